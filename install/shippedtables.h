@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/tabledef.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace data {
+class Database;
+}
+
+namespace install {
+
+// One table that ships with the installation: its definition, its default rows and, for
+// the card tables and the raffle bank, the at-rest name it lies under while no program runs.
+struct ShippedTable
+{
+    common::TableDef def;
+    std::function<void(data::Database&)> fill; // writes the default rows; may be empty
+    QString atRestName;
+};
+
+// Every shipped table, gathered from the subsystems' lists below.
+QList<ShippedTable> shippedTables();
+
+// Each subsystem lists the tables it ships in a file of its own (shipped_<subsystem>.cpp).
+QList<ShippedTable> shellTables();
+QList<ShippedTable> generationTables();
+
+} // namespace install

@@ -1,0 +1,63 @@
+#include "common/tabledef.h"
+
+#include <QFileInfo>
+
+namespace common {
+
+QString TableDef::tableName() const
+{
+    return QFileInfo(fileName).completeBaseName();
+}
+
+const ColumnDef* TableDef::column(const QString& name) const
+{
+    for (const auto& c : columns) {
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+static QString quoted(const QString& identifier)
+{
+    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
+QString TableDef::createSql() const
+{
+    QStringList parts;
+    for (const auto& c : columns) {
+        QString def = quoted(c.name) + QLatin1Char(' ');
+        switch (c.type) {
+        case ColumnType::Integer:
+            def += QStringLiteral("INTEGER");
+            break;
+        case ColumnType::AutoInc:
+            def += QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+            break;
+        case ColumnType::Real:
+            def += QStringLiteral("REAL");
+            break;
+        case ColumnType::Text:
+            def += QStringLiteral("TEXT NOT NULL DEFAULT ''");
+            break;
+        case ColumnType::Date:
+        case ColumnType::Time:
+            def += QStringLiteral("TEXT");
+            break;
+        case ColumnType::Bool:
+            def += QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+            break;
+        case ColumnType::Blob:
+            def += QStringLiteral("BLOB NOT NULL DEFAULT x''");
+            break;
+        }
+        if (c.type != ColumnType::AutoInc && c.name.compare(primaryKey, Qt::CaseInsensitive) == 0)
+            def += QStringLiteral(" PRIMARY KEY");
+        parts << def;
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(tableName()), parts.join(QStringLiteral(", ")));
+}
+
+} // namespace common

@@ -1,0 +1,219 @@
+#include "data/database.h"
+
+#include "common/tabledef.h"
+#include "common/usererror.h"
+#include "data/fileresolver.h"
+#include "data/table.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+
+namespace data {
+
+int Database::s_instance = 0;
+
+Database::Database(const QString& name, QObject* parent) : QObject(parent), m_name(name), m_instance(++s_instance)
+{
+}
+
+Database::~Database()
+{
+    disconnect();
+}
+
+void Database::setFolder(const QString& folder)
+{
+    disconnect();
+    m_folder = QDir::cleanPath(folder);
+    if (!QFileInfo(m_folder).isDir())
+        throw common::UserError(QStringLiteral("Pasta não encontrada: %1. ").arg(QDir::toNativeSeparators(m_folder)));
+    m_connected = true;
+}
+
+void Database::disconnect()
+{
+    for (const auto& t : std::as_const(m_tables)) {
+        if (t)
+            t->close();
+    }
+    m_tables.removeAll(nullptr);
+    for (const auto& c : std::as_const(m_connections)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(c, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(c);
+    }
+    m_connections.clear();
+    m_connected = false;
+}
+
+void Database::closeFile(const QString& fileName)
+{
+    const QString path = filePath(fileName);
+    for (const auto& t : std::as_const(m_tables)) {
+        if (t && t->isOpen() && QFileInfo(t->filePath()) == QFileInfo(path))
+            t->close();
+    }
+    const QString c = connectionName(fileName);
+    if (m_connections.removeAll(c) > 0) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(c, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(c);
+    }
+}
+
+QString Database::filePath(const QString& fileName) const
+{
+    return resolvePath(m_folder, fileName);
+}
+
+bool Database::exists(const QString& fileName) const
+{
+    return fileExists(m_folder, fileName);
+}
+
+QString Database::connectionName(const QString& fileName) const
+{
+    return QStringLiteral("%1#%2#%3").arg(m_name).arg(m_instance).arg(fileName.toLower());
+}
+
+void configureConnection(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    q.exec(QStringLiteral("PRAGMA case_sensitive_like=OFF"));
+}
+
+QSqlDatabase Database::connection(const QString& fileName)
+{
+    if (!m_connected)
+        throw common::UserError(QStringLiteral("Banco de dados %1 não está conectado. ").arg(m_name));
+    const QString c = connectionName(fileName);
+    if (m_connections.contains(c)) {
+        QSqlDatabase db = QSqlDatabase::database(c);
+        if (db.isOpen())
+            return db;
+    }
+    const QString path = filePath(fileName);
+    if (!QFileInfo(path).isFile())
+        throw common::UserError(
+            QStringLiteral("Tabela não encontrada: %1. ").arg(QDir::toNativeSeparators(path)));
+    QSqlDatabase db = QSqlDatabase::contains(c) ? QSqlDatabase::database(c, false)
+                                                : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c);
+    db.setDatabaseName(path);
+    if (!db.open())
+        throw common::UserError(QStringLiteral("Não foi possível abrir a tabela %1: %2. ")
+                                    .arg(QDir::toNativeSeparators(path), db.lastError().text()));
+    configureConnection(db);
+    if (!m_connections.contains(c))
+        m_connections.append(c);
+    return db;
+}
+
+QString Database::sqlName(const QString& fileName)
+{
+    const QString stem = QFileInfo(fileName).completeBaseName();
+    return QLatin1Char('"') + QString(stem).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+static common::UserError sqlError(const QSqlQuery& q, const QString& sql)
+{
+    return common::UserError(QStringLiteral("Erro no banco de dados: %1\n%2").arg(q.lastError().text(), sql));
+}
+
+QSqlQuery Database::exec(const QString& mainFile, const QString& sql, const QVariantList& params)
+{
+    QSqlDatabase db = connection(mainFile);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const auto& p : params)
+            q.addBindValue(p);
+        ok = q.exec();
+    }
+    if (!ok)
+        throw sqlError(q, sql);
+    return q;
+}
+
+QList<QSqlRecord> Database::select(const QString& mainFile, const QStringList& attach, const QString& sql,
+                                   const QVariantList& params)
+{
+    QSqlDatabase db = connection(mainFile);
+    QStringList attached;
+    auto detachAll = [&] {
+        for (const auto& a : std::as_const(attached))
+            QSqlQuery(db).exec(QStringLiteral("DETACH DATABASE %1").arg(a));
+    };
+    QList<QSqlRecord> rows;
+    try {
+        for (const auto& other : attach) {
+            const QString path = filePath(other);
+            if (!QFileInfo(path).isFile())
+                throw common::UserError(
+                    QStringLiteral("Tabela não encontrada: %1. ").arg(QDir::toNativeSeparators(path)));
+            QSqlQuery a(db);
+            a.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(sqlName(other)));
+            a.addBindValue(path);
+            if (!a.exec())
+                throw sqlError(a, QStringLiteral("ATTACH"));
+            attached << sqlName(other);
+        }
+        {
+            QSqlQuery q = exec(mainFile, sql, params);
+            while (q.next())
+                rows.append(q.record());
+        }
+    } catch (...) {
+        detachAll();
+        throw;
+    }
+    detachAll();
+    return rows;
+}
+
+void Database::createTable(const common::TableDef& def)
+{
+    const QString path = QDir(m_folder).filePath(def.fileName);
+    const QString c = QStringLiteral("create#%1").arg(path);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c);
+        db.setDatabaseName(path);
+        if (!db.open())
+            throw common::UserError(QStringLiteral("Não foi possível criar %1").arg(path));
+        configureConnection(db);
+        QSqlQuery q(db);
+        if (!q.exec(def.createSql()))
+            throw sqlError(q, def.createSql());
+        int n = 0;
+        for (const auto& idx : def.indexes) {
+            QStringList cols;
+            for (const auto& col : idx)
+                cols << QLatin1Char('"') + col + QLatin1Char('"');
+            const QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                                    .arg(sqlName(QStringLiteral("idx%1_%2").arg(++n).arg(def.tableName())),
+                                         sqlName(def.fileName), cols.join(QLatin1Char(',')));
+            if (!q.exec(sql))
+                throw sqlError(q, sql);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(c);
+}
+
+void Database::registerTable(Table* table)
+{
+    m_tables.removeAll(nullptr);
+    if (!m_tables.contains(table))
+        m_tables.append(table);
+}
+
+} // namespace data

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariantList>
+
+namespace common {
+struct TableDef;
+}
+
+namespace data {
+
+class Table;
+
+// A named database bound to a folder, standing in for the engine's named databases
+// (BingoQz on the current event folder, BingoQz2 on the program folder). Each table file
+// of the folder is one SQLite file, opened through a connection of its own. Pointing the
+// database at another folder, or disconnecting it, first closes every table and query
+// open on it, so that no file of the old folder stays in use.
+class Database : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Database(const QString& name, QObject* parent = nullptr);
+    ~Database() override;
+
+    const QString& name() const { return m_name; }
+    const QString& folder() const { return m_folder; }
+    bool isConnected() const { return m_connected; }
+
+    // Closes everything open on the database, then binds it to `folder` and connects it.
+    void setFolder(const QString& folder);
+    // Closes every table and query open on the database.
+    void disconnect();
+    // Closes the connections to one table file (before it is renamed, copied or replaced).
+    void closeFile(const QString& fileName);
+
+    // Full path of a file in the database's folder, matched without regard to case.
+    QString filePath(const QString& fileName) const;
+    bool exists(const QString& fileName) const;
+
+    // The connection to a table file; throws common::UserError when the file is missing.
+    QSqlDatabase connection(const QString& fileName);
+
+    // Runs one statement on `mainFile` with every value bound. Throws common::UserError
+    // with the database's text on failure. The returned query is positioned before its
+    // first row.
+    QSqlQuery exec(const QString& mainFile, const QString& sql, const QVariantList& params = {});
+
+    // Runs one statement on `mainFile` with the other table files attached for its
+    // duration, so that it may join them (SQLite allows ten), and returns every row read.
+    QList<QSqlRecord> select(const QString& mainFile, const QStringList& attach, const QString& sql,
+                             const QVariantList& params = {});
+
+    // Creates a table file from its definition (installation and tests).
+    void createTable(const common::TableDef& def);
+
+    // The name a table file has inside SQL text: its quoted stem ("cartelas25").
+    static QString sqlName(const QString& fileName);
+
+    void registerTable(Table* table);
+
+private:
+    QString connectionName(const QString& fileName) const;
+    QString m_name;
+    QString m_folder;
+    bool m_connected = false;
+    QStringList m_connections;
+    QList<QPointer<Table>> m_tables;
+    static int s_instance;
+    int m_instance;
+};
+
+// Sets the pragmas every table connection uses: no companion files beside tables that
+// move, and a posted row is on disk when the post returns.
+void configureConnection(QSqlDatabase& db);
+
+} // namespace data

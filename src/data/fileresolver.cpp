@@ -1,0 +1,76 @@
+#include "data/fileresolver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace data {
+
+static QString resolveOne(const QString& folder, const QString& entry)
+{
+    QDir dir(folder);
+    if (dir.exists(entry))
+        return dir.filePath(entry);
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const auto& n : names) {
+        if (n.compare(entry, Qt::CaseInsensitive) == 0)
+            return dir.filePath(n);
+    }
+    return dir.filePath(entry);
+}
+
+QString resolvePath(const QString& folder, const QString& name)
+{
+    QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
+    const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(
+        QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const auto& part : parts)
+        path = resolveOne(path, part);
+    return QDir::cleanPath(path);
+}
+
+bool fileExists(const QString& folder, const QString& name)
+{
+    return QFileInfo::exists(resolvePath(folder, name));
+}
+
+bool renameNoOverwrite(const QString& folder, const QString& from, const QString& to)
+{
+    const QString source = resolvePath(folder, from);
+    if (!QFileInfo::exists(source))
+        return false;
+    const QString existingTarget = resolvePath(folder, to);
+    if (QFileInfo::exists(existingTarget)) {
+        // A target that is the source itself under another case is a change of spelling.
+        if (QFileInfo(existingTarget) != QFileInfo(source))
+            return false;
+    }
+    const QString target = QFileInfo(source).dir().filePath(QFileInfo(to).fileName());
+    return QFile::rename(source, target);
+}
+
+bool copyFile(const QString& fromFolder, const QString& fromName, const QString& toFolder,
+              const QString& toName, bool replace)
+{
+    const QString source = resolvePath(fromFolder, fromName);
+    if (!QFileInfo::exists(source))
+        return false;
+    const QString existing = resolvePath(toFolder, toName);
+    if (QFileInfo::exists(existing)) {
+        if (!replace)
+            return false;
+        QFile::setPermissions(existing, QFile::permissions(existing) | QFile::WriteOwner);
+        if (!QFile::remove(existing))
+            return false;
+    }
+    const QString target = QFileInfo(existing).dir().filePath(QFileInfo(existing).fileName());
+    return QFile::copy(source, target);
+}
+
+bool removeFile(const QString& folder, const QString& name)
+{
+    const QString path = resolvePath(folder, name);
+    return QFileInfo::exists(path) && QFile::remove(path);
+}
+
+} // namespace data

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace data {
+
+// File names inside a folder are matched without regard to case, as on Windows. Every
+// open, rename, copy, delete and existence test of a table or file goes through here.
+
+// Path of the file `name` in `folder` as it exists on disk (its own spelling), or
+// folder + name as given when no such file exists. `name` may hold sub-folders written
+// with either slash.
+QString resolvePath(const QString& folder, const QString& name);
+bool fileExists(const QString& folder, const QString& name);
+
+// Renames a file inside its folder and nothing else. Does nothing when the source is
+// missing; fails (returns false) without touching either file when the target exists.
+bool renameNoOverwrite(const QString& folder, const QString& from, const QString& to);
+
+// Copies a file, replacing the target when `replace` is set. False when the source is
+// missing or the copy fails.
+bool copyFile(const QString& fromFolder, const QString& fromName, const QString& toFolder,
+              const QString& toName, bool replace);
+
+// Deletes the file when it exists.
+bool removeFile(const QString& folder, const QString& name);
+
+} // namespace data

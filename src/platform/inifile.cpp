@@ -1,0 +1,217 @@
+#include "platform/inifile.h"
+
+#include "common/ansi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace platform {
+
+IniFile::IniFile(const QString& path) : m_path(path) {}
+
+QStringList IniFile::load() const
+{
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = common::fromAnsi(f.readAll());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void IniFile::save(const QStringList& lines)
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    QString text = lines.join(QLatin1String("\r\n"));
+    if (!lines.isEmpty())
+        text += QLatin1String("\r\n");
+    f.write(common::toAnsi(text));
+    f.commit();
+}
+
+static bool isHeader(const QString& line, QString* name = nullptr)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return false;
+    const int close = t.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return false;
+    if (name)
+        *name = t.mid(1, close - 1).trimmed();
+    return true;
+}
+
+int IniFile::findSection(const QStringList& lines, const QString& section)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        QString name;
+        if (isHeader(lines.at(i), &name) && name.compare(section.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int IniFile::sectionEnd(const QStringList& lines, int header)
+{
+    int i = header + 1;
+    while (i < lines.size() && !isHeader(lines.at(i)))
+        ++i;
+    return i;
+}
+
+int IniFile::findKey(const QStringList& lines, int header, const QString& key)
+{
+    const int end = sectionEnd(lines, header);
+    for (int i = header + 1; i < end; ++i) {
+        const QString& l = lines.at(i);
+        const int eq = l.indexOf(QLatin1Char('='));
+        if (eq < 0 || l.trimmed().startsWith(QLatin1Char(';')))
+            continue;
+        if (l.left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& fallback) const
+{
+    const QStringList lines = load();
+    const int header = findSection(lines, section);
+    if (header < 0)
+        return fallback;
+    const int k = findKey(lines, header, key);
+    if (k < 0)
+        return fallback;
+    QString value = lines.at(k).mid(lines.at(k).indexOf(QLatin1Char('=')) + 1).trimmed();
+    // Windows drops one pair of quotes around a value.
+    if (value.size() >= 2 && ((value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'))) ||
+                              (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))))
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int fallback) const
+{
+    const QString s = readString(section, key).trimmed();
+    bool ok = false;
+    int v = 0;
+    if (s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = s.mid(2).toInt(&ok, 16);
+    else
+        v = s.toInt(&ok);
+    return ok ? v : fallback;
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool fallback) const
+{
+    return readInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+bool IniFile::sectionExists(const QString& section) const
+{
+    return findSection(load(), section) >= 0;
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const
+{
+    const QStringList lines = load();
+    const int header = findSection(lines, section);
+    return header >= 0 && findKey(lines, header, key) >= 0;
+}
+
+QStringList IniFile::readSection(const QString& section) const
+{
+    const QStringList lines = load();
+    const int header = findSection(lines, section);
+    QStringList keys;
+    if (header < 0)
+        return keys;
+    const int end = sectionEnd(lines, header);
+    for (int i = header + 1; i < end; ++i) {
+        const QString& l = lines.at(i);
+        const int eq = l.indexOf(QLatin1Char('='));
+        if (eq > 0 && !l.trimmed().startsWith(QLatin1Char(';')))
+            keys << l.left(eq).trimmed();
+    }
+    return keys;
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList out;
+    for (const auto& l : load()) {
+        QString name;
+        if (isHeader(l, &name))
+            out << name;
+    }
+    return out;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    QStringList lines = load();
+    int header = findSection(lines, section);
+    if (header < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << QLatin1Char('[') + section + QLatin1Char(']');
+        header = lines.size() - 1;
+    }
+    const int k = findKey(lines, header, key);
+    const QString line = key + QLatin1Char('=') + value;
+    if (k >= 0) {
+        lines[k] = lines.at(k).left(lines.at(k).indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + value;
+    } else {
+        int end = sectionEnd(lines, header);
+        // New keys go after the section's last non-blank line.
+        while (end > header + 1 && lines.at(end - 1).trimmed().isEmpty())
+            --end;
+        lines.insert(end, line);
+    }
+    save(lines);
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::eraseSection(const QString& section)
+{
+    QStringList lines = load();
+    const int header = findSection(lines, section);
+    if (header < 0)
+        return;
+    const int end = sectionEnd(lines, header);
+    lines.erase(lines.begin() + header, lines.begin() + end);
+    save(lines);
+}
+
+void IniFile::deleteKey(const QString& section, const QString& key)
+{
+    QStringList lines = load();
+    const int header = findSection(lines, section);
+    if (header < 0)
+        return;
+    const int k = findKey(lines, header, key);
+    if (k < 0)
+        return;
+    lines.removeAt(k);
+    save(lines);
+}
+
+} // namespace platform

@@ -1,0 +1,101 @@
+#include "platform/messages.h"
+
+#include "common/usererror.h"
+
+#include <QApplication>
+
+namespace platform::messages {
+
+namespace {
+Sink g_sink;
+QString g_appCaption = QStringLiteral("ValtreMonia 6.0");
+
+bool deliver(const Message& m, QWidget* parent)
+{
+    if (g_sink)
+        return g_sink(m);
+    QMessageBox box(parent);
+    box.setWindowTitle(m.caption);
+    box.setText(m.text);
+    switch (m.kind) {
+    case Kind::Plain:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Kind::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Kind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Kind::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Kind::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    if (m.kind == Kind::Question) {
+        QAbstractButton* yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+        QAbstractButton* no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+        box.setDefaultButton(qobject_cast<QPushButton*>(m.defaultYes ? yes : no));
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
+    }
+    box.addButton(QMessageBox::Ok);
+    box.exec();
+    return true;
+}
+} // namespace
+
+void setSink(Sink sink)
+{
+    g_sink = std::move(sink);
+}
+
+void setApplicationCaption(const QString& caption)
+{
+    g_appCaption = caption;
+}
+
+QString applicationCaption()
+{
+    return g_appCaption;
+}
+
+void showMessage(const QString& text, QWidget* parent)
+{
+    deliver({Kind::Plain, g_appCaption, text, false}, parent);
+}
+
+void information(const QString& text, const QString& caption, QWidget* parent)
+{
+    deliver({Kind::Information, caption, text, false}, parent);
+}
+
+void warning(const QString& text, const QString& caption, QWidget* parent)
+{
+    deliver({Kind::Warning, caption, text, false}, parent);
+}
+
+void error(const QString& text, const QString& caption, QWidget* parent)
+{
+    deliver({Kind::Error, caption, text, false}, parent);
+}
+
+bool question(const QString& text, const QString& caption, QWidget* parent, bool defaultYes)
+{
+    return deliver({Kind::Question, caption, text, defaultYes}, parent);
+}
+
+void showException(const std::exception& e, QWidget* parent)
+{
+    if (const auto* user = dynamic_cast<const common::UserError*>(&e)) {
+        deliver({Kind::Error, user->caption().isEmpty() ? g_appCaption : user->caption(), user->text(), false},
+                parent);
+        return;
+    }
+    deliver({Kind::Error, g_appCaption, QString::fromLocal8Bit(e.what()), false}, parent);
+}
+
+} // namespace platform::messages
