@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+namespace printing {
+
+// The free-layout print form of the 75x15 model: it applies the designed layout to the
+// model's cards and shows the report preview. Created at start-up and kept until the
+// program ends; it is never shown as a window of its own.
+class TForm_impr_pos15 : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TForm_impr_pos15(QObject* parent = nullptr);
+    ~TForm_impr_pos15() override;
+};
+
+extern TForm_impr_pos15* Form_impr_pos15;
+
+} // namespace printing

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+namespace printing {
+
+// The free-layout print form of the 75x24 model: it applies the designed layout to the
+// model's cards and shows the report preview. Created at start-up and kept until the
+// program ends; it is never shown as a window of its own.
+class TForm_impr_pos24 : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TForm_impr_pos24(QObject* parent = nullptr);
+    ~TForm_impr_pos24() override;
+};
+
+extern TForm_impr_pos24* Form_impr_pos24;
+
+} // namespace printing
