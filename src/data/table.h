@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/database.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -9,7 +11,6 @@
 
 namespace data {
 
-class Database;
 
 // A table component: one table file of a named database, opened where it is used and
 // closed again. Disconnecting the database closes it (and tells its users through

@@ -1,0 +1,61 @@
+// Valtremonia, the main program: shows the splash window while it creates the data module,
+// the main window and the long-lived print forms, then runs until the main window closes.
+#include "generation/unt_imp_mod15_a4c1.h"
+#include "generation/unt_imp_mod24_a4c1.h"
+#include "generation/unt_imp_mod25_a4c1.h"
+#include "generation/unt_imp_mod_a4c1.h"
+#include "platform/application.h"
+#include "platform/messages.h"
+#include "platform/settings.h"
+#include "printing/unt_form_impr_pos.h"
+#include "printing/unt_form_impr_pos10.h"
+#include "printing/unt_form_impr_pos15.h"
+#include "printing/unt_form_impr_pos24.h"
+#include "printing/unt_form_impr_pos25.h"
+#include "shell/dm_bingo.h"
+#include "shell/proj_bingo.h"
+#include "shell/tform_splash.h"
+
+int main(int argc, char** argv)
+{
+    platform::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ValtreMonia 6.0"));
+    QApplication::setApplicationDisplayName(QStringLiteral("ValtreMonia 6.0"));
+    platform::messages::setApplicationCaption(QStringLiteral("ValtreMonia 6.0"));
+    platform::Settings::setProgramKey(QStringLiteral("REG_QMX6"));
+    app.setQuitOnLastWindowClosed(true);
+
+    auto* splash = new shell::TForm_splash;
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    QObject owner;
+    new shell::Tdm(&owner);
+    splash->setProgress(5);
+    auto* form1 = new shell::TForm1;
+    splash->setProgress(10);
+    new printing::TForm_impr_pos(&owner);
+    splash->setProgress(20);
+    new printing::TForm_impr_pos15(&owner);
+    splash->setProgress(30);
+    new printing::TForm_impr_pos24(&owner);
+    splash->setProgress(40);
+    new printing::TForm_impr_pos25(&owner);
+    splash->setProgress(45);
+    new printing::TForm_impr_pos10(&owner);
+    splash->setProgress(50);
+    new generation::TFORM_IMP_MOD_A4C1(&owner);
+    splash->setProgress(60);
+    new generation::TFORM24_IMP_MOD_A4C1(&owner);
+    splash->setProgress(70);
+    new generation::TFORM25_IMP_MOD_A4C1(&owner);
+    splash->setProgress(90);
+    new generation::TFORM15_IMP_MOD_A4C1(&owner);
+    splash->setProgress(100);
+    delete splash;
+
+    form1->setAttribute(Qt::WA_DeleteOnClose);
+    form1->show();
+    return app.exec();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "data/table.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+namespace shell {
+
+// The state of the main window that the windows shared by the main program and the print
+// module read and write: the current event's tables, the current card model and table,
+// the prepared total, the chosen page format, the logged-in user and the draw's flags.
+// Each program's main window derives from it; the global Form1 points at it.
+class TForm1Base : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TForm1Base(QWidget* parent = nullptr);
+    ~TForm1Base() override;
+
+    // Tables of the current event (database BingoQz).
+    data::Table* tabIdent = nullptr;       // identifica.DB, the event record
+    data::Table* tabcart = nullptr;        // the current model's card table
+    data::Table* Tab_atual_conf = nullptr; // the same card table, for the conference
+    data::Table* Tab_numcart = nullptr;    // one card's numbers (the conference sets its table)
+    data::Table* tab_vend = nullptr;       // cadVendedor.db
+    data::Table* tab_login = nullptr;      // CadastroLogin.DB
+
+    // Current card model as its count of numbers (20, 25, 24, 15, 10); 0 until activated.
+    quint8 ModeloAtual = 0;
+    quint8 TotalBolas = 0;     // highest ball of the current model: 75 or 60
+    QString TabelaCartelas;    // "cartelas.DB", "cartelas25.DB" ...
+    QString TotalCartelas;     // prepared cards of the current model, as text
+    QString FormatoAtual;      // "A4", "A5" or "P3"; empty until chosen
+    QString UsarQRCode;        // "S" while security codes print as QR codes
+    QString TituloEvento;
+    QString LocalDataEvento;
+    QString TextoPremios;
+    quint8 EnvioWhatsApp = 0;
+    QString DDDTemporario;
+
+    QString ModoLogin;
+    quint8 LoginAceito = 0;
+    QString NivelUsuario;
+    QString NomeUsuario;
+    QString Bloq_ImportValid;
+
+    quint8 SorteioIniciado = 0;
+    QString MostrarPremioTela;
+    QString NomePremioTela;
+    quint8 PremioTela = 0;
+    quint8 TelaExternaRede = 0;
+    quint8 TelaExternaWeb = 0;
+    quint8 SorteioPelaTelaCheia = 0;
+    quint8 ChecagemPeloResultado = 0;
+
+    // Name of the current event (design text "Bingo Evento Padrão").
+    QLabel* LBL_GER = nullptr;
+
+    // The Tag of the main window's registration, draw and validation images.
+    int img_cadastroTag = 0;
+    int img_sorteioTag = 0;
+    int img_validarTag = 0;
+
+    // The scrambler's key, read from the settings once at start-up.
+    quint8 scramblerKey() const { return m_scramblerKey; }
+
+    // A scrambled field of the event record, unscrambled ("" for an empty field).
+    QString readScrambledEventField(const QString& field);
+
+    // Points the card-table components at the table of the current model.
+    void setCardTable(const QString& tabelaCartelas);
+
+    // Activates the card model of the event record (the event's ModeloB).
+    virtual void TForm1_AtivarModeloBingo();
+    // The login gate: asks for a user when the login is on and loads the permissions.
+    virtual void TForm1_ChecarUsoLogin();
+
+private:
+    quint8 m_scramblerKey = 0;
+};
+
+extern TForm1Base* Form1;
+
+// Permission values of the guarded features ("1" = allowed), kept for the whole run.
+extern QString Bloq_CadBingo, Bloq_GerarImp, Bloq_Confer, Bloq_Validar, Bloq_CadRifa, Bloq_Bilhete,
+    Bloq_baixaCart, Bloq_CadVend, Bloq_Caixa, Bloq_TelaSort;
+
+// Draw globals that outlive every window.
+extern quint8 UltimaPedra;
+extern quint8 PedrasChamadas;
+extern quint8 ContadorGiro;
+
+} // namespace shell

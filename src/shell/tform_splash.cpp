@@ -1,0 +1,99 @@
+#include "shell/tform_splash.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+namespace shell {
+
+TForm_splash::TForm_splash(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::SplashScreen)
+{
+    setObjectName(QStringLiteral("Form_splash"));
+    setFixedSize(308, 159);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    auto* version = new QLabel(QStringLiteral("Atualização 6.0.9"), this);
+    version->setObjectName(QStringLiteral("LBL_VERSAO"));
+    QFont vf(QStringLiteral("Arial"));
+    vf.setPixelSize(13);
+    version->setFont(vf);
+    version->setStyleSheet(QStringLiteral("color: #00ffff; background: transparent;"));
+    version->setGeometry(96, 52, 190, 18);
+
+    Gauge1 = new QProgressBar(this);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setGeometry(22, 81, 262, 22);
+    Gauge1->setRange(0, 100);
+    Gauge1->setValue(0);
+    Gauge1->setTextVisible(true);
+    Gauge1->setStyleSheet(QStringLiteral("QProgressBar { background: white; border: 2px solid #808080; color: black;"
+                                         " text-align: center; }"
+                                         "QProgressBar::chunk { background: #0a64c8; }"));
+
+    LBL_CARREGANDO = new QLabel(QStringLiteral("Carregando..."), this);
+    LBL_CARREGANDO->setObjectName(QStringLiteral("LBL_CARREGANDO"));
+    QFont bf(QStringLiteral("Arial"));
+    bf.setPixelSize(13);
+    bf.setBold(true);
+    LBL_CARREGANDO->setFont(bf);
+    LBL_CARREGANDO->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    LBL_CARREGANDO->setGeometry(22, 112, 150, 18);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(250);
+    connect(Timer1, &QTimer::timeout, this, &TForm_splash::Timer1Timer);
+    Timer1->start();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+void TForm_splash::setProgress(int value)
+{
+    Gauge1->setValue(value);
+    repaint();
+    Gauge1->repaint();
+}
+
+void TForm_splash::Timer1Timer()
+{
+    LBL_CARREGANDO->setVisible(!LBL_CARREGANDO->isVisible());
+}
+
+void TForm_splash::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Qt::black);
+    // Lowered double bevel around the panel.
+    p.setPen(QColor(64, 64, 64));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(rect().adjusted(2, 2, -3, -3));
+    // The splash picture: a bingo ball.
+    const QRectF ball(22, 14, 62, 62);
+    QRadialGradient g(ball.center() - QPointF(10, 10), 40);
+    g.setColorAt(0, QColor(255, 240, 120));
+    g.setColorAt(1, QColor(220, 120, 0));
+    p.setBrush(g);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(ball);
+    p.setBrush(Qt::white);
+    p.drawEllipse(ball.adjusted(16, 16, -16, -16));
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    f.setPixelSize(16);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(ball, Qt::AlignCenter, QStringLiteral("75"));
+    QFont title(QStringLiteral("Arial"));
+    title.setBold(true);
+    title.setPixelSize(24);
+    p.setFont(title);
+    p.setPen(QColor(255, 200, 0));
+    p.drawText(QRect(96, 16, 200, 32), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VALTREMONIA"));
+}
+
+} // namespace shell
