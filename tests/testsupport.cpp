@@ -1,0 +1,61 @@
+#include "testsupport.h"
+
+#include "install/programfolder.h"
+#include "platform/application.h"
+#include "platform/settings.h"
+
+#include <QDir>
+
+namespace testsupport {
+
+ProgramFolder::ProgramFolder()
+{
+    platform::Settings::setStorageFolder(settingsPath());
+    install::writeProgramFolder(path());
+    platform::Application::setProgramFolder(path());
+}
+
+ProgramFolder::~ProgramFolder()
+{
+    platform::Settings::setStorageFolder(QString());
+}
+
+QString ProgramFolder::path() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("programa"));
+}
+
+QString ProgramFolder::file(const QString& name) const
+{
+    return QDir(path()).filePath(name);
+}
+
+QString ProgramFolder::settingsPath() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("registro"));
+}
+
+MessageRecorder::MessageRecorder()
+{
+    platform::messages::setSink([this](const platform::messages::Message& m) {
+        messages.append(m);
+        if (m.kind != platform::messages::Kind::Question)
+            return true;
+        return answers.isEmpty() ? false : answers.takeFirst();
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    platform::messages::setSink({});
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList out;
+    for (const auto& m : messages)
+        out << m.text;
+    return out;
+}
+
+} // namespace testsupport

@@ -1,0 +1,43 @@
+#pragma once
+
+// Helpers shared by the tests: a temporary program folder written by the installation
+// tool, settings kept in a temporary folder, and a sink that records message boxes.
+
+#include "platform/messages.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace testsupport {
+
+// A program folder written by the installation tool into a temporary folder, with the
+// settings of the programs kept beside it. The program folder is made the current one.
+class ProgramFolder
+{
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+    QString path() const;
+    QString file(const QString& name) const;
+    QString settingsPath() const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Records every message box and answers questions with the queued answers (No when the
+// queue is empty). Installed for its lifetime.
+class MessageRecorder
+{
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    QList<platform::messages::Message> messages;
+    QList<bool> answers;
+    QStringList texts() const;
+};
+
+} // namespace testsupport
