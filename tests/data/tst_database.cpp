@@ -1,0 +1,185 @@
+#include "common/cardmodel.h"
+#include "common/cardtable.h"
+#include "common/usererror.h"
+#include "data/database.h"
+#include "data/fileresolver.h"
+#include "data/table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void resolverIgnoresCase_data();
+    void resolverIgnoresCase();
+    void renameNeverOverwrites_data();
+    void renameNeverOverwrites();
+    void reconnectClosesEveryTable();
+    void missingTableIsReported();
+    void valuesAreBoundNotPasted();
+    void joinAttachesOtherFiles();
+    void closeFileReleasesTheFile();
+
+private:
+    static void touch(const QString& path, const QByteArray& content = "x");
+};
+
+void TestDatabase::touch(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+void TestDatabase::resolverIgnoresCase_data()
+{
+    QTest::addColumn<QString>("onDisk");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("same case") << "cartelas.db" << "cartelas.db";
+    QTest::newRow("upper extension") << "cartelas25.db" << "Cartelas25.DB";
+    QTest::newRow("mixed name on disk") << "Bingo15.TXT" << "bingo15.txt";
+    QTest::newRow("sub-folder") << "Public/img_tmp.ini" << "public\\IMG_TMP.INI";
+}
+
+void TestDatabase::resolverIgnoresCase()
+{
+    QFETCH(QString, onDisk);
+    QFETCH(QString, asked);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QFileInfo(onDisk).path());
+    touch(dir.filePath(onDisk));
+    QVERIFY(data::fileExists(dir.path(), asked));
+    QCOMPARE(data::resolvePath(dir.path(), asked), QDir::cleanPath(dir.filePath(onDisk)));
+}
+
+void TestDatabase::renameNeverOverwrites_data()
+{
+    QTest::addColumn<bool>("source");
+    QTest::addColumn<bool>("target");
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("only the source") << true << false << true;
+    QTest::newRow("only the target") << false << true << false;
+    QTest::newRow("both") << true << true << false;
+    QTest::newRow("neither") << false << false << false;
+}
+
+void TestDatabase::renameNeverOverwrites()
+{
+    QFETCH(bool, source);
+    QFETCH(bool, target);
+    QFETCH(bool, renamed);
+    QTemporaryDir dir;
+    if (source)
+        touch(dir.filePath(QStringLiteral("bingo.txt")), "source");
+    if (target)
+        touch(dir.filePath(QStringLiteral("cartelas.db")), "target");
+    QCOMPARE(data::renameNoOverwrite(dir.path(), QStringLiteral("Bingo.txt"), QStringLiteral("cartelas.db")), renamed);
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("cartelas.db"))), source || target);
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("bingo.txt"))), source && target);
+    if (target) {
+        QFile f(dir.filePath(QStringLiteral("cartelas.db")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("target"));
+    }
+}
+
+void TestDatabase::reconnectClosesEveryTable()
+{
+    QTemporaryDir first, second;
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(first.path());
+    db.createTable(common::cardtable::definition(common::CardModel::byNumbers(20)));
+    db.createTable(common::cardtable::definition(common::CardModel::byNumbers(25)));
+    data::Table a(&db, QStringLiteral("cartelas.db"));
+    data::Table b(&db, QStringLiteral("Cartelas25.DB"));
+    a.open();
+    b.open();
+    QSignalSpy closedA(&a, &data::Table::closed);
+    QSignalSpy closedB(&b, &data::Table::closed);
+    db.setFolder(second.path());
+    QVERIFY(!a.isOpen());
+    QVERIFY(!b.isOpen());
+    QCOMPARE(closedA.count(), 1);
+    QCOMPARE(closedB.count(), 1);
+    // The old folder's files are free: they can be moved away at once.
+    QVERIFY(QFile::rename(first.filePath(QStringLiteral("cartelas.db")), first.filePath(QStringLiteral("bingo.txt"))));
+    // The new folder has no such table: opening it now reports it.
+    QVERIFY_THROWS_EXCEPTION(common::UserError, a.open());
+}
+
+void TestDatabase::missingTableIsReported()
+{
+    QTemporaryDir dir;
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(dir.path());
+    data::Table t(&db, QStringLiteral("cartelas15.db"));
+    try {
+        t.open();
+        QFAIL("a missing table opened");
+    } catch (const common::UserError& e) {
+        QVERIFY(e.text().contains(QStringLiteral("cartelas15.db")));
+    }
+    // Nothing was created in its place.
+    QVERIFY(!data::fileExists(dir.path(), QStringLiteral("cartelas15.db")));
+}
+
+void TestDatabase::valuesAreBoundNotPasted()
+{
+    QTemporaryDir dir;
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(dir.path());
+    db.createTable(common::cardtable::definition(common::CardModel::byNumbers(10)));
+    data::Table t(&db, QStringLiteral("cartelas10.db"));
+    const QString name = QStringLiteral("D'ÁVILA\"; DROP TABLE cartelas10; --");
+    t.exec(QStringLiteral("INSERT INTO %1 (Cartela, Identifica) VALUES (?, ?)").arg(t.sqlName()), {1, name});
+    QCOMPARE(t.count(QStringLiteral("Identifica=?"), {name}), 1);
+    QCOMPARE(t.firstRow().value(QStringLiteral("Identifica")).toString(), name);
+}
+
+void TestDatabase::joinAttachesOtherFiles()
+{
+    QTemporaryDir dir;
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(dir.path());
+    common::TableDef sellers;
+    sellers.fileName = QStringLiteral("cadVendedor.db");
+    sellers.columns = {{QStringLiteral("Codvend"), common::ColumnType::Integer, 0},
+                       {QStringLiteral("Nome"), common::ColumnType::Text, 50}};
+    db.createTable(sellers);
+    db.createTable(common::cardtable::definition(common::CardModel::byNumbers(20)));
+    db.exec(QStringLiteral("cadVendedor.db"), QStringLiteral("INSERT INTO cadVendedor VALUES (7, ?)"), {"Ana"});
+    db.exec(QStringLiteral("cartelas.db"),
+            QStringLiteral("INSERT INTO cartelas (Cartela, Vendedor) VALUES (1, 'Ana'), (2, 'Bia')"));
+    const auto rows = db.select(QStringLiteral("cartelas.db"), {QStringLiteral("CADVENDEDOR.DB")},
+                                QStringLiteral("SELECT C.Cartela, V.Codvend FROM cartelas C, cadVendedor V "
+                                               "WHERE C.Vendedor = V.Nome"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value(QStringLiteral("Codvend")).toInt(), 7);
+    // Detached again: the joined file is free.
+    db.closeFile(QStringLiteral("cadVendedor.db"));
+    QVERIFY(QFile::rename(dir.filePath(QStringLiteral("cadVendedor.db")), dir.filePath(QStringLiteral("moved.db"))));
+}
+
+void TestDatabase::closeFileReleasesTheFile()
+{
+    QTemporaryDir dir;
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(dir.path());
+    db.createTable(common::cardtable::definition(common::CardModel::byNumbers(24)));
+    data::Table t(&db, QStringLiteral("cartelas24.db"));
+    t.beginTransaction();
+    t.exec(QStringLiteral("INSERT INTO %1 (Cartela) VALUES (1)").arg(t.sqlName()));
+    db.closeFile(QStringLiteral("CARTELAS24.DB"));
+    QVERIFY(!t.isOpen());
+    // The step under way was committed, never left half written.
+    QCOMPARE(t.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"

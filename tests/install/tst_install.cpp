@@ -1,0 +1,79 @@
+#include "install/programfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The installation tool, run as the scripts run it.
+class TestInstall : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void writesACompleteFolder();
+    void neverReplacesWhatIsThere();
+    void refusesMissingArguments();
+
+private:
+    static int runInstaller(const QStringList& args, const QString& configHome);
+};
+
+int TestInstall::runInstaller(const QStringList& args, const QString& configHome)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("VALT_INSTALLER"), args);
+    if (!p.waitForFinished(60000))
+        return -1;
+    return p.exitCode();
+}
+
+void TestInstall::writesACompleteFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
+    QCOMPARE(runInstaller({folder}, dir.filePath(QStringLiteral("config"))), 0);
+    for (const auto& sub : install::programSubfolders())
+        QVERIFY2(QDir(folder).exists(sub), qPrintable(sub));
+    for (const char* name : {"bingo.txt", "bingo25.txt", "bingo24.txt", "bingo15.txt", "bingo10.txt", "RifaBase.xml",
+                             "Event_ger.db", "identifica.DB"})
+        QVERIFY2(QFile::exists(QDir(folder).filePath(QLatin1String(name))), name);
+
+    // Outside check of the shipped rows.
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {QDir(folder).filePath(QStringLiteral("Event_ger.db")),
+                                             QStringLiteral("SELECT EVENTO_GER, CAMINHO_BD FROM Event_ger")});
+    QVERIFY(sqlite.waitForFinished());
+    QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("Bingo Evento Padrão|"));
+    sqlite.start(QStringLiteral("sqlite3"), {QDir(folder).filePath(QStringLiteral("identifica.DB")),
+                                             QStringLiteral("SELECT count(*), ModeloB, typeof(Total_cart) FROM identifica")});
+    QVERIFY(sqlite.waitForFinished());
+    QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("1|75x20|blob"));
+}
+
+void TestInstall::neverReplacesWhatIsThere()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile mine(QDir(folder).filePath(QStringLiteral("Bingo.TXT")));
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.write("my cards");
+    mine.close();
+    QCOMPARE(runInstaller({folder}, dir.filePath(QStringLiteral("config"))), 0);
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.readAll(), QByteArray("my cards"));
+    QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("bingo.txt"))));
+}
+
+void TestInstall::refusesMissingArguments()
+{
+    QTemporaryDir dir;
+    QCOMPARE(runInstaller({}, dir.path()), 2);
+}
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "tst_install.moc"

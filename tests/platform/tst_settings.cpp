@@ -1,0 +1,139 @@
+#include "common/ansi.h"
+#include "common/scrambler.h"
+#include "platform/inifile.h"
+#include "platform/settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void valueNamesIgnoreCase_data();
+    void valueNamesIgnoreCase();
+    void createWithDefault();
+    void keysAreApart();
+    void scramblerKeyDefault();
+    void iniIgnoresCaseAndKeepsOtherLines();
+    void iniIsWindows1252();
+    void iniMissingFileGivesDefaults();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSettings::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    platform::Settings::setStorageFolder(m_dir->path());
+    platform::Settings::setProgramKey(QStringLiteral("REG_QMX6"));
+}
+
+void TestSettings::cleanup()
+{
+    platform::Settings::setStorageFolder(QString());
+    m_dir.reset();
+}
+
+void TestSettings::valueNamesIgnoreCase_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("USARQRCODE as UsarQRCode") << "USARQRCODE" << "UsarQRCode";
+    QTest::newRow("UsarQRCode as USARQRCODE") << "UsarQRCode" << "USARQRCODE";
+    QTest::newRow("same") << "AvisoRes" << "AvisoRes";
+}
+
+void TestSettings::valueNamesIgnoreCase()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, read);
+    {
+        platform::Settings s;
+        s.writeString(written, QStringLiteral("N"));
+    }
+    platform::Settings s;
+    QVERIFY(s.contains(read));
+    QCOMPARE(s.readString(read), QStringLiteral("N"));
+    // Writing under the other spelling changes the same value.
+    s.writeString(read, QStringLiteral("S"));
+    QCOMPARE(s.readString(written), QStringLiteral("S"));
+}
+
+void TestSettings::createWithDefault()
+{
+    platform::Settings s;
+    QVERIFY(!s.contains(QStringLiteral("MENOSPONTOS")));
+    QCOMPARE(s.integerOrCreate(QStringLiteral("MENOSPONTOS"), 0), 0);
+    QVERIFY(s.contains(QStringLiteral("menospontos")));
+    s.writeInteger(QStringLiteral("MENOSPONTOS"), 1);
+    QCOMPARE(s.integerOrCreate(QStringLiteral("MENOSPONTOS"), 0), 1);
+    QCOMPARE(s.stringOrCreate(QStringLiteral("USARQRCODE"), QStringLiteral("S")), QStringLiteral("S"));
+    s.writeString(QStringLiteral("USARQRCODE"), QString());
+    QCOMPARE(s.stringOrCreate(QStringLiteral("USARQRCODE"), QStringLiteral("S")), QString());
+}
+
+void TestSettings::keysAreApart()
+{
+    platform::Settings(platform::Settings::Key::Login).writeString(QStringLiteral("AtNv"), QStringLiteral("Sim"));
+    QVERIFY(!platform::Settings().contains(QStringLiteral("AtNv")));
+    platform::Settings::setProgramKey(QStringLiteral("REG_QMX5"));
+    QVERIFY(!platform::Settings(platform::Settings::Key::Login).contains(QStringLiteral("AtNv")));
+    platform::Settings::setProgramKey(QStringLiteral("REG_QMX6"));
+    QCOMPARE(platform::Settings(platform::Settings::Key::Login).readString(QStringLiteral("atnv")), QStringLiteral("Sim"));
+}
+
+void TestSettings::scramblerKeyDefault()
+{
+    QCOMPARE(platform::Settings::scramblerKey(), common::kDefaultScramblerKey);
+    QVERIFY(platform::Settings().contains(QStringLiteral("ChaveEmbaralhar")));
+    // The print module reads the same built-in value.
+    platform::Settings::setProgramKey(QStringLiteral("REG_QMX5"));
+    QCOMPARE(platform::Settings::scramblerKey(), common::kDefaultScramblerKey);
+    platform::Settings::setProgramKey(QStringLiteral("REG_QMX6"));
+}
+
+void TestSettings::iniIgnoresCaseAndKeepsOtherLines()
+{
+    const QString path = m_dir->filePath(QStringLiteral("DadosGerarImp.ini"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("; escolhas\r\n[DadosTelaGerarImp]\r\nTIPO=1\r\nFORMATO=0\r\n\r\n[Outra]\r\nX=y\r\n");
+    f.close();
+    platform::IniFile ini(path);
+    QCOMPARE(ini.readInteger(QStringLiteral("dadostelagerarimp"), QStringLiteral("tipo"), -1), 1);
+    ini.writeInteger(QStringLiteral("DADOSTELAGERARIMP"), QStringLiteral("Formato"), 2);
+    ini.writeInteger(QStringLiteral("DadosTelaGerarImp"), QStringLiteral("DISPOSICAO"), 1);
+    QCOMPARE(ini.readInteger(QStringLiteral("DadosTelaGerarImp"), QStringLiteral("FORMATO"), -1), 2);
+    QCOMPARE(ini.readString(QStringLiteral("outra"), QStringLiteral("x")), QStringLiteral("y"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    QVERIFY(text.startsWith("; escolhas\r\n[DadosTelaGerarImp]\r\nTIPO=1\r\nFORMATO=2\r\nDISPOSICAO=1\r\n"));
+}
+
+void TestSettings::iniIsWindows1252()
+{
+    const QString path = m_dir->filePath(QStringLiteral("ConfigT.ini"));
+    platform::IniFile ini(path);
+    ini.writeString(QStringLiteral("Validacao"), QStringLiteral("Cidade"), QStringLiteral("São João € ok"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.contains(QByteArray("S\xE3o Jo\xE3o \x80 ok")));
+    QCOMPARE(ini.readString(QStringLiteral("VALIDACAO"), QStringLiteral("cidade")), QStringLiteral("São João € ok"));
+}
+
+void TestSettings::iniMissingFileGivesDefaults()
+{
+    platform::IniFile ini(m_dir->filePath(QStringLiteral("nada.ini")));
+    QCOMPARE(ini.readString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("padrão")), QStringLiteral("padrão"));
+    QCOMPARE(ini.readInteger(QStringLiteral("A"), QStringLiteral("B"), 7), 7);
+    QVERIFY(!ini.sectionExists(QStringLiteral("A")));
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
