@@ -1,0 +1,45 @@
+#pragma once
+
+#include "report/dataset.h"
+#include "report/element.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace report {
+
+enum class BandKind {
+    Title,      // once, on the first page, below the page header
+    PageHeader, // at the top of every page, across the page
+    Detail,     // once per record, in the columns
+    PageFooter, // at the bottom of every page, across the page
+};
+
+// A band: a strip of a page that carries elements. A detail band prints once per record
+// and is as wide as its column; what it places beyond the paper is clipped.
+class Band
+{
+public:
+    Band() = default;
+    Band(const QString& name, BandKind kind, double height) : name(name), kind(kind), height(height) {}
+
+    QString name;
+    BandKind kind = BandKind::Detail;
+    double height = 0;         // pixels at 96 dpi
+    bool forceNewPage = false; // a detail band that starts a new page for every record
+    // Runs before the band prints, with the record it prints; it may change any property
+    // of the band and its elements, and what it changes stays.
+    std::function<void(Band&, const Record&)> beforePrint;
+
+    QList<Element> elements;
+
+    Element& add(const Element& element);
+    // The element of that name, or nullptr.
+    Element* find(const QString& elementName);
+    const Element* find(const QString& elementName) const;
+    // The element of that name; throws std::out_of_range when the band has none.
+    Element& element(const QString& elementName);
+};
+
+} // namespace report

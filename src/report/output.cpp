@@ -1,0 +1,86 @@
+#include "report/output.h"
+
+#include "common/usererror.h"
+#include "report/pagepainter.h"
+
+#include <QDir>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace report {
+
+bool paintReport(const PreparedReport& report, QPagedPaintDevice& device)
+{
+    device.setPageLayout(report.pageLayout);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const double sx = device.logicalDpiX() / kPixelsPerInch;
+    const double sy = device.logicalDpiY() / kPixelsPerInch;
+    for (int i = 0; i < report.pages.size(); ++i) {
+        if (i > 0)
+            device.newPage();
+        painter.resetTransform();
+        painter.scale(sx, sy);
+        drawPage(painter, report.pages.at(i));
+    }
+    return painter.end();
+}
+
+void preview(const PreparedReport& report, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(report.title);
+    printer.setPageLayout(report.pageLayout);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(report.title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&report](QPrinter* target) { paintReport(report, *target); });
+    dialog.exec();
+}
+
+void writePdf(const PreparedReport& report, const QString& fileName)
+{
+    QPdfWriter writer(fileName);
+    // Ten device units per page pixel: bars and modules stay whole multiples of it.
+    writer.setResolution(960);
+    writer.setTitle(report.title);
+    writer.setCreator(QStringLiteral("Valtremonia"));
+    if (!paintReport(report, writer))
+        throw common::UserError(
+            QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(fileName)));
+}
+
+QImage renderPage(const PreparedPage& page)
+{
+    QImage image(page.sizePx, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dotsPerMeter = qRound(kPixelsPerInch / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&image);
+    drawPage(painter, page);
+    painter.end();
+    return image;
+}
+
+void savePageImage(const PreparedPage& page, const QString& fileName, ImageFormat format)
+{
+    const QImage image = renderPage(page);
+    QImageWriter writer(fileName,
+                        format == ImageFormat::Jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("bmp"));
+    if (format == ImageFormat::Jpeg) {
+        writer.setQuality(90);
+        writer.setOptimizedWrite(false);
+        writer.setProgressiveScanWrite(false);
+    }
+    if (!writer.write(image))
+        throw common::UserError(QStringLiteral("Não foi possível gravar a imagem %1: %2")
+                                    .arg(QDir::toNativeSeparators(fileName), writer.errorString()));
+}
+
+} // namespace report

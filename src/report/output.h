@@ -1,0 +1,36 @@
+#pragma once
+
+#include "report/preparedreport.h"
+
+#include <QImage>
+#include <QString>
+
+class QPagedPaintDevice;
+class QWidget;
+
+namespace report {
+
+// Draws every page of a prepared report on a paged device (a printer, a PDF writer),
+// whole pages from the paper's corner, scaled from 96 dpi to the device's resolution.
+// False when the device cannot be painted on.
+bool paintReport(const PreparedReport& report, QPagedPaintDevice& device);
+
+// Shows the report in the modal print preview, captioned with the report's title, from
+// which the user prints. Returns when the preview window is closed.
+void preview(const PreparedReport& report, QWidget* parent = nullptr);
+
+// Writes the report as a PDF file. Throws common::UserError when the file cannot be
+// written.
+void writePdf(const PreparedReport& report, const QString& fileName);
+
+// One page as a 96-dpi picture of the paper's size in pixels (A4 portrait 794 x 1123),
+// on white.
+QImage renderPage(const PreparedPage& page);
+
+enum class ImageFormat { Bitmap, Jpeg };
+
+// Saves a page as a picture file: a Windows bitmap, or a baseline 24-bit colour JPEG of
+// quality 90. Throws common::UserError when the file cannot be written.
+void savePageImage(const PreparedPage& page, const QString& fileName, ImageFormat format = ImageFormat::Jpeg);
+
+} // namespace report

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "report/element.h"
+
+#include <QList>
+#include <QPageLayout>
+#include <QSize>
+#include <QSizeF>
+
+namespace report {
+
+// One resolved element on a prepared page: everything needed to draw it, with its
+// rectangle in page pixels at 96 dpi measured from the paper's top-left corner.
+struct DrawItem
+{
+    ElementKind kind = ElementKind::Label;
+    QString name;
+    QRectF rect;
+    // The part of `rect` that lies on the paper; smaller than `rect` when clipped.
+    QRectF visible;
+    // Text of a text item; value of a barcode or QR code.
+    QString text;
+    QFont font; // family resolved to an installed one, size in pixels
+    QColor color;
+    QColor background; // invalid: transparent
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool wordWrap = false;
+    QImage image;
+    bool stretch = false;
+    ShapeKind shape = ShapeKind::Rectangle;
+    LineDirection direction = LineDirection::Horizontal;
+    QPen pen;
+    QBrush brush;
+    double barHeight = 0;
+    double barLeft = 0;
+    double barTop = 0;
+    double moduleWidth = 1;
+
+    bool isClipped() const { return visible != rect; }
+};
+
+struct PreparedPage
+{
+    QSize sizePx;  // the paper in pixels at 96 dpi: A4 portrait is 794 x 1123
+    QSizeF sizeMm; // the paper in millimetres
+    QList<DrawItem> items;
+
+    // Items of that element name, in drawing order.
+    QList<const DrawItem*> itemsNamed(const QString& name) const;
+};
+
+// The outcome of running a report: its pages, ready for any paint device.
+struct PreparedReport
+{
+    QString title;
+    QPageLayout pageLayout; // paper and orientation, margins zero (pages are drawn whole)
+    QList<PreparedPage> pages;
+};
+
+} // namespace report

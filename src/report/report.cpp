@@ -1,0 +1,349 @@
+#include "report/report.h"
+
+#include "report/fonts.h"
+
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <cmath>
+#include <stdexcept>
+
+namespace report {
+
+Band& Report::addBand(const Band& band)
+{
+    bands.append(band);
+    return bands.last();
+}
+
+Band* Report::band(const QString& bandName)
+{
+    for (auto& b : bands) {
+        if (b.name == bandName)
+            return &b;
+    }
+    return nullptr;
+}
+
+Element* Report::find(const QString& elementName)
+{
+    for (auto& b : bands) {
+        if (Element* e = b.find(elementName))
+            return e;
+    }
+    return nullptr;
+}
+
+Element& Report::element(const QString& elementName)
+{
+    if (Element* e = find(elementName))
+        return *e;
+    throw std::out_of_range("report " + name.toStdString() + " has no element " + elementName.toStdString());
+}
+
+void Report::setEnabled(const QStringList& elementNames, bool enabled)
+{
+    for (const auto& n : elementNames)
+        element(n).enabled = enabled;
+}
+
+QSizeF Report::pageSizeMm() const
+{
+    QSizeF portrait;
+    switch (paper) {
+    case Paper::A4:
+    case Paper::A4Small:
+        portrait = QSizeF(210, 297);
+        break;
+    case Paper::A5:
+        portrait = QSizeF(148, 210);
+        break;
+    case Paper::Custom:
+        portrait = customSizeMm;
+        break;
+    }
+    return orientation == Orientation::Landscape ? portrait.transposed() : portrait;
+}
+
+QSize Report::pageSizePx() const
+{
+    const QSizeF mm = pageSizeMm();
+    return QSize(qRound(mmToPx(mm.width())), qRound(mmToPx(mm.height())));
+}
+
+QPageLayout Report::pageLayout() const
+{
+    QPageSize size;
+    switch (paper) {
+    case Paper::A4:
+    case Paper::A4Small:
+        size = QPageSize(QPageSize::A4);
+        break;
+    case Paper::A5:
+        size = QPageSize(QPageSize::A5);
+        break;
+    case Paper::Custom:
+        size = QPageSize(customSizeMm, QPageSize::Millimeter);
+        break;
+    }
+    return QPageLayout(size,
+                       orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+namespace {
+
+// The part of `r` that lies on the paper. A line has no extent in one direction, so an
+// element is kept when it overlaps the paper in every direction it extends in.
+bool visiblePart(const QRectF& r, const QRectF& paper, QRectF* visible)
+{
+    const double l = qMax(r.left(), paper.left());
+    const double t = qMax(r.top(), paper.top());
+    const double rt = qMin(r.right(), paper.right());
+    const double b = qMin(r.bottom(), paper.bottom());
+    if (rt < l || b < t)
+        return false;
+    if ((r.width() > 0 && rt == l) || (r.height() > 0 && b == t))
+        return false;
+    *visible = QRectF(QPointF(l, t), QPointF(rt, b));
+    return true;
+}
+
+class Layout
+{
+public:
+    Layout(Report& report, const DataSet& records) : m_report(report), m_records(records)
+    {
+        m_pagePx = report.pageSizePx();
+        m_pageMm = report.pageSizeMm();
+        m_paper = QRectF(QPointF(0, 0), QSizeF(m_pagePx));
+        // Margins are kept in whole pixels so that the bands, and the barcodes on them,
+        // stand on the pixel grid of a 96-dpi image.
+        m_left = qRound(mmToPx(report.margins.left));
+        m_top = qRound(mmToPx(report.margins.top));
+        m_right = m_pagePx.width() - qRound(mmToPx(report.margins.right));
+        m_bottom = m_pagePx.height() - qRound(mmToPx(report.margins.bottom));
+        m_columns = qMax(1, report.columns);
+        m_columnWidth = double(m_right - m_left) / m_columns;
+    }
+
+    PreparedReport run()
+    {
+        PreparedReport out;
+        out.title = m_report.title;
+        out.pageLayout = m_report.pageLayout();
+
+        const int count = m_records.size();
+        for (int row = 0; row < count; ++row) {
+            const Record record(&m_records, row);
+            for (int i = 0; i < m_report.bands.size(); ++i) {
+                if (m_report.bands[i].kind == BandKind::Detail)
+                    placeDetail(i, record, out);
+            }
+        }
+        if (count == 0 && m_report.printIfEmpty)
+            startPage(Record(), out);
+        if (m_page >= 0)
+            finishPage(out);
+        return out;
+    }
+
+private:
+    Band* bandOf(BandKind kind)
+    {
+        for (auto& b : m_report.bands) {
+            if (b.kind == kind)
+                return &b;
+        }
+        return nullptr;
+    }
+
+    void startPage(const Record& record, PreparedReport& out)
+    {
+        PreparedPage page;
+        page.sizePx = m_pagePx;
+        page.sizeMm = m_pageMm;
+        out.pages.append(page);
+        m_page = int(out.pages.size()) - 1;
+        m_lastRecord = record;
+        double y = m_top;
+        if (Band* header = bandOf(BandKind::PageHeader)) {
+            runHook(*header, record);
+            place(*header, QPointF(m_left, y), record, out);
+            y += header->height;
+        }
+        if (m_page == 0) {
+            if (Band* title = bandOf(BandKind::Title)) {
+                runHook(*title, record);
+                place(*title, QPointF(m_left, y), record, out);
+                y += title->height;
+            }
+        }
+        const Band* footer = bandOf(BandKind::PageFooter);
+        m_limit = m_bottom - (footer ? footer->height : 0);
+        m_columnTop = y;
+        m_y = y;
+        m_column = 0;
+        m_columnUsed = false;
+        m_pageHasDetail = false;
+    }
+
+    void finishPage(PreparedReport& out)
+    {
+        if (Band* footer = bandOf(BandKind::PageFooter)) {
+            runHook(*footer, m_lastRecord);
+            place(*footer, QPointF(m_left, m_bottom - footer->height), m_lastRecord, out);
+        }
+    }
+
+    void placeDetail(int bandIndex, const Record& record, PreparedReport& out)
+    {
+        Band& band = m_report.bands[bandIndex];
+        runHook(band, record);
+        if (m_page < 0) {
+            startPage(record, out);
+        } else if (band.forceNewPage && m_pageHasDetail) {
+            finishPage(out);
+            startPage(record, out);
+        }
+        // A band that does not fit below the last one goes to the top of the next column,
+        // and after the last column to a new page. A band taller than a whole column
+        // prints anyway, at the top of an empty one, and the paper clips it.
+        if (m_columnUsed && m_y + band.height > m_limit) {
+            if (m_column + 1 < m_columns) {
+                ++m_column;
+                m_y = m_columnTop;
+                m_columnUsed = false;
+            } else {
+                finishPage(out);
+                startPage(record, out);
+            }
+        }
+        const double x = std::round(m_left + m_column * m_columnWidth);
+        place(band, QPointF(x, m_y), record, out);
+        m_y += band.height;
+        m_columnUsed = true;
+        m_pageHasDetail = true;
+        m_lastRecord = record;
+    }
+
+    static void runHook(Band& band, const Record& record)
+    {
+        if (band.beforePrint)
+            band.beforePrint(band, record);
+    }
+
+    void place(const Band& band, const QPointF& origin, const Record& record, PreparedReport& out)
+    {
+        PreparedPage& page = out.pages[m_page];
+        for (const Element& e : band.elements) {
+            if (!e.enabled)
+                continue;
+            DrawItem item = resolve(e, origin, record);
+            if (visiblePart(item.rect, m_paper, &item.visible))
+                page.items.append(item);
+        }
+    }
+
+    QVariant valueOf(const Element& e, const Record& record) const
+    {
+        if (e.dataSet.isEmpty())
+            return record.value(e.field);
+        return fieldValue(m_report.fixedRecords.value(e.dataSet), e.field);
+    }
+
+    DrawItem resolve(const Element& e, const QPointF& origin, const Record& record) const
+    {
+        DrawItem item;
+        item.kind = e.kind;
+        item.name = e.name;
+        item.rect = e.rect.translated(origin);
+        item.color = e.color;
+        item.background = e.background;
+        item.alignment = e.alignment;
+        item.wordWrap = e.wordWrap;
+        switch (e.kind) {
+        case ElementKind::DataText:
+        case ElementKind::Label:
+            item.text = e.kind == ElementKind::Label ? e.text : displayText(valueOf(e, record), e.minDigits);
+            item.font = resolvedFont(e.font);
+            if (e.autoSize)
+                fitToText(item);
+            break;
+        case ElementKind::Barcode:
+        case ElementKind::QrCode:
+            item.text = e.field.isEmpty() ? e.text : displayText(valueOf(e, record));
+            item.barHeight = e.barHeight;
+            item.barLeft = e.barLeft;
+            item.barTop = e.barTop;
+            item.moduleWidth = e.moduleWidth;
+            break;
+        case ElementKind::Picture:
+            item.image = e.picture;
+            item.stretch = e.stretch;
+            break;
+        case ElementKind::Shape:
+        case ElementKind::Line:
+            item.shape = e.shape;
+            item.direction = e.direction;
+            item.pen = e.pen;
+            item.brush = e.brush;
+            break;
+        }
+        return item;
+    }
+
+    static void fitToText(DrawItem& item)
+    {
+        const QFontMetricsF fm(item.font);
+        const double width = item.text.isEmpty() ? 0.0 : fm.horizontalAdvance(item.text);
+        QRectF r = item.rect;
+        const Qt::Alignment h = item.alignment & Qt::AlignHorizontal_Mask;
+        if (h & Qt::AlignHCenter)
+            r.setLeft(r.center().x() - width / 2);
+        else if (h & Qt::AlignRight)
+            r.setLeft(r.right() - width);
+        r.setWidth(width);
+        r.setHeight(fm.height());
+        item.rect = r;
+    }
+
+    Report& m_report;
+    const DataSet& m_records;
+    QSize m_pagePx;
+    QSizeF m_pageMm;
+    QRectF m_paper;
+    int m_left = 0;
+    int m_top = 0;
+    int m_right = 0;
+    int m_bottom = 0;
+    int m_columns = 1;
+    double m_columnWidth = 0;
+
+    int m_page = -1;
+    int m_column = 0;
+    double m_columnTop = 0;
+    double m_y = 0;
+    double m_limit = 0;
+    bool m_columnUsed = false;
+    bool m_pageHasDetail = false;
+    Record m_lastRecord;
+};
+
+} // namespace
+
+PreparedReport Report::prepare(const DataSet& records)
+{
+    return Layout(*this, records).run();
+}
+
+QList<const DrawItem*> PreparedPage::itemsNamed(const QString& name) const
+{
+    QList<const DrawItem*> found;
+    for (const auto& item : items) {
+        if (item.name == name)
+            found.append(&item);
+    }
+    return found;
+}
+
+} // namespace report

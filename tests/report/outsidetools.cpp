@@ -1,0 +1,94 @@
+#include "outsidetools.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace outside {
+
+bool available(const QString& program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+ToolResult run(const QString& program, const QStringList& args)
+{
+    ToolResult r;
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        return r;
+    QProcess p;
+    p.start(path, args);
+    if (!p.waitForStarted())
+        return r;
+    r.started = true;
+    p.waitForFinished(120000);
+    r.exitCode = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+PdfInfo pdfInfo(const QString& pdf)
+{
+    PdfInfo info;
+    const ToolResult r = run(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    const QRegularExpression size(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+                                  QRegularExpression::MultilineOption);
+    const auto pm = pages.match(r.out);
+    if (pm.hasMatch())
+        info.pages = pm.captured(1).toInt();
+    const auto sm = size.match(r.out);
+    if (sm.hasMatch())
+        info.pageSizePt = QSizeF(sm.captured(1).toDouble(), sm.captured(2).toDouble());
+    return info;
+}
+
+QStringList rasterise(const QString& pdf, const QString& folder, int dpi)
+{
+    const QString prefix = QDir(folder).filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, prefix});
+    QStringList files;
+    for (const auto& name : QDir(folder).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name))
+        files << QDir(folder).filePath(name);
+    return files;
+}
+
+QStringList decode(const QString& image)
+{
+    const ToolResult r = run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), image});
+    QStringList symbols = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    symbols.sort();
+    return symbols;
+}
+
+} // namespace outside
+
+namespace outside {
+
+QStringList decodeRegion(const QString& pageImage, const QRectF& region, int dpi,
+                         const QString& scratchFolder, double margin)
+{
+    static int serial = 0;
+    const QImage page(pageImage);
+    const double s = dpi / 96.0;
+    const QRectF area = region.adjusted(-margin, -margin, margin, margin);
+    const QRect px(qRound(area.left() * s), qRound(area.top() * s), qRound(area.width() * s),
+                   qRound(area.height() * s));
+    const QString file = QDir(scratchFolder).filePath(QStringLiteral("region%1.png").arg(++serial));
+    // Whatever of the region lies off the page reads as white paper.
+    QImage cut(px.size(), QImage::Format_RGB32);
+    cut.fill(Qt::white);
+    QPainter painter(&cut);
+    painter.drawImage(QPoint(0, 0), page, px);
+    painter.end();
+    cut.save(file);
+    return decode(file);
+}
+
+} // namespace outside

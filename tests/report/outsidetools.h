@@ -1,0 +1,55 @@
+#pragma once
+
+// Runs the outside programs that check printed output: poppler's pdfinfo and pdftoppm,
+// and zbarimg. They are found on PATH (scripts/deps installs them); a missing one fails
+// the test that needs it.
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+namespace outside {
+
+struct ToolResult
+{
+    bool started = false;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs `program` (looked up on PATH) with `args` and waits for it.
+ToolResult run(const QString& program, const QStringList& args);
+bool available(const QString& program);
+
+// Page count and the size of the first page in points, as pdfinfo reports them.
+struct PdfInfo
+{
+    int pages = 0;
+    QSizeF pageSizePt;
+};
+PdfInfo pdfInfo(const QString& pdf);
+
+// Rasterises every page of a PDF at `dpi` into PNG files in `folder`; returns their
+// paths in page order.
+QStringList rasterise(const QString& pdf, const QString& folder, int dpi);
+
+// The symbols zbarimg finds in an image, as "TYPE:value" lines ("I2/5:000123",
+// "QR-Code:CS/..."), sorted.
+QStringList decode(const QString& image);
+
+// The symbols zbarimg finds in one region of a rasterised page: `region` is in page
+// pixels at 96 dpi, the page was rasterised at `dpi`, and `margin` pixels (at 96 dpi) of
+// the page around the region go with it as quiet zone. Reading each code from its own
+// place shows that every code prints, not only that each value appears somewhere.
+QStringList decodeRegion(const QString& pageImage, const QRectF& region, int dpi,
+                         const QString& scratchFolder, double margin = 8);
+
+// Points of a length in millimetres.
+inline double mmToPt(double mm)
+{
+    return mm * 72.0 / 25.4;
+}
+
+} // namespace outside

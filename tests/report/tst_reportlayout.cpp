@@ -1,0 +1,490 @@
+#include "report/fonts.h"
+#include "report/report.h"
+#include "report/symbols.h"
+#include "report/wincolor.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QtTest>
+
+using namespace report;
+
+namespace {
+
+// Records numbered 1..count in the field "n".
+RowDataSet numbered(int count)
+{
+    RowDataSet rows;
+    for (int i = 1; i <= count; ++i)
+        rows.append({{QStringLiteral("n"), i}});
+    return rows;
+}
+
+// A report whose detail band carries a 10 x 10 marker at its corner and the record's
+// number, so that each band's place can be read back from the prepared pages.
+Report markedReport(Paper paper, Orientation orientation, int columns, double bandHeight)
+{
+    Report r;
+    r.title = QStringLiteral("Teste");
+    r.paper = paper;
+    r.orientation = orientation;
+    r.columns = columns;
+    Band detail(QStringLiteral("Detalhe"), BandKind::Detail, bandHeight);
+    detail.add(Element::label(QStringLiteral("mark"), QStringLiteral("x"), QRectF(0, 0, 10, 10),
+                              fontPx(QStringLiteral("Arial"), 8), false));
+    detail.add(Element::dataText(QStringLiteral("num"), QStringLiteral("n"), QRectF(20, 0, 40, 20),
+                                 fontPx(QStringLiteral("Arial"), 12)));
+    r.addBand(detail);
+    return r;
+}
+
+struct Placed
+{
+    int page;
+    QPointF corner;
+    QString number;
+};
+
+// Where each record's band landed, in record order.
+QList<Placed> placements(const PreparedReport& prepared)
+{
+    QList<Placed> out;
+    for (int p = 0; p < prepared.pages.size(); ++p) {
+        const auto marks = prepared.pages[p].itemsNamed(QStringLiteral("mark"));
+        const auto nums = prepared.pages[p].itemsNamed(QStringLiteral("num"));
+        for (int i = 0; i < marks.size(); ++i)
+            out.append({p, marks[i]->rect.topLeft(), nums[i]->text});
+    }
+    return out;
+}
+
+} // namespace
+
+class TestReportLayout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pageSizes_data();
+    void pageSizes();
+    void columnFlow_data();
+    void columnFlow();
+    void forcedNewPage();
+    void marginsPlaceBands();
+    void headerTitleFooter();
+    void bandWiderThanPaperIsClipped();
+    void bandTallerThanColumn();
+    void printIfEmpty_data();
+    void printIfEmpty();
+    void disabledElementsDoNotPrint();
+    void hookChangesStay();
+    void autoSizeLabel_data();
+    void autoSizeLabel();
+    void fieldTexts_data();
+    void fieldTexts();
+    void fontFamilies_data();
+    void fontFamilies();
+    void pointSizesBecomePixels();
+    void windowsColors_data();
+    void windowsColors();
+    void interleaved2of5_data();
+    void interleaved2of5();
+};
+
+void TestReportLayout::pageSizes_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("px");
+    QTest::newRow("A4 portrait") << int(Paper::A4) << int(Orientation::Portrait) << QSize(794, 1123);
+    QTest::newRow("A4 landscape") << int(Paper::A4) << int(Orientation::Landscape) << QSize(1123, 794);
+    QTest::newRow("A4Small landscape")
+        << int(Paper::A4Small) << int(Orientation::Landscape) << QSize(1123, 794);
+    QTest::newRow("A5 portrait") << int(Paper::A5) << int(Orientation::Portrait) << QSize(559, 794);
+    QTest::newRow("A5 landscape") << int(Paper::A5) << int(Orientation::Landscape) << QSize(794, 559);
+}
+
+void TestReportLayout::pageSizes()
+{
+    QFETCH(int, paper);
+    QFETCH(int, orientation);
+    QFETCH(QSize, px);
+    Report r = markedReport(Paper(paper), Orientation(orientation), 1, 100);
+    const PreparedReport prepared = r.prepare(numbered(1));
+    QCOMPARE(prepared.pages.size(), 1);
+    QCOMPARE(prepared.pages[0].sizePx, px);
+    QCOMPARE(r.pageSizePx(), px);
+}
+
+void TestReportLayout::columnFlow_data()
+{
+    // Bands go down a column, then to the next column, then to a new page. The list
+    // gives, per record, "page:x,y".
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<double>("bandHeight");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("1 column, 3 per page")
+        << int(Paper::A4) << int(Orientation::Portrait) << 1 << 350.0 << 7
+        << QStringList{"0:0,0", "0:0,350", "0:0,700", "1:0,0", "1:0,350", "1:0,700", "2:0,0"};
+    QTest::newRow("2 columns, 2 down") << int(Paper::A4) << int(Orientation::Portrait) << 2 << 524.0 << 5
+                                       << QStringList{"0:0,0", "0:0,524", "0:397,0", "0:397,524", "1:0,0"};
+    QTest::newRow("3 columns, 1 down") << int(Paper::A4) << int(Orientation::Landscape) << 3 << 793.0 << 4
+                                       << QStringList{"0:0,0", "0:374,0", "0:749,0", "1:0,0"};
+    QTest::newRow("band fills page exactly")
+        << int(Paper::A5) << int(Orientation::Portrait) << 1 << 794.0 << 2 << QStringList{"0:0,0", "1:0,0"};
+}
+
+void TestReportLayout::columnFlow()
+{
+    QFETCH(int, paper);
+    QFETCH(int, orientation);
+    QFETCH(int, columns);
+    QFETCH(double, bandHeight);
+    QFETCH(int, records);
+    QFETCH(QStringList, expected);
+
+    Report r = markedReport(Paper(paper), Orientation(orientation), columns, bandHeight);
+    const auto placed = placements(r.prepare(numbered(records)));
+    QStringList got;
+    for (const auto& p : placed)
+        got << QStringLiteral("%1:%2,%3").arg(p.page).arg(p.corner.x()).arg(p.corner.y());
+    QCOMPARE(got, expected);
+    for (int i = 0; i < placed.size(); ++i)
+        QCOMPARE(placed[i].number, QString::number(i + 1));
+}
+
+void TestReportLayout::forcedNewPage()
+{
+    // A small band that would fit many times per page still takes a page per record.
+    Report r = markedReport(Paper::A4, Orientation::Portrait, 1, 100);
+    r.bands[0].forceNewPage = true;
+    const auto placed = placements(r.prepare(numbered(3)));
+    QCOMPARE(placed.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(placed[i].page, i);
+        QCOMPARE(placed[i].corner, QPointF(0, 0));
+    }
+}
+
+void TestReportLayout::marginsPlaceBands()
+{
+    // Margins in millimetres move the first band to whole pixels (8 mm = 30 px, 5 mm =
+    // 19 px) and narrow the columns: 794 - 30 - 30 = 734 gives two columns of 367.
+    Report r = markedReport(Paper::A4, Orientation::Portrait, 2, 524);
+    r.margins = {5, 10, 8, 8};
+    const auto placed = placements(r.prepare(numbered(4)));
+    QCOMPARE(placed.size(), 4);
+    QCOMPARE(placed[0].corner, QPointF(30, 19));
+    QCOMPARE(placed[1].corner, QPointF(30, 543));
+    QCOMPARE(placed[2].corner, QPointF(397, 19));
+    QCOMPARE(placed[3].corner, QPointF(397, 543));
+    QCOMPARE(placed[3].page, 0);
+}
+
+void TestReportLayout::headerTitleFooter()
+{
+    Report r = markedReport(Paper::A5, Orientation::Portrait, 1, 300);
+    Band header(QStringLiteral("Cabecalho"), BandKind::PageHeader, 84);
+    header.add(Element::label(QStringLiteral("head"), QStringLiteral("CABEÇALHO"), QRectF(0, 0, 100, 20),
+                              fontPx(QStringLiteral("Arial"), 12)));
+    Band title(QStringLiteral("Titulo"), BandKind::Title, 50);
+    title.add(Element::label(QStringLiteral("title"), QStringLiteral("TÍTULO"), QRectF(0, 0, 100, 20),
+                             fontPx(QStringLiteral("Arial"), 12)));
+    Band footer(QStringLiteral("Rodape"), BandKind::PageFooter, 40);
+    footer.add(Element::label(QStringLiteral("foot"), QStringLiteral("RODAPÉ"), QRectF(0, 0, 100, 20),
+                              fontPx(QStringLiteral("Arial"), 12)));
+    r.addBand(footer);
+    r.addBand(title);
+    r.addBand(header);
+
+    // Page 1: header 0..84, title 84..134, details from 134 while they end above the
+    // footer at 794 - 40 = 754: 134, 434; page 2: header, details from 84: 84, 384.
+    const PreparedReport prepared = r.prepare(numbered(4));
+    QCOMPARE(prepared.pages.size(), 2);
+    const auto placed = placements(prepared);
+    QCOMPARE(placed[0].corner, QPointF(0, 134));
+    QCOMPARE(placed[1].corner, QPointF(0, 434));
+    QCOMPARE(placed[2].page, 1);
+    QCOMPARE(placed[2].corner, QPointF(0, 84));
+    QCOMPARE(placed[3].corner, QPointF(0, 384));
+    for (const auto& page : prepared.pages) {
+        QCOMPARE(page.itemsNamed(QStringLiteral("head")).size(), 1);
+        QCOMPARE(page.itemsNamed(QStringLiteral("head"))[0]->rect.topLeft(), QPointF(0, 0));
+        QCOMPARE(page.itemsNamed(QStringLiteral("foot")).size(), 1);
+        QCOMPARE(page.itemsNamed(QStringLiteral("foot"))[0]->rect.top(), 754.0);
+    }
+    QCOMPARE(prepared.pages[0].itemsNamed(QStringLiteral("title")).size(), 1);
+    QCOMPARE(prepared.pages[1].itemsNamed(QStringLiteral("title")).size(), 0);
+}
+
+void TestReportLayout::bandWiderThanPaperIsClipped()
+{
+    // A landscape-sized band on a portrait A5 page: nothing is scaled, what lies beyond
+    // the paper's right edge is cut off and what lies wholly beyond it is dropped.
+    Report r;
+    r.paper = Paper::A5;
+    Band band(QStringLiteral("Larga"), BandKind::Detail, 559);
+    band.add(Element::label(QStringLiteral("inside"), QStringLiteral("a"), QRectF(10, 10, 100, 20),
+                            fontPx(QStringLiteral("Arial"), 12), false));
+    band.add(Element::label(QStringLiteral("across"), QStringLiteral("b"), QRectF(500, 10, 200, 20),
+                            fontPx(QStringLiteral("Arial"), 12), false));
+    band.add(Element::barcode(QStringLiteral("beyond"), QString(), QRectF(600, 10, 67, 26), 26));
+    band.add(Element::line(QStringLiteral("rule"), LineDirection::Horizontal, QRectF(0, 300, 794, 0)));
+    r.addBand(band);
+
+    const PreparedReport prepared = r.prepare(numbered(1));
+    QCOMPARE(prepared.pages.size(), 1);
+    const PreparedPage& page = prepared.pages[0];
+    QCOMPARE(page.sizePx, QSize(559, 794));
+
+    const auto inside = page.itemsNamed(QStringLiteral("inside"));
+    QCOMPARE(inside.size(), 1);
+    QVERIFY(!inside[0]->isClipped());
+
+    const auto across = page.itemsNamed(QStringLiteral("across"));
+    QCOMPARE(across.size(), 1);
+    QCOMPARE(across[0]->rect, QRectF(500, 10, 200, 20)); // not moved, not scaled
+    QCOMPARE(across[0]->visible, QRectF(500, 10, 59, 20));
+    QVERIFY(across[0]->isClipped());
+
+    QVERIFY(page.itemsNamed(QStringLiteral("beyond")).isEmpty());
+
+    const auto rule = page.itemsNamed(QStringLiteral("rule"));
+    QCOMPARE(rule.size(), 1);
+    QCOMPARE(rule[0]->visible, QRectF(0, 300, 559, 0));
+}
+
+void TestReportLayout::bandTallerThanColumn()
+{
+    // A band taller than the page prints once per page at the top (clipped below) and
+    // the run still ends.
+    Report r = markedReport(Paper::A5, Orientation::Landscape, 1, 794);
+    const auto placed = placements(r.prepare(numbered(3)));
+    QCOMPARE(placed.size(), 3);
+    QCOMPARE(placed[2].page, 2);
+    QCOMPARE(placed[2].corner, QPointF(0, 0));
+}
+
+void TestReportLayout::printIfEmpty_data()
+{
+    QTest::addColumn<bool>("printIfEmpty");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("on: one page") << true << 1;
+    QTest::newRow("off: no page") << false << 0;
+}
+
+void TestReportLayout::printIfEmpty()
+{
+    QFETCH(bool, printIfEmpty);
+    QFETCH(int, pages);
+    Report r = markedReport(Paper::A4, Orientation::Portrait, 2, 524);
+    r.printIfEmpty = printIfEmpty;
+    Band header(QStringLiteral("Cabecalho"), BandKind::PageHeader, 30);
+    header.add(Element::label(QStringLiteral("head"), QStringLiteral("CABEÇALHO"), QRectF(0, 0, 100, 20),
+                              fontPx(QStringLiteral("Arial"), 12)));
+    r.addBand(header);
+    const PreparedReport prepared = r.prepare(RowDataSet());
+    QCOMPARE(prepared.pages.size(), pages);
+    if (pages == 1) {
+        QCOMPARE(prepared.pages[0].sizePx, QSize(794, 1123));
+        QVERIFY(prepared.pages[0].itemsNamed(QStringLiteral("mark")).isEmpty());
+        QCOMPARE(prepared.pages[0].itemsNamed(QStringLiteral("head")).size(), 1);
+    }
+}
+
+void TestReportLayout::disabledElementsDoNotPrint()
+{
+    Report r = markedReport(Paper::A4, Orientation::Portrait, 1, 100);
+    r.element(QStringLiteral("num")).enabled = false;
+    const PreparedReport prepared = r.prepare(numbered(2));
+    QCOMPARE(prepared.pages[0].itemsNamed(QStringLiteral("mark")).size(), 2);
+    QVERIFY(prepared.pages[0].itemsNamed(QStringLiteral("num")).isEmpty());
+
+    r.setEnabled({QStringLiteral("num")}, true);
+    QCOMPARE(r.prepare(numbered(2)).pages[0].itemsNamed(QStringLiteral("num")).size(), 2);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, r.setEnabled({QStringLiteral("nada")}, true));
+}
+
+void TestReportLayout::hookChangesStay()
+{
+    // The before-print hook sees each record and may change any property; the element
+    // keeps what the hook set after the run.
+    Report r = markedReport(Paper::A4, Orientation::Portrait, 1, 100);
+    QList<int> seen;
+    r.bands[0].beforePrint = [&seen](Band& band, const Record& record) {
+        const int n = record.value(QStringLiteral("n")).toInt();
+        seen << n;
+        band.element(QStringLiteral("mark")).enabled = (n % 2 == 1);
+        band.element(QStringLiteral("num")).rect.moveLeft(20 + n);
+    };
+    const PreparedReport prepared = r.prepare(numbered(3));
+    QCOMPARE(seen, (QList<int>{1, 2, 3}));
+    const auto nums = prepared.pages[0].itemsNamed(QStringLiteral("num"));
+    QCOMPARE(nums[0]->rect.left(), 21.0);
+    QCOMPARE(nums[2]->rect.left(), 23.0);
+    QCOMPARE(prepared.pages[0].itemsNamed(QStringLiteral("mark")).size(), 2);
+    QCOMPARE(r.element(QStringLiteral("num")).rect.left(), 23.0);
+    QCOMPARE(r.element(QStringLiteral("mark")).enabled, true);
+}
+
+void TestReportLayout::autoSizeLabel_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("anchor"); // which edge stays where it was put
+    QTest::newRow("left grows right") << int(Qt::AlignLeft) << QStringLiteral("/0000020") << "left";
+    QTest::newRow("left, short") << int(Qt::AlignLeft) << QStringLiteral("/1") << "left";
+    QTest::newRow("centred keeps centre") << int(Qt::AlignHCenter) << QStringLiteral("07") << "centre";
+    QTest::newRow("right keeps right edge") << int(Qt::AlignRight) << QStringLiteral("123456") << "right";
+}
+
+void TestReportLayout::autoSizeLabel()
+{
+    QFETCH(int, alignment);
+    QFETCH(QString, caption);
+    QFETCH(QString, anchor);
+    const QRectF box(100, 50, 29, 10);
+    Report r;
+    Band band(QStringLiteral("B"), BandKind::Detail, 100);
+    Element label = Element::label(QStringLiteral("lbl"), caption, box, fontPt(QStringLiteral("Arial"), 14));
+    label.alignment = Qt::Alignment(alignment) | Qt::AlignTop;
+    band.add(label);
+    r.addBand(band);
+    const DrawItem* item = r.prepare(numbered(1)).pages[0].itemsNamed(QStringLiteral("lbl")).value(0);
+    QVERIFY(item);
+    const QFontMetricsF fm(resolvedFont(fontPt(QStringLiteral("Arial"), 14)));
+    QCOMPARE(item->rect.width(), fm.horizontalAdvance(caption));
+    QCOMPARE(item->rect.height(), fm.height());
+    QCOMPARE(item->rect.top(), box.top());
+    if (anchor == QLatin1String("left"))
+        QCOMPARE(item->rect.left(), box.left());
+    else if (anchor == QLatin1String("centre"))
+        QCOMPARE(item->rect.center().x(), box.center().x());
+    else
+        QCOMPARE(item->rect.right(), box.right());
+}
+
+void TestReportLayout::fieldTexts_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("minDigits");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("number below 10, two digits") << QVariant(7) << 2 << "07";
+    QTest::newRow("number above 9, two digits") << QVariant(45) << 2 << "45";
+    QTest::newRow("plain number") << QVariant(7) << 0 << "7";
+    QTest::newRow("whole real") << QVariant(12.0) << 0 << "12";
+    QTest::newRow("text kept") << QVariant(QStringLiteral("000123")) << 0 << "000123";
+    QTest::newRow("null is blank") << QVariant(QMetaType(QMetaType::Int)) << 2 << "";
+    QTest::newRow("date") << QVariant(QDate(2026, 3, 7)) << 0 << "07/03/2026";
+}
+
+void TestReportLayout::fieldTexts()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, minDigits);
+    QFETCH(QString, text);
+    Report r;
+    Band band(QStringLiteral("B"), BandKind::Detail, 100);
+    // The field is named in another case than the record's: field names match without
+    // regard to case.
+    Element e = Element::dataText(QStringLiteral("cell"), QStringLiteral("a1"), QRectF(0, 0, 50, 20),
+                                  fontPx(QStringLiteral("Arial"), 12));
+    e.minDigits = minDigits;
+    band.add(e);
+    r.addBand(band);
+    const PreparedReport prepared = r.prepare(RowDataSet({{{QStringLiteral("A1"), value}}}));
+    QCOMPARE(prepared.pages[0].itemsNamed(QStringLiteral("cell")).value(0)->text, text);
+}
+
+void TestReportLayout::fontFamilies_data()
+{
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<QStringList>("acceptable");
+    QTest::newRow("Arial") << "Arial" << QStringList{"Arial", "Liberation Sans"};
+    QTest::newRow("Arial Narrow") << "Arial Narrow" << QStringList{"Arial Narrow", "Liberation Sans Narrow"};
+    QTest::newRow("Times New Roman") << "Times New Roman"
+                                     << QStringList{"Times New Roman", "Liberation Serif"};
+    QTest::newRow("Verdana") << "Verdana" << QStringList{"Verdana", "DejaVu Sans", "Liberation Sans"};
+    QTest::newRow("Bookman Old Style")
+        << "Bookman Old Style" << QStringList{"Bookman Old Style", "URW Bookman",  "URW Bookman L",
+                                              "TeX Gyre Bonum",    "DejaVu Serif", "Liberation Serif"};
+}
+
+void TestReportLayout::fontFamilies()
+{
+    QFETCH(QString, requested);
+    QFETCH(QStringList, acceptable);
+    const QString family = installedFamily(requested);
+    QVERIFY2(acceptable.contains(family), qPrintable(family));
+    QVERIFY2(QFontDatabase::families().contains(family), qPrintable(family + " is not installed"));
+    // The family drawn is the one asked for, not a fallback of the font system.
+    QCOMPARE(QFontInfo(resolvedFont(fontPx(requested, 20))).family(), family);
+}
+
+void TestReportLayout::pointSizesBecomePixels()
+{
+    QCOMPARE(resolvedFont(fontPt(QStringLiteral("Arial"), 18)).pixelSize(), 24);
+    QCOMPARE(resolvedFont(fontPt(QStringLiteral("Arial"), 9)).pixelSize(), 12);
+    QCOMPARE(resolvedFont(fontPx(QStringLiteral("Arial"), 15)).pixelSize(), 15);
+}
+
+void TestReportLayout::windowsColors_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("clRed") << qint64(0x0000FF) << QColor(255, 0, 0);
+    QTest::newRow("clBlue") << qint64(0xFF0000) << QColor(0, 0, 255);
+    QTest::newRow("clGreen") << qint64(0x008000) << QColor(0, 128, 0);
+    QTest::newRow("clNavy") << qint64(0x800000) << QColor(0, 0, 128);
+    QTest::newRow("clMaroon") << qint64(0x000080) << QColor(128, 0, 0);
+    QTest::newRow("mixed") << qint64(0x123456) << QColor(0x56, 0x34, 0x12);
+    QTest::newRow("clWindowText") << qint64(0x80000008) << QColor(0, 0, 0);
+    QTest::newRow("clWindow") << qint64(0x80000005) << QColor(255, 255, 255);
+    QTest::newRow("clNone") << qint64(0x1FFFFFFF) << QColor();
+}
+
+void TestReportLayout::windowsColors()
+{
+    QFETCH(qint64, value);
+    QFETCH(QColor, color);
+    QCOMPARE(fromWindowsColor(value), color);
+    if (color.isValid() && value < 0x1000000)
+        QCOMPARE(toWindowsColor(color), value);
+}
+
+void TestReportLayout::interleaved2of5_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("modules");
+    // Start (4) + 9 modules per digit + stop (5); wide elements are three modules.
+    QTest::newRow("six digits") << "000123" << 63;
+    QTest::newRow("odd count gets a leading zero") << "12345" << 63;
+    QTest::newRow("letters") << "12A4" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestReportLayout::interleaved2of5()
+{
+    QFETCH(QString, value);
+    QFETCH(int, modules);
+    const auto bars = interleaved2of5Modules(value);
+    QCOMPARE(int(bars.size()), modules);
+    if (modules > 0) {
+        // Start pattern: narrow bar, narrow space, narrow bar, narrow space.
+        QCOMPARE(bars[0], true);
+        QCOMPARE(bars[1], false);
+        QCOMPARE(bars[2], true);
+        QCOMPARE(bars[3], false);
+        // Stop pattern: wide bar, narrow space, narrow bar.
+        QCOMPARE(bars[std::size_t(modules - 5)], true);
+        QCOMPARE(bars[std::size_t(modules - 3)], true);
+        QCOMPARE(bars[std::size_t(modules - 2)], false);
+        QCOMPARE(bars[std::size_t(modules - 1)], true);
+    }
+}
+
+QTEST_MAIN(TestReportLayout)
+#include "tst_reportlayout.moc"

@@ -1,0 +1,257 @@
+#include "common/usererror.h"
+#include "outsidetools.h"
+#include "report/output.h"
+#include "report/report.h"
+
+#include <QImageReader>
+#include <QPrintPreviewDialog>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace report;
+
+namespace {
+
+#define REQUIRE_TOOL(name)                                                                                   \
+    do {                                                                                                     \
+        if (!outside::available(QStringLiteral(name)))                                                       \
+            QFAIL(name " is not on PATH (scripts/deps installs it)");                                        \
+    } while (false)
+
+// A card-like band: the card number as text, its interleaved 2 of 5 barcode and the
+// security code as a QR code.
+Report cardReport(Paper paper, Orientation orientation, int columns, double bandHeight)
+{
+    Report r;
+    r.title = QStringLiteral("Visualização de Cartelas");
+    r.paper = paper;
+    r.orientation = orientation;
+    r.columns = columns;
+    Band band(QStringLiteral("Detalhe"), BandKind::Detail, bandHeight);
+    band.add(Element::dataText(QStringLiteral("numero"), QStringLiteral("Cod_barra"), QRectF(40, 10, 150, 30),
+                               fontPt(QStringLiteral("Arial"), 18)));
+    Element bar =
+        Element::barcode(QStringLiteral("barra"), QStringLiteral("Cod_barra"), QRectF(40, 50, 67, 26), 26);
+    bar.barLeft = 2;
+    band.add(bar);
+    Element qr = Element::qrCode(QStringLiteral("qr"), QStringLiteral("QRV"), QRectF(40, 100, 0, 0));
+    qr.setSizeMm(19, 19);
+    band.add(qr);
+    r.addBand(band);
+    return r;
+}
+
+RowDataSet cards(const QList<int>& numbers)
+{
+    RowDataSet rows;
+    for (int n : numbers) {
+        rows.append(
+            {{QStringLiteral("Cod_barra"), QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'))},
+             {QStringLiteral("QRV"),
+              QStringLiteral("CS/%1A%2").arg(n * 7919 % 100000).arg(n % 100, 2, 10, QLatin1Char('0'))}});
+    }
+    return rows;
+}
+
+QStringList expectedSymbols(const RowDataSet& rows)
+{
+    QStringList symbols;
+    for (int i = 0; i < rows.size(); ++i) {
+        symbols << QStringLiteral("I2/5:") + rows.value(i, QStringLiteral("Cod_barra")).toString();
+        symbols << QStringLiteral("QR-Code:") + rows.value(i, QStringLiteral("QRV")).toString();
+    }
+    symbols.sort();
+    return symbols;
+}
+
+} // namespace
+
+class TestReportOutput : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pdfPagesAndPaper_data();
+    void pdfPagesAndPaper();
+    void barcodesDecodeAtPrintResolution_data();
+    void barcodesDecodeAtPrintResolution();
+    void jpegCardImage();
+    void bitmapCardImage();
+    void unwritableFileIsReported();
+    void previewIsCaptionedWithTitle();
+};
+
+void TestReportOutput::pdfPagesAndPaper_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QSizeF>("sizeMm");
+    QTest::newRow("A4 portrait") << int(Paper::A4) << int(Orientation::Portrait) << 3 << 3
+                                 << QSizeF(210, 297);
+    QTest::newRow("A4 landscape") << int(Paper::A4) << int(Orientation::Landscape) << 2 << 2
+                                  << QSizeF(297, 210);
+    QTest::newRow("A4Small landscape")
+        << int(Paper::A4Small) << int(Orientation::Landscape) << 1 << 1 << QSizeF(297, 210);
+    QTest::newRow("A5 portrait") << int(Paper::A5) << int(Orientation::Portrait) << 4 << 4
+                                 << QSizeF(148, 210);
+    QTest::newRow("A5 landscape") << int(Paper::A5) << int(Orientation::Landscape) << 1 << 1
+                                  << QSizeF(210, 148);
+    QTest::newRow("empty report still one page")
+        << int(Paper::A4) << int(Orientation::Portrait) << 0 << 1 << QSizeF(210, 297);
+}
+
+void TestReportOutput::pdfPagesAndPaper()
+{
+    REQUIRE_TOOL("pdfinfo");
+    QFETCH(int, paper);
+    QFETCH(int, orientation);
+    QFETCH(int, records);
+    QFETCH(int, pages);
+    QFETCH(QSizeF, sizeMm);
+
+    Report r = cardReport(Paper(paper), Orientation(orientation), 1, 300);
+    r.bands[0].forceNewPage = true;
+    QList<int> numbers;
+    for (int i = 1; i <= records; ++i)
+        numbers << i;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    writePdf(r.prepare(cards(numbers)), pdf);
+
+    const outside::PdfInfo info = outside::pdfInfo(pdf);
+    QCOMPARE(info.pages, pages);
+    QVERIFY2(qAbs(info.pageSizePt.width() - outside::mmToPt(sizeMm.width())) < 1.0,
+             qPrintable(QString::number(info.pageSizePt.width())));
+    QVERIFY2(qAbs(info.pageSizePt.height() - outside::mmToPt(sizeMm.height())) < 1.0,
+             qPrintable(QString::number(info.pageSizePt.height())));
+}
+
+void TestReportOutput::barcodesDecodeAtPrintResolution_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::newRow("A4, two columns") << int(Paper::A4) << int(Orientation::Portrait) << 2
+                                     << QList<int>{1, 123, 4567, 80910, 999999};
+    QTest::newRow("A4 landscape, three columns")
+        << int(Paper::A4) << int(Orientation::Landscape) << 3 << QList<int>{250, 251, 252, 253};
+    QTest::newRow("A5") << int(Paper::A5) << int(Orientation::Portrait) << 1 << QList<int>{7, 70, 700000 - 1};
+}
+
+void TestReportOutput::barcodesDecodeAtPrintResolution()
+{
+    REQUIRE_TOOL("pdftoppm");
+    REQUIRE_TOOL("zbarimg");
+    QFETCH(int, paper);
+    QFETCH(int, orientation);
+    QFETCH(int, columns);
+    QFETCH(QList<int>, numbers);
+
+    Report r = cardReport(Paper(paper), Orientation(orientation), columns, 260);
+    const RowDataSet rows = cards(numbers);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("codes.pdf"));
+    const PreparedReport prepared = r.prepare(rows);
+    writePdf(prepared, pdf);
+
+    // Every code is read from its own place on the page, and to exactly its value.
+    const QStringList pngs = outside::rasterise(pdf, dir.path(), 300);
+    QCOMPARE(pngs.size(), prepared.pages.size());
+    QStringList found;
+    for (int p = 0; p < pngs.size(); ++p) {
+        for (const DrawItem& item : prepared.pages[p].items) {
+            if (item.kind != ElementKind::Barcode && item.kind != ElementKind::QrCode)
+                continue;
+            const QStringList symbols = outside::decodeRegion(pngs[p], item.rect, 300, dir.path());
+            const QString expected =
+                (item.kind == ElementKind::Barcode ? QStringLiteral("I2/5:") : QStringLiteral("QR-Code:")) +
+                item.text;
+            QCOMPARE(symbols, QStringList{expected});
+            found << expected;
+        }
+    }
+    found.sort();
+    QCOMPARE(found, expectedSymbols(rows));
+}
+
+void TestReportOutput::jpegCardImage()
+{
+    REQUIRE_TOOL("zbarimg");
+    Report r = cardReport(Paper::A4, Orientation::Portrait, 1, 1122);
+    // The design size of the card's QR code, 76 x 57 pixels: the code is the largest
+    // square that fits.
+    r.element(QStringLiteral("qr")).rect = QRectF(600, 1000, 76, 57);
+    const RowDataSet rows = cards({250});
+    const PreparedReport prepared = r.prepare(rows);
+    QCOMPARE(prepared.pages.size(), 1);
+
+    QTemporaryDir dir;
+    const QString jpg = dir.filePath(QStringLiteral("Cartela250.jpg"));
+    savePageImage(prepared.pages[0], jpg, ImageFormat::Jpeg);
+
+    QImageReader reader(jpg);
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    QCOMPARE(reader.size(), QSize(794, 1123));
+
+    // Baseline (SOF0, not progressive SOF2) with three colour components.
+    QFile f(jpg);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const int sof0 = int(bytes.indexOf(QByteArray("\xFF\xC0", 2)));
+    QVERIFY(sof0 > 0);
+    QVERIFY(!bytes.contains(QByteArray("\xFF\xC2", 2)));
+    QCOMPARE(int(quint8(bytes.at(sof0 + 9))), 3);
+
+    QCOMPARE(outside::decode(jpg), expectedSymbols(rows));
+}
+
+void TestReportOutput::bitmapCardImage()
+{
+    Report r = cardReport(Paper::A5, Orientation::Landscape, 1, 500);
+    QTemporaryDir dir;
+    const QString bmp = dir.filePath(QStringLiteral("Cartela7.bmp"));
+    savePageImage(r.prepare(cards({7})).pages[0], bmp, ImageFormat::Bitmap);
+    QImageReader reader(bmp);
+    QCOMPARE(reader.format(), QByteArray("bmp"));
+    QCOMPARE(reader.size(), QSize(794, 559));
+}
+
+void TestReportOutput::unwritableFileIsReported()
+{
+    Report r = cardReport(Paper::A4, Orientation::Portrait, 1, 300);
+    const PreparedReport prepared = r.prepare(cards({1}));
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("CartelasIMG/Cartela1.jpg"));
+    QVERIFY_THROWS_EXCEPTION(common::UserError, savePageImage(prepared.pages[0], missing));
+    QVERIFY_THROWS_EXCEPTION(common::UserError,
+                             writePdf(prepared, dir.filePath(QStringLiteral("nao_existe/r.pdf"))));
+}
+
+void TestReportOutput::previewIsCaptionedWithTitle()
+{
+    Report r = cardReport(Paper::A4, Orientation::Portrait, 2, 524);
+    r.title = QStringLiteral("Impressão de Cartela Especial 4 em 1");
+    const PreparedReport prepared = r.prepare(cards({1, 2, 3, 4, 5}));
+
+    QString caption;
+    bool wasModal = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            caption = dialog->windowTitle();
+            wasModal = dialog->isModal();
+            dialog->reject();
+        }
+    });
+    poll.start();
+    preview(prepared);
+    poll.stop();
+    QVERIFY(wasModal);
+    QCOMPARE(caption, QStringLiteral("Impressão de Cartela Especial 4 em 1"));
+}
+
+QTEST_MAIN(TestReportOutput)
+#include "tst_reportoutput.moc"
