@@ -13,6 +13,8 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     Database1 = new data::Database(QStringLiteral("BingoQz"), this);
     Database2 = new data::Database(QStringLiteral("BingoQz2"), this);
     TAB_GER = new data::Table(Database2, QStringLiteral("Event_ger.db"), this);
+    Tab_Cartelas_Sugestao = new data::Table(Database1, QStringLiteral("cartelas25.db"), this);
+    Tab_Numeros_Sugestao = new data::Table(Database1, QStringLiteral("Cartelas.db"), this);
     if (!dm)
         dm = this;
 }

@@ -21,6 +21,16 @@ public:
     data::Database* Database2; // BingoQz2: the program folder
     data::Table* TAB_GER;      // Event_ger.db, the list of events
 
+    // Cards offered for sale and the numbers of the card under the cursor; the validation
+    // window points them at the current card table and filters them.
+    data::Table* Tab_Cartelas_Sugestao;
+    data::Table* Tab_Numeros_Sugestao;
+
+    // Deliveries of card batches to sellers with the seller's name; the write-off window
+    // replaces the text and binds its parameters.
+    QString QY_BAIXA = QStringLiteral(
+        "Select C.*, V.Nome from cart_entre C, Cadvendedor V where C.Codvend=V.CodVend");
+
     // The current event's sub-folder ("BINGO_02"), empty for the default event.
     QString CurrentEventFolder;
 
