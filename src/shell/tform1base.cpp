@@ -11,7 +11,7 @@ namespace shell {
 TForm1Base* Form1 = nullptr;
 
 QString Bloq_CadBingo, Bloq_GerarImp, Bloq_Confer, Bloq_Validar, Bloq_CadRifa, Bloq_Bilhete, Bloq_baixaCart,
-    Bloq_CadVend, Bloq_Caixa, Bloq_TelaSort;
+    Bloq_CadVend, Bloq_Caixa, Bloq_TelaSort, Bloq_GerarEvento;
 quint8 UltimaPedra = 0;
 quint8 PedrasChamadas = 0;
 quint8 ContadorGiro = 0;

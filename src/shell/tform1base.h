@@ -8,6 +8,8 @@
 
 namespace shell {
 
+struct ModelActivation;
+
 // The state of the main window that the windows shared by the main program and the print
 // module read and write: the current event's tables, the current card model and table,
 // the prepared total, the chosen page format, the logged-in user and the draw's flags.
@@ -58,6 +60,24 @@ public:
     // Name of the current event (design text "Bingo Evento Padrão").
     QLabel* LBL_GER = nullptr;
 
+    // The logged-in user's box at the foot of the main window, shown by the login gate.
+    // The print module's main window has none of these: they stay null there.
+    QWidget* SHP_USUARIO = nullptr;
+    QLabel* LBL_USUARIO = nullptr;
+    QLabel* LBL_NOMEUSUARIO = nullptr;
+
+    // Lock images over the features the logged-in user may not use; the login gate shows
+    // and hides them (null in a main window that has no such feature).
+    QLabel* IMG_BLQ_CADASTRO = nullptr;
+    QLabel* IMG_BLQ_GERAR_IMPRIMIR = nullptr;
+    QLabel* IMG_BLQ_CONF = nullptr;
+    QLabel* IMG_BLQ_VALIDAR = nullptr;
+    QLabel* IMG_BLQ_RIFA = nullptr;
+    QLabel* IMG_BLQ_INGRESSO = nullptr;
+    QLabel* img_blq_vendedores = nullptr;
+    QLabel* img_blq_baixa = nullptr;
+    QLabel* img_blq_sorteio = nullptr;
+
     // The Tag of the main window's registration, draw and validation images.
     int img_cadastroTag = 0;
     int img_sorteioTag = 0;
@@ -74,6 +94,16 @@ public:
 
     // Activates the card model of the event record (the event's ModeloB).
     virtual void TForm1_AtivarModeloBingo();
+    // Makes a card model the one in force: model, balls, card-table names (both card-table
+    // components closed) and the working name of its card table in the event folder.
+    void applyModelActivation(const ModelActivation& activation);
+    // Sets TituloEvento and LocalDataEvento from the event record's row.
+    void readEventTexts(const QSqlRecord& row);
+    // Warns when the current model's card table is missing from the event folder.
+    void TForm1_VerificarBancoCartelas();
+    // Shows the screen-resolution notice unless the screen is 1366 wide or the user
+    // asked never to see it again.
+    void TForm1_MostrarAvisoResolucao();
     // The login gate: asks for a user when the login is on and loads the permissions.
     virtual void TForm1_ChecarUsoLogin();
 
@@ -85,7 +115,7 @@ extern TForm1Base* Form1;
 
 // Permission values of the guarded features ("1" = allowed), kept for the whole run.
 extern QString Bloq_CadBingo, Bloq_GerarImp, Bloq_Confer, Bloq_Validar, Bloq_CadRifa, Bloq_Bilhete,
-    Bloq_baixaCart, Bloq_CadVend, Bloq_Caixa, Bloq_TelaSort;
+    Bloq_baixaCart, Bloq_CadVend, Bloq_Caixa, Bloq_TelaSort, Bloq_GerarEvento;
 
 // Draw globals that outlive every window.
 extern quint8 UltimaPedra;

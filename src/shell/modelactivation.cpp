@@ -1,0 +1,61 @@
+#include "shell/modelactivation.h"
+
+#include "common/cardmodel.h"
+
+namespace shell {
+
+std::optional<ModelActivation> activationForModel(int numbers)
+{
+    const common::CardModel* model = common::CardModel::find(numbers);
+    if (!model)
+        return std::nullopt;
+    ModelActivation a;
+    a.modeloAtual = quint8(model->numbers);
+    a.totalBolas = quint8(model->balls);
+    a.tableName = model->cardTableFile();
+    a.tabelaCartelas = model->tabelaCartelas();
+    a.atRestFile = QStringLiteral("Bingo") + model->suffix + QStringLiteral(".txt");
+    return a;
+}
+
+std::optional<ModelActivation> activationFor(const QString& modeloB)
+{
+    // A fixed-width text field reads back without trailing blanks, so a value of blanks is
+    // an empty one.
+    if (modeloB.trimmed().isEmpty())
+        return activationForModel(20);
+    for (const auto& model : common::CardModel::all()) {
+        if (model.displayName == modeloB)
+            return activationForModel(model.numbers);
+    }
+    return std::nullopt;
+}
+
+QString localDataEvento(const QString& local, const QTime& horario, const QDate& realizar)
+{
+    const QTime time = horario.isValid() ? horario : QTime(0, 0);
+    const QString date = realizar.isValid() ? realizar.toString(QStringLiteral("dd/MM/yy")) : QString();
+    return QStringLiteral("Local: ") + local.left(50) + QStringLiteral(" AS ") + time.toString(QStringLiteral("HH:mm")) +
+           QStringLiteral(" - ") + date;
+}
+
+QString missingCardTableWarning(int modeloAtual)
+{
+    const common::CardModel* model = common::CardModel::find(modeloAtual);
+    if (!model)
+        return QString();
+    // The 75x20 warning has always read "Aprensatar"; the others "Aprensentar".
+    const QString verb = modeloAtual == 20 ? QStringLiteral("Aprensatar") : QStringLiteral("Aprensentar");
+    return QStringLiteral("ATENÇÃO... O sistema não identificou o Banco de Cartelas Atual para o Modelo de bingo ") +
+           model->displayName + QStringLiteral(", se o sistema ") + verb +
+           QStringLiteral(" falha, Feche o Programa e Reabra Novamente!");
+}
+
+bool resolutionNoticeDue(int screenWidth, int avisoRes)
+{
+    if (screenWidth == kReferenceScreenWidth)
+        return false;
+    return avisoRes == 1;
+}
+
+} // namespace shell
