@@ -1,6 +1,8 @@
 #include "outsidetools.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -75,7 +77,16 @@ QStringList decodeRegion(const QString& pageImage, const QRectF& region, int dpi
                          const QString& scratchFolder, double margin)
 {
     static int serial = 0;
-    const QImage page(pageImage);
+    // Regions are cut one after another from the same page: keep the page loaded.
+    static QString loadedPath;
+    static QDateTime loadedStamp;
+    static QImage page;
+    const QDateTime stamp = QFileInfo(pageImage).lastModified();
+    if (loadedPath != pageImage || loadedStamp != stamp) {
+        page = QImage(pageImage);
+        loadedPath = pageImage;
+        loadedStamp = stamp;
+    }
     const double s = dpi / 96.0;
     const QRectF area = region.adjusted(-margin, -margin, margin, margin);
     const QRect px(qRound(area.left() * s), qRound(area.top() * s), qRound(area.width() * s),
