@@ -1,0 +1,61 @@
+#include "generation/chancecounts.h"
+
+#include "common/cardtable.h"
+#include "common/usererror.h"
+#include "data/table.h"
+
+namespace generation {
+
+namespace m = platform::messages;
+
+ChanceCounts ChanceCounts::read(data::Table& cards)
+{
+    QSqlQuery q = cards.exec(QStringLiteral("SELECT COUNT(*), "
+                                            "COALESCE(SUM(\"Cartela\">0),0), "
+                                            "COALESCE(SUM(\"A1C2\">0),0), "
+                                            "COALESCE(SUM(\"A1C3\">0),0) FROM %1")
+                                 .arg(cards.sqlName()));
+    ChanceCounts c;
+    if (q.next()) {
+        c.records = q.value(0).toInt();
+        c.c1 = q.value(1).toInt();
+        c.c2 = q.value(2).toInt();
+        c.c3 = q.value(3).toInt();
+    }
+    return c;
+}
+
+std::optional<Notice> checkGenerationRequest(const ChanceCounts& counts, int chance, int amount)
+{
+    if (counts.c1 <= 0 && chance != 1)
+        return Notice{m::Kind::Error,
+                      QStringLiteral("Será necessário 1º criar Cartelas Tipo Tradicional. Marque essa opção!"), {}};
+    if (counts.c1 > 0 && chance == 2 && qint64(amount) + counts.c2 > counts.c1)
+        return Notice{m::Kind::Plain,
+                      QStringLiteral("A Chance Dupla deverá ter uma quantidade de cartelas menor ou igual à Chance "
+                                     "Única existente. Não pode a quantidade de Cartelas em Chance Dupla ser maior "
+                                     "que a Chance Única, para funcionar corretamente!"),
+                      {}};
+    if (counts.c1 > 0 && chance == 3 &&
+        (qint64(amount) + counts.c3 > counts.c1 || qint64(amount) + counts.c3 > counts.c2))
+        return Notice{m::Kind::Plain,
+                      QStringLiteral("A Chance Tripla deverá ter uma quantidade de cartelas menor ou igual à Chance "
+                                     "Única e Chance Dupla existente. Não pode a quantidade de Cartelas em Chance "
+                                     "Tripla ser maior que a Chance Única, nem maior que a Chance Dupla, para "
+                                     "funcionar corretamente!"),
+                      {}};
+    if (amount <= 0)
+        return Notice{m::Kind::Warning,
+                      QStringLiteral("Por favor, preencha o campo 'ACrescentar'! com um valor maior que zero(0)"),
+                      m::kValtremonia60};
+    if (chance == 1) {
+        try {
+            common::cardtable::checkCapacity(counts.c1, amount);
+        } catch (const common::UserError& e) {
+            return Notice{m::Kind::Error, e.text(), {}};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace generation

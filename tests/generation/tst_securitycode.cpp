@@ -1,0 +1,200 @@
+#include "bankfixture.h"
+
+#include "generation/cardgenerator.h"
+#include "generation/securitycode.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace generation;
+using fixture::sqlNumber;
+
+class TestSecurityCode : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void codeOfOneCard_data();
+    void codeOfOneCard();
+    void valueStaysThreeDigits_data();
+    void valueStaysThreeDigits();
+    void passGivesEveryCardAUniqueCode_data();
+    void passGivesEveryCardAUniqueCode();
+    void stoppedPassContinuesLater();
+    void codeAlreadyStoredIsDrawnAgain();
+    void bankWithEveryCodeHasNothingToDo();
+};
+
+void TestSecurityCode::codeOfOneCard_data()
+{
+    QTest::addColumn<int>("card");
+    QTest::addColumn<QList<int>>("draws"); // R, then E's random number for cards below 100, then the letter
+    QTest::addColumn<QString>("code");
+    // Fifteen numbers summing to 2+4+...+30 = 240.
+    QTest::newRow("card 5678") << 5678 << QList<int>{7, 3} << "CS/756M24078";
+    QTest::newRow("card 5678 without letter") << 5678 << QList<int>{42, 0} << "CS/425624078";
+    QTest::newRow("card 7") << 7 << QList<int>{12, 9, 1} << "CS/127K2409";
+    QTest::newRow("card 45 cut to 13") << 45 << QList<int>{12, 34, 1} << "CS/1245K24034";
+    QTest::newRow("card 123456") << 123456 << QList<int>{99, 18} << "CS/9912Y24056";
+}
+
+void TestSecurityCode::codeOfOneCard()
+{
+    QFETCH(int, card);
+    QFETCH(QList<int>, draws);
+    QFETCH(QString, code);
+    std::array<int, 15> numbers{};
+    for (int i = 0; i < 15; ++i)
+        numbers[std::size_t(i)] = 2 * (i + 1);
+    fixture::ScriptedRandom random;
+    random.queue = draws;
+    QCOMPARE(securitycode::CalculaQrCode(numbers, card, random), code);
+    QVERIFY(random.queue.isEmpty());
+}
+
+void TestSecurityCode::valueStaysThreeDigits_data()
+{
+    QTest::addColumn<int>("model");
+    for (const auto& m : common::CardModel::all())
+        QTest::newRow(qPrintable(m.displayName)) << m.numbers;
+}
+
+void TestSecurityCode::valueStaysThreeDigits()
+{
+    QFETCH(int, model);
+    const auto& m = common::CardModel::byNumbers(model);
+    // The lowest and the highest grid of the model, and many random ones.
+    Grid low, high;
+    low.size = high.size = m.numbers;
+    for (int c = 1; c <= 5; ++c) {
+        const auto range = m.columnRange(c);
+        const int first = m.firstSlotOfColumn(c) - 1;
+        const int count = m.perColumn.at(c - 1);
+        for (int i = 0; i < count; ++i) {
+            low.n[std::size_t(first + i)] = range.low + i;
+            high.n[std::size_t(first + i)] = range.high - count + 1 + i;
+        }
+    }
+    QList<Grid> grids{low, high};
+    SeededRandom seeded(model);
+    for (int i = 0; i < 2000; ++i)
+        grids << GridRules::forModel(model).drawGrid(seeded);
+    fixture::ScriptedRandom extremes;
+    for (const Grid& g : grids) {
+        for (int r : {1, 50, 99}) {
+            // 60x10 adds five random numbers: the extremes 0 and 60 as well.
+            for (int extra : {0, m.balls}) {
+                extremes.queue = {extra, extra, extra, extra, extra};
+                const int value = securitycode::cardValue(securitycode::valueNumbers(model, g, extremes), r);
+                QVERIFY2(value >= 100 && value <= 999, qPrintable(QString::number(value)));
+                extremes.queue.clear();
+            }
+        }
+    }
+}
+
+void TestSecurityCode::passGivesEveryCardAUniqueCode_data()
+{
+    valueStaysThreeDigits_data();
+}
+
+void TestSecurityCode::passGivesEveryCardAUniqueCode()
+{
+    QFETCH(int, model);
+    fixture::Bank bank(model);
+    SeededRandom seeded(model + 40);
+    CardGenerator(bank.cards(), model, seeded).run(1, 0, 3000);
+    SecureRandom secure;
+    SecurityCodePass pass(bank.cards(), model, secure);
+    QCOMPARE(pass.pending(), 3000);
+    const RunResult r = pass.run();
+    QCOMPARE(r.done, 3000);
+    QVERIFY(!r.stopped);
+    const QString file = bank.cardFile();
+    const QString table = bank.cards().tableName().section(QLatin1Char('.'), 0, 0);
+    QCOMPARE(sqlNumber(file, QStringLiteral("SELECT COUNT(DISTINCT QRV) FROM %1").arg(table)), 3000);
+    QCOMPARE(sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE QRV NOT LIKE 'CS/%' OR length(QRV)>13 "
+                                            "OR length(QRV)<9")
+                                 .arg(table)),
+             0);
+    // Cards of three or more digits end with their last two digits.
+    QCOMPARE(sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Cartela>=100 AND "
+                                            "substr(QRV,-2)<>substr(Cartela,-2)")
+                                 .arg(table)),
+             0);
+    const QRegularExpression shape(QStringLiteral("^CS/[1-9][0-9]?[1-9][0-9]?[A-Z]?[0-9]{3}[0-9]{1,3}$"));
+    for (const QString& code : fixture::sqlRows(file, QStringLiteral("SELECT QRV FROM %1 WHERE Cartela>=100 LIMIT 200")
+                                                          .arg(table)))
+        QVERIFY2(shape.match(code).hasMatch(), qPrintable(code));
+}
+
+void TestSecurityCode::stoppedPassContinuesLater()
+{
+    fixture::Bank bank(20);
+    SeededRandom seeded(77);
+    CardGenerator(bank.cards(), 20, seeded).run(1, 0, 3000);
+    SecureRandom secure;
+    SecurityCodePass pass(bank.cards(), 20, secure);
+    int asked = 0;
+    RunCallbacks stopAt = {};
+    int stopAfter = 1000;
+    stopAt.stopRequested = [&] { return ++asked == stopAfter; };
+    QCOMPARE(pass.run(stopAt).done, 1000);
+    QCOMPARE(pass.pending(), 2000);
+
+    asked = 0;
+    stopAfter = 500;
+    int total = 0;
+    stopAt.progress = [&](int, int t) { total = t; };
+    const RunResult second = pass.run(stopAt);
+    QVERIFY(second.stopped);
+    QCOMPARE(total, 2000);
+    QCOMPARE(second.done, 500);
+    // Each card has a whole code or none, and the coded ones are the first cards.
+    QCOMPARE(fixture::sqlRows(bank.cardFile(), "SELECT COUNT(*)||'/'||MAX(Cartela) FROM cartelas WHERE QRV<>''"),
+             QStringList{"1500/1500"});
+    QCOMPARE(pass.pending(), 1500);
+
+    asked = 0;
+    stopAfter = -1;
+    QCOMPARE(pass.run(stopAt).done, 1500);
+    QCOMPARE(total, 1500);
+    QCOMPARE(pass.pending(), 0);
+    QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(DISTINCT QRV) FROM cartelas"), 3000);
+}
+
+void TestSecurityCode::codeAlreadyStoredIsDrawnAgain()
+{
+    fixture::Bank bank(15);
+    SeededRandom seeded(3);
+    CardGenerator(bank.cards(), 15, seeded).run(1, 0, 2);
+    const Grid g2 = fixture::storedGrid(bank.cards(), bank.model(), 2);
+    // Card 1 already holds the code that card 2 gets from the draws 5, 9, 0.
+    fixture::ScriptedRandom first;
+    first.queue = {5, 9, 0};
+    const QString taken = securitycode::CalculaQrCode(securitycode::valueNumbers(15, g2, first), 2, first);
+    bank.cards().exec("UPDATE cartelas15 SET QRV=? WHERE Cartela=1", {taken});
+    fixture::ScriptedRandom random;
+    random.queue = {5, 9, 0, 6, 9, 0};
+    SecurityCodePass pass(bank.cards(), 15, random);
+    QCOMPARE(pass.run().done, 1);
+    QVERIFY(random.queue.isEmpty());
+    const QString code = fixture::sqlRows(bank.cardFile(), "SELECT QRV FROM cartelas15 WHERE Cartela=2").value(0);
+    QVERIFY(code != taken);
+    QVERIFY(code.startsWith(QStringLiteral("CS/62")));
+}
+
+void TestSecurityCode::bankWithEveryCodeHasNothingToDo()
+{
+    fixture::Bank bank(10);
+    SeededRandom seeded(8);
+    CardGenerator(bank.cards(), 10, seeded).run(1, 0, 50);
+    SecureRandom secure;
+    SecurityCodePass pass(bank.cards(), 10, secure);
+    QCOMPARE(pass.run().done, 50);
+    const RunResult again = pass.run();
+    QCOMPARE(again.done, 0);
+    QVERIFY(!again.stopped);
+}
+
+QTEST_GUILESS_MAIN(TestSecurityCode)
+#include "tst_securitycode.moc"
