@@ -81,6 +81,7 @@ private slots:
     void autoSizeLabel();
     void fieldTexts_data();
     void fieldTexts();
+    void fixedRecordFields();
     void fontFamilies_data();
     void fontFamilies();
     void pointSizesBecomePixels();
@@ -397,6 +398,28 @@ void TestReportLayout::fieldTexts()
     r.addBand(band);
     const PreparedReport prepared = r.prepare(RowDataSet({{{QStringLiteral("A1"), value}}}));
     QCOMPARE(prepared.pages[0].itemsNamed(QStringLiteral("cell")).value(0)->text, text);
+}
+
+void TestReportLayout::fixedRecordFields()
+{
+    // A page header bound to the event record prints the same text on every page, beside
+    // detail bands that print the cards.
+    Report r = markedReport(Paper::A4, Orientation::Portrait, 1, 600);
+    r.fixedRecords.insert(QStringLiteral("tab_cab"),
+                          {{QStringLiteral("TITULO"), QStringLiteral("BINGO DA PAROQUIA")}});
+    Band header(QStringLiteral("Cabecalho"), BandKind::PageHeader, 99);
+    Element title =
+        Element::dataText(QStringLiteral("titulo"), QStringLiteral("titulo"), QRectF(0, 10, 700, 30),
+                          fontPx(QStringLiteral("Bookman Old Style"), 19, true), Qt::AlignHCenter);
+    title.dataSet = QStringLiteral("tab_cab");
+    header.add(title);
+    r.addBand(header);
+    const PreparedReport prepared = r.prepare(numbered(3));
+    QCOMPARE(prepared.pages.size(), 3);
+    for (const auto& page : prepared.pages)
+        QCOMPARE(page.itemsNamed(QStringLiteral("titulo")).value(0)->text,
+                 QStringLiteral("BINGO DA PAROQUIA"));
+    QCOMPARE(placements(prepared)[1].corner, QPointF(0, 99));
 }
 
 void TestReportLayout::fontFamilies_data()

@@ -74,6 +74,9 @@ private slots:
     void pdfPagesAndPaper();
     void barcodesDecodeAtPrintResolution_data();
     void barcodesDecodeAtPrintResolution();
+    void pictures_data();
+    void pictures();
+    void shapesAndLines();
     void jpegCardImage();
     void bitmapCardImage();
     void unwritableFileIsReported();
@@ -174,6 +177,60 @@ void TestReportOutput::barcodesDecodeAtPrintResolution()
     }
     found.sort();
     QCOMPARE(found, expectedSymbols(rows));
+}
+
+void TestReportOutput::pictures_data()
+{
+    // A 20 x 10 red picture in a 60 x 40 box at (100, 100) on a 96-dpi page.
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<QPoint>("redAt");
+    QTest::addColumn<QPoint>("whiteAt");
+    QTest::newRow("natural size, centred") << false << QSize(20, 10) << QPoint(130, 120) << QPoint(102, 102);
+    QTest::newRow("natural size, left edge of picture")
+        << false << QSize(20, 10) << QPoint(121, 116) << QPoint(118, 116);
+    QTest::newRow("stretched fills the box") << true << QSize(20, 10) << QPoint(101, 101) << QPoint(162, 120);
+    QTest::newRow("larger picture is cut at the box")
+        << false << QSize(200, 200) << QPoint(158, 138) << QPoint(162, 120);
+}
+
+void TestReportOutput::pictures()
+{
+    QFETCH(bool, stretch);
+    QFETCH(QSize, pictureSize);
+    QFETCH(QPoint, redAt);
+    QFETCH(QPoint, whiteAt);
+    QImage red(pictureSize, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    Report r;
+    r.paper = Paper::A5;
+    Band band(QStringLiteral("B"), BandKind::Detail, 500);
+    band.add(Element::image(QStringLiteral("img"), QRectF(100, 100, 60, 40), red, stretch));
+    r.addBand(band);
+    const QImage page = renderPage(r.prepare(RowDataSet(QList<QVariantMap>{QVariantMap()})).pages[0]);
+    QCOMPARE(page.pixelColor(redAt), QColor(Qt::red));
+    QCOMPARE(page.pixelColor(whiteAt), QColor(Qt::white));
+}
+
+void TestReportOutput::shapesAndLines()
+{
+    Report r;
+    r.paper = Paper::A5;
+    Band band(QStringLiteral("B"), BandKind::Detail, 500);
+    band.add(Element::shapeOf(QStringLiteral("box"), ShapeKind::Rectangle, QRectF(50, 50, 100, 60),
+                              QPen(Qt::blue, 2), QBrush(Qt::yellow)));
+    band.add(Element::line(QStringLiteral("cut"), LineDirection::Horizontal, QRectF(0, 200, 559, 3),
+                           QPen(Qt::black, 3)));
+    band.add(Element::line(QStringLiteral("rule"), LineDirection::Vertical, QRectF(300, 300, 4, 100),
+                           QPen(Qt::green, 4)));
+    r.addBand(band);
+    const QImage page = renderPage(r.prepare(RowDataSet(QList<QVariantMap>{QVariantMap()})).pages[0]);
+    QCOMPARE(page.pixelColor(51, 80), QColor(Qt::blue));    // the border, inside the box
+    QCOMPARE(page.pixelColor(100, 80), QColor(Qt::yellow)); // the fill
+    QCOMPARE(page.pixelColor(48, 80), QColor(Qt::white));   // nothing outside the box
+    QCOMPARE(page.pixelColor(280, 201), QColor(Qt::black)); // across the middle of its box
+    QCOMPARE(page.pixelColor(280, 196), QColor(Qt::white));
+    QCOMPARE(page.pixelColor(302, 350), QColor(Qt::green));
 }
 
 void TestReportOutput::jpegCardImage()
