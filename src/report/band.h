@@ -34,6 +34,7 @@ public:
 
     QList<Element> elements;
 
+    // Adds an element; the reference stays valid until the next element is added.
     Element& add(const Element& element);
     // The element of that name, or nullptr.
     Element* find(const QString& elementName);
