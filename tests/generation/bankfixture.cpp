@@ -48,7 +48,7 @@ void Bank::addBareCards(int n)
 QStringList sqlRows(const QString& file, const QString& sql)
 {
     QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), QStringLiteral("-readonly"), file, sql});
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
     if (!p.waitForFinished(120000) || p.exitCode() != 0) {
         qWarning("sqlite3 failed: %s", qPrintable(QString::fromUtf8(p.readAllStandardError())));
         return {QStringLiteral("<erro>")};

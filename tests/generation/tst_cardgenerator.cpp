@@ -424,6 +424,8 @@ void TestCardGenerator::interruptedRunLeavesWholeCards()
     }
     child.kill();
     child.waitForFinished();
+    // Opening the file rolls back the write the child was in the middle of.
+    QCOMPARE(fixture::sqlRows(file, "PRAGMA integrity_check"), QStringList{"ok"});
     const qint64 cards = sqlNumber(file, "SELECT COUNT(*) FROM cartelas25");
     QVERIFY(cards > 2000);
     QVERIFY(cards < 500000);

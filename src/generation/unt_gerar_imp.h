@@ -1,0 +1,217 @@
+#pragma once
+
+#include "generation/generationchoice.h"
+#include "generation/runcontrol.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace common {
+class CardModel;
+}
+
+namespace generation {
+
+// "Gerar e Imprimir Cartelas": the card bank of the current event's model on the left
+// (its size and chance counts, generating more cards, deleting the bank or its chance-2
+// and chance-3 grids, the security codes), the event's side on the right (the prepared
+// cards, preparing and zeroing) and the print choice that the designer and the print
+// forms read while the window exists.
+//
+// The rules live in the plain classes of this folder; the handlers read the controls,
+// call them and show what came back. While a generation or security-code run lets the
+// event loop work, every control that could act on the card table is disabled except the
+// run's stop button, and the window cannot be closed.
+class TForm_gerar_imp : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm_gerar_imp(QWidget* parent = nullptr);
+    ~TForm_gerar_imp() override;
+
+    // The choosers and totals as a value.
+    GenerationChoice printChoice() const;
+    // True while a generation or security-code run is under way.
+    bool isRunning() const { return m_running; }
+
+    // Left half: the card bank.
+    QLineEdit* ED_SALDOATUAL;
+    QLineEdit* Edit2;
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QRadioButton* RadioButton3;
+    QLabel* LBL_TRAD;
+    QLabel* LBL_CH_UNICA;
+    QLabel* LBL_CH_DUPLA;
+    QLabel* LBL_CH_TRIPLA;
+    QLabel* LBL_TOTAL_C1;
+    QLabel* LBL_TOTAL_C2;
+    QLabel* LBL_TOTAL_C3;
+    QPushButton* bt_gerar;
+    QPushButton* btn_parar;
+    QProgressBar* prog_g;
+    QLabel* Label27;
+    QLabel* lbl_faltam;
+    QPushButton* BTN_GerarQRC;
+    QPushButton* btn_pararQrCode;
+    QPushButton* bt_Excluir;
+    QProgressBar* Prog_D;
+    QFrame* Panel_AtivaRecriar;
+    QPushButton* BTN_RECRIAR;
+    QMenu* Pop_apagar_chance1;
+    QMenu* Pop_apagar_chance2;
+    QMenu* Pop_apagar_chance3;
+    QFrame* Panel_zerar;
+    QLabel* Label26;
+    QProgressBar* Progress_zerar;
+    QPushButton* Button8;
+    QPushButton* Button9;
+
+    // Right half: the event and the print choice.
+    QLabel* LBL_MOD_BINGO;
+    QLabel* Lbl_totalCart;
+    QLabel* Lbl_Ativo;
+    QLabel* Lbl_TotalPremio;
+    QLabel* Label47;
+    QPushButton* Btn_zerar;
+    QProgressBar* Prog_zerar;
+    QLabel* Label112;
+    QLineEdit* Edit7;
+    QPushButton* Btn_preparar;
+    QProgressBar* Prog_prepara;
+    QMenu* Pop_Repreparar;
+    QComboBox* CMB_TIPO;
+    QComboBox* Cmb_formato;
+    QComboBox* CMB_DISPOSICAO;
+    QFrame* Panel_tipo_impre;
+    QPushButton* BTN_MODE;
+    QPushButton* BTN_PERSON;
+
+    // Panels of the standard models and of the recreation; their contents belong to
+    // those features. The generator reads the recreation panel's count and gauges.
+    QFrame* Panel_modelo;
+    QFrame* Panel_recriar;
+    QLabel* LBL_SALDO_RECRIAR;
+    QProgressBar* prog_g2;
+    QLabel* lbl_faltam2;
+
+    // Window events.
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    // The close rules; false keeps the window open.
+    bool FormClose();
+    void FormKeyDown(int key);
+
+    // Choosers and the designer.
+    bool CMB_TIPOSelect();
+    void Cmb_formatoCloseUp();
+    bool BTN_PERSONClick();
+    void Label27DblClick();
+    void Button9Click();
+    void MenuItem5Click();
+    void MenuItem6Click();
+    // Opens the designer on the last saved choices to render the listed cards ("12;15;")
+    // as images for the messaging service.
+    void AbrirPersonalizadorGravado(const QString& list);
+
+    // Generation.
+    void bt_gerarClick();
+    void btn_pararClick();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void MostrarSaldoDivido();
+    RunResult FormatoBingo20(int chance, int start);
+    RunResult FormatoBingo25(int chance, int start);
+    RunResult FormatoBingo24(int chance, int start);
+    RunResult FormatoBingo15(int chance, int start);
+    RunResult FormatoBingo10(int chance, int start);
+
+    // Deleting.
+    void bt_ExcluirClick();
+    void ApagarTodasasCartelasChancesDupla1Click();
+    void ApagarTodasasCartelasChancesDupla2Click();
+    void MenuItem1Click();
+    void Button8Click();
+    void ApagarDuplaTripla(int chance);
+
+    // Preparing.
+    void AtivarTotalCartelas();
+    void Btn_prepararClick();
+    void ReprepararTotalJPreparada1Click();
+    void Btn_zerarClick();
+
+    // Security codes.
+    void BTN_GerarQRCClick();
+    void btn_pararQrCodeClick();
+    // Shows the security-code buttons, the stop button 167 pixels right of the start button.
+    void showSecurityCodeButtons();
+
+    // The windows and panels this window opens that other features provide. Each does
+    // nothing until its feature exists.
+    void openDesigner(const GenerationChoice& choice);
+    void openStandardModels();
+    void startStandardPrint();
+    void openTransferWindow();
+    void openRecreationPanel();
+    void restoreBankBackup();
+    // The recreation panel's rules for closing the window while it is shown; true lets
+    // the window close.
+    bool recreationPanelAllowsClose();
+    void freeStandardReportForms();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public Q_SLOTS:
+    void reject() override;
+
+private:
+    class RunScope;
+    friend class RunScope;
+
+    const common::CardModel* currentModel() const;
+    const common::CardModel& requireModel() const;
+    RunResult runGenerator(int modelNumbers, int chance, int start);
+    void doPrepare(bool reprepare);
+    void openChancePanel(int chance, const QString& heading);
+    void refillFormats(int chance, int prizes);
+    // Lets the event loop run, at most every few milliseconds of a long run.
+    void letEventsThrough(bool force = false);
+    void buildLeftHalf();
+    void buildRightHalf();
+
+    QList<QWidget*> m_runLocked;
+    bool m_running = false;
+    bool m_shown = false;
+    qint64 m_lastEvents = 0;
+};
+
+extern TForm_gerar_imp* Form_gerar_imp;
+
+// Plain variables of the unit, alive as long as the program runs.
+extern QString ListaCartelasWhats;
+extern quint8 ModeloImpressao;
+extern quint8 NumArtCab;
+extern quint8 NumArtCapa;
+extern quint8 OcultarFaltam;
+extern int ChanceGerar;
+extern int PararGeracao;
+extern quint8 PararQrCode;
+extern quint8 Repreparar;
+
+} // namespace generation

@@ -1,0 +1,596 @@
+#include "testsupport.h"
+
+#include "common/cardmodel.h"
+#include "common/scrambler.h"
+#include "data/table.h"
+#include "generation/cardgenerator.h"
+#include "generation/preparation.h"
+#include "generation/randomsource.h"
+#include "generation/unt_gerar_imp.h"
+#include "platform/inifile.h"
+#include "shell/atrest.h"
+#include "shell/dm_bingo.h"
+#include "shell/tform1base.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using generation::TForm_gerar_imp;
+namespace m = platform::messages;
+
+namespace {
+
+// A program folder whose event uses one card model, with the data module and the main
+// window's shared state, as the main program has them when the window opens.
+class Event
+{
+public:
+    explicit Event(int model, int prizes = 5)
+    {
+        shell::atrest::restoreWorkingNames(folder.path());
+        dm = std::make_unique<shell::Tdm>();
+        dm->connectEventDatabase();
+        form1 = std::make_unique<shell::TForm1Base>();
+        const auto& cm = common::CardModel::byNumbers(model);
+        form1->tabIdent->updateFirstRow(
+            {{"ModeloB", cm.displayName},
+             {cm.perModelField("Total_premio"), common::scrambleText(QString::number(prizes), form1->scramblerKey())}});
+        form1->TForm1_AtivarModeloBingo();
+    }
+    ~Event()
+    {
+        form1.reset();
+        dm.reset();
+    }
+    data::Table& cards() { return *form1->tabcart; }
+    const common::CardModel& model() { return common::CardModel::byNumbers(form1->ModeloAtual); }
+    void generate(int chance, int count)
+    {
+        generation::SeededRandom random(form1->ModeloAtual * 7 + chance);
+        const int start = chance == 1 ? cards().count() : cards().count(QStringLiteral("A1C%1>0").arg(chance));
+        generation::CardGenerator(cards(), form1->ModeloAtual, random).run(chance, start, count);
+    }
+    void prepare(int total)
+    {
+        cards().exec(QStringLiteral("UPDATE %1 SET Codigo_cab=1 WHERE Cartela<=?").arg(cards().sqlName()), {total});
+        generation::EventTotals::store(*form1->tabIdent, model(), form1->scramblerKey(), total,
+                                       QStringLiteral("Bingo Ativo"));
+    }
+
+    testsupport::ProgramFolder folder;
+    std::unique_ptr<shell::Tdm> dm;
+    std::unique_ptr<shell::TForm1Base> form1;
+};
+
+QString lastText(const testsupport::MessageRecorder& r)
+{
+    return r.messages.isEmpty() ? QString() : r.messages.last().text;
+}
+
+} // namespace
+
+class TestGerarImp : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void opensWithTheBankAndTheEventTotals();
+    void runLocksTheWindowAndCanBeStoppedAgain();
+    void errorInARunRestoresTheWindow();
+    void runRefusals_data();
+    void runRefusals();
+    void prepareRepareAndZero();
+    void chanceChooser_data();
+    void chanceChooser();
+    void formatChooser_data();
+    void formatChooser();
+    void designerButtonChecks();
+    void savedChoicesForTheMessagingService();
+    void deletingTheBank();
+    void clearingChanceGrids();
+    void closing();
+    void securityCodesFromTheWindow();
+    void numericFields();
+};
+
+void TestGerarImp::opensWithTheBankAndTheEventTotals()
+{
+    Event event(20, 4);
+    event.generate(1, 120);
+    event.generate(2, 50);
+    event.prepare(100);
+    TForm_gerar_imp w;
+    w.show();
+    QCOMPARE(w.ED_SALDOATUAL->text(), QStringLiteral("120"));
+    QCOMPARE(w.LBL_TOTAL_C1->text(), QStringLiteral("120"));
+    QCOMPARE(w.LBL_TOTAL_C2->text(), QStringLiteral("50"));
+    QCOMPARE(w.LBL_TOTAL_C3->text(), QStringLiteral("0"));
+    QVERIFY(w.LBL_TOTAL_C1->isVisible());
+    QCOMPARE(w.Lbl_totalCart->text(), QStringLiteral("100"));
+    QCOMPARE(w.Label112->text(), QStringLiteral("100"));
+    QCOMPARE(w.Lbl_TotalPremio->text(), QStringLiteral("4"));
+    QCOMPARE(w.Lbl_Ativo->text(), QStringLiteral("Bingo Ativo"));
+    QCOMPARE(w.LBL_MOD_BINGO->text(), QStringLiteral("75 X 20"));
+    QVERIFY(w.bt_gerar->isEnabled());
+    QVERIFY(w.Edit2->isEnabled());
+    QVERIFY(w.RadioButton3->isEnabled());
+    QVERIFY(!w.btn_parar->isEnabled());
+    QVERIFY(!w.BTN_GerarQRC->isVisible());
+    QCOMPARE(generation::Form_gerar_imp, &w);
+    const auto choice = w.printChoice();
+    QCOMPARE(choice.totalCart, QStringLiteral("100"));
+    QCOMPARE(choice.totalPremio, QStringLiteral("4"));
+    QCOMPARE(choice.chance, -1);
+    // A picture of the window as it opens, to look at.
+    w.showSecurityCodeButtons();
+    const QString grab = QDir(qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath())).filePath("gerar_imp.png");
+    QVERIFY(w.grab().save(grab));
+}
+
+void TestGerarImp::runLocksTheWindowAndCanBeStoppedAgain()
+{
+    Event event(25);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    w.RadioButton1->setChecked(true);
+    w.RadioButton1Click();
+    for (int run = 1; run <= 2; ++run) {
+        recorder.messages.clear();
+        recorder.answers = {true, true}; // PARAR? yes; cancel? yes
+        w.Edit2->setText(QStringLiteral("500000"));
+        QStringList enabledDuringRun;
+        bool closedDuringRun = true;
+        QTimer::singleShot(0, &w, [&] {
+            for (QWidget* child : w.findChildren<QWidget*>()) {
+                if ((qobject_cast<QPushButton*>(child) || qobject_cast<QLineEdit*>(child) ||
+                     qobject_cast<QComboBox*>(child) || qobject_cast<QRadioButton*>(child)) &&
+                    child->isEnabled() && child != w.ED_SALDOATUAL)
+                    enabledDuringRun << child->objectName();
+            }
+            w.reject();
+            closedDuringRun = !w.isVisible();
+            w.btn_parar->click();
+        });
+        w.bt_gerar->click();
+        QCOMPARE(enabledDuringRun, QStringList{"btn_parar"});
+        QVERIFY(!closedDuringRun);
+        QVERIFY(recorder.texts().join("|").contains("Ainda foram geradas...:"));
+        QCOMPARE(recorder.messages.first().text, QStringLiteral("Deseja PARAR o processo de Criação das cartelas?"));
+        QCOMPARE(recorder.messages.first().caption, QStringLiteral("Gerar Cartelas"));
+        QVERIFY(!recorder.messages.first().defaultYes);
+        QVERIFY(lastText(recorder).startsWith("Cartelas geradas com Sucesso."));
+        const int cards = event.cards().count();
+        QVERIFY(cards > 0 && cards < 500000 * run);
+        QCOMPARE(w.ED_SALDOATUAL->text(), QString::number(cards));
+        QCOMPARE(w.Edit2->text(), QStringLiteral("0"));
+        // The window is back to its idle state: the stop button visible but disabled.
+        QVERIFY(!w.isRunning());
+        QVERIFY(w.btn_parar->isVisible());
+        QVERIFY(!w.btn_parar->isEnabled());
+        QVERIFY(w.bt_gerar->isEnabled());
+        QVERIFY(w.bt_Excluir->isEnabled());
+        QVERIFY(w.Btn_preparar->isEnabled());
+        QVERIFY(w.BTN_GerarQRC->isVisible());
+        QCOMPARE(w.btn_pararQrCode->x(), w.BTN_GerarQRC->x() + 167);
+    }
+}
+
+void TestGerarImp::errorInARunRestoresTheWindow()
+{
+    Event event(15);
+    event.cards().exec("CREATE TRIGGER falha BEFORE INSERT ON cartelas15 WHEN NEW.Cartela=5 "
+                       "BEGIN SELECT RAISE(ABORT,'disco cheio'); END");
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    w.RadioButton1->setChecked(true);
+    w.RadioButton1Click();
+    w.Edit2->setText("100");
+    w.bt_gerar->click();
+    QVERIFY(lastText(recorder).startsWith("ERRO. Talvez os dados tenham corrompido"));
+    QVERIFY(lastText(recorder).contains("disco cheio"));
+    QCOMPARE(w.ED_SALDOATUAL->text(), QStringLiteral("4"));
+    QVERIFY(!w.isRunning());
+    for (QWidget* widget : std::initializer_list<QWidget*>{w.bt_gerar, w.bt_Excluir, w.Btn_preparar, w.Btn_zerar,
+                                                          w.RadioButton2, w.Edit2, w.CMB_TIPO, w.BTN_PERSON})
+        QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));
+    QVERIFY(!w.btn_parar->isEnabled());
+}
+
+void TestGerarImp::runRefusals_data()
+{
+    QTest::addColumn<int>("bank");
+    QTest::addColumn<int>("chance"); // 0: none chosen
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no chance chosen") << 10 << 0 << "5" << "Favor, escolha um Tipo de Cartela a ser Criada!";
+    QTest::newRow("chance 2 on an empty bank") << 0 << 2 << "5"
+                                               << "Será necessário 1º criar Cartelas Tipo Tradicional. Marque essa opção!";
+    QTest::newRow("more chance 2 than cards") << 10 << 2 << "11" << "A Chance Dupla deverá ter";
+    QTest::newRow("nothing to add") << 10 << 1 << "0" << "Por favor, preencha o campo 'ACrescentar'!";
+}
+
+void TestGerarImp::runRefusals()
+{
+    QFETCH(int, bank);
+    QFETCH(int, chance);
+    QFETCH(QString, amount);
+    QFETCH(QString, message);
+    Event event(24);
+    if (bank)
+        event.generate(1, bank);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    QRadioButton* radios[] = {w.RadioButton1, w.RadioButton2, w.RadioButton3};
+    if (chance) {
+        radios[chance - 1]->setChecked(true);
+        radios[chance - 1]->click();
+    }
+    w.Edit2->setText(amount);
+    w.bt_gerar->click();
+    QVERIFY2(lastText(recorder).startsWith(message), qPrintable(lastText(recorder)));
+    QCOMPARE(event.cards().count(), bank);
+    QCOMPARE(event.cards().count("A1C2>0"), 0);
+}
+
+void TestGerarImp::prepareRepareAndZero()
+{
+    Event event(20);
+    event.generate(1, 300);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    w.Edit7->setText("100");
+    w.Btn_preparar->click();
+    QCOMPARE(w.Lbl_totalCart->text(), QStringLiteral("100"));
+    QCOMPARE(w.Label112->text(), QStringLiteral("100"));
+    QCOMPARE(w.Edit7->text(), QString());
+    QCOMPARE(event.form1->readScrambledEventField("Total_cart"), QStringLiteral("100"));
+    QCOMPARE(event.cards().count("Codigo_cab=1"), 100);
+
+    // Re-preparing after a preparation: the emptied quantity field is not read.
+    recorder.messages.clear();
+    w.ReprepararTotalJPreparada1Click();
+    QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.texts().join("|")));
+    QCOMPARE(generation::Repreparar, quint8(0));
+    QCOMPARE(w.Lbl_totalCart->text(), QStringLiteral("100"));
+
+    // A re-prepare that is refused leaves no re-prepare mode behind.
+    w.Lbl_TotalPremio->setText("0");
+    w.ReprepararTotalJPreparada1Click();
+    QVERIFY(lastText(recorder).startsWith("Por favor, acesse o cadastro de bingo"));
+    QCOMPARE(generation::Repreparar, quint8(0));
+    w.Lbl_TotalPremio->setText("5");
+    w.Btn_preparar->click();
+    QCOMPARE(lastText(recorder), QStringLiteral("Favor, informe uma quantidade de cartelas a ser preparada."));
+
+    // Zeroing, after the question.
+    recorder.answers = {true};
+    w.Btn_zerar->click();
+    QCOMPARE(recorder.messages.last().caption, QStringLiteral("Valtremonia 6.0"));
+    QCOMPARE(w.Lbl_totalCart->text(), QStringLiteral("0"));
+    QCOMPARE(w.Label112->text(), QStringLiteral("0"));
+    QCOMPARE(w.Lbl_Ativo->text(), QStringLiteral("Inativo"));
+    QCOMPARE(event.cards().count("Codigo_cab=1"), 0);
+    QCOMPARE(event.form1->readScrambledEventField("Total_cart"), QStringLiteral("0"));
+}
+
+void TestGerarImp::chanceChooser_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("prizes");
+    QTest::addColumn<int>("chance");
+    QTest::addColumn<bool>("clearChance2"); // the chance-2 grids were deleted, chance 3 stays
+    QTest::addColumn<QStringList>("formats");
+    QTest::addColumn<int>("chanceAfter");
+    QTest::addColumn<QString>("message"); // start of the message, or empty
+    QTest::newRow("6 prizes, single") << 20 << 6 << 0 << false << QStringList{"A4", "A5"} << 0 << "";
+    QTest::newRow("6 prizes, double") << 20 << 6 << 1 << false << QStringList{} << 1
+                                      << "Não está Disponível criar Cartelas Dupla/Tripla";
+    QTest::newRow("3 prizes on 75x15") << 15 << 3 << 1 << false << QStringList{"A4", "A5", "P3"} << 1 << "";
+    QTest::newRow("3 prizes on 75x24") << 24 << 3 << 2 << false << QStringList{"A4", "A5"} << 2 << "";
+    QTest::newRow("5 prizes, triple") << 25 << 5 << 2 << false << QStringList{"A4", "A5"} << 2 << "";
+    QTest::newRow("triple without chance-2 grids") << 20 << 3 << 2 << true << QStringList{"A4"} << 0
+                                                   << "Sera necessário criar mais cartelas para uso com Dupla chance";
+}
+
+void TestGerarImp::chanceChooser()
+{
+    QFETCH(int, model);
+    QFETCH(int, prizes);
+    QFETCH(int, chance);
+    QFETCH(bool, clearChance2);
+    QFETCH(QStringList, formats);
+    QFETCH(int, chanceAfter);
+    QFETCH(QString, message);
+    Event event(model, prizes);
+    event.generate(1, 120);
+    event.generate(2, 100);
+    event.generate(3, 100);
+    if (clearChance2)
+        event.cards().exec(QStringLiteral("UPDATE %1 SET A1C2=NULL").arg(event.cards().sqlName()));
+    event.prepare(100);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    w.CMB_TIPO->setCurrentIndex(chance);
+    w.CMB_TIPOSelect();
+    QStringList offered;
+    for (int i = 0; i < w.Cmb_formato->count(); ++i)
+        offered << w.Cmb_formato->itemText(i);
+    QCOMPARE(offered, formats);
+    QCOMPARE(w.CMB_TIPO->currentIndex(), chanceAfter);
+    QCOMPARE(lastText(recorder).isEmpty(), message.isEmpty());
+    if (!message.isEmpty())
+        QVERIFY2(lastText(recorder).startsWith(message), qPrintable(lastText(recorder)));
+}
+
+void TestGerarImp::formatChooser_data()
+{
+    QTest::addColumn<int>("prizes");
+    QTest::addColumn<int>("chance");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QStringList>("dispositions");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("A4") << 5 << 0 << 0 << QStringList{"Vertical", "Horizontal"} << "";
+    QTest::newRow("A5") << 5 << 1 << 1 << QStringList{"Vertical", "Horizontal"} << "";
+    QTest::newRow("P3, double") << 3 << 1 << 2 << QStringList{"Horizontal"} << "";
+    QTest::newRow("P3, triple with 2 prizes") << 2 << 2 << 2 << QStringList{"Horizontal"} << "";
+    QTest::newRow("P3, triple with 3 prizes") << 3 << 2 << 2 << QStringList{} << "Não é permitido usar Tripla Chance";
+}
+
+void TestGerarImp::formatChooser()
+{
+    QFETCH(int, prizes);
+    QFETCH(int, chance);
+    QFETCH(int, format);
+    QFETCH(QStringList, dispositions);
+    QFETCH(QString, error);
+    Event event(20, prizes);
+    event.generate(1, 10);
+    event.generate(2, 10);
+    event.generate(3, 10);
+    event.prepare(10);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    w.CMB_TIPO->setCurrentIndex(chance);
+    QVERIFY(w.CMB_TIPOSelect());
+    w.Cmb_formato->setCurrentIndex(format);
+    emit w.Cmb_formato->activated(format);
+    QStringList offered;
+    for (int i = 0; i < w.CMB_DISPOSICAO->count(); ++i)
+        offered << w.CMB_DISPOSICAO->itemText(i);
+    QCOMPARE(offered, dispositions);
+    QCOMPARE(w.CMB_DISPOSICAO->currentIndex(), -1);
+    QCOMPARE(event.form1->FormatoAtual, w.Cmb_formato->itemText(format));
+    QCOMPARE(lastText(recorder).isEmpty(), error.isEmpty());
+    if (!error.isEmpty())
+        QVERIFY(lastText(recorder).startsWith(error));
+}
+
+void TestGerarImp::designerButtonChecks()
+{
+    Event event(20);
+    event.generate(1, 200);
+    event.prepare(100);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    w.BTN_PERSON->click();
+    QCOMPARE(lastText(recorder), QStringLiteral("Favor, escolha uma Disposição da Página!"));
+    w.CMB_TIPO->setCurrentIndex(0);
+    w.CMB_TIPOSelect();
+    w.Cmb_formato->setCurrentIndex(0);
+    w.Cmb_formatoCloseUp();
+    w.CMB_DISPOSICAO->setCurrentIndex(1);
+    recorder.messages.clear();
+    QVERIFY(w.BTN_PERSONClick());
+    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(w.printChoice().dispositionText, QStringLiteral("Horizontal"));
+    QVERIFY(w.printChoice().landscape());
+    // 98 cards marked against 100 in the event.
+    event.cards().exec("UPDATE cartelas SET Codigo_cab=NULL WHERE Cartela>98");
+    w.BTN_PERSON->click();
+    QVERIFY(lastText(recorder).startsWith(
+        "Está havendo uma divergênia no Total de Cartelas preparada entre as do Banco de Dados...[ 98] com o Total "
+        "Ativo nesse Bingo...[ 100 ]\r\r"));
+    w.Lbl_totalCart->setText("0");
+    w.BTN_PERSON->click();
+    QVERIFY(lastText(recorder).startsWith("ATENÇÃO... Você não Preparou Cartelas"));
+}
+
+void TestGerarImp::savedChoicesForTheMessagingService()
+{
+    Event event(20, 3);
+    event.generate(1, 50);
+    event.prepare(40);
+    testsupport::MessageRecorder recorder;
+    {
+        // Without the file and without the messaging flag nothing happens at all.
+        TForm_gerar_imp w;
+        w.AbrirPersonalizadorGravado("7;");
+        QVERIFY(recorder.messages.isEmpty());
+        event.form1->EnvioWhatsApp = 1;
+        w.AbrirPersonalizadorGravado("7;");
+        QVERIFY(lastText(recorder).startsWith("Você está tentando usar o recurso de enviar"));
+    }
+    platform::IniFile ini(event.folder.file("DadosGerarImp.ini"));
+    ini.writeInteger("DadosTelaGerarImp", "TIPO", 0);
+    ini.writeInteger("DadosTelaGerarImp", "FORMATO", 2);
+    ini.writeInteger("DadosTelaGerarImp", "DISPOSICAO", 0);
+    {
+        recorder.messages.clear();
+        event.form1->EnvioWhatsApp = 1;
+        TForm_gerar_imp w;
+        w.AbrirPersonalizadorGravado("7;12;");
+        QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.texts().join("|")));
+        // The totals were loaded before the choosers' rules ran.
+        QCOMPARE(w.Lbl_totalCart->text(), QStringLiteral("40"));
+        QCOMPARE(w.printChoice().format, QStringLiteral("P3"));
+        QCOMPARE(w.printChoice().dispositionText, QStringLiteral("Horizontal"));
+        QCOMPARE(generation::ListaCartelasWhats, QStringLiteral("7;12;"));
+        QCOMPARE(event.form1->EnvioWhatsApp, quint8(1));
+    }
+    {
+        // An error on the way is shown and ends the messaging mode.
+        event.cards().exec("UPDATE cartelas SET Codigo_cab=NULL WHERE Cartela>30");
+        recorder.messages.clear();
+        TForm_gerar_imp w;
+        w.AbrirPersonalizadorGravado("7;");
+        QVERIFY(lastText(recorder).startsWith("Está havendo uma divergênia"));
+        QCOMPARE(event.form1->EnvioWhatsApp, quint8(0));
+    }
+}
+
+void TestGerarImp::deletingTheBank()
+{
+    Event event(25);
+    event.generate(1, 80);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    w.bt_Excluir->click();
+    QCOMPARE(recorder.messages.first().text,
+             QStringLiteral("Deseja excluir todas as cartelas existente no banco de dados?"));
+    QVERIFY(!recorder.messages.first().defaultYes);
+    QCOMPARE(lastText(recorder), QStringLiteral("Exclusão cancelada"));
+    QCOMPARE(event.cards().count(), 80);
+    recorder.answers = {true};
+    w.bt_Excluir->click();
+    QCOMPARE(lastText(recorder), QStringLiteral("Todas as cartelas foram excluídas com sucesso!"));
+    QCOMPARE(event.cards().count(), 0);
+    QCOMPARE(w.Lbl_totalCart->text(), QStringLiteral("-1"));
+    QCOMPARE(w.ED_SALDOATUAL->text(), QStringLiteral("0"));
+    QCOMPARE(w.LBL_TOTAL_C1->text(), QStringLiteral("0"));
+}
+
+void TestGerarImp::clearingChanceGrids()
+{
+    Event event(10);
+    event.generate(1, 60);
+    event.generate(2, 50);
+    event.generate(3, 40);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    w.MenuItem1Click();
+    QVERIFY(w.Panel_zerar->isVisible());
+    QCOMPARE(w.Panel_zerar->pos(), QPoint(10, 179));
+    QCOMPARE(w.Label26->text(), QStringLiteral("APAGANDO CARTELAS TRIPLA CHANCE"));
+    w.Button8->click();
+    QCOMPARE(lastText(recorder), QStringLiteral("Processo Cancelado!"));
+    QVERIFY(w.Panel_zerar->isVisible());
+    QCOMPARE(event.cards().count("A1C3>0"), 40);
+    recorder.answers = {true};
+    w.Button8->click();
+    QVERIFY(lastText(recorder).startsWith("Processo concluído com sucesso."));
+    QCOMPARE(event.cards().count("A1C3>0"), 0);
+    QCOMPARE(event.cards().count("A1C2>0"), 50);
+    QCOMPARE(w.LBL_TOTAL_C3->text(), QStringLiteral("000"));
+    QVERIFY(!w.Panel_zerar->isVisible());
+
+    // Chance 1 only explains how the bank is deleted.
+    w.ApagarTodasasCartelasChancesDupla1Click();
+    QCOMPARE(w.Label26->text(), QStringLiteral("APAGANDO CARTELAS BASE (Chance 1)"));
+    recorder.answers = {true};
+    w.Button8->click();
+    QVERIFY(lastText(recorder).startsWith("Para apagar Cartelas Base, Tipo Chance 1"));
+    QCOMPARE(recorder.messages.last().caption, QStringLiteral("Valtremonia 6"));
+    QCOMPARE(event.cards().count(), 60);
+    QVERIFY(!w.Panel_zerar->isVisible());
+}
+
+void TestGerarImp::closing()
+{
+    {
+        Event event(20);
+        testsupport::MessageRecorder recorder;
+        TForm_gerar_imp w;
+        w.show();
+        w.reject();
+        QVERIFY(w.isVisible());
+        QVERIFY(lastText(recorder).startsWith("O Modelo de bingo 75x20 é o único que não pode ficar INATIVO"));
+    }
+    {
+        Event event(15);
+        event.generate(1, 30);
+        event.prepare(12);
+        testsupport::MessageRecorder recorder;
+        TForm_gerar_imp w;
+        w.show();
+        w.Panel_modelo->show();
+        w.reject();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.Panel_modelo->isVisible());
+        QCOMPARE(w.height(), 533);
+        w.reject();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(event.form1->TotalCartelas, QStringLiteral("12"));
+        QVERIFY(recorder.messages.isEmpty());
+    }
+}
+
+void TestGerarImp::securityCodesFromTheWindow()
+{
+    Event event(24);
+    event.generate(1, 30000);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    w.showSecurityCodeButtons();
+    w.BTN_GerarQRC->click();
+    QCOMPARE(lastText(recorder), QStringLiteral("Processo cancelado!"));
+
+    recorder.answers = {true};
+    bool stopEnabled = false;
+    QTimer::singleShot(0, &w, [&] {
+        stopEnabled = w.btn_pararQrCode->isEnabled() && !w.bt_gerar->isEnabled() && !w.BTN_GerarQRC->isEnabled();
+        w.btn_pararQrCode->click();
+    });
+    w.BTN_GerarQRC->click();
+    QVERIFY(stopEnabled);
+    QCOMPARE(lastText(recorder), QStringLiteral("Processo Paralizado. Você pode continuar depois!"));
+    const int coded = event.cards().count("QRV<>''");
+    QVERIFY(coded > 0 && coded < 30000);
+    QCOMPARE(w.Label27->text(), QStringLiteral("Gerando QrCode Nº"));
+    QVERIFY(w.bt_gerar->isEnabled());
+
+    recorder.answers = {true};
+    w.BTN_GerarQRC->click();
+    QCOMPARE(lastText(recorder), QStringLiteral("Processo concluído"));
+    QCOMPARE(event.cards().count("QRV LIKE 'CS/%'"), 30000);
+}
+
+void TestGerarImp::numericFields()
+{
+    Event event(25);
+    TForm_gerar_imp w;
+    w.show();
+    w.Edit7->clear();
+    QTest::keyClicks(w.Edit7, "1a-2x");
+    QCOMPARE(w.Edit7->text(), QStringLiteral("1-2"));
+    w.Edit2->clear();
+    QTest::keyClicks(w.Edit2, "12a-");
+    QCOMPARE(w.Edit2->text(), QStringLiteral("12"));
+    w.Label27DblClick();
+    QCOMPARE(generation::OcultarFaltam, quint8(1));
+    QVERIFY(!w.lbl_faltam->isVisible());
+    w.Label27DblClick();
+    QCOMPARE(generation::OcultarFaltam, quint8(0));
+}
+
+QTEST_MAIN(TestGerarImp)
+#include "tst_gerar_imp.moc"
