@@ -485,6 +485,8 @@ bool TForm_gerar_imp::FormClose()
 
 void TForm_gerar_imp::FormKeyDown(int key)
 {
+    if (m_running)
+        return;
     if (key == Qt::Key_F12) {
         const QString saldo = ED_SALDOATUAL->text().trimmed();
         if (Panel_recriar->isVisible() || saldo.isEmpty() || saldo == QLatin1String("0"))
