@@ -5,7 +5,7 @@ namespace install {
 QList<ShippedTable> shippedTables()
 {
     QList<ShippedTable> all;
-    all << shellTables() << generationTables();
+    all << shellTables() << generationTables() << loginTables();
     return all;
 }
 

@@ -28,5 +28,6 @@ QList<ShippedTable> shippedTables();
 // Each subsystem lists the tables it ships in a file of its own (shipped_<subsystem>.cpp).
 QList<ShippedTable> shellTables();
 QList<ShippedTable> generationTables();
+QList<ShippedTable> loginTables();
 
 } // namespace install

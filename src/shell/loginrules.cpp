@@ -1,0 +1,61 @@
+#include "shell/loginrules.h"
+
+#include "shell/passwordhash.h"
+#include "shell/permissions.h"
+
+namespace shell {
+
+GateAction gateAction(const QString& modo, bool loginOn, int userCount)
+{
+    if (modo != kModoReabrirLogin && modo != kModoTrocaLogin)
+        return GateAction::LoadOnly;
+    if (!loginOn)
+        return GateAction::AcceptWithoutLogin;
+    return userCount > 0 ? GateAction::AskLogin : GateAction::NoUsers;
+}
+
+static PermissionValues everyPermission(const QString& value)
+{
+    PermissionValues values;
+    for (const auto& p : permissionFields())
+        values.insert(p.field, value);
+    return values;
+}
+
+PermissionValues allowEveryPermission()
+{
+    return everyPermission(QStringLiteral("1"));
+}
+
+PermissionValues refuseEveryPermission()
+{
+    return everyPermission(QStringLiteral("0"));
+}
+
+bool markerVisible(const QString& value)
+{
+    return !permissionAllows(value);
+}
+
+LoginAttempts::Result LoginAttempts::attempt(const std::optional<UserRecord>& user, const QString& typed)
+{
+    if (user && PasswordHash::verify(user->senhaHash, typed))
+        return Result::Accepted;
+    ++m_failures;
+    return m_failures >= kMaxFailures ? Result::EndProgram : Result::TryAgain;
+}
+
+std::optional<QString> usersWindowRefusal(bool loginOn, quint8 loginAceito, const QString& nivelUsuario)
+{
+    if (nivelUsuario == kNivelAdministrador)
+        return std::nullopt;
+    // A login accepted earlier whose user's row has gone leaves no level: the access stays
+    // blocked, the users window included, until a user logs in again.
+    if (nivelUsuario.isEmpty())
+        return loginOn && loginAceito == 1 ? std::optional<QString>(kMsgAcessoBloqueado) : std::nullopt;
+    return QStringLiteral("Somente usuarios com Nivel de ADMNISTRADOR tem permissão de acessar o Cadastro de "
+                          "Usuários.\n\nSeu Nivel atual: ") +
+           nivelUsuario;
+}
+
+} // namespace shell

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace shell {
+
+// The installation's switch of the access control. The login is on when the value `AtNv`
+// of the login key reads "Sim" or when the marker file "ctrllg.dls" lies in the program
+// folder; it is tested afresh at every use. Switching on writes both, switching off writes
+// "Não" and deletes the file.
+class LoginSwitch
+{
+public:
+    explicit LoginSwitch(const QString& programFolder);
+
+    static const QString kMarkerFile; // "ctrllg.dls"
+
+    bool isOn() const;
+    bool markerFileExists() const;
+    // The value `AtNv` as stored (empty when missing).
+    QString atNv() const;
+    void writeAtNv(const QString& value);
+
+    void switchOn();
+    void switchOff();
+
+private:
+    QString m_folder;
+};
+
+} // namespace shell

@@ -1,0 +1,814 @@
+#include "common/usererror.h"
+#include "data/table.h"
+#include "platform/settings.h"
+#include "shell/dm_bingo.h"
+#include "shell/login.h"
+#include "shell/loginrules.h"
+#include "shell/loginswitch.h"
+#include "shell/passwordhash.h"
+#include "shell/permissions.h"
+#include "shell/tform1base.h"
+#include "shell/unt_cadlogin.h"
+#include "shell/unt_login.h"
+#include "shell/users.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace shell;
+using platform::messages::Kind;
+
+namespace {
+
+// Hashing is slow on purpose: the fixtures hash each password once and share the result.
+QString hashOf(const QString& password)
+{
+    static QHash<QString, QString> cache;
+    auto it = cache.constFind(password);
+    if (it == cache.cend())
+        it = cache.insert(password, PasswordHash::hash(password));
+    return it.value();
+}
+
+// A main window with the user box and the lock images that the gate updates, counting how
+// often it was closed.
+class LoginForm : public TForm1Base
+{
+public:
+    LoginForm()
+    {
+        SHP_USUARIO = new QWidget(this);
+        LBL_USUARIO = new QLabel(QStringLiteral("Usuário:"), this);
+        LBL_NOMEUSUARIO = new QLabel(this);
+        for (QLabel** image : {&IMG_BLQ_CADASTRO, &IMG_BLQ_GERAR_IMPRIMIR, &IMG_BLQ_CONF, &IMG_BLQ_VALIDAR,
+                               &IMG_BLQ_RIFA, &IMG_BLQ_INGRESSO, &img_blq_vendedores, &img_blq_baixa,
+                               &img_blq_sorteio}) {
+            *image = new QLabel(this);
+            (*image)->hide();
+        }
+        for (QWidget* w : std::initializer_list<QWidget*>{SHP_USUARIO, LBL_USUARIO, LBL_NOMEUSUARIO})
+            w->hide();
+    }
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++closes;
+        TForm1Base::closeEvent(event);
+    }
+};
+
+// Runs `action` on the first modal window of type W once it is up (the gate shows its
+// windows with exec()).
+template <typename W>
+void whenModal(std::function<void(W*)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(w);
+        }
+    });
+    timer->start();
+}
+
+void login(TForm_login* dialog, const QString& nome, const QString& senha)
+{
+    dialog->cmb_login->setCurrentIndex(dialog->cmb_login->findText(nome));
+    dialog->mask_senha->setText(senha);
+    QTest::mouseClick(dialog->BTN_ACESSAR, Qt::LeftButton);
+}
+
+} // namespace
+
+// The login gate, the login dialog and the users window, driven as a user does.
+class TestLogin : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void loginOffAllowsEverything();
+    void rightPasswordLogsIn();
+    void twoWrongThenRight();
+    void threeWrongPasswordsEndTheProgram();
+    void cancelAtStartEndsTheProgram();
+    void cancelOnUserSwitchKeepsTheUser();
+    void leftButtonDoesNotSwitch();
+    void markerFileAloneAsksForLogin();
+    void emptyUsersTableWithLoginOn();
+    void permissionLoading_data();
+    void permissionLoading();
+    void missingUserBlocksEverything();
+    void operatorCannotOpenUsersWindow();
+
+    void usersWindowOpensWithEmptyPasswordBoxes();
+    void emptyBoxesKeepPasswordInWindow();
+    void lastAdministratorCannotBeDemoted();
+    void lastAdministratorCannotBeDeleted();
+    void loggedInUserCannotBeDeleted();
+    void apostropheNameFromWindowToLogin();
+    void untouchedBoxesOfNewUserRefuse();
+    void greyBoxClearsTheValue();
+    void salvarComparesTheBoxes();
+    void switchOnRefusals();
+    void switchOnAndOff();
+    void markerFileShowsDesativar();
+    void closingRules();
+    void grabWindows();
+
+private:
+    qint64 addUser(const QString& nome, const QString& nivel, const QString& senha,
+                   const PermissionValues& permissoes = allowEveryPermission());
+    UsersTable users() { return UsersTable(*m_form->tab_login, m_form->scramblerKey()); }
+    void switchLoginOn() { LoginSwitch(m_folder->path()).switchOn(); }
+    QStringList errors() const;
+
+    std::unique_ptr<testsupport::ProgramFolder> m_folder;
+    std::unique_ptr<Tdm> m_dm;
+    std::unique_ptr<LoginForm> m_form;
+    std::unique_ptr<testsupport::MessageRecorder> m_messages;
+};
+
+void TestLogin::init()
+{
+    m_folder = std::make_unique<testsupport::ProgramFolder>();
+    m_dm = std::make_unique<Tdm>();
+    m_dm->connectEventDatabase();
+    m_form = std::make_unique<LoginForm>();
+    m_form->show();
+    m_messages = std::make_unique<testsupport::MessageRecorder>();
+    for (QString* v : {&Bloq_CadBingo, &Bloq_GerarImp, &Bloq_Confer, &Bloq_Validar, &Bloq_CadRifa, &Bloq_Bilhete,
+                       &Bloq_baixaCart, &Bloq_CadVend, &Bloq_Caixa, &Bloq_TelaSort, &Bloq_GerarEvento})
+        v->clear();
+}
+
+void TestLogin::cleanup()
+{
+    m_messages.reset();
+    m_form.reset();
+    m_dm.reset();
+    m_folder.reset();
+}
+
+qint64 TestLogin::addUser(const QString& nome, const QString& nivel, const QString& senha,
+                          const PermissionValues& permissoes)
+{
+    UserRecord u;
+    u.nome = nome;
+    u.nivel = nivel;
+    u.senhaHash = hashOf(senha);
+    u.permissoes = permissoes;
+    return users().insert(u);
+}
+
+QStringList TestLogin::errors() const
+{
+    QStringList out;
+    for (const auto& m : m_messages->messages) {
+        if (m.kind == Kind::Error)
+            out << m.text;
+    }
+    return out;
+}
+
+void TestLogin::loginOffAllowsEverything()
+{
+    addUser(QStringLiteral("ANA"), kNivelOperador, QStringLiteral("1"), refuseEveryPermission());
+    m_form->ModoLogin = kModoReabrirLogin;
+    m_form->TForm1_ChecarUsoLogin();
+    QCOMPARE(m_form->LoginAceito, quint8(1));
+    QCOMPARE(m_form->ModoLogin, kModoSoRelerDados);
+    QCOMPARE(m_form->LBL_NOMEUSUARIO->text(), QStringLiteral("Não Definido"));
+    QVERIFY(m_form->NivelUsuario.isEmpty());
+    for (const QString* v : {&Bloq_CadBingo, &Bloq_GerarImp, &Bloq_Confer, &Bloq_Validar, &Bloq_CadRifa,
+                             &Bloq_Bilhete, &Bloq_baixaCart, &Bloq_CadVend, &Bloq_Caixa, &Bloq_TelaSort,
+                             &Bloq_GerarEvento, &m_form->Bloq_ImportValid})
+        QCOMPARE(*v, QStringLiteral("1"));
+    QVERIFY(!m_form->IMG_BLQ_CADASTRO->isVisible());
+    QVERIFY(m_messages->messages.isEmpty());
+    QCOMPARE(m_form->closes, 0);
+}
+
+void TestLogin::rightPasswordLogsIn()
+{
+    addUser(QStringLiteral("ANA"), kNivelOperador, QStringLiteral("uma senha bem comprida"));
+    addUser(QStringLiteral("BETO"), kNivelAdministrador, QStringLiteral("2"));
+    switchLoginOn();
+    QStringList listed;
+    whenModal<TForm_login>([&listed](TForm_login* d) {
+        for (int i = 0; i < d->cmb_login->count(); ++i)
+            listed << d->cmb_login->itemText(i);
+        QCOMPARE(d->cmb_login->currentIndex(), -1);
+        login(d, QStringLiteral("ANA"), QStringLiteral("uma senha bem comprida"));
+    });
+    m_form->ModoLogin = kModoReabrirLogin;
+    m_form->TForm1_ChecarUsoLogin();
+    QCOMPARE(listed, QStringList({QStringLiteral("ANA"), QStringLiteral("BETO")}));
+    QCOMPARE(m_form->LoginAceito, quint8(1));
+    QCOMPARE(m_form->NomeUsuario, QStringLiteral("ANA"));
+    QCOMPARE(m_form->NivelUsuario, kNivelOperador);
+    QCOMPARE(m_form->LBL_NOMEUSUARIO->text(), QStringLiteral("ANA"));
+    QVERIFY(m_form->LBL_NOMEUSUARIO->isVisible());
+    QVERIFY(m_form->SHP_USUARIO->isVisible());
+    QVERIFY(m_messages->messages.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_form->closes, 0);
+}
+
+void TestLogin::twoWrongThenRight()
+{
+    addUser(QStringLiteral("ANA"), kNivelOperador, QStringLiteral("1234"));
+    switchLoginOn();
+    int failures = -1;
+    whenModal<TForm_login>([&failures](TForm_login* d) {
+        login(d, QStringLiteral("ANA"), QStringLiteral("4321"));
+        QVERIFY(d->mask_senha->text().isEmpty());
+        d->cmb_login->setCurrentIndex(-1); // "Acessar" with nobody picked is a failed try too
+        d->mask_senha->setText(QStringLiteral("1234"));
+        QTest::mouseClick(d->BTN_ACESSAR, Qt::LeftButton);
+        failures = d->failures();
+        login(d, QStringLiteral("ANA"), QStringLiteral("1234"));
+    });
+    m_form->ModoLogin = kModoReabrirLogin;
+    m_form->TForm1_ChecarUsoLogin();
+    QCOMPARE(failures, 2);
+    QCOMPARE(errors(), QStringList({QStringLiteral("Senha Inválida"), QStringLiteral("Senha Inválida")}));
+    QCOMPARE(m_messages->messages.first().caption, QStringLiteral("Valtremonia"));
+    QCOMPARE(m_form->LoginAceito, quint8(1));
+    QCOMPARE(m_form->NomeUsuario, QStringLiteral("ANA"));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_form->closes, 0);
+}
+
+void TestLogin::threeWrongPasswordsEndTheProgram()
+{
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    switchLoginOn();
+    whenModal<TForm_login>([](TForm_login* d) {
+        for (const char* typed : {"1", "12", "123"})
+            login(d, QStringLiteral("ANA"), QString::fromLatin1(typed));
+    });
+    m_form->ModoLogin = kModoReabrirLogin;
+    m_form->TForm1_ChecarUsoLogin();
+    QCOMPARE(errors().size(), 3);
+    QCOMPARE(m_form->LoginAceito, quint8(0));
+    QVERIFY(m_form->NomeUsuario.isEmpty());
+    // Nothing is open while the program closes.
+    QCOMPARE(Bloq_CadBingo, QStringLiteral("0"));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_form->closes, 1);
+}
+
+void TestLogin::cancelAtStartEndsTheProgram()
+{
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    switchLoginOn();
+    whenModal<TForm_login>([](TForm_login* d) { QTest::mouseClick(d->BitBtn2, Qt::LeftButton); });
+    m_form->ModoLogin = kModoReabrirLogin;
+    m_form->TForm1_ChecarUsoLogin();
+    QCOMPARE(m_form->LoginAceito, quint8(0));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_form->closes, 1);
+}
+
+void TestLogin::cancelOnUserSwitchKeepsTheUser()
+{
+    PermissionValues ana = allowEveryPermission();
+    ana[QStringLiteral("Bloq_Confer")] = QStringLiteral("0");
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"), ana);
+    addUser(QStringLiteral("BETO"), kNivelOperador, QStringLiteral("5678"));
+    switchLoginOn();
+    m_form->LoginAceito = 1;
+    m_form->NomeUsuario = QStringLiteral("ANA");
+    m_form->ModoLogin = kModoSoRelerDados;
+    m_form->TForm1_ChecarUsoLogin();
+    QCOMPARE(Bloq_Confer, QStringLiteral("0"));
+
+    whenModal<TForm_login>([](TForm_login* d) {
+        login(d, QStringLiteral("BETO"), QStringLiteral("0000"));
+        login(d, QStringLiteral("BETO"), QStringLiteral("1111"));
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    switchUser(*m_form, Qt::RightButton);
+    QCOMPARE(m_form->NomeUsuario, QStringLiteral("ANA"));
+    QCOMPARE(m_form->NivelUsuario, kNivelAdministrador);
+    QCOMPARE(Bloq_Confer, QStringLiteral("0"));
+    QVERIFY(m_form->IMG_BLQ_CONF->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_form->closes, 0);
+
+    // A successful switch loads the other user's values.
+    whenModal<TForm_login>([](TForm_login* d) { login(d, QStringLiteral("BETO"), QStringLiteral("5678")); });
+    switchUser(*m_form, Qt::RightButton);
+    QCOMPARE(m_form->NomeUsuario, QStringLiteral("BETO"));
+    QCOMPARE(m_form->NivelUsuario, kNivelOperador);
+    QCOMPARE(Bloq_Confer, QStringLiteral("1"));
+    QVERIFY(!m_form->IMG_BLQ_CONF->isVisible());
+}
+
+void TestLogin::leftButtonDoesNotSwitch()
+{
+    m_form->ModoLogin = kModoSoRelerDados;
+    switchUser(*m_form, Qt::LeftButton);
+    QCOMPARE(m_form->ModoLogin, kModoSoRelerDados);
+    QVERIFY(Bloq_CadBingo.isEmpty()); // the gate did not run
+}
+
+void TestLogin::markerFileAloneAsksForLogin()
+{
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    QFile marker(m_folder->file(QStringLiteral("ctrllg.dls")));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    bool asked = false;
+    whenModal<TForm_login>([&asked](TForm_login* d) {
+        asked = true;
+        login(d, QStringLiteral("ANA"), QStringLiteral("1234"));
+    });
+    m_form->ModoLogin = kModoReabrirLogin;
+    m_form->TForm1_ChecarUsoLogin();
+    QVERIFY(asked);
+    QCOMPARE(m_form->NivelUsuario, kNivelAdministrador);
+}
+
+void TestLogin::emptyUsersTableWithLoginOn()
+{
+    switchLoginOn();
+    bool windowShown = false;
+    whenModal<TForm_CadLogin>([&windowShown](TForm_CadLogin* w) {
+        windowShown = true;
+        QVERIFY(w->PrimeiroUsuario);
+        QCOMPARE(w->BTN_ATIVARLOGIN->text(), QStringLiteral("Desativar"));
+        // The window stays open while the login is on and nobody exists.
+        w->reject();
+        QVERIFY(w->isVisible());
+        w->btn_novoClick();
+        QTest::keyClicks(w->DBEdit1, QStringLiteral("ANA"));
+        w->ComboBox1->setCurrentIndex(0);
+        w->Mask_senha1->setText(QStringLiteral("1"));
+        w->Mask_senha2->setText(QStringLiteral("1"));
+        QTest::mouseClick(w->btn_salvar, Qt::LeftButton);
+        w->reject();
+    });
+    m_form->ModoLogin = kModoReabrirLogin;
+    m_form->TForm1_ChecarUsoLogin();
+    QVERIFY(windowShown);
+    const QStringList texts = m_messages->texts();
+    QCOMPARE(texts.value(0), QStringLiteral("O Sistema Valtremonia estava sendo controlado por Login/Senha e no "
+                                            "momento não há usuário Cadastrados. Favor cadastre um Usuário ou "
+                                            "Desative esse Recurso!"));
+    QCOMPARE(m_messages->messages.value(0).kind, Kind::Warning);
+    QVERIFY(texts.contains(QStringLiteral("O Sistema está sendo controlado por Login/Senha e não existe usuário "
+                                          "cadastrado. Favor crie ao menos 1 usuário!")));
+    QVERIFY(texts.contains(QStringLiteral("Usuário Criado com Sucesso!")));
+    // Nobody logged in; every feature stays open until a login is accepted.
+    QCOMPARE(m_form->LoginAceito, quint8(0));
+    QCOMPARE(Bloq_CadBingo, QStringLiteral("1"));
+    QCOMPARE(m_form->ModoLogin, kModoSoRelerDados);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_form->closes, 0);
+}
+
+void TestLogin::permissionLoading_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("marker"); // empty: the feature has no lock image
+    QTest::addColumn<bool>("general");   // "1" or blank allows
+    QTest::addColumn<bool>("sellers");   // "1" or empty allows
+    QTest::newRow("event record allowed") << "Bloq_CadBingo" << "1" << "IMG_BLQ_CADASTRO" << true << true;
+    QTest::newRow("event record refused") << "Bloq_CadBingo" << "0" << "IMG_BLQ_CADASTRO" << false << false;
+    QTest::newRow("event record blank") << "Bloq_CadBingo" << "" << "IMG_BLQ_CADASTRO" << true << true;
+    QTest::newRow("event record two blanks") << "Bloq_CadBingo" << "  " << "IMG_BLQ_CADASTRO" << true << false;
+    QTest::newRow("generation refused") << "Bloq_GerarImp" << "0" << "IMG_BLQ_GERAR_IMPRIMIR" << false << false;
+    QTest::newRow("conference refused") << "Bloq_Confer" << "0" << "IMG_BLQ_CONF" << false << false;
+    QTest::newRow("validation refused") << "Bloq_Validar" << "0" << "IMG_BLQ_VALIDAR" << false << false;
+    QTest::newRow("raffles refused") << "Bloq_CadRifa" << "0" << "IMG_BLQ_RIFA" << false << false;
+    QTest::newRow("tickets refused") << "Bloq_Bilhete" << "0" << "IMG_BLQ_INGRESSO" << false << false;
+    QTest::newRow("draw refused") << "Bloq_TelaSort" << "0" << "img_blq_sorteio" << false << false;
+    QTest::newRow("write-off refused") << "Bloq_baixaCart" << "0" << "img_blq_baixa" << false << false;
+    QTest::newRow("sellers two blanks") << "Bloq_CadVend" << "  " << "img_blq_vendedores" << true << false;
+    QTest::newRow("sellers refused") << "Bloq_CadVend" << "0" << "img_blq_vendedores" << false << false;
+    QTest::newRow("cash book refused") << "Bloq_Caixa" << "0" << "" << false << false;
+    QTest::newRow("events refused") << "Bloq_GerarEvento" << "0" << "" << false << false;
+    QTest::newRow("events allowed") << "Bloq_GerarEvento" << "1" << "" << true << true;
+    QTest::newRow("import allowed") << "Bloq_ImportValid" << "1" << "" << true << true;
+    QTest::newRow("import refused") << "Bloq_ImportValid" << "0" << "" << false << false;
+}
+
+// The logged-in user's stored values reach the main window's permission values and lock
+// images, and the feature openers read them by their rules.
+void TestLogin::permissionLoading()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    QFETCH(QString, marker);
+    QFETCH(bool, general);
+    QFETCH(bool, sellers);
+    PermissionValues values = allowEveryPermission();
+    values[field] = stored;
+    addUser(QStringLiteral("ANA"), kNivelOperador, QStringLiteral("1"), values);
+    switchLoginOn();
+    m_form->LoginAceito = 1;
+    m_form->NomeUsuario = QStringLiteral("ANA");
+    m_form->ModoLogin = kModoSoRelerDados;
+    m_form->TForm1_ChecarUsoLogin();
+
+    const QMap<QString, const QString*> loaded = {
+        {"Bloq_CadBingo", &Bloq_CadBingo},   {"Bloq_GerarImp", &Bloq_GerarImp},   {"Bloq_Confer", &Bloq_Confer},
+        {"Bloq_Validar", &Bloq_Validar},     {"Bloq_CadRifa", &Bloq_CadRifa},     {"Bloq_Bilhete", &Bloq_Bilhete},
+        {"Bloq_baixaCart", &Bloq_baixaCart}, {"Bloq_CadVend", &Bloq_CadVend},     {"Bloq_Caixa", &Bloq_Caixa},
+        {"Bloq_TelaSort", &Bloq_TelaSort},   {"Bloq_GerarEvento", &Bloq_GerarEvento},
+        {"Bloq_ImportValid", &m_form->Bloq_ImportValid}};
+    for (auto it = loaded.cbegin(); it != loaded.cend(); ++it)
+        QCOMPARE(*it.value(), it.key() == field ? stored : QStringLiteral("1"));
+
+    const QString value = *loaded.value(field);
+    QCOMPARE(permissionAllows(value), general);
+    QCOMPARE(sellersPermissionAllows(value), sellers);
+    if (!general) {
+        try {
+            checkPermission(value);
+            QFAIL("the feature opened");
+        } catch (const common::UserError& e) {
+            QCOMPARE(e.text(), QStringLiteral("Você não tem permissão para usar esse Recurso do Valtremonia!"));
+        }
+    }
+    const QMap<QString, QLabel*> markers = {
+        {"IMG_BLQ_CADASTRO", m_form->IMG_BLQ_CADASTRO}, {"IMG_BLQ_GERAR_IMPRIMIR", m_form->IMG_BLQ_GERAR_IMPRIMIR},
+        {"IMG_BLQ_CONF", m_form->IMG_BLQ_CONF},         {"IMG_BLQ_VALIDAR", m_form->IMG_BLQ_VALIDAR},
+        {"IMG_BLQ_RIFA", m_form->IMG_BLQ_RIFA},         {"IMG_BLQ_INGRESSO", m_form->IMG_BLQ_INGRESSO},
+        {"img_blq_vendedores", m_form->img_blq_vendedores}, {"img_blq_baixa", m_form->img_blq_baixa},
+        {"img_blq_sorteio", m_form->img_blq_sorteio}};
+    int visibleMarkers = 0;
+    for (QLabel* image : markers)
+        visibleMarkers += image->isVisible() ? 1 : 0;
+    if (!marker.isEmpty())
+        QCOMPARE(markers.value(marker)->isVisible(), !general);
+    QCOMPARE(visibleMarkers, !marker.isEmpty() && !general ? 1 : 0);
+}
+
+void TestLogin::missingUserBlocksEverything()
+{
+    const qint64 id = addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1"));
+    addUser(QStringLiteral("BETO"), kNivelAdministrador, QStringLiteral("2"));
+    switchLoginOn();
+    m_form->LoginAceito = 1;
+    m_form->NomeUsuario = QStringLiteral("ANA");
+    m_form->ModoLogin = kModoSoRelerDados;
+    m_form->TForm1_ChecarUsoLogin();
+    QCOMPARE(Bloq_CadBingo, QStringLiteral("1"));
+
+    users().remove(id);
+    for (int call = 0; call < 2; ++call) {
+        m_form->ModoLogin = kModoSoRelerDados;
+        try {
+            m_form->TForm1_ChecarUsoLogin();
+            QFAIL("the missing user was accepted");
+        } catch (const common::UserError& e) {
+            QCOMPARE(e.text(), kMsgAcessoBloqueado);
+        }
+        for (const QString* v : {&Bloq_CadBingo, &Bloq_GerarImp, &Bloq_Confer, &Bloq_Validar, &Bloq_CadRifa,
+                                 &Bloq_Bilhete, &Bloq_baixaCart, &Bloq_CadVend, &Bloq_Caixa, &Bloq_TelaSort,
+                                 &Bloq_GerarEvento, &m_form->Bloq_ImportValid})
+            QCOMPARE(*v, QStringLiteral("0"));
+        QVERIFY(m_form->NomeUsuario.isEmpty());
+        QVERIFY(m_form->NivelUsuario.isEmpty());
+        QVERIFY(m_form->IMG_BLQ_CADASTRO->isVisible());
+    }
+    // Nor does the users window open until a user logs in again.
+    openUsersWindow(*m_form);
+    QCOMPARE(m_messages->texts(), QStringList({kMsgAcessoBloqueado}));
+    whenModal<TForm_login>([](TForm_login* d) { login(d, QStringLiteral("BETO"), QStringLiteral("2")); });
+    switchUser(*m_form, Qt::RightButton);
+    QCOMPARE(Bloq_CadBingo, QStringLiteral("1"));
+    QCOMPARE(m_form->NivelUsuario, kNivelAdministrador);
+}
+
+void TestLogin::operatorCannotOpenUsersWindow()
+{
+    addUser(QStringLiteral("ANA"), kNivelOperador, QStringLiteral("1"));
+    switchLoginOn();
+    m_form->LoginAceito = 1;
+    m_form->NomeUsuario = QStringLiteral("ANA");
+    m_form->NivelUsuario = kNivelOperador;
+    openUsersWindow(*m_form);
+    QCOMPARE(m_messages->messages.size(), 1);
+    QCOMPARE(m_messages->messages.first().kind, Kind::Warning);
+    QCOMPARE(m_messages->messages.first().text,
+             QStringLiteral("Somente usuarios com Nivel de ADMNISTRADOR tem permissão de acessar o Cadastro de "
+                            "Usuários.\n\nSeu Nivel atual: Operador"));
+}
+
+void TestLogin::usersWindowOpensWithEmptyPasswordBoxes()
+{
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    TForm_CadLogin w(*m_form);
+    w.show();
+    QCOMPARE(w.DBEdit1->text(), QStringLiteral("ANA"));
+    QCOMPARE(w.ComboBox1->currentText(), kNivelAdministrador);
+    QVERIFY(w.Mask_senha1->text().isEmpty());
+    QVERIFY(w.Mask_senha2->text().isEmpty());
+    QVERIFY(!w.Mask_senha2->isVisible());
+    QVERIFY(!w.btn_salvar->isEnabled());
+    QVERIFY(w.Btn_excluir->isEnabled());
+    QCOMPARE(w.Mask_senha1->echoMode(), QLineEdit::Password);
+}
+
+void TestLogin::emptyBoxesKeepPasswordInWindow()
+{
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    const qint64 beto = addUser(QStringLiteral("BETO"), kNivelOperador, QStringLiteral("senha-do-beto"));
+    const QString hashBefore = users().byId(beto)->senhaHash;
+    TForm_CadLogin w(*m_form);
+    w.show();
+    w.last();
+    QCOMPARE(w.DBEdit1->text(), QStringLiteral("BETO"));
+    QTest::mouseClick(w.chk_Rifas, Qt::LeftButton);
+    QCOMPARE(w.state(), TForm_CadLogin::State::Editing);
+    QCOMPARE(w.btn_novo->text(), QStringLiteral("Cancelar"));
+    QVERIFY(!w.DBNavigator1->isEnabled());
+    QTest::mouseClick(w.btn_salvar, Qt::LeftButton);
+    QCOMPARE(m_messages->texts(), QStringList({QStringLiteral("Dados do Usuário alterados com Sucesso!")}));
+    QCOMPARE(users().byId(beto)->senhaHash, hashBefore);
+    QCOMPARE(users().byId(beto)->permissoes.value(QStringLiteral("Bloq_CadRifa")), QStringLiteral("0"));
+    QCOMPARE(m_form->ModoLogin, kModoSoRelerDados);
+    QCOMPARE(w.state(), TForm_CadLogin::State::Browsing);
+    QCOMPARE(w.btn_novo->text(), QStringLiteral("Novo"));
+}
+
+void TestLogin::lastAdministratorCannotBeDemoted()
+{
+    const qint64 ana = addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    TForm_CadLogin w(*m_form);
+    w.show();
+    w.ComboBox1->setCurrentIndex(1);
+    Q_EMIT w.ComboBox1->activated(1);
+    QCOMPARE(w.state(), TForm_CadLogin::State::Editing);
+    QTest::mouseClick(w.btn_salvar, Qt::LeftButton);
+    QCOMPARE(errors(), QStringList({QStringLiteral(
+                           "Não foi localizado nenhum usuário Cadastrado com Nível de Administrador. Favor mude o "
+                           "Nivel desse usuário para Administrador. É obrigatório que ao menos 1 usuário tenha o "
+                           "nìvel de Administrador!")}));
+    QCOMPARE(users().byId(ana)->nivel, kNivelAdministrador);
+    QCOMPARE(w.state(), TForm_CadLogin::State::Editing);
+}
+
+void TestLogin::lastAdministratorCannotBeDeleted()
+{
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    addUser(QStringLiteral("BETO"), kNivelOperador, QStringLiteral("1"));
+    TForm_CadLogin w(*m_form);
+    w.show();
+    m_messages->answers = {true};
+    QTest::mouseClick(w.Btn_excluir, Qt::LeftButton);
+    QCOMPARE(users().count(), 2);
+    QCOMPARE(errors().size(), 1);
+    QVERIFY(errors().first().contains(QStringLiteral("único usuário com Nível de Administrador")));
+
+    // The operator goes, after the question.
+    w.next();
+    QTest::mouseClick(w.Btn_excluir, Qt::LeftButton);
+    QCOMPARE(users().count(), 1);
+    QVERIFY(m_messages->texts().contains(QStringLiteral("Deseja Excluir esse Usuário?")));
+    QVERIFY(m_messages->texts().contains(QStringLiteral("Usuário Excluso com Sucesso!")));
+    QCOMPARE(w.DBEdit1->text(), QStringLiteral("ANA"));
+}
+
+void TestLogin::loggedInUserCannotBeDeleted()
+{
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    addUser(QStringLiteral("BETO"), kNivelAdministrador, QStringLiteral("1"));
+    switchLoginOn();
+    m_form->LoginAceito = 1;
+    m_form->NomeUsuario = QStringLiteral("ANA");
+    m_form->NivelUsuario = kNivelAdministrador;
+    TForm_CadLogin w(*m_form);
+    w.show();
+    m_messages->answers = {true};
+    QTest::mouseClick(w.Btn_excluir, Qt::LeftButton);
+    QCOMPARE(users().count(), 2);
+    QCOMPARE(errors().size(), 1);
+    QVERIFY(errors().first().contains(QStringLiteral("está usando o programa agora")));
+}
+
+void TestLogin::apostropheNameFromWindowToLogin()
+{
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    {
+        TForm_CadLogin w(*m_form);
+        w.show();
+        QTest::mouseClick(w.btn_novo, Qt::LeftButton);
+        QCOMPARE(w.btn_novo->text(), QStringLiteral("Cancelar"));
+        QTest::keyClicks(w.DBEdit1, QStringLiteral("d'Ávila"));
+        QCOMPARE(w.DBEdit1->text(), QStringLiteral("D'ÁVILA"));
+        w.ComboBox1->setCurrentIndex(1);
+        Q_EMIT w.ComboBox1->activated(1);
+        QTest::keyClicks(w.Mask_senha1, QStringLiteral("senha com mais de oito"));
+        w.Mask_senha2->setText(QStringLiteral("senha com mais de oito"));
+        QTest::mouseClick(w.btn_salvar, Qt::LeftButton);
+        QCOMPARE(m_messages->texts(), QStringList({QStringLiteral("Usuário Criado com Sucesso!")}));
+        QCOMPARE(w.DBEdit1->text(), QStringLiteral("D'ÁVILA"));
+    }
+    switchLoginOn();
+    whenModal<TForm_login>(
+        [](TForm_login* d) { login(d, QStringLiteral("D'ÁVILA"), QStringLiteral("senha com mais de oito")); });
+    m_form->ModoLogin = kModoReabrirLogin;
+    m_form->TForm1_ChecarUsoLogin();
+    QCOMPARE(m_form->NomeUsuario, QStringLiteral("D'ÁVILA"));
+    QCOMPARE(m_form->NivelUsuario, kNivelOperador);
+    QCOMPARE(m_form->LBL_NOMEUSUARIO->text(), QStringLiteral("D'ÁVILA"));
+}
+
+void TestLogin::untouchedBoxesOfNewUserRefuse()
+{
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    TForm_CadLogin w(*m_form);
+    w.show();
+    w.btn_novoClick();
+    for (const auto& p : permissionFields())
+        QCOMPARE(w.permissionBox(p.field)->checkState(), Qt::Unchecked);
+    QTest::keyClicks(w.DBEdit1, QStringLiteral("CAIO"));
+    w.ComboBox1->setCurrentIndex(1);
+    w.Mask_senha1->setText(QStringLiteral("9"));
+    w.Mask_senha2->setText(QStringLiteral("9"));
+    w.btn_salvarClick();
+
+    switchLoginOn();
+    m_form->LoginAceito = 1;
+    m_form->NomeUsuario = QStringLiteral("CAIO");
+    m_form->ModoLogin = kModoSoRelerDados;
+    m_form->TForm1_ChecarUsoLogin();
+    QCOMPARE(Bloq_CadBingo, QStringLiteral("0"));
+    QCOMPARE(Bloq_CadVend, QStringLiteral("0"));
+    QVERIFY(!permissionAllows(Bloq_CadBingo));
+    QVERIFY(m_form->IMG_BLQ_CADASTRO->isVisible());
+    QVERIFY(m_form->img_blq_vendedores->isVisible());
+}
+
+void TestLogin::greyBoxClearsTheValue()
+{
+    const qint64 ana = addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    TForm_CadLogin w(*m_form);
+    w.show();
+    QCheckBox* caixa = w.chk_caixa;
+    QCOMPARE(caixa->checkState(), Qt::Checked);
+    // Checked -> unchecked -> grey.
+    QTest::mouseClick(caixa, Qt::LeftButton);
+    QTest::mouseClick(caixa, Qt::LeftButton);
+    QCOMPARE(caixa->checkState(), Qt::PartiallyChecked);
+    w.btn_salvarClick();
+    QCOMPARE(users().byId(ana)->permissoes.value(QStringLiteral("Bloq_Caixa")), QString());
+    // A two-state box never reaches grey.
+    QTest::mouseClick(w.chk_cadBingo, Qt::LeftButton);
+    QTest::mouseClick(w.chk_cadBingo, Qt::LeftButton);
+    QCOMPARE(w.chk_cadBingo->checkState(), Qt::Checked);
+}
+
+void TestLogin::salvarComparesTheBoxes()
+{
+    const qint64 ana = addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    const QString before = users().byId(ana)->senhaHash;
+    TForm_CadLogin w(*m_form);
+    w.show();
+    QTest::keyClicks(w.Mask_senha1, QStringLiteral("nova"));
+    QCOMPARE(w.state(), TForm_CadLogin::State::Editing);
+    // Straight to "Salvar" without ever filling the repeat box.
+    QTest::mouseClick(w.btn_salvar, Qt::LeftButton);
+    QCOMPARE(errors(), QStringList({QStringLiteral("Senhas diferntes!")}));
+    QCOMPARE(users().byId(ana)->senhaHash, before);
+    QVERIFY(w.Mask_senha2->isVisible());
+    QCOMPARE(w.state(), TForm_CadLogin::State::Editing);
+
+    QTest::keyClicks(w.Mask_senha2, QStringLiteral("nova"));
+    QTest::mouseClick(w.btn_salvar, Qt::LeftButton);
+    QVERIFY(PasswordHash::verify(users().byId(ana)->senhaHash, QStringLiteral("nova")));
+    QVERIFY(w.Mask_senha1->text().isEmpty());
+    QVERIFY(!w.Mask_senha2->isVisible());
+}
+
+void TestLogin::switchOnRefusals()
+{
+    TForm_CadLogin w(*m_form);
+    w.show();
+    QTest::mouseClick(w.BTN_ATIVARLOGIN, Qt::LeftButton);
+    QCOMPARE(errors(), QStringList({QStringLiteral("Não existe usuários cadastrado para ativar o controle!")}));
+
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    w.first();
+    QTest::keyClicks(w.DBEdit1, QStringLiteral("X"));
+    QTest::mouseClick(w.BTN_ATIVARLOGIN, Qt::LeftButton);
+    QCOMPARE(errors().last(), QStringLiteral("Favor Salve os Dados em Edição para depois Ativar o Controle!"));
+    QVERIFY(!LoginSwitch(m_folder->path()).isOn());
+}
+
+void TestLogin::switchOnAndOff()
+{
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    m_form->ModoLogin = kModoSoRelerDados;
+    {
+        TForm_CadLogin w(*m_form);
+        w.show();
+        QCOMPARE(w.BTN_ATIVARLOGIN->text(), QStringLiteral("Ativar"));
+        QTest::mouseClick(w.BTN_ATIVARLOGIN, Qt::LeftButton);
+        QCOMPARE(w.BTN_ATIVARLOGIN->text(), QStringLiteral("Desativar"));
+        QCOMPARE(m_messages->messages.last().text,
+                 QStringLiteral("A partir de agora, o sistema irá exigir Login/Senha para entrar"));
+        QCOMPARE(m_messages->messages.last().caption, QStringLiteral("Valtemonia"));
+        QVERIFY(LoginSwitch(m_folder->path()).isOn());
+        QVERIFY(QFileInfo::exists(m_folder->file(QStringLiteral("ctrllg.dls"))));
+        QCOMPARE(m_form->ModoLogin, kModoReabrirLogin);
+
+        QTest::mouseClick(w.BTN_ATIVARLOGIN, Qt::LeftButton);
+        QCOMPARE(w.BTN_ATIVARLOGIN->text(), QStringLiteral("Ativar"));
+        QVERIFY(!LoginSwitch(m_folder->path()).isOn());
+        QCOMPARE(LoginSwitch(m_folder->path()).atNv(), QStringLiteral("Não"));
+        QVERIFY(!QFileInfo::exists(m_folder->file(QStringLiteral("ctrllg.dls"))));
+        QCOMPARE(m_messages->messages.last().text,
+                 QStringLiteral("Controle de acesso via Login/Senha está desativado, mesmo tendo usuários ou não "
+                                "cadastrado, não haverá o controle!"));
+        // Switching off ran the gate, which opens everything.
+        QCOMPARE(Bloq_CadBingo, QStringLiteral("1"));
+    }
+
+    // Switched on from the users window opened by the login image: closing it asks for a
+    // login at once, and "Cancelar" there ends the program.
+    whenModal<TForm_CadLogin>([](TForm_CadLogin* w) {
+        QTest::mouseClick(w->BTN_ATIVARLOGIN, Qt::LeftButton);
+        whenModal<TForm_login>([](TForm_login* d) { QTest::mouseClick(d->BitBtn2, Qt::LeftButton); });
+        w->reject();
+    });
+    m_form->LoginAceito = 1;
+    openUsersWindow(*m_form);
+    QCOMPARE(m_form->LoginAceito, quint8(0));
+    QCOMPARE(m_form->ModoLogin, kModoSoRelerDados);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_form->closes, 1);
+}
+
+void TestLogin::markerFileShowsDesativar()
+{
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    QFile marker(m_folder->file(QStringLiteral("ctrllg.dls")));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    TForm_CadLogin w(*m_form);
+    w.show();
+    QCOMPARE(w.BTN_ATIVARLOGIN->text(), QStringLiteral("Desativar"));
+    QCOMPARE(LoginSwitch(m_folder->path()).atNv(), QStringLiteral("Sim"));
+}
+
+void TestLogin::closingRules()
+{
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    TForm_CadLogin w(*m_form);
+    w.show();
+    QTest::keyClicks(w.DBEdit1, QStringLiteral("X"));
+    w.reject();
+    QVERIFY(w.isVisible());
+    QCOMPARE(errors(), QStringList({QStringLiteral(
+                           "Favor Salve ou Cancele dados em Edição antes de Fechar esse cadastro!")}));
+    QTest::mouseClick(w.btn_novo, Qt::LeftButton); // "Cancelar"
+    QCOMPARE(w.DBEdit1->text(), QStringLiteral("ANA"));
+    w.reject();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(m_messages->messages.last().kind, Kind::Warning);
+    QVERIFY(m_messages->messages.last().text.endsWith(QStringLiteral("chamado  ATIVAR")));
+}
+
+void TestLogin::grabWindows()
+{
+    const QString folder = qEnvironmentVariable("VALT_GRAB_DIR");
+    if (folder.isEmpty())
+        QSKIP("VALT_GRAB_DIR not set");
+    addUser(QStringLiteral("ANA MARIA"), kNivelAdministrador, QStringLiteral("1234"));
+    addUser(QStringLiteral("D'ÁVILA"), kNivelOperador, QStringLiteral("1234"));
+    TForm_login d(*m_form);
+    d.show();
+    d.cmb_login->setCurrentIndex(1);
+    d.mask_senha->setText(QStringLiteral("1234"));
+    QVERIFY(d.grab().save(QDir(folder).filePath(QStringLiteral("login.png"))));
+    TForm_CadLogin w(*m_form);
+    w.show();
+    w.last();
+    w.Mask_senha1->setText(QStringLiteral("abc"));
+    w.Mask_senha2->show();
+    QVERIFY(w.grab().save(QDir(folder).filePath(QStringLiteral("cadlogin.png"))));
+}
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"
