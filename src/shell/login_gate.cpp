@@ -1,3 +1,4 @@
+#include "platform/messages.h"
 #include "shell/dm_bingo.h"
 #include "shell/login.h"
 #include "shell/loginrules.h"
@@ -5,7 +6,6 @@
 #include "shell/tform1base.h"
 #include "shell/unt_cadlogin.h"
 #include "shell/unt_login.h"
-#include "platform/messages.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -19,11 +19,16 @@ namespace {
 QString* permissionTarget(TForm1Base& form, const QString& field)
 {
     static const QMap<QString, QString*> globals = {
-        {QStringLiteral("Bloq_CadBingo"), &Bloq_CadBingo},   {QStringLiteral("Bloq_Confer"), &Bloq_Confer},
-        {QStringLiteral("Bloq_GerarImp"), &Bloq_GerarImp},   {QStringLiteral("Bloq_Validar"), &Bloq_Validar},
-        {QStringLiteral("Bloq_CadRifa"), &Bloq_CadRifa},     {QStringLiteral("Bloq_Bilhete"), &Bloq_Bilhete},
-        {QStringLiteral("Bloq_baixaCart"), &Bloq_baixaCart}, {QStringLiteral("Bloq_CadVend"), &Bloq_CadVend},
-        {QStringLiteral("Bloq_GerarEvento"), &Bloq_GerarEvento}, {QStringLiteral("Bloq_Caixa"), &Bloq_Caixa},
+        {QStringLiteral("Bloq_CadBingo"), &Bloq_CadBingo},
+        {QStringLiteral("Bloq_Confer"), &Bloq_Confer},
+        {QStringLiteral("Bloq_GerarImp"), &Bloq_GerarImp},
+        {QStringLiteral("Bloq_Validar"), &Bloq_Validar},
+        {QStringLiteral("Bloq_CadRifa"), &Bloq_CadRifa},
+        {QStringLiteral("Bloq_Bilhete"), &Bloq_Bilhete},
+        {QStringLiteral("Bloq_baixaCart"), &Bloq_baixaCart},
+        {QStringLiteral("Bloq_CadVend"), &Bloq_CadVend},
+        {QStringLiteral("Bloq_GerarEvento"), &Bloq_GerarEvento},
+        {QStringLiteral("Bloq_Caixa"), &Bloq_Caixa},
         {QStringLiteral("Bloq_TelaSort"), &Bloq_TelaSort},
     };
     if (field == QLatin1String("Bloq_ImportValid"))
@@ -64,7 +69,8 @@ void applyPermissions(TForm1Base& form, const PermissionValues& values)
 void showUserName(TForm1Base& form, const QString& nome, bool showBox)
 {
     if (showBox) {
-        for (QWidget* w : std::initializer_list<QWidget*>{form.SHP_USUARIO, form.LBL_USUARIO, form.LBL_NOMEUSUARIO}) {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{form.SHP_USUARIO, form.LBL_USUARIO, form.LBL_NOMEUSUARIO}) {
             if (w)
                 w->show();
         }

@@ -3,7 +3,6 @@
 #include "shell/users.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace shell {
@@ -20,9 +19,10 @@ inline const QString kNaoDefinido = QStringLiteral("Não Definido");
 inline const QString kMsgSemUsuarios = QStringLiteral(
     "O Sistema Valtremonia estava sendo controlado por Login/Senha e no momento não há usuário Cadastrados. "
     "Favor cadastre um Usuário ou Desative esse Recurso!");
-inline const QString kMsgAcessoBloqueado = QStringLiteral(
-    "Acesso Bloqueado. Houve Alteração no nome do Usuário atual do programa e será necessário encerrar o sistema "
-    "ou clicar com o Botão Direito no Botão de LOGIN para fazer uma nova leitura do usuario!");
+inline const QString kMsgAcessoBloqueado =
+    QStringLiteral("Acesso Bloqueado. Houve Alteração no nome do Usuário atual do programa e será necessário "
+                   "encerrar o sistema "
+                   "ou clicar com o Botão Direito no Botão de LOGIN para fazer uma nova leitura do usuario!");
 inline const QString kMsgSenhaInvalida = QStringLiteral("Senha Inválida");
 
 // What a gate call does before it loads the values.

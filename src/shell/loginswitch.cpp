@@ -13,9 +13,7 @@ const QString kAtNv = QStringLiteral("AtNv");
 const QString kSim = QStringLiteral("Sim");
 } // namespace
 
-LoginSwitch::LoginSwitch(const QString& programFolder) : m_folder(programFolder)
-{
-}
+LoginSwitch::LoginSwitch(const QString& programFolder) : m_folder(programFolder) {}
 
 bool LoginSwitch::isOn() const
 {

@@ -101,7 +101,8 @@ bool isEnter(QEvent* event)
 } // namespace
 
 TForm_CadLogin::TForm_CadLogin(TForm1Base& form, QWidget* parent)
-    : QDialog(parent), m_form(form), m_table(new data::Table(dm->Database1, QStringLiteral("CadastroLogin.DB"), this)),
+    : QDialog(parent), m_form(form),
+      m_table(new data::Table(dm->Database1, QStringLiteral("CadastroLogin.DB"), this)),
       m_switch(dm->programFolder())
 {
     setObjectName(QStringLiteral("Form_CadLogin"));
@@ -222,13 +223,14 @@ void TForm_CadLogin::buildControls()
     LBL_NOTA->setWordWrap(true);
     LBL_NOTA->setStyleSheet(QStringLiteral("background: #FFF6A8; border: 1px solid #C9B640; color: #3A3000;"
                                            " font: 8pt 'Liberation Sans'; padding: 4px 8px;"));
-    LBL_NOTA->setText(QStringLiteral(
-        "O cadastro de usuários é opcional: serve quando várias pessoas mexem no programa. Obrigatório é somente o "
-        "Cadastro do Bingo. Senhas só com números são mais fáceis de lembrar. Atenção: uma senha esquecida não tem "
-        "como ser recuperada, só reinstalando o programa."));
+    LBL_NOTA->setText(QStringLiteral("O cadastro de usuários é opcional: serve quando várias pessoas mexem "
+                                     "no programa. Obrigatório é somente o "
+                                     "Cadastro do Bingo. Senhas só com números são mais fáceis de lembrar. "
+                                     "Atenção: uma senha esquecida não tem "
+                                     "como ser recuperada, só reinstalando o programa."));
 
-    auto* foot = new QLabel(QStringLiteral("Ativar/Desativar o Controle de Acesso ao Sistema via Login/Senha ==>"),
-                            this);
+    auto* foot = new QLabel(
+        QStringLiteral("Ativar/Desativar o Controle de Acesso ao Sistema via Login/Senha ==>"), this);
     foot->setGeometry(16, 484, 540, 26);
     foot->setStyleSheet(QStringLiteral("font: bold 9pt 'Liberation Sans'; color: #1F3A5F;"));
     BTN_ATIVARLOGIN = new QPushButton(kAtivar, this);
@@ -244,7 +246,9 @@ void TForm_CadLogin::buildControls()
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit1, ComboBox1, Mask_senha1, Mask_senha2})
         w->installEventFilter(this);
 
-    auto run = [this](auto fn) { return [this, fn] { platform::guarded([this, fn] { (this->*fn)(); }, this); }; };
+    auto run = [this](auto fn) {
+        return [this, fn] { platform::guarded([this, fn] { (this->*fn)(); }, this); };
+    };
     connect(btn_novo, &QPushButton::clicked, this, run(&TForm_CadLogin::btn_novoClick));
     connect(btn_salvar, &QPushButton::clicked, this, run(&TForm_CadLogin::btn_salvarClick));
     connect(Btn_excluir, &QPushButton::clicked, this, run(&TForm_CadLogin::Btn_excluirClick));
@@ -487,25 +491,28 @@ void TForm_CadLogin::BTN_ATIVARLOGINClick()
         m_switch.switchOn();
         m_form.ModoLogin = kModoReabrirLogin;
         BTN_ATIVARLOGIN->setText(kDesativar);
-        platform::messages::information(QStringLiteral("A partir de agora, o sistema irá exigir Login/Senha para entrar"),
-                                        kValtemonia, this);
+        platform::messages::information(
+            QStringLiteral("A partir de agora, o sistema irá exigir Login/Senha para entrar"), kValtemonia,
+            this);
         return;
     }
     m_switch.switchOff();
     m_form.TForm1_ChecarUsoLogin();
     BTN_ATIVARLOGIN->setText(kAtivar);
     platform::messages::information(
-        QStringLiteral("Controle de acesso via Login/Senha está desativado, mesmo tendo usuários ou não cadastrado, "
-                       "não haverá o controle!"),
+        QStringLiteral(
+            "Controle de acesso via Login/Senha está desativado, mesmo tendo usuários ou não cadastrado, "
+            "não haverá o controle!"),
         kValtemonia, this);
 }
 
 void TForm_CadLogin::Image1Click()
 {
     platform::messages::information(
-        QStringLiteral("DICA!\n\n\nNa Tela Principal do programa, caso queira Trocar de Usuário, você não precisa "
-                       "fechar o programa, basta clicar com o botão DIREITO do mouse no ícone de LOGIN que o "
-                       "sistema ativará a Tela de Troca de Usuário!"),
+        QStringLiteral(
+            "DICA!\n\n\nNa Tela Principal do programa, caso queira Trocar de Usuário, você não precisa "
+            "fechar o programa, basta clicar com o botão DIREITO do mouse no ícone de LOGIN que o "
+            "sistema ativará a Tela de Troca de Usuário!"),
         platform::messages::kValtremonia, this);
 }
 
@@ -517,16 +524,18 @@ bool TForm_CadLogin::FormCloseQuery()
     const int rows = m_table->count();
     if (PrimeiroUsuario && BTN_ATIVARLOGIN->text() == kDesativar && rows == 0) {
         platform::messages::information(
-            QStringLiteral("O Sistema está sendo controlado por Login/Senha e não existe usuário cadastrado. Favor "
-                           "crie ao menos 1 usuário!"),
+            QStringLiteral(
+                "O Sistema está sendo controlado por Login/Senha e não existe usuário cadastrado. Favor "
+                "crie ao menos 1 usuário!"),
             platform::messages::kValtremonia, this);
         return false;
     }
     if (!PrimeiroUsuario && rows > 0 && BTN_ATIVARLOGIN->text() == kAtivar) {
         platform::messages::warning(
-            QStringLiteral("Você está com Controle de Acesso via Login/Senha Desativado, assim, mesmo com usuários "
-                           "Cadastrados o sistema não exigirá Login/Senha ao entrar. Se desejar Ativar é só clicar "
-                           "no botão no final dessa Tela de Cadastro chamado  ATIVAR"),
+            QStringLiteral(
+                "Você está com Controle de Acesso via Login/Senha Desativado, assim, mesmo com usuários "
+                "Cadastrados o sistema não exigirá Login/Senha ao entrar. Se desejar Ativar é só clicar "
+                "no botão no final dessa Tela de Cadastro chamado  ATIVAR"),
             platform::messages::kValtremonia, this);
     }
     return true;
@@ -621,7 +630,8 @@ bool TForm_CadLogin::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Only a move made by the user inside this window counts as leaving the box: not a
         // message box taking the focus, nor the window being hidden.
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason) {
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+            reason == Qt::MouseFocusReason) {
             const bool first = watched == Mask_senha1;
             QTimer::singleShot(0, this, [this, first] {
                 platform::guarded([this, first] { first ? senha1Exit() : senha2Exit(); }, this);

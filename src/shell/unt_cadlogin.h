@@ -44,7 +44,7 @@ public:
     QToolButton* nav_anterior;
     QToolButton* nav_proximo;
     QToolButton* nav_ultimo;
-    QLineEdit* DBEdit1; // name
+    QLineEdit* DBEdit1;   // name
     QComboBox* ComboBox1; // level
     QLineEdit* Mask_senha1;
     QLineEdit* Mask_senha2; // repeat box

@@ -26,7 +26,8 @@ QIcon glyph(bool tick)
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(tick ? QColor(0, 140, 40) : QColor(200, 30, 30), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(tick ? QColor(0, 140, 40) : QColor(200, 30, 30), 3.0, Qt::SolidLine, Qt::RoundCap,
+             Qt::RoundJoin);
     p.setPen(pen);
     if (tick) {
         QPainterPath path;
@@ -100,7 +101,8 @@ TForm_login::TForm_login(TForm1Base& form, QWidget* parent)
     cmb_login->installEventFilter(this);
     mask_senha->installEventFilter(this);
     connect(cmb_login, &QComboBox::activated, this, [this] { mask_senha->setFocus(); });
-    connect(BTN_ACESSAR, &QPushButton::clicked, this, [this] { platform::guarded([this] { BTN_ACESSARClick(); }, this); });
+    connect(BTN_ACESSAR, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { BTN_ACESSARClick(); }, this); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -16,14 +16,16 @@ const QString kMsgSenhasDiferentes = QStringLiteral("Senhas diferntes!");
 const QString kMsgPrimeiroAdministrador =
     QStringLiteral("O 1º usuário obrigatóriamente tem que ter o Nível de Administrador!");
 const QString kMsgSemAdministrador = QStringLiteral(
-    "Não foi localizado nenhum usuário Cadastrado com Nível de Administrador. Favor mude o Nivel desse usuário "
+    "Não foi localizado nenhum usuário Cadastrado com Nível de Administrador. Favor mude o Nivel desse "
+    "usuário "
     "para Administrador. É obrigatório que ao menos 1 usuário tenha o nìvel de Administrador!");
-const QString kMsgNomeRepetido = QStringLiteral("Já existe um usuário cadastrado com esse nome, favor alterar!");
+const QString kMsgNomeRepetido =
+    QStringLiteral("Já existe um usuário cadastrado com esse nome, favor alterar!");
 const QString kMsgUltimoAdministrador = QStringLiteral(
     "Esse é o único usuário com Nível de Administrador e não pode ser excluído. É obrigatório que ao menos 1 "
     "usuário tenha o nível de Administrador!");
-const QString kMsgUsuarioLogado = QStringLiteral(
-    "Esse usuário está usando o programa agora e não pode ser excluído. Para excluí-lo, entre com outro usuário.");
+const QString kMsgUsuarioLogado = QStringLiteral("Esse usuário está usando o programa agora e não pode ser "
+                                                 "excluído. Para excluí-lo, entre com outro usuário.");
 
 QString columnList(const QStringList& names)
 {
@@ -47,26 +49,28 @@ const QList<PermissionField>& permissionFields()
 {
     static const QList<PermissionField> fields = {
         {"Bloq_CadBingo", "chk_cadBingo", "Permitir Acesso ao Cadastro do Bingo", "IMG_BLQ_CADASTRO", false},
-        {"Bloq_Confer", "chk_conferencia", "Permitir Acesso ao Sistema de Conferência", "IMG_BLQ_CONF", false},
-        {"Bloq_GerarImp", "chk_GerImprimir", "Permitir Acesso a Gerar/Imprimir Cartelas", "IMG_BLQ_GERAR_IMPRIMIR",
+        {"Bloq_Confer", "chk_conferencia", "Permitir Acesso ao Sistema de Conferência", "IMG_BLQ_CONF",
          false},
-        {"Bloq_Validar", "chk_Validador", "Permitir Acesso ao Validador de Cartelas", "IMG_BLQ_VALIDAR", false},
+        {"Bloq_GerarImp", "chk_GerImprimir", "Permitir Acesso a Gerar/Imprimir Cartelas",
+         "IMG_BLQ_GERAR_IMPRIMIR", false},
+        {"Bloq_Validar", "chk_Validador", "Permitir Acesso ao Validador de Cartelas", "IMG_BLQ_VALIDAR",
+         false},
         {"Bloq_CadRifa", "chk_Rifas", "Permitir Acesso a Criação de Rifas", "IMG_BLQ_RIFA", false},
-        {"Bloq_Bilhete", "chk_Ingresso", "Permitir Acesso a Criação de Ingressos/Bilhetes", "IMG_BLQ_INGRESSO",
-         false},
+        {"Bloq_Bilhete", "chk_Ingresso", "Permitir Acesso a Criação de Ingressos/Bilhetes",
+         "IMG_BLQ_INGRESSO", false},
         {"Bloq_TelaSort", "chk_Sorteio", "Permitir Acesso ao Sorteio Eletrônico", "img_blq_sorteio", false},
         {"Bloq_Caixa", "chk_caixa", "Permitir Acesso ao Movimento de Caixa", "", true},
-        {"Bloq_baixaCart", "chk_Baixa", "Permitir Acesso ao Controle de Baixa de Cartelas", "img_blq_baixa", true},
-        {"Bloq_CadVend", "chk_CadVend", "Permitir Acesso ao Cadastro de Vendedores", "img_blq_vendedores", true},
+        {"Bloq_baixaCart", "chk_Baixa", "Permitir Acesso ao Controle de Baixa de Cartelas", "img_blq_baixa",
+         true},
+        {"Bloq_CadVend", "chk_CadVend", "Permitir Acesso ao Cadastro de Vendedores", "img_blq_vendedores",
+         true},
         {"Bloq_GerarEvento", "Chk_eventos", "Permitir Acesso a Gerar Multiplos Eventos", "", false},
         {"Bloq_ImportValid", "chk_Importar", "Permitir Acesso a Importar Validações de Cartelas", "", false},
     };
     return fields;
 }
 
-UsersTable::UsersTable(data::Table& table, quint8 scramblerKey) : m_table(table), m_key(scramblerKey)
-{
-}
+UsersTable::UsersTable(data::Table& table, quint8 scramblerKey) : m_table(table), m_key(scramblerKey) {}
 
 int UsersTable::count()
 {
@@ -106,7 +110,8 @@ std::optional<UserRecord> UsersTable::find(const QString& nome)
 
 std::optional<UserRecord> UsersTable::byId(qint64 id)
 {
-    QSqlQuery q = m_table.exec(QStringLiteral("SELECT * FROM %1 WHERE AutoCodUsu=?").arg(m_table.sqlName()), {id});
+    QSqlQuery q =
+        m_table.exec(QStringLiteral("SELECT * FROM %1 WHERE AutoCodUsu=?").arg(m_table.sqlName()), {id});
     if (!q.next())
         return std::nullopt;
     return read(q.record());
@@ -150,9 +155,9 @@ void UsersTable::update(const UserRecord& user)
         sets << QLatin1Char('"') + c + QStringLiteral("\"=?");
     QVariantList params = values(user);
     params << user.id;
-    m_table.exec(
-        QStringLiteral("UPDATE %1 SET %2 WHERE AutoCodUsu=?").arg(m_table.sqlName(), sets.join(QLatin1Char(','))),
-        params);
+    m_table.exec(QStringLiteral("UPDATE %1 SET %2 WHERE AutoCodUsu=?")
+                     .arg(m_table.sqlName(), sets.join(QLatin1Char(','))),
+                 params);
 }
 
 void UsersTable::remove(qint64 id)

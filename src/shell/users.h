@@ -7,7 +7,6 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
-
 #include <optional>
 
 namespace data {
@@ -106,8 +105,7 @@ public:
     enum class Focus { None, Senha, Repeticao };
     explicit UserRefused(const QString& text, Focus focus = Focus::None)
         : common::UserError(text), m_focus(focus)
-    {
-    }
+    {}
     Focus focus() const { return m_focus; }
 
 private:

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-
 #include <functional>
 #include <memory>
 
@@ -48,9 +47,9 @@ public:
         SHP_USUARIO = new QWidget(this);
         LBL_USUARIO = new QLabel(QStringLiteral("Usuário:"), this);
         LBL_NOMEUSUARIO = new QLabel(this);
-        for (QLabel** image : {&IMG_BLQ_CADASTRO, &IMG_BLQ_GERAR_IMPRIMIR, &IMG_BLQ_CONF, &IMG_BLQ_VALIDAR,
-                               &IMG_BLQ_RIFA, &IMG_BLQ_INGRESSO, &img_blq_vendedores, &img_blq_baixa,
-                               &img_blq_sorteio}) {
+        for (QLabel** image :
+             {&IMG_BLQ_CADASTRO, &IMG_BLQ_GERAR_IMPRIMIR, &IMG_BLQ_CONF, &IMG_BLQ_VALIDAR, &IMG_BLQ_RIFA,
+              &IMG_BLQ_INGRESSO, &img_blq_vendedores, &img_blq_baixa, &img_blq_sorteio}) {
             *image = new QLabel(this);
             (*image)->hide();
         }
@@ -69,8 +68,7 @@ protected:
 
 // Runs `action` on the first modal window of type W once it is up (the gate shows its
 // windows with exec()).
-template <typename W>
-void whenModal(std::function<void(W*)> action)
+template <typename W> void whenModal(std::function<void(W*)> action)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
@@ -151,8 +149,9 @@ void TestLogin::init()
     m_form = std::make_unique<LoginForm>();
     m_form->show();
     m_messages = std::make_unique<testsupport::MessageRecorder>();
-    for (QString* v : {&Bloq_CadBingo, &Bloq_GerarImp, &Bloq_Confer, &Bloq_Validar, &Bloq_CadRifa, &Bloq_Bilhete,
-                       &Bloq_baixaCart, &Bloq_CadVend, &Bloq_Caixa, &Bloq_TelaSort, &Bloq_GerarEvento})
+    for (QString* v :
+         {&Bloq_CadBingo, &Bloq_GerarImp, &Bloq_Confer, &Bloq_Validar, &Bloq_CadRifa, &Bloq_Bilhete,
+          &Bloq_baixaCart, &Bloq_CadVend, &Bloq_Caixa, &Bloq_TelaSort, &Bloq_GerarEvento})
         v->clear();
 }
 
@@ -368,12 +367,14 @@ void TestLogin::emptyUsersTableWithLoginOn()
     m_form->TForm1_ChecarUsoLogin();
     QVERIFY(windowShown);
     const QStringList texts = m_messages->texts();
-    QCOMPARE(texts.value(0), QStringLiteral("O Sistema Valtremonia estava sendo controlado por Login/Senha e no "
-                                            "momento não há usuário Cadastrados. Favor cadastre um Usuário ou "
-                                            "Desative esse Recurso!"));
+    QCOMPARE(texts.value(0),
+             QStringLiteral("O Sistema Valtremonia estava sendo controlado por Login/Senha e no "
+                            "momento não há usuário Cadastrados. Favor cadastre um Usuário ou "
+                            "Desative esse Recurso!"));
     QCOMPARE(m_messages->messages.value(0).kind, Kind::Warning);
-    QVERIFY(texts.contains(QStringLiteral("O Sistema está sendo controlado por Login/Senha e não existe usuário "
-                                          "cadastrado. Favor crie ao menos 1 usuário!")));
+    QVERIFY(
+        texts.contains(QStringLiteral("O Sistema está sendo controlado por Login/Senha e não existe usuário "
+                                      "cadastrado. Favor crie ao menos 1 usuário!")));
     QVERIFY(texts.contains(QStringLiteral("Usuário Criado com Sucesso!")));
     // Nobody logged in; every feature stays open until a login is accepted.
     QCOMPARE(m_form->LoginAceito, quint8(0));
@@ -390,24 +391,60 @@ void TestLogin::permissionLoading_data()
     QTest::addColumn<QString>("marker"); // empty: the feature has no lock image
     QTest::addColumn<bool>("general");   // "1" or blank allows
     QTest::addColumn<bool>("sellers");   // "1" or empty allows
-    QTest::newRow("event record allowed") << "Bloq_CadBingo" << "1" << "IMG_BLQ_CADASTRO" << true << true;
-    QTest::newRow("event record refused") << "Bloq_CadBingo" << "0" << "IMG_BLQ_CADASTRO" << false << false;
-    QTest::newRow("event record blank") << "Bloq_CadBingo" << "" << "IMG_BLQ_CADASTRO" << true << true;
-    QTest::newRow("event record two blanks") << "Bloq_CadBingo" << "  " << "IMG_BLQ_CADASTRO" << true << false;
-    QTest::newRow("generation refused") << "Bloq_GerarImp" << "0" << "IMG_BLQ_GERAR_IMPRIMIR" << false << false;
-    QTest::newRow("conference refused") << "Bloq_Confer" << "0" << "IMG_BLQ_CONF" << false << false;
-    QTest::newRow("validation refused") << "Bloq_Validar" << "0" << "IMG_BLQ_VALIDAR" << false << false;
-    QTest::newRow("raffles refused") << "Bloq_CadRifa" << "0" << "IMG_BLQ_RIFA" << false << false;
-    QTest::newRow("tickets refused") << "Bloq_Bilhete" << "0" << "IMG_BLQ_INGRESSO" << false << false;
-    QTest::newRow("draw refused") << "Bloq_TelaSort" << "0" << "img_blq_sorteio" << false << false;
-    QTest::newRow("write-off refused") << "Bloq_baixaCart" << "0" << "img_blq_baixa" << false << false;
-    QTest::newRow("sellers two blanks") << "Bloq_CadVend" << "  " << "img_blq_vendedores" << true << false;
-    QTest::newRow("sellers refused") << "Bloq_CadVend" << "0" << "img_blq_vendedores" << false << false;
-    QTest::newRow("cash book refused") << "Bloq_Caixa" << "0" << "" << false << false;
-    QTest::newRow("events refused") << "Bloq_GerarEvento" << "0" << "" << false << false;
-    QTest::newRow("events allowed") << "Bloq_GerarEvento" << "1" << "" << true << true;
-    QTest::newRow("import allowed") << "Bloq_ImportValid" << "1" << "" << true << true;
-    QTest::newRow("import refused") << "Bloq_ImportValid" << "0" << "" << false << false;
+    QTest::newRow("event record allowed") << "Bloq_CadBingo"
+                                          << "1"
+                                          << "IMG_BLQ_CADASTRO" << true << true;
+    QTest::newRow("event record refused") << "Bloq_CadBingo"
+                                          << "0"
+                                          << "IMG_BLQ_CADASTRO" << false << false;
+    QTest::newRow("event record blank") << "Bloq_CadBingo"
+                                        << ""
+                                        << "IMG_BLQ_CADASTRO" << true << true;
+    QTest::newRow("event record two blanks") << "Bloq_CadBingo"
+                                             << "  "
+                                             << "IMG_BLQ_CADASTRO" << true << false;
+    QTest::newRow("generation refused") << "Bloq_GerarImp"
+                                        << "0"
+                                        << "IMG_BLQ_GERAR_IMPRIMIR" << false << false;
+    QTest::newRow("conference refused") << "Bloq_Confer"
+                                        << "0"
+                                        << "IMG_BLQ_CONF" << false << false;
+    QTest::newRow("validation refused") << "Bloq_Validar"
+                                        << "0"
+                                        << "IMG_BLQ_VALIDAR" << false << false;
+    QTest::newRow("raffles refused") << "Bloq_CadRifa"
+                                     << "0"
+                                     << "IMG_BLQ_RIFA" << false << false;
+    QTest::newRow("tickets refused") << "Bloq_Bilhete"
+                                     << "0"
+                                     << "IMG_BLQ_INGRESSO" << false << false;
+    QTest::newRow("draw refused") << "Bloq_TelaSort"
+                                  << "0"
+                                  << "img_blq_sorteio" << false << false;
+    QTest::newRow("write-off refused") << "Bloq_baixaCart"
+                                       << "0"
+                                       << "img_blq_baixa" << false << false;
+    QTest::newRow("sellers two blanks") << "Bloq_CadVend"
+                                        << "  "
+                                        << "img_blq_vendedores" << true << false;
+    QTest::newRow("sellers refused") << "Bloq_CadVend"
+                                     << "0"
+                                     << "img_blq_vendedores" << false << false;
+    QTest::newRow("cash book refused") << "Bloq_Caixa"
+                                       << "0"
+                                       << "" << false << false;
+    QTest::newRow("events refused") << "Bloq_GerarEvento"
+                                    << "0"
+                                    << "" << false << false;
+    QTest::newRow("events allowed") << "Bloq_GerarEvento"
+                                    << "1"
+                                    << "" << true << true;
+    QTest::newRow("import allowed") << "Bloq_ImportValid"
+                                    << "1"
+                                    << "" << true << true;
+    QTest::newRow("import refused") << "Bloq_ImportValid"
+                                    << "0"
+                                    << "" << false << false;
 }
 
 // The logged-in user's stored values reach the main window's permission values and lock
@@ -428,12 +465,18 @@ void TestLogin::permissionLoading()
     m_form->ModoLogin = kModoSoRelerDados;
     m_form->TForm1_ChecarUsoLogin();
 
-    const QMap<QString, const QString*> loaded = {
-        {"Bloq_CadBingo", &Bloq_CadBingo},   {"Bloq_GerarImp", &Bloq_GerarImp},   {"Bloq_Confer", &Bloq_Confer},
-        {"Bloq_Validar", &Bloq_Validar},     {"Bloq_CadRifa", &Bloq_CadRifa},     {"Bloq_Bilhete", &Bloq_Bilhete},
-        {"Bloq_baixaCart", &Bloq_baixaCart}, {"Bloq_CadVend", &Bloq_CadVend},     {"Bloq_Caixa", &Bloq_Caixa},
-        {"Bloq_TelaSort", &Bloq_TelaSort},   {"Bloq_GerarEvento", &Bloq_GerarEvento},
-        {"Bloq_ImportValid", &m_form->Bloq_ImportValid}};
+    const QMap<QString, const QString*> loaded = {{"Bloq_CadBingo", &Bloq_CadBingo},
+                                                  {"Bloq_GerarImp", &Bloq_GerarImp},
+                                                  {"Bloq_Confer", &Bloq_Confer},
+                                                  {"Bloq_Validar", &Bloq_Validar},
+                                                  {"Bloq_CadRifa", &Bloq_CadRifa},
+                                                  {"Bloq_Bilhete", &Bloq_Bilhete},
+                                                  {"Bloq_baixaCart", &Bloq_baixaCart},
+                                                  {"Bloq_CadVend", &Bloq_CadVend},
+                                                  {"Bloq_Caixa", &Bloq_Caixa},
+                                                  {"Bloq_TelaSort", &Bloq_TelaSort},
+                                                  {"Bloq_GerarEvento", &Bloq_GerarEvento},
+                                                  {"Bloq_ImportValid", &m_form->Bloq_ImportValid}};
     for (auto it = loaded.cbegin(); it != loaded.cend(); ++it)
         QCOMPARE(*it.value(), it.key() == field ? stored : QStringLiteral("1"));
 
@@ -445,15 +488,19 @@ void TestLogin::permissionLoading()
             checkPermission(value);
             QFAIL("the feature opened");
         } catch (const common::UserError& e) {
-            QCOMPARE(e.text(), QStringLiteral("Você não tem permissão para usar esse Recurso do Valtremonia!"));
+            QCOMPARE(e.text(),
+                     QStringLiteral("Você não tem permissão para usar esse Recurso do Valtremonia!"));
         }
     }
-    const QMap<QString, QLabel*> markers = {
-        {"IMG_BLQ_CADASTRO", m_form->IMG_BLQ_CADASTRO}, {"IMG_BLQ_GERAR_IMPRIMIR", m_form->IMG_BLQ_GERAR_IMPRIMIR},
-        {"IMG_BLQ_CONF", m_form->IMG_BLQ_CONF},         {"IMG_BLQ_VALIDAR", m_form->IMG_BLQ_VALIDAR},
-        {"IMG_BLQ_RIFA", m_form->IMG_BLQ_RIFA},         {"IMG_BLQ_INGRESSO", m_form->IMG_BLQ_INGRESSO},
-        {"img_blq_vendedores", m_form->img_blq_vendedores}, {"img_blq_baixa", m_form->img_blq_baixa},
-        {"img_blq_sorteio", m_form->img_blq_sorteio}};
+    const QMap<QString, QLabel*> markers = {{"IMG_BLQ_CADASTRO", m_form->IMG_BLQ_CADASTRO},
+                                            {"IMG_BLQ_GERAR_IMPRIMIR", m_form->IMG_BLQ_GERAR_IMPRIMIR},
+                                            {"IMG_BLQ_CONF", m_form->IMG_BLQ_CONF},
+                                            {"IMG_BLQ_VALIDAR", m_form->IMG_BLQ_VALIDAR},
+                                            {"IMG_BLQ_RIFA", m_form->IMG_BLQ_RIFA},
+                                            {"IMG_BLQ_INGRESSO", m_form->IMG_BLQ_INGRESSO},
+                                            {"img_blq_vendedores", m_form->img_blq_vendedores},
+                                            {"img_blq_baixa", m_form->img_blq_baixa},
+                                            {"img_blq_sorteio", m_form->img_blq_sorteio}};
     int visibleMarkers = 0;
     for (QLabel* image : markers)
         visibleMarkers += image->isVisible() ? 1 : 0;
@@ -509,9 +556,10 @@ void TestLogin::operatorCannotOpenUsersWindow()
     openUsersWindow(*m_form);
     QCOMPARE(m_messages->messages.size(), 1);
     QCOMPARE(m_messages->messages.first().kind, Kind::Warning);
-    QCOMPARE(m_messages->messages.first().text,
-             QStringLiteral("Somente usuarios com Nivel de ADMNISTRADOR tem permissão de acessar o Cadastro de "
-                            "Usuários.\n\nSeu Nivel atual: Operador"));
+    QCOMPARE(
+        m_messages->messages.first().text,
+        QStringLiteral("Somente usuarios com Nivel de ADMNISTRADOR tem permissão de acessar o Cadastro de "
+                       "Usuários.\n\nSeu Nivel atual: Operador"));
 }
 
 void TestLogin::usersWindowOpensWithEmptyPasswordBoxes()
@@ -560,10 +608,11 @@ void TestLogin::lastAdministratorCannotBeDemoted()
     Q_EMIT w.ComboBox1->activated(1);
     QCOMPARE(w.state(), TForm_CadLogin::State::Editing);
     QTest::mouseClick(w.btn_salvar, Qt::LeftButton);
-    QCOMPARE(errors(), QStringList({QStringLiteral(
-                           "Não foi localizado nenhum usuário Cadastrado com Nível de Administrador. Favor mude o "
-                           "Nivel desse usuário para Administrador. É obrigatório que ao menos 1 usuário tenha o "
-                           "nìvel de Administrador!")}));
+    QCOMPARE(errors(),
+             QStringList({QStringLiteral(
+                 "Não foi localizado nenhum usuário Cadastrado com Nível de Administrador. Favor mude o "
+                 "Nivel desse usuário para Administrador. É obrigatório que ao menos 1 usuário tenha o "
+                 "nìvel de Administrador!")}));
     QCOMPARE(users().byId(ana)->nivel, kNivelAdministrador);
     QCOMPARE(w.state(), TForm_CadLogin::State::Editing);
 }
@@ -625,8 +674,9 @@ void TestLogin::apostropheNameFromWindowToLogin()
         QCOMPARE(w.DBEdit1->text(), QStringLiteral("D'ÁVILA"));
     }
     switchLoginOn();
-    whenModal<TForm_login>(
-        [](TForm_login* d) { login(d, QStringLiteral("D'ÁVILA"), QStringLiteral("senha com mais de oito")); });
+    whenModal<TForm_login>([](TForm_login* d) {
+        login(d, QStringLiteral("D'ÁVILA"), QStringLiteral("senha com mais de oito"));
+    });
     m_form->ModoLogin = kModoReabrirLogin;
     m_form->TForm1_ChecarUsoLogin();
     QCOMPARE(m_form->NomeUsuario, QStringLiteral("D'ÁVILA"));
@@ -706,13 +756,15 @@ void TestLogin::switchOnRefusals()
     TForm_CadLogin w(*m_form);
     w.show();
     QTest::mouseClick(w.BTN_ATIVARLOGIN, Qt::LeftButton);
-    QCOMPARE(errors(), QStringList({QStringLiteral("Não existe usuários cadastrado para ativar o controle!")}));
+    QCOMPARE(errors(),
+             QStringList({QStringLiteral("Não existe usuários cadastrado para ativar o controle!")}));
 
     addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
     w.first();
     QTest::keyClicks(w.DBEdit1, QStringLiteral("X"));
     QTest::mouseClick(w.BTN_ATIVARLOGIN, Qt::LeftButton);
-    QCOMPARE(errors().last(), QStringLiteral("Favor Salve os Dados em Edição para depois Ativar o Controle!"));
+    QCOMPARE(errors().last(),
+             QStringLiteral("Favor Salve os Dados em Edição para depois Ativar o Controle!"));
     QVERIFY(!LoginSwitch(m_folder->path()).isOn());
 }
 
@@ -738,9 +790,10 @@ void TestLogin::switchOnAndOff()
         QVERIFY(!LoginSwitch(m_folder->path()).isOn());
         QCOMPARE(LoginSwitch(m_folder->path()).atNv(), QStringLiteral("Não"));
         QVERIFY(!QFileInfo::exists(m_folder->file(QStringLiteral("ctrllg.dls"))));
-        QCOMPARE(m_messages->messages.last().text,
-                 QStringLiteral("Controle de acesso via Login/Senha está desativado, mesmo tendo usuários ou não "
-                                "cadastrado, não haverá o controle!"));
+        QCOMPARE(
+            m_messages->messages.last().text,
+            QStringLiteral("Controle de acesso via Login/Senha está desativado, mesmo tendo usuários ou não "
+                           "cadastrado, não haverá o controle!"));
         // Switching off ran the gate, which opens everything.
         QCOMPARE(Bloq_CadBingo, QStringLiteral("1"));
     }

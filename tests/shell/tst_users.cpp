@@ -12,7 +12,6 @@
 
 #include <QSqlQuery>
 #include <QtTest>
-
 #include <memory>
 
 using namespace shell;
@@ -104,7 +103,8 @@ qint64 TestUsers::addUser(const QString& nome, const QString& nivel, const QStri
 
 QByteArray TestUsers::storedBytes(const QString& column, const QString& nome)
 {
-    QSqlQuery q = m_table->exec(QStringLiteral("SELECT \"%1\" FROM CadastroLogin WHERE NomeUsu=?").arg(column), {nome});
+    QSqlQuery q =
+        m_table->exec(QStringLiteral("SELECT \"%1\" FROM CadastroLogin WHERE NomeUsu=?").arg(column), {nome});
     return q.next() ? q.value(0).toByteArray() : QByteArray("<no row>");
 }
 
@@ -122,14 +122,22 @@ void TestUsers::passwords_data()
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("right") << "1234" << "1234" << true;
-    QTest::newRow("wrong") << "1234" << "1235" << false;
-    QTest::newRow("letter case counts") << "Bingo" << "bingo" << false;
-    QTest::newRow("long password, whole") << "quermesse-de-sao-joao" << "quermesse-de-sao-joao" << true;
-    QTest::newRow("long password, first 8 only") << "quermesse-de-sao-joao" << "quermess" << false;
-    QTest::newRow("spaces are part of it") << " 12 " << "12" << false;
-    QTest::newRow("accented letters") << "coração9" << "coração9" << true;
-    QTest::newRow("empty typed") << "1234" << "" << false;
+    QTest::newRow("right") << "1234"
+                           << "1234" << true;
+    QTest::newRow("wrong") << "1234"
+                           << "1235" << false;
+    QTest::newRow("letter case counts") << "Bingo"
+                                        << "bingo" << false;
+    QTest::newRow("long password, whole") << "quermesse-de-sao-joao"
+                                          << "quermesse-de-sao-joao" << true;
+    QTest::newRow("long password, first 8 only") << "quermesse-de-sao-joao"
+                                                 << "quermess" << false;
+    QTest::newRow("spaces are part of it") << " 12 "
+                                           << "12" << false;
+    QTest::newRow("accented letters") << "coração9"
+                                      << "coração9" << true;
+    QTest::newRow("empty typed") << "1234"
+                                 << "" << false;
 }
 
 void TestUsers::passwords()
@@ -173,30 +181,64 @@ void TestUsers::saveRefusals_data()
     const int none = int(UserRefused::Focus::None);
     const int senha = int(UserRefused::Focus::Senha);
     const int repeat = int(UserRefused::Focus::Repeticao);
-    QTest::newRow("no level") << "" << "NOVO" << "" << "1" << "1" << false
-                              << "Você precisa informar o Nivel do Usuário" << none;
-    QTest::newRow("new user without password") << "" << "NOVO" << "Operador" << "" << "" << false
-                                               << "Por favor, Digite uma Senha para o Usuário!" << senha;
-    QTest::newRow("password of blanks") << "" << "NOVO" << "Operador" << "   " << "   " << false
-                                        << "Por favor, Digite uma Senha para o Usuário!" << senha;
-    QTest::newRow("repeat differs") << "" << "NOVO" << "Operador" << "123" << "124" << false << "Senhas diferntes!"
-                                    << repeat;
-    QTest::newRow("repeat not typed") << "" << "NOVO" << "Operador" << "123" << "" << false << "Senhas diferntes!"
-                                      << repeat;
-    QTest::newRow("edited user, new password not repeated")
-        << "OPER" << "OPER" << "Operador" << "999" << "" << false << "Senhas diferntes!" << repeat;
+    QTest::newRow("no level") << ""
+                              << "NOVO"
+                              << ""
+                              << "1"
+                              << "1" << false << "Você precisa informar o Nivel do Usuário" << none;
+    QTest::newRow("new user without password")
+        << ""
+        << "NOVO"
+        << "Operador"
+        << ""
+        << "" << false << "Por favor, Digite uma Senha para o Usuário!" << senha;
+    QTest::newRow("password of blanks")
+        << ""
+        << "NOVO"
+        << "Operador"
+        << "   "
+        << "   " << false << "Por favor, Digite uma Senha para o Usuário!" << senha;
+    QTest::newRow("repeat differs") << ""
+                                    << "NOVO"
+                                    << "Operador"
+                                    << "123"
+                                    << "124" << false << "Senhas diferntes!" << repeat;
+    QTest::newRow("repeat not typed") << ""
+                                      << "NOVO"
+                                      << "Operador"
+                                      << "123"
+                                      << "" << false << "Senhas diferntes!" << repeat;
+    QTest::newRow("edited user, new password not repeated") << "OPER"
+                                                            << "OPER"
+                                                            << "Operador"
+                                                            << "999"
+                                                            << "" << false << "Senhas diferntes!" << repeat;
     QTest::newRow("first user as operator")
-        << "" << "NOVO" << "Operador" << "1" << "1" << true
-        << "O 1º usuário obrigatóriamente tem que ter o Nível de Administrador!" << none;
-    QTest::newRow("name taken by another user") << "" << "OPER" << "Operador" << "1" << "1" << false
-                                                << "Já existe um usuário cadastrado com esse nome, favor alterar!"
-                                                << none;
-    QTest::newRow("renamed onto another user") << "OPER" << "ADMIN" << "Operador" << "" << "" << false
-                                               << "Já existe um usuário cadastrado com esse nome, favor alterar!"
-                                               << none;
+        << ""
+        << "NOVO"
+        << "Operador"
+        << "1"
+        << "1" << true << "O 1º usuário obrigatóriamente tem que ter o Nível de Administrador!" << none;
+    QTest::newRow("name taken by another user")
+        << ""
+        << "OPER"
+        << "Operador"
+        << "1"
+        << "1" << false << "Já existe um usuário cadastrado com esse nome, favor alterar!" << none;
+    QTest::newRow("renamed onto another user")
+        << "OPER"
+        << "ADMIN"
+        << "Operador"
+        << ""
+        << "" << false << "Já existe um usuário cadastrado com esse nome, favor alterar!" << none;
     QTest::newRow("last administrator demoted")
-        << "ADMIN" << "ADMIN" << "Operador" << "" << "" << false
-        << "Não foi localizado nenhum usuário Cadastrado com Nível de Administrador. Favor mude o Nivel desse "
+        << "ADMIN"
+        << "ADMIN"
+        << "Operador"
+        << ""
+        << "" << false
+        << "Não foi localizado nenhum usuário Cadastrado com Nível de Administrador. Favor mude o Nivel "
+           "desse "
            "usuário para Administrador. É obrigatório que ao menos 1 usuário tenha o nìvel de Administrador!"
         << none;
 }
@@ -288,7 +330,8 @@ void TestUsers::untouchedPermissionsAreSavedRefused()
     edit.primeiroUsuario = true;
     saveUser(edit, *m_users);
     for (const auto& p : permissionFields()) {
-        QCOMPARE(storedBytes(p.field, QStringLiteral("NOVO")), common::scrambleText(QStringLiteral("0"), m_key));
+        QCOMPARE(storedBytes(p.field, QStringLiteral("NOVO")),
+                 common::scrambleText(QStringLiteral("0"), m_key));
         QCOMPARE(m_users->find(QStringLiteral("NOVO"))->permissoes.value(p.field), QStringLiteral("0"));
     }
 }
@@ -327,18 +370,24 @@ void TestUsers::deleteRules_data()
     QTest::addColumn<QString>("loggedIn"); // empty: nobody logged in
     QTest::addColumn<bool>("secondAdministrator");
     QTest::addColumn<QString>("refusal"); // empty: allowed
-    const QString last = QStringLiteral(
-        "Esse é o único usuário com Nível de Administrador e não pode ser excluído. É obrigatório que ao menos 1 "
-        "usuário tenha o nível de Administrador!");
+    const QString last = QStringLiteral("Esse é o único usuário com Nível de Administrador e não pode ser "
+                                        "excluído. É obrigatório que ao menos 1 "
+                                        "usuário tenha o nível de Administrador!");
     const QString logged = QStringLiteral(
         "Esse usuário está usando o programa agora e não pode ser excluído. Para excluí-lo, entre com outro "
         "usuário.");
-    QTest::newRow("operator") << "OPER" << "" << false << "";
-    QTest::newRow("last administrator") << "ADMIN" << "" << false << last;
-    QTest::newRow("one of two administrators") << "ADMIN" << "" << true << "";
-    QTest::newRow("logged-in operator") << "OPER" << "OPER" << false << logged;
-    QTest::newRow("operator, another logged in") << "OPER" << "ADMIN" << false << "";
-    QTest::newRow("logged-in administrator of two") << "ADMIN" << "ADMIN" << true << logged;
+    QTest::newRow("operator") << "OPER"
+                              << "" << false << "";
+    QTest::newRow("last administrator") << "ADMIN"
+                                        << "" << false << last;
+    QTest::newRow("one of two administrators") << "ADMIN"
+                                               << "" << true << "";
+    QTest::newRow("logged-in operator") << "OPER"
+                                        << "OPER" << false << logged;
+    QTest::newRow("operator, another logged in") << "OPER"
+                                                 << "ADMIN" << false << "";
+    QTest::newRow("logged-in administrator of two") << "ADMIN"
+                                                    << "ADMIN" << true << logged;
 }
 
 void TestUsers::deleteRules()
@@ -352,7 +401,8 @@ void TestUsers::deleteRules()
     if (secondAdministrator)
         addUser(QStringLiteral("CHEFE"), kNivelAdministrador, QStringLiteral("c"));
     const UserRecord user = *m_users->find(deleted);
-    const std::optional<QString> logged = loggedIn.isEmpty() ? std::nullopt : std::optional<QString>(loggedIn);
+    const std::optional<QString> logged =
+        loggedIn.isEmpty() ? std::nullopt : std::optional<QString>(loggedIn);
     QString text;
     try {
         checkUserDelete(user, *m_users, logged);
@@ -465,10 +515,13 @@ void TestUsers::usersWindowAccess_data()
     const QString operador = QStringLiteral(
         "Somente usuarios com Nivel de ADMNISTRADOR tem permissão de acessar o Cadastro de Usuários.\n\n"
         "Seu Nivel atual: Operador");
-    QTest::newRow("login off") << false << 1 << "" << "";
-    QTest::newRow("administrator") << true << 1 << "Administrador" << "";
+    QTest::newRow("login off") << false << 1 << ""
+                               << "";
+    QTest::newRow("administrator") << true << 1 << "Administrador"
+                                   << "";
     QTest::newRow("operator") << true << 1 << "Operador" << operador;
-    QTest::newRow("nobody logged in yet") << true << 0 << "" << "";
+    QTest::newRow("nobody logged in yet") << true << 0 << ""
+                                          << "";
     QTest::newRow("blocked") << true << 1 << "" << kMsgAcessoBloqueado;
 }
 
