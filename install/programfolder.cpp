@@ -5,6 +5,7 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "data/fileresolver.h"
+#include "install/shippeddocuments.h"
 #include "install/shippedtables.h"
 
 #include <QDir>
@@ -50,6 +51,7 @@ void writeProgramFolder(const QString& folder)
             data::renameNoOverwrite(folder, table.def.fileName, table.atRestName);
     }
     db.disconnect();
+    writeShippedDocuments(folder);
 }
 
 QStringList copyPrograms(const QString& fromFolder, const QString& folder)

@@ -99,6 +99,8 @@ public:
     void applyModelActivation(const ModelActivation& activation);
     // Sets TituloEvento and LocalDataEvento from the event record's row.
     void readEventTexts(const QSqlRecord& row);
+    // The prize list text of the first `count` prizes, into TextoPremios (the sales page).
+    void TForm1_ListaPremios(quint8 count);
     // Warns when the current model's card table is missing from the event folder.
     void TForm1_VerificarBancoCartelas();
     // Shows the screen-resolution notice unless the screen is 1366 wide or the user

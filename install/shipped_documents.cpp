@@ -1,0 +1,38 @@
+#include "install/shippeddocuments.h"
+
+#include "common/usererror.h"
+
+#include <QDir>
+#include <QFile>
+
+// The documents live in a resource file of this library; a static library's resources are
+// registered by hand.
+static void initDocumentResources()
+{
+    Q_INIT_RESOURCE(documents);
+}
+
+namespace install {
+
+const QStringList& shippedDocuments()
+{
+    static const QStringList names = {QStringLiteral("Ajuda.html")};
+    return names;
+}
+
+void writeShippedDocuments(const QString& folder)
+{
+    initDocumentResources();
+    for (const QString& name : shippedDocuments()) {
+        const QString target = QDir(folder).filePath(name);
+        if (QFile::exists(target))
+            continue;
+        QFile source(QStringLiteral(":/install/") + name);
+        QFile out(target);
+        if (!source.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) ||
+            out.write(source.readAll()) < 0)
+            throw common::UserError(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(target)));
+    }
+}
+
+} // namespace install

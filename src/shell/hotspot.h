@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+namespace shell {
+
+// A transparent, clickable area of the main window lying over the feature board, where the
+// board shows a feature's icon or title. It reports a left click, like a button, and every
+// button release (the login image switches user on the right button).
+class Hotspot : public QLabel
+{
+    Q_OBJECT
+public:
+    Hotspot(const QString& name, const QRect& geometry, QWidget* parent);
+
+Q_SIGNALS:
+    void clicked();
+    void mouseUp(Qt::MouseButton button);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A text label that reports clicks and the mouse moving over it (the menu labels).
+class MenuLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    MenuLabel(const QString& name, const QString& text, const QPoint& position, QWidget* parent);
+
+Q_SIGNALS:
+    void clicked();
+    void mouseMoved();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+// A black rounded rectangle behind a menu label; it reports the mouse moving over it.
+class RoundedShape : public QWidget
+{
+    Q_OBJECT
+public:
+    RoundedShape(const QString& name, const QRect& geometry, QWidget* parent);
+
+Q_SIGNALS:
+    void mouseMoved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+} // namespace shell
