@@ -11,6 +11,7 @@
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
 #include "shell/hotspot.h"
+#include "shell/login.h"
 #include "shell/mainboard.h"
 #include "shell/menutoggles.h"
 #include "shell/modelactivation.h"
@@ -443,10 +444,15 @@ void TForm1::TForm1_img_anotaClick()
     openNotesWindow();
 }
 
-// The users window and the user switch come with the users and their permissions.
-void TForm1::TForm1_img_loginClick() {}
+void TForm1::TForm1_img_loginClick()
+{
+    openUsersWindow(*this);
+}
 
-void TForm1::TForm1_img_loginMouseUp(Qt::MouseButton) {}
+void TForm1::TForm1_img_loginMouseUp(Qt::MouseButton button)
+{
+    switchUser(*this, button);
+}
 
 // --- Opening the feature windows ---------------------------------------------------------
 
