@@ -71,7 +71,7 @@ void drawFrame(QPainter& p, int model, const QRectF& r, bool withNumbers)
         return;
     QFont nf(QStringLiteral("Liberation Sans"));
     nf.setBold(true);
-    nf.setPixelSize(qMax(6, int(ch * 0.55)));
+    nf.setPixelSize(qMax(6, int(qMin(ch * 0.55, cw * 0.42))));
     p.setFont(nf);
     p.setPen(QColor(0x21, 0x21, 0x21));
     for (int c = 1; c <= 5; ++c) {

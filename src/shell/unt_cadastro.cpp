@@ -382,6 +382,7 @@ void TForm_cadastro::buildTipsPanel()
     for (int i = 0; i < tips.size(); ++i) {
         auto* tip = new QLabel(QStringLiteral("%1) %2").arg(i + 1).arg(tips.at(i)), Panel_dica);
         tip->setWordWrap(true);
+        tip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         tip->setFont(arial(13));
         tip->setStyleSheet(QStringLiteral("color: #212121; background: transparent;"));
         tip->setGeometry(16, 46 + i * 68, 538, 60);
@@ -410,8 +411,10 @@ void TForm_cadastro::loadFromRecord()
     m_timeEdited = false;
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         const QString field = edit->property("field").toString();
-        if (!field.isEmpty())
+        if (!field.isEmpty()) {
             edit->setText(m_row.value(field).toString());
+            edit->setCursorPosition(0);
+        }
     }
     const QDate date = QDate::fromString(m_row.value(QStringLiteral("REALIZAR")).toString(), Qt::ISODate);
     DBDateEdit1->setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : QString());
@@ -445,6 +448,13 @@ void TForm_cadastro::Edit()
 
 void TForm_cadastro::Post()
 {
+    // Text columns hold '' when blank, never NULL.
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+        if (it.value().typeId() == QMetaType::QString && it.value().toString().isNull())
+            it.value() = QStringLiteral("");
+        else if (it.value().typeId() == QMetaType::QByteArray && it.value().toByteArray().isNull())
+            it.value() = QByteArray("");
+    }
     Form1->tabIdent->updateFirstRow(m_pending);
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
         m_row.insert(it.key(), it.value());

@@ -96,8 +96,9 @@ report::Report TForm_ModeloBingos::buildReport(int model)
             const QString field = common::CardModel::slotField(first + i, 1);
             const QRectF cell = modelart::cardCell(model, kCardSize, modelart::rowOfNumber(model, c, i), c)
                                     .translated(10, 10);
-            detail.add(report::Element::dataText(QStringLiteral("QRDB") + field, field, cell, numberFont,
-                                                 Qt::AlignCenter));
+            auto number = report::Element::dataText(QStringLiteral("QRDB") + field, field, cell, numberFont);
+            number.alignment = Qt::AlignCenter;
+            detail.add(number);
         }
     }
     const QFont small = report::fontPx(QStringLiteral("Arial"), 12, true);

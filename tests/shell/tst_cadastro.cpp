@@ -1,0 +1,573 @@
+// The event record and its registration window: saving and what the save leaves on the
+// main window, the refusals, the prize panel, closing with unsaved edits, and the prize list
+// text of the sales page.
+#include "common/scrambler.h"
+#include "common/cardmodel.h"
+#include "data/database.h"
+#include "report/output.h"
+#include "shell/dm_bingo.h"
+#include "shell/hotspot.h"
+#include "shell/prizelist.h"
+#include "shell/proj_bingo.h"
+#include "shell/unt_cadastro.h"
+#include "shell/unt_modelobingos.h"
+#include "testsupport.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace shell;
+
+namespace {
+
+struct Fixture
+{
+    testsupport::ProgramFolder folder;
+    testsupport::MessageRecorder recorder;
+    Tdm module;
+    TForm1 form;
+
+    Fixture()
+    {
+        form.TForm1_FormShow();
+        recorder.messages.clear();
+    }
+
+    QVariant stored(const QString& field) { return form.tabIdent->firstRow().value(field); }
+    void store(const QString& field, const QVariant& value) { form.tabIdent->updateFirstRow({{field, value}}); }
+    QString storedScrambled(const QString& field)
+    {
+        return common::unscrambleText(stored(field).toByteArray(), form.scramblerKey());
+    }
+};
+
+// Types into an edit as a user does, key by key.
+void type(QWidget* edit, const QString& text)
+{
+    QTest::keyClicks(edit, text);
+}
+
+void replaceText(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    type(edit, text);
+}
+
+} // namespace
+
+class TestCadastro : public QObject
+{
+    Q_OBJECT
+private slots:
+    void prizeListText_data();
+    void prizeListText();
+    void prizeListOfTheRecord();
+    void shortDates_data();
+    void shortDates();
+
+    void openingAndClosingAsksNothing();
+    void savingAModel_data();
+    void savingAModel();
+    void modelClickWaitsForTheSave();
+    void coverArtClearedOnlyByAModelChange();
+    void discardedEditIsNeverStored();
+    void closingWithEditsCanBeRefused();
+    void acuteAccentInTheTitleIsRefused();
+    void quotesTypedAreRefusedPastedApostrophesAreKept();
+    void datesAndTimes_data();
+    void datesAndTimes();
+    void prizePanelWithoutACount();
+    void prizeCountOverTenIsWarnedAndStored();
+    void prizePanelCloseAsksForPendingPrizes();
+    void unknownModelMustBeChosen();
+    void sampleGallery_data();
+    void sampleGallery();
+    void grab();
+};
+
+void TestCadastro::prizeListText_data()
+{
+    QTest::addColumn<QStringList>("prizes");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("expected");
+    QStringList fifteen;
+    for (int i = 1; i <= 15; ++i)
+        fifteen << QStringLiteral("PRÊMIO %1").arg(i);
+    QString all;
+    for (int i = 1; i <= 15; ++i)
+        all += QStringLiteral("%1.Prêmio: PRÊMIO %1\\n").arg(i);
+    QTest::newRow("count 0") << fifteen << 0 << QString();
+    QTest::newRow("fifteen blanks") << QStringList(15, QStringLiteral("   ")) << 15 << QString();
+    QTest::newRow("blank second keeps the numbers")
+        << (QStringList{"1 TV", "", "1 MOTO"} + QStringList(12, QString())) << 3
+        << QStringLiteral("1.Prêmio: 1 TV\\n3.Prêmio: 1 MOTO\\n");
+    QTest::newRow("only the first two") << fifteen << 2 << QStringLiteral("1.Prêmio: PRÊMIO 1\\n2.Prêmio: PRÊMIO 2\\n");
+    QTest::newRow("all fifteen") << fifteen << 15 << all;
+    QTest::newRow("twenty reads as fifteen") << fifteen << 20 << all;
+}
+
+void TestCadastro::prizeListText()
+{
+    QFETCH(QStringList, prizes);
+    QFETCH(int, count);
+    QFETCH(QString, expected);
+    QCOMPARE(shell::prizeListText(prizes, count), expected);
+}
+
+void TestCadastro::prizeListOfTheRecord()
+{
+    Fixture f;
+    f.store("seg", "");
+    f.store("ter", "D'ÁVILA PRESENTES");
+    f.form.TForm1_ListaPremios(3);
+    const QString first = f.form.TextoPremios;
+    QCOMPARE(first, QStringLiteral("1.Prêmio: 1 GELADEIRA DUPLEX\\n3.Prêmio: D'ÁVILA PRESENTES\\n"));
+    f.form.TForm1_ListaPremios(3);
+    QCOMPARE(f.form.TextoPremios, first);
+}
+
+void TestCadastro::shortDates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("two-digit year is 20yy") << "13/06/26" << QDate(2026, 6, 13);
+    QTest::newRow("year 99") << "01/01/99" << QDate(2099, 1, 1);
+    QTest::newRow("four digits") << "25/12/2025" << QDate(2025, 12, 25);
+    QTest::newRow("no such day") << "31/02/26" << QDate();
+    QTest::newRow("month 13") << "01/13/26" << QDate();
+    QTest::newRow("half typed") << "12/0_/__" << QDate();
+}
+
+void TestCadastro::shortDates()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    const auto parsed = parseShortDate(text);
+    QCOMPARE(parsed.value_or(QDate()), date);
+}
+
+void TestCadastro::openingAndClosingAsksNothing()
+{
+    Fixture f;
+    bool tagWhileOpen = false;
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TForm_cadastro*>(QApplication::activeModalWidget());
+        found = window;
+        tagWhileOpen = f.form.img_cadastroTag == 1;
+        if (window) {
+            QCOMPARE(window->windowTitle(), QStringLiteral("VALTREMONIA 6.0.9 [ Cadastro ]"));
+            QVERIFY(!window->BTN_GRAVARDADOS->isEnabled());
+            window->close();
+        }
+    });
+    QTest::mouseClick(f.form.img_cadastro, Qt::LeftButton);
+    QVERIFY(found);
+    QVERIFY(tagWhileOpen);
+    QCOMPARE(f.form.img_cadastroTag, 0);
+    QVERIFY(f.recorder.messages.isEmpty());
+}
+
+void TestCadastro::savingAModel_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<QString>("modeloB");
+    QTest::addColumn<int>("bolas");
+    QTest::addColumn<QString>("tabela");
+    QTest::newRow("60x10") << "img_modelo10" << "60x10" << 60 << "cartelas10.DB";
+    QTest::newRow("75x24") << "img_modelo24" << "75x24" << 75 << "cartelas24.DB";
+    QTest::newRow("75x15") << "img_modelo15" << "75x15" << 75 << "cartelas15.DB";
+    QTest::newRow("75x25") << "img_modelo25" << "75x25" << 75 << "cartelas25.DB";
+    QTest::newRow("75x20 again") << "img_modelo20" << "75x20" << 75 << "cartelas.DB";
+}
+
+void TestCadastro::savingAModel()
+{
+    QFETCH(QString, image);
+    QFETCH(QString, modeloB);
+    QFETCH(int, bolas);
+    QFETCH(QString, tabela);
+    Fixture f;
+    TForm_cadastro w(&f.form);
+    w.show();
+    QTest::mouseClick(w.findChild<Hotspot*>(image), Qt::LeftButton);
+    QVERIFY(w.BTN_GRAVARDADOS->isEnabled());
+    replaceText(w.DBEdit3, QStringLiteral("GINÁSIO MUNICIPAL"));
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
+    QVERIFY(!w.BTN_GRAVARDADOS->isEnabled());
+    QCOMPARE(f.stored("ModeloB").toString(), modeloB);
+    QCOMPARE(f.stored("Local").toString(), QStringLiteral("GINÁSIO MUNICIPAL"));
+    // The main window plays the saved model, as activation would leave it.
+    QCOMPARE(int(f.form.TotalBolas), bolas);
+    QCOMPARE(f.form.TabelaCartelas, tabela);
+    QCOMPARE(f.form.tabcart->tableName().toLower(), tabela.toLower());
+    QCOMPARE(f.form.Tab_atual_conf->tableName().toLower(), tabela.toLower());
+    QVERIFY(!f.form.tabcart->isOpen());
+    QVERIFY(f.form.LocalDataEvento.startsWith(QStringLiteral("Local: GINÁSIO MUNICIPAL AS 20:00 - ")));
+    // Nothing asks on closing once saved.
+    w.close();
+    QCOMPARE(f.recorder.messages.size(), 1);
+}
+
+void TestCadastro::modelClickWaitsForTheSave()
+{
+    Fixture f;
+    f.recorder.answers << true; // "deseja sair sem Gravar?"
+    {
+        TForm_cadastro w(&f.form);
+        w.show();
+        QTest::mouseClick(w.img_modelo10, Qt::LeftButton);
+        QCOMPARE(int(ModeloEscolhido), 10);
+        QCOMPARE(int(f.form.TotalBolas), 75);
+        w.close();
+        QVERIFY(!w.isVisible());
+    }
+    QCOMPARE(int(f.form.TotalBolas), 75);
+    QCOMPARE(int(f.form.ModeloAtual), 20);
+    QCOMPARE(f.form.TabelaCartelas, QStringLiteral("cartelas.DB"));
+    QCOMPARE(f.stored("ModeloB").toString(), QStringLiteral("75x20"));
+}
+
+void TestCadastro::coverArtClearedOnlyByAModelChange()
+{
+    Fixture f;
+    f.store("Art_capa", "capa.jpg");
+    {
+        TForm_cadastro w(&f.form);
+        w.show();
+        replaceText(w.DBEdit1, QStringLiteral("BINGO BENEFICENTE"));
+        QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    }
+    QCOMPARE(f.stored("Art_capa").toString(), QStringLiteral("capa.jpg"));
+    QCOMPARE(f.form.TituloEvento, QStringLiteral("BINGO BENEFICENTE"));
+    {
+        TForm_cadastro w(&f.form);
+        w.show();
+        QTest::mouseClick(w.img_modelo25, Qt::LeftButton);
+        QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    }
+    QCOMPARE(f.stored("Art_capa").toString(), QString());
+    QCOMPARE(f.stored("ModeloB").toString(), QStringLiteral("75x25"));
+}
+
+void TestCadastro::discardedEditIsNeverStored()
+{
+    Fixture f;
+    const QString title = f.stored("TITULO").toString();
+    f.recorder.answers << true;
+    {
+        TForm_cadastro w(&f.form);
+        w.show();
+        replaceText(w.DBEdit1, QStringLiteral("DESCARTADO"));
+        QTest::mouseClick(w.img_modelo15, Qt::LeftButton);
+        w.close();
+        QCOMPARE(f.recorder.messages.size(), 1);
+        QCOMPARE(f.recorder.messages.first().text,
+                 QStringLiteral("Você editou dados do Cadastro do Bingo e Não Gravou... deseja sair sem Gravar?"));
+        QCOMPARE(f.recorder.messages.first().caption, QStringLiteral("Valtremonia 6"));
+        QVERIFY(!f.recorder.messages.first().defaultYes);
+    }
+    QCOMPARE(f.stored("TITULO").toString(), title);
+    // The next opening shows the stored record, and saving something else keeps the title.
+    TForm_cadastro w(&f.form);
+    w.show();
+    QCOMPARE(w.DBEdit1->text(), title);
+    QCOMPARE(int(ModeloEscolhido), 20);
+    replaceText(w.DBEdit7, QStringLiteral("2026-A"));
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.stored("TITULO").toString(), title);
+    QCOMPARE(f.stored("Serie").toString(), QStringLiteral("2026-A"));
+    QCOMPARE(f.stored("ModeloB").toString(), QStringLiteral("75x20"));
+}
+
+void TestCadastro::closingWithEditsCanBeRefused()
+{
+    Fixture f;
+    TForm_cadastro w(&f.form);
+    w.show();
+    type(w.DBEdit2, QStringLiteral(" E AMIGOS"));
+    f.recorder.answers << false;
+    w.close();
+    QVERIFY(w.isVisible());
+    QVERIFY(w.isEditing());
+    // Escape asks too.
+    f.recorder.answers << false;
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QCOMPARE(f.recorder.messages.size(), 2);
+    f.recorder.answers << true;
+    w.close();
+    QVERIFY(!w.isVisible());
+}
+
+void TestCadastro::acuteAccentInTheTitleIsRefused()
+{
+    Fixture f;
+    const QString title = f.stored("TITULO").toString();
+    TForm_cadastro w(&f.form);
+    w.show();
+    type(w.DBEdit1, QStringLiteral("´"));
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts(),
+             QStringList{"Você digitou um caracte Não Permitido para o Titulo do bingo, que foi um [ ´ ]apóstrofo, "
+                         "favor deixe sem ou mude o título!"});
+    QCOMPARE(f.stored("TITULO").toString(), title);
+    QVERIFY(w.isEditing());
+    QVERIFY(w.BTN_GRAVARDADOS->isEnabled());
+    // Once mended, the same edit saves.
+    QTest::keyClick(w.DBEdit1, Qt::Key_Backspace);
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts().last(), QStringLiteral("Dados gravados com sucesso!"));
+}
+
+void TestCadastro::quotesTypedAreRefusedPastedApostrophesAreKept()
+{
+    Fixture f;
+    TForm_cadastro w(&f.form);
+    w.show();
+    replaceText(w.DBEdit2, QStringLiteral("D'AVILA \"E\" FILHOS"));
+    QCOMPARE(w.DBEdit2->text(), QStringLiteral("DAVILA E FILHOS"));
+    QCOMPARE(f.recorder.texts(),
+             QStringList(3, QStringLiteral("Proíbido usar Apóstofro ou Aspas nessa área, devido a geração de Páginas HTML")));
+    // The series takes them as typed.
+    replaceText(w.DBEdit7, QStringLiteral("A'1"));
+    QCOMPARE(w.DBEdit7->text(), QStringLiteral("A'1"));
+    // A pasted name with an apostrophe is stored as it is.
+    QGuiApplication::clipboard()->setText(QStringLiteral("D'ÁVILA"));
+    w.DBEdit3->selectAll();
+    w.DBEdit3->paste();
+    w.BitBtn1->click();
+    w.campo.at(0)->selectAll();
+    w.campo.at(0)->paste();
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.stored("Local").toString(), QStringLiteral("D'ÁVILA"));
+    QCOMPARE(f.stored("pri").toString(), QStringLiteral("D'ÁVILA"));
+    QCOMPARE(f.stored("Serie").toString(), QStringLiteral("A'1"));
+    QCOMPARE(f.stored("PROMOVIDO").toString(), QStringLiteral("DAVILA E FILHOS"));
+}
+
+void TestCadastro::datesAndTimes_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("storedDate"); // empty: unchanged
+    QTest::addColumn<QString>("storedTime");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("typed date and time") << "130626" << "1930" << "2026-06-13" << "19:30:00" << false;
+    QTest::newRow("end of the year") << "311225" << "0805" << "2025-12-31" << "08:05:00" << false;
+    QTest::newRow("empty mask keeps the date") << "" << "2100" << "" << "21:00:00" << false;
+    QTest::newRow("no such date") << "310226" << "2000" << "" << "20:00:00" << true;
+}
+
+void TestCadastro::datesAndTimes()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(QString, storedDate);
+    QFETCH(QString, storedTime);
+    QFETCH(bool, refused);
+    Fixture f;
+    f.store("REALIZAR", "2024-05-04");
+    TForm_cadastro w(&f.form);
+    w.show();
+    QCOMPARE(w.DBDateEdit1->text(), QStringLiteral("04/05/24"));
+    w.DBDateEdit1->selectAll();
+    QTest::keyClick(w.DBDateEdit1, Qt::Key_Delete);
+    w.DBDateEdit1->setCursorPosition(0);
+    type(w.DBDateEdit1, date);
+    w.DBEdit6->selectAll();
+    QTest::keyClick(w.DBEdit6, Qt::Key_Delete);
+    w.DBEdit6->setCursorPosition(0);
+    type(w.DBEdit6, time);
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    if (refused) {
+        QCOMPARE(f.recorder.texts(), QStringList{"Data inválida!"});
+        QCOMPARE(f.recorder.messages.first().caption, QStringLiteral("Atenção"));
+        QCOMPARE(f.stored("REALIZAR").toString(), QStringLiteral("2024-05-04"));
+        QVERIFY(w.isEditing());
+        return;
+    }
+    QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
+    QCOMPARE(f.stored("REALIZAR").toString(), storedDate.isEmpty() ? QStringLiteral("2024-05-04") : storedDate);
+    QCOMPARE(f.stored("HORARIO").toString(), storedTime);
+    // The line of the card images always reads dd/mm/yy.
+    const QDate shown = QDate::fromString(f.stored("REALIZAR").toString(), Qt::ISODate);
+    QVERIFY(f.form.LocalDataEvento.endsWith(QStringLiteral(" AS ") + storedTime.left(5) + QStringLiteral(" - ") +
+                                            shown.toString(QStringLiteral("dd/MM/yy"))));
+}
+
+void TestCadastro::prizePanelWithoutACount()
+{
+    Fixture f;
+    f.store("Total_premio24", QByteArray(""));
+    f.store("ModeloB", "75x24");
+    TForm_cadastro w(&f.form);
+    w.show();
+    QCOMPARE(w.LBL_TOTAL_PREMIOS->text(), QString());
+    w.BitBtn1->click();
+    QVERIFY(w.Panel_premios->isVisible());
+    QCOMPARE(w.Panel_premios->pos(), QPoint(376, 32));
+    QCOMPARE(w.CMB_TOTALPREMIO->currentIndex(), -1);
+    QVERIFY(f.recorder.messages.isEmpty());
+    for (QLineEdit* edit : w.campo)
+        QVERIFY(!edit->isVisible());
+    // The chooser stays usable: picking 3 shows three rows, CONFIRMAR stores the count.
+    w.CMB_TOTALPREMIO->setCurrentIndex(2);
+    Q_EMIT w.CMB_TOTALPREMIO->activated(2);
+    QVERIFY(w.campo.at(2)->isVisible());
+    QVERIFY(!w.campo.at(3)->isVisible());
+    QVERIFY(w.btn_salvarpremios->isEnabled());
+    replaceText(w.campo.at(2), QStringLiteral("1 BICICLETA ARO 29"));
+    w.btn_salvarpremios->click();
+    QVERIFY(!w.Panel_premios->isVisible());
+    QCOMPARE(f.storedScrambled("Total_premio24"), QStringLiteral("3"));
+    QCOMPARE(f.stored("ter").toString(), QStringLiteral("1 BICICLETA ARO 29"));
+    QCOMPARE(w.LBL_TOTAL_PREMIOS->text(), QStringLiteral("3"));
+    QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
+}
+
+void TestCadastro::prizeCountOverTenIsWarnedAndStored()
+{
+    Fixture f;
+    TForm_cadastro w(&f.form);
+    w.show();
+    QCOMPARE(w.LBL_TOTAL_PREMIOS->text(), QStringLiteral("5"));
+    w.BitBtn1->click();
+    QCOMPARE(w.CMB_TOTALPREMIO->currentText(), QStringLiteral("5"));
+    QVERIFY(w.campo.at(4)->isVisible());
+    QVERIFY(!w.campo.at(5)->isVisible());
+    w.CMB_TOTALPREMIO->setCurrentIndex(11);
+    Q_EMIT w.CMB_TOTALPREMIO->activated(11);
+    QCOMPARE(f.recorder.texts(),
+             QStringList{"Lembrando que, cartelas com mais de 10 prêmios so pode ser criada em modo PERSONALIADOR. "
+                         "Modelos Pré-Prontos só abaixo de 10 prêmios."});
+    QVERIFY(w.campo.at(11)->isVisible());
+    w.btn_salvarpremios->click();
+    QCOMPARE(f.storedScrambled("Total_premio"), QStringLiteral("12"));
+}
+
+void TestCadastro::prizePanelCloseAsksForPendingPrizes()
+{
+    Fixture f;
+    TForm_cadastro w(&f.form);
+    w.show();
+    w.BitBtn1->click();
+    replaceText(w.campo.at(1), QStringLiteral("1 TV 50"));
+    QVERIFY(w.btn_salvarpremios->isEnabled());
+    f.recorder.answers << false;
+    w.BitBtn3->click();
+    QVERIFY(w.Panel_premios->isVisible());
+    QCOMPARE(f.recorder.texts(),
+             QStringList{"Você editou dados dos Prêmios, deseja sair sem Confirmar os Prêmios escolhidos?"});
+    f.recorder.answers << true;
+    w.BitBtn3->click();
+    QVERIFY(!w.Panel_premios->isVisible());
+    // The typed prize still waits for the save.
+    QVERIFY(w.isEditing());
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.stored("seg").toString(), QStringLiteral("1 TV 50"));
+}
+
+void TestCadastro::unknownModelMustBeChosen()
+{
+    Fixture f;
+    f.store("ModeloB", "75X20");
+    TForm_cadastro w(&f.form);
+    w.show();
+    QCOMPARE(int(ModeloEscolhido), 0);
+    QVERIFY(!w.Shp_selecionado->isVisible());
+    replaceText(w.DBEdit1, QStringLiteral("NOVO TITULO"));
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts(), QStringList{"Escolha o MODELO DO BINGO antes de gravar os dados."});
+    QCOMPARE(f.stored("ModeloB").toString(), QStringLiteral("75X20"));
+    QTest::mouseClick(w.img_modelo15, Qt::LeftButton);
+    QVERIFY(w.Shp_selecionado->isVisible());
+    QCOMPARE(w.Shp_selecionado->pos(), w.img_modelo15->pos() + QPoint(0, 1));
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.stored("ModeloB").toString(), QStringLiteral("75x15"));
+    QCOMPARE(int(f.form.ModeloAtual), 15);
+}
+
+void TestCadastro::sampleGallery_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("75x15") << 15 << "[Soft: Valtremonia 6.0]";
+    QTest::newRow("75x20") << 20 << "[Soft: Valtremonia 5.0]";
+    QTest::newRow("75x24") << 24 << "[Soft: Valtremonia 5.0]";
+    QTest::newRow("60x10") << 10 << "[Soft: Valtremonia 6.0]";
+}
+
+void TestCadastro::sampleGallery()
+{
+    QFETCH(int, model);
+    QFETCH(QString, tag);
+    Fixture f;
+    const common::CardModel& m = common::CardModel::byNumbers(model);
+    const QString file = m.cardTableFile();
+    // Twelve cards in the bank: the samples are cards 1 to 10.
+    for (int card = 12; card >= 1; --card) {
+        QStringList cols = {"Cartela", "Cod_barra"};
+        QVariantList values = {card, QStringLiteral("%1").arg(card, 6, 10, QLatin1Char('0'))};
+        for (int slot = 1; slot <= model; ++slot) {
+            cols << common::CardModel::slotField(slot, 1);
+            values << m.columnRange(m.columnOfSlot(slot)).low + slot % 5;
+        }
+        QStringList marks(cols.size(), QStringLiteral("?"));
+        dm->Database1->exec(file, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(data::Database::sqlName(file), cols.join(','), marks.join(',')),
+                            values);
+    }
+    TForm_ModeloBingos gallery;
+    const report::PreparedReport pages = gallery.prepare(model);
+    QVERIFY(!pages.pages.isEmpty());
+    QStringList numbers;
+    QStringList texts;
+    for (const auto& page : pages.pages) {
+        for (const auto& item : page.items) {
+            texts << item.text;
+            if (item.name == QLatin1String("QRDBCod_barra"))
+                numbers << item.text;
+        }
+    }
+    QCOMPARE(numbers.size(), 10);
+    QCOMPARE(numbers.first(), QStringLiteral("000001"));
+    QCOMPARE(numbers.last(), QStringLiteral("000010"));
+    QCOMPARE(texts.count(tag), 10);
+    QCOMPARE(texts.count(QStringLiteral("Nº Cartela:")), 10);
+    for (const QString& line : modelDescription(model))
+        QVERIFY2(texts.contains(line), qPrintable(line));
+    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
+    if (!dir.isEmpty())
+        report::renderPage(pages.pages.first()).save(dir + QStringLiteral("/amostra%1.png").arg(model));
+}
+
+void TestCadastro::grab()
+{
+    Fixture f;
+    TForm_cadastro w(&f.form);
+    w.show();
+    QCOMPARE(w.size(), QSize(847, 610));
+    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
+    if (!dir.isEmpty())
+        w.grab().save(dir + "/cadastro.png");
+    w.BitBtn1->click();
+    if (!dir.isEmpty())
+        w.grab().save(dir + "/cadastro_premios.png");
+    w.BitBtn3->click();
+    w.BitBtn2->click();
+    QVERIFY(w.Panel_dica->isVisible());
+    if (!dir.isEmpty())
+        w.grab().save(dir + "/cadastro_dicas.png");
+    QTest::mouseClick(w.Image8, Qt::LeftButton);
+    QVERIFY(!w.Panel_dica->isVisible());
+}
+
+QTEST_MAIN(TestCadastro)
+#include "tst_cadastro.moc"
