@@ -299,13 +299,19 @@ void TForm1::TForm1_FormCreate()
 void TForm1::TForm1_FormShow()
 {
     EnvioWhatsApp = 0;
-    tabIdent->close();
-    tabIdent->open();
-    TForm1_AtivarModeloBingo();
-    if (ModeloAtual != 0)
-        tabcart->open();
-    if (const common::CardModel* model = common::CardModel::find(ModeloAtual))
-        TotalCartelas = readScrambledEventField(model->perModelField(QStringLiteral("Total_cart")));
+    // An event whose tables cannot be opened is reported, but the login gate still runs:
+    // skipping it would leave every feature open to whoever sits at the computer.
+    platform::guarded(
+        [this] {
+            tabIdent->close();
+            tabIdent->open();
+            TForm1_AtivarModeloBingo();
+            if (ModeloAtual != 0)
+                tabcart->open();
+            if (const common::CardModel* model = common::CardModel::find(ModeloAtual))
+                TotalCartelas = readScrambledEventField(model->perModelField(QStringLiteral("Total_cart")));
+        },
+        this);
     ModoLogin = QStringLiteral("ReabrirLogin");
     TForm1_ChecarUsoLogin();
     if (LoginAceito == 0)

@@ -9,6 +9,8 @@
 #include "shell/menutoggles.h"
 #include "shell/permissions.h"
 #include "shell/proj_bingo.h"
+#include "shell/tform_sobre.h"
+#include "shell/unt_avisoresolucao.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -108,6 +110,7 @@ private slots:
     void generationLooksForCardsWithoutCode_data();
     void generationLooksForCardsWithoutCode();
     void unknownModelKeepsCardFeaturesClosed();
+    void missingCardTableStillRunsTheLoginGate();
     void eventManagerByF6TestsItsRight_data();
     void eventManagerByF6TestsItsRight();
     void maintenanceEntries();
@@ -303,6 +306,23 @@ void TestMainWindow::unknownModelKeepsCardFeaturesClosed()
     f.click("img_cadastro");
     f.click("img_vendedores");
     QCOMPARE(f.form.opened, (QStringList{"cadastro", "vendedor"}));
+}
+
+void TestMainWindow::missingCardTableStillRunsTheLoginGate()
+{
+    testsupport::ProgramFolder folder;
+    testsupport::MessageRecorder recorder;
+    QVERIFY(QFile::remove(folder.file("bingo.txt")));
+    Tdm module;
+    ProbeForm form;
+    Bloq_CadBingo = QStringLiteral("0");
+    form.TForm1_FormShow();
+    // The database's error is shown, then the gate and the settings run as usual.
+    QCOMPARE(recorder.messages.size(), 1);
+    QVERIFY(recorder.messages.first().text.contains("cartelas"));
+    QCOMPARE(int(form.LoginAceito), 1);
+    QCOMPARE(Bloq_CadBingo, QStringLiteral("1"));
+    QVERIFY(platform::Settings().contains("MENOSPONTOS"));
 }
 
 void TestMainWindow::eventManagerByF6TestsItsRight_data()
@@ -532,8 +552,16 @@ void TestMainWindow::grab()
     const QPoint icon = f.form.img_cadastro->mapTo(&f.form, f.form.img_cadastro->rect().center());
     QVERIFY(image.pixelColor(icon) != QColor(Qt::black));
     const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (!dir.isEmpty())
+    if (!dir.isEmpty()) {
         image.save(dir + "/mainwindow.png");
+        Tform_sobre about(&f.form);
+        about.grab().save(dir + "/sobre.png");
+        TForm_avisoResolucao notice(&f.form);
+        notice.grab().save(dir + "/avisoresolucao.png");
+        f.form.RxPopupMenu1->popup(QPoint(0, 0));
+        f.form.RxPopupMenu1->grab().save(dir + "/menu.png");
+        f.form.RxPopupMenu1->hide();
+    }
 }
 
 QTEST_MAIN(TestMainWindow)
