@@ -77,6 +77,7 @@ private slots:
     void coverArtClearedOnlyByAModelChange();
     void discardedEditIsNeverStored();
     void closingWithEditsCanBeRefused();
+    void enterMovesToTheNextEdit();
     void acuteAccentInTheTitleIsRefused();
     void quotesTypedAreRefusedPastedApostrophesAreKept();
     void datesAndTimes_data();
@@ -304,6 +305,23 @@ void TestCadastro::closingWithEditsCanBeRefused()
     f.recorder.answers << true;
     w.close();
     QVERIFY(!w.isVisible());
+}
+
+void TestCadastro::enterMovesToTheNextEdit()
+{
+    Fixture f;
+    TForm_cadastro w(&f.form);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.DBEdit1->setFocus();
+    QTest::keyClick(w.DBEdit1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.DBEdit2);
+    w.DBEdit7->setFocus();
+    QTest::keyClick(w.DBEdit7, Qt::Key_Enter);
+    QVERIFY(QApplication::focusWidget() != w.DBEdit7);
+    // Enter never saves.
+    QVERIFY(f.recorder.messages.isEmpty());
 }
 
 void TestCadastro::acuteAccentInTheTitleIsRefused()

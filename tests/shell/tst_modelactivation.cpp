@@ -9,7 +9,9 @@
 #include "shell/unt_avisoresolucao.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 
@@ -36,6 +38,7 @@ private slots:
     void activationGivesTheWorkingName();
     void checkWarnsForAMissingTable();
     void noticeStoresNeverAgain();
+    void noticeOnRequest();
 };
 
 void TestModelActivation::modelTable_data()
@@ -276,6 +279,33 @@ void TestModelActivation::noticeStoresNeverAgain()
         notice.exec();
     }
     QCOMPARE(settings.readInteger("AvisoRes", -1), 1);
+}
+
+void TestModelActivation::noticeOnRequest()
+{
+    MainFixture f;
+    const int width = QGuiApplication::primaryScreen()->geometry().width();
+    QVERIFY2(width != kReferenceScreenWidth, "the test screen must not be 1366 wide");
+    int shown = 0;
+    auto closeNotice = [&shown] {
+        if (auto* notice = qobject_cast<TForm_avisoResolucao*>(QApplication::activeModalWidget())) {
+            ++shown;
+            QVERIFY(notice->CheckBox1->isVisibleTo(notice));
+            notice->CheckBox1->setChecked(true);
+            notice->Button2->click();
+        }
+    };
+    // First use: the value is created as 1 and the notice shows; "Nâo avisar mais..." stores 0.
+    QTimer::singleShot(0, closeNotice);
+    f.form.TForm1_MostrarAvisoResolucao();
+    QCOMPARE(shown, 1);
+    platform::Settings settings;
+    QCOMPARE(settings.readInteger("AvisoRes", -1), 0);
+    // Never again.
+    QTimer::singleShot(0, closeNotice);
+    f.form.TForm1_MostrarAvisoResolucao();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown, 1);
 }
 
 QTEST_MAIN(TestModelActivation)
