@@ -1,6 +1,6 @@
 #pragma once
-#include <QtCore>
-#include <QtGui>
-#include <QtSql>
-#include <QtTest>
-#include <QtWidgets>
+#include "qt_pch.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
