@@ -1,6 +1,12 @@
 #pragma once
 
+#include "report/report.h"
+
 #include <QObject>
+
+namespace data {
+class Database;
+}
 
 namespace printing {
 
@@ -13,6 +19,14 @@ class TForm_impr_pos10 : public QObject
 public:
     explicit TForm_impr_pos10(QObject* parent = nullptr);
     ~TForm_impr_pos10() override;
+
+    // The four-in-one numbers-only sheet. It lives with the form, so the stub switch
+    // (`QRDB_NUM_CANHOTO`, `CJVQrDbBarCode1`) keeps its setting between prints.
+    report::Report QRP_MINE_1P_SN;
+
+    // Prepares the sheet for the prepared cards first to last of the 60x10 card table
+    // of the event database, with the stub on or off.
+    report::PreparedReport prepareNumbersOnlySheet(data::Database& bingoQz, int first, int last, bool stub);
 };
 
 extern TForm_impr_pos10* Form_impr_pos10;
