@@ -5,8 +5,8 @@
 #include "data/table.h"
 #include "generation/gridkeys.h"
 #include "generation/randomsource.h"
+#include "generation/runcontrol.h"
 
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlError>
@@ -172,9 +172,7 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
             throw UserError(QStringLiteral("A cartela %1 não existe no banco de cartelas.").arg(k));
     };
 
-    QElapsedTimer sinceCommit;
-    m_cards.beginTransaction();
-    sinceCommit.start();
+    WriteBatch batch(m_cards, m_commitInterval);
     try {
         while (result.done < count) {
             const int k = start + result.done + 1;
@@ -184,33 +182,17 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
             if (!m_rules.secondBlock.isEmpty())
                 keys.secondBlocks.insert(keyOf(g, m_rules.secondBlock));
             ++result.done;
-            if (sinceCommit.elapsed() >= m_commitInterval) {
-                m_cards.commit();
-                m_cards.beginTransaction();
-                sinceCommit.restart();
-            }
-            if (callbacks.progress)
-                callbacks.progress(result.done, count);
-            if (callbacks.stopRequested && callbacks.stopRequested()) {
-                m_cards.commit();
-                if (!callbacks.confirmStop || callbacks.confirmStop(result.done)) {
-                    result.stopped = true;
-                    break;
-                }
-                m_cards.beginTransaction();
-                sinceCommit.restart();
+            if (batch.afterCard(result.done, count, callbacks)) {
+                result.stopped = true;
+                break;
             }
         }
         write.finish();
-        m_cards.commit();
+        batch.finish();
     } catch (...) {
         write.finish();
         // The cards stored before the failure are whole; keep them.
-        try {
-            m_cards.commit();
-        } catch (...) {
-            m_cards.rollback();
-        }
+        batch.abandon();
         throw;
     }
     return result;

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
+
 #include <functional>
+
+namespace data {
+class Table;
+}
 
 namespace generation {
 
@@ -21,6 +27,30 @@ struct RunResult
 {
     int done = 0;
     bool stopped = false;
+};
+
+// Groups the writes of a long run over the card table into transactions: a commit at
+// least every `commitInterval` milliseconds and at every stop point, so that a crash loses
+// no more than the step under way and a stopped run leaves whole cards only.
+class WriteBatch
+{
+public:
+    // Begins the first transaction.
+    WriteBatch(data::Table& table, int commitInterval);
+
+    // Called after each card the run stored: commits when the interval has passed,
+    // reports progress and handles a stop request. True when the run must end on a stop.
+    bool afterCard(int done, int total, const RunCallbacks& callbacks);
+    // Commits what is left at the end of the run.
+    void finish();
+    // After an error: keeps the whole cards stored so far, or drops the open step when
+    // even that fails.
+    void abandon() noexcept;
+
+private:
+    data::Table& m_table;
+    int m_commitInterval;
+    QElapsedTimer m_sinceCommit;
 };
 
 } // namespace generation

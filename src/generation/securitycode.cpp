@@ -5,8 +5,8 @@
 #include "data/table.h"
 #include "generation/gridrules.h"
 #include "generation/randomsource.h"
+#include "generation/runcontrol.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -138,9 +138,7 @@ RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
     if (!write.prepare(QStringLiteral("UPDATE %1 SET \"QRV\"=? WHERE \"Cartela\"=?").arg(table)))
         throw common::UserError(QStringLiteral("Erro no banco de dados: %1").arg(write.lastError().text()));
 
-    QElapsedTimer sinceCommit;
-    m_cards.beginTransaction();
-    sinceCommit.start();
+    WriteBatch batch(m_cards, m_commitInterval);
     try {
         for (const Pending& p : cards) {
             m_current = p.cartela;
@@ -159,32 +157,16 @@ RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
                 throw common::UserError(QStringLiteral("Erro no banco de dados: %1").arg(write.lastError().text()));
             used.insert(code);
             ++result.done;
-            if (sinceCommit.elapsed() >= m_commitInterval) {
-                m_cards.commit();
-                m_cards.beginTransaction();
-                sinceCommit.restart();
-            }
-            if (callbacks.progress)
-                callbacks.progress(result.done, total);
-            if (callbacks.stopRequested && callbacks.stopRequested()) {
-                m_cards.commit();
-                if (!callbacks.confirmStop || callbacks.confirmStop(result.done)) {
-                    result.stopped = result.done < total;
-                    break;
-                }
-                m_cards.beginTransaction();
-                sinceCommit.restart();
+            if (batch.afterCard(result.done, total, callbacks)) {
+                result.stopped = result.done < total;
+                break;
             }
         }
         write.finish();
-        m_cards.commit();
+        batch.finish();
     } catch (...) {
         write.finish();
-        try {
-            m_cards.commit();
-        } catch (...) {
-            m_cards.rollback();
-        }
+        batch.abandon();
         m_current = 0;
         throw;
     }
