@@ -477,8 +477,10 @@ bool TForm_gerar_imp::FormClose()
     }
     if (Panel_recriar->isVisible())
         return recreationPanelAllowsClose();
-    if (Form1)
+    if (Form1) {
+        Form1->img_gerarTag = 0;
         Form1->TotalCartelas = Lbl_totalCart->text();
+    }
     freeStandardReportForms();
     return true;
 }

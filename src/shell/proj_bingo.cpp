@@ -478,6 +478,7 @@ void TForm1::openGenerationWindow(bool cardsWithoutCode)
 {
     generation::TForm_gerar_imp window(this);
     window.resize(window.width(), 560);
+    img_gerarTag = 1;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The window takes the hourglass away when it becomes active; should it never do, the
     // pointer is given back here.

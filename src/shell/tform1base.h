@@ -82,6 +82,7 @@ public:
     int img_cadastroTag = 0;
     int img_sorteioTag = 0;
     int img_validarTag = 0;
+    int img_gerarTag = 0; // 1 while the generation window is open
 
     // The scrambler's key, read from the settings once at start-up.
     quint8 scramblerKey() const { return m_scramblerKey; }
