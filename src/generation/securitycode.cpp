@@ -93,9 +93,14 @@ SecurityCodePass::SecurityCodePass(data::Table& cards, int modelNumbers, RandomS
 {
 }
 
+int securitycode::cardsWithoutCode(data::Table& cards)
+{
+    return cards.count(QStringLiteral("\"QRV\"=''"));
+}
+
 int SecurityCodePass::pending()
 {
-    return m_cards.count(QStringLiteral("\"QRV\"=''"));
+    return securitycode::cardsWithoutCode(m_cards);
 }
 
 RunResult SecurityCodePass::run(const RunCallbacks& callbacks)

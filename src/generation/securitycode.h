@@ -42,6 +42,9 @@ std::array<int, 15> valueNumbers(int modelNumbers, const Grid& grid, RandomSourc
 // One code (`TForm_gerar_imp_CalculaQrCode`), already cut to 13 characters.
 QString CalculaQrCode(const std::array<int, 15>& numbers, int cardNumber, RandomSource& random);
 
+// Cards of the bank that have no security code yet.
+int cardsWithoutCode(data::Table& cards);
+
 } // namespace securitycode
 
 // Gives a security code to every card of the bank that has none, in card order. The codes

@@ -3,6 +3,7 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/database.h"
+#include "generation/securitycode.h"
 #include "generation/unt_gerar_imp.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
@@ -378,11 +379,7 @@ int TForm1::cardsWithoutSecurityCode()
 {
     if (TabelaCartelas.isEmpty())
         return 0;
-    QSqlQuery q = dm->Database1->exec(
-        TabelaCartelas,
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE QRV = ?").arg(data::Database::sqlName(TabelaCartelas)),
-        {QStringLiteral("")});
-    return q.next() ? q.value(0).toInt() : 0;
+    return generation::securitycode::cardsWithoutCode(*tabcart);
 }
 
 void TForm1::warnCardsWithoutSecurityCode()

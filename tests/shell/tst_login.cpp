@@ -12,6 +12,7 @@
 #include "shell/unt_login.h"
 #include "shell/users.h"
 #include "testsupport.h"
+#include "userfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,16 +27,6 @@ using namespace shell;
 using platform::messages::Kind;
 
 namespace {
-
-// Hashing is slow on purpose: the fixtures hash each password once and share the result.
-QString hashOf(const QString& password)
-{
-    static QHash<QString, QString> cache;
-    auto it = cache.constFind(password);
-    if (it == cache.cend())
-        it = cache.insert(password, PasswordHash::hash(password));
-    return it.value();
-}
 
 // A main window with the user box and the lock images that the gate updates, counting how
 // often it was closed.
@@ -166,12 +157,8 @@ void TestLogin::cleanup()
 qint64 TestLogin::addUser(const QString& nome, const QString& nivel, const QString& senha,
                           const PermissionValues& permissoes)
 {
-    UserRecord u;
-    u.nome = nome;
-    u.nivel = nivel;
-    u.senhaHash = hashOf(senha);
-    u.permissoes = permissoes;
-    return users().insert(u);
+    UsersTable table = users();
+    return testsupport::insertUser(table, nome, nivel, senha, permissoes);
 }
 
 QStringList TestLogin::errors() const

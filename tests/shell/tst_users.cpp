@@ -9,25 +9,13 @@
 #include "shell/passwordhash.h"
 #include "shell/users.h"
 #include "testsupport.h"
+#include "userfixture.h"
 
 #include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 
 using namespace shell;
-
-namespace {
-
-// Hashing is slow on purpose: the fixtures hash each password once and share the result.
-QString hashOf(const QString& password)
-{
-    static QHash<QString, QString> cache;
-    auto it = cache.constFind(password);
-    if (it == cache.cend())
-        it = cache.insert(password, PasswordHash::hash(password));
-    return it.value();
-}
-} // namespace
 
 // The rules of users, passwords, the login switch and the login gate's decisions, on a
 // program folder written by the installation tool and without any window.
@@ -93,12 +81,7 @@ void TestUsers::cleanup()
 qint64 TestUsers::addUser(const QString& nome, const QString& nivel, const QString& senha,
                           const PermissionValues& permissoes)
 {
-    UserRecord u;
-    u.nome = nome;
-    u.nivel = nivel;
-    u.senhaHash = hashOf(senha);
-    u.permissoes = permissoes;
-    return m_users->insert(u);
+    return testsupport::insertUser(*m_users, nome, nivel, senha, permissoes);
 }
 
 QByteArray TestUsers::storedBytes(const QString& column, const QString& nome)
