@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-
 #include <cstdio>
 #include <vector>
 
@@ -74,7 +73,8 @@ double bareWrite(data::Table& from, data::Table& to, int model, int chance)
         write.prepare(QStringLiteral("INSERT INTO %1 (Cartela,Cod_barra,%2) VALUES (%3)")
                           .arg(to.sqlName(), fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     } else {
-        write.prepare(QStringLiteral("UPDATE %1 SET %2=? WHERE Cartela=?").arg(to.sqlName(), fields.join("=?,")));
+        write.prepare(
+            QStringLiteral("UPDATE %1 SET %2=? WHERE Cartela=?").arg(to.sqlName(), fields.join("=?,")));
     }
     QElapsedTimer clock, sinceCommit;
     clock.start();
@@ -105,8 +105,9 @@ double bareWrite(data::Table& from, data::Table& to, int model, int chance)
 
 void report(const char* what, const Timing& t, double bare)
 {
-    std::printf("%-22s %8.2f s %9.0f cards/s | bare write %6.2f s (x%.2f) | first 10k %8.0f/s, last 10k %8.0f/s\n",
-                what, t.seconds, kCards / t.seconds, bare, t.seconds / bare, t.firstRate, t.lastRate);
+    std::printf(
+        "%-22s %8.2f s %9.0f cards/s | bare write %6.2f s (x%.2f) | first 10k %8.0f/s, last 10k %8.0f/s\n",
+        what, t.seconds, kCards / t.seconds, bare, t.seconds / bare, t.firstRate, t.lastRate);
     std::fflush(stdout);
 }
 
@@ -129,7 +130,8 @@ int main(int argc, char** argv)
         generation::SeededRandom random(20240 + model.numbers);
 
         const Timing c1 = generate(cards, model.numbers, 1, random);
-        report(qPrintable(model.displayName + QStringLiteral(" chance 1")), c1, bareWrite(cards, bare, model.numbers, 1));
+        report(qPrintable(model.displayName + QStringLiteral(" chance 1")), c1,
+               bareWrite(cards, bare, model.numbers, 1));
         if (model.numbers == 25) {
             for (int chance = 2; chance <= 3; ++chance) {
                 const Timing t = generate(cards, model.numbers, chance, random);

@@ -1,50 +1,93 @@
 # Helpers shared by every folder of the project.
 #
-# Every library and program links the same Qt modules through valt_qt, so that all of them
-# compile with the same definitions and share one precompiled header (valt_pch): a clean
-# build on a two-core machine stays short. Tests link Qt Test too, whose definitions name
-# each test's own folder, so they get a precompiled header per test folder.
+# A target names the Qt modules it links, so that rules link no Widgets: common links Qt
+# Core; data and the rule targets of the subsystems Core and Sql; the report layer Gui;
+# windows Widgets and the modules windows use. Targets of one kind share one precompiled
+# header: "rules" (Core and Sql) and "widgets" (every module a window may need). Tests get
+# one per test folder and kind, since Qt Test's definitions name the test's folder.
 
-add_library(valt_qt INTERFACE)
-target_link_libraries(valt_qt INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport
-    Qt6::Svg Qt6::Multimedia)
+set(VALT_RULES_QT Qt6::Core Qt6::Sql)
+set(VALT_WIDGETS_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Svg Qt6::Multimedia)
 
-add_library(valt_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
-target_link_libraries(valt_pch PUBLIC valt_qt)
-target_precompile_headers(valt_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_pch.h)
+add_library(valt_pch_rules OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+target_link_libraries(valt_pch_rules PUBLIC ${VALT_RULES_QT})
+target_precompile_headers(valt_pch_rules PRIVATE ${PROJECT_SOURCE_DIR}/cmake/rules_pch.h)
 
-# valt_library(<name> SOURCES ... LIBS ...): a static library of one src folder.
+add_library(valt_pch_widgets OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+target_link_libraries(valt_pch_widgets PUBLIC ${VALT_WIDGETS_QT})
+target_precompile_headers(valt_pch_widgets PRIVATE ${PROJECT_SOURCE_DIR}/cmake/widgets_pch.h)
+
+# valt_library(<name> KIND core|rules|gui|widgets SOURCES ... LIBS ...): a static library.
+#   core    Qt Core only, no precompiled header (small plain-type libraries)
+#   rules   Qt Core and Sql: rules that read and write tables, no widget
+#   gui     Qt Core, Gui, Sql and PrintSupport: painting and printing without windows
+#   widgets windows
 function(valt_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "KIND" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_KIND)
+        message(FATAL_ERROR "valt_library(${name}): KIND is required")
+    endif()
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC valt_qt ${ARG_LIBS})
-    target_precompile_headers(${name} REUSE_FROM valt_pch)
+    if(ARG_KIND STREQUAL "core")
+        target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_LIBS})
+    elseif(ARG_KIND STREQUAL "rules")
+        target_link_libraries(${name} PUBLIC ${VALT_RULES_QT} ${ARG_LIBS})
+        target_precompile_headers(${name} REUSE_FROM valt_pch_rules)
+    elseif(ARG_KIND STREQUAL "gui")
+        target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Sql ${ARG_LIBS})
+    elseif(ARG_KIND STREQUAL "widgets")
+        target_link_libraries(${name} PUBLIC ${VALT_WIDGETS_QT} ${ARG_LIBS})
+        target_precompile_headers(${name} REUSE_FROM valt_pch_widgets)
+    else()
+        message(FATAL_ERROR "valt_library(${name}): unknown KIND ${ARG_KIND}")
+    endif()
+    set_property(TARGET ${name} PROPERTY VALT_KIND ${ARG_KIND})
 endfunction()
 
-# valt_program(<name> SOURCES ... LIBS ...): one of the four programs.
+# valt_program(<name> [KIND rules|widgets] SOURCES ... LIBS ...): a program (the four
+# programs, the installation tool, benchmarks). Windows programs by default.
 function(valt_program name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "KIND" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_KIND)
+        set(ARG_KIND widgets)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE valt_qt ${ARG_LIBS})
-    target_precompile_headers(${name} REUSE_FROM valt_pch)
+    if(ARG_KIND STREQUAL "widgets")
+        target_link_libraries(${name} PRIVATE ${VALT_WIDGETS_QT} ${ARG_LIBS})
+        target_precompile_headers(${name} REUSE_FROM valt_pch_widgets)
+    else()
+        target_link_libraries(${name} PRIVATE ${VALT_RULES_QT} ${ARG_LIBS})
+        target_precompile_headers(${name} REUSE_FROM valt_pch_rules)
+    endif()
 endfunction()
 
-# valt_test(<name> SOURCES ... LIBS ...): one Qt Test executable registered with CTest and
-# run offscreen; tests find the installation tool through VALT_INSTALLER.
+# valt_test(<name> [KIND rules|widgets] SOURCES ... LIBS ...): one Qt Test executable
+# registered with CTest and run offscreen; tests find the installation tool through
+# VALT_INSTALLER. A "rules" test links no Widgets.
 function(valt_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "KIND" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_KIND)
+        set(ARG_KIND widgets)
+    endif()
+    if(ARG_KIND STREQUAL "widgets")
+        set(qt ${VALT_WIDGETS_QT})
+        set(pch_header ${PROJECT_SOURCE_DIR}/cmake/test_widgets_pch.h)
+    else()
+        set(qt ${VALT_RULES_QT})
+        set(pch_header ${PROJECT_SOURCE_DIR}/cmake/test_rules_pch.h)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE valt_qt Qt6::Test ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE ${qt} Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-    set(pch valt_test_pch_${folder})
+    set(pch valt_test_pch_${folder}_${ARG_KIND})
     if(NOT TARGET ${pch})
         add_library(${pch} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
-        target_link_libraries(${pch} PUBLIC valt_qt Qt6::Test)
+        target_link_libraries(${pch} PUBLIC ${qt} Qt6::Test)
         target_include_directories(${pch} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}
             ${PROJECT_SOURCE_DIR}/src)
-        target_precompile_headers(${pch} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
+        target_precompile_headers(${pch} PRIVATE ${pch_header})
     endif()
     target_precompile_headers(${name} REUSE_FROM ${pch})
     add_test(NAME ${name} COMMAND ${name})

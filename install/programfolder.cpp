@@ -34,7 +34,8 @@ void writeProgramFolder(const QString& folder)
         throw common::UserError(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
     for (const auto& sub : programSubfolders()) {
         if (!dir.mkpath(sub))
-            throw common::UserError(QStringLiteral("Não foi possível criar a pasta %1").arg(dir.filePath(sub)));
+            throw common::UserError(
+                QStringLiteral("Não foi possível criar a pasta %1").arg(dir.filePath(sub)));
     }
 
     data::Database db(QStringLiteral("install"));

@@ -1,6 +1,5 @@
-#include "install/shippeddocuments.h"
-
 #include "common/usererror.h"
+#include "install/shippeddocuments.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +30,8 @@ void writeShippedDocuments(const QString& folder)
         QFile out(target);
         if (!source.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) ||
             out.write(source.readAll()) < 0)
-            throw common::UserError(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(target)));
+            throw common::UserError(
+                QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(target)));
     }
 }
 

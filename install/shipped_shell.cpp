@@ -24,12 +24,13 @@ void fillEventRecord(data::Database& db)
     auto scrambled = [key](const QString& v) { return common::scrambleText(v, key); };
     const QString footer = QStringLiteral(
         "Digite aqui alguma informação que desejar sair no final da cartela ( apague este e insira o seu )");
-    const QStringList prizes = {"1 GELADEIRA DUPLEX", "1 TV LED 32\"", "1 MOTO BIZ 100", "1 GARROTE", "1 BICICLETA",
-                                "1 MINI-SISTEM",      "1 MOTO 125",    "1 MOTO 150",     "1 FREEZER", "1 CARRO ZERO KM"};
-    QStringList cols = {"CÓDIGO",       "REALIZAR",    "HORARIO",     "ORGANIZAÇÃO",    "RODAPÉ",
-                        "Valor",        "Serie",       "Situacao",    "TITULO",         "PROMOVIDO",
-                        "Local",        "ModeloB",     "Total_cart",  "Total_cart25",   "Total_cart15",
-                        "Total_cart24", "Total_cart10", "Total_premio", "Total_premio25", "Total_premio15",
+    const QStringList prizes = {"1 GELADEIRA DUPLEX", "1 TV LED 32\"",  "1 MOTO BIZ 100", "1 GARROTE",
+                                "1 BICICLETA",        "1 MINI-SISTEM",  "1 MOTO 125",     "1 MOTO 150",
+                                "1 FREEZER",          "1 CARRO ZERO KM"};
+    QStringList cols = {"CÓDIGO",         "REALIZAR",      "HORARIO",      "ORGANIZAÇÃO",    "RODAPÉ",
+                        "Valor",          "Serie",         "Situacao",     "TITULO",         "PROMOVIDO",
+                        "Local",          "ModeloB",       "Total_cart",   "Total_cart25",   "Total_cart15",
+                        "Total_cart24",   "Total_cart10",  "Total_premio", "Total_premio25", "Total_premio15",
                         "Total_premio24", "Total_premio10"};
     QVariantList values = {1,
                            QDate::currentDate().toString(Qt::ISODate),
@@ -56,8 +57,9 @@ void fillEventRecord(data::Database& db)
         quoted << QLatin1Char('"') + c + QLatin1Char('"');
         marks << QStringLiteral("?");
     }
-    db.exec(QStringLiteral("identifica.DB"), QStringLiteral("INSERT INTO \"identifica\" (%1) VALUES (%2)")
-                                                 .arg(quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+    db.exec(QStringLiteral("identifica.DB"),
+            QStringLiteral("INSERT INTO \"identifica\" (%1) VALUES (%2)")
+                .arg(quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
             values);
 }
 

@@ -13,7 +13,7 @@
 #include "printing/unt_form_impr_pos24.h"
 #include "printing/unt_form_impr_pos25.h"
 #include "shell/dm_bingo.h"
-#include "shell/proj_bingo.h"
+#include "shell/mainwindow/proj_bingo.h"
 #include "shell/tform_splash.h"
 
 int main(int argc, char** argv)

@@ -38,8 +38,8 @@ TableDef definition(const CardModel& model)
     add(QStringLiteral("AutDigital"), ColumnType::Text, 8);
     add(QStringLiteral("Env_online"), ColumnType::Text, 1);
     if (model.numbers == 25) {
-        const QStringList quinas = {"C1", "C2", "C3", "C4", "C5", "L1", "L2", "L3", "L4", "L5",
-                                    "CRZ1", "CRZ2", "TQ", "UV"};
+        const QStringList quinas = {"C1", "C2", "C3", "C4",   "C5",   "L1", "L2",
+                                    "L3", "L4", "L5", "CRZ1", "CRZ2", "TQ", "UV"};
         for (const auto& q : quinas)
             add(q, ColumnType::Real);
     }
@@ -67,8 +67,9 @@ void checkCapacity(int existing, int adding)
 
 QStringList salesColumns()
 {
-    return {"Pago", "Validado", "Identifica", "Endereco", "Cidade", "Fone", "Tipo_ganha_maior",
-            "Tipo_ganha_menor", "Valid_tipo", "Vendedor", "Lote", "AutDigital", "Env_online"};
+    return {"Pago", "Validado",         "Identifica",       "Endereco",   "Cidade",
+            "Fone", "Tipo_ganha_maior", "Tipo_ganha_menor", "Valid_tipo", "Vendedor",
+            "Lote", "AutDigital",       "Env_online"};
 }
 
 } // namespace common::cardtable

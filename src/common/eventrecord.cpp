@@ -4,15 +4,15 @@ namespace common::eventrecord {
 
 const QStringList& prizeFields()
 {
-    static const QStringList fields = {"pri", "seg",  "ter",  "qua",  "qui",   "sex",      "Set",   "Oit",
+    static const QStringList fields = {"pri",  "seg", "ter",  "qua",  "qui",   "sex",      "Set",   "Oit",
                                        "Nono", "Dez", "Onze", "Doze", "Treze", "Quatorze", "Quinze"};
     return fields;
 }
 
 const QStringList& scrambledFields()
 {
-    static const QStringList fields = {"Total_cart",     "Total_cart25",   "Total_cart15",   "Total_cart24",
-                                       "Total_cart10",   "Total_premio",   "Total_premio15", "Total_premio25",
+    static const QStringList fields = {"Total_cart",     "Total_cart25",  "Total_cart15",   "Total_cart24",
+                                       "Total_cart10",   "Total_premio",  "Total_premio15", "Total_premio25",
                                        "Total_premio24", "Total_premio10"};
     return fields;
 }

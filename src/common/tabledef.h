@@ -7,14 +7,14 @@ namespace common {
 
 // The kinds of column a table file of the system holds.
 enum class ColumnType {
-    Integer,  // whole number; may be NULL (blank)
-    AutoInc,  // row number given by the table
-    Real,     // floating-point number or money; may be NULL
-    Text,     // text of at most `width` characters, NOT NULL DEFAULT ''
-    Date,     // ISO "YYYY-MM-DD" text, NULL when blank
-    Time,     // "HH:MM:SS" text, NULL when blank
-    Bool,     // 0 or 1
-    Blob,     // bytes: scrambled values, pictures
+    Integer, // whole number; may be NULL (blank)
+    AutoInc, // row number given by the table
+    Real,    // floating-point number or money; may be NULL
+    Text,    // text of at most `width` characters, NOT NULL DEFAULT ''
+    Date,    // ISO "YYYY-MM-DD" text, NULL when blank
+    Time,    // "HH:MM:SS" text, NULL when blank
+    Bool,    // 0 or 1
+    Blob,    // bytes: scrambled values, pictures
 };
 
 struct ColumnDef
@@ -30,10 +30,10 @@ struct TableDef
 {
     QString fileName;
     QList<ColumnDef> columns;
-    QString primaryKey;           // column of the primary key, or empty
-    QList<QStringList> indexes;   // further (non-unique) indexes
+    QString primaryKey;         // column of the primary key, or empty
+    QList<QStringList> indexes; // further (non-unique) indexes
 
-    QString tableName() const;    // the file's stem: "cartelas25"
+    QString tableName() const;                          // the file's stem: "cartelas25"
     const ColumnDef* column(const QString& name) const; // case-insensitive
     QString createSql() const;
 };

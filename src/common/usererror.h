@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace common {
@@ -13,8 +12,7 @@ class UserError : public std::runtime_error
 public:
     explicit UserError(const QString& text, const QString& caption = QString())
         : std::runtime_error(text.toStdString()), m_text(text), m_caption(caption)
-    {
-    }
+    {}
     const QString& text() const { return m_text; }
     // The product caption the message calls for; empty for the program's own.
     const QString& caption() const { return m_caption; }

@@ -13,9 +13,9 @@ namespace data {
 
 int Database::s_instance = 0;
 
-Database::Database(const QString& name, QObject* parent) : QObject(parent), m_name(name), m_instance(++s_instance)
-{
-}
+Database::Database(const QString& name, QObject* parent)
+    : QObject(parent), m_name(name), m_instance(++s_instance)
+{}
 
 Database::~Database()
 {
@@ -27,7 +27,8 @@ void Database::setFolder(const QString& folder)
     disconnect();
     m_folder = QDir::cleanPath(folder);
     if (!QFileInfo(m_folder).isDir())
-        throw common::UserError(QStringLiteral("Pasta não encontrada: %1. ").arg(QDir::toNativeSeparators(m_folder)));
+        throw common::UserError(
+            QStringLiteral("Pasta não encontrada: %1. ").arg(QDir::toNativeSeparators(m_folder)));
     m_connected = true;
 }
 
@@ -120,7 +121,8 @@ QSqlDatabase Database::connection(const QString& fileName)
 QString Database::sqlName(const QString& fileName)
 {
     const QString stem = QFileInfo(fileName).completeBaseName();
-    return QLatin1Char('"') + QString(stem).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(stem).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
 }
 
 static common::UserError sqlError(const QSqlQuery& q, const QString& sql)

@@ -11,7 +11,8 @@ static QString resolveOne(const QString& folder, const QString& entry)
     QDir dir(folder);
     if (dir.exists(entry))
         return dir.filePath(entry);
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList names =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const auto& n : names) {
         if (n.compare(entry, Qt::CaseInsensitive) == 0)
             return dir.filePath(n);
@@ -22,8 +23,9 @@ static QString resolveOne(const QString& folder, const QString& entry)
 QString resolvePath(const QString& folder, const QString& name)
 {
     QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
-    const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(
-        QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList parts = QString(name)
+                                  .replace(QLatin1Char('\\'), QLatin1Char('/'))
+                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const auto& part : parts)
         path = resolveOne(path, part);
     return QDir::cleanPath(path);

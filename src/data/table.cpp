@@ -125,8 +125,8 @@ void Table::commit()
     m_inTransaction = false;
     QSqlDatabase db = m_database->connection(m_fileName);
     if (!db.commit())
-        throw common::UserError(QStringLiteral("Não foi possível gravar em %1: %2")
-                                    .arg(m_fileName, db.lastError().text()));
+        throw common::UserError(
+            QStringLiteral("Não foi possível gravar em %1: %2").arg(m_fileName, db.lastError().text()));
 }
 
 void Table::rollback()

@@ -11,7 +11,6 @@
 
 namespace data {
 
-
 // A table component: one table file of a named database, opened where it is used and
 // closed again. Disconnecting the database closes it (and tells its users through
 // closed()), so a window that shows its rows clears them before the file moves.

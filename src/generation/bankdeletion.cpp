@@ -4,15 +4,13 @@
 #include "data/table.h"
 
 #include <QSqlQuery>
-
 #include <stdexcept>
 
 namespace generation::bankdeletion {
 
 namespace {
 
-template <typename Fn>
-int inTransaction(data::Table& cards, Fn&& fn)
+template <typename Fn> int inTransaction(data::Table& cards, Fn&& fn)
 {
     cards.beginTransaction();
     try {

@@ -7,9 +7,9 @@
 #include "generation/randomsource.h"
 #include "generation/runcontrol.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSqlError>
 
 namespace generation {
 
@@ -36,8 +36,7 @@ struct BankKeys
 
 CardGenerator::CardGenerator(data::Table& cards, int modelNumbers, RandomSource& random)
     : m_cards(cards), m_rules(GridRules::forModel(modelNumbers)), m_random(random)
-{
-}
+{}
 
 RunResult CardGenerator::run(int chance, int start, int count, const RunCallbacks& callbacks)
 {
@@ -54,24 +53,27 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
     int records = 0;
     int highest = 0;
     {
-        QSqlQuery q = m_cards.exec(QStringLiteral("SELECT COUNT(*), COALESCE(MAX(\"Cartela\"),0) FROM %1").arg(table));
+        QSqlQuery q =
+            m_cards.exec(QStringLiteral("SELECT COUNT(*), COALESCE(MAX(\"Cartela\"),0) FROM %1").arg(table));
         if (q.next()) {
             records = q.value(0).toInt();
             highest = q.value(1).toInt();
         }
     }
     if (highest != records)
-        throw UserError(QStringLiteral("O banco de cartelas está com a numeração interrompida: são %1 cartelas e a "
-                                       "maior é a de número %2. Exclua ou recrie o banco antes de gerar mais cartelas.")
-                            .arg(records)
-                            .arg(highest));
+        throw UserError(
+            QStringLiteral("O banco de cartelas está com a numeração interrompida: são %1 cartelas e a "
+                           "maior é a de número %2. Exclua ou recrie o banco antes de gerar mais cartelas.")
+                .arg(records)
+                .arg(highest));
     if (chance == 1) {
         common::cardtable::checkCapacity(records, count);
         start = records;
     } else if (start < 0 || qint64(start) + count > records) {
-        throw UserError(QStringLiteral("Não existem cartelas suficientes no banco para receber %1 grades da Chance %2.")
-                            .arg(count)
-                            .arg(chance));
+        throw UserError(
+            QStringLiteral("Não existem cartelas suficientes no banco para receber %1 grades da Chance %2.")
+                .arg(count)
+                .arg(chance));
     }
 
     // The bank's blocks and grids, read once.
@@ -81,7 +83,8 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
         for (int c = 1; c <= 3; ++c)
             for (int s = 1; s <= n; ++s)
                 fields << quoted(common::CardModel::slotField(s, c));
-        QSqlQuery q = m_cards.exec(QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QLatin1Char(',')), table));
+        QSqlQuery q =
+            m_cards.exec(QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QLatin1Char(',')), table));
         Grid g;
         g.size = n;
         while (q.next()) {
@@ -107,19 +110,21 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
         int draws = 0;
         for (;;) {
             if (++draws > kMaxDrawsPerCard)
-                throw UserError(QStringLiteral("Não é possível gerar mais cartelas diferentes neste modelo: o banco "
-                                               "de cartelas chegou ao limite de combinações de números."));
+                throw UserError(
+                    QStringLiteral("Não é possível gerar mais cartelas diferentes neste modelo: o banco "
+                                   "de cartelas chegou ao limite de combinações de números."));
             Grid g = m_rules.drawGrid(m_random);
             bool blocksUnique = false;
             for (;;) {
                 if (keys.firstBlocks.count(keyOf(g, m_rules.firstBlock)))
                     break; // full draw
-                if (!m_rules.secondBlock.isEmpty() && keys.secondBlocks.count(keyOf(g, m_rules.secondBlock))) {
+                if (!m_rules.secondBlock.isEmpty() &&
+                    keys.secondBlocks.count(keyOf(g, m_rules.secondBlock))) {
                     do {
                         if (++draws > kMaxDrawsPerCard)
-                            throw UserError(
-                                QStringLiteral("Não é possível gerar mais cartelas diferentes neste modelo: o banco "
-                                               "de cartelas chegou ao limite de combinações de números."));
+                            throw UserError(QStringLiteral(
+                                "Não é possível gerar mais cartelas diferentes neste modelo: o banco "
+                                "de cartelas chegou ao limite de combinações de números."));
                         m_rules.drawColumns(g, m_rules.redrawFrom, 5, m_random);
                     } while (!m_rules.retestFirstAfterRedraw &&
                              keys.secondBlocks.count(keyOf(g, m_rules.secondBlock)));

@@ -25,34 +25,37 @@ ChanceCounts ChanceCounts::read(data::Table& cards)
     return c;
 }
 
-std::optional<Notice> checkGenerationRequest(const ChanceCounts& counts, int chance, int amount)
+std::optional<platform::messages::Message> checkGenerationRequest(const ChanceCounts& counts, int chance,
+                                                                  int amount)
 {
     if (counts.c1 <= 0 && chance != 1)
-        return Notice{m::Kind::Error,
-                      QStringLiteral("Será necessário 1º criar Cartelas Tipo Tradicional. Marque essa opção!"), {}};
+        return m::message(
+            m::Kind::Error,
+            QStringLiteral("Será necessário 1º criar Cartelas Tipo Tradicional. Marque essa opção!"));
     if (counts.c1 > 0 && chance == 2 && qint64(amount) + counts.c2 > counts.c1)
-        return Notice{m::Kind::Plain,
-                      QStringLiteral("A Chance Dupla deverá ter uma quantidade de cartelas menor ou igual à Chance "
-                                     "Única existente. Não pode a quantidade de Cartelas em Chance Dupla ser maior "
-                                     "que a Chance Única, para funcionar corretamente!"),
-                      {}};
+        return m::message(
+            m::Kind::Plain,
+            QStringLiteral("A Chance Dupla deverá ter uma quantidade de cartelas menor ou igual à Chance "
+                           "Única existente. Não pode a quantidade de Cartelas em Chance Dupla ser maior "
+                           "que a Chance Única, para funcionar corretamente!"));
     if (counts.c1 > 0 && chance == 3 &&
         (qint64(amount) + counts.c3 > counts.c1 || qint64(amount) + counts.c3 > counts.c2))
-        return Notice{m::Kind::Plain,
-                      QStringLiteral("A Chance Tripla deverá ter uma quantidade de cartelas menor ou igual à Chance "
-                                     "Única e Chance Dupla existente. Não pode a quantidade de Cartelas em Chance "
-                                     "Tripla ser maior que a Chance Única, nem maior que a Chance Dupla, para "
-                                     "funcionar corretamente!"),
-                      {}};
+        return m::message(
+            m::Kind::Plain,
+            QStringLiteral("A Chance Tripla deverá ter uma quantidade de cartelas menor ou igual à Chance "
+                           "Única e Chance Dupla existente. Não pode a quantidade de Cartelas em Chance "
+                           "Tripla ser maior que a Chance Única, nem maior que a Chance Dupla, para "
+                           "funcionar corretamente!"));
     if (amount <= 0)
-        return Notice{m::Kind::Warning,
-                      QStringLiteral("Por favor, preencha o campo 'ACrescentar'! com um valor maior que zero(0)"),
-                      m::kValtremonia60};
+        return m::message(
+            m::Kind::Warning,
+            QStringLiteral("Por favor, preencha o campo 'ACrescentar'! com um valor maior que zero(0)"),
+            m::kValtremonia60);
     if (chance == 1) {
         try {
             common::cardtable::checkCapacity(counts.c1, amount);
         } catch (const common::UserError& e) {
-            return Notice{m::Kind::Error, e.text(), {}};
+            return m::message(m::Kind::Error, e.text());
         }
     }
     return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generation/notice.h"
+#include "platform/message.h"
 
 #include <optional>
 
@@ -27,6 +27,7 @@ struct ChanceCounts
 // carry chance 2, an amount above zero and a bank that stays within six-digit card
 // numbers. Returns the refusal to show, or nothing when the run may start. A refusal of
 // kind Error is one the window raises as an error.
-std::optional<Notice> checkGenerationRequest(const ChanceCounts& counts, int chance, int amount);
+std::optional<platform::messages::Message> checkGenerationRequest(const ChanceCounts& counts, int chance,
+                                                                  int amount);
 
 } // namespace generation

@@ -3,7 +3,6 @@
 #include "generation/gridrules.h"
 
 #include <QtGlobal>
-
 #include <array>
 #include <cstddef>
 #include <unordered_set>

@@ -3,7 +3,6 @@
 #include "common/cardmodel.h"
 
 #include <QList>
-
 #include <array>
 
 namespace generation {
@@ -43,8 +42,8 @@ struct GridRules
     // Slot ranges, column by column: slotRanges[c][s] for column c (0-based), slot s.
     QList<QList<common::ColumnRange>> slotRanges;
     FieldSpan firstBlock;
-    FieldSpan secondBlock;            // empty for 60x10, whose first block is the whole grid
-    int redrawFrom = 0;               // first column (1-based) drawn again after a second-block match
+    FieldSpan secondBlock; // empty for 60x10, whose first block is the whole grid
+    int redrawFrom = 0;    // first column (1-based) drawn again after a second-block match
     bool retestFirstAfterRedraw = true;
 
     static const GridRules& forModel(int numbers);

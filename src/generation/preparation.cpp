@@ -20,7 +20,8 @@ EventTotals EventTotals::load(data::Table& eventRecord, const common::CardModel*
     if (row.isEmpty())
         return t;
     auto scrambled = [&](const QString& field) {
-        return row.indexOf(field) < 0 ? QString() : common::unscrambleText(row.value(field).toByteArray(), key);
+        return row.indexOf(field) < 0 ? QString()
+                                      : common::unscrambleText(row.value(field).toByteArray(), key);
     };
     if (!model) {
         t.totalPremio = scrambled(QStringLiteral("Total_premio"));
@@ -43,8 +44,7 @@ void EventTotals::store(data::Table& eventRecord, const common::CardModel& model
 CardPreparation::CardPreparation(data::Table& cards, data::Table& eventRecord, const common::CardModel& model,
                                  quint8 key)
     : m_cards(cards), m_event(eventRecord), m_model(model), m_key(key)
-{
-}
+{}
 
 int CardPreparation::preparedCount()
 {
@@ -54,15 +54,17 @@ int CardPreparation::preparedCount()
 int CardPreparation::markFirstCards(int from, int upTo)
 {
     const QString table = m_cards.sqlName();
-    const QString mark = QStringLiteral("UPDATE %1 SET \"Codigo_cab\"=1, \"PONTOS\"=0, \"PONTOS_C2\"=0, \"PONTOS_C3\"=0 "
-                                        "WHERE \"Cartela\" BETWEEN ? AND ?")
-                             .arg(table);
+    const QString mark =
+        QStringLiteral("UPDATE %1 SET \"Codigo_cab\"=1, \"PONTOS\"=0, \"PONTOS_C2\"=0, \"PONTOS_C3\"=0 "
+                       "WHERE \"Cartela\" BETWEEN ? AND ?")
+            .arg(table);
     m_cards.beginTransaction();
     try {
         int highestMarked = 0;
         {
             QSqlQuery q = m_cards.exec(
-                QStringLiteral("SELECT COALESCE(MAX(\"Cartela\"),0) FROM %1 WHERE \"Codigo_cab\"=1").arg(table));
+                QStringLiteral("SELECT COALESCE(MAX(\"Cartela\"),0) FROM %1 WHERE \"Codigo_cab\"=1")
+                    .arg(table));
             if (q.next())
                 highestMarked = q.value(0).toInt();
         }
@@ -73,7 +75,8 @@ int CardPreparation::markFirstCards(int from, int upTo)
         // prepared cards stay exactly 1 to T.
         const int top = qMax(upTo, highestMarked);
         if (top >= 1)
-            m_cards.exec(mark + QStringLiteral(" AND (\"Codigo_cab\" IS NULL OR \"Codigo_cab\"<>1)"), {1, top});
+            m_cards.exec(mark + QStringLiteral(" AND (\"Codigo_cab\" IS NULL OR \"Codigo_cab\"<>1)"),
+                         {1, top});
         m_cards.commit();
     } catch (...) {
         m_cards.rollback();
@@ -87,31 +90,33 @@ PrepareResult CardPreparation::prepare(const PrepareRequest& request)
     PrepareResult r;
     const QString quantity = request.quantity.trimmed();
     if (!request.reprepare && (quantity.isEmpty() || quantity == QLatin1String("0"))) {
-        r.notices.append({m::Kind::Plain, QStringLiteral("Favor, informe uma quantidade de cartelas a ser preparada."), {}});
+        r.notices.append(m::message(
+            m::Kind::Plain, QStringLiteral("Favor, informe uma quantidade de cartelas a ser preparada.")));
         r.focusQuantity = true;
         return r;
     }
     const QString preparedText = request.prepared.trimmed();
     const int prepared = preparedText.toInt();
     if (preparedText == QLatin1String("-1") && request.bankSize > 0)
-        throw common::UserError(
-            QStringLiteral("Favor zere a quantidade de Cartelas clicando no botão ZERAR antes de preparar novas "
-                           "Cartelas, ja que houve Criação de Nova Base de Cartelas!"));
+        throw common::UserError(QStringLiteral(
+            "Favor zere a quantidade de Cartelas clicando no botão ZERAR antes de preparar novas "
+            "Cartelas, ja que houve Criação de Nova Base de Cartelas!"));
 
     if (!request.reprepare) {
         const int marked = preparedCount();
         if (marked < prepared - 2 || marked > prepared + 2) {
-            r.notices.append(
-                {m::Kind::Plain,
-                 QStringLiteral("ATENÇÃO...\r\rO sistema encontrou divergência no Total de cartelas já preparadas com "
-                                "o Total do Cadastro do Bingo. O sistema vai ajustar para o Total realmente de "
-                                "cartelas já preparada\r\rApós essa operação, veja o Total Real de Cartelas "
-                                "preparadas e prepare mais quantas forem necessárias"),
-                 {}});
+            r.notices.append(m::message(
+                m::Kind::Plain,
+                QStringLiteral(
+                    "ATENÇÃO...\r\rO sistema encontrou divergência no Total de cartelas já preparadas com "
+                    "o Total do Cadastro do Bingo. O sistema vai ajustar para o Total realmente de "
+                    "cartelas já preparada\r\rApós essa operação, veja o Total Real de Cartelas "
+                    "preparadas e prepare mais quantas forem necessárias")));
             r.total = marked;
             // Marks scattered over the bank become the first cards up to the highest one.
-            QSqlQuery q = m_cards.exec(QStringLiteral("SELECT COALESCE(MAX(\"Cartela\"),0) FROM %1 WHERE \"Codigo_cab\"=1")
-                                           .arg(m_cards.sqlName()));
+            QSqlQuery q = m_cards.exec(
+                QStringLiteral("SELECT COALESCE(MAX(\"Cartela\"),0) FROM %1 WHERE \"Codigo_cab\"=1")
+                    .arg(m_cards.sqlName()));
             if (q.next() && q.value(0).toInt() != marked)
                 r.total = markFirstCards(0, 0);
             EventTotals::store(m_event, m_model, m_key, r.total, QStringLiteral("Bingo Ativo"));
@@ -122,11 +127,11 @@ PrepareResult CardPreparation::prepare(const PrepareRequest& request)
 
     const QString prizes = request.prizes.trimmed();
     if (prizes.isEmpty() || prizes == QLatin1String("0")) {
-        r.notices.append({m::Kind::Plain,
-                          QStringLiteral("Por favor, acesse o cadastro de bingo e cadastre os prêmios para esse "
-                                         "cliente. Você só poderá preparar cartelas para esse cliente, caso já tenha "
-                                         "cadastrado os prêmios dele."),
-                          {}});
+        r.notices.append(m::message(
+            m::Kind::Plain,
+            QStringLiteral("Por favor, acesse o cadastro de bingo e cadastre os prêmios para esse "
+                           "cliente. Você só poderá preparar cartelas para esse cliente, caso já tenha "
+                           "cadastrado os prêmios dele.")));
         return r;
     }
 
@@ -135,27 +140,30 @@ PrepareResult CardPreparation::prepare(const PrepareRequest& request)
         bool ok = false;
         amount = quantity.toInt(&ok);
         if (!ok)
-            throw common::UserError(QStringLiteral("'%1' não é um número inteiro válido.").arg(request.quantity));
+            throw common::UserError(
+                QStringLiteral("'%1' não é um número inteiro válido.").arg(request.quantity));
         if (amount < 0)
-            throw common::UserError(QStringLiteral("A quantidade de cartelas a preparar não pode ser negativa."));
+            throw common::UserError(
+                QStringLiteral("A quantidade de cartelas a preparar não pode ser negativa."));
     }
     int total = request.reprepare ? prepared : amount + prepared;
     if (request.bankSize < total) {
-        r.notices.append({m::Kind::Plain,
-                          QStringLiteral("Você informou uma quantidade superior ao existente no banco de cartelas. Se "
-                                         "já existi cartela preparadas, você só pode acrescentar um certa quantidade "
-                                         "que não ultrapasse o limite do banco."),
-                          {}});
+        r.notices.append(m::message(
+            m::Kind::Plain,
+            QStringLiteral("Você informou uma quantidade superior ao existente no banco de cartelas. Se "
+                           "já existi cartela preparadas, você só pode acrescentar um certa quantidade "
+                           "que não ultrapasse o limite do banco.")));
         return r;
     }
 
     const int marked = request.reprepare ? markFirstCards(1, total) : markFirstCards(prepared + 1, total);
     if (marked != total) {
-        r.notices.append({m::Kind::Warning,
-                          QStringLiteral("O Sistema não preparou a quantidade correta informada.\nFavor confira o "
-                                         "Saldo que ficou e faça uma Nova Preparação com a quantidade ideal até "
-                                         "completar o Total que Deseja"),
-                          m::kValtremonia});
+        r.notices.append(m::message(
+            m::Kind::Warning,
+            QStringLiteral("O Sistema não preparou a quantidade correta informada.\nFavor confira o "
+                           "Saldo que ficou e faça uma Nova Preparação com a quantidade ideal até "
+                           "completar o Total que Deseja"),
+            m::kValtremonia));
         total = marked;
     }
     EventTotals::store(m_event, m_model, m_key, total, QStringLiteral("Bingo Ativo"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generation/notice.h"
+#include "platform/message.h"
 
 #include <QList>
 #include <QString>
@@ -32,10 +32,10 @@ struct EventTotals
 // What the organiser asked for on the window.
 struct PrepareRequest
 {
-    QString quantity;   // Edit7: cards to add (ignored when re-preparing)
-    QString prepared;   // Lbl_totalCart: the event's prepared total, "-1" right after a deleted bank
-    QString prizes;     // Lbl_TotalPremio
-    int bankSize = 0;   // ED_SALDOATUAL
+    QString quantity; // Edit7: cards to add (ignored when re-preparing)
+    QString prepared; // Lbl_totalCart: the event's prepared total, "-1" right after a deleted bank
+    QString prizes;   // Lbl_TotalPremio
+    int bankSize = 0; // ED_SALDOATUAL
     bool reprepare = false;
 };
 
@@ -43,8 +43,8 @@ struct PrepareResult
 {
     enum class Status { Refused, Adjusted, Prepared };
     Status status = Status::Refused;
-    int total = 0;          // the event's prepared total afterwards (Adjusted, Prepared)
-    QList<Notice> notices;  // in the order they are shown
+    int total = 0;                              // the event's prepared total afterwards (Adjusted, Prepared)
+    QList<platform::messages::Message> notices; // in the order they are shown
     bool focusQuantity = false;
 };
 

@@ -1,20 +1,14 @@
 #include "generation/randomsource.h"
 
 #include <QRandomGenerator>
-
 #include <sodium.h>
-
 #include <stdexcept>
 
 namespace generation {
 
-SeededRandom::SeededRandom() : m_engine(QRandomGenerator::system()->generate64())
-{
-}
+SeededRandom::SeededRandom() : m_engine(QRandomGenerator::system()->generate64()) {}
 
-SeededRandom::SeededRandom(std::uint64_t seed) : m_engine(seed)
-{
-}
+SeededRandom::SeededRandom(std::uint64_t seed) : m_engine(seed) {}
 
 int SeededRandom::between(int low, int high)
 {

@@ -4,7 +4,8 @@
 
 namespace generation {
 
-WriteBatch::WriteBatch(data::Table& table, int commitInterval) : m_table(table), m_commitInterval(commitInterval)
+WriteBatch::WriteBatch(data::Table& table, int commitInterval)
+    : m_table(table), m_commitInterval(commitInterval)
 {
     m_table.beginTransaction();
     m_sinceCommit.start();

@@ -10,7 +10,6 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-
 #include <vector>
 
 namespace generation {
@@ -20,10 +19,11 @@ namespace securitycode {
 const std::array<QString, 19>& letters()
 {
     static const std::array<QString, 19> table = {
-        QString(),        QStringLiteral("K"), QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("R"),
-        QStringLiteral("B"), QStringLiteral("X"), QStringLiteral("H"), QStringLiteral("P"), QStringLiteral("W"),
-        QStringLiteral("D"), QStringLiteral("F"), QStringLiteral("Z"), QStringLiteral("J"), QStringLiteral("N"),
-        QStringLiteral("V"), QStringLiteral("G"), QStringLiteral("L"), QStringLiteral("Y")};
+        QString(),           QStringLiteral("K"), QStringLiteral("T"), QStringLiteral("M"),
+        QStringLiteral("R"), QStringLiteral("B"), QStringLiteral("X"), QStringLiteral("H"),
+        QStringLiteral("P"), QStringLiteral("W"), QStringLiteral("D"), QStringLiteral("F"),
+        QStringLiteral("Z"), QStringLiteral("J"), QStringLiteral("N"), QStringLiteral("V"),
+        QStringLiteral("G"), QStringLiteral("L"), QStringLiteral("Y")};
     return table;
 }
 
@@ -90,8 +90,7 @@ QString CalculaQrCode(const std::array<int, 15>& numbers, int cardNumber, Random
 
 SecurityCodePass::SecurityCodePass(data::Table& cards, int modelNumbers, RandomSource& random)
     : m_cards(cards), m_model(modelNumbers), m_random(random)
-{
-}
+{}
 
 int securitycode::cardsWithoutCode(data::Table& cards)
 {
@@ -153,13 +152,14 @@ RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
                 g.n[std::size_t(s)] = p.numbers[std::size_t(s)];
             QString code;
             do {
-                code = securitycode::CalculaQrCode(securitycode::valueNumbers(m_model, g, m_random), p.cartela,
-                                                   m_random);
+                code = securitycode::CalculaQrCode(securitycode::valueNumbers(m_model, g, m_random),
+                                                   p.cartela, m_random);
             } while (used.contains(code));
             write.bindValue(0, code);
             write.bindValue(1, p.cartela);
             if (!write.exec())
-                throw common::UserError(QStringLiteral("Erro no banco de dados: %1").arg(write.lastError().text()));
+                throw common::UserError(
+                    QStringLiteral("Erro no banco de dados: %1").arg(write.lastError().text()));
             used.insert(code);
             ++result.done;
             if (batch.afterCard(result.done, total, callbacks)) {

@@ -3,7 +3,6 @@
 #include "generation/runcontrol.h"
 
 #include <QString>
-
 #include <array>
 
 namespace data {

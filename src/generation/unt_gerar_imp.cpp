@@ -48,10 +48,12 @@ quint8 Repreparar = 0;
 namespace {
 
 const QString kShortageDouble = QStringLiteral(
-    "Sera necessário criar mais cartelas para uso com Dupla chance. Ao lado, onde informa BANCO DE CARTELAS ATUAIS, "
+    "Sera necessário criar mais cartelas para uso com Dupla chance. Ao lado, onde informa BANCO DE CARTELAS "
+    "ATUAIS, "
     "informe a quantidade a acresentar...pois atualmente, para Dupla Chances só existe criada: ");
 const QString kShortageTriple = QStringLiteral(
-    "Sera necessário criar mais cartelas para uso com Tripla chance. Ao lado, onde informa BANCO DE CARTELAS ATUAIS, "
+    "Sera necessário criar mais cartelas para uso com Tripla chance. Ao lado, onde informa BANCO DE CARTELAS "
+    "ATUAIS, "
     "informe a quantidade a acresentar...pois atualmente, para Dupla Chances só existe criada: ");
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int w, int h)
@@ -151,15 +153,17 @@ TForm_gerar_imp::TForm_gerar_imp(QWidget* parent) : QDialog(parent)
     Panel_modelo->hide();
     Panel_recriar = makePanel(this, QStringLiteral("Panel_recriar"), 1, 33, 773, 498);
     makeTitle(Panel_recriar, QStringLiteral("RECRIAR NOVOS NÚMEROS PARA SUAS CARTELAS"), 5, 5, 763);
-    LBL_SALDO_RECRIAR = makeLabel(Panel_recriar, QStringLiteral("LBL_SALDO_RECRIAR"), QStringLiteral("000"), 300, 60, 80, 20);
+    LBL_SALDO_RECRIAR =
+        makeLabel(Panel_recriar, QStringLiteral("LBL_SALDO_RECRIAR"), QStringLiteral("000"), 300, 60, 80, 20);
     prog_g2 = makeGauge(Panel_recriar, QStringLiteral("prog_g2"), 10, 100, 360, 16);
-    lbl_faltam2 = makeLabel(Panel_recriar, QStringLiteral("lbl_faltam2"), QStringLiteral("0000"), 100, 120, 80, 20);
+    lbl_faltam2 =
+        makeLabel(Panel_recriar, QStringLiteral("lbl_faltam2"), QStringLiteral("0000"), 100, 120, 80, 20);
     Panel_recriar->hide();
 
-    m_runLocked = {bt_gerar,   btn_parar,     bt_Excluir,     Edit2,       RadioButton1, RadioButton2,
-                   RadioButton3, BTN_GerarQRC, btn_pararQrCode, BTN_RECRIAR, Button8,      Button9,
-                   Btn_zerar,  Btn_preparar,  Edit7,          CMB_TIPO,    Cmb_formato,  CMB_DISPOSICAO,
-                   BTN_MODE,   BTN_PERSON};
+    m_runLocked = {bt_gerar,     btn_parar,    bt_Excluir,     Edit2,           RadioButton1,
+                   RadioButton2, RadioButton3, BTN_GerarQRC,   btn_pararQrCode, BTN_RECRIAR,
+                   Button8,      Button9,      Btn_zerar,      Btn_preparar,    Edit7,
+                   CMB_TIPO,     Cmb_formato,  CMB_DISPOSICAO, BTN_MODE,        BTN_PERSON};
 
     if (!Form_gerar_imp)
         Form_gerar_imp = this;
@@ -192,12 +196,16 @@ void TForm_gerar_imp::buildLeftHalf()
         radio->setContextMenuPolicy(Qt::CustomContextMenu);
     };
     chanceRow(RadioButton1, QStringLiteral("RadioButton1"), 80);
-    LBL_TRAD = makeLabel(left, QStringLiteral("LBL_TRAD"), QStringLiteral("Tipo Tradicional"), 34, 72, 160, 18);
-    LBL_CH_UNICA = makeLabel(left, QStringLiteral("LBL_CH_UNICA"), QStringLiteral("( Chance única ):"), 34, 90, 160, 18);
+    LBL_TRAD =
+        makeLabel(left, QStringLiteral("LBL_TRAD"), QStringLiteral("Tipo Tradicional"), 34, 72, 160, 18);
+    LBL_CH_UNICA =
+        makeLabel(left, QStringLiteral("LBL_CH_UNICA"), QStringLiteral("( Chance única ):"), 34, 90, 160, 18);
     chanceRow(RadioButton2, QStringLiteral("RadioButton2"), 118);
-    LBL_CH_DUPLA = makeLabel(left, QStringLiteral("LBL_CH_DUPLA"), QStringLiteral("Tipo Chance Dupla:"), 34, 119, 160, 18);
+    LBL_CH_DUPLA = makeLabel(left, QStringLiteral("LBL_CH_DUPLA"), QStringLiteral("Tipo Chance Dupla:"), 34,
+                             119, 160, 18);
     chanceRow(RadioButton3, QStringLiteral("RadioButton3"), 146);
-    LBL_CH_TRIPLA = makeLabel(left, QStringLiteral("LBL_CH_TRIPLA"), QStringLiteral("Tipo Chance Tripla:"), 34, 147, 160, 18);
+    LBL_CH_TRIPLA = makeLabel(left, QStringLiteral("LBL_CH_TRIPLA"), QStringLiteral("Tipo Chance Tripla:"),
+                              34, 147, 160, 18);
     for (QLabel* l : {LBL_TRAD, LBL_CH_UNICA, LBL_CH_DUPLA, LBL_CH_TRIPLA})
         l->setEnabled(false);
     LBL_TOTAL_C1 = makeLabel(left, QStringLiteral("LBL_TOTAL_C1"), QStringLiteral("000"), 210, 81, 80, 18);
@@ -216,7 +224,8 @@ void TForm_gerar_imp::buildLeftHalf()
     Edit2->setEnabled(false);
     Edit2->installEventFilter(this);
 
-    bt_gerar = makeButton(left, QStringLiteral("bt_gerar"), QStringLiteral("+ Gerar mais Cartelas + "), 12, 214, 230, 32);
+    bt_gerar = makeButton(left, QStringLiteral("bt_gerar"), QStringLiteral("+ Gerar mais Cartelas + "), 12,
+                          214, 230, 32);
     bt_gerar->setEnabled(false);
     btn_parar = makeButton(left, QStringLiteral("btn_parar"), QStringLiteral("PARAR"), 252, 214, 114, 32);
     btn_parar->setEnabled(false);
@@ -227,15 +236,19 @@ void TForm_gerar_imp::buildLeftHalf()
     lbl_faltam->hide();
     Label27->installEventFilter(this);
 
-    BTN_GerarQRC = makeButton(left, QStringLiteral("BTN_GerarQRC"), QStringLiteral("GERAR OS QRCODEs "), 12, 300, 160, 32);
-    BTN_GerarQRC->setStyleSheet(QStringLiteral("QPushButton { background: #2E75B6; color: white; font-weight: bold; }"
-                                               "QPushButton:disabled { background: #9DB7D5; }"));
-    btn_pararQrCode = makeButton(left, QStringLiteral("btn_pararQrCode"), QStringLiteral("PARAR"), 12 + 167, 300, 90, 32);
+    BTN_GerarQRC = makeButton(left, QStringLiteral("BTN_GerarQRC"), QStringLiteral("GERAR OS QRCODEs "), 12,
+                              300, 160, 32);
+    BTN_GerarQRC->setStyleSheet(
+        QStringLiteral("QPushButton { background: #2E75B6; color: white; font-weight: bold; }"
+                       "QPushButton:disabled { background: #9DB7D5; }"));
+    btn_pararQrCode =
+        makeButton(left, QStringLiteral("btn_pararQrCode"), QStringLiteral("PARAR"), 12 + 167, 300, 90, 32);
     btn_pararQrCode->setEnabled(false);
     BTN_GerarQRC->hide();
     btn_pararQrCode->hide();
 
-    bt_Excluir = makeButton(left, QStringLiteral("bt_Excluir"), QStringLiteral("&Excluir Todas"), 12, 346, 150, 28);
+    bt_Excluir =
+        makeButton(left, QStringLiteral("bt_Excluir"), QStringLiteral("&Excluir Todas"), 12, 346, 150, 28);
     bt_Excluir->setEnabled(false);
     Prog_D = makeGauge(left, QStringLiteral("Prog_D"), 172, 352, 194, 16);
 
@@ -256,22 +269,27 @@ void TForm_gerar_imp::buildLeftHalf()
     Pop_apagar_chance3->setObjectName(QStringLiteral("Pop_apagar_chance3"));
     connect(Pop_apagar_chance3->addAction(QStringLiteral("Apagar Todas as Cartelas Chances Tripla")),
             &QAction::triggered, this, [this] { MenuItem1Click(); });
-    const QList<QPair<QRadioButton*, QMenu*>> menus = {
-        {RadioButton1, Pop_apagar_chance1}, {RadioButton2, Pop_apagar_chance2}, {RadioButton3, Pop_apagar_chance3}};
+    const QList<QPair<QRadioButton*, QMenu*>> menus = {{RadioButton1, Pop_apagar_chance1},
+                                                       {RadioButton2, Pop_apagar_chance2},
+                                                       {RadioButton3, Pop_apagar_chance3}};
     for (const auto& [radio, menu] : menus) {
         QRadioButton* r = radio;
         QMenu* pm = menu;
-        connect(r, &QWidget::customContextMenuRequested, this, [r, pm](const QPoint& p) { pm->exec(r->mapToGlobal(p)); });
+        connect(r, &QWidget::customContextMenuRequested, this,
+                [r, pm](const QPoint& p) { pm->exec(r->mapToGlobal(p)); });
     }
 
     Panel_zerar = makePanel(this, QStringLiteral("Panel_zerar"), 10, 179, 366, 150);
     Panel_zerar->setStyleSheet(QStringLiteral("QFrame#Panel_zerar { background: #FCE4D6; }"));
-    Label26 = makeLabel(Panel_zerar, QStringLiteral("Label26"), QStringLiteral("APAGANDO CARTELAS "), 8, 10, 350, 22);
+    Label26 = makeLabel(Panel_zerar, QStringLiteral("Label26"), QStringLiteral("APAGANDO CARTELAS "), 8, 10,
+                        350, 22);
     Label26->setAlignment(Qt::AlignCenter);
     Label26->setStyleSheet(QStringLiteral("QLabel { color: #C00000; font-weight: bold; }"));
     Progress_zerar = makeGauge(Panel_zerar, QStringLiteral("Progress_zerar"), 8, 48, 350, 16);
-    Button8 = makeButton(Panel_zerar, QStringLiteral("Button8"), QStringLiteral("CONFIRMAR"), 40, 90, 130, 32);
-    Button9 = makeButton(Panel_zerar, QStringLiteral("Button9"), QStringLiteral("CANCELAR"), 196, 90, 130, 32);
+    Button8 =
+        makeButton(Panel_zerar, QStringLiteral("Button8"), QStringLiteral("CONFIRMAR"), 40, 90, 130, 32);
+    Button9 =
+        makeButton(Panel_zerar, QStringLiteral("Button9"), QStringLiteral("CANCELAR"), 196, 90, 130, 32);
     Panel_zerar->hide();
 
     connect(bt_gerar, &QPushButton::clicked, this, [this] { bt_gerarClick(); });
@@ -293,41 +311,49 @@ void TForm_gerar_imp::buildRightHalf()
     makeTitle(right, QStringLiteral("I M P R E S S Ã O"), 4, 4, 371);
 
     makeLabel(right, QStringLiteral("Label_modelo"), QStringLiteral("Modelo do Bingo:"), 12, 38, 150, 20);
-    LBL_MOD_BINGO = makeLabel(right, QStringLiteral("LBL_MOD_BINGO"), QStringLiteral("00x00"), 250, 38, 110, 20);
-    makeLabel(right, QStringLiteral("Label_preparadas"), QStringLiteral("Cartelas Preparadas:"), 12, 60, 150, 20);
+    LBL_MOD_BINGO =
+        makeLabel(right, QStringLiteral("LBL_MOD_BINGO"), QStringLiteral("00x00"), 250, 38, 110, 20);
+    makeLabel(right, QStringLiteral("Label_preparadas"), QStringLiteral("Cartelas Preparadas:"), 12, 60, 150,
+              20);
     Lbl_totalCart = makeLabel(right, QStringLiteral("Lbl_totalCart"), QStringLiteral("0"), 250, 60, 110, 20);
     makeLabel(right, QStringLiteral("Label_situacao"), QStringLiteral("Situação:"), 12, 82, 150, 20);
-    Lbl_Ativo = makeLabel(right, QStringLiteral("Lbl_Ativo"), QStringLiteral("Bingo Ativo"), 250, 82, 120, 20);
+    Lbl_Ativo =
+        makeLabel(right, QStringLiteral("Lbl_Ativo"), QStringLiteral("Bingo Ativo"), 250, 82, 120, 20);
     makeLabel(right, QStringLiteral("Label_premios"), QStringLiteral("Prêmios:"), 12, 104, 150, 20);
-    Lbl_TotalPremio = makeLabel(right, QStringLiteral("Lbl_TotalPremio"), QStringLiteral("0"), 250, 104, 110, 20);
+    Lbl_TotalPremio =
+        makeLabel(right, QStringLiteral("Lbl_TotalPremio"), QStringLiteral("0"), 250, 104, 110, 20);
     for (QLabel* l : {LBL_MOD_BINGO, Lbl_totalCart, Lbl_Ativo, Lbl_TotalPremio})
         l->setStyleSheet(QStringLiteral("QLabel { color: #1F4E79; font-weight: bold; }"));
 
-    Label47 = makeLabel(right, QStringLiteral("Label47"),
-                        QStringLiteral("Para preparar Novo Bingo, zere o Nº de Cartelas Feitas para esse Cliente."), 12,
-                        128, 355, 34);
+    Label47 =
+        makeLabel(right, QStringLiteral("Label47"),
+                  QStringLiteral("Para preparar Novo Bingo, zere o Nº de Cartelas Feitas para esse Cliente."),
+                  12, 128, 355, 34);
     Label47->setWordWrap(true);
     Label47->setStyleSheet(QStringLiteral("QLabel { color: #C00000; }"));
     Btn_zerar = makeButton(right, QStringLiteral("Btn_zerar"), QStringLiteral("Zerar"), 12, 166, 100, 28);
     Prog_zerar = makeGauge(right, QStringLiteral("Prog_zerar"), 122, 172, 245, 16);
     Prog_zerar->hide();
 
-    makeLabel(right, QStringLiteral("Label_jaexistem"), QStringLiteral(" Já existem preparadas para o Bingo:"), 12, 206, 240, 20);
+    makeLabel(right, QStringLiteral("Label_jaexistem"),
+              QStringLiteral(" Já existem preparadas para o Bingo:"), 12, 206, 240, 20);
     Label112 = makeLabel(right, QStringLiteral("Label112"), QStringLiteral("0"), 260, 206, 100, 20);
-    makeLabel(right, QStringLiteral("Label_preparar"), QStringLiteral(" Deseja preparar mais quantas ?......:"), 12, 232, 240, 20);
+    makeLabel(right, QStringLiteral("Label_preparar"),
+              QStringLiteral(" Deseja preparar mais quantas ?......:"), 12, 232, 240, 20);
     Edit7 = new QLineEdit(QStringLiteral("0"), right);
     Edit7->setObjectName(QStringLiteral("Edit7"));
     Edit7->setGeometry(260, 231, 100, 22);
     Edit7->setAlignment(Qt::AlignRight);
     Edit7->installEventFilter(this);
-    Btn_preparar = makeButton(right, QStringLiteral("Btn_preparar"), QStringLiteral("Preparar"), 12, 260, 100, 28);
+    Btn_preparar =
+        makeButton(right, QStringLiteral("Btn_preparar"), QStringLiteral("Preparar"), 12, 260, 100, 28);
     Btn_preparar->setContextMenuPolicy(Qt::CustomContextMenu);
     Prog_prepara = makeGauge(right, QStringLiteral("Prog_prepara"), 122, 266, 245, 16);
     Prog_prepara->hide();
     Pop_Repreparar = new QMenu(this);
     Pop_Repreparar->setObjectName(QStringLiteral("Pop_Repreparar"));
-    connect(Pop_Repreparar->addAction(QStringLiteral("Repreparar Total Já Preparada...")), &QAction::triggered, this,
-            [this] { ReprepararTotalJPreparada1Click(); });
+    connect(Pop_Repreparar->addAction(QStringLiteral("Repreparar Total Já Preparada...")),
+            &QAction::triggered, this, [this] { ReprepararTotalJPreparada1Click(); });
     connect(Btn_preparar, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { Pop_Repreparar->exec(Btn_preparar->mapToGlobal(p)); });
 
@@ -335,29 +361,31 @@ void TForm_gerar_imp::buildRightHalf()
     line->setGeometry(8, 300, 363, 2);
     line->setFrameShape(QFrame::HLine);
 
-    makeLabel(right, QStringLiteral("Label_tipo"), QStringLiteral("Imprimir agora, cartelas Tipo:"), 12, 314, 220, 22);
+    makeLabel(right, QStringLiteral("Label_tipo"), QStringLiteral("Imprimir agora, cartelas Tipo:"), 12, 314,
+              220, 22);
     CMB_TIPO = new QComboBox(right);
     CMB_TIPO->setObjectName(QStringLiteral("CMB_TIPO"));
     CMB_TIPO->setGeometry(240, 313, 127, 24);
-    CMB_TIPO->addItems({QStringLiteral("Tradicional"), QStringLiteral("Chance Dupla"), QStringLiteral("Chance Tripla")});
+    CMB_TIPO->addItems(
+        {QStringLiteral("Tradicional"), QStringLiteral("Chance Dupla"), QStringLiteral("Chance Tripla")});
     CMB_TIPO->setCurrentIndex(-1);
-    makeLabel(right, QStringLiteral("Label_formato"), QStringLiteral("Escolha o Formato de Pagina Disponível:"), 12, 346,
-              256, 22);
+    makeLabel(right, QStringLiteral("Label_formato"),
+              QStringLiteral("Escolha o Formato de Pagina Disponível:"), 12, 346, 256, 22);
     Cmb_formato = new QComboBox(right);
     Cmb_formato->setObjectName(QStringLiteral("Cmb_formato"));
     Cmb_formato->setGeometry(272, 345, 95, 24);
     Cmb_formato->addItem(QStringLiteral("A4"));
-    makeLabel(right, QStringLiteral("Label_orientacao"), QStringLiteral("Orientação da Página................:"), 12, 378,
-              240, 22);
+    makeLabel(right, QStringLiteral("Label_orientacao"),
+              QStringLiteral("Orientação da Página................:"), 12, 378, 240, 22);
     CMB_DISPOSICAO = new QComboBox(right);
     CMB_DISPOSICAO->setObjectName(QStringLiteral("CMB_DISPOSICAO"));
     CMB_DISPOSICAO->setGeometry(272, 377, 95, 24);
 
     Panel_tipo_impre = makePanel(right, QStringLiteral("Panel_tipo_impre"), 8, 420, 363, 92);
-    BTN_MODE = makeButton(Panel_tipo_impre, QStringLiteral("BTN_MODE"), QStringLiteral("Modelos Pré-prontos"), 10, 14, 165,
-                          62);
-    BTN_PERSON = makeButton(Panel_tipo_impre, QStringLiteral("BTN_PERSON"), QStringLiteral("Personalizador"), 188, 14,
-                            165, 62);
+    BTN_MODE = makeButton(Panel_tipo_impre, QStringLiteral("BTN_MODE"), QStringLiteral("Modelos Pré-prontos"),
+                          10, 14, 165, 62);
+    BTN_PERSON = makeButton(Panel_tipo_impre, QStringLiteral("BTN_PERSON"), QStringLiteral("Personalizador"),
+                            188, 14, 165, 62);
     BTN_PERSON->setDefault(true);
     BTN_PERSON->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; }"));
 
@@ -367,7 +395,8 @@ void TForm_gerar_imp::buildRightHalf()
     connect(Cmb_formato, qOverload<int>(&QComboBox::activated), this,
             [this](int) { platform::guarded([this] { Cmb_formatoCloseUp(); }, this); });
     connect(BTN_MODE, &QPushButton::clicked, this, [this] { openStandardModels(); });
-    connect(BTN_PERSON, &QPushButton::clicked, this, [this] { platform::guarded([this] { BTN_PERSONClick(); }, this); });
+    connect(BTN_PERSON, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { BTN_PERSONClick(); }, this); });
 }
 
 const common::CardModel* TForm_gerar_imp::currentModel() const
@@ -448,8 +477,9 @@ void TForm_gerar_imp::FormShow()
     AtivarTotalCartelas();
     Label112->setText(Lbl_totalCart->text());
     MostrarSaldoDivido();
-    for (QWidget* w : std::initializer_list<QWidget*>{LBL_TRAD, LBL_CH_DUPLA, LBL_CH_TRIPLA, LBL_CH_UNICA, bt_gerar,
-                                                     Edit2, RadioButton1, RadioButton2, RadioButton3, bt_Excluir})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{LBL_TRAD, LBL_CH_DUPLA, LBL_CH_TRIPLA, LBL_CH_UNICA, bt_gerar, Edit2,
+                                         RadioButton1, RadioButton2, RadioButton3, bt_Excluir})
         w->setEnabled(true);
     Edit2->setStyleSheet(QStringLiteral("QLineEdit { background: white; }"));
 }
@@ -465,9 +495,10 @@ bool TForm_gerar_imp::FormClose()
     if (m_running)
         return false;
     if (Form1 && Form1->ModeloAtual == 20 && Lbl_totalCart->text() == QLatin1String("0"))
-        throw common::UserError(QStringLiteral(
-            "O Modelo de bingo 75x20 é o único que não pode ficar INATIVO no sistema, mesmo que você não vá usá-lo, "
-            "portanto, prepare ao menos 1 cartela pra deixá-lo ativo, pois ele é a base pra todos os outros!"));
+        throw common::UserError(QStringLiteral("O Modelo de bingo 75x20 é o único que não pode ficar INATIVO "
+                                               "no sistema, mesmo que você não vá usá-lo, "
+                                               "portanto, prepare ao menos 1 cartela pra deixá-lo ativo, "
+                                               "pois ele é a base pra todos os outros!"));
     if (Panel_modelo->isVisible()) {
         Panel_modelo->hide();
         resize(width(), 533);
@@ -577,8 +608,9 @@ bool TForm_gerar_imp::CMB_TIPOSelect()
     if ((chance == 1 || chance == 2) && prizes > 5) {
         Cmb_formato->clear();
         CMB_DISPOSICAO->setCurrentIndex(-1);
-        m::error(QStringLiteral("Não está Disponível criar Cartelas Dupla/Tripla chances com mais de 5 prêmios. Caso "
-                                "queira, terá que trabalhar com no máximo 5 prêmios no Evento!"),
+        m::error(QStringLiteral(
+                     "Não está Disponível criar Cartelas Dupla/Tripla chances com mais de 5 prêmios. Caso "
+                     "queira, terá que trabalhar com no máximo 5 prêmios no Evento!"),
                  m::kValtremonia6, this);
         return false;
     }
@@ -609,9 +641,10 @@ void TForm_gerar_imp::Cmb_formatoCloseUp()
     CMB_DISPOSICAO->clear();
     if (Cmb_formato->currentIndex() == 2) {
         if (CMB_TIPO->currentText() == QLatin1String("Chance Tripla") && number(Lbl_TotalPremio->text()) > 2)
-            throw common::UserError(QStringLiteral("Não é permitido usar Tripla Chance com 3 Prêmios em formato P3, o "
-                                                   "máximo nesse Formato é Dupla Chance ou reduzir o número de Prêmios "
-                                                   "para 2"));
+            throw common::UserError(
+                QStringLiteral("Não é permitido usar Tripla Chance com 3 Prêmios em formato P3, o "
+                               "máximo nesse Formato é Dupla Chance ou reduzir o número de Prêmios "
+                               "para 2"));
         CMB_DISPOSICAO->addItem(QStringLiteral("Horizontal"));
     } else {
         CMB_DISPOSICAO->addItems({QStringLiteral("Vertical"), QStringLiteral("Horizontal")});
@@ -631,39 +664,47 @@ bool TForm_gerar_imp::BTN_PERSONClick()
         return false;
     }
     if (Lbl_totalCart->text() == QLatin1String("0")) {
-        m::error(QStringLiteral("ATENÇÃO... Você não Preparou Cartelas para Gerar seu Bingo. Prepare uma Quantidade "
-                                "que Deseja Usar!"),
+        m::error(QStringLiteral(
+                     "ATENÇÃO... Você não Preparou Cartelas para Gerar seu Bingo. Prepare uma Quantidade "
+                     "que Deseja Usar!"),
                  m::kValtremonia6, this);
         Edit7->setFocus();
         return false;
     }
-    const int marked = CardPreparation(*Form1->tabcart, *Form1->tabIdent, requireModel(), Form1->scramblerKey())
-                           .preparedCount();
+    const int marked =
+        CardPreparation(*Form1->tabcart, *Form1->tabIdent, requireModel(), Form1->scramblerKey())
+            .preparedCount();
     if (marked != number(Lbl_totalCart->text()))
         throw common::UserError(
-            QStringLiteral("Está havendo uma divergênia no Total de Cartelas preparada entre as do Banco de Dados...[ ") +
-            QString::number(marked) + QStringLiteral("] com o Total Ativo nesse Bingo...[ ") + Lbl_totalCart->text() +
-            QStringLiteral(" ]") + QStringLiteral("\r\r") +
-            QStringLiteral("Resolva assim: Caso NÃO TENHA FEITO Validações ainda, ZERE a quantidade Preparada e "
-                           "Prepare novamente a quantidade a Trabalhar.") +
+            QStringLiteral("Está havendo uma divergênia no Total de Cartelas preparada entre as do Banco de "
+                           "Dados...[ ") +
+            QString::number(marked) + QStringLiteral("] com o Total Ativo nesse Bingo...[ ") +
+            Lbl_totalCart->text() + QStringLiteral(" ]") + QStringLiteral("\r\r") +
+            QStringLiteral(
+                "Resolva assim: Caso NÃO TENHA FEITO Validações ainda, ZERE a quantidade Preparada e "
+                "Prepare novamente a quantidade a Trabalhar.") +
             QStringLiteral("\r") +
-            QStringLiteral("Caso JÁ TENHA FEITO validações,a melhor alterativa é clicar com o botão DIREITO do mouse "
-                           "em PREPARAR e depois na opção [Repreparar Cartelas]") +
+            QStringLiteral(
+                "Caso JÁ TENHA FEITO validações,a melhor alterativa é clicar com o botão DIREITO do mouse "
+                "em PREPARAR e depois na opção [Repreparar Cartelas]") +
             QStringLiteral("\r\r") +
-            QStringLiteral("Obs.: Mesmo Zerando ou Repreparando, o sistema mantém os mesmos números de Cartelas ja "
-                           "Impressas ou Criadas Anteriormente"));
+            QStringLiteral(
+                "Obs.: Mesmo Zerando ou Repreparando, o sistema mantém os mesmos números de Cartelas ja "
+                "Impressas ou Criadas Anteriormente"));
     openDesigner(printChoice());
     return true;
 }
 
 void TForm_gerar_imp::AbrirPersonalizadorGravado(const QString& list)
 {
-    const QString path = QDir(platform::Application::programFolder()).filePath(QStringLiteral("DadosGerarImp.ini"));
+    const QString path =
+        QDir(platform::Application::programFolder()).filePath(QStringLiteral("DadosGerarImp.ini"));
     if (!QFileInfo::exists(path)) {
         if (Form1 && Form1->EnvioWhatsApp == 1)
-            m::warning(QStringLiteral("Você está tentando usar o recurso de enviar uma Cartela Validada pelo Whastapp, "
-                                      "mas você não fez nenhuma art lá no Personalizador do Programa ( Entra na tela de "
-                                      "Gerar/Imprimir depois vai em PERSONALIDOR )."),
+            m::warning(QStringLiteral(
+                           "Você está tentando usar o recurso de enviar uma Cartela Validada pelo Whastapp, "
+                           "mas você não fez nenhuma art lá no Personalizador do Programa ( Entra na tela de "
+                           "Gerar/Imprimir depois vai em PERSONALIDOR )."),
                        m::kValtremonia, this);
         return;
     }
@@ -755,15 +796,16 @@ void TForm_gerar_imp::bt_gerarClick()
             if (ChanceGerar == 0)
                 ChanceGerar = 1;
             if (ED_SALDOATUAL->text().trimmed().isEmpty()) {
-                m::warning(QStringLiteral("Por favor, clique no botão 'Saldo de Cartelas', para obter o Saldo Atual de "
-                                          "Cartelas já cadastradas"),
+                m::warning(QStringLiteral(
+                               "Por favor, clique no botão 'Saldo de Cartelas', para obter o Saldo Atual de "
+                               "Cartelas já cadastradas"),
                            m::kValtremonia60, this);
                 return;
             }
             if (const auto refusal = checkGenerationRequest(counts, ChanceGerar, number(Edit2->text()))) {
                 if (refusal->kind == m::Kind::Error)
                     throw common::UserError(refusal->text);
-                refusal->show(this);
+                m::show(*refusal, this);
                 return;
             }
             requireModel();
@@ -813,16 +855,18 @@ void TForm_gerar_imp::bt_gerarClick()
             Edit2->setText(QStringLiteral("0"));
             showSecurityCodeButtons();
             if (!failure.isEmpty()) {
-                m::showMessage(QStringLiteral("ERRO. Talvez os dados tenham corrompido se persistir reinstale o "
-                                              "programa e gere novas cartelas e se ainda persistir, contate o "
-                                              "fornecedor!") +
-                                   QStringLiteral("\n\n") + failure,
-                               this);
+                m::showMessage(
+                    QStringLiteral("ERRO. Talvez os dados tenham corrompido se persistir reinstale o "
+                                   "programa e gere novas cartelas e se ainda persistir, contate o "
+                                   "fornecedor!") +
+                        QStringLiteral("\n\n") + failure,
+                    this);
                 return;
             }
-            m::information(QStringLiteral("Cartelas geradas com Sucesso. Faça uma cópia Backup dessa Nova Base, caso "
-                                          "já te concluído a Criação dos 3 TIPOS. É IMPORTANTE"),
-                           m::kValtremonia60, this);
+            m::information(
+                QStringLiteral("Cartelas geradas com Sucesso. Faça uma cópia Backup dessa Nova Base, caso "
+                               "já te concluído a Criação dos 3 TIPOS. É IMPORTANTE"),
+                m::kValtremonia60, this);
             Edit7->setText(QString::number(number(ED_SALDOATUAL->text()) - number(Lbl_totalCart->text())));
         },
         this);
@@ -852,7 +896,8 @@ RunResult TForm_gerar_imp::runGenerator(int modelNumbers, int chance, int start)
     };
     callbacks.stopRequested = [] { return PararGeracao == 1; };
     callbacks.confirmStop = [&](int done) {
-        if (!m::question(QStringLiteral("Deseja cancelar o processo de geraçao das cartelas?"), m::kValtremonia60, this)) {
+        if (!m::question(QStringLiteral("Deseja cancelar o processo de geraçao das cartelas?"),
+                         m::kValtremonia60, this)) {
             PararGeracao = 0;
             return false;
         }
@@ -895,8 +940,8 @@ RunResult TForm_gerar_imp::FormatoBingo10(int chance, int start)
 
 void TForm_gerar_imp::btn_pararClick()
 {
-    if (m::question(QStringLiteral("Deseja PARAR o processo de Criação das cartelas?"), QStringLiteral("Gerar Cartelas"),
-                    this))
+    if (m::question(QStringLiteral("Deseja PARAR o processo de Criação das cartelas?"),
+                    QStringLiteral("Gerar Cartelas"), this))
         PararGeracao = 1;
 }
 
@@ -904,8 +949,8 @@ void TForm_gerar_imp::btn_pararClick()
 
 void TForm_gerar_imp::bt_ExcluirClick()
 {
-    if (!m::question(QStringLiteral("Deseja excluir todas as cartelas existente no banco de dados?"), m::kValtremonia60,
-                     this)) {
+    if (!m::question(QStringLiteral("Deseja excluir todas as cartelas existente no banco de dados?"),
+                     m::kValtremonia60, this)) {
         m::showMessage(QStringLiteral("Exclusão cancelada"), this);
         return;
     }
@@ -963,10 +1008,12 @@ void TForm_gerar_imp::Button8Click()
 void TForm_gerar_imp::ApagarDuplaTripla(int chance)
 {
     if (chance == 1) {
-        m::warning(QStringLiteral("Para apagar Cartelas Base, Tipo Chance 1, terá que excluir TODAS, portanto, você pode "
-                                  "Criar uma Nova Base de Dados Excluíndo TODAS ou clicando no Botão RECRIAR e "
-                                  "escolhendo a quantidade que Deseja Recriar."),
-                   m::kValtremonia6, this);
+        m::warning(
+            QStringLiteral(
+                "Para apagar Cartelas Base, Tipo Chance 1, terá que excluir TODAS, portanto, você pode "
+                "Criar uma Nova Base de Dados Excluíndo TODAS ou clicando no Botão RECRIAR e "
+                "escolhendo a quantidade que Deseja Recriar."),
+            m::kValtremonia6, this);
         return;
     }
     if (chance != 2 && chance != 3)
@@ -977,9 +1024,10 @@ void TForm_gerar_imp::ApagarDuplaTripla(int chance)
     bankdeletion::clearChanceGrids(*Form1->tabcart, requireModel().numbers, chance);
     Progress_zerar->setValue(Progress_zerar->maximum());
     (chance == 2 ? LBL_TOTAL_C2 : LBL_TOTAL_C3)->setText(QStringLiteral("000"));
-    m::showMessage(QStringLiteral("Processo concluído com sucesso. Favor, Feche dessa Tela e Volte para continuar seus "
-                                  "Trabalhos!"),
-                   this);
+    m::showMessage(
+        QStringLiteral("Processo concluído com sucesso. Favor, Feche dessa Tela e Volte para continuar seus "
+                       "Trabalhos!"),
+        this);
 }
 
 // ---- Preparing ----------------------------------------------------------------------
@@ -1009,15 +1057,17 @@ void TForm_gerar_imp::doPrepare(bool reprepare)
     const auto endMode = qScopeGuard([] { Repreparar = 0; });
     platform::guarded(
         [&] {
-            CardPreparation preparation(*Form1->tabcart, *Form1->tabIdent, requireModel(), Form1->scramblerKey());
+            CardPreparation preparation(*Form1->tabcart, *Form1->tabIdent, requireModel(),
+                                        Form1->scramblerKey());
             Prog_prepara->setRange(0, 0);
             Prog_prepara->show();
             const auto hideGauge = qScopeGuard([this] { Prog_prepara->hide(); });
-            const PrepareResult r = preparation.prepare(
-                {Edit7->text(), Lbl_totalCart->text(), Lbl_TotalPremio->text(), number(ED_SALDOATUAL->text()), Repreparar == 1});
+            const PrepareResult r =
+                preparation.prepare({Edit7->text(), Lbl_totalCart->text(), Lbl_TotalPremio->text(),
+                                     number(ED_SALDOATUAL->text()), Repreparar == 1});
             Prog_prepara->hide();
-            for (const Notice& n : r.notices)
-                n.show(this);
+            for (const m::Message& n : r.notices)
+                m::show(n, this);
             if (r.focusQuantity)
                 Edit7->setFocus();
             if (r.status == PrepareResult::Status::Refused)
@@ -1048,13 +1098,15 @@ void TForm_gerar_imp::ReprepararTotalJPreparada1Click()
 
 void TForm_gerar_imp::Btn_zerarClick()
 {
-    if (!m::question(QStringLiteral("Deseja zerar o número de cartelas preparada para esse cliente, para poder preparar "
-                                    "outro bingo?"),
+    if (!m::question(QStringLiteral(
+                         "Deseja zerar o número de cartelas preparada para esse cliente, para poder preparar "
+                         "outro bingo?"),
                      m::kValtremonia60, this))
         return;
     platform::guarded(
         [&] {
-            CardPreparation preparation(*Form1->tabcart, *Form1->tabIdent, requireModel(), Form1->scramblerKey());
+            CardPreparation preparation(*Form1->tabcart, *Form1->tabIdent, requireModel(),
+                                        Form1->scramblerKey());
             Prog_zerar->setRange(0, 0);
             Prog_zerar->show();
             const auto hideGauge = qScopeGuard([this] { Prog_zerar->hide(); });
@@ -1079,7 +1131,8 @@ void TForm_gerar_imp::showSecurityCodeButtons()
 
 void TForm_gerar_imp::BTN_GerarQRCClick()
 {
-    if (!m::question(QStringLiteral("Deseja criar QrCodes para suas cartelas geradas?"), m::kValtremonia, this)) {
+    if (!m::question(QStringLiteral("Deseja criar QrCodes para suas cartelas geradas?"), m::kValtremonia,
+                     this)) {
         m::showMessage(QStringLiteral("Processo cancelado!"), this);
         return;
     }
@@ -1105,7 +1158,8 @@ void TForm_gerar_imp::BTN_GerarQRCClick()
             callbacks.stopRequested = [] { return PararQrCode == 1; };
             const RunResult r = pass.run(callbacks);
             if (r.stopped)
-                m::information(QStringLiteral("Processo Paralizado. Você pode continuar depois!"), m::kValtremonia, this);
+                m::information(QStringLiteral("Processo Paralizado. Você pode continuar depois!"),
+                               m::kValtremonia, this);
             else
                 m::information(QStringLiteral("Processo concluído"), m::kValtremonia, this);
         },
@@ -1120,34 +1174,22 @@ void TForm_gerar_imp::btn_pararQrCodeClick()
 // ---- Features of other windows ------------------------------------------------------
 
 // The designer is created here, reads `choice` and is shown modally.
-void TForm_gerar_imp::openDesigner(const GenerationChoice&)
-{
-}
+void TForm_gerar_imp::openDesigner(const GenerationChoice&) {}
 
 // The standard-model panel with its arts and sample pages.
-void TForm_gerar_imp::openStandardModels()
-{
-}
+void TForm_gerar_imp::openStandardModels() {}
 
 // Prints the prepared cards on the standard model chosen in ModeloImpressao.
-void TForm_gerar_imp::startStandardPrint()
-{
-}
+void TForm_gerar_imp::startStandardPrint() {}
 
 // The transfer of the prepared cards to the print module (F5 on the standard-model panel).
-void TForm_gerar_imp::openTransferWindow()
-{
-}
+void TForm_gerar_imp::openTransferWindow() {}
 
 // The recreation panel.
-void TForm_gerar_imp::openRecreationPanel()
-{
-}
+void TForm_gerar_imp::openRecreationPanel() {}
 
 // F12: puts back the card table as it was before the first recreation.
-void TForm_gerar_imp::restoreBankBackup()
-{
-}
+void TForm_gerar_imp::restoreBankBackup() {}
 
 bool TForm_gerar_imp::recreationPanelAllowsClose()
 {
@@ -1156,8 +1198,6 @@ bool TForm_gerar_imp::recreationPanelAllowsClose()
 }
 
 // The on-demand standard report forms of the model, once the standard-model panel made them.
-void TForm_gerar_imp::freeStandardReportForms()
-{
-}
+void TForm_gerar_imp::freeStandardReportForms() {}
 
 } // namespace generation

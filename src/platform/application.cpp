@@ -1,14 +1,9 @@
 #include "platform/application.h"
 
 #include "platform/messages.h"
-
-#include <QDir>
+#include "platform/programfolder.h"
 
 namespace platform {
-
-namespace {
-QString g_programFolder;
-}
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -24,14 +19,12 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 QString Application::programFolder()
 {
-    if (!g_programFolder.isEmpty())
-        return g_programFolder;
-    return QDir::cleanPath(QCoreApplication::applicationDirPath());
+    return platform::programFolder();
 }
 
 void Application::setProgramFolder(const QString& folder)
 {
-    g_programFolder = QDir::cleanPath(folder);
+    platform::setProgramFolder(folder);
 }
 
 } // namespace platform

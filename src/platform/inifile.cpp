@@ -169,7 +169,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     const int k = findKey(lines, header, key);
     const QString line = key + QLatin1Char('=') + value;
     if (k >= 0) {
-        lines[k] = lines.at(k).left(lines.at(k).indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + value;
+        lines[k] =
+            lines.at(k).left(lines.at(k).indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + value;
     } else {
         int end = sectionEnd(lines, header);
         // New keys go after the section's last non-blank line.

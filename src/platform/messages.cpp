@@ -2,13 +2,14 @@
 
 #include "common/usererror.h"
 
-#include <QApplication>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace platform::messages {
 
 namespace {
 Sink g_sink;
-QString g_appCaption = QStringLiteral("ValtreMonia 6.0");
 
 bool deliver(const Message& m, QWidget* parent)
 {
@@ -53,19 +54,9 @@ void setSink(Sink sink)
     g_sink = std::move(sink);
 }
 
-void setApplicationCaption(const QString& caption)
-{
-    g_appCaption = caption;
-}
-
-QString applicationCaption()
-{
-    return g_appCaption;
-}
-
 void showMessage(const QString& text, QWidget* parent)
 {
-    deliver({Kind::Plain, g_appCaption, text, false}, parent);
+    deliver({Kind::Plain, applicationCaption(), text, false}, parent);
 }
 
 void information(const QString& text, const QString& caption, QWidget* parent)
@@ -88,14 +79,23 @@ bool question(const QString& text, const QString& caption, QWidget* parent, bool
     return deliver({Kind::Question, caption, text, defaultYes}, parent);
 }
 
+bool show(const Message& message, QWidget* parent)
+{
+    Message m = message;
+    if (m.caption.isEmpty())
+        m.caption = applicationCaption();
+    return deliver(m, parent);
+}
+
 void showException(const std::exception& e, QWidget* parent)
 {
     if (const auto* user = dynamic_cast<const common::UserError*>(&e)) {
-        deliver({Kind::Error, user->caption().isEmpty() ? g_appCaption : user->caption(), user->text(), false},
+        deliver({Kind::Error, user->caption().isEmpty() ? applicationCaption() : user->caption(),
+                 user->text(), false},
                 parent);
         return;
     }
-    deliver({Kind::Error, g_appCaption, QString::fromLocal8Bit(e.what()), false}, parent);
+    deliver({Kind::Error, applicationCaption(), QString::fromLocal8Bit(e.what()), false}, parent);
 }
 
 } // namespace platform::messages

@@ -33,8 +33,8 @@ Settings::Settings(Key key)
     const QString subKey = key == Key::Program ? QStringLiteral("Software/Control Panel/") + g_programKey
                                                : QStringLiteral("Control Panel/") + g_programKey;
     if (!g_storageFolder.isEmpty()) {
-        m_settings = std::make_unique<QSettings>(QDir(g_storageFolder).filePath(subKey + QStringLiteral(".ini")),
-                                                 QSettings::IniFormat);
+        m_settings = std::make_unique<QSettings>(
+            QDir(g_storageFolder).filePath(subKey + QStringLiteral(".ini")), QSettings::IniFormat);
         return;
     }
 #ifdef Q_OS_WIN
@@ -43,9 +43,9 @@ Settings::Settings(Key key)
                                              QSettings::NativeFormat);
 #else
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    m_settings = std::make_unique<QSettings>(QDir(base).filePath(QStringLiteral("Valtremonia/") + subKey +
-                                                                 QStringLiteral(".ini")),
-                                             QSettings::IniFormat);
+    m_settings = std::make_unique<QSettings>(
+        QDir(base).filePath(QStringLiteral("Valtremonia/") + subKey + QStringLiteral(".ini")),
+        QSettings::IniFormat);
 #endif
 }
 

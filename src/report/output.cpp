@@ -7,8 +7,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 namespace report {
 
@@ -28,19 +26,6 @@ bool paintReport(const PreparedReport& report, QPagedPaintDevice& device)
         drawPage(painter, report.pages.at(i));
     }
     return painter.end();
-}
-
-void preview(const PreparedReport& report, QWidget* parent)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setDocName(report.title);
-    printer.setPageLayout(report.pageLayout);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(report.title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter* target) { paintReport(report, *target); });
-    dialog.exec();
 }
 
 void writePdf(const PreparedReport& report, const QString& fileName)

@@ -6,7 +6,6 @@
 #include <QString>
 
 class QPagedPaintDevice;
-class QWidget;
 
 namespace report {
 
@@ -14,10 +13,6 @@ namespace report {
 // whole pages from the paper's corner, scaled from 96 dpi to the device's resolution.
 // False when the device cannot be painted on.
 bool paintReport(const PreparedReport& report, QPagedPaintDevice& device);
-
-// Shows the report in the modal print preview, captioned with the report's title, from
-// which the user prints. Returns when the preview window is closed.
-void preview(const PreparedReport& report, QWidget* parent = nullptr);
 
 // Writes the report as a PDF file. Throws common::UserError when the file cannot be
 // written.

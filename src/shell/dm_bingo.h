@@ -28,8 +28,8 @@ public:
 
     // Deliveries of card batches to sellers with the seller's name; the write-off window
     // replaces the text and binds its parameters.
-    QString QY_BAIXA = QStringLiteral(
-        "Select C.*, V.Nome from cart_entre C, Cadvendedor V where C.Codvend=V.CodVend");
+    QString QY_BAIXA =
+        QStringLiteral("Select C.*, V.Nome from cart_entre C, Cadvendedor V where C.Codvend=V.CodVend");
 
     // The current event's sub-folder ("BINGO_02"), empty for the default event.
     QString CurrentEventFolder;

@@ -1,6 +1,7 @@
 #include "shell/modelactivation.h"
 
 #include "common/cardmodel.h"
+#include "common/shortdate.h"
 
 namespace shell {
 
@@ -34,9 +35,9 @@ std::optional<ModelActivation> activationFor(const QString& modeloB)
 QString localDataEvento(const QString& local, const QTime& horario, const QDate& realizar)
 {
     const QTime time = horario.isValid() ? horario : QTime(0, 0);
-    const QString date = realizar.isValid() ? realizar.toString(QStringLiteral("dd/MM/yy")) : QString();
-    return QStringLiteral("Local: ") + local.left(50) + QStringLiteral(" AS ") + time.toString(QStringLiteral("HH:mm")) +
-           QStringLiteral(" - ") + date;
+    const QString date = common::formatShortDate(realizar);
+    return QStringLiteral("Local: ") + local.left(50) + QStringLiteral(" AS ") +
+           time.toString(QStringLiteral("HH:mm")) + QStringLiteral(" - ") + date;
 }
 
 QString missingCardTableWarning(int modeloAtual)
@@ -46,7 +47,8 @@ QString missingCardTableWarning(int modeloAtual)
         return QString();
     // The 75x20 warning has always read "Aprensatar"; the others "Aprensentar".
     const QString verb = modeloAtual == 20 ? QStringLiteral("Aprensatar") : QStringLiteral("Aprensentar");
-    return QStringLiteral("ATENÇÃO... O sistema não identificou o Banco de Cartelas Atual para o Modelo de bingo ") +
+    return QStringLiteral(
+               "ATENÇÃO... O sistema não identificou o Banco de Cartelas Atual para o Modelo de bingo ") +
            model->displayName + QStringLiteral(", se o sistema ") + verb +
            QStringLiteral(" falha, Feche o Programa e Reabra Novamente!");
 }

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
-
 #include <optional>
 
 namespace shell {
@@ -13,11 +12,11 @@ namespace shell {
 // at-rest file that gets the card table's working name.
 struct ModelActivation
 {
-    quint8 modeloAtual = 0;  // 20, 25, 24, 15 or 10
-    quint8 totalBolas = 0;   // 75, or 60 for 60x10
-    QString tableName;       // "cartelas25.db": tabcart and Tab_atual_conf
-    QString tabelaCartelas;  // "cartelas25.DB": TForm1.TabelaCartelas
-    QString atRestFile;      // "Bingo25.txt"
+    quint8 modeloAtual = 0; // 20, 25, 24, 15 or 10
+    quint8 totalBolas = 0;  // 75, or 60 for 60x10
+    QString tableName;      // "cartelas25.db": tabcart and Tab_atual_conf
+    QString tabelaCartelas; // "cartelas25.DB": TForm1.TabelaCartelas
+    QString atRestFile;     // "Bingo25.txt"
 };
 
 // The model an event record's ModeloB names. The text is compared exactly, with a

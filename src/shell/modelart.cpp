@@ -18,12 +18,18 @@ int rowsOf(int model)
 QColor modelColour(int model)
 {
     switch (model) {
-    case 15: return QColor(0x00, 0x89, 0x7b);
-    case 20: return QColor(0x1e, 0x88, 0xe5);
-    case 24: return QColor(0x8e, 0x24, 0xaa);
-    case 25: return QColor(0xe5, 0x39, 0x35);
-    case 10: return QColor(0xf5, 0x7c, 0x00);
-    default: return QColor(0x60, 0x60, 0x60);
+    case 15:
+        return QColor(0x00, 0x89, 0x7b);
+    case 20:
+        return QColor(0x1e, 0x88, 0xe5);
+    case 24:
+        return QColor(0x8e, 0x24, 0xaa);
+    case 25:
+        return QColor(0xe5, 0x39, 0x35);
+    case 10:
+        return QColor(0xf5, 0x7c, 0x00);
+    default:
+        return QColor(0x60, 0x60, 0x60);
     }
 }
 
@@ -52,7 +58,8 @@ void drawFrame(QPainter& p, int model, const QRectF& r, bool withNumbers)
     for (int c = 1; c < 5; ++c)
         p.drawLine(QPointF(r.left() + c * cw, r.top() + header), QPointF(r.left() + c * cw, r.bottom()));
     for (int row = 1; row < rows; ++row)
-        p.drawLine(QPointF(r.left(), r.top() + header + row * ch), QPointF(r.right(), r.top() + header + row * ch));
+        p.drawLine(QPointF(r.left(), r.top() + header + row * ch),
+                   QPointF(r.right(), r.top() + header + row * ch));
     if (model == 24) {
         const QRectF centre(r.left() + 2 * cw, r.top() + header + 2 * ch, cw, ch);
         p.setPen(Qt::NoPen);

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace shell {
@@ -16,11 +14,5 @@ QString prizeListText(const QStringList& prizeNames, int count);
 // The prize count held in a model's Total_premio (already unscrambled): 1 to 15, or no
 // value for an empty, zero, non-numeric or larger count.
 std::optional<int> prizeCount(const QString& text);
-
-// A date typed as "dd/mm/yy" (two-digit years are 20yy); no value when it does not convert.
-std::optional<QDate> parseShortDate(const QString& text);
-
-// True when a date edit holds nothing but its empty mask ("  /  /  ").
-bool isEmptyDateMask(const QString& text);
 
 } // namespace shell

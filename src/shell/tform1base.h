@@ -31,11 +31,11 @@ public:
 
     // Current card model as its count of numbers (20, 25, 24, 15, 10); 0 until activated.
     quint8 ModeloAtual = 0;
-    quint8 TotalBolas = 0;     // highest ball of the current model: 75 or 60
-    QString TabelaCartelas;    // "cartelas.DB", "cartelas25.DB" ...
-    QString TotalCartelas;     // prepared cards of the current model, as text
-    QString FormatoAtual;      // "A4", "A5" or "P3"; empty until chosen
-    QString UsarQRCode;        // "S" while security codes print as QR codes
+    quint8 TotalBolas = 0;  // highest ball of the current model: 75 or 60
+    QString TabelaCartelas; // "cartelas.DB", "cartelas25.DB" ...
+    QString TotalCartelas;  // prepared cards of the current model, as text
+    QString FormatoAtual;   // "A4", "A5" or "P3"; empty until chosen
+    QString UsarQRCode;     // "S" while security codes print as QR codes
     QString TituloEvento;
     QString LocalDataEvento;
     QString TextoPremios;
@@ -107,7 +107,9 @@ public:
     // Shows the screen-resolution notice unless the screen is 1366 wide or the user
     // asked never to see it again.
     void TForm1_MostrarAvisoResolucao();
-    // The login gate: asks for a user when the login is on and loads the permissions.
+    // The login gate: asks for a user when the login is on and loads the permissions. The
+    // main program's main window runs the login; a program without a login (the print
+    // module) keeps this one, which leaves the permissions as they are.
     virtual void TForm1_ChecarUsoLogin();
 
 private:

@@ -28,9 +28,10 @@ TForm_splash::TForm_splash(QWidget* parent) : QWidget(parent, Qt::FramelessWindo
     Gauge1->setRange(0, 100);
     Gauge1->setValue(0);
     Gauge1->setTextVisible(true);
-    Gauge1->setStyleSheet(QStringLiteral("QProgressBar { background: white; border: 2px solid #808080; color: black;"
-                                         " text-align: center; }"
-                                         "QProgressBar::chunk { background: #0a64c8; }"));
+    Gauge1->setStyleSheet(
+        QStringLiteral("QProgressBar { background: white; border: 2px solid #808080; color: black;"
+                       " text-align: center; }"
+                       "QProgressBar::chunk { background: #0a64c8; }"));
 
     LBL_CARREGANDO = new QLabel(QStringLiteral("Carregando..."), this);
     LBL_CARREGANDO->setObjectName(QStringLiteral("LBL_CARREGANDO"));

@@ -43,23 +43,26 @@ TForm_avisoResolucao::TForm_avisoResolucao(QWidget* parent) : QDialog(parent)
     const QString aqua = QStringLiteral("color: #00ffff; font-family: Arial; font-size: 13px;");
     const QString yellow = QStringLiteral("<span style='color:#ffff00; font-weight:bold;'>%1</span>");
 
-    auto* title = addLabel(this, QStringLiteral("Label1"), QStringLiteral(" ALERTA SOBRE RESOLUÇÃO DE VÍDEO  "),
-                           QRect(2, 2, 595, 34),
-                           QStringLiteral("background: #ff0000; color: white; font-family: Arial; font-size: 18px;"
-                                          " font-weight: bold;"),
-                           false);
+    auto* title =
+        addLabel(this, QStringLiteral("Label1"), QStringLiteral(" ALERTA SOBRE RESOLUÇÃO DE VÍDEO  "),
+                 QRect(2, 2, 595, 34),
+                 QStringLiteral("background: #ff0000; color: white; font-family: Arial; font-size: 18px;"
+                                " font-weight: bold;"),
+                 false);
     title->setAlignment(Qt::AlignCenter);
 
-    addLabel(this, QStringLiteral("Label2"),
-             QStringLiteral("A Resolução de Vídeo/Tela identificada em seu Monitor não é a mais adequada para "
-                            "trabalhar com o Valtremonia. Algumas TELAS nessa sua resolução atual podem aparacer "
-                            "cortadas ou não mostrarem todos os elementos. "),
-             QRect(16, 48, 567, 56), white);
-    addLabel(this, QStringLiteral("Label3"),
-             QStringLiteral("<span style='color:#ff00ff; font-weight:bold;'>Resolução Ideal: 1366 x 768</span>"
-                            ".Caso seja inferior não ficará adequado para trabalhar. Caso seja superior, pode ser "
-                            "usado e só as prévias de impressão em tela dará um pouco de divergência."),
-             QRect(16, 110, 567, 56), white);
+    addLabel(
+        this, QStringLiteral("Label2"),
+        QStringLiteral("A Resolução de Vídeo/Tela identificada em seu Monitor não é a mais adequada para "
+                       "trabalhar com o Valtremonia. Algumas TELAS nessa sua resolução atual podem aparacer "
+                       "cortadas ou não mostrarem todos os elementos. "),
+        QRect(16, 48, 567, 56), white);
+    addLabel(
+        this, QStringLiteral("Label3"),
+        QStringLiteral("<span style='color:#ff00ff; font-weight:bold;'>Resolução Ideal: 1366 x 768</span>"
+                       ".Caso seja inferior não ficará adequado para trabalhar. Caso seja superior, pode ser "
+                       "usado e só as prévias de impressão em tela dará um pouco de divergência."),
+        QRect(16, 110, 567, 56), white);
     addLabel(this, QStringLiteral("Label4"), QStringLiteral("Como Trocar a Resolução em seu Windows 10/11:"),
              QRect(16, 176, 567, 20), white + QStringLiteral(" font-weight: bold; font-size: 14px;"), false);
     addLabel(this, QStringLiteral("Label5"),
@@ -70,11 +73,12 @@ TForm_avisoResolucao::TForm_avisoResolucao(QWidget* parent) : QDialog(parent)
              QStringLiteral("2 - No menu que aparecer, escolha %1.")
                  .arg(yellow.arg(QStringLiteral("Configurações de exibição"))),
              QRect(16, 244, 567, 20), aqua);
-    addLabel(this, QStringLiteral("Label7"),
-             QStringLiteral("3 - Em Resolução da tela, escolha %1 como mostra a figura abaixo, depois feche e "
-                            "reabra o Valtremonia.")
-                 .arg(yellow.arg(QStringLiteral("1366 x 768"))),
-             QRect(16, 270, 567, 36), aqua);
+    addLabel(
+        this, QStringLiteral("Label7"),
+        QStringLiteral("3 - Em Resolução da tela, escolha %1 como mostra a figura abaixo, depois feche e "
+                       "reabra o Valtremonia.")
+            .arg(yellow.arg(QStringLiteral("1366 x 768"))),
+        QRect(16, 270, 567, 36), aqua);
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));

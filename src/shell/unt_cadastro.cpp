@@ -3,14 +3,16 @@
 #include "common/cardmodel.h"
 #include "common/eventrecord.h"
 #include "common/scrambler.h"
+#include "common/shortdate.h"
 #include "common/usererror.h"
 #include "platform/messages.h"
+#include "report/output.h"
+#include "report/preview.h"
 #include "shell/hotspot.h"
 #include "shell/modelactivation.h"
 #include "shell/modelart.h"
 #include "shell/prizelist.h"
 #include "shell/tform1base.h"
-#include "report/output.h"
 #include "shell/unt_modelobingos.h"
 
 #include <QApplication>
@@ -60,18 +62,19 @@ QGroupBox* box(QWidget* parent, const QString& name, const QString& title, const
     group->setObjectName(name);
     group->setGeometry(geometry);
     group->setFont(arial(12, true));
-    group->setStyleSheet(
-        QStringLiteral("QGroupBox { background: #f4f7fb; border: 1px solid #8aa2c0; border-radius: 6px;"
-                       " margin-top: 8px; }"
-                       "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; color: #0d2c54; }"));
+    group->setStyleSheet(QStringLiteral(
+        "QGroupBox { background: #f4f7fb; border: 1px solid #8aa2c0; border-radius: 6px;"
+        " margin-top: 8px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; color: #0d2c54; }"));
     return group;
 }
 
 // Fields whose edits refuse a typed apostrophe or double quote (they reach HTML pages).
 bool refusesQuotes(const QString& field)
 {
-    static const QStringList header = {QStringLiteral("TITULO"), QStringLiteral("PROMOVIDO"), QStringLiteral("Local"),
-                                       QStringLiteral("ORGANIZAÇÃO"), QStringLiteral("RODAPÉ")};
+    static const QStringList header = {QStringLiteral("TITULO"), QStringLiteral("PROMOVIDO"),
+                                       QStringLiteral("Local"), QStringLiteral("ORGANIZAÇÃO"),
+                                       QStringLiteral("RODAPÉ")};
     return header.contains(field) || common::eventrecord::prizeFields().contains(field);
 }
 
@@ -166,7 +169,8 @@ QLineEdit* TForm_cadastro::addTextEdit(QWidget* parent, const QString& name, con
     if (width > 0)
         edit->setMaxLength(width);
     edit->installEventFilter(this);
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { setField(field, text); });
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, field](const QString& text) { setField(field, text); });
     return edit;
 }
 
@@ -179,12 +183,14 @@ void TForm_cadastro::buildWindow()
     DBEdit1 = addTextEdit(cab, QStringLiteral("DBEdit1"), QStringLiteral("TITULO"), 80, {14, 44, 372, 28});
     DBEdit1->setToolTip(hint);
     caption(cab, QStringLiteral("PROMOVIDO POR"), {14, 82});
-    DBEdit2 = addTextEdit(cab, QStringLiteral("DBEdit2"), QStringLiteral("PROMOVIDO"), 100, {14, 100, 372, 28});
+    DBEdit2 =
+        addTextEdit(cab, QStringLiteral("DBEdit2"), QStringLiteral("PROMOVIDO"), 100, {14, 100, 372, 28});
     caption(cab, QStringLiteral("LOCAL"), {14, 138});
     DBEdit3 = addTextEdit(cab, QStringLiteral("DBEdit3"), QStringLiteral("Local"), 100, {14, 156, 372, 28});
 
     auto* rod = box(this, QStringLiteral("GroupBox2"), QStringLiteral("RODAPÉ"), {10, 224, 400, 106});
-    DBEDIT4 = addTextEdit(rod, QStringLiteral("DBEDIT4"), QStringLiteral("ORGANIZAÇÃO"), 150, {14, 30, 372, 28});
+    DBEDIT4 =
+        addTextEdit(rod, QStringLiteral("DBEDIT4"), QStringLiteral("ORGANIZAÇÃO"), 150, {14, 30, 372, 28});
     DBEdit5 = addTextEdit(rod, QStringLiteral("DBEdit5"), QStringLiteral("RODAPÉ"), 150, {14, 66, 372, 28});
 
     auto* dados = box(this, QStringLiteral("GroupBox3"), QString(), {10, 338, 400, 78});
@@ -243,28 +249,40 @@ void TForm_cadastro::buildWindow()
     BitBtn1->setFont(arial(13, true));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { run(&TForm_cadastro::BitBtn1Click); });
 
-    auto* modelo = box(this, QStringLiteral("GroupBox5"), QStringLiteral("MODELO DO BINGO"), {420, 6, 417, 496});
+    auto* modelo =
+        box(this, QStringLiteral("GroupBox5"), QStringLiteral("MODELO DO BINGO"), {420, 6, 417, 496});
     const QSize picture(120, 156);
     const QList<QPair<int, QPoint>> places = {
         {15, {14, 30}}, {20, {148, 30}}, {24, {282, 30}}, {25, {81, 222}}, {10, {215, 222}}};
     for (const auto& [model, at] : places) {
-        auto* image = new Hotspot(QStringLiteral("img_modelo") + QString::number(model), QRect(at, picture), modelo);
+        auto* image =
+            new Hotspot(QStringLiteral("img_modelo") + QString::number(model), QRect(at, picture), modelo);
         image->setPixmap(modelart::modelPicture(model, picture));
-        connect(image, &Hotspot::clicked, this, [this, model = model] {
-            platform::guarded([&] { img_modeloClick(model); }, this);
-        });
+        connect(image, &Hotspot::clicked, this,
+                [this, model = model] { platform::guarded([&] { img_modeloClick(model); }, this); });
         switch (model) {
-        case 15: img_modelo15 = image; break;
-        case 20: img_modelo20 = image; break;
-        case 24: img_modelo24 = image; break;
-        case 25: img_modelo25 = image; break;
-        default: img_modelo10 = image; break;
+        case 15:
+            img_modelo15 = image;
+            break;
+        case 20:
+            img_modelo20 = image;
+            break;
+        case 24:
+            img_modelo24 = image;
+            break;
+        case 25:
+            img_modelo25 = image;
+            break;
+        default:
+            img_modelo10 = image;
+            break;
         }
     }
     Shp_selecionado = new QFrame(modelo);
     Shp_selecionado->setObjectName(QStringLiteral("Shp_selecionado"));
     Shp_selecionado->resize(picture);
-    Shp_selecionado->setStyleSheet(QStringLiteral("QFrame { border: 3px solid #ff0000; background: transparent; }"));
+    Shp_selecionado->setStyleSheet(
+        QStringLiteral("QFrame { border: 3px solid #ff0000; background: transparent; }"));
     Shp_selecionado->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shp_selecionado->hide();
 
@@ -291,7 +309,8 @@ void TForm_cadastro::buildWindow()
     BTN_GRAVARDADOS->setGeometry(284, 526, 280, 58);
     BTN_GRAVARDADOS->setFont(arial(17, true));
     BTN_GRAVARDADOS->setEnabled(false);
-    connect(BTN_GRAVARDADOS, &QPushButton::clicked, this, [this] { run(&TForm_cadastro::BTN_GRAVARDADOSClick); });
+    connect(BTN_GRAVARDADOS, &QPushButton::clicked, this,
+            [this] { run(&TForm_cadastro::BTN_GRAVARDADOSClick); });
 }
 
 void TForm_cadastro::buildPrizePanel()
@@ -299,8 +318,8 @@ void TForm_cadastro::buildPrizePanel()
     Panel_premios = new QFrame(this);
     Panel_premios->setObjectName(QStringLiteral("Panel_premios"));
     Panel_premios->setGeometry(376, 32, 461, 570);
-    Panel_premios->setStyleSheet(
-        QStringLiteral("QFrame#Panel_premios { background: #263238; border: 2px solid #90a4ae; border-radius: 6px; }"));
+    Panel_premios->setStyleSheet(QStringLiteral(
+        "QFrame#Panel_premios { background: #263238; border: 2px solid #90a4ae; border-radius: 6px; }"));
     auto* title = new QLabel(QStringLiteral("Nº DE PRÊMIOS"), Panel_premios);
     title->setFont(arial(14, true));
     title->setStyleSheet(QStringLiteral("color: #ffeb3b; background: transparent;"));
@@ -311,8 +330,10 @@ void TForm_cadastro::buildPrizePanel()
     CMB_TOTALPREMIO->setFont(arial(13, true));
     for (int i = 1; i <= 15; ++i)
         CMB_TOTALPREMIO->addItem(QString::number(i));
-    connect(CMB_TOTALPREMIO, &QComboBox::activated, this, [this] { run(&TForm_cadastro::CMB_TOTALPREMIOChange); });
-    auto* hint = new QLabel(QStringLiteral("<== Escolha Aqui o Total de Premios a Usar em seu Bingo."), Panel_premios);
+    connect(CMB_TOTALPREMIO, &QComboBox::activated, this,
+            [this] { run(&TForm_cadastro::CMB_TOTALPREMIOChange); });
+    auto* hint =
+        new QLabel(QStringLiteral("<== Escolha Aqui o Total de Premios a Usar em seu Bingo."), Panel_premios);
     hint->setWordWrap(true);
     hint->setFont(arial(11, true));
     hint->setStyleSheet(QStringLiteral("color: #80deea; background: transparent;"));
@@ -346,8 +367,8 @@ void TForm_cadastro::buildPrizePanel()
         connect(b, &QPushButton::clicked, this, [this, handler] { run(handler); });
         return b;
     };
-    btn_salvarpremios = button(QStringLiteral("btn_salvarpremios"), QStringLiteral("CONFIRMAR"), {14, 522, 150, 36},
-                               &TForm_cadastro::btn_salvarpremiosClick);
+    btn_salvarpremios = button(QStringLiteral("btn_salvarpremios"), QStringLiteral("CONFIRMAR"),
+                               {14, 522, 150, 36}, &TForm_cadastro::btn_salvarpremiosClick);
     btn_salvarpremios->setEnabled(false);
     BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("Dicas"), {176, 522, 120, 36},
                      &TForm_cadastro::BitBtn2Click);
@@ -372,12 +393,15 @@ void TForm_cadastro::buildTipsPanel()
     Image8->setPixmap(closeIcon({24, 24}));
     connect(Image8, &Hotspot::clicked, this, [this] { run(&TForm_cadastro::Image8Click); });
     const QStringList tips = {
-        QStringLiteral("Os prêmios informados aqui servem somente para controle quando as cartelas forem desenhadas "
-                       "no Personalizador: nele os prêmios entram na arte impressa da cartela."),
-        QStringLiteral("Até 5 prêmios imprimem em A4 e A5, com chance única, dupla e tripla; com 6 prêmios ainda "
-                       "em A4 ou A5; com mais de 6 prêmios, somente em A4."),
-        QStringLiteral("Com 1 prêmio saem até 4 mini cartelas numa folha, somente nos modelos pré-prontos (ou "
-                       "apenas os números, para uma arte pré-impressa)."),
+        QStringLiteral(
+            "Os prêmios informados aqui servem somente para controle quando as cartelas forem desenhadas "
+            "no Personalizador: nele os prêmios entram na arte impressa da cartela."),
+        QStringLiteral(
+            "Até 5 prêmios imprimem em A4 e A5, com chance única, dupla e tripla; com 6 prêmios ainda "
+            "em A4 ou A5; com mais de 6 prêmios, somente em A4."),
+        QStringLiteral(
+            "Com 1 prêmio saem até 4 mini cartelas numa folha, somente nos modelos pré-prontos (ou "
+            "apenas os números, para uma arte pré-impressa)."),
         QStringLiteral("Com mais de 10 prêmios, as cartelas só podem ser criadas pelo Personalizador."),
     };
     for (int i = 0; i < tips.size(); ++i) {
@@ -418,7 +442,7 @@ void TForm_cadastro::loadFromRecord()
         }
     }
     const QDate date = QDate::fromString(m_row.value(QStringLiteral("REALIZAR")).toString(), Qt::ISODate);
-    DBDateEdit1->setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : QString());
+    DBDateEdit1->setText(common::formatShortDate(date));
     const QTime time = QTime::fromString(m_row.value(QStringLiteral("HORARIO")).toString(), Qt::ISODate);
     DBEdit6->setText(time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QString());
     RxDBCalcEdit1->setValue(m_row.value(QStringLiteral("Valor")).toDouble());
@@ -485,12 +509,18 @@ QString TForm_cadastro::prizeCountText(int model) const
 Hotspot* TForm_cadastro::modelImage(int model) const
 {
     switch (model) {
-    case 15: return img_modelo15;
-    case 20: return img_modelo20;
-    case 24: return img_modelo24;
-    case 25: return img_modelo25;
-    case 10: return img_modelo10;
-    default: return nullptr;
+    case 15:
+        return img_modelo15;
+    case 20:
+        return img_modelo20;
+    case 24:
+        return img_modelo24;
+    case 25:
+        return img_modelo25;
+    case 10:
+        return img_modelo10;
+    default:
+        return nullptr;
     }
 }
 
@@ -559,9 +589,9 @@ bool TForm_cadastro::applyDateText()
         return true;
     const QString text = DBDateEdit1->text();
     // The empty mask assigns nothing: the stored date stays.
-    if (isEmptyDateMask(text))
+    if (common::isEmptyDateMask(text))
         return true;
-    const auto date = parseShortDate(text);
+    const auto date = common::parseShortDate(text);
     if (!date) {
         platform::messages::error(QStringLiteral("Data inválida!"), QStringLiteral("Atenção"), this);
         DBDateEdit1->setFocus();
@@ -603,9 +633,9 @@ void TForm_cadastro::BTN_GRAVARDADOSClick()
 void TForm_cadastro::gravar()
 {
     if (DBEdit1->text().contains(QChar(0x00B4)))
-        throw common::UserError(
-            QStringLiteral("Você digitou um caracte Não Permitido para o Titulo do bingo, que foi um [ ´ ]apóstrofo, "
-                           "favor deixe sem ou mude o título!"));
+        throw common::UserError(QStringLiteral(
+            "Você digitou um caracte Não Permitido para o Titulo do bingo, que foi um [ ´ ]apóstrofo, "
+            "favor deixe sem ou mude o título!"));
     if (!m_editing)
         return;
     const auto activation = activationForModel(ModeloEscolhido);
@@ -618,8 +648,8 @@ void TForm_cadastro::gravar()
     applyTimeText();
     if (Form1->ModeloAtual != ModeloEscolhido)
         m_pending.insert(QStringLiteral("Art_capa"), QString());
-    m_pending.insert(QStringLiteral("ModeloB"),
-                     QString::number(activation->totalBolas) + QLatin1Char('x') + QString::number(ModeloEscolhido));
+    m_pending.insert(QStringLiteral("ModeloB"), QString::number(activation->totalBolas) + QLatin1Char('x') +
+                                                    QString::number(ModeloEscolhido));
     Post();
     BTN_GRAVARDADOS->setEnabled(false);
     platform::messages::showMessage(QStringLiteral("Dados gravados com sucesso!"), this);
@@ -660,8 +690,9 @@ void TForm_cadastro::CMB_TOTALPREMIOChange()
     Edit();
     if (count > 10)
         platform::messages::warning(
-            QStringLiteral("Lembrando que, cartelas com mais de 10 prêmios so pode ser criada em modo PERSONALIADOR. "
-                           "Modelos Pré-Prontos só abaixo de 10 prêmios."),
+            QStringLiteral(
+                "Lembrando que, cartelas com mais de 10 prêmios so pode ser criada em modo PERSONALIADOR. "
+                "Modelos Pré-Prontos só abaixo de 10 prêmios."),
             platform::messages::kValtremonia, this);
 }
 
@@ -706,16 +737,18 @@ void TForm_cadastro::Image8Click()
 void TForm_cadastro::img_sobre_75_25Click()
 {
     platform::messages::information(
-        QStringLiteral("Nesse modelo também se pode fazer uso de TEQUINA. Caso queira dar premiação a quem acertar 5 "
-                       "bolas na vertical/horizontal ou cruzados"),
+        QStringLiteral(
+            "Nesse modelo também se pode fazer uso de TEQUINA. Caso queira dar premiação a quem acertar 5 "
+            "bolas na vertical/horizontal ou cruzados"),
         platform::messages::kValtremonia, this);
 }
 
 void TForm_cadastro::Image4Click()
 {
     platform::messages::information(
-        QStringLiteral("Nesse modelo não está disponível criar cartelas em Modelos Pré-prontos, mas somente criando "
-                       "via Personalizador!"),
+        QStringLiteral(
+            "Nesse modelo não está disponível criar cartelas em Modelos Pré-prontos, mas somente criando "
+            "via Personalizador!"),
         platform::messages::kValtremonia, this);
 }
 
@@ -795,17 +828,6 @@ void TForm_cadastro::closeEvent(QCloseEvent* event)
     m_closing = true;
     Form1->img_cadastroTag = 0;
     QDialog::closeEvent(event);
-}
-
-// --- Prize list for the sales page -------------------------------------------------------
-
-void TForm1Base::TForm1_ListaPremios(quint8 count)
-{
-    const QSqlRecord row = tabIdent->firstRow();
-    QStringList names;
-    for (const QString& field : common::eventrecord::prizeFields())
-        names << (row.isEmpty() ? QString() : row.value(field).toString());
-    TextoPremios = prizeListText(names, count);
 }
 
 } // namespace shell

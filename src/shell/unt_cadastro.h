@@ -30,15 +30,15 @@ public:
     ~TForm_cadastro() override;
 
     // Header, footer and event data (data-aware on tabIdent).
-    QLineEdit* DBEdit1 = nullptr; // TITULO
-    QLineEdit* DBEdit2 = nullptr; // PROMOVIDO
-    QLineEdit* DBEdit3 = nullptr; // Local
-    QLineEdit* DBEDIT4 = nullptr; // ORGANIZAÇÃO
-    QLineEdit* DBEdit5 = nullptr; // RODAPÉ
-    QLineEdit* DBDateEdit1 = nullptr;       // REALIZAR, "dd/mm/yy"
-    QLineEdit* DBEdit6 = nullptr;           // HORARIO, "hh:mm"
+    QLineEdit* DBEdit1 = nullptr;            // TITULO
+    QLineEdit* DBEdit2 = nullptr;            // PROMOVIDO
+    QLineEdit* DBEdit3 = nullptr;            // Local
+    QLineEdit* DBEDIT4 = nullptr;            // ORGANIZAÇÃO
+    QLineEdit* DBEdit5 = nullptr;            // RODAPÉ
+    QLineEdit* DBDateEdit1 = nullptr;        // REALIZAR, "dd/mm/yy"
+    QLineEdit* DBEdit6 = nullptr;            // HORARIO, "hh:mm"
     QDoubleSpinBox* RxDBCalcEdit1 = nullptr; // Valor
-    QLineEdit* DBEdit7 = nullptr;           // Serie
+    QLineEdit* DBEdit7 = nullptr;            // Serie
 
     QPushButton* BitBtn1 = nullptr; // "Premiações"
     QLabel* LBL_TOTAL_PREMIOS = nullptr;
@@ -56,9 +56,9 @@ public:
     // Prize panel.
     QFrame* Panel_premios = nullptr;
     QComboBox* CMB_TOTALPREMIO = nullptr;
-    QList<QLabel*> LBL_; // LBL_1 .. LBL_15
-    QList<QFrame*> Shp;  // Shp1 .. Shp15
-    QList<QLineEdit*> campo; // campo1 .. campo15
+    QList<QLabel*> LBL_;                      // LBL_1 .. LBL_15
+    QList<QFrame*> Shp;                       // Shp1 .. Shp15
+    QList<QLineEdit*> campo;                  // campo1 .. campo15
     QPushButton* btn_salvarpremios = nullptr; // "CONFIRMAR"
     QPushButton* BitBtn2 = nullptr;           // "Dicas"
     QPushButton* BitBtn3 = nullptr;           // "FECHAR"

@@ -4,9 +4,9 @@
 #include "data/database.h"
 #include "data/table.h"
 #include "report/output.h"
+#include "report/preview.h"
 #include "shell/dm_bingo.h"
 #include "shell/modelart.h"
-
 
 namespace shell {
 
@@ -18,8 +18,10 @@ constexpr QSize kCardSize(330, 250);
 
 QStringList modelDescription(int model)
 {
-    const QString pratica = QStringLiteral("NA PRÁTICA VOCÊ PODERÁ CRIAR CARTELAS PERSONALIZADA COM SUA ART OU USAR ");
-    const QString premios = QStringLiteral("MODELOS PRÉ-PRONTOS. PODERÁ TAMBÉM FAZER CARTELAS COM ATÉ 15 PRÊMIOS.");
+    const QString pratica =
+        QStringLiteral("NA PRÁTICA VOCÊ PODERÁ CRIAR CARTELAS PERSONALIZADA COM SUA ART OU USAR ");
+    const QString premios =
+        QStringLiteral("MODELOS PRÉ-PRONTOS. PODERÁ TAMBÉM FAZER CARTELAS COM ATÉ 15 PRÊMIOS.");
     switch (model) {
     case 15:
         return {QStringLiteral("MODELO COM 15 NÚMEROS ( VARIANDO DE 1 A 75 )"), pratica, premios};
@@ -32,7 +34,8 @@ QStringList modelDescription(int model)
     case 10:
         return {QStringLiteral("MODELO COM 10 NÚMEROS ( VARIANDO DE 1 A 60 )"),
                 QStringLiteral("NA PRÁTICA VOCÊ PODERÁ CRIAR CARTELAS PERSONALIZADA COM SUA ART."),
-                QStringLiteral("OBS.:SOMENTE DISPONÍVEL PARA CRIAR VIA PERSONALIZADOR. NÃO HA MODELOS PRÉ-PRONTOS."),
+                QStringLiteral(
+                    "OBS.:SOMENTE DISPONÍVEL PARA CRIAR VIA PERSONALIZADOR. NÃO HA MODELOS PRÉ-PRONTOS."),
                 QStringLiteral("TAMBÉM FAZ CARTELAS COM ATÉ 15 PRÊMIOS.")};
     default:
         return {};
@@ -54,12 +57,18 @@ TForm_ModeloBingos::~TForm_ModeloBingos()
 report::Report* TForm_ModeloBingos::reportOf(int model)
 {
     switch (model) {
-    case 15: return &QR_IMP_MODELO15;
-    case 20: return &QR_IMP_MODELO20;
-    case 24: return &QR_IMP_MODELO24;
-    case 25: return &QR_IMP_MODELO25;
-    case 10: return &QR_IMP_MODELO10;
-    default: return nullptr;
+    case 15:
+        return &QR_IMP_MODELO15;
+    case 20:
+        return &QR_IMP_MODELO20;
+    case 24:
+        return &QR_IMP_MODELO24;
+    case 25:
+        return &QR_IMP_MODELO25;
+    case 10:
+        return &QR_IMP_MODELO10;
+    default:
+        return nullptr;
     }
 }
 
@@ -76,10 +85,9 @@ report::Report TForm_ModeloBingos::buildReport(int model)
     report::Band header(QStringLiteral("PageHeaderBand1"), report::BandKind::PageHeader, 120);
     const QStringList lines = modelDescription(model);
     for (int i = 0; i < lines.size(); ++i) {
-        auto label = report::Element::label(QStringLiteral("QRLabel%1").arg(i + 1), lines.at(i),
-                                            QRectF(8, 10 + i * 24, 700, 20),
-                                            report::fontPx(QStringLiteral("Arial"), i == 0 ? 16 : 12, i == 0),
-                                            false);
+        auto label = report::Element::label(
+            QStringLiteral("QRLabel%1").arg(i + 1), lines.at(i), QRectF(8, 10 + i * 24, 700, 20),
+            report::fontPx(QStringLiteral("Arial"), i == 0 ? 16 : 12, i == 0), false);
         header.add(label);
     }
     header.add(report::Element::line(QStringLiteral("QRShape1"), report::LineDirection::Horizontal,

@@ -31,12 +31,18 @@ void TestCardTable::models_data()
     QTest::addColumn<int>("balls");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("atRest");
-    QTest::newRow("75x20") << "75x20" << 20 << 75 << "cartelas.DB" << "bingo.txt";
-    QTest::newRow("empty means 75x20") << "" << 20 << 75 << "cartelas.DB" << "bingo.txt";
-    QTest::newRow("75x25") << "75x25" << 25 << 75 << "cartelas25.DB" << "bingo25.txt";
-    QTest::newRow("75x24") << "75x24" << 24 << 75 << "cartelas24.DB" << "bingo24.txt";
-    QTest::newRow("75x15") << "75x15" << 15 << 75 << "cartelas15.DB" << "bingo15.txt";
-    QTest::newRow("60x10") << "60x10" << 10 << 60 << "cartelas10.DB" << "bingo10.txt";
+    QTest::newRow("75x20") << "75x20" << 20 << 75 << "cartelas.DB"
+                           << "bingo.txt";
+    QTest::newRow("empty means 75x20") << "" << 20 << 75 << "cartelas.DB"
+                                       << "bingo.txt";
+    QTest::newRow("75x25") << "75x25" << 25 << 75 << "cartelas25.DB"
+                           << "bingo25.txt";
+    QTest::newRow("75x24") << "75x24" << 24 << 75 << "cartelas24.DB"
+                           << "bingo24.txt";
+    QTest::newRow("75x15") << "75x15" << 15 << 75 << "cartelas15.DB"
+                           << "bingo15.txt";
+    QTest::newRow("60x10") << "60x10" << 10 << 60 << "cartelas10.DB"
+                           << "bingo10.txt";
 }
 
 void TestCardTable::models()

@@ -41,10 +41,14 @@ void TestDatabase::resolverIgnoresCase_data()
 {
     QTest::addColumn<QString>("onDisk");
     QTest::addColumn<QString>("asked");
-    QTest::newRow("same case") << "cartelas.db" << "cartelas.db";
-    QTest::newRow("upper extension") << "cartelas25.db" << "Cartelas25.DB";
-    QTest::newRow("mixed name on disk") << "Bingo15.TXT" << "bingo15.txt";
-    QTest::newRow("sub-folder") << "Public/img_tmp.ini" << "public\\IMG_TMP.INI";
+    QTest::newRow("same case") << "cartelas.db"
+                               << "cartelas.db";
+    QTest::newRow("upper extension") << "cartelas25.db"
+                                     << "Cartelas25.DB";
+    QTest::newRow("mixed name on disk") << "Bingo15.TXT"
+                                        << "bingo15.txt";
+    QTest::newRow("sub-folder") << "Public/img_tmp.ini"
+                                << "public\\IMG_TMP.INI";
 }
 
 void TestDatabase::resolverIgnoresCase()
@@ -79,7 +83,8 @@ void TestDatabase::renameNeverOverwrites()
         touch(dir.filePath(QStringLiteral("bingo.txt")), "source");
     if (target)
         touch(dir.filePath(QStringLiteral("cartelas.db")), "target");
-    QCOMPARE(data::renameNoOverwrite(dir.path(), QStringLiteral("Bingo.txt"), QStringLiteral("cartelas.db")), renamed);
+    QCOMPARE(data::renameNoOverwrite(dir.path(), QStringLiteral("Bingo.txt"), QStringLiteral("cartelas.db")),
+             renamed);
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("cartelas.db"))), source || target);
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("bingo.txt"))), source && target);
     if (target) {
@@ -108,7 +113,8 @@ void TestDatabase::reconnectClosesEveryTable()
     QCOMPARE(closedA.count(), 1);
     QCOMPARE(closedB.count(), 1);
     // The old folder's files are free: they can be moved away at once.
-    QVERIFY(QFile::rename(first.filePath(QStringLiteral("cartelas.db")), first.filePath(QStringLiteral("bingo.txt"))));
+    QVERIFY(QFile::rename(first.filePath(QStringLiteral("cartelas.db")),
+                          first.filePath(QStringLiteral("bingo.txt"))));
     // The new folder has no such table: opening it now reports it.
     QVERIFY_THROWS_EXCEPTION(common::UserError, a.open());
 }
@@ -153,7 +159,8 @@ void TestDatabase::joinAttachesOtherFiles()
                        {QStringLiteral("Nome"), common::ColumnType::Text, 50}};
     db.createTable(sellers);
     db.createTable(common::cardtable::definition(common::CardModel::byNumbers(20)));
-    db.exec(QStringLiteral("cadVendedor.db"), QStringLiteral("INSERT INTO cadVendedor VALUES (7, ?)"), {"Ana"});
+    db.exec(QStringLiteral("cadVendedor.db"), QStringLiteral("INSERT INTO cadVendedor VALUES (7, ?)"),
+            {"Ana"});
     db.exec(QStringLiteral("cartelas.db"),
             QStringLiteral("INSERT INTO cartelas (Cartela, Vendedor) VALUES (1, 'Ana'), (2, 'Bia')"));
     const auto rows = db.select(QStringLiteral("cartelas.db"), {QStringLiteral("CADVENDEDOR.DB")},
@@ -163,7 +170,8 @@ void TestDatabase::joinAttachesOtherFiles()
     QCOMPARE(rows.first().value(QStringLiteral("Codvend")).toInt(), 7);
     // Detached again: the joined file is free.
     db.closeFile(QStringLiteral("cadVendedor.db"));
-    QVERIFY(QFile::rename(dir.filePath(QStringLiteral("cadVendedor.db")), dir.filePath(QStringLiteral("moved.db"))));
+    QVERIFY(QFile::rename(dir.filePath(QStringLiteral("cadVendedor.db")),
+                          dir.filePath(QStringLiteral("moved.db"))));
 }
 
 void TestDatabase::closeFileReleasesTheFile()

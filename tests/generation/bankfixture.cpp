@@ -18,8 +18,8 @@ Bank::Bank(int modelNumbers) : m_model(&common::CardModel::byNumbers(modelNumber
     m_db->setFolder(m_dir.path());
     m_db->createTable(common::cardtable::definition(*m_model));
     m_db->createTable(common::eventrecord::definition());
-    m_db->exec(QStringLiteral("identifica.DB"), QStringLiteral("INSERT INTO \"identifica\" (\"ModeloB\") VALUES (?)"),
-               {m_model->displayName});
+    m_db->exec(QStringLiteral("identifica.DB"),
+               QStringLiteral("INSERT INTO \"identifica\" (\"ModeloB\") VALUES (?)"), {m_model->displayName});
     m_cards = std::make_unique<data::Table>(m_db.get(), m_model->cardTableFile());
     m_event = std::make_unique<data::Table>(m_db.get(), QStringLiteral("identifica.DB"));
 }

@@ -12,7 +12,6 @@
 
 #include <QList>
 #include <QTemporaryDir>
-
 #include <memory>
 
 namespace fixture {

@@ -1,5 +1,4 @@
 #include "bankfixture.h"
-
 #include "generation/bankdeletion.h"
 #include "generation/cardgenerator.h"
 #include "generation/chancecounts.h"
@@ -68,11 +67,15 @@ void TestBankDeletion::clearChanceGrids()
     QStringList anyField;
     for (int s = 1; s <= model; ++s)
         anyField << QStringLiteral("A%1C%2 IS NOT NULL").arg(s).arg(chance);
-    QCOMPARE(sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, anyField.join(" OR "))), 0);
+    QCOMPARE(
+        sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, anyField.join(" OR "))),
+        0);
     // The other chance's grids, the scores and the cards stay.
     QCOMPARE(other(5 - chance), otherBefore);
-    QCOMPARE(sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PONTOS_C2=5 AND PONTOS_C3=6").arg(table)),
-             100);
+    QCOMPARE(
+        sqlNumber(file,
+                  QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PONTOS_C2=5 AND PONTOS_C3=6").arg(table)),
+        100);
     QCOMPARE(ChanceCounts::read(bank.cards()).c1, 100);
 }
 

@@ -1,5 +1,4 @@
 #include "bankfixture.h"
-
 #include "common/cardtable.h"
 #include "common/usererror.h"
 #include "generation/cardgenerator.h"
@@ -32,7 +31,10 @@ qint64 badGrids(const QString& file, const common::CardModel& model, const QStri
     QStringList bad;
     for (int s = 1; s <= model.numbers; ++s) {
         const auto range = model.columnRange(model.columnOfSlot(s));
-        bad << QStringLiteral("%1 IS NULL OR %1<%2 OR %1>%3").arg(field(s, chance)).arg(range.low).arg(range.high);
+        bad << QStringLiteral("%1 IS NULL OR %1<%2 OR %1>%3")
+                   .arg(field(s, chance))
+                   .arg(range.low)
+                   .arg(range.high);
         if (s < model.numbers)
             bad << QStringLiteral("%1>=%2").arg(field(s, chance), field(s + 1, chance));
     }
@@ -54,7 +56,8 @@ qint64 equalGrids(const QString& file, const common::CardModel& model, const QSt
     QStringList on;
     for (int s = 1; s <= model.numbers; ++s)
         on << QStringLiteral("a.%1=b.%2").arg(field(s, c1), field(s, c2));
-    return sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 a JOIN %1 b ON %2").arg(table, on.join(" AND ")));
+    return sqlNumber(
+        file, QStringLiteral("SELECT COUNT(*) FROM %1 a JOIN %1 b ON %2").arg(table, on.join(" AND ")));
 }
 
 // True when the cards are numbered 1 to N without a gap, with Cod_barra in six digits.
@@ -117,11 +120,11 @@ void TestCardGenerator::gridsFollowTheRules()
     QVERIFY(numberedWithoutGaps(file, table));
     QCOMPARE(sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 1500);
     // Chance grids lie on cards 1 to C2 and 1 to C3.
-    QCOMPARE(fixture::sqlRows(file, QStringLiteral("SELECT COUNT(*)||'/'||MAX(Cartela) FROM %1 WHERE A1C2>0")
-                                        .arg(table)),
+    QCOMPARE(fixture::sqlRows(
+                 file, QStringLiteral("SELECT COUNT(*)||'/'||MAX(Cartela) FROM %1 WHERE A1C2>0").arg(table)),
              QStringList{"1200/1200"});
-    QCOMPARE(fixture::sqlRows(file, QStringLiteral("SELECT COUNT(*)||'/'||MAX(Cartela) FROM %1 WHERE A1C3>0")
-                                        .arg(table)),
+    QCOMPARE(fixture::sqlRows(
+                 file, QStringLiteral("SELECT COUNT(*)||'/'||MAX(Cartela) FROM %1 WHERE A1C3>0").arg(table)),
              QStringList{"800/800"});
     for (int c = 1; c <= 3; ++c) {
         QCOMPARE(badGrids(file, m, table, c), 0);
@@ -133,8 +136,10 @@ void TestCardGenerator::gridsFollowTheRules()
     QCOMPARE(equalGrids(file, m, table, 1, 3), 0);
     QCOMPARE(equalGrids(file, m, table, 2, 3), 0);
     if (model == 24) // the free centre: column 3 holds four numbers
-        QCOMPARE(sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE A11<31 OR A14>45 OR A15<46").arg(table)),
-                 0);
+        QCOMPARE(
+            sqlNumber(file,
+                      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE A11<31 OR A14>45 OR A15<46").arg(table)),
+            0);
 }
 
 void TestCardGenerator::columnsMixLowAndHighNumbers()
@@ -197,7 +202,8 @@ void TestCardGenerator::secondBlockMatchRedrawsLastColumns()
     // w's first columns with x's last ones repeat x's second block: only the last columns
     // are drawn again (as w's), so the card becomes w.
     const int k = rules.redrawFrom;
-    random.queue = fixture::drawsFor(w, m, 1, k - 1) + fixture::drawsFor(x, m, k, 5) + fixture::drawsFor(w, m, k, 5);
+    random.queue =
+        fixture::drawsFor(w, m, 1, k - 1) + fixture::drawsFor(x, m, k, 5) + fixture::drawsFor(w, m, k, 5);
     gen.run(1, 1, 1);
     QCOMPARE(random.outOfRange, 0);
     QVERIFY(random.queue.isEmpty());
@@ -295,7 +301,8 @@ void TestCardGenerator::requestChecks_data()
     QTest::newRow("chance 2 past C1") << 100 << 40 << 0 << 2 << 61 << "A Chance Dupla deverá" << plain;
     QTest::newRow("chance 3 up to C2") << 100 << 40 << 10 << 3 << 30 << "" << 0;
     QTest::newRow("chance 3 past C2") << 100 << 40 << 10 << 3 << 31 << "A Chance Tripla deverá" << plain;
-    QTest::newRow("chance 3 without chance 2") << 100 << 0 << 0 << 3 << 1 << "A Chance Tripla deverá" << plain;
+    QTest::newRow("chance 3 without chance 2")
+        << 100 << 0 << 0 << 3 << 1 << "A Chance Tripla deverá" << plain;
     QTest::newRow("nothing to add") << 100 << 0 << 0 << 1 << 0 << "Por favor, preencha o campo" << warning;
     QTest::newRow("up to 999999") << 999990 << 0 << 0 << 1 << 9 << "" << 0;
     QTest::newRow("past 999999") << 999990 << 0 << 0 << 1 << 10 << "O banco de cartelas comporta" << error;
@@ -372,8 +379,9 @@ void TestCardGenerator::stopAndResume()
     QCOMPARE(gen.run(2, 0, 400, stopAt50).done, 50);
     QCOMPARE(ChanceCounts::read(bank.cards()).c2, 50);
     gen.run(2, 50, 350);
-    QCOMPARE(fixture::sqlRows(bank.cardFile(), "SELECT COUNT(*)||'/'||MAX(Cartela) FROM cartelas24 WHERE A1C2>0"),
-             QStringList{"400/400"});
+    QCOMPARE(
+        fixture::sqlRows(bank.cardFile(), "SELECT COUNT(*)||'/'||MAX(Cartela) FROM cartelas24 WHERE A1C2>0"),
+        QStringList{"400/400"});
 }
 
 void TestCardGenerator::declinedStopGoesOn()

@@ -1,5 +1,3 @@
-#include "testsupport.h"
-
 #include "common/cardmodel.h"
 #include "common/scrambler.h"
 #include "data/table.h"
@@ -11,6 +9,7 @@
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
 #include "shell/tform1base.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,7 +22,6 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
-
 #include <memory>
 
 using generation::TForm_gerar_imp;
@@ -45,7 +43,8 @@ public:
         const auto& cm = common::CardModel::byNumbers(model);
         form1->tabIdent->updateFirstRow(
             {{"ModeloB", cm.displayName},
-             {cm.perModelField("Total_premio"), common::scrambleText(QString::number(prizes), form1->scramblerKey())}});
+             {cm.perModelField("Total_premio"),
+              common::scrambleText(QString::number(prizes), form1->scramblerKey())}});
         form1->TForm1_AtivarModeloBingo();
     }
     ~Event()
@@ -58,12 +57,14 @@ public:
     void generate(int chance, int count)
     {
         generation::SeededRandom random(form1->ModeloAtual * 7 + chance);
-        const int start = chance == 1 ? cards().count() : cards().count(QStringLiteral("A1C%1>0").arg(chance));
+        const int start =
+            chance == 1 ? cards().count() : cards().count(QStringLiteral("A1C%1>0").arg(chance));
         generation::CardGenerator(cards(), form1->ModeloAtual, random).run(chance, start, count);
     }
     void prepare(int total)
     {
-        cards().exec(QStringLiteral("UPDATE %1 SET Codigo_cab=1 WHERE Cartela<=?").arg(cards().sqlName()), {total});
+        cards().exec(QStringLiteral("UPDATE %1 SET Codigo_cab=1 WHERE Cartela<=?").arg(cards().sqlName()),
+                     {total});
         generation::EventTotals::store(*form1->tabIdent, model(), form1->scramblerKey(), total,
                                        QStringLiteral("Bingo Ativo"));
     }
@@ -133,7 +134,8 @@ void TestGerarImp::opensWithTheBankAndTheEventTotals()
     QCOMPARE(choice.chance, -1);
     // A picture of the window as it opens, to look at.
     w.showSecurityCodeButtons();
-    const QString grab = QDir(qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath())).filePath("gerar_imp.png");
+    const QString grab =
+        QDir(qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath())).filePath("gerar_imp.png");
     QVERIFY(w.grab().save(grab));
 }
 
@@ -166,7 +168,8 @@ void TestGerarImp::runLocksTheWindowAndCanBeStoppedAgain()
         QCOMPARE(enabledDuringRun, QStringList{"btn_parar"});
         QVERIFY(!closedDuringRun);
         QVERIFY(recorder.texts().join("|").contains("Ainda foram geradas...:"));
-        QCOMPARE(recorder.messages.first().text, QStringLiteral("Deseja PARAR o processo de Criação das cartelas?"));
+        QCOMPARE(recorder.messages.first().text,
+                 QStringLiteral("Deseja PARAR o processo de Criação das cartelas?"));
         QCOMPARE(recorder.messages.first().caption, QStringLiteral("Gerar Cartelas"));
         QVERIFY(!recorder.messages.first().defaultYes);
         QVERIFY(lastText(recorder).startsWith("Cartelas geradas com Sucesso."));
@@ -202,8 +205,9 @@ void TestGerarImp::errorInARunRestoresTheWindow()
     QVERIFY(lastText(recorder).contains("disco cheio"));
     QCOMPARE(w.ED_SALDOATUAL->text(), QStringLiteral("4"));
     QVERIFY(!w.isRunning());
-    for (QWidget* widget : std::initializer_list<QWidget*>{w.bt_gerar, w.bt_Excluir, w.Btn_preparar, w.Btn_zerar,
-                                                          w.RadioButton2, w.Edit2, w.CMB_TIPO, w.BTN_PERSON})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{w.bt_gerar, w.bt_Excluir, w.Btn_preparar, w.Btn_zerar,
+                                         w.RadioButton2, w.Edit2, w.CMB_TIPO, w.BTN_PERSON})
         QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));
     QVERIFY(!w.btn_parar->isEnabled());
 }
@@ -214,11 +218,15 @@ void TestGerarImp::runRefusals_data()
     QTest::addColumn<int>("chance"); // 0: none chosen
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no chance chosen") << 10 << 0 << "5" << "Favor, escolha um Tipo de Cartela a ser Criada!";
-    QTest::newRow("chance 2 on an empty bank") << 0 << 2 << "5"
-                                               << "Será necessário 1º criar Cartelas Tipo Tradicional. Marque essa opção!";
-    QTest::newRow("more chance 2 than cards") << 10 << 2 << "11" << "A Chance Dupla deverá ter";
-    QTest::newRow("nothing to add") << 10 << 1 << "0" << "Por favor, preencha o campo 'ACrescentar'!";
+    QTest::newRow("no chance chosen") << 10 << 0 << "5"
+                                      << "Favor, escolha um Tipo de Cartela a ser Criada!";
+    QTest::newRow("chance 2 on an empty bank")
+        << 0 << 2 << "5"
+        << "Será necessário 1º criar Cartelas Tipo Tradicional. Marque essa opção!";
+    QTest::newRow("more chance 2 than cards") << 10 << 2 << "11"
+                                              << "A Chance Dupla deverá ter";
+    QTest::newRow("nothing to add") << 10 << 1 << "0"
+                                    << "Por favor, preencha o campo 'ACrescentar'!";
 }
 
 void TestGerarImp::runRefusals()
@@ -274,7 +282,8 @@ void TestGerarImp::prepareRepareAndZero()
     QCOMPARE(generation::Repreparar, quint8(0));
     w.Lbl_TotalPremio->setText("5");
     w.Btn_preparar->click();
-    QCOMPARE(lastText(recorder), QStringLiteral("Favor, informe uma quantidade de cartelas a ser preparada."));
+    QCOMPARE(lastText(recorder),
+             QStringLiteral("Favor, informe uma quantidade de cartelas a ser preparada."));
 
     // Zeroing, after the question.
     recorder.answers = {true};
@@ -297,13 +306,14 @@ void TestGerarImp::chanceChooser_data()
     QTest::addColumn<int>("chanceAfter");
     QTest::addColumn<QString>("message"); // start of the message, or empty
     QTest::newRow("6 prizes, single") << 20 << 6 << 0 << false << QStringList{"A4", "A5"} << 0 << "";
-    QTest::newRow("6 prizes, double") << 20 << 6 << 1 << false << QStringList{} << 1
-                                      << "Não está Disponível criar Cartelas Dupla/Tripla";
+    QTest::newRow("6 prizes, double")
+        << 20 << 6 << 1 << false << QStringList{} << 1 << "Não está Disponível criar Cartelas Dupla/Tripla";
     QTest::newRow("3 prizes on 75x15") << 15 << 3 << 1 << false << QStringList{"A4", "A5", "P3"} << 1 << "";
     QTest::newRow("3 prizes on 75x24") << 24 << 3 << 2 << false << QStringList{"A4", "A5"} << 2 << "";
     QTest::newRow("5 prizes, triple") << 25 << 5 << 2 << false << QStringList{"A4", "A5"} << 2 << "";
-    QTest::newRow("triple without chance-2 grids") << 20 << 3 << 2 << true << QStringList{"A4"} << 0
-                                                   << "Sera necessário criar mais cartelas para uso com Dupla chance";
+    QTest::newRow("triple without chance-2 grids")
+        << 20 << 3 << 2 << true << QStringList{"A4"} << 0
+        << "Sera necessário criar mais cartelas para uso com Dupla chance";
 }
 
 void TestGerarImp::chanceChooser()
@@ -348,7 +358,8 @@ void TestGerarImp::formatChooser_data()
     QTest::newRow("A5") << 5 << 1 << 1 << QStringList{"Vertical", "Horizontal"} << "";
     QTest::newRow("P3, double") << 3 << 1 << 2 << QStringList{"Horizontal"} << "";
     QTest::newRow("P3, triple with 2 prizes") << 2 << 2 << 2 << QStringList{"Horizontal"} << "";
-    QTest::newRow("P3, triple with 3 prizes") << 3 << 2 << 2 << QStringList{} << "Não é permitido usar Tripla Chance";
+    QTest::newRow("P3, triple with 3 prizes")
+        << 3 << 2 << 2 << QStringList{} << "Não é permitido usar Tripla Chance";
 }
 
 void TestGerarImp::formatChooser()
@@ -404,9 +415,9 @@ void TestGerarImp::designerButtonChecks()
     // 98 cards marked against 100 in the event.
     event.cards().exec("UPDATE cartelas SET Codigo_cab=NULL WHERE Cartela>98");
     w.BTN_PERSON->click();
-    QVERIFY(lastText(recorder).startsWith(
-        "Está havendo uma divergênia no Total de Cartelas preparada entre as do Banco de Dados...[ 98] com o Total "
-        "Ativo nesse Bingo...[ 100 ]\r\r"));
+    QVERIFY(lastText(recorder).startsWith("Está havendo uma divergênia no Total de Cartelas preparada entre "
+                                          "as do Banco de Dados...[ 98] com o Total "
+                                          "Ativo nesse Bingo...[ 100 ]\r\r"));
     w.Lbl_totalCart->setText("0");
     w.BTN_PERSON->click();
     QVERIFY(lastText(recorder).startsWith("ATENÇÃO... Você não Preparou Cartelas"));
@@ -522,7 +533,8 @@ void TestGerarImp::closing()
         w.show();
         w.reject();
         QVERIFY(w.isVisible());
-        QVERIFY(lastText(recorder).startsWith("O Modelo de bingo 75x20 é o único que não pode ficar INATIVO"));
+        QVERIFY(
+            lastText(recorder).startsWith("O Modelo de bingo 75x20 é o único que não pode ficar INATIVO"));
     }
     {
         Event event(15);
@@ -557,7 +569,8 @@ void TestGerarImp::securityCodesFromTheWindow()
     recorder.answers = {true};
     bool stopEnabled = false;
     QTimer::singleShot(0, &w, [&] {
-        stopEnabled = w.btn_pararQrCode->isEnabled() && !w.bt_gerar->isEnabled() && !w.BTN_GerarQRC->isEnabled();
+        stopEnabled =
+            w.btn_pararQrCode->isEnabled() && !w.bt_gerar->isEnabled() && !w.BTN_GerarQRC->isEnabled();
         w.btn_pararQrCode->click();
     });
     w.BTN_GerarQRC->click();

@@ -1,5 +1,4 @@
 #include "bankfixture.h"
-
 #include "common/scrambler.h"
 #include "common/usererror.h"
 #include "generation/preparation.h"
@@ -19,15 +18,17 @@ constexpr quint8 kKey = common::kDefaultScramblerKey;
 // "min..max/count" of the prepared cards.
 QString preparedCards(fixture::Bank& bank)
 {
-    return sqlRows(bank.cardFile(), QStringLiteral("SELECT COALESCE(MIN(Cartela),0)||'..'||COALESCE(MAX(Cartela),0)"
-                                                   "||'/'||COUNT(*) FROM %1 WHERE Codigo_cab=1")
-                                        .arg(bank.cards().sqlName()))
+    return sqlRows(bank.cardFile(),
+                   QStringLiteral("SELECT COALESCE(MIN(Cartela),0)||'..'||COALESCE(MAX(Cartela),0)"
+                                  "||'/'||COUNT(*) FROM %1 WHERE Codigo_cab=1")
+                       .arg(bank.cards().sqlName()))
         .value(0);
 }
 
 void mark(fixture::Bank& bank, int from, int to)
 {
-    bank.cards().exec(QStringLiteral("UPDATE %1 SET Codigo_cab=1 WHERE Cartela BETWEEN ? AND ?").arg(bank.cards().sqlName()),
+    bank.cards().exec(QStringLiteral("UPDATE %1 SET Codigo_cab=1 WHERE Cartela BETWEEN ? AND ?")
+                          .arg(bank.cards().sqlName()),
                       {from, to});
 }
 
@@ -65,37 +66,64 @@ void TestPreparation::prepare_data()
     const int refused = int(PrepareResult::Status::Refused);
     const int adjusted = int(PrepareResult::Status::Adjusted);
     const int prepared = int(PrepareResult::Status::Prepared);
-    QTest::newRow("first preparation") << 20 << 1000 << QList<int>{} << "0" << "100" << "5" << false << prepared
-                                       << "1..100/100" << "";
-    QTest::newRow("fifty more") << 25 << 1000 << QList<int>{1, 100} << "100" << "50" << "5" << false << prepared
-                                << "1..150/150" << "";
-    QTest::newRow("two more marked than the total")
-        << 24 << 1000 << QList<int>{1, 102} << "100" << "10" << "5" << false << prepared << "1..110/110" << "";
-    QTest::newRow("two fewer marked than the total")
-        << 15 << 1000 << QList<int>{1, 98} << "100" << "10" << "5" << false << prepared << "1..110/110" << "";
+    QTest::newRow("first preparation") << 20 << 1000 << QList<int>{} << "0"
+                                       << "100"
+                                       << "5" << false << prepared << "1..100/100"
+                                       << "";
+    QTest::newRow("fifty more") << 25 << 1000 << QList<int>{1, 100} << "100"
+                                << "50"
+                                << "5" << false << prepared << "1..150/150"
+                                << "";
+    QTest::newRow("two more marked than the total") << 24 << 1000 << QList<int>{1, 102} << "100"
+                                                    << "10"
+                                                    << "5" << false << prepared << "1..110/110"
+                                                    << "";
+    QTest::newRow("two fewer marked than the total") << 15 << 1000 << QList<int>{1, 98} << "100"
+                                                     << "10"
+                                                     << "5" << false << prepared << "1..110/110"
+                                                     << "";
     QTest::newRow("marks with a hole inside the tolerance")
-        << 20 << 1000 << QList<int>{1, 40, 43, 100} << "100" << "10" << "5" << false << prepared << "1..110/110"
+        << 20 << 1000 << QList<int>{1, 40, 43, 100} << "100"
+        << "10"
+        << "5" << false << prepared << "1..110/110"
         << "";
-    QTest::newRow("three more marked: total follows the table")
-        << 20 << 1000 << QList<int>{1, 103} << "100" << "10" << "5" << false << adjusted << "1..103/103"
-        << "ATENÇÃO...";
+    QTest::newRow("three more marked: total follows the table") << 20 << 1000 << QList<int>{1, 103} << "100"
+                                                                << "10"
+                                                                << "5" << false << adjusted << "1..103/103"
+                                                                << "ATENÇÃO...";
     QTest::newRow("scattered marks become the first cards")
-        << 10 << 1000 << QList<int>{1, 50, 201, 260} << "10" << "10" << "5" << false << adjusted << "1..260/260"
+        << 10 << 1000 << QList<int>{1, 50, 201, 260} << "10"
+        << "10"
+        << "5" << false << adjusted << "1..260/260"
         << "ATENÇÃO...";
-    QTest::newRow("more than the bank") << 20 << 1000 << QList<int>{1, 100} << "100" << "950" << "5" << false
-                                        << refused << "1..100/100" << "Você informou uma quantidade superior";
-    QTest::newRow("up to the bank") << 20 << 1000 << QList<int>{1, 100} << "100" << "900" << "5" << false
-                                    << prepared << "1..1000/1000" << "";
-    QTest::newRow("no prizes") << 20 << 1000 << QList<int>{} << "0" << "100" << "0" << false << refused
-                               << "0..0/0" << "Por favor, acesse o cadastro de bingo";
-    QTest::newRow("no quantity") << 20 << 1000 << QList<int>{} << "0" << "" << "5" << false << refused << "0..0/0"
+    QTest::newRow("more than the bank") << 20 << 1000 << QList<int>{1, 100} << "100"
+                                        << "950"
+                                        << "5" << false << refused << "1..100/100"
+                                        << "Você informou uma quantidade superior";
+    QTest::newRow("up to the bank") << 20 << 1000 << QList<int>{1, 100} << "100"
+                                    << "900"
+                                    << "5" << false << prepared << "1..1000/1000"
+                                    << "";
+    QTest::newRow("no prizes") << 20 << 1000 << QList<int>{} << "0"
+                               << "100"
+                               << "0" << false << refused << "0..0/0"
+                               << "Por favor, acesse o cadastro de bingo";
+    QTest::newRow("no quantity") << 20 << 1000 << QList<int>{} << "0"
+                                 << ""
+                                 << "5" << false << refused << "0..0/0"
                                  << "Favor, informe uma quantidade";
-    QTest::newRow("zero quantity") << 20 << 1000 << QList<int>{} << "0" << "0" << "5" << false << refused
-                                   << "0..0/0" << "Favor, informe uma quantidade";
-    QTest::newRow("re-prepare") << 20 << 1000 << QList<int>{1, 100} << "120" << "" << "5" << true << prepared
-                                << "1..120/120" << "";
+    QTest::newRow("zero quantity") << 20 << 1000 << QList<int>{} << "0"
+                                   << "0"
+                                   << "5" << false << refused << "0..0/0"
+                                   << "Favor, informe uma quantidade";
+    QTest::newRow("re-prepare") << 20 << 1000 << QList<int>{1, 100} << "120"
+                                << ""
+                                << "5" << true << prepared << "1..120/120"
+                                << "";
     QTest::newRow("re-prepare with marks past the total")
-        << 20 << 1000 << QList<int>{1, 100, 130, 130} << "120" << "" << "5" << true << prepared << "1..130/130"
+        << 20 << 1000 << QList<int>{1, 100, 130, 130} << "120"
+        << ""
+        << "5" << true << prepared << "1..130/130"
         << "O Sistema não preparou";
 }
 
@@ -116,7 +144,8 @@ void TestPreparation::prepare()
     bank.addBareCards(bankSize);
     for (int i = 0; i + 1 < marked.size(); i += 2)
         mark(bank, marked[i], marked[i + 1]);
-    EventTotals::store(bank.eventRecord(), bank.model(), kKey, prepared.toInt(), QStringLiteral("Bingo Ativo"));
+    EventTotals::store(bank.eventRecord(), bank.model(), kKey, prepared.toInt(),
+                       QStringLiteral("Bingo Ativo"));
 
     CardPreparation prep(bank.cards(), bank.eventRecord(), bank.model(), kKey);
     const PrepareResult r = prep.prepare({quantity, prepared, prizes, bankSize, reprepare});
@@ -151,7 +180,8 @@ void TestPreparation::newCardsStartWithZeroScores()
                                         "AND PONTOS=0 AND PONTOS_C2=0 AND PONTOS_C3=0"),
              50);
     // The cards already in play keep their scores.
-    QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas WHERE Cartela<=100 AND PONTOS=7"), 100);
+    QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas WHERE Cartela<=100 AND PONTOS=7"),
+             100);
     QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas WHERE Codigo_cab IS NULL"), 150);
 }
 
@@ -167,7 +197,8 @@ void TestPreparation::reprepareKeepsSalesAndIgnoresTheQuantity()
     QCOMPARE(int(r.status), int(PrepareResult::Status::Prepared));
     QCOMPARE(preparedCards(bank), QStringLiteral("1..120/120"));
     QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas25 WHERE PONTOS<>0"), 0);
-    QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas25 WHERE Validado='Sim' AND Identifica='MARIA'"),
+    QCOMPARE(sqlNumber(bank.cardFile(),
+                       "SELECT COUNT(*) FROM cartelas25 WHERE Validado='Sim' AND Identifica='MARIA'"),
              60);
 }
 
@@ -205,19 +236,21 @@ void TestPreparation::zeroClearsEveryCard()
     bank.addBareCards(5000);
     mark(bank, 1, 1000);
     bank.cards().exec("UPDATE cartelas SET PONTOS=3, PONTOS_C2=2, PONTOS_C3=1, QRV='CS/'||Cartela");
-    bank.cards().exec("UPDATE cartelas SET Pago='2024-05-01', Validado='Sim', Identifica='JOSE', Endereco='RUA A', "
-                      "Cidade='LAGES', Fone='4999', Tipo_ganha_maior='Chance 1', Tipo_ganha_menor='Única', "
-                      "Valid_tipo='Unc', Vendedor='ANA', Lote='L1', AutDigital='A1B2', Env_online='S' "
-                      "WHERE Cartela<=300");
+    bank.cards().exec(
+        "UPDATE cartelas SET Pago='2024-05-01', Validado='Sim', Identifica='JOSE', Endereco='RUA A', "
+        "Cidade='LAGES', Fone='4999', Tipo_ganha_maior='Chance 1', Tipo_ganha_menor='Única', "
+        "Valid_tipo='Unc', Vendedor='ANA', Lote='L1', AutDigital='A1B2', Env_online='S' "
+        "WHERE Cartela<=300");
     EventTotals::store(bank.eventRecord(), bank.model(), kKey, 1000, QStringLiteral("Bingo Ativo"));
     CardPreparation prep(bank.cards(), bank.eventRecord(), bank.model(), kKey);
     QCOMPARE(prep.zero(), 5000);
-    QCOMPARE(sqlNumber(bank.cardFile(),
-                       "SELECT COUNT(*) FROM cartelas WHERE Codigo_cab IS NULL AND PONTOS=0 AND PONTOS_C2=0 AND "
-                       "PONTOS_C3=0 AND Pago IS NULL AND Validado='' AND Identifica='' AND Endereco='' AND "
-                       "Cidade='' AND Fone='' AND Tipo_ganha_maior='' AND Tipo_ganha_menor='' AND Valid_tipo='' "
-                       "AND Vendedor='' AND Lote='' AND AutDigital='' AND Env_online=''"),
-             5000);
+    QCOMPARE(
+        sqlNumber(bank.cardFile(),
+                  "SELECT COUNT(*) FROM cartelas WHERE Codigo_cab IS NULL AND PONTOS=0 AND PONTOS_C2=0 AND "
+                  "PONTOS_C3=0 AND Pago IS NULL AND Validado='' AND Identifica='' AND Endereco='' AND "
+                  "Cidade='' AND Fone='' AND Tipo_ganha_maior='' AND Tipo_ganha_menor='' AND Valid_tipo='' "
+                  "AND Vendedor='' AND Lote='' AND AutDigital='' AND Env_online=''"),
+        5000);
     // Grids, numbers and security codes stay.
     QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas WHERE A1=1 AND QRV='CS/'||Cartela AND "
                                         "Cod_barra=printf('%06d',Cartela)"),
@@ -233,10 +266,18 @@ void TestPreparation::totalsOfTheModel_data()
     QTest::addColumn<QString>("totalCart");
     QTest::addColumn<QString>("situacao");
     QTest::addColumn<QString>("totalPremio");
-    QTest::newRow("75x20") << 20 << "200" << "Bingo Ativo" << "4";
-    QTest::newRow("75x15") << 15 << "150" << "Inativo" << "2";
-    QTest::newRow("60x10") << 10 << "100" << "Bingo Ativo" << "1";
-    QTest::newRow("no model") << 0 << "0" << "Inativo" << "4";
+    QTest::newRow("75x20") << 20 << "200"
+                           << "Bingo Ativo"
+                           << "4";
+    QTest::newRow("75x15") << 15 << "150"
+                           << "Inativo"
+                           << "2";
+    QTest::newRow("60x10") << 10 << "100"
+                           << "Bingo Ativo"
+                           << "1";
+    QTest::newRow("no model") << 0 << "0"
+                              << "Inativo"
+                              << "4";
 }
 
 void TestPreparation::totalsOfTheModel()

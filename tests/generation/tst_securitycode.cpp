@@ -1,5 +1,4 @@
 #include "bankfixture.h"
-
 #include "generation/cardgenerator.h"
 #include "generation/securitycode.h"
 
@@ -112,18 +111,19 @@ void TestSecurityCode::passGivesEveryCardAUniqueCode()
     const QString file = bank.cardFile();
     const QString table = bank.cards().tableName().section(QLatin1Char('.'), 0, 0);
     QCOMPARE(sqlNumber(file, QStringLiteral("SELECT COUNT(DISTINCT QRV) FROM %1").arg(table)), 3000);
-    QCOMPARE(sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE QRV NOT LIKE 'CS/%' OR length(QRV)>13 "
-                                            "OR length(QRV)<9")
-                                 .arg(table)),
-             0);
+    QCOMPARE(
+        sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE QRV NOT LIKE 'CS/%' OR length(QRV)>13 "
+                                       "OR length(QRV)<9")
+                            .arg(table)),
+        0);
     // Cards of three or more digits end with their last two digits.
     QCOMPARE(sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Cartela>=100 AND "
                                             "substr(QRV,-2)<>substr(Cartela,-2)")
                                  .arg(table)),
              0);
     const QRegularExpression shape(QStringLiteral("^CS/[1-9][0-9]?[1-9][0-9]?[A-Z]?[0-9]{3}[0-9]{1,3}$"));
-    for (const QString& code : fixture::sqlRows(file, QStringLiteral("SELECT QRV FROM %1 WHERE Cartela>=100 LIMIT 200")
-                                                          .arg(table)))
+    for (const QString& code :
+         fixture::sqlRows(file, QStringLiteral("SELECT QRV FROM %1 WHERE Cartela>=100 LIMIT 200").arg(table)))
         QVERIFY2(shape.match(code).hasMatch(), qPrintable(code));
 }
 
@@ -150,8 +150,9 @@ void TestSecurityCode::stoppedPassContinuesLater()
     QCOMPARE(total, 2000);
     QCOMPARE(second.done, 500);
     // Each card has a whole code or none, and the coded ones are the first cards.
-    QCOMPARE(fixture::sqlRows(bank.cardFile(), "SELECT COUNT(*)||'/'||MAX(Cartela) FROM cartelas WHERE QRV<>''"),
-             QStringList{"1500/1500"});
+    QCOMPARE(
+        fixture::sqlRows(bank.cardFile(), "SELECT COUNT(*)||'/'||MAX(Cartela) FROM cartelas WHERE QRV<>''"),
+        QStringList{"1500/1500"});
     QCOMPARE(pass.pending(), 1500);
 
     asked = 0;
@@ -178,7 +179,8 @@ void TestSecurityCode::codeAlreadyStoredIsDrawnAgain()
     SecurityCodePass pass(bank.cards(), 15, random);
     QCOMPARE(pass.run().done, 1);
     QVERIFY(random.queue.isEmpty());
-    const QString code = fixture::sqlRows(bank.cardFile(), "SELECT QRV FROM cartelas15 WHERE Cartela=2").value(0);
+    const QString code =
+        fixture::sqlRows(bank.cardFile(), "SELECT QRV FROM cartelas15 WHERE Cartela=2").value(0);
     QVERIFY(code != taken);
     QVERIFY(code.startsWith(QStringLiteral("CS/62")));
 }

@@ -38,8 +38,8 @@ void TestInstall::writesACompleteFolder()
     QCOMPARE(runInstaller({folder}, dir.filePath(QStringLiteral("config"))), 0);
     for (const auto& sub : install::programSubfolders())
         QVERIFY2(QDir(folder).exists(sub), qPrintable(sub));
-    for (const char* name : {"bingo.txt", "bingo25.txt", "bingo24.txt", "bingo15.txt", "bingo10.txt", "RifaBase.xml",
-                             "Event_ger.db", "identifica.DB"})
+    for (const char* name : {"bingo.txt", "bingo25.txt", "bingo24.txt", "bingo15.txt", "bingo10.txt",
+                             "RifaBase.xml", "Event_ger.db", "identifica.DB"})
         QVERIFY2(QFile::exists(QDir(folder).filePath(QLatin1String(name))), name);
 
     // Outside check of the shipped rows.
@@ -47,9 +47,11 @@ void TestInstall::writesACompleteFolder()
     sqlite.start(QStringLiteral("sqlite3"), {QDir(folder).filePath(QStringLiteral("Event_ger.db")),
                                              QStringLiteral("SELECT EVENTO_GER, CAMINHO_BD FROM Event_ger")});
     QVERIFY(sqlite.waitForFinished());
-    QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("Bingo Evento Padrão|"));
-    sqlite.start(QStringLiteral("sqlite3"), {QDir(folder).filePath(QStringLiteral("identifica.DB")),
-                                             QStringLiteral("SELECT count(*), ModeloB, typeof(Total_cart) FROM identifica")});
+    QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(),
+             QStringLiteral("Bingo Evento Padrão|"));
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {QDir(folder).filePath(QStringLiteral("identifica.DB")),
+                  QStringLiteral("SELECT count(*), ModeloB, typeof(Total_cart) FROM identifica")});
     QVERIFY(sqlite.waitForFinished());
     QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("1|75x20|blob"));
 }

@@ -43,9 +43,12 @@ void TestSettings::valueNamesIgnoreCase_data()
 {
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("read");
-    QTest::newRow("USARQRCODE as UsarQRCode") << "USARQRCODE" << "UsarQRCode";
-    QTest::newRow("UsarQRCode as USARQRCODE") << "UsarQRCode" << "USARQRCODE";
-    QTest::newRow("same") << "AvisoRes" << "AvisoRes";
+    QTest::newRow("USARQRCODE as UsarQRCode") << "USARQRCODE"
+                                              << "UsarQRCode";
+    QTest::newRow("UsarQRCode as USARQRCODE") << "UsarQRCode"
+                                              << "USARQRCODE";
+    QTest::newRow("same") << "AvisoRes"
+                          << "AvisoRes";
 }
 
 void TestSettings::valueNamesIgnoreCase()
@@ -79,12 +82,14 @@ void TestSettings::createWithDefault()
 
 void TestSettings::keysAreApart()
 {
-    platform::Settings(platform::Settings::Key::Login).writeString(QStringLiteral("AtNv"), QStringLiteral("Sim"));
+    platform::Settings(platform::Settings::Key::Login)
+        .writeString(QStringLiteral("AtNv"), QStringLiteral("Sim"));
     QVERIFY(!platform::Settings().contains(QStringLiteral("AtNv")));
     platform::Settings::setProgramKey(QStringLiteral("REG_QMX5"));
     QVERIFY(!platform::Settings(platform::Settings::Key::Login).contains(QStringLiteral("AtNv")));
     platform::Settings::setProgramKey(QStringLiteral("REG_QMX6"));
-    QCOMPARE(platform::Settings(platform::Settings::Key::Login).readString(QStringLiteral("atnv")), QStringLiteral("Sim"));
+    QCOMPARE(platform::Settings(platform::Settings::Key::Login).readString(QStringLiteral("atnv")),
+             QStringLiteral("Sim"));
 }
 
 void TestSettings::scramblerKeyDefault()
@@ -124,13 +129,15 @@ void TestSettings::iniIsWindows1252()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     QVERIFY(bytes.contains(QByteArray("S\xE3o Jo\xE3o \x80 ok")));
-    QCOMPARE(ini.readString(QStringLiteral("VALIDACAO"), QStringLiteral("cidade")), QStringLiteral("São João € ok"));
+    QCOMPARE(ini.readString(QStringLiteral("VALIDACAO"), QStringLiteral("cidade")),
+             QStringLiteral("São João € ok"));
 }
 
 void TestSettings::iniMissingFileGivesDefaults()
 {
     platform::IniFile ini(m_dir->filePath(QStringLiteral("nada.ini")));
-    QCOMPARE(ini.readString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("padrão")), QStringLiteral("padrão"));
+    QCOMPARE(ini.readString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("padrão")),
+             QStringLiteral("padrão"));
     QCOMPARE(ini.readInteger(QStringLiteral("A"), QStringLiteral("B"), 7), 7);
     QVERIFY(!ini.sectionExists(QStringLiteral("A")));
 }

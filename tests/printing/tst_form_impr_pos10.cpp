@@ -23,8 +23,9 @@ void TestFormImprPos10::printsTheRangeOfPreparedCards()
     db.createTable(common::cardtable::definition(common::CardModel::byNumbers(10)));
     for (int k = 1; k <= 6; ++k)
         db.exec(QStringLiteral("cartelas10.db"),
-                QStringLiteral("INSERT INTO cartelas10 (Cartela, Cod_barra, Codigo_cab, A1, A2, A3, A4, A5, A6, A7, A8, "
-                               "A9, A10) VALUES (?, ?, ?, 1, 2, 13, 14, 25, 26, 37, 38, 49, 50)"),
+                QStringLiteral(
+                    "INSERT INTO cartelas10 (Cartela, Cod_barra, Codigo_cab, A1, A2, A3, A4, A5, A6, A7, A8, "
+                    "A9, A10) VALUES (?, ?, ?, 1, 2, 13, 14, 25, 26, 37, 38, 49, 50)"),
                 {k, common::cardtable::codBarra(k), k <= 5 ? QVariant(1) : QVariant()});
 
     printing::TForm_impr_pos10 form;

@@ -1,6 +1,7 @@
 #include "common/usererror.h"
 #include "outsidetools.h"
 #include "report/output.h"
+#include "report/preview.h"
 #include "report/report.h"
 
 #include <QImageReader>

@@ -1,14 +1,14 @@
 // The event record and its registration window: saving and what the save leaves on the
 // main window, the refusals, the prize panel, closing with unsaved edits, and the prize list
 // text of the sales page.
-#include "common/scrambler.h"
 #include "common/cardmodel.h"
+#include "common/scrambler.h"
 #include "data/database.h"
 #include "report/output.h"
 #include "shell/dm_bingo.h"
 #include "shell/hotspot.h"
+#include "shell/mainwindow/proj_bingo.h"
 #include "shell/prizelist.h"
-#include "shell/proj_bingo.h"
 #include "shell/unt_cadastro.h"
 #include "shell/unt_modelobingos.h"
 #include "testsupport.h"
@@ -38,7 +38,10 @@ struct Fixture
     }
 
     QVariant stored(const QString& field) { return form.tabIdent->firstRow().value(field); }
-    void store(const QString& field, const QVariant& value) { form.tabIdent->updateFirstRow({{field, value}}); }
+    void store(const QString& field, const QVariant& value)
+    {
+        form.tabIdent->updateFirstRow({{field, value}});
+    }
     QString storedScrambled(const QString& field)
     {
         return common::unscrambleText(stored(field).toByteArray(), form.scramblerKey());
@@ -67,8 +70,6 @@ private slots:
     void prizeListText_data();
     void prizeListText();
     void prizeListOfTheRecord();
-    void shortDates_data();
-    void shortDates();
 
     void openingAndClosingAsksNothing();
     void savingAModel_data();
@@ -107,7 +108,8 @@ void TestCadastro::prizeListText_data()
     QTest::newRow("blank second keeps the numbers")
         << (QStringList{"1 TV", "", "1 MOTO"} + QStringList(12, QString())) << 3
         << QStringLiteral("1.Prêmio: 1 TV\\n3.Prêmio: 1 MOTO\\n");
-    QTest::newRow("only the first two") << fifteen << 2 << QStringLiteral("1.Prêmio: PRÊMIO 1\\n2.Prêmio: PRÊMIO 2\\n");
+    QTest::newRow("only the first two")
+        << fifteen << 2 << QStringLiteral("1.Prêmio: PRÊMIO 1\\n2.Prêmio: PRÊMIO 2\\n");
     QTest::newRow("all fifteen") << fifteen << 15 << all;
     QTest::newRow("twenty reads as fifteen") << fifteen << 20 << all;
 }
@@ -130,26 +132,6 @@ void TestCadastro::prizeListOfTheRecord()
     QCOMPARE(first, QStringLiteral("1.Prêmio: 1 GELADEIRA DUPLEX\\n3.Prêmio: D'ÁVILA PRESENTES\\n"));
     f.form.TForm1_ListaPremios(3);
     QCOMPARE(f.form.TextoPremios, first);
-}
-
-void TestCadastro::shortDates_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QDate>("date");
-    QTest::newRow("two-digit year is 20yy") << "13/06/26" << QDate(2026, 6, 13);
-    QTest::newRow("year 99") << "01/01/99" << QDate(2099, 1, 1);
-    QTest::newRow("four digits") << "25/12/2025" << QDate(2025, 12, 25);
-    QTest::newRow("no such day") << "31/02/26" << QDate();
-    QTest::newRow("month 13") << "01/13/26" << QDate();
-    QTest::newRow("half typed") << "12/0_/__" << QDate();
-}
-
-void TestCadastro::shortDates()
-{
-    QFETCH(QString, text);
-    QFETCH(QDate, date);
-    const auto parsed = parseShortDate(text);
-    QCOMPARE(parsed.value_or(QDate()), date);
 }
 
 void TestCadastro::openingAndClosingAsksNothing()
@@ -180,11 +162,16 @@ void TestCadastro::savingAModel_data()
     QTest::addColumn<QString>("modeloB");
     QTest::addColumn<int>("bolas");
     QTest::addColumn<QString>("tabela");
-    QTest::newRow("60x10") << "img_modelo10" << "60x10" << 60 << "cartelas10.DB";
-    QTest::newRow("75x24") << "img_modelo24" << "75x24" << 75 << "cartelas24.DB";
-    QTest::newRow("75x15") << "img_modelo15" << "75x15" << 75 << "cartelas15.DB";
-    QTest::newRow("75x25") << "img_modelo25" << "75x25" << 75 << "cartelas25.DB";
-    QTest::newRow("75x20 again") << "img_modelo20" << "75x20" << 75 << "cartelas.DB";
+    QTest::newRow("60x10") << "img_modelo10"
+                           << "60x10" << 60 << "cartelas10.DB";
+    QTest::newRow("75x24") << "img_modelo24"
+                           << "75x24" << 75 << "cartelas24.DB";
+    QTest::newRow("75x15") << "img_modelo15"
+                           << "75x15" << 75 << "cartelas15.DB";
+    QTest::newRow("75x25") << "img_modelo25"
+                           << "75x25" << 75 << "cartelas25.DB";
+    QTest::newRow("75x20 again") << "img_modelo20"
+                                 << "75x20" << 75 << "cartelas.DB";
 }
 
 void TestCadastro::savingAModel()
@@ -269,8 +256,9 @@ void TestCadastro::discardedEditIsNeverStored()
         QTest::mouseClick(w.img_modelo15, Qt::LeftButton);
         w.close();
         QCOMPARE(f.recorder.messages.size(), 1);
-        QCOMPARE(f.recorder.messages.first().text,
-                 QStringLiteral("Você editou dados do Cadastro do Bingo e Não Gravou... deseja sair sem Gravar?"));
+        QCOMPARE(
+            f.recorder.messages.first().text,
+            QStringLiteral("Você editou dados do Cadastro do Bingo e Não Gravou... deseja sair sem Gravar?"));
         QCOMPARE(f.recorder.messages.first().caption, QStringLiteral("Valtremonia 6"));
         QVERIFY(!f.recorder.messages.first().defaultYes);
     }
@@ -333,8 +321,9 @@ void TestCadastro::acuteAccentInTheTitleIsRefused()
     type(w.DBEdit1, QStringLiteral("´"));
     QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
     QCOMPARE(f.recorder.texts(),
-             QStringList{"Você digitou um caracte Não Permitido para o Titulo do bingo, que foi um [ ´ ]apóstrofo, "
-                         "favor deixe sem ou mude o título!"});
+             QStringList{
+                 "Você digitou um caracte Não Permitido para o Titulo do bingo, que foi um [ ´ ]apóstrofo, "
+                 "favor deixe sem ou mude o título!"});
     QCOMPARE(f.stored("TITULO").toString(), title);
     QVERIFY(w.isEditing());
     QVERIFY(w.BTN_GRAVARDADOS->isEnabled());
@@ -351,8 +340,10 @@ void TestCadastro::quotesTypedAreRefusedPastedApostrophesAreKept()
     w.show();
     replaceText(w.DBEdit2, QStringLiteral("D'AVILA \"E\" FILHOS"));
     QCOMPARE(w.DBEdit2->text(), QStringLiteral("DAVILA E FILHOS"));
-    QCOMPARE(f.recorder.texts(),
-             QStringList(3, QStringLiteral("Proíbido usar Apóstofro ou Aspas nessa área, devido a geração de Páginas HTML")));
+    QCOMPARE(
+        f.recorder.texts(),
+        QStringList(3, QStringLiteral(
+                           "Proíbido usar Apóstofro ou Aspas nessa área, devido a geração de Páginas HTML")));
     // The series takes them as typed.
     replaceText(w.DBEdit7, QStringLiteral("A'1"));
     QCOMPARE(w.DBEdit7->text(), QStringLiteral("A'1"));
@@ -377,10 +368,22 @@ void TestCadastro::datesAndTimes_data()
     QTest::addColumn<QString>("storedDate"); // empty: unchanged
     QTest::addColumn<QString>("storedTime");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("typed date and time") << "130626" << "1930" << "2026-06-13" << "19:30:00" << false;
-    QTest::newRow("end of the year") << "311225" << "0805" << "2025-12-31" << "08:05:00" << false;
-    QTest::newRow("empty mask keeps the date") << "" << "2100" << "" << "21:00:00" << false;
-    QTest::newRow("no such date") << "310226" << "2000" << "" << "20:00:00" << true;
+    QTest::newRow("typed date and time") << "130626"
+                                         << "1930"
+                                         << "2026-06-13"
+                                         << "19:30:00" << false;
+    QTest::newRow("end of the year") << "311225"
+                                     << "0805"
+                                     << "2025-12-31"
+                                     << "08:05:00" << false;
+    QTest::newRow("empty mask keeps the date") << ""
+                                               << "2100"
+                                               << ""
+                                               << "21:00:00" << false;
+    QTest::newRow("no such date") << "310226"
+                                  << "2000"
+                                  << ""
+                                  << "20:00:00" << true;
 }
 
 void TestCadastro::datesAndTimes()
@@ -412,11 +415,13 @@ void TestCadastro::datesAndTimes()
         return;
     }
     QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
-    QCOMPARE(f.stored("REALIZAR").toString(), storedDate.isEmpty() ? QStringLiteral("2024-05-04") : storedDate);
+    QCOMPARE(f.stored("REALIZAR").toString(),
+             storedDate.isEmpty() ? QStringLiteral("2024-05-04") : storedDate);
     QCOMPARE(f.stored("HORARIO").toString(), storedTime);
     // The line of the card images always reads dd/mm/yy.
     const QDate shown = QDate::fromString(f.stored("REALIZAR").toString(), Qt::ISODate);
-    QVERIFY(f.form.LocalDataEvento.endsWith(QStringLiteral(" AS ") + storedTime.left(5) + QStringLiteral(" - ") +
+    QVERIFY(f.form.LocalDataEvento.endsWith(QStringLiteral(" AS ") + storedTime.left(5) +
+                                            QStringLiteral(" - ") +
                                             shown.toString(QStringLiteral("dd/MM/yy"))));
 }
 
@@ -463,8 +468,9 @@ void TestCadastro::prizeCountOverTenIsWarnedAndStored()
     w.CMB_TOTALPREMIO->setCurrentIndex(11);
     Q_EMIT w.CMB_TOTALPREMIO->activated(11);
     QCOMPARE(f.recorder.texts(),
-             QStringList{"Lembrando que, cartelas com mais de 10 prêmios so pode ser criada em modo PERSONALIADOR. "
-                         "Modelos Pré-Prontos só abaixo de 10 prêmios."});
+             QStringList{
+                 "Lembrando que, cartelas com mais de 10 prêmios so pode ser criada em modo PERSONALIADOR. "
+                 "Modelos Pré-Prontos só abaixo de 10 prêmios."});
     QVERIFY(w.campo.at(11)->isVisible());
     w.btn_salvarpremios->click();
     QCOMPARE(f.storedScrambled("Total_premio"), QStringLiteral("12"));
@@ -538,8 +544,9 @@ void TestCadastro::sampleGallery()
             values << m.columnRange(m.columnOfSlot(slot)).low + slot % 5;
         }
         QStringList marks(cols.size(), QStringLiteral("?"));
-        dm->Database1->exec(file, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(data::Database::sqlName(file), cols.join(','), marks.join(',')),
+        dm->Database1->exec(file,
+                            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(data::Database::sqlName(file), cols.join(','), marks.join(',')),
                             values);
     }
     TForm_ModeloBingos gallery;

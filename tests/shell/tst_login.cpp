@@ -2,15 +2,15 @@
 #include "data/table.h"
 #include "platform/settings.h"
 #include "shell/dm_bingo.h"
-#include "shell/login.h"
-#include "shell/loginrules.h"
-#include "shell/loginswitch.h"
-#include "shell/passwordhash.h"
-#include "shell/permissions.h"
+#include "shell/login/login.h"
+#include "shell/login/loginrules.h"
+#include "shell/login/loginswitch.h"
+#include "shell/login/passwordhash.h"
+#include "shell/login/permissions.h"
+#include "shell/login/unt_cadlogin.h"
+#include "shell/login/unt_login.h"
+#include "shell/login/users.h"
 #include "shell/tform1base.h"
-#include "shell/unt_cadlogin.h"
-#include "shell/unt_login.h"
-#include "shell/users.h"
 #include "testsupport.h"
 #include "userfixture.h"
 
@@ -48,6 +48,8 @@ public:
             w->hide();
     }
     int closes = 0;
+
+    void TForm1_ChecarUsoLogin() override { checkLoginUse(*this); }
 
 protected:
     void closeEvent(QCloseEvent* event) override

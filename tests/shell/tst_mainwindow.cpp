@@ -6,10 +6,10 @@
 #include "platform/settings.h"
 #include "shell/dm_bingo.h"
 #include "shell/hotspot.h"
-#include "shell/menutoggles.h"
-#include "shell/permissions.h"
-#include "shell/proj_bingo.h"
-#include "shell/tform_sobre.h"
+#include "shell/login/permissions.h"
+#include "shell/mainwindow/menutoggles.h"
+#include "shell/mainwindow/proj_bingo.h"
+#include "shell/mainwindow/tform_sobre.h"
 #include "shell/unt_avisoresolucao.h"
 #include "testsupport.h"
 
@@ -86,10 +86,12 @@ struct Fixture
 QString* permissionGlobal(const QString& name)
 {
     static const QHash<QString, QString*> globals = {
-        {"Bloq_CadBingo", &Bloq_CadBingo},   {"Bloq_GerarImp", &Bloq_GerarImp}, {"Bloq_Confer", &Bloq_Confer},
-        {"Bloq_Validar", &Bloq_Validar},     {"Bloq_CadRifa", &Bloq_CadRifa},   {"Bloq_Bilhete", &Bloq_Bilhete},
-        {"Bloq_CadVend", &Bloq_CadVend},     {"Bloq_baixaCart", &Bloq_baixaCart}, {"Bloq_TelaSort", &Bloq_TelaSort},
-        {"Bloq_Caixa", &Bloq_Caixa},         {"Bloq_GerarEvento", &Bloq_GerarEvento},
+        {"Bloq_CadBingo", &Bloq_CadBingo},       {"Bloq_GerarImp", &Bloq_GerarImp},
+        {"Bloq_Confer", &Bloq_Confer},           {"Bloq_Validar", &Bloq_Validar},
+        {"Bloq_CadRifa", &Bloq_CadRifa},         {"Bloq_Bilhete", &Bloq_Bilhete},
+        {"Bloq_CadVend", &Bloq_CadVend},         {"Bloq_baixaCart", &Bloq_baixaCart},
+        {"Bloq_TelaSort", &Bloq_TelaSort},       {"Bloq_Caixa", &Bloq_Caixa},
+        {"Bloq_GerarEvento", &Bloq_GerarEvento},
     };
     return globals.value(name);
 }
@@ -183,13 +185,26 @@ void TestMainWindow::hotspotsObeyPermissions_data()
     for (const auto& [icon, title, permission, window] : features) {
         QTest::addRow("%s allowed", icon) << icon << permission << "1" << window;
         QTest::addRow("%s by its title", title) << title << permission << "1" << window;
-        QTest::addRow("%s refused", icon) << icon << permission << "0" << "";
+        QTest::addRow("%s refused", icon) << icon << permission << "0"
+                                          << "";
         QTest::addRow("%s two blanks", icon) << icon << permission << "  " << window;
     }
-    QTest::newRow("sellers allowed") << "img_vendedores" << "Bloq_CadVend" << "1" << "vendedor";
-    QTest::newRow("sellers by its title") << "Label8" << "Bloq_CadVend" << "" << "vendedor";
-    QTest::newRow("sellers two blanks") << "img_vendedores" << "Bloq_CadVend" << "  " << "";
-    QTest::newRow("sellers refused") << "img_vendedores" << "Bloq_CadVend" << "0" << "";
+    QTest::newRow("sellers allowed") << "img_vendedores"
+                                     << "Bloq_CadVend"
+                                     << "1"
+                                     << "vendedor";
+    QTest::newRow("sellers by its title") << "Label8"
+                                          << "Bloq_CadVend"
+                                          << ""
+                                          << "vendedor";
+    QTest::newRow("sellers two blanks") << "img_vendedores"
+                                        << "Bloq_CadVend"
+                                        << "  "
+                                        << "";
+    QTest::newRow("sellers refused") << "img_vendedores"
+                                     << "Bloq_CadVend"
+                                     << "0"
+                                     << "";
 }
 
 void TestMainWindow::hotspotsObeyPermissions()
@@ -216,8 +231,8 @@ void TestMainWindow::hotspotsObeyPermissions()
 void TestMainWindow::loginOffOpensEveryFeature()
 {
     Fixture f;
-    for (const char* name : {"img_cadastro", "img_gerar", "img_confe", "img_validar", "img_rifa", "img_ingresso",
-                             "img_vendedores", "img_baixa", "img_sorteio", "img_anota"})
+    for (const char* name : {"img_cadastro", "img_gerar", "img_confe", "img_validar", "img_rifa",
+                             "img_ingresso", "img_vendedores", "img_baixa", "img_sorteio", "img_anota"})
         f.click(name);
     f.form.MovimentodeCaixa1->trigger();
     QCOMPARE(f.form.opened.size(), 11);
@@ -231,9 +246,9 @@ void TestMainWindow::defaultEventComesBeforePermission()
     Bloq_CadRifa = QStringLiteral("0");
     f.click("img_rifa");
     f.click("Label7");
-    const QString onlyDefault = QStringLiteral(
-        "Acesso disponível somente ao Bingo Evento Padrão. Favor, saia do programa e ao entrar novamente, escolha "
-        "[ Bingo Evento Padrão ].");
+    const QString onlyDefault = QStringLiteral("Acesso disponível somente ao Bingo Evento Padrão. Favor, "
+                                               "saia do programa e ao entrar novamente, escolha "
+                                               "[ Bingo Evento Padrão ].");
     QCOMPARE(f.recorder.texts(), (QStringList{onlyDefault, onlyDefault}));
     QVERIFY(f.form.opened.isEmpty());
     // The event's own name plays no part: a renamed default event still opens them.
@@ -362,9 +377,9 @@ void TestMainWindow::maintenanceEntries()
             captions << a->text();
     }
     QCOMPARE(captions, (QStringList{"Movimento de Caixa", "Efetur Backup ( Cópia Seguro )",
-                                    "Efetuar Restauração ( Via cópia Seguro )", "Habilitar uso de Menos Pontos",
-                                    "Verificar Resolução de Video Ideal", "Gerenciar mais de um  Bingo",
-                                    "Desativa uso de QRCODE", "Sair"}));
+                                    "Efetuar Restauração ( Via cópia Seguro )",
+                                    "Habilitar uso de Menos Pontos", "Verificar Resolução de Video Ideal",
+                                    "Gerenciar mais de um  Bingo", "Desativa uso de QRCODE", "Sair"}));
     f.form.EfetuarRestauraoViacpiaSeguro1->trigger();
     QVERIFY(f.form.restoreChosen);
     f.form.BackupRestaurao1->trigger();
@@ -401,10 +416,22 @@ void TestMainWindow::qrCodeToggle_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("message");
-    QTest::newRow("on") << "S" << "N" << "Ativar uso de QRCODE" << "Uso de QRCORDE Desativado";
-    QTest::newRow("off") << "N" << "S" << "Desativar uso de QRCODE" << "Uso de QRCORDE Ativado";
-    QTest::newRow("other text") << "X" << "S" << "Desativar uso de QRCODE" << "Uso de QRCORDE Ativado";
-    QTest::newRow("missing") << "<missing>" << "S" << "Desativar uso de QRCODE" << "Uso de QRCORDE Ativado";
+    QTest::newRow("on") << "S"
+                        << "N"
+                        << "Ativar uso de QRCODE"
+                        << "Uso de QRCORDE Desativado";
+    QTest::newRow("off") << "N"
+                         << "S"
+                         << "Desativar uso de QRCODE"
+                         << "Uso de QRCORDE Ativado";
+    QTest::newRow("other text") << "X"
+                                << "S"
+                                << "Desativar uso de QRCODE"
+                                << "Uso de QRCORDE Ativado";
+    QTest::newRow("missing") << "<missing>"
+                             << "S"
+                             << "Desativar uso de QRCODE"
+                             << "Uso de QRCORDE Ativado";
 }
 
 void TestMainWindow::qrCodeToggle()
@@ -464,8 +491,10 @@ void TestMainWindow::resolutionEntry()
     Fixture f;
     f.form.width = 1366;
     f.form.VerificarResoluodeVideoIdeal1->trigger();
-    QCOMPARE(f.recorder.texts(),
-             QStringList{"Seu computador já está usando uma resolução de Video Ideal para trabalhar: ( 1366 x 768 )"});
+    QCOMPARE(
+        f.recorder.texts(),
+        QStringList{
+            "Seu computador já está usando uma resolução de Video Ideal para trabalhar: ( 1366 x 768 )"});
     QCOMPARE(f.recorder.messages.first().caption, QStringLiteral("VALTREMONIA"));
     QVERIFY(f.form.opened.isEmpty());
     f.form.width = 1920;
@@ -491,7 +520,8 @@ void TestMainWindow::helpDocument()
 void TestMainWindow::menuLabelsColours()
 {
     Fixture f;
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(f.form.LBL_MANUT, &move);
     QVERIFY(f.form.LBL_MANUT->styleSheet().contains("#ffff80"));
     QApplication::sendEvent(f.form.sh_lbl_manu, &move);
@@ -520,7 +550,8 @@ void TestMainWindow::dragByTheFreeSurface()
         const QPoint local = f.form.mapFromGlobal(global);
         QMouseEvent e(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&f.form, &e);
-        QMouseEvent r(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent r(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
         QApplication::sendEvent(&f.form, &r);
     };
     // The status line ("Gerenciando:" is a plain label on the window's surface).

@@ -4,15 +4,15 @@
 #include "data/fileresolver.h"
 #include "platform/settings.h"
 #include "shell/dm_bingo.h"
+#include "shell/mainwindow/proj_bingo.h"
 #include "shell/modelactivation.h"
-#include "shell/proj_bingo.h"
 #include "shell/unt_avisoresolucao.h"
 #include "testsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace shell;
@@ -49,12 +49,24 @@ void TestModelActivation::modelTable_data()
     QTest::addColumn<QString>("tableName");
     QTest::addColumn<QString>("tabela");
     QTest::addColumn<QString>("atRest");
-    QTest::newRow("75x20") << "75x20" << 20 << 75 << "cartelas.db" << "cartelas.DB" << "Bingo.txt";
-    QTest::newRow("empty") << "" << 20 << 75 << "cartelas.db" << "cartelas.DB" << "Bingo.txt";
-    QTest::newRow("75x25") << "75x25" << 25 << 75 << "cartelas25.db" << "cartelas25.DB" << "Bingo25.txt";
-    QTest::newRow("75x24") << "75x24" << 24 << 75 << "cartelas24.db" << "cartelas24.DB" << "Bingo24.txt";
-    QTest::newRow("75x15") << "75x15" << 15 << 75 << "cartelas15.db" << "cartelas15.DB" << "Bingo15.txt";
-    QTest::newRow("60x10") << "60x10" << 10 << 60 << "cartelas10.db" << "cartelas10.DB" << "Bingo10.txt";
+    QTest::newRow("75x20") << "75x20" << 20 << 75 << "cartelas.db"
+                           << "cartelas.DB"
+                           << "Bingo.txt";
+    QTest::newRow("empty") << "" << 20 << 75 << "cartelas.db"
+                           << "cartelas.DB"
+                           << "Bingo.txt";
+    QTest::newRow("75x25") << "75x25" << 25 << 75 << "cartelas25.db"
+                           << "cartelas25.DB"
+                           << "Bingo25.txt";
+    QTest::newRow("75x24") << "75x24" << 24 << 75 << "cartelas24.db"
+                           << "cartelas24.DB"
+                           << "Bingo24.txt";
+    QTest::newRow("75x15") << "75x15" << 15 << 75 << "cartelas15.db"
+                           << "cartelas15.DB"
+                           << "Bingo15.txt";
+    QTest::newRow("60x10") << "60x10" << 10 << 60 << "cartelas10.db"
+                           << "cartelas10.DB"
+                           << "Bingo10.txt";
 }
 
 void TestModelActivation::modelTable()
@@ -95,10 +107,10 @@ void TestModelActivation::localDataEvento_data()
     QTest::addColumn<QTime>("horario");
     QTest::addColumn<QDate>("realizar");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("evening")
-        << "SALÃO PAROQUIAL" << QTime(20, 0, 0) << QDate(2025, 7, 19) << "Local: SALÃO PAROQUIAL AS 20:00 - 19/07/25";
-    QTest::newRow("morning, seconds dropped")
-        << "Rua D'Ávila, 12" << QTime(9, 5, 59) << QDate(2031, 1, 2) << "Local: Rua D'Ávila, 12 AS 09:05 - 02/01/31";
+    QTest::newRow("evening") << "SALÃO PAROQUIAL" << QTime(20, 0, 0) << QDate(2025, 7, 19)
+                             << "Local: SALÃO PAROQUIAL AS 20:00 - 19/07/25";
+    QTest::newRow("morning, seconds dropped") << "Rua D'Ávila, 12" << QTime(9, 5, 59) << QDate(2031, 1, 2)
+                                              << "Local: Rua D'Ávila, 12 AS 09:05 - 02/01/31";
     QTest::newRow("place cut at 50") << QString(60, QLatin1Char('L')) << QTime(14, 30) << QDate(2024, 12, 31)
                                      << "Local: " + QString(50, QLatin1Char('L')) + " AS 14:30 - 31/12/24";
     QTest::newRow("blank date and time") << "Centro" << QTime() << QDate() << "Local: Centro AS 00:00 - ";
@@ -140,7 +152,8 @@ void TestModelActivation::cardTableWarning_data()
 {
     QTest::addColumn<int>("modelo");
     QTest::addColumn<QString>("text");
-    const QString head = "ATENÇÃO... O sistema não identificou o Banco de Cartelas Atual para o Modelo de bingo ";
+    const QString head =
+        "ATENÇÃO... O sistema não identificou o Banco de Cartelas Atual para o Modelo de bingo ";
     const QString tail = " falha, Feche o Programa e Reabra Novamente!";
     QTest::newRow("75x20") << 20 << head + "75x20, se o sistema Aprensatar" + tail;
     QTest::newRow("75x24") << 24 << head + "75x24, se o sistema Aprensentar" + tail;

@@ -1,6 +1,6 @@
 // The permission rule of the guarded features.
 #include "common/usererror.h"
-#include "shell/permissions.h"
+#include "shell/login/permissions.h"
 
 #include <QTest>
 

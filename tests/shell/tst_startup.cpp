@@ -2,7 +2,7 @@
 #include "platform/settings.h"
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
-#include "shell/proj_bingo.h"
+#include "shell/mainwindow/proj_bingo.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -45,11 +45,26 @@ void TestStartup::atRestNames_data()
     QTest::addColumn<QString>("workingOnDisk"); // empty: none
     QTest::addColumn<QString>("workingAfterStart");
     QTest::addColumn<QString>("atRestAfterClose");
-    QTest::newRow("only the at-rest file") << "bingo15.txt" << "" << "rest" << "rest";
-    QTest::newRow("only the working file") << "" << "cartelas15.db" << "work" << "work";
-    QTest::newRow("both") << "bingo15.txt" << "cartelas15.db" << "work" << "rest";
-    QTest::newRow("neither") << "" << "" << "" << "";
-    QTest::newRow("mixed case on disk") << "Bingo15.TXT" << "" << "rest" << "rest";
+    QTest::newRow("only the at-rest file") << "bingo15.txt"
+                                           << ""
+                                           << "rest"
+                                           << "rest";
+    QTest::newRow("only the working file") << ""
+                                           << "cartelas15.db"
+                                           << "work"
+                                           << "work";
+    QTest::newRow("both") << "bingo15.txt"
+                          << "cartelas15.db"
+                          << "work"
+                          << "rest";
+    QTest::newRow("neither") << ""
+                             << ""
+                             << ""
+                             << "";
+    QTest::newRow("mixed case on disk") << "Bingo15.TXT"
+                                        << ""
+                                        << "rest"
+                                        << "rest";
 }
 
 // Renames move the bytes and nothing else, never over an existing file.

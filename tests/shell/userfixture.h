@@ -2,8 +2,8 @@
 
 // Users for the tests of the login and the users table.
 
-#include "shell/passwordhash.h"
-#include "shell/users.h"
+#include "shell/login/passwordhash.h"
+#include "shell/login/users.h"
 
 #include <QHash>
 #include <QString>
@@ -21,8 +21,8 @@ inline QString hashOf(const QString& password)
 }
 
 // Stores a user with the given password and permissions; returns its row.
-inline qint64 insertUser(shell::UsersTable& users, const QString& nome, const QString& nivel, const QString& senha,
-                         const shell::PermissionValues& permissoes)
+inline qint64 insertUser(shell::UsersTable& users, const QString& nome, const QString& nivel,
+                         const QString& senha, const shell::PermissionValues& permissoes)
 {
     shell::UserRecord u;
     u.nome = nome;

@@ -1,4 +1,4 @@
-#include "shell/tform_sobre.h"
+#include "shell/mainwindow/tform_sobre.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -34,7 +34,8 @@ Tform_sobre::Tform_sobre(QWidget* parent) : QDialog(parent)
     panel->setWordWrap(true);
     panel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     panel->setMargin(10);
-    panel->setStyleSheet(QStringLiteral("QLabel { background: #dcebfa; color: #102040; border: 1px solid #6080a0; }"));
+    panel->setStyleSheet(
+        QStringLiteral("QLabel { background: #dcebfa; color: #102040; border: 1px solid #6080a0; }"));
     panel->setText(QStringLiteral(
         "<p style='font-size:13px'><b>Sistema de Gerenciamento de Bingos</b></p>"
         "<p style='font-size:12px'>Cadastro do evento, geração e impressão de cartelas, vendas, validação, "

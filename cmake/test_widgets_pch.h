@@ -1,5 +1,5 @@
 #pragma once
-#include "qt_pch.h"
+#include "widgets_pch.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
-#include "shell/unt_cadlogin.h"
+#include "shell/login/unt_cadlogin.h"
 
 #include "common/usererror.h"
 #include "data/table.h"
 #include "platform/messages.h"
 #include "shell/dm_bingo.h"
-#include "shell/loginrules.h"
-#include "shell/passwordhash.h"
+#include "shell/login/loginrules.h"
+#include "shell/login/passwordhash.h"
 #include "shell/tform1base.h"
 
 #include <QCheckBox>

@@ -13,9 +13,9 @@ namespace shell::mainboard {
 // One feature as the board shows it: where its icon and its title lie (board coordinates).
 struct FeatureArt
 {
-    QString icon;     // "cadastro", "gerar", "confe" ...
+    QString icon; // "cadastro", "gerar", "confe" ...
     QRect iconRect;
-    QString title;    // empty for a feature without a title
+    QString title; // empty for a feature without a title
     QRect titleRect;
     QString subtitle; // a short line under the title
 };

@@ -1,7 +1,7 @@
-#include "shell/loginrules.h"
+#include "shell/login/loginrules.h"
 
-#include "shell/passwordhash.h"
-#include "shell/permissions.h"
+#include "shell/login/passwordhash.h"
+#include "shell/login/permissions.h"
 
 namespace shell {
 

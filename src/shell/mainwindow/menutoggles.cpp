@@ -1,4 +1,4 @@
-#include "shell/menutoggles.h"
+#include "shell/mainwindow/menutoggles.h"
 
 #include "platform/settings.h"
 
@@ -35,7 +35,8 @@ ToggleOutcome toggleUsarQRCode(platform::Settings& settings)
     settings.writeString(QStringLiteral("UsarQRCode"), out.usarQRCode);
     settings.sync();
     out.caption = usarQRCodeCaption(out.usarQRCode);
-    out.message = wasOn ? QStringLiteral("Uso de QRCORDE Desativado") : QStringLiteral("Uso de QRCORDE Ativado");
+    out.message =
+        wasOn ? QStringLiteral("Uso de QRCORDE Desativado") : QStringLiteral("Uso de QRCORDE Ativado");
     return out;
 }
 

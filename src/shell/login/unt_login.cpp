@@ -1,9 +1,9 @@
-#include "shell/unt_login.h"
+#include "shell/login/unt_login.h"
 
 #include "platform/messages.h"
-#include "shell/passwordhash.h"
+#include "shell/login/passwordhash.h"
+#include "shell/login/users.h"
 #include "shell/tform1base.h"
-#include "shell/users.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

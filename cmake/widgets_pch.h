@@ -33,7 +33,6 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <stdexcept>

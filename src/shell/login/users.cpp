@@ -1,8 +1,8 @@
-#include "shell/users.h"
+#include "shell/login/users.h"
 
 #include "common/scrambler.h"
 #include "data/table.h"
-#include "shell/passwordhash.h"
+#include "shell/login/passwordhash.h"
 
 #include <QSqlQuery>
 

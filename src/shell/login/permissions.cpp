@@ -1,4 +1,4 @@
-#include "shell/permissions.h"
+#include "shell/login/permissions.h"
 
 #include "common/usererror.h"
 

@@ -1,4 +1,4 @@
-#include "shell/proj_bingo.h"
+#include "shell/mainwindow/proj_bingo.h"
 
 #include "common/cardmodel.h"
 #include "common/usererror.h"
@@ -12,12 +12,12 @@
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
 #include "shell/hotspot.h"
-#include "shell/login.h"
-#include "shell/mainboard.h"
-#include "shell/menutoggles.h"
+#include "shell/login/login.h"
+#include "shell/login/permissions.h"
+#include "shell/mainwindow/mainboard.h"
+#include "shell/mainwindow/menutoggles.h"
+#include "shell/mainwindow/tform_sobre.h"
 #include "shell/modelactivation.h"
-#include "shell/permissions.h"
-#include "shell/tform_sobre.h"
 #include "shell/unt_avisoresolucao.h"
 #include "shell/unt_cadastro.h"
 
@@ -42,9 +42,9 @@ const QString kWhite = QStringLiteral("color: #ffffff; background: transparent;"
 // Light yellow of a menu label under the mouse (red and green full, blue at half).
 const QString kLightYellow = QStringLiteral("color: #ffff80; background: transparent;");
 
-const QString kSomenteEventoPadrao = QStringLiteral(
-    "Acesso disponível somente ao Bingo Evento Padrão. Favor, saia do programa e ao entrar novamente, escolha "
-    "[ Bingo Evento Padrão ].");
+const QString kSomenteEventoPadrao = QStringLiteral("Acesso disponível somente ao Bingo Evento Padrão. "
+                                                    "Favor, saia do programa e ao entrar novamente, escolha "
+                                                    "[ Bingo Evento Padrão ].");
 
 QFont arial(int pixels, bool bold)
 {
@@ -60,7 +60,8 @@ QFrame* statusBox(const QString& name, const QRect& geometry, QWidget* parent)
     auto* box = new QFrame(parent);
     box->setObjectName(name);
     box->setGeometry(geometry);
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: black; border: 1px solid #c0c0c0; }").arg(name));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: black; border: 1px solid #c0c0c0; }").arg(name));
     return box;
 }
 
@@ -139,25 +140,30 @@ void TForm1::buildWindow()
     img_fundoPadrao->setGeometry(1, 0, 957, 562);
     img_fundoPadrao->setPixmap(mainboard::featureBoard(img_fundoPadrao->size()));
 
-    img_cadastro = addHotspot(QStringLiteral("img_cadastro"), {48, 121, 72, 73}, &TForm1::TForm1_img_cadastroClick);
+    img_cadastro =
+        addHotspot(QStringLiteral("img_cadastro"), {48, 121, 72, 73}, &TForm1::TForm1_img_cadastroClick);
     img_cadastro->setToolTip(QStringLiteral("Abrir Cadastro do Bingo"));
-    LBL_CAD_BINGO = addHotspot(QStringLiteral("LBL_CAD_BINGO"), {136, 126, 132, 21}, &TForm1::TForm1_img_cadastroClick);
+    LBL_CAD_BINGO =
+        addHotspot(QStringLiteral("LBL_CAD_BINGO"), {136, 126, 132, 21}, &TForm1::TForm1_img_cadastroClick);
     img_gerar = addHotspot(QStringLiteral("img_gerar"), {380, 121, 67, 64}, &TForm1::TForm1_img_gerarClick);
     Label1 = addHotspot(QStringLiteral("Label1"), {464, 126, 132, 17}, &TForm1::TForm1_img_gerarClick);
     img_confe = addHotspot(QStringLiteral("img_confe"), {676, 117, 60, 60}, &TForm1::TForm1_img_confeClick);
     Label4 = addHotspot(QStringLiteral("Label4"), {752, 120, 132, 25}, &TForm1::TForm1_img_confeClick);
-    img_validar = addHotspot(QStringLiteral("img_validar"), {64, 243, 57, 56}, &TForm1::TForm1_img_validarClick);
+    img_validar =
+        addHotspot(QStringLiteral("img_validar"), {64, 243, 57, 56}, &TForm1::TForm1_img_validarClick);
     Label5 = addHotspot(QStringLiteral("Label5"), {136, 242, 139, 16}, &TForm1::TForm1_img_validarClick);
     img_rifa = addHotspot(QStringLiteral("img_rifa"), {384, 235, 59, 59}, &TForm1::TForm1_img_rifaClick);
     Label6 = addHotspot(QStringLiteral("Label6"), {455, 239, 140, 19}, &TForm1::TForm1_img_rifaClick);
-    img_ingresso = addHotspot(QStringLiteral("img_ingresso"), {678, 239, 57, 56}, &TForm1::TForm1_img_ingressoClick);
+    img_ingresso =
+        addHotspot(QStringLiteral("img_ingresso"), {678, 239, 57, 56}, &TForm1::TForm1_img_ingressoClick);
     Label7 = addHotspot(QStringLiteral("Label7"), {744, 241, 143, 18}, &TForm1::TForm1_img_ingressoClick);
     img_vendedores =
         addHotspot(QStringLiteral("img_vendedores"), {61, 365, 59, 58}, &TForm1::TForm1_img_vendedoresClick);
     Label8 = addHotspot(QStringLiteral("Label8"), {142, 367, 120, 18}, &TForm1::TForm1_img_vendedoresClick);
     img_baixa = addHotspot(QStringLiteral("img_baixa"), {383, 352, 59, 63}, &TForm1::TForm1_img_baixaClick);
     Label9 = addHotspot(QStringLiteral("Label9"), {468, 358, 120, 18}, &TForm1::TForm1_img_baixaClick);
-    img_sorteio = addHotspot(QStringLiteral("img_sorteio"), {680, 359, 55, 53}, &TForm1::TForm1_img_sorteioClick);
+    img_sorteio =
+        addHotspot(QStringLiteral("img_sorteio"), {680, 359, 55, 53}, &TForm1::TForm1_img_sorteioClick);
     Label10 = addHotspot(QStringLiteral("Label10"), {756, 359, 135, 18}, &TForm1::TForm1_img_sorteioClick);
     img_anota = addHotspot(QStringLiteral("img_anota"), {904, 516, 45, 41}, &TForm1::TForm1_img_anotaClick);
     img_login = addHotspot(QStringLiteral("img_login"), {462, 482, 61, 56}, &TForm1::TForm1_img_loginClick);
@@ -177,7 +183,8 @@ void TForm1::buildWindow()
 
     sh_lbl_manu = new RoundedShape(QStringLiteral("sh_lbl_manu"), {537, 16, 152, 22}, Panel1_fundo);
     Shape15 = new RoundedShape(QStringLiteral("Shape15"), {834, 15, 97, 22}, Panel1_fundo);
-    LBL_MANUT = new MenuLabel(QStringLiteral("LBL_MANUT"), QStringLiteral("Manutenção"), {564, 17}, Panel1_fundo);
+    LBL_MANUT =
+        new MenuLabel(QStringLiteral("LBL_MANUT"), QStringLiteral("Manutenção"), {564, 17}, Panel1_fundo);
     LBL_AJUDA = new MenuLabel(QStringLiteral("LBL_AJUDA"), QStringLiteral("Ajuda"), {860, 17}, Panel1_fundo);
     LBL_MANUT->setStyleSheet(kWhite);
     LBL_AJUDA->setStyleSheet(kWhite);
@@ -230,23 +237,25 @@ void TForm1::buildMenus()
     };
     RxPopupMenu1 = new QMenu(this);
     RxPopupMenu1->setObjectName(QStringLiteral("RxPopupMenu1"));
-    MovimentodeCaixa1 = entry(RxPopupMenu1, QStringLiteral("MovimentodeCaixa1"), QStringLiteral("Movimento de Caixa"),
-                              QStringLiteral("caixa"), &TForm1::TForm1_MovimentodeCaixa1Click);
+    MovimentodeCaixa1 =
+        entry(RxPopupMenu1, QStringLiteral("MovimentodeCaixa1"), QStringLiteral("Movimento de Caixa"),
+              QStringLiteral("caixa"), &TForm1::TForm1_MovimentodeCaixa1Click);
     RxPopupMenu1->addSeparator();
     BackupRestaurao1 = entry(RxPopupMenu1, QStringLiteral("BackupRestaurao1"),
                              QStringLiteral("Efetur Backup ( Cópia Seguro )"), QStringLiteral("backup"),
                              &TForm1::TForm1_BackupRestaurao1Click);
-    EfetuarRestauraoViacpiaSeguro1 = entry(RxPopupMenu1, QStringLiteral("EfetuarRestauraoViacpiaSeguro1"),
-                                           QStringLiteral("Efetuar Restauração ( Via cópia Seguro )"),
-                                           QStringLiteral("restaurar"),
-                                           &TForm1::TForm1_EfetuarRestauraoViacpiaSeguro1Click);
+    EfetuarRestauraoViacpiaSeguro1 =
+        entry(RxPopupMenu1, QStringLiteral("EfetuarRestauraoViacpiaSeguro1"),
+              QStringLiteral("Efetuar Restauração ( Via cópia Seguro )"), QStringLiteral("restaurar"),
+              &TForm1::TForm1_EfetuarRestauraoViacpiaSeguro1Click);
     RxPopupMenu1->addSeparator();
-    DesabilitarusodeMenosPontos1 = entry(RxPopupMenu1, QStringLiteral("DesabilitarusodeMenosPontos1"),
-                                         kDesabilitarMenosPontos, QStringLiteral("pontos"),
-                                         &TForm1::TForm1_DesabilitarusodeMenosPontos1Click);
-    VerificarResoluodeVideoIdeal1 = entry(RxPopupMenu1, QStringLiteral("VerificarResoluodeVideoIdeal1"),
-                                          QStringLiteral("Verificar Resolução de Video Ideal"), QStringLiteral("video"),
-                                          &TForm1::TForm1_VerificarResoluodeVideoIdeal1Click);
+    DesabilitarusodeMenosPontos1 =
+        entry(RxPopupMenu1, QStringLiteral("DesabilitarusodeMenosPontos1"), kDesabilitarMenosPontos,
+              QStringLiteral("pontos"), &TForm1::TForm1_DesabilitarusodeMenosPontos1Click);
+    VerificarResoluodeVideoIdeal1 =
+        entry(RxPopupMenu1, QStringLiteral("VerificarResoluodeVideoIdeal1"),
+              QStringLiteral("Verificar Resolução de Video Ideal"), QStringLiteral("video"),
+              &TForm1::TForm1_VerificarResoluodeVideoIdeal1Click);
     RxPopupMenu1->addSeparator();
     GerenciarmaisdeumBingo1 = entry(RxPopupMenu1, QStringLiteral("GerenciarmaisdeumBingo1"),
                                     QStringLiteral("Gerenciar mais de um  Bingo"), QStringLiteral("eventos"),
@@ -291,8 +300,9 @@ void TForm1::TForm1_FormCreate()
         atrest::markWorkingFiles(dm->eventFolder());
     } catch (const std::exception& e) {
         const auto* user = dynamic_cast<const common::UserError*>(&e);
-        m_creationError = (user ? user->text() : QString::fromLocal8Bit(e.what())) +
-                          QStringLiteral("Reinstale o programa ou Restaure os Dados com a Cópia de Segurança(Backup)");
+        m_creationError =
+            (user ? user->text() : QString::fromLocal8Bit(e.what())) +
+            QStringLiteral("Reinstale o programa ou Restaure os Dados com a Cópia de Segurança(Backup)");
         platform::messages::showMessage(m_creationError);
     }
 }
@@ -320,7 +330,8 @@ void TForm1::TForm1_FormShow()
     UltimaPedra = 0;
     SorteioIniciado = 0;
     platform::Settings settings;
-    DesabilitarusodeMenosPontos1->setText(menosPontosCaption(settings.integerOrCreate(QStringLiteral("MENOSPONTOS"), 0)));
+    DesabilitarusodeMenosPontos1->setText(
+        menosPontosCaption(settings.integerOrCreate(QStringLiteral("MENOSPONTOS"), 0)));
     if (settings.contains(QStringLiteral("USARQRCODE"))) {
         UsarQRCode = settings.readString(QStringLiteral("USARQRCODE"));
         DesativausodeQRCODE1->setText(usarQRCodeCaption(UsarQRCode));
@@ -385,10 +396,11 @@ int TForm1::cardsWithoutSecurityCode()
 void TForm1::warnCardsWithoutSecurityCode()
 {
     platform::messages::warning(
-        QStringLiteral("O sistema identificou que existem cartelas criadas anteriormente e que não foram gerado os "
-                       "QrCodes. Favor veja na tela seguinte, lado esquerdo, um botão grande com o nome GERAR "
-                       "QRCODES, click nele.\n\nCaso não queira usar QRCODE em suas cartelas no momento, DESATIVE "
-                       "esse recurso tempoariamente lá no menu MANUTENÇÃO/Desativar Uso de QRCode."),
+        QStringLiteral(
+            "O sistema identificou que existem cartelas criadas anteriormente e que não foram gerado os "
+            "QrCodes. Favor veja na tela seguinte, lado esquerdo, um botão grande com o nome GERAR "
+            "QRCODES, click nele.\n\nCaso não queira usar QRCODE em suas cartelas no momento, DESATIVE "
+            "esse recurso tempoariamente lá no menu MANUTENÇÃO/Desativar Uso de QRCode."),
         platform::messages::kValtremonia, this);
 }
 
@@ -616,7 +628,8 @@ void TForm1::TForm1_VerificarResoluodeVideoIdeal1Click()
 {
     if (screenWidth() == kReferenceScreenWidth) {
         platform::messages::information(
-            QStringLiteral("Seu computador já está usando uma resolução de Video Ideal para trabalhar: ( 1366 x 768 )"),
+            QStringLiteral(
+                "Seu computador já está usando uma resolução de Video Ideal para trabalhar: ( 1366 x 768 )"),
             platform::messages::kValtremoniaCaps, this);
         return;
     }
@@ -656,15 +669,16 @@ void TForm1::TForm1_Comousar1Click()
     const QString help = QDir(platform::Application::programFolder()).filePath(QStringLiteral("Ajuda.html"));
     if (!QFileInfo::exists(help)) {
         platform::messages::warning(
-            QStringLiteral("O Manual Básico de Ajuda (Ajuda.html) não foi encontrado na pasta do programa:\n%1")
+            QStringLiteral(
+                "O Manual Básico de Ajuda (Ajuda.html) não foi encontrado na pasta do programa:\n%1")
                 .arg(QDir::toNativeSeparators(help)),
             platform::messages::kValtremonia, this);
         return;
     }
     if (!platform::openDocument(help))
-        platform::messages::warning(
-            QStringLiteral("Não foi possível abrir o Manual Básico de Ajuda:\n%1").arg(QDir::toNativeSeparators(help)),
-            platform::messages::kValtremonia, this);
+        platform::messages::warning(QStringLiteral("Não foi possível abrir o Manual Básico de Ajuda:\n%1")
+                                        .arg(QDir::toNativeSeparators(help)),
+                                    platform::messages::kValtremonia, this);
 }
 
 void TForm1::TForm1_Sobre1Click()
@@ -735,6 +749,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TForm1Base::eventFilter(watched, event);
+}
+
+void TForm1::TForm1_ChecarUsoLogin()
+{
+    checkLoginUse(*this);
 }
 
 } // namespace shell

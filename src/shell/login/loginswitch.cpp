@@ -1,4 +1,4 @@
-#include "shell/loginswitch.h"
+#include "shell/login/loginswitch.h"
 
 #include "data/fileresolver.h"
 #include "platform/inifile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/users.h"
+#include "shell/login/users.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/loginswitch.h"
-#include "shell/users.h"
+#include "shell/login/loginswitch.h"
+#include "shell/login/users.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/loginrules.h"
+#include "shell/login/loginrules.h"
 
 #include <QDialog>
 

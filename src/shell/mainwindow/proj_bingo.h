@@ -34,6 +34,9 @@ public:
     void TForm1_FormShow();
     void TForm1_FormClose();
 
+    // The main program's login gate.
+    void TForm1_ChecarUsoLogin() override;
+
     // Text of the first error of the creation, empty when it succeeded (for tests).
     const QString& creationError() const { return m_creationError; }
 

@@ -1,10 +1,9 @@
-#include "shell/mainboard.h"
+#include "shell/mainwindow/mainboard.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <cmath>
 
 namespace shell::mainboard {
@@ -25,11 +24,16 @@ QFont font(int pixels, bool bold = false)
 QColor iconHue(const QString& icon)
 {
     static const QHash<QString, QColor> hues = {
-        {QStringLiteral("cadastro"), QColor(0x1e, 0x88, 0xe5)},   {QStringLiteral("gerar"), QColor(0x43, 0xa0, 0x47)},
-        {QStringLiteral("confe"), QColor(0xfb, 0x8c, 0x00)},      {QStringLiteral("validar"), QColor(0x00, 0x89, 0x7b)},
-        {QStringLiteral("rifa"), QColor(0x8e, 0x24, 0xaa)},       {QStringLiteral("ingresso"), QColor(0xd8, 0x1b, 0x60)},
-        {QStringLiteral("vendedores"), QColor(0x3949ab)},         {QStringLiteral("baixa"), QColor(0x6d, 0x4c, 0x41)},
-        {QStringLiteral("sorteio"), QColor(0xe5, 0x39, 0x35)},    {QStringLiteral("anota"), QColor(0xf9, 0xa8, 0x25)},
+        {QStringLiteral("cadastro"), QColor(0x1e, 0x88, 0xe5)},
+        {QStringLiteral("gerar"), QColor(0x43, 0xa0, 0x47)},
+        {QStringLiteral("confe"), QColor(0xfb, 0x8c, 0x00)},
+        {QStringLiteral("validar"), QColor(0x00, 0x89, 0x7b)},
+        {QStringLiteral("rifa"), QColor(0x8e, 0x24, 0xaa)},
+        {QStringLiteral("ingresso"), QColor(0xd8, 0x1b, 0x60)},
+        {QStringLiteral("vendedores"), QColor(0x3949ab)},
+        {QStringLiteral("baixa"), QColor(0x6d, 0x4c, 0x41)},
+        {QStringLiteral("sorteio"), QColor(0xe5, 0x39, 0x35)},
+        {QStringLiteral("anota"), QColor(0xf9, 0xa8, 0x25)},
         {QStringLiteral("login"), QColor(0x54, 0x6e, 0x7a)},
     };
     return hues.value(icon, QColor(0x60, 0x60, 0x60));
@@ -205,23 +209,50 @@ void glyph(QPainter& p, const QString& icon)
 const QList<FeatureArt>& features()
 {
     static const QList<FeatureArt> list = {
-        {QStringLiteral("cadastro"), {48, 121, 72, 73}, QStringLiteral("CADASTRO DO BINGO"), {136, 126, 132, 21},
+        {QStringLiteral("cadastro"),
+         {48, 121, 72, 73},
+         QStringLiteral("CADASTRO DO BINGO"),
+         {136, 126, 132, 21},
          QStringLiteral("Evento, prêmios e modelo das cartelas")},
-        {QStringLiteral("gerar"), {380, 121, 67, 64}, QStringLiteral("GERAR / IMPRIMIR"), {464, 126, 132, 17},
+        {QStringLiteral("gerar"),
+         {380, 121, 67, 64},
+         QStringLiteral("GERAR / IMPRIMIR"),
+         {464, 126, 132, 17},
          QStringLiteral("Banco de cartelas e impressão")},
-        {QStringLiteral("confe"), {676, 117, 60, 60}, QStringLiteral("CONFERÊNCIA"), {752, 120, 132, 25},
+        {QStringLiteral("confe"),
+         {676, 117, 60, 60},
+         QStringLiteral("CONFERÊNCIA"),
+         {752, 120, 132, 25},
          QStringLiteral("Pontos das cartelas a cada pedra")},
-        {QStringLiteral("validar"), {64, 243, 57, 56}, QStringLiteral("VALIDAR CARTELAS"), {136, 242, 139, 16},
+        {QStringLiteral("validar"),
+         {64, 243, 57, 56},
+         QStringLiteral("VALIDAR CARTELAS"),
+         {136, 242, 139, 16},
          QStringLiteral("Registro das cartelas vendidas")},
-        {QStringLiteral("rifa"), {384, 235, 59, 59}, QStringLiteral("RIFAS"), {455, 239, 140, 19},
+        {QStringLiteral("rifa"),
+         {384, 235, 59, 59},
+         QStringLiteral("RIFAS"),
+         {455, 239, 140, 19},
          QStringLiteral("Números e bilhetes de rifa")},
-        {QStringLiteral("ingresso"), {678, 239, 57, 56}, QStringLiteral("INGRESSOS"), {744, 241, 143, 18},
+        {QStringLiteral("ingresso"),
+         {678, 239, 57, 56},
+         QStringLiteral("INGRESSOS"),
+         {744, 241, 143, 18},
          QStringLiteral("Ingressos e bilhetes de entrada")},
-        {QStringLiteral("vendedores"), {61, 365, 59, 58}, QStringLiteral("VENDEDORES"), {142, 367, 120, 18},
+        {QStringLiteral("vendedores"),
+         {61, 365, 59, 58},
+         QStringLiteral("VENDEDORES"),
+         {142, 367, 120, 18},
          QStringLiteral("Vendedores e entregas de lotes")},
-        {QStringLiteral("baixa"), {383, 352, 59, 63}, QStringLiteral("BAIXA DE CARTELAS"), {468, 358, 120, 18},
+        {QStringLiteral("baixa"),
+         {383, 352, 59, 63},
+         QStringLiteral("BAIXA DE CARTELAS"),
+         {468, 358, 120, 18},
          QStringLiteral("Devoluções e acertos")},
-        {QStringLiteral("sorteio"), {680, 359, 55, 53}, QStringLiteral("SORTEIO"), {756, 359, 135, 18},
+        {QStringLiteral("sorteio"),
+         {680, 359, 55, 53},
+         QStringLiteral("SORTEIO"),
+         {756, 359, 135, 18},
          QStringLiteral("Globo virtual e telão")},
         {QStringLiteral("anota"), {904, 516, 45, 41}, QString(), {}, QString()},
         {QStringLiteral("login"), {462, 482, 61, 56}, QString(), {}, QString()},
@@ -308,7 +339,8 @@ QPixmap featureBoard(const QSize& size)
     p.drawRoundedRect(QRectF(12, 8, size.width() - 26, 38), 10, 10);
     p.setPen(QColor(0x90, 0xca, 0xf9));
     p.setFont(font(15, true));
-    p.drawText(QRectF(28, 8, 400, 38), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("PAINEL DE RECURSOS"));
+    p.drawText(QRectF(28, 8, 400, 38), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("PAINEL DE RECURSOS"));
 
     // One tile behind each feature of the three rows.
     const int columns[3] = {28, 352, 652};
@@ -328,11 +360,12 @@ QPixmap featureBoard(const QSize& size)
             continue;
         p.setPen(Qt::white);
         p.setFont(font(13, true));
-        p.drawText(QRectF(f.titleRect.left(), f.titleRect.top(), 200, 20), Qt::AlignLeft | Qt::AlignVCenter, f.title);
+        p.drawText(QRectF(f.titleRect.left(), f.titleRect.top(), 200, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                   f.title);
         p.setPen(QColor(0x9e, 0xb3, 0xd0));
         p.setFont(font(11));
-        p.drawText(QRectF(f.titleRect.left(), f.titleRect.top() + 22, 150, 32), Qt::AlignLeft | Qt::TextWordWrap,
-                   f.subtitle);
+        p.drawText(QRectF(f.titleRect.left(), f.titleRect.top() + 22, 150, 32),
+                   Qt::AlignLeft | Qt::TextWordWrap, f.subtitle);
     }
 
     // Captions of the two small features at the foot of the board.
@@ -406,7 +439,8 @@ QPixmap menuIcon(const QString& icon)
         p.drawRect(QRectF(1.5, 1.5, 13, 13));
         p.setBrush(Qt::white);
         p.drawRect(QRectF(4.5, 1.5, 7, 5));
-        p.setPen(QPen(icon == QLatin1String("backup") ? QColor(0x2e, 0x7d, 0x32) : QColor(0xe6, 0x51, 0x00), 2));
+        p.setPen(
+            QPen(icon == QLatin1String("backup") ? QColor(0x2e, 0x7d, 0x32) : QColor(0xe6, 0x51, 0x00), 2));
         const bool up = icon == QLatin1String("restaurar");
         p.drawLine(QPointF(8, 8.5), QPointF(8, 14));
         p.drawLine(QPointF(5, up ? 11.5 : 11), QPointF(8, up ? 8.5 : 14));

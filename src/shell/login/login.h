@@ -10,6 +10,9 @@ class TForm1Base;
 // or to anybody while the login is off), a right click switches the user. The main
 // window's handlers `TForm1_img_loginClick` and `TForm1_img_loginMouseUp` call these.
 void openUsersWindow(TForm1Base& form);
+// The login gate of the main program: asks for a user when the login is on and loads the
+// permissions. The main program's main window runs it as its TForm1_ChecarUsoLogin.
+void checkLoginUse(TForm1Base& form);
 void switchUser(TForm1Base& form, Qt::MouseButton button);
 
 } // namespace shell

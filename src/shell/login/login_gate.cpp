@@ -1,11 +1,11 @@
 #include "platform/messages.h"
 #include "shell/dm_bingo.h"
-#include "shell/login.h"
-#include "shell/loginrules.h"
-#include "shell/loginswitch.h"
+#include "shell/login/login.h"
+#include "shell/login/loginrules.h"
+#include "shell/login/loginswitch.h"
+#include "shell/login/unt_cadlogin.h"
+#include "shell/login/unt_login.h"
 #include "shell/tform1base.h"
-#include "shell/unt_cadlogin.h"
-#include "shell/unt_login.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -88,60 +88,60 @@ void closeMainWindow(TForm1Base& form)
 
 } // namespace
 
-void TForm1Base::TForm1_ChecarUsoLogin()
+void checkLoginUse(TForm1Base& form)
 {
-    tab_login->open();
-    UsersTable users(*tab_login, scramblerKey());
+    form.tab_login->open();
+    UsersTable users(*form.tab_login, form.scramblerKey());
     const LoginSwitch loginSwitch(dm->programFolder());
 
     bool encerrando = false;
-    switch (gateAction(ModoLogin, loginSwitch.isOn(), users.count())) {
+    switch (gateAction(form.ModoLogin, loginSwitch.isOn(), users.count())) {
     case GateAction::LoadOnly:
         break;
     case GateAction::AcceptWithoutLogin:
-        LoginAceito = 1;
+        form.LoginAceito = 1;
         break;
     case GateAction::AskLogin: {
-        TForm_login dialog(*this, this);
+        TForm_login dialog(form, &form);
         dialog.exec();
         encerrando = dialog.encerraPrograma();
         break;
     }
     case GateAction::NoUsers:
-        platform::messages::warning(kMsgSemUsuarios, platform::messages::kValtremonia, this);
-        openUsersWindow(*this);
+        platform::messages::warning(kMsgSemUsuarios, platform::messages::kValtremonia, &form);
+        openUsersWindow(form);
         break;
     }
 
     if (encerrando) {
         // Nothing stays open while the program closes.
-        applyPermissions(*this, refuseEveryPermission());
-        ModoLogin = kModoSoRelerDados;
-        closeMainWindow(*this);
+        applyPermissions(form, refuseEveryPermission());
+        form.ModoLogin = kModoSoRelerDados;
+        closeMainWindow(form);
         return;
     }
 
     // The switch is read again: the users window may have changed it.
-    if (loginSwitch.isOn() && LoginAceito == 1) {
-        const auto user = users.find(NomeUsuario);
+    if (loginSwitch.isOn() && form.LoginAceito == 1) {
+        const auto user = users.find(form.NomeUsuario);
         if (!user) {
             // The logged-in user's row is gone (renamed or deleted): every feature stays
             // refused and nobody counts as logged in until a user logs in again.
-            applyPermissions(*this, refuseEveryPermission());
-            NomeUsuario.clear();
-            NivelUsuario.clear();
-            showUserName(*this, kNaoDefinido, false);
+            applyPermissions(form, refuseEveryPermission());
+            form.NomeUsuario.clear();
+            form.NivelUsuario.clear();
+            showUserName(form, kNaoDefinido, false);
             throw common::UserError(kMsgAcessoBloqueado);
         }
-        NivelUsuario = user->nivel;
-        showUserName(*this, user->nome, true);
-        applyPermissions(*this, user->permissoes);
+        form.NivelUsuario = user->nivel;
+        showUserName(form, user->nome, true);
+        applyPermissions(form, user->permissoes);
     } else {
-        NivelUsuario.clear();
-        showUserName(*this, kNaoDefinido, false);
-        applyPermissions(*this, allowEveryPermission());
+        form.NivelUsuario.clear();
+        showUserName(form, kNaoDefinido, false);
+        applyPermissions(form, allowEveryPermission());
     }
-    ModoLogin = kModoSoRelerDados;
+    form.ModoLogin = kModoSoRelerDados;
 }
 
 void openUsersWindow(TForm1Base& form)

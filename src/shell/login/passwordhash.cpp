@@ -1,4 +1,4 @@
-#include "shell/passwordhash.h"
+#include "shell/login/passwordhash.h"
 
 #include "common/usererror.h"
 

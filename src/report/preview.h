@@ -1,0 +1,20 @@
+#pragma once
+
+#include "report/preparedreport.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace report {
+
+// Shows the report in the modal print preview, captioned with the report's title, from
+// which the user prints. Returns when the preview window is closed.
+void preview(const PreparedReport& report, QWidget* parent = nullptr);
+
+// A handler that receives every report sent to the preview instead of the window, so that
+// a print can be driven and checked offscreen. An empty function shows the window again.
+using PreviewHandler = std::function<void(const PreparedReport&)>;
+void setPreviewHandler(PreviewHandler handler);
+
+} // namespace report
