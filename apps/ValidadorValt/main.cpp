@@ -1,0 +1,31 @@
+// ValidadorValt, the standalone validator: one window that registers sold cards on a
+// second computer and exports them for the main program.
+#include "platform/application.h"
+#include "platform/messages.h"
+#include "validator/unt_validar.h"
+
+#include <QScreen>
+#include <QStyle>
+
+int main(int argc, char** argv)
+{
+    platform::Application app(argc, argv);
+    const QString title = QStringLiteral("VALTREMONIA - VALIDADOR");
+    QApplication::setApplicationName(title);
+    QApplication::setApplicationDisplayName(title);
+    platform::messages::setApplicationCaption(title);
+    app.setQuitOnLastWindowClosed(true);
+
+    auto* window = new validator::TForm_validar;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // A fixed dialog-like border: title, minimise and close, no resizing.
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    window->setFixedSize(window->size());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(), screen->availableGeometry())
+                .topLeft());
+    window->show();
+    return app.exec();
+}

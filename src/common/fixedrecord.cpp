@@ -1,0 +1,137 @@
+#include "common/fixedrecord.h"
+
+#include "common/ansi.h"
+#include "common/usererror.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace common {
+
+FixedRecordFormat::FixedRecordFormat(std::initializer_list<std::pair<const char*, int>> fields)
+{
+    for (const auto& [name, width] : fields) {
+        m_names << QString::fromLatin1(name);
+        m_widths << width;
+        m_offsets << m_size;
+        m_size += 1 + width;
+    }
+}
+
+QByteArray FixedRecordFormat::encode(const QStringList& values) const
+{
+    QByteArray out(m_size, '\0');
+    for (int i = 0; i < fieldCount(); ++i) {
+        const QByteArray text = toAnsi(values.value(i)).left(m_widths.at(i));
+        out[m_offsets.at(i)] = char(quint8(text.size()));
+        std::copy(text.begin(), text.end(), out.begin() + m_offsets.at(i) + 1);
+    }
+    return out;
+}
+
+QString FixedRecordFormat::field(QByteArrayView record, int field, bool* damaged) const
+{
+    const int at = m_offsets.at(field);
+    const int width = m_widths.at(field);
+    int length = quint8(record.at(at));
+    if (length > width) {
+        if (damaged)
+            *damaged = true;
+        length = width;
+    }
+    return fromAnsi(record.sliced(at + 1, length).toByteArray());
+}
+
+QStringList FixedRecordFormat::decode(QByteArrayView record, bool* damaged) const
+{
+    QStringList out;
+    out.reserve(fieldCount());
+    for (int i = 0; i < fieldCount(); ++i)
+        out << field(record, i, damaged);
+    return out;
+}
+
+FixedRecordScan scanFixedRecords(const FixedRecordFormat& format, QByteArrayView bytes)
+{
+    FixedRecordScan scan;
+    const qsizetype size = format.recordSize();
+    const qsizetype whole = bytes.size() / size;
+    scan.trailingBytes = bytes.size() % size;
+    scan.records.reserve(whole);
+    for (qsizetype i = 0; i < whole; ++i) {
+        bool damaged = false;
+        scan.records << format.decode(bytes.sliced(i * size, size), &damaged);
+        if (damaged)
+            scan.damagedRecords << int(i);
+    }
+    return scan;
+}
+
+bool ansiCanHold(const QString& text)
+{
+    QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError() || bytes.size() != text.size())
+        return false;
+    // The encoder may stand a replacement byte in for a character it cannot hold: the
+    // text must come back unchanged.
+    return fromAnsi(bytes) == text;
+}
+
+const FixedRecordFormat& TRegCartelaValida::format()
+{
+    static const FixedRecordFormat f{{"Cartela", 10},  {"Validado", 3}, {"Comprador", 50},
+                                     {"Endereco", 60}, {"Cidade", 30},  {"Fone", 15},
+                                     {"Tipo", 10},     {"Data", 12},    {"Vendedor", 50}};
+    return f;
+}
+
+QByteArray TRegCartelaValida::encode() const
+{
+    return format().encode({Cartela, Validado, Comprador, Endereco, Cidade, Fone, Tipo, Data, Vendedor});
+}
+
+TRegCartelaValida TRegCartelaValida::fromFields(const QStringList& f)
+{
+    return {f.value(0), f.value(1), f.value(2), f.value(3), f.value(4),
+            f.value(5), f.value(6), f.value(7), f.value(8)};
+}
+
+TRegCartelaValida TRegCartelaValida::decode(QByteArrayView record, bool* damaged)
+{
+    return fromFields(format().decode(record, damaged));
+}
+
+const FixedRecordFormat& TRegVendedorExp::format()
+{
+    static const FixedRecordFormat f{{"Codvend", 3}, {"Nome", 50}, {"Documento", 30}, {"Cidade", 40}};
+    return f;
+}
+
+QByteArray TRegVendedorExp::encode() const
+{
+    return format().encode({Codvend, Nome, Documento, Cidade});
+}
+
+TRegVendedorExp TRegVendedorExp::fromFields(const QStringList& f)
+{
+    return {f.value(0), f.value(1), f.value(2), f.value(3)};
+}
+
+TRegVendedorExp TRegVendedorExp::decode(QByteArrayView record, bool* damaged)
+{
+    return fromFields(format().decode(record, damaged));
+}
+
+QString sellerCodeText(int code)
+{
+    if (code < 0 || code > 999)
+        throw UserError(
+            QStringLiteral("O código de vendedor %1 não cabe no arquivo de vendedores do Validador, "
+                           "que guarda códigos de até 3 dígitos (000 a 999). Mude o código desse "
+                           "vendedor para um número até 999 e repita a transferência.")
+                .arg(code));
+    return QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0'));
+}
+
+} // namespace common

@@ -1,0 +1,134 @@
+#include "validator/cardentry.h"
+
+#include "common/usererror.h"
+#include "validator/sellerfile.h"
+
+#include <QRegularExpression>
+
+namespace validator {
+
+using common::UserError;
+
+CardEntry parseCardEntry(const QString& typed)
+{
+    CardEntry entry;
+    entry.text = typed.trimmed();
+    static const QRegularExpression shape(QStringLiteral("^([0-9]{1,18})(?:\\s*-\\s*([0-9]{1,18}))?$"));
+    const auto m = shape.match(entry.text);
+    if (!m.hasMatch())
+        throw UserError(
+            QStringLiteral("Número de cartela inválido: [ %1 ]. Informe só o número da cartela, ou uma "
+                           "sequência com o primeiro e o último número separados por hífen. Ex.: 10-40")
+                .arg(entry.text));
+    entry.first = m.captured(1).toLongLong();
+    entry.range = m.hasCaptured(2);
+    entry.last = entry.range ? m.captured(2).toLongLong() : entry.first;
+    if (entry.first < 1)
+        throw UserError(QStringLiteral("Não existe a cartela 0. As cartelas começam no número 1."));
+    if (entry.last < entry.first)
+        throw UserError(
+            QStringLiteral("A sequência [ %1 ] termina antes de começar. Informe primeiro o menor número "
+                           "e depois o maior. Ex.: %2-%3")
+                .arg(entry.text)
+                .arg(entry.last)
+                .arg(entry.first));
+    return entry;
+}
+
+void checkPreparedBound(const CardEntry& entry, int preparedCount)
+{
+    if (entry.first > preparedCount)
+        throw UserError(
+            QStringLiteral("Você digitou uma cartela que está acima do Limite de cartelas que foi "
+                           "Preparada para o Evento!"));
+    if (entry.range && entry.last > preparedCount)
+        throw UserError(
+            QStringLiteral("Você está tentando validar um Lote que o último número ultrapassa o Limite "
+                           "de cartelas Preparada para o Bingo!"));
+}
+
+void checkNotValidated(const CardEntry& entry, const QSet<qint64>& stored)
+{
+    if (!entry.range) {
+        if (stored.contains(entry.first))
+            throw UserError(QStringLiteral("Cartela não Disponível para Validação. A mesma já foi validada"));
+        return;
+    }
+    for (qint64 n = entry.first; n <= entry.last; ++n) {
+        if (stored.contains(n))
+            throw UserError(
+                QStringLiteral("A Cartela [") + QString::number(n) +
+                QStringLiteral("] está na sequencia entre [") + entry.text +
+                QStringLiteral("] e a mesma já foi Validada. Favor defina Sequencias entre cartelas "
+                               "que não tenham sido validadas ainda."));
+    }
+}
+
+void SellerQuota::checkRange(const CardEntry& entry, const QString& sellerName) const
+{
+    if (entry.range && fixed && quota > 0 && quota < entry.count())
+        throw UserError(
+            QStringLiteral("Você fixou uma quantidade de cartelas a Validar exclusivo a esse Vendedor ( ") +
+            sellerName +
+            QStringLiteral(" ) e está informando uma Sequencia a Validar maior que o definido para o "
+                           "Vendedor. Favor aumente a quantidade Fixada para o Vendedor!"));
+}
+
+bool SellerQuota::countCard()
+{
+    if (quota > 1) {
+        --quota;
+        return false;
+    }
+    if (fixed) {
+        fixed = false;
+        return true;
+    }
+    --quota;
+    return false;
+}
+
+QString chanceTypeText(int index)
+{
+    switch (index) {
+    case 0:
+        return QStringLiteral("Unc");
+    case 1:
+        return QStringLiteral("Ch2");
+    case 2:
+        return QStringLiteral("Ch3");
+    }
+    return QString();
+}
+
+QString storedDate(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+common::TRegCartelaValida buildRecord(qint64 card, int chanceIndex, bool extraFields,
+                                      const SaleFields& fields, const QDate& today)
+{
+    common::TRegCartelaValida r;
+    r.Cartela = QString::number(card);
+    r.Validado = QStringLiteral("Sim");
+    r.Tipo = chanceTypeText(chanceIndex);
+    if (!extraFields) {
+        r.Data = storedDate(today);
+        return r;
+    }
+    r.Data = storedDate(fields.date);
+    r.Comprador = fields.buyer.left(50);
+    r.Endereco = fields.address.left(60);
+    r.Cidade = fields.city.left(30);
+    QString digits;
+    for (QChar c : fields.phone)
+        if (c.isDigit())
+            digits += c;
+    r.Fone = digits.left(15);
+    if (!fields.sellerName.isEmpty())
+        r.Vendedor = SellerFile::recordText(fields.sellerCode, fields.sellerName).left(50);
+    return r;
+}
+
+} // namespace validator

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace validator {
+
+// A one-line question with a default answer; cancelling gives the default back, as the
+// operator expects of these boxes. Tests install a sink that answers instead.
+using InputSink = std::function<QString(const QString& caption, const QString& prompt, const QString& value)>;
+void setInputSink(InputSink sink);
+QString inputBox(QWidget* parent, const QString& caption, const QString& prompt, const QString& value);
+
+} // namespace validator

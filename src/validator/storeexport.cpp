@@ -1,0 +1,140 @@
+#include "validator/storeexport.h"
+
+#include "common/ansi.h"
+#include "common/fixedrecord.h"
+#include "common/usererror.h"
+#include "validator/validstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <QUuid>
+
+namespace validator::storeexport {
+
+using common::UserError;
+
+namespace {
+std::optional<QStringList> g_testDrives;
+
+// The folder a drive entry stands for: "E:" is the root of drive E.
+QString driveRoot(const QString& drive)
+{
+    if (drive.size() == 2 && drive.at(1) == QLatin1Char(':'))
+        return drive + QLatin1Char('/');
+    return drive;
+}
+} // namespace
+
+void setDrivesForTesting(const std::optional<QStringList>& drives)
+{
+    g_testDrives = drives;
+}
+
+QStringList availableDrives()
+{
+    if (g_testDrives)
+        return *g_testDrives;
+    QStringList out;
+#ifdef Q_OS_WIN
+    for (const QFileInfo& d : QDir::drives())
+        out << d.absolutePath().left(2);
+#else
+    static const QStringList hidden = {"/proc", "/sys", "/dev", "/run", "/boot", "/snap", "/var", "/tmp"};
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        if (!v.isValid() || !v.isReady() || v.isReadOnly())
+            continue;
+        const QString root = v.rootPath();
+        bool skip = false;
+        for (const QString& h : hidden)
+            if (root == h || root.startsWith(h + QLatin1Char('/')))
+                skip = !root.startsWith(QLatin1String("/run/media/"));
+        if (!skip)
+            out << root;
+    }
+    out.sort();
+#endif
+    return out;
+}
+
+QString targetPath(const QString& drive, const QString& name)
+{
+    return QDir(driveRoot(drive)).filePath(QStringLiteral("BingoExporta/") + name + QStringLiteral(".dat"));
+}
+
+void checkName(const QString& name)
+{
+    static const QRegularExpression reserved(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    bool bad = name.trimmed().isEmpty() || name.contains(QLatin1String("..")) ||
+               name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')) ||
+               name.startsWith(QLatin1Char(' ')) || name.size() > 200 || reserved.match(name).hasMatch() ||
+               !common::ansiCanHold(name);
+    for (QChar c : name)
+        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
+            bad = true;
+    if (bad)
+        throw UserError(
+            QStringLiteral("O nome [ %1 ] não serve como nome de arquivo. Informe só um nome simples, "
+                           "sem barras, sem \"..\" e sem os caracteres \\ / : * ? \" < > |. "
+                           "Ex.: CartelasValidas_01")
+                .arg(name));
+}
+
+QString exportFile(const QString& source, const QString& drive, const QString& name, bool batchControlOn)
+{
+    if (drive.trimmed().isEmpty())
+        throw UserError(QStringLiteral("Unidade para gravação não foi informada"));
+    checkName(name);
+    QDir root(driveRoot(drive));
+    const QString folder = root.filePath(QStringLiteral("BingoExporta"));
+    if (root.exists())
+        root.mkpath(QStringLiteral("BingoExporta"));
+    if (!QFileInfo(folder).isDir())
+        throw UserError(
+            QStringLiteral("Não foi possível criar a pasta: \\BingoExporta na Unidade que você informou!"));
+    const QString target = targetPath(drive, name);
+    if (QFileInfo::exists(target) && batchControlOn)
+        throw UserError(QStringLiteral(
+            "Já existe nessa unidade que você escolheu para Gravar, um arquivo com esse mesmo nome e você "
+            "está "
+            "fazendo Validações com Controle por Lote, assim não é permitido salvar o arquivo como mesmo "
+            "nome na "
+            "mesma Unidade. Escolha outro nome ou apague o arquivo dessa Unidade e Volta a Exportar."));
+
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw UserError(QStringLiteral("Não foi possível ler o arquivo %1 para exportar.\n\n%2")
+                            .arg(QFileInfo(source).fileName(), in.errorString()));
+    const QByteArray bytes = in.readAll();
+    in.close();
+
+    const QString failed =
+        QStringLiteral("Não foi possível gravar o arquivo %1.dat na pasta \\BingoExporta da unidade "
+                       "escolhida. Nada foi alterado na unidade: uma exportação anterior com esse "
+                       "nome continua como estava. Verifique se a unidade tem espaço e não está "
+                       "protegida contra gravação.")
+            .arg(name);
+    const QString temporary =
+        QDir(folder).filePath(QStringLiteral(".") + name + QStringLiteral(".") +
+                              QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp"));
+    {
+        QFile out(temporary);
+        bool ok = out.open(QIODevice::NewOnly | QIODevice::WriteOnly) && out.write(bytes) == bytes.size() &&
+                  out.flush();
+        out.close();
+        if (ok) {
+            QFile back(temporary);
+            ok = back.open(QIODevice::ReadOnly) && back.readAll() == bytes;
+        }
+        if (!ok || !replaceFile(temporary, target)) {
+            QFile::remove(temporary);
+            throw UserError(failed);
+        }
+    }
+    return target;
+}
+
+} // namespace validator::storeexport

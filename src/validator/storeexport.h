@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace validator {
+
+// The export of the store to a removable drive, folder `BingoExporta` at the drive's root,
+// for the main program to import.
+namespace storeexport {
+
+// The drives offered for an export: the logical drives on Windows ("E:"), the mounted
+// writable volumes elsewhere (their mount folders).
+QStringList availableDrives();
+// Tests offer their own "drives" (temporary folders); nullopt goes back to the real ones.
+void setDrivesForTesting(const std::optional<QStringList>& drives);
+
+// The export file's path for a drive and a name.
+QString targetPath(const QString& drive, const QString& name);
+
+// Refuses a name that is not a plain file name (empty, separators, "..", characters or
+// names that a file name cannot hold).
+void checkName(const QString& name);
+
+// Copies `source` to the drive as name + ".dat": the bytes go to a temporary file beside
+// the target, are read back and compared, and only then replace the target. An earlier
+// export of the same name is refused while batch control is on. Returns the target path.
+// Throws common::UserError with the text the operator sees; a failure leaves an earlier
+// export as it was.
+QString exportFile(const QString& source, const QString& drive, const QString& name, bool batchControlOn);
+
+} // namespace storeexport
+} // namespace validator

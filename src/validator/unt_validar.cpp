@@ -1,0 +1,835 @@
+#include "validator/unt_validar.h"
+
+#include "common/fixedrecord.h"
+#include "common/usererror.h"
+#include "platform/application.h"
+#include "platform/inifile.h"
+#include "validator/inputbox.h"
+#include "validator/storeexport.h"
+#include "validator/tone.h"
+#include "validator/transfersettings.h"
+#include "validator/unt_apoiovalidar.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QValidator>
+
+namespace validator {
+
+namespace messages = platform::messages;
+using common::UserError;
+
+namespace {
+
+const QString kStore = QStringLiteral("CartelasValidas.dat");
+const QString kPrevious = QStringLiteral("CartelasValidasAnterior.dat");
+const QString kSellers = QStringLiteral("TabVendedor.dat");
+const QString kConfigBase = QStringLiteral("configBase.ini");
+const QString kCaps = messages::kValtremoniaCaps;
+const QString kGreyField = QStringLiteral("background-color: #C3C3C3;");
+const QString kWhiteField = QStringLiteral("background-color: white;");
+
+// Text boxes whose text goes into the store: only what windows-1252 can hold, and the city
+// in capitals.
+class AnsiValidator : public QValidator
+{
+public:
+    AnsiValidator(bool upper, QObject* parent) : QValidator(parent), m_upper(upper) {}
+    State validate(QString& input, int&) const override
+    {
+        if (m_upper)
+            input = input.toUpper();
+        return common::ansiCanHold(input) ? Acceptable : Invalid;
+    }
+
+private:
+    bool m_upper;
+};
+
+bool isEnterOrTab(const QKeyEvent* k)
+{
+    return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab;
+}
+
+} // namespace
+
+template <typename Fn> void TForm_validar::run(Fn&& fn)
+{
+    platform::guarded(std::forward<Fn>(fn), this);
+}
+
+TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
+{
+    setupUi(this);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    m_tone = new Tone(this);
+    Timer2.setInterval(400);
+    connect(&Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+
+    for (QLineEdit* e : {ed_comprador, ed_endereco})
+        e->setValidator(new AnsiValidator(false, e));
+    ed_cidade->setValidator(new AnsiValidator(true, ed_cidade));
+    ed_CodVend->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,45}")), ed_CodVend));
+    DateEdit1->setMinimumDate(QDate(1900, 1, 1));
+    DateEdit1->setSpecialValueText(QStringLiteral(" "));
+    DateEdit1->setDate(DateEdit1->minimumDate());
+    GridCartela->setModel(&m_model);
+    GridCartela_ant->setModel(&m_modelAnt);
+    CMB_TIPO->setCurrentIndex(-1);
+
+    for (QObject* o :
+         std::initializer_list<QObject*>{ED_CARTELA, DateEdit1, ed_comprador, ed_telefone, ed_endereco,
+                                         ed_cidade, ed_CodVend, RxCalc_LIMITE, Label115})
+        o->installEventFilter(this);
+
+    connect(ED_CARTELA, &QLineEdit::textChanged, this, [this] { ED_CARTELAChange(); });
+    connect(Button7, &QPushButton::clicked, this, [this] { run([this] { Button7Click(); }); });
+    connect(RadioButton1, &QRadioButton::clicked, this, [this] { Ativa_campos_extra(true); });
+    connect(RadioButton2, &QRadioButton::clicked, this, [this] { Ativa_campos_extra(false); });
+    connect(chk_fixarVend, &QCheckBox::clicked, this, [this] { run([this] { chk_fixarVendMouseUp(); }); });
+    connect(CheckBox2, &QCheckBox::toggled, this,
+            [this](bool on) { DateEdit1->setDate(on ? QDate::currentDate() : DateEdit1->minimumDate()); });
+    connect(Chk_ultimoDDD, &QCheckBox::clicked, this, [this](bool on) {
+        if (!on)
+            return;
+        DDDValidacao = inputBox(this, QStringLiteral("Controle de DDD Padrão"),
+                                QStringLiteral("Informe o DDD usado mais frequente"), DDDValidacao)
+                           .trimmed();
+        if (DDDValidacao.isEmpty()) {
+            Chk_ultimoDDD->setChecked(false);
+            return;
+        }
+        messages::showMessage(
+            QStringLiteral("A partir de agora, enquanto não fechar essa Tela de Validação, ao "
+                           "entrar no campo de Telefone, ele já colocará o DDD: ") +
+                DDDValidacao,
+            this);
+    });
+    connect(Chk_som, &QCheckBox::clicked, this, [this](bool on) {
+        if (!on)
+            return;
+        beep();
+        messages::showMessage(
+            QStringLiteral("Um pequeno aviso sono como esse,  será emitido quando uma cartela for Validada!"),
+            this);
+    });
+    connect(Btn_ver, &QPushButton::clicked, this, [this] { run([this] { Btn_verClick(); }); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            run([this] { TabSheet2Show(); });
+    });
+    connect(Image4, &QToolButton::clicked, this, [this] { Image4Click(); });
+    connect(Button6, &QPushButton::clicked, this, [this] { run([this] { Button6Click(); }); });
+    connect(Check_Lote, &QCheckBox::clicked, this, [this] { run([this] { Check_LoteMouseUp(); }); });
+    connect(BTN_Recomecar, &QPushButton::clicked, this, [this] { run([this] { BTN_RecomecarClick(); }); });
+    connect(img_exportar, &QToolButton::clicked, this, [this] { run([this] { img_exportarClick(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { run([this] { Button2Click(); }); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(Btn_ReExportar, &QPushButton::clicked, this, [this] { run([this] { Btn_ReExportarClick(); }); });
+
+    auto key = [this](QKeySequence seq, void (TForm_validar::*handler)()) {
+        auto* s = new QShortcut(seq, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this,
+                [this, handler] { run([this, handler] { (this->*handler)(); }); });
+    };
+    key(Qt::Key_F4, &TForm_validar::F4);
+    key(Qt::Key_F5, &TForm_validar::F5);
+    key(Qt::Key_F7, &TForm_validar::F7);
+
+    Ativa_campos_extra(false);
+}
+
+TForm_validar::~TForm_validar() = default;
+
+QString TForm_validar::folderFile(const QString& name) const
+{
+    return QDir(platform::Application::programFolder()).filePath(name);
+}
+
+bool TForm_validar::prompt(const messages::Message& m)
+{
+    switch (m.kind) {
+    case messages::Kind::Question:
+        return messages::question(m.text, m.caption, this, m.defaultYes);
+    case messages::Kind::Information:
+        messages::information(m.text, m.caption, this);
+        return true;
+    case messages::Kind::Warning:
+        messages::warning(m.text, m.caption, this);
+        return true;
+    case messages::Kind::Error:
+        messages::error(m.text, m.caption, this);
+        return true;
+    case messages::Kind::Plain:
+        messages::showMessage(m.text, this);
+        return true;
+    }
+    return true;
+}
+
+void TForm_validar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TForm_validar::FormShow()
+{
+    TemTabelaVendedores = false;
+    m_quota = SellerQuota();
+    run([this] {
+        const QString report = m_store.open(folderFile(kStore));
+        if (!report.isEmpty())
+            messages::warning(report, messages::kValtremonia, this);
+    });
+    run([this] {
+        m_sellers.load(folderFile(kSellers));
+        TemTabelaVendedores = m_sellers.exists();
+        if (!m_sellers.damage().isEmpty())
+            messages::warning(m_sellers.damage(), messages::kValtremonia, this);
+    });
+    LBL_NOME_PROG->setText(QStringLiteral("VALTREMONIA 6.0 [ Validador Externo ]"));
+    const bool counted = platform::guarded(
+        [this] {
+            m_validation.preparedCount = transfer::readPreparedCount(folderFile(transfer::kFileName));
+            RX_TOTALCARTPREPA->setText(QString::number(m_validation.preparedCount));
+        },
+        this);
+    if (!counted) {
+        RX_TOTALCARTPREPA->setText(QStringLiteral("0"));
+        return; // the settings stay unread, and so unwritten at close
+    }
+    run([this] { AbrirConfigBase(); });
+}
+
+void TForm_validar::AbrirConfigBase()
+{
+    const int chance = m_batch.load(folderFile(kConfigBase));
+    CMB_TIPO->setCurrentIndex(chance);
+    Check_Lote->setChecked(m_batch.switchOn);
+    MostrarPainel_lotes();
+    showBatch();
+}
+
+void TForm_validar::showBatch()
+{
+    const QSignalBlocker block(RxCalc_LIMITE);
+    RxCalc_LIMITE->setValue(m_batch.limit);
+    LBL_T_Lote_Processado->setText(QString::number(m_batch.processed));
+    LBL_T_Lote->setText(QString::number(m_batch.limit));
+    LBL_StatusLote->setText(m_batch.statusText());
+    LBL_StatusLote->setStyleSheet(m_batch.statusIsRed() ? QStringLiteral("color: red;")
+                                                        : QStringLiteral("color: blue;"));
+    BTN_Recomecar->setText(m_batch.buttonText());
+}
+
+void TForm_validar::MostrarPainel_lotes()
+{
+    Panel_Lotes->move(573, 92);
+    Panel_Lotes->setVisible(Check_Lote->isChecked());
+    if (Panel_Lotes->isVisible())
+        Panel_Lotes->raise();
+}
+
+void TForm_validar::Check_LoteMouseUp()
+{
+    if (!Panel_Lotes->isVisible()) {
+        m_batch.switchOn = true;
+        Check_Lote->setChecked(true);
+        AbrirConfigBase();
+        Panel_Lotes->move(573, 92);
+        Panel_Lotes->show();
+        Panel_Lotes->raise();
+        return;
+    }
+    if (messages::question(
+            QStringLiteral("Só desative esse recurso, caso não queira mais Fazer Controle por lotes. "
+                           "Deseja Realmente Desativar?"),
+            kCaps, this)) {
+        m_batch.switchOn = false;
+        Check_Lote->setChecked(false);
+        MostrarPainel_lotes();
+    } else {
+        Check_Lote->setChecked(true);
+    }
+}
+
+void TForm_validar::RxCalc_LIMITEEnter()
+{
+    m_batch.limitEntered();
+}
+
+void TForm_validar::RxCalc_LIMITEExit()
+{
+    const int typed = RxCalc_LIMITE->value();
+    if (typed == m_batch.limit)
+        return;
+    const auto error = m_batch.limitLeft(typed);
+    showBatch();
+    if (error)
+        prompt(*error);
+}
+
+void TForm_validar::BTN_RecomecarClick()
+{
+    RxCalc_LIMITEExit(); // a limit still being typed counts
+    m_batch.pressButton([this](const messages::Message& m) { return prompt(m); },
+                        [this] { m_store.moveToPrevious(folderFile(kPrevious)); });
+    showBatch();
+}
+
+void TForm_validar::Ativa_campos_extra(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             LBL_DATA, DateEdit1, CheckBox2, LBL_COMPRADOR, ed_comprador, LBL_TELEFONE, ed_telefone,
+             LBL_ENDERECO, ed_endereco, LBL_CIDADE, ed_cidade, LBL_F9, LBL_F9b, LBL_CODVEND, ed_CodVend,
+             ed_nomVend, chk_fixarVend, Chk_ultimoDDD, LBL_DICA1})
+        w->setEnabled(on);
+    for (QWidget* w : std::initializer_list<QWidget*>{DateEdit1, ed_comprador, ed_telefone, ed_endereco,
+                                                      ed_cidade, ed_CodVend})
+        w->setStyleSheet(on ? kWhiteField : kGreyField);
+    ED_CARTELA->setFocus();
+}
+
+void TForm_validar::ED_CARTELAChange()
+{
+    CartelaPronta = false;
+    const QString t = ED_CARTELA->text().trimmed();
+    // A scanned six-digit barcode is taken at once, as if Enter followed it.
+    if (!t.contains(QLatin1Char('-')) && ED_CARTELA->text().size() > 5)
+        QMetaObject::invokeMethod(
+            this, [this] { ED_CARTELAEnter(); }, Qt::QueuedConnection);
+}
+
+bool TForm_validar::ED_CARTELAExit()
+{
+    const QString text = ED_CARTELA->text().trimmed();
+    if (text.isEmpty() || m_inExit)
+        return false;
+    m_inExit = true;
+    const bool ok = platform::guarded(
+        [&] {
+            if (m_batch.switchOn && m_batch.limit == 0)
+                ED_CARTELA->clear();
+            m_entry = m_validation.accept(text, ed_nomVend->text());
+            CartelaPronta = true;
+        },
+        this);
+    if (!ok) {
+        ED_CARTELA->setFocus();
+        ED_CARTELA->selectAll();
+    }
+    m_inExit = false;
+    return ok;
+}
+
+void TForm_validar::ED_CARTELAEnter()
+{
+    if (ED_CARTELA->text().trimmed().isEmpty())
+        return;
+    if (!CartelaPronta && !ED_CARTELAExit())
+        return;
+    if (RadioButton1->isChecked()) {
+        DateEdit1->setFocus();
+        return;
+    }
+    Button7->setFocus();
+    run([this] { Button7Click(); });
+}
+
+QDate TForm_validar::saleDate() const
+{
+    return DateEdit1->date() == DateEdit1->minimumDate() ? QDate() : DateEdit1->date();
+}
+
+void TForm_validar::Button7Click()
+{
+    const QString text = ED_CARTELA->text().trimmed();
+    if (text.isEmpty())
+        return;
+    if (const auto refusal = m_batch.closedRefusal()) {
+        prompt(*refusal);
+        ED_CARTELA->clear();
+        return;
+    }
+    const QString sellerRequired = QStringLiteral("É obrigatório informar o Código do Vendedor na Validação. "
+                                                  "Caso Não Queira usar Controle de Vendedores, "
+                                                  "pressione a Tecla F5 e inabilite esse Campo!");
+    if (ed_CodVend->isEnabled() && ed_CodVend->text().trimmed().isEmpty()) {
+        ed_CodVend->setFocus();
+        throw UserError(sellerRequired);
+    }
+    if (m_validation.preparedCount <= 0) {
+        messages::information(
+            QStringLiteral("Favor informar qual o limite de cartelas preparadas para o Evento!"),
+            messages::kValtremonia, this);
+        return;
+    }
+    // The entry is checked again here: a focus change cannot be refused, and the text may
+    // have changed since it was last accepted.
+    if (!CartelaPronta && !ED_CARTELAExit())
+        return;
+    if (CMB_TIPO->currentIndex() < 0) {
+        messages::warning(QStringLiteral("Informe o Tipo de Cartela a Validar"), messages::kValtremonia6Caps,
+                          this);
+        return;
+    }
+    const bool extra = RadioButton1->isChecked();
+    if (extra && !saleDate().isValid()) {
+        DateEdit1->setFocus();
+        throw UserError(
+            QStringLiteral("É obrigatório informar a Data quando se utiliza Campos Extras. Se for a data "
+                           "de hoje, Usar a Data de Hoje Automática"));
+    }
+    if (const auto refusal = m_batch.limitRefusal(m_entry.count())) {
+        prompt(*refusal);
+        return;
+    }
+
+    SaleFields fields;
+    fields.date = saleDate();
+    fields.buyer = ed_comprador->text();
+    fields.address = ed_endereco->text();
+    fields.city = ed_cidade->text();
+    fields.phone = ed_telefone->text();
+    fields.sellerCode = ed_CodVend->text().trimmed();
+    fields.sellerName = ed_nomVend->text();
+    const bool sellerUsedUp =
+        m_validation.write(m_entry, CMB_TIPO->currentIndex(), extra, fields, QDate::currentDate());
+    showBatch();
+    if (sellerUsedUp) {
+        ed_CodVend->clear();
+        ed_nomVend->clear();
+        chk_fixarVend->setChecked(false);
+    }
+
+    if (!m_entry.range) {
+        LBL_CartValid->setText(QStringLiteral("[ ") + text + QStringLiteral(" ]"));
+        LBL_CartValid->show();
+        LBL_AvisoValidada1->show();
+        LBL_AvisoValidada2->hide();
+        m_ticks = 0;
+        Timer2.start();
+        if (Chk_som->isChecked())
+            beep();
+    } else {
+        if (Chk_som->isChecked())
+            beep();
+        messages::showMessage(QStringLiteral("Cartela(s) [ ") + text +
+                                  QStringLiteral(" ] validada(s) e concorrendo ao Prêmio."),
+                              this);
+    }
+
+    LBL_ULTIMA_VALID->setText(QStringLiteral("Última Validada: ") + text);
+    ED_CARTELA->clear();
+    CartelaPronta = false;
+    if (extra) {
+        ed_comprador->clear();
+        ed_telefone->clear();
+        ed_endereco->clear();
+        ed_cidade->clear();
+        if (!chk_fixarVend->isChecked())
+            ed_CodVend->clear();
+    }
+    ED_CARTELA->setFocus();
+}
+
+void TForm_validar::Timer2Timer()
+{
+    ++m_ticks;
+    LBL_AvisoValidada1->setVisible(!LBL_AvisoValidada1->isVisible());
+    LBL_AvisoValidada2->setVisible(!LBL_AvisoValidada1->isVisible());
+    if (m_ticks >= 4) {
+        Timer2.stop();
+        LBL_AvisoValidada1->hide();
+        LBL_AvisoValidada2->hide();
+        LBL_CartValid->hide();
+        if (!chk_fixarVend->isChecked())
+            ed_nomVend->clear();
+    }
+}
+
+void TForm_validar::beep()
+{
+    m_tone->play(250, 300);
+}
+
+void TForm_validar::clearSellerField(bool disable)
+{
+    ed_CodVend->setEnabled(!disable);
+    ed_CodVend->setStyleSheet(disable ? kGreyField : kWhiteField);
+    if (disable)
+        ed_CodVend->clear();
+}
+
+void TForm_validar::ed_CodVendEnter()
+{
+    if (!ed_CodVend->isEnabled() || ed_CodVend->text().trimmed().isEmpty())
+        return;
+    ed_CodVendExit();
+    if (Button7->isEnabled()) {
+        Button7->setFocus();
+        Button7Click();
+    }
+}
+
+void TForm_validar::ed_CodVendExit()
+{
+    if (!ed_CodVend->isEnabled() || ed_CodVend->text().trimmed().isEmpty())
+        return;
+    if (!TemTabelaVendedores) {
+        clearSellerField(true);
+        ed_cidade->setFocus();
+        messages::warning(
+            QStringLiteral("O Campo de Controle de Vendedores na validação será Desabilitado "
+                           "Temporariamente. Caso queira reabilitar, pressione novamente a Tecla F5!"),
+            messages::kValtremonia, this);
+        throw UserError(
+            QStringLiteral("Você não trouxe do Valtremonia principal uma tabela de Vendedores, portanto "
+                           "não poderá usar controle de vendedores.") +
+            QStringLiteral("\n\n") +
+            QStringLiteral("Caso queira usar terá que fechar o programa e ir fazer uma Exportação do "
+                           "Validador com a tabela de Vendedores lá existente e colocar dentro da Pasta "
+                           "aqui!"));
+    }
+    const auto seller = m_sellers.find(ed_CodVend->text());
+    if (!seller) {
+        ed_CodVend->selectAll();
+        ed_nomVend->clear();
+        throw UserError(QStringLiteral("Não existe o Vendedor informado..."));
+    }
+    ed_nomVend->setText(seller->Nome);
+}
+
+void TForm_validar::chk_fixarVendMouseUp()
+{
+    if (m_quota.quota < 1)
+        m_quota.quota = 1;
+    const QString code = ed_CodVend->text().trimmed();
+    if (code.isEmpty() || code == QLatin1String("0")) {
+        chk_fixarVend->setChecked(false);
+        m_quota.fixed = false;
+        ed_CodVend->setFocus();
+        throw UserError(QStringLiteral("Favor informar antes o código do Vendedor!"));
+    }
+    m_quota.fixed = chk_fixarVend->isChecked();
+    if (!m_quota.fixed)
+        return;
+    const QString answer = inputBox(
+        this, QStringLiteral("Fixando Cartlas p/vendedor"),
+        QStringLiteral("Fixar próximas validações só desse Vendedor. Quantas Cartelas serão só dele?"),
+        QString::number(m_quota.quota));
+    bool ok = false;
+    const int n = answer.trimmed().toInt(&ok);
+    if (ok && n > 0)
+        m_quota.quota = n;
+    ED_CARTELA->setFocus();
+}
+
+void TForm_validar::F4()
+{
+    if (!RadioButton1->isChecked())
+        return;
+    TForm_ApoioValidar list(m_sellers, this);
+    if (list.exec() == QDialog::Accepted && !list.chosenCode().isEmpty()) {
+        ed_CodVend->setText(list.chosenCode());
+        ed_nomVend->setText(list.chosenName());
+    }
+}
+
+void TForm_validar::F5()
+{
+    if (!RadioButton1->isChecked())
+        return;
+    if (ed_CodVend->isEnabled()) {
+        clearSellerField(true);
+        ed_cidade->setFocus();
+        messages::warning(
+            QStringLiteral("O Campo de Controle de Vendedores na validação será Desabilitado "
+                           "Temporariamente. Caso queira reabilitar, pressione novamente a Tecla F5!"),
+            messages::kValtremonia, this);
+    } else {
+        clearSellerField(false);
+        ED_CARTELA->setFocus();
+    }
+}
+
+void TForm_validar::F7()
+{
+    const QString answer = inputBox(this, QStringLiteral("Retirar validação de cartela"),
+                                    QStringLiteral("Qual o Nº da cartela a Invalidar?"), QString())
+                               .trimmed();
+    if (answer.isEmpty()) {
+        messages::showMessage(QStringLiteral("Invalidação Cancelada"), this);
+        return;
+    }
+    ED_CARTELA->clear();
+    RetirarCartelas(answer);
+}
+
+void TForm_validar::RetirarCartelas(const QString& number)
+{
+    const qint64 card = ValidStore::cardNumber(number);
+    if (card < 1)
+        throw UserError(QStringLiteral("Número de cartela inválido: [ %1 ]. Informe só o número da cartela a "
+                                       "Invalidar.")
+                            .arg(number));
+    if (!m_store.remove(card)) {
+        messages::showMessage(
+            QStringLiteral("A Cartela [ %1 ] não consta entre as Validadas. Nenhuma cartela foi "
+                           "Excluída.")
+                .arg(card),
+            this);
+        return;
+    }
+    m_batch.uncountCard();
+    showBatch();
+    messages::showMessage(QStringLiteral("Cartela Excluída com Sucesso!"), this);
+}
+
+void TForm_validar::F9()
+{
+    if (CidadePadrao.isEmpty()) {
+        messages::warning(
+            QStringLiteral(
+                "Defina a Cidade/UF Padrão (Cidade/UF mais usada nas cartelas que está sendo Validas)...e "
+                "após cadastrar, enquanto não fechar o Programa, ela será a Padrão, e para obter a Cidade "
+                "Padrão, e não ter que digitá-la sempre, é só pressiona a TECLA F9"),
+            QStringLiteral("VALTREMONIA 5"), this);
+        QString answer = inputBox(this, QStringLiteral("DEFINIR CIDADE PADRÃO"),
+                                  QStringLiteral("Informe a Cidade/UF!"), QString())
+                             .trimmed()
+                             .toUpper()
+                             .left(30);
+        if (!common::ansiCanHold(answer))
+            throw UserError(
+                QStringLiteral("A Cidade/UF informada tem caracteres que não podem ser gravados. Digite "
+                               "sem símbolos especiais."));
+        CidadePadrao = answer;
+    }
+    ed_cidade->setText(CidadePadrao);
+}
+
+void TForm_validar::Label115Click()
+{
+    messages::information(
+        QStringLiteral("Para Validar Cartelas em seqüência, use \"-\" ( hífem ) entre os números. "
+                       "Ex.: [1 - 30] Validará 30 cartelas de uma só vez") +
+            QStringLiteral("\n\n") + QStringLiteral("F7 - Para excluir uma Validação de Cartela!"),
+        QStringLiteral("Valtemonia"), this);
+}
+
+void TForm_validar::Btn_verClick()
+{
+    if (!m_store.isOpen() || !QFileInfo::exists(m_store.path())) {
+        messages::showMessage(QStringLiteral("Não existe base de dados de Cartela Criada ainda..."), this);
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_model.setRecords(m_store.records());
+    QGuiApplication::restoreOverrideCursor();
+    Lbl_N_Total->setText(QString::number(m_model.rowCount()));
+    {
+        const QSignalBlocker block(PageControl1);
+        PageControl1->setCurrentIndex(0);
+    }
+    Panel8->move(16, 50);
+    Panel8->show();
+    Panel8->raise();
+}
+
+void TForm_validar::TabSheet2Show()
+{
+    const QString previous = folderFile(kPrevious);
+    if (!QFileInfo::exists(previous)) {
+        m_modelAnt.setRecords({});
+        Lbl_N_Total_ant->setText(QStringLiteral("0"));
+        return;
+    }
+    m_modelAnt.setRecords(ValidStore::readFile(previous));
+    Lbl_N_Total_ant->setText(QString::number(m_modelAnt.rowCount()));
+}
+
+void TForm_validar::Image4Click()
+{
+    Panel8->hide();
+}
+
+void TForm_validar::Button6Click()
+{
+    if (!messages::question(QStringLiteral("Tem certeza que deseja Zerar sua Validações"),
+                            messages::kValtremonia, this)) {
+        messages::showMessage(QStringLiteral("Processo Cancelado!"), this);
+        return;
+    }
+    const QString answer =
+        inputBox(this, QStringLiteral("Zerando Banco de Cartelas"),
+                 QStringLiteral("Digite S para Confirmar ou N para Cancelar"), QStringLiteral("N"));
+    if (answer.trimmed().toUpper() != QLatin1String("S"))
+        throw UserError(QStringLiteral("Processo Cancelado!"));
+    m_store.erase();
+    messages::showMessage(
+        QStringLiteral("Cartelas zeradas com Sucesso. Confira clicando em Ver Validadas após o "
+                       "programa ser Reaberto!"),
+        this);
+    messages::warning(
+        QStringLiteral("O programa será encerrado. Depois, reabra o programa para que o mesmo crie um "
+                       "novo Banco de Dados para iniciar Novas Validações!"),
+        kCaps, this);
+    m_zeroed = true;
+    Panel8->hide();
+    close();
+}
+
+void TForm_validar::img_exportarClick()
+{
+    Panel_exportar->move(275, 250);
+    Panel_exportar->show();
+    Panel_exportar->raise();
+    ED_CAMINHOGRAV->clear();
+    ED_CAMINHOGRAV->addItems(storeexport::availableDrives());
+    ED_CAMINHOGRAV->setCurrentIndex(-1);
+    const platform::IniFile ini(folderFile(kConfigBase));
+    Ed_NomeArq->setText(
+        ini.readString(QStringLiteral("CONTROLE_LOTE"), QStringLiteral("ARQ_GRAV"), Ed_NomeArq->text()));
+}
+
+void TForm_validar::Button2Click()
+{
+    const QString name = Ed_NomeArq->text().trimmed();
+    const QString source = folderFile(m_reexport ? kPrevious : kStore);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        storeexport::exportFile(source, ED_CAMINHOGRAV->currentText(), name, m_batch.switchOn);
+    } catch (...) {
+        QGuiApplication::restoreOverrideCursor();
+        throw;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    m_reexport = false;
+    m_batch.exported = true;
+    messages::information(
+        QStringLiteral("Dados gravados com Sucesso. Favor verificar acessando a Unidade Escolhida e "
+                       "a pasta \\BingoExporta, e veja se o arquivo ") +
+            name + QStringLiteral(".dat") + QStringLiteral(" está lá!"),
+        messages::kValtremonia, this);
+    Panel_exportar->hide();
+    platform::IniFile(folderFile(kConfigBase))
+        .writeString(QStringLiteral("CONTROLE_LOTE"), QStringLiteral("ARQ_GRAV"), name);
+}
+
+void TForm_validar::Button4Click()
+{
+    Panel_exportar->hide();
+    m_reexport = false;
+}
+
+void TForm_validar::Btn_ReExportarClick()
+{
+    m_reexport = true;
+    Panel8->hide();
+    img_exportarClick();
+}
+
+void TForm_validar::closeEvent(QCloseEvent* event)
+{
+    if (Panel8->isVisible() && !m_zeroed) {
+        Panel8->hide();
+        event->ignore();
+        return;
+    }
+    Timer2.stop();
+    run([this] { m_batch.save(folderFile(kConfigBase), CMB_TIPO->currentIndex()); });
+    m_store.close();
+    event->accept();
+}
+
+bool TForm_validar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label115 && event->type() == QEvent::MouseButtonRelease) {
+        Label115Click();
+        return true;
+    }
+    if (watched == RxCalc_LIMITE) {
+        if (event->type() == QEvent::FocusIn)
+            RxCalc_LIMITEEnter();
+        else if (event->type() == QEvent::FocusOut)
+            run([this] { RxCalc_LIMITEExit(); });
+        return false;
+    }
+    if (watched == ED_CARTELA && event->type() == QEvent::FocusOut) {
+        if (!CartelaPronta)
+            ED_CARTELAExit();
+        return false;
+    }
+    if (watched == ed_telefone && event->type() == QEvent::FocusIn && Chk_ultimoDDD->isChecked() &&
+        !DDDValidacao.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                ed_telefone->setText(DDDValidacao);
+                ed_telefone->setCursorPosition(int(DDDValidacao.size()) + 2);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+    if (watched == ed_CodVend && event->type() == QEvent::FocusOut) {
+        if (!ED_CARTELA->text().trimmed().isEmpty())
+            run([this] { ed_CodVendExit(); });
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (watched == ED_CARTELA) {
+        if (isEnterOrTab(k)) {
+            ED_CARTELAEnter();
+            return true;
+        }
+        const QString t = k->text();
+        if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & Qt::ControlModifier)) {
+            const QChar c = t.at(0);
+            if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('-'))
+                return true; // every other character is dropped
+        }
+        return false;
+    }
+    if (watched == ed_cidade && k->key() == Qt::Key_F9) {
+        run([this] { F9(); });
+        return true;
+    }
+    if (watched == ed_CodVend && isEnterOrTab(k)) {
+        run([this] { ed_CodVendEnter(); });
+        return true;
+    }
+    if (!isEnterOrTab(k))
+        return false;
+    if (watched == DateEdit1)
+        ed_comprador->setFocus();
+    else if (watched == ed_comprador)
+        ed_telefone->setFocus();
+    else if (watched == ed_telefone)
+        ed_endereco->setFocus();
+    else if (watched == ed_endereco)
+        ed_cidade->setFocus();
+    else if (watched == ed_cidade) {
+        if (ed_CodVend->isEnabled() || !Button7->isEnabled())
+            ed_CodVend->setFocus();
+        else
+            run([this] { Button7Click(); });
+    } else
+        return false;
+    return true;
+}
+
+} // namespace validator

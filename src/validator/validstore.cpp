@@ -1,0 +1,266 @@
+#include "validator/validstore.h"
+
+#include "common/usererror.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <filesystem>
+#include <system_error>
+
+namespace validator {
+
+using common::TRegCartelaValida;
+using common::UserError;
+
+namespace {
+
+QString fileName(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+UserError ioError(const QString& what, const QString& path, const QString& detail)
+{
+    return UserError(QStringLiteral("%1 %2.\n\n%3").arg(what, fileName(path), detail));
+}
+
+// A copy of a damaged file beside it, under a name that says when it was taken.
+QString copyAside(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString copy = info.dir().filePath(info.completeBaseName() + QStringLiteral("-copia-") + stamp +
+                                       QStringLiteral(".") + info.suffix());
+    for (int n = 2; QFile::exists(copy); ++n)
+        copy = info.dir().filePath(QStringLiteral("%1-copia-%2-%3.%4")
+                                       .arg(info.completeBaseName(), stamp)
+                                       .arg(n)
+                                       .arg(info.suffix()));
+    if (!QFile::copy(path, copy))
+        throw UserError(
+            QStringLiteral("O arquivo %1 está danificado e não foi possível guardar uma cópia dele antes de "
+                           "corrigi-lo. Nada foi alterado. Verifique o espaço e as permissões da pasta.")
+                .arg(info.fileName()));
+    return copy;
+}
+
+} // namespace
+
+bool replaceFile(const QString& source, const QString& target)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(source.toStdU16String()),
+                            std::filesystem::path(target.toStdU16String()), ec);
+    return !ec;
+}
+
+ValidStore::~ValidStore()
+{
+    close();
+}
+
+QString ValidStore::open(const QString& path)
+{
+    close();
+    m_path = path;
+    QString report;
+    if (QFileInfo::exists(path)) {
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadOnly))
+            throw ioError(QStringLiteral("Não foi possível abrir o arquivo"), path, probe.errorString());
+        const QByteArray bytes = probe.readAll();
+        probe.close();
+        const auto scan = common::scanFixedRecords(TRegCartelaValida::format(), bytes);
+        if (!scan.intact()) {
+            const QString copy = copyAside(path);
+            QStringList found;
+            if (scan.trailingBytes > 0)
+                found << QStringLiteral(
+                             "o final do arquivo tem um registro incompleto de %1 bytes, que foi retirado")
+                             .arg(scan.trailingBytes);
+            if (!scan.damagedRecords.isEmpty())
+                found << QStringLiteral(
+                             "%1 registro(s) têm campos com tamanho inválido (o primeiro é o de número %2) "
+                             "e foram mantidos como estão")
+                             .arg(scan.damagedRecords.size())
+                             .arg(scan.damagedRecords.first() + 1);
+            if (scan.trailingBytes > 0) {
+                QSaveFile fixed(path);
+                if (!fixed.open(QIODevice::WriteOnly) ||
+                    fixed.write(bytes.left(bytes.size() - scan.trailingBytes)) < 0 || !fixed.commit())
+                    throw ioError(QStringLiteral("Não foi possível corrigir o arquivo"), path,
+                                  fixed.errorString());
+            }
+            report =
+                QStringLiteral("O arquivo %1 estava danificado: %2. As %3 cartelas completas foram mantidas. "
+                               "Uma cópia do arquivo como estava foi guardada em %4.")
+                    .arg(fileName(path), found.join(QStringLiteral("; ")))
+                    .arg(scan.records.size())
+                    .arg(fileName(copy));
+        }
+    }
+    reopen();
+    return report;
+}
+
+void ValidStore::reopen()
+{
+    m_file.setFileName(m_path);
+    if (!m_file.open(QIODevice::ReadWrite))
+        throw ioError(QStringLiteral("Não foi possível abrir ou criar o arquivo"), m_path,
+                      m_file.errorString());
+}
+
+void ValidStore::close()
+{
+    if (m_file.isOpen())
+        m_file.close();
+}
+
+qint64 ValidStore::recordCount() const
+{
+    return m_file.isOpen() ? m_file.size() / kRecordSize : 0;
+}
+
+QByteArray ValidStore::readAll() const
+{
+    if (!m_file.isOpen())
+        throw UserError(
+            QStringLiteral("Não foi possivel localizar o arquivo de base de dados de cartelas válidas "
+                           "denominado: CartelasValidas.dat"),
+            QStringLiteral("VALTREMONIA"));
+    if (!m_file.seek(0))
+        throw ioError(QStringLiteral("Não foi possível ler o arquivo"), m_path, m_file.errorString());
+    QByteArray bytes = m_file.readAll();
+    return bytes.left(bytes.size() - bytes.size() % kRecordSize);
+}
+
+QList<TRegCartelaValida> ValidStore::records() const
+{
+    const QByteArray bytes = readAll();
+    QList<TRegCartelaValida> out;
+    out.reserve(bytes.size() / kRecordSize);
+    for (qsizetype at = 0; at < bytes.size(); at += kRecordSize)
+        out << TRegCartelaValida::decode(QByteArrayView(bytes).sliced(at, kRecordSize));
+    return out;
+}
+
+qint64 ValidStore::cardNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return -1;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+QSet<qint64> ValidStore::cardNumbers() const
+{
+    const QByteArray bytes = readAll();
+    const auto& format = TRegCartelaValida::format();
+    QSet<qint64> out;
+    out.reserve(bytes.size() / kRecordSize);
+    for (qsizetype at = 0; at < bytes.size(); at += kRecordSize) {
+        const qint64 n = cardNumber(format.field(QByteArrayView(bytes).sliced(at, kRecordSize), 0));
+        if (n >= 0)
+            out.insert(n);
+    }
+    return out;
+}
+
+void ValidStore::append(const QList<TRegCartelaValida>& records)
+{
+    if (!m_file.isOpen())
+        readAll(); // throws the missing-store message
+    const qint64 before = m_file.size() - m_file.size() % kRecordSize;
+    bool ok = m_file.seek(before);
+    for (qsizetype i = 0; ok && i < records.size(); ++i)
+        ok = m_file.write(records.at(i).encode()) == kRecordSize && m_file.flush();
+    if (!ok) {
+        const QString detail = m_file.errorString();
+        m_file.resize(before);
+        throw ioError(QStringLiteral("Não foi possível gravar a validação no arquivo"), m_path,
+                      detail + QStringLiteral("\nNenhuma cartela dessa validação foi gravada."));
+    }
+}
+
+bool ValidStore::remove(qint64 card)
+{
+    const QByteArray bytes = readAll();
+    const auto& format = TRegCartelaValida::format();
+    qsizetype found = -1;
+    for (qsizetype at = 0; at < bytes.size(); at += kRecordSize) {
+        if (cardNumber(format.field(QByteArrayView(bytes).sliced(at, kRecordSize), 0)) == card) {
+            found = at;
+            break;
+        }
+    }
+    if (found < 0)
+        return false;
+
+    QByteArray rest = bytes;
+    rest.remove(found, kRecordSize);
+    QSaveFile out(m_path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(rest) != rest.size()) {
+        out.cancelWriting();
+        throw ioError(QStringLiteral("Não foi possível retirar a cartela do arquivo"), m_path,
+                      out.errorString());
+    }
+    // The open handle is given up only for the replacement itself.
+    m_file.close();
+    const bool committed = out.commit();
+    reopen();
+    if (!committed)
+        throw ioError(QStringLiteral("Não foi possível retirar a cartela do arquivo"), m_path,
+                      out.errorString());
+    return true;
+}
+
+void ValidStore::moveToPrevious(const QString& previousPath)
+{
+    const QByteArray bytes = readAll();
+    if (bytes.isEmpty())
+        return;
+    const QString failure =
+        QStringLiteral("Não foi possível realizar o procedimento. Favor fechar o programa e "
+                       "reabra e tente novamente1!");
+    // The copy is written beside the previous store and checked before it replaces it; only
+    // then is the store emptied.
+    QSaveFile copy(previousPath);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
+        throw UserError(failure + QStringLiteral("\n\n") + copy.errorString());
+    QFile check(previousPath);
+    if (!check.open(QIODevice::ReadOnly) || check.readAll() != bytes)
+        throw UserError(failure);
+    if (!m_file.resize(0))
+        throw UserError(failure + QStringLiteral("\n\n") + m_file.errorString());
+}
+
+void ValidStore::erase()
+{
+    close();
+    if (QFile::exists(m_path) && !QFile::remove(m_path)) {
+        const QString detail = QFile(m_path).errorString();
+        reopen();
+        throw ioError(QStringLiteral("Não foi possível apagar o arquivo"), m_path, detail);
+    }
+}
+
+QList<TRegCartelaValida> ValidStore::readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ioError(QStringLiteral("Não foi possível abrir o arquivo"), path, f.errorString());
+    const QByteArray bytes = f.readAll();
+    QList<TRegCartelaValida> out;
+    for (const auto& fields : common::scanFixedRecords(TRegCartelaValida::format(), bytes).records)
+        out << TRegCartelaValida::fromFields(fields);
+    return out;
+}
+
+} // namespace validator

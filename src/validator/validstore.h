@@ -1,0 +1,74 @@
+#pragma once
+
+#include "common/fixedrecord.h"
+
+#include <QFile>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace validator {
+
+// The validator's record store `CartelasValidas.dat`: one 249-byte record per validated
+// card, in the order of validation, a card at most once. The file stays open for the whole
+// run and every appended record reaches the file at once, so that the export can copy the
+// open file. Changes that rewrite the file (removing a record, moving the store to the
+// previous store) write a new file beside it and replace the old one in one step.
+class ValidStore
+{
+public:
+    static constexpr int kRecordSize = 249;
+
+    ValidStore() = default;
+    ~ValidStore();
+    ValidStore(const ValidStore&) = delete;
+    ValidStore& operator=(const ValidStore&) = delete;
+
+    // Opens the store at `path`, creating an empty file when there is none. A file that is
+    // not a whole number of records, or whose records carry a length byte above their
+    // field's width, is first copied aside; whole records are kept and the incomplete tail
+    // is cut. The returned text says what was found (empty when the file was sound).
+    // Throws common::UserError when the file cannot be opened or created.
+    QString open(const QString& path);
+    void close();
+    bool isOpen() const { return m_file.isOpen(); }
+    const QString& path() const { return m_path; }
+
+    qint64 recordCount() const;
+    // Every record, in file order.
+    QList<common::TRegCartelaValida> records() const;
+    // The card numbers held by the store, read once from the file. A record whose card is
+    // not a number holds no card the validator can write.
+    QSet<qint64> cardNumbers() const;
+
+    // Appends the records in one go: all of them or, when the disk refuses, none.
+    void append(const QList<common::TRegCartelaValida>& records);
+
+    // Removes the first record of card `card`. True when one was removed.
+    bool remove(qint64 card);
+
+    // Moves the store's records to `previousPath` (replacing the former previous store) and
+    // leaves the store empty and open. Nothing happens to an empty store. On failure both
+    // files stay as they were and the store stays open.
+    void moveToPrevious(const QString& previousPath);
+
+    // Closes the store and deletes its file.
+    void erase();
+
+    // A stored card text as a card number; -1 when it is not one.
+    static qint64 cardNumber(const QString& text);
+
+    // Reads a store file that is not open (the previous store).
+    static QList<common::TRegCartelaValida> readFile(const QString& path);
+
+private:
+    QByteArray readAll() const;
+    void reopen();
+    QString m_path;
+    mutable QFile m_file;
+};
+
+// Replaces `target` with `source` in one step (rename over the target).
+bool replaceFile(const QString& source, const QString& target);
+
+} // namespace validator

@@ -1,0 +1,277 @@
+#include "common/usererror.h"
+#include "validator/cardentry.h"
+#include "validator/validstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using common::TRegCartelaValida;
+using validator::ValidStore;
+
+// The record store on disk: appends, duplicates as numbers, removal, the previous store,
+// zeroing and damaged files.
+class TestValidStore : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void openCreatesAnEmptyStore();
+    void appendWritesWholeRecordsAtOnce();
+    void sameCardWhateverItsZeros_data();
+    void sameCardWhateverItsZeros();
+    void rangeRefusedNamingTheFirstStoredCard();
+    void removeOne_data();
+    void removeOne();
+    void removedStoreStaysOpen();
+    void moveToPreviousReplacesTheFormerCopy();
+    void moveToPreviousOfAnEmptyStoreKeepsNoCopy();
+    void moveToPreviousFailureChangesNothing();
+    void eraseDeletesTheFile();
+    void incompleteTailIsCopiedAsideAndCut();
+    void damagedLengthByteIsReportedAndKept();
+
+private:
+    static TRegCartelaValida record(const QString& card, const QString& buyer = QString());
+    static QByteArray fileBytes(const QString& path);
+    QString storePath() const { return m_dir->filePath(QStringLiteral("CartelasValidas.dat")); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+TRegCartelaValida TestValidStore::record(const QString& card, const QString& buyer)
+{
+    TRegCartelaValida r;
+    r.Cartela = card;
+    r.Validado = QStringLiteral("Sim");
+    r.Comprador = buyer;
+    r.Tipo = QStringLiteral("Unc");
+    r.Data = QStringLiteral("13/12/2026");
+    return r;
+}
+
+QByteArray TestValidStore::fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void TestValidStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+}
+
+void TestValidStore::openCreatesAnEmptyStore()
+{
+    ValidStore store;
+    QCOMPARE(store.open(storePath()), QString());
+    QVERIFY(QFile::exists(storePath()));
+    QCOMPARE(QFileInfo(storePath()).size(), qint64(0));
+    QCOMPARE(store.recordCount(), qint64(0));
+    QVERIFY(store.records().isEmpty());
+}
+
+void TestValidStore::appendWritesWholeRecordsAtOnce()
+{
+    ValidStore store;
+    store.open(storePath());
+    store.append({record(QStringLiteral("5"), QStringLiteral("ANA"))});
+    // Another reader sees the record while the store is still open: the export copies it so.
+    QCOMPARE(fileBytes(storePath()), record(QStringLiteral("5"), QStringLiteral("ANA")).encode());
+    store.append({record(QStringLiteral("6")), record(QStringLiteral("7"))});
+    QCOMPARE(QFileInfo(storePath()).size(), qint64(3 * 249));
+    QCOMPARE(store.records().at(2).Cartela, QStringLiteral("7"));
+    QCOMPARE(store.cardNumbers(), (QSet<qint64>{5, 6, 7}));
+}
+
+void TestValidStore::sameCardWhateverItsZeros_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("7 then 007") << QStringLiteral("7") << QStringLiteral("007");
+    QTest::newRow("7 then scanned 000007") << QStringLiteral("7") << QStringLiteral("000007");
+    QTest::newRow("older store holding 007, typed 7") << QStringLiteral("007") << QStringLiteral("7");
+    QTest::newRow("123 then scanned 000123") << QStringLiteral("123") << QStringLiteral("000123");
+}
+
+void TestValidStore::sameCardWhateverItsZeros()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    ValidStore store;
+    store.open(storePath());
+    store.append({record(stored)});
+    const auto entry = validator::parseCardEntry(typed);
+    QVERIFY_THROWS_EXCEPTION(common::UserError, validator::checkNotValidated(entry, store.cardNumbers()));
+    try {
+        validator::checkNotValidated(entry, store.cardNumbers());
+    } catch (const common::UserError& e) {
+        QCOMPARE(e.text(), QStringLiteral("Cartela não Disponível para Validação. A mesma já foi validada"));
+    }
+    // What the validation writes for a scanned number is its plain decimal.
+    QCOMPARE(validator::buildRecord(entry.first, 0, false, {}, QDate(2026, 12, 13)).Cartela,
+             QString::number(typed.toLongLong()));
+}
+
+void TestValidStore::rangeRefusedNamingTheFirstStoredCard()
+{
+    ValidStore store;
+    store.open(storePath());
+    QList<TRegCartelaValida> five;
+    for (int n = 5; n <= 9; ++n)
+        five << record(QString::number(n));
+    store.append(five);
+    try {
+        validator::checkNotValidated(validator::parseCardEntry(QStringLiteral("1-5")), store.cardNumbers());
+        QFAIL("range over a stored card accepted");
+    } catch (const common::UserError& e) {
+        QCOMPARE(e.text(), QStringLiteral(
+                               "A Cartela [5] está na sequencia entre [1-5] e a mesma já foi Validada. Favor "
+                               "defina Sequencias entre cartelas que não tenham sido validadas ainda."));
+    }
+    validator::checkNotValidated(validator::parseCardEntry(QStringLiteral("10-12")), store.cardNumbers());
+}
+
+void TestValidStore::removeOne_data()
+{
+    QTest::addColumn<qint64>("card");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("first") << qint64(11) << QStringList{"22", "33"};
+    QTest::newRow("middle") << qint64(22) << QStringList{"11", "33"};
+    QTest::newRow("last") << qint64(33) << QStringList{"11", "22"};
+    QTest::newRow("absent") << qint64(44) << QStringList{"11", "22", "33"};
+}
+
+void TestValidStore::removeOne()
+{
+    QFETCH(qint64, card);
+    QFETCH(QStringList, left);
+    ValidStore store;
+    store.open(storePath());
+    QMap<QString, QByteArray> bytesOf;
+    for (const char* c : {"11", "22", "33"}) {
+        const auto r = record(QLatin1String(c), QStringLiteral("COMPRADOR ") + QLatin1String(c));
+        bytesOf[QLatin1String(c)] = r.encode();
+        store.append({r});
+    }
+    const qint64 before = QFileInfo(storePath()).size();
+    QCOMPARE(store.remove(card), left.size() == 2);
+    QCOMPARE(QFileInfo(storePath()).size(), before - (left.size() == 2 ? 249 : 0));
+    QByteArray expected;
+    for (const QString& c : left)
+        expected += bytesOf.value(c);
+    QCOMPARE(fileBytes(storePath()), expected);
+}
+
+void TestValidStore::removedStoreStaysOpen()
+{
+    ValidStore store;
+    store.open(storePath());
+    store.append({record(QStringLiteral("007")), record(QStringLiteral("8"))});
+    QVERIFY(store.remove(7)); // an older "007" is card 7
+    store.append({record(QStringLiteral("9"))});
+    QCOMPARE(store.cardNumbers(), (QSet<qint64>{8, 9}));
+    QCOMPARE(QFileInfo(storePath()).size(), qint64(2 * 249));
+}
+
+void TestValidStore::moveToPreviousReplacesTheFormerCopy()
+{
+    const QString previous = m_dir->filePath(QStringLiteral("CartelasValidasAnterior.dat"));
+    {
+        QFile f(previous);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(record(QStringLiteral("1")).encode());
+    }
+    ValidStore store;
+    store.open(storePath());
+    store.append({record(QStringLiteral("2")), record(QStringLiteral("3"))});
+    const QByteArray moved = fileBytes(storePath());
+    store.moveToPrevious(previous);
+    QCOMPARE(fileBytes(previous), moved);
+    QCOMPARE(QFileInfo(storePath()).size(), qint64(0));
+    store.append({record(QStringLiteral("4"))});
+    QCOMPARE(store.cardNumbers(), QSet<qint64>{4});
+    QCOMPARE(ValidStore::readFile(previous).size(), 2);
+}
+
+void TestValidStore::moveToPreviousOfAnEmptyStoreKeepsNoCopy()
+{
+    const QString previous = m_dir->filePath(QStringLiteral("CartelasValidasAnterior.dat"));
+    ValidStore store;
+    store.open(storePath());
+    store.moveToPrevious(previous);
+    QVERIFY(!QFile::exists(previous));
+}
+
+void TestValidStore::moveToPreviousFailureChangesNothing()
+{
+    // The previous store's folder is a file: nothing can be written there.
+    const QString blocker = m_dir->filePath(QStringLiteral("bloqueio"));
+    {
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    ValidStore store;
+    store.open(storePath());
+    store.append({record(QStringLiteral("2"))});
+    const QByteArray before = fileBytes(storePath());
+    QVERIFY_THROWS_EXCEPTION(common::UserError,
+                             store.moveToPrevious(blocker + QStringLiteral("/CartelasValidasAnterior.dat")));
+    QCOMPARE(fileBytes(storePath()), before);
+    QVERIFY(store.isOpen());
+    store.append({record(QStringLiteral("3"))});
+    QCOMPARE(store.recordCount(), qint64(2));
+}
+
+void TestValidStore::eraseDeletesTheFile()
+{
+    ValidStore store;
+    store.open(storePath());
+    store.append({record(QStringLiteral("2"))});
+    store.erase();
+    QVERIFY(!QFile::exists(storePath()));
+    ValidStore next;
+    next.open(storePath());
+    QCOMPARE(next.recordCount(), qint64(0));
+}
+
+void TestValidStore::incompleteTailIsCopiedAsideAndCut()
+{
+    const QByteArray whole = record(QStringLiteral("1")).encode() + record(QStringLiteral("2")).encode();
+    {
+        QFile f(storePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(whole + QByteArray(57, 'z'));
+    }
+    ValidStore store;
+    const QString report = store.open(storePath());
+    QVERIFY2(report.contains(QStringLiteral("57 bytes")), qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("As 2 cartelas completas foram mantidas")));
+    QCOMPARE(fileBytes(storePath()), whole);
+    const QStringList copies = QDir(m_dir->path()).entryList({QStringLiteral("CartelasValidas-copia-*.dat")});
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(report.contains(copies.first()));
+    QCOMPARE(fileBytes(m_dir->filePath(copies.first())).size(), whole.size() + 57);
+    store.append({record(QStringLiteral("3"))});
+    QCOMPARE(store.cardNumbers(), (QSet<qint64>{1, 2, 3}));
+}
+
+void TestValidStore::damagedLengthByteIsReportedAndKept()
+{
+    QByteArray bytes = record(QStringLiteral("1")).encode();
+    bytes[158] = char(99); // Fone holds 15
+    {
+        QFile f(storePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    ValidStore store;
+    const QString report = store.open(storePath());
+    QVERIFY2(report.contains(QStringLiteral("tamanho inválido")), qPrintable(report));
+    QCOMPARE(fileBytes(storePath()), bytes);
+    QCOMPARE(store.records().size(), 1);
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("CartelasValidas-copia-*.dat")}).size(), 1);
+}
+
+QTEST_APPLESS_MAIN(TestValidStore)
+#include "tst_validstore.moc"
