@@ -14,10 +14,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QValidator>
+
+// The window's pictures live in a static library: their resource is registered by hand.
+static void initValidatorResources()
+{
+    Q_INIT_RESOURCE(validator);
+}
 
 namespace validator {
 
@@ -65,8 +72,8 @@ template <typename Fn> void TForm_validar::run(Fn&& fn)
 
 TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
 {
+    initValidatorResources();
     setupUi(this);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_tone = new Tone(this);
     Timer2.setInterval(400);
     connect(&Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
@@ -81,6 +88,10 @@ TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
     DateEdit1->setDate(DateEdit1->minimumDate());
     GridCartela->setModel(&m_model);
     GridCartela_ant->setModel(&m_modelAnt);
+    for (QTableView* grid : {GridCartela, GridCartela_ant}) {
+        grid->verticalHeader()->setDefaultSectionSize(20);
+        grid->horizontalHeader()->setStretchLastSection(true);
+    }
     CMB_TIPO->setCurrentIndex(-1);
 
     for (QObject* o :

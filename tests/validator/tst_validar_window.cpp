@@ -1,0 +1,341 @@
+#include "common/ansi.h"
+#include "common/fixedrecord.h"
+#include "platform/application.h"
+#include "testsupport.h"
+#include "validator/inputbox.h"
+#include "validator/storeexport.h"
+#include "validator/transfersettings.h"
+#include "validator/unt_apoiovalidar.h"
+#include "validator/unt_validar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using validator::TForm_validar;
+
+// The validator's window as the operator uses it, in a validator folder laid out as the
+// main program's transfer writes it: the sellers file and the transfer settings.
+class TestValidarWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void firstStartCreatesTheStoreAndTheSettings();
+    void startWithoutTransferSettingsLeavesTheSettingsAsTheyWere();
+    void scannedBarcodeIsValidatedAtOnce();
+    void cardFieldDropsOtherCharacters();
+    void refusedEntryWritesNothing();
+    void extraFieldsWriteTheSale();
+    void f7RemovesTheCardTypedWithZeros();
+    void failedExportKeepsTheFlag();
+    void sellerList();
+    void screenshots();
+
+private:
+    QString file(const QString& name) const { return m_dir->filePath(name); }
+    void writeSellers(int count);
+    QByteArray bytesOf(const QString& name) const;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<testsupport::MessageRecorder> m_messages;
+    QStringList m_inputs; // answers to input boxes, in order
+};
+
+void TestValidarWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    platform::Application::setProgramFolder(m_dir->path());
+    m_messages = std::make_unique<testsupport::MessageRecorder>();
+    m_inputs.clear();
+    validator::setInputSink([this](const QString&, const QString&, const QString& value) {
+        return m_inputs.isEmpty() ? value : m_inputs.takeFirst();
+    });
+    validator::transfer::write(file(validator::transfer::kFileName), 20, 500);
+    writeSellers(30);
+}
+
+void TestValidarWindow::cleanup()
+{
+    validator::setInputSink({});
+    validator::storeexport::setDrivesForTesting(std::nullopt);
+    m_messages.reset();
+}
+
+void TestValidarWindow::writeSellers(int count)
+{
+    QFile f(file(QStringLiteral("TabVendedor.dat")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QStringList names = {"ANA", "BRUNO", "CARLA", "DANIEL", "ELISA", "FÁBIO"};
+    for (int i = 1; i <= count; ++i) {
+        common::TRegVendedorExp s;
+        s.Codvend = common::sellerCodeText(i);
+        s.Nome = names.at(i % names.size()) + QStringLiteral(" VENDEDOR ") + QString::number(i);
+        s.Documento = QStringLiteral("DOC-%1-0001/99").arg(i, 3, 10, QLatin1Char('0'));
+        s.Cidade = i % 2 ? QStringLiteral("SÃO PAULO/SP") : QStringLiteral("CAMPINAS/SP");
+        f.write(s.encode());
+    }
+}
+
+QByteArray TestValidarWindow::bytesOf(const QString& name) const
+{
+    QFile f(file(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void TestValidarWindow::firstStartCreatesTheStoreAndTheSettings()
+{
+    TForm_validar w;
+    w.show();
+    QVERIFY(m_messages->texts().isEmpty());
+    QCOMPARE(QFileInfo(file(QStringLiteral("CartelasValidas.dat"))).size(), qint64(0));
+    QVERIFY(QFile::exists(file(QStringLiteral("CartelasValidas.dat"))));
+    QCOMPARE(common::fromAnsi(bytesOf(QStringLiteral("configBase.ini"))),
+             QStringLiteral(
+                 "[BASEFIXA]\r\nTIPOVALID=-1\r\n\r\n[CONTROLE_LOTE]\r\nLIMITE=0\r\nTOTAL_PROCESSADO=0\r\n"));
+    QCOMPARE(w.CMB_TIPO->currentIndex(), -1);
+    QCOMPARE(w.LBL_StatusLote->text(), QStringLiteral("Indefinido"));
+    QCOMPARE(w.RX_TOTALCARTPREPA->text(), QStringLiteral("500"));
+    QCOMPARE(w.LBL_NOME_PROG->text(), QStringLiteral("VALTREMONIA 6.0 [ Validador Externo ]"));
+    QVERIFY(w.TemTabelaVendedores);
+}
+
+void TestValidarWindow::startWithoutTransferSettingsLeavesTheSettingsAsTheyWere()
+{
+    QFile::remove(file(validator::transfer::kFileName));
+    const QByteArray settings("[BASEFIXA]\r\nTIPOVALID=1\r\n[CONTROLE_LOTE]\r\nUSAR_LOTE=S\r\nLIMITE=50\r\n"
+                              "TOTAL_PROCESSADO=50\r\nARQ_GRAV=L07\r\n");
+    {
+        QFile f(file(QStringLiteral("configBase.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(settings);
+    }
+    {
+        TForm_validar w;
+        w.show();
+        QCOMPARE(m_messages->texts(),
+                 QStringList{QStringLiteral(
+                     "Não foi possível localizar o arquivo de configuração ( configValid.sys ) "
+                     "necessário. Favor vá ao Valtremonia e faça nova Transferência do "
+                     "Validador Externo")});
+        // Every validation is refused for want of a prepared-card count.
+        w.CMB_TIPO->setCurrentIndex(0);
+        w.ED_CARTELA->setText(QStringLiteral("5"));
+        w.Button7Click();
+        QCOMPARE(m_messages->texts().last(),
+                 QStringLiteral("Favor informar qual o limite de cartelas preparadas para o Evento!"));
+        w.close();
+    }
+    QCOMPARE(bytesOf(QStringLiteral("configBase.ini")), settings);
+    QCOMPARE(QFileInfo(file(QStringLiteral("CartelasValidas.dat"))).size(), qint64(0));
+}
+
+void TestValidarWindow::scannedBarcodeIsValidatedAtOnce()
+{
+    TForm_validar w;
+    w.show();
+    w.CMB_TIPO->setCurrentIndex(1);
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("000123"));
+    QTRY_COMPARE(w.store().recordCount(), qint64(1));
+    const auto r = w.store().records().first();
+    QCOMPARE(r.Cartela, QStringLiteral("123"));
+    QCOMPARE(r.Tipo, QStringLiteral("Ch2"));
+    QCOMPARE(r.Data, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(w.ED_CARTELA->text(), QString());
+    QCOMPARE(w.LBL_ULTIMA_VALID->text(), QStringLiteral("Última Validada: 000123"));
+    QCOMPARE(w.LBL_CartValid->text(), QStringLiteral("[ 000123 ]"));
+
+    // The same card typed without zeros is refused.
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("123"));
+    QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    QCOMPARE(m_messages->texts().last(),
+             QStringLiteral("Cartela não Disponível para Validação. A mesma já foi validada"));
+    QCOMPARE(w.store().recordCount(), qint64(1));
+}
+
+void TestValidarWindow::cardFieldDropsOtherCharacters()
+{
+    TForm_validar w;
+    w.show();
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("1a0 -b2x"));
+    QCOMPARE(w.ED_CARTELA->text(), QStringLiteral("10-2"));
+}
+
+void TestValidarWindow::refusedEntryWritesNothing()
+{
+    TForm_validar w;
+    w.show();
+    w.CMB_TIPO->setCurrentIndex(0);
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("12-10"));
+    QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    QCOMPARE(m_messages->texts().last(),
+             QStringLiteral("A sequência [ 12-10 ] termina antes de começar. Informe "
+                            "primeiro o menor número e depois o maior. Ex.: 10-12"));
+    QCOMPARE(w.store().recordCount(), qint64(0));
+    // Changing the text after a refusal and pressing "Validar" checks the entry again.
+    w.ED_CARTELA->setText(QStringLiteral("10-12"));
+    w.Button7->click();
+    QCOMPARE(m_messages->texts().last(),
+             QStringLiteral("Cartela(s) [ 10-12 ] validada(s) e concorrendo ao Prêmio."));
+    QCOMPARE(w.store().recordCount(), qint64(3));
+}
+
+void TestValidarWindow::extraFieldsWriteTheSale()
+{
+    TForm_validar w;
+    w.show();
+    w.CMB_TIPO->setCurrentIndex(2);
+    w.RadioButton1->click();
+    QVERIFY(w.ed_comprador->isEnabled());
+    w.DateEdit1->setDate(QDate(2026, 7, 1));
+    w.ed_comprador->insert(QStringLiteral("JOÃO D'ÁVILA"));
+    QTest::keyClicks(w.ed_telefone, QStringLiteral("1998765"));
+    w.ed_cidade->insert(QStringLiteral("campinas/sp "));
+    w.ed_cidade->insert(QStringLiteral("✓"));
+    QCOMPARE(w.ed_cidade->text(), QStringLiteral("CAMPINAS/SP ")); // capitals; the check mark is refused
+    w.ed_CodVend->setText(QStringLiteral("7"));
+    w.ed_CodVendExit();
+    QVERIFY(w.ed_nomVend->text().endsWith(QStringLiteral("VENDEDOR 7")));
+    w.ED_CARTELA->setText(QStringLiteral("40"));
+    w.Button7Click();
+    QCOMPARE(w.store().recordCount(), qint64(1));
+    const auto r = w.store().records().first();
+    QCOMPARE(r.Data, QStringLiteral("01/07/2026"));
+    QCOMPARE(r.Comprador, QStringLiteral("JOÃO D'ÁVILA"));
+    QCOMPARE(r.Fone, QStringLiteral("1998765"));
+    QCOMPARE(r.Cidade, QStringLiteral("CAMPINAS/SP "));
+    QCOMPARE(r.Vendedor, QStringLiteral("7-") + w.store().records().first().Vendedor.mid(2));
+    QVERIFY(r.Vendedor.startsWith(QStringLiteral("7-")));
+    QCOMPARE(r.Tipo, QStringLiteral("Ch3"));
+    QCOMPARE(w.ed_comprador->text(), QString());
+    QCOMPARE(w.ed_CodVend->text(), QString());
+
+    // A seller code is required while its field is on.
+    w.ED_CARTELA->setText(QStringLiteral("41"));
+    QVERIFY(!platform::guarded([&] { w.Button7Click(); }));
+    QVERIFY(
+        m_messages->texts().last().startsWith(QStringLiteral("É obrigatório informar o Código do Vendedor")));
+    QCOMPARE(w.store().recordCount(), qint64(1));
+}
+
+void TestValidarWindow::f7RemovesTheCardTypedWithZeros()
+{
+    TForm_validar w;
+    w.show();
+    w.CMB_TIPO->setCurrentIndex(0);
+    for (const char* card : {"5", "6", "7"}) {
+        w.ED_CARTELA->setText(QLatin1String(card));
+        w.Button7Click();
+    }
+    const QByteArray before = bytesOf(QStringLiteral("CartelasValidas.dat"));
+    m_inputs << QStringLiteral("006");
+    w.F7();
+    QCOMPARE(m_messages->texts().last(), QStringLiteral("Cartela Excluída com Sucesso!"));
+    QCOMPARE(bytesOf(QStringLiteral("CartelasValidas.dat")), before.left(249) + before.mid(498));
+    m_inputs << QStringLiteral("99");
+    w.F7();
+    QCOMPARE(m_messages->texts().last(),
+             QStringLiteral("A Cartela [ 99 ] não consta entre as Validadas. Nenhuma cartela foi Excluída."));
+    m_inputs << QString();
+    w.F7();
+    QCOMPARE(m_messages->texts().last(), QStringLiteral("Invalidação Cancelada"));
+    QCOMPARE(w.store().recordCount(), qint64(2));
+}
+
+void TestValidarWindow::failedExportKeepsTheFlag()
+{
+    QTemporaryDir drive;
+    validator::storeexport::setDrivesForTesting(QStringList{drive.path()});
+    {
+        QFile blocker(QDir(drive.path()).filePath(QStringLiteral("BingoExporta")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    TForm_validar w;
+    w.show();
+    w.img_exportarClick();
+    QVERIFY(w.Panel_exportar->isVisible());
+    QCOMPARE(w.Panel_exportar->pos(), QPoint(275, 250));
+    QCOMPARE(w.Ed_NomeArq->text(), QStringLiteral("CartelasValidas_01"));
+    w.ED_CAMINHOGRAV->setCurrentIndex(0);
+    QVERIFY(!platform::guarded([&] { w.Button2Click(); }));
+    QCOMPARE(m_messages->texts().last(),
+             QStringLiteral("Não foi possível criar a pasta: \\BingoExporta na Unidade que você informou!"));
+    QVERIFY(!w.batch().exported);
+    QVERIFY(w.Panel_exportar->isVisible());
+
+    QFile::remove(QDir(drive.path()).filePath(QStringLiteral("BingoExporta")));
+    w.Ed_NomeArq->setText(QStringLiteral("L01"));
+    w.Button2Click();
+    QVERIFY(w.batch().exported);
+    QVERIFY(!w.Panel_exportar->isVisible());
+    QVERIFY(QFile::exists(QDir(drive.path()).filePath(QStringLiteral("BingoExporta/L01.dat"))));
+    QVERIFY(
+        common::fromAnsi(bytesOf(QStringLiteral("configBase.ini"))).contains(QStringLiteral("ARQ_GRAV=L01")));
+    w.img_exportarClick();
+    QCOMPARE(w.Ed_NomeArq->text(), QStringLiteral("L01"));
+}
+
+void TestValidarWindow::sellerList()
+{
+    validator::SellerFile sellers;
+    sellers.load(file(QStringLiteral("TabVendedor.dat")));
+    validator::TForm_ApoioValidar list(sellers);
+    list.show();
+    QCOMPARE(list.GridVendedor->rowCount(), 30);
+    QCOMPARE(list.GridVendedor->item(0, 0)->text(), QStringLiteral("001"));
+    QCOMPARE(list.GridVendedor->item(29, 3)->text(), QStringLiteral("DOC-030-0001/99"));
+    QTest::keyClicks(list.Ed_vendProc, QStringLiteral("car"));
+    QCOMPARE(list.GridVendedor->currentRow(), 1); // CARLA VENDEDOR 2
+    QTest::keyClick(list.Ed_vendProc, Qt::Key_Return);
+    QCOMPARE(list.result(), int(QDialog::Accepted));
+    QCOMPARE(list.chosenCode(), QStringLiteral("2"));
+    QCOMPARE(list.chosenName(), QStringLiteral("CARLA VENDEDOR 2"));
+}
+
+// Pictures of the window for a person to look at; written only when a folder is given.
+void TestValidarWindow::screenshots()
+{
+    const QString out = qEnvironmentVariable("VALT_SCREENSHOTS");
+    if (out.isEmpty())
+        QSKIP("VALT_SCREENSHOTS not set");
+    QDir().mkpath(out);
+    {
+        QFile f(file(QStringLiteral("configBase.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[BASEFIXA]\r\nTIPOVALID=0\r\n[CONTROLE_LOTE]\r\nUSAR_LOTE=N\r\nLIMITE=20\r\nTOTAL_"
+                "PROCESSADO=0\r\n");
+    }
+    TForm_validar w;
+    w.show();
+    for (const char* card : {"1-15", "30", "31"}) {
+        w.ED_CARTELA->setText(QLatin1String(card));
+        w.Button7Click();
+    }
+    w.grab().save(QDir(out).filePath(QStringLiteral("1-campos-extras-desligados.png")));
+    w.RadioButton1->click();
+    w.CheckBox2->setChecked(true);
+    w.ed_comprador->setText(QStringLiteral("JOÃO D'ÁVILA"));
+    w.ed_cidade->setText(QStringLiteral("CAMPINAS/SP"));
+    w.ed_CodVend->setText(QStringLiteral("7"));
+    w.ed_CodVendExit();
+    w.grab().save(QDir(out).filePath(QStringLiteral("2-campos-extras-ligados.png")));
+    m_messages->answers << true;
+    w.Check_Lote->click();
+    w.grab().save(QDir(out).filePath(QStringLiteral("3-painel-lotes.png")));
+    w.Btn_verClick();
+    w.grab().save(QDir(out).filePath(QStringLiteral("4-lista-validadas.png")));
+    w.Image4Click();
+    validator::storeexport::setDrivesForTesting(QStringList{QStringLiteral("E:"), QStringLiteral("F:")});
+    w.img_exportarClick();
+    w.grab().save(QDir(out).filePath(QStringLiteral("5-painel-exportar.png")));
+    validator::SellerFile sellers;
+    sellers.load(file(QStringLiteral("TabVendedor.dat")));
+    validator::TForm_ApoioValidar list(sellers);
+    list.show();
+    QTest::keyClicks(list.Ed_vendProc, QStringLiteral("DAN"));
+    list.grab().save(QDir(out).filePath(QStringLiteral("6-lista-vendedores.png")));
+}
+
+QTEST_MAIN(TestValidarWindow)
+#include "tst_validar_window.moc"
