@@ -8,6 +8,50 @@
 
 namespace common {
 
+namespace {
+
+// Windows-1252 by table: the record files hold hundreds of thousands of short fields, too
+// many for a converter per field. 0x80-0x9F differ from Latin-1; the five bytes Windows
+// leaves undefined there read as the control characters of the same value.
+constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString decodeAnsi(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const quint8 b = quint8(bytes[i]);
+        d[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
+
+// Characters windows-1252 cannot hold become "?".
+QByteArray encodeAnsi(const QString& text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        char byte = '?';
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            byte = char(c);
+        } else {
+            for (int k = 0; k < 32; ++k)
+                if (kHigh[k] == c) {
+                    byte = char(0x80 + k);
+                    break;
+                }
+        }
+        out[i] = byte;
+    }
+    return out;
+}
+
+} // namespace
+
 FixedRecordFormat::FixedRecordFormat(std::initializer_list<std::pair<const char*, int>> fields)
 {
     for (const auto& [name, width] : fields) {
@@ -22,7 +66,7 @@ QByteArray FixedRecordFormat::encode(const QStringList& values) const
 {
     QByteArray out(m_size, '\0');
     for (int i = 0; i < fieldCount(); ++i) {
-        const QByteArray text = toAnsi(values.value(i)).left(m_widths.at(i));
+        const QByteArray text = encodeAnsi(values.value(i).left(m_widths.at(i)));
         out[m_offsets.at(i)] = char(quint8(text.size()));
         std::copy(text.begin(), text.end(), out.begin() + m_offsets.at(i) + 1);
     }
@@ -39,7 +83,7 @@ QString FixedRecordFormat::field(QByteArrayView record, int field, bool* damaged
             *damaged = true;
         length = width;
     }
-    return fromAnsi(record.sliced(at + 1, length).toByteArray());
+    return decodeAnsi(record.sliced(at + 1, length));
 }
 
 QStringList FixedRecordFormat::decode(QByteArrayView record, bool* damaged) const
@@ -49,6 +93,30 @@ QStringList FixedRecordFormat::decode(QByteArrayView record, bool* damaged) cons
     for (int i = 0; i < fieldCount(); ++i)
         out << field(record, i, damaged);
     return out;
+}
+
+bool FixedRecordFormat::isDamaged(QByteArrayView record) const
+{
+    for (int i = 0; i < fieldCount(); ++i)
+        if (quint8(record.at(m_offsets.at(i))) > m_widths.at(i))
+            return true;
+    return false;
+}
+
+qint64 FixedRecordFormat::number(QByteArrayView record, int field) const
+{
+    const int at = m_offsets.at(field);
+    const int length = std::min<int>(quint8(record.at(at)), m_widths.at(field));
+    if (length == 0 || length > 18)
+        return -1;
+    qint64 n = 0;
+    for (int i = 1; i <= length; ++i) {
+        const char c = record.at(at + i);
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 FixedRecordScan scanFixedRecords(const FixedRecordFormat& format, QByteArrayView bytes)

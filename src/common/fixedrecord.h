@@ -35,6 +35,13 @@ public:
     // (when given) is set.
     QStringList decode(QByteArrayView record, bool* damaged = nullptr) const;
 
+    // True when a length byte of the record is above its field's width.
+    bool isDamaged(QByteArrayView record) const;
+
+    // A field that holds only digits, as a number; -1 when it holds anything else or
+    // nothing. Read straight from the bytes, for searching large files.
+    qint64 number(QByteArrayView record, int field) const;
+
     // One field of a record, as decode() reads it.
     QString field(QByteArrayView record, int field, bool* damaged = nullptr) const;
 

@@ -45,6 +45,43 @@ QString copyAside(const QString& path)
     return copy;
 }
 
+// The whole records of an open file, mapped into memory rather than copied: the store of a
+// large event holds tens of megabytes.
+class RecordView
+{
+public:
+    explicit RecordView(QFile& file) : m_file(file)
+    {
+        const qint64 size = file.size() - file.size() % ValidStore::kRecordSize;
+        if (size <= 0)
+            return;
+        m_map = file.map(0, size, QFileDevice::MapPrivateOption);
+        if (m_map) {
+            m_bytes = QByteArrayView(reinterpret_cast<const char*>(m_map), size);
+        } else if (file.seek(0)) {
+            m_copy = file.read(size);
+            m_bytes = m_copy;
+        }
+        if (m_bytes.size() != size)
+            throw UserError(QStringLiteral("Não foi possível ler o arquivo %1.\n\n%2")
+                                .arg(QFileInfo(file.fileName()).fileName(), file.errorString()));
+    }
+    ~RecordView()
+    {
+        if (m_map)
+            m_file.unmap(m_map);
+    }
+    RecordView(const RecordView&) = delete;
+    RecordView& operator=(const RecordView&) = delete;
+    QByteArrayView bytes() const { return m_bytes; }
+
+private:
+    QFile& m_file;
+    uchar* m_map = nullptr;
+    QByteArray m_copy;
+    QByteArrayView m_bytes;
+};
+
 } // namespace
 
 bool replaceFile(const QString& source, const QString& target)
@@ -69,9 +106,18 @@ QString ValidStore::open(const QString& path)
         QFile probe(path);
         if (!probe.open(QIODevice::ReadOnly))
             throw ioError(QStringLiteral("Não foi possível abrir o arquivo"), path, probe.errorString());
-        const QByteArray bytes = probe.readAll();
-        probe.close();
-        const auto scan = common::scanFixedRecords(TRegCartelaValida::format(), bytes);
+        const RecordView whole(probe);
+        const qint64 fileSize = probe.size();
+        // Only the length bytes are looked at here: the store may be large.
+        const auto& format = TRegCartelaValida::format();
+        const qsizetype size = format.recordSize();
+        const QByteArrayView bytes = whole.bytes();
+        common::FixedRecordScan scan;
+        scan.trailingBytes = fileSize % size;
+        for (qsizetype at = 0, i = 0; at + size <= bytes.size(); at += size, ++i)
+            if (format.isDamaged(bytes.sliced(at, size)))
+                scan.damagedRecords << int(i);
+        const qsizetype wholeRecords = bytes.size() / size;
         if (!scan.intact()) {
             const QString copy = copyAside(path);
             QStringList found;
@@ -88,7 +134,7 @@ QString ValidStore::open(const QString& path)
             if (scan.trailingBytes > 0) {
                 QSaveFile fixed(path);
                 if (!fixed.open(QIODevice::WriteOnly) ||
-                    fixed.write(bytes.left(bytes.size() - scan.trailingBytes)) < 0 || !fixed.commit())
+                    fixed.write(bytes.data(), bytes.size()) != bytes.size() || !fixed.commit())
                     throw ioError(QStringLiteral("Não foi possível corrigir o arquivo"), path,
                                   fixed.errorString());
             }
@@ -96,11 +142,12 @@ QString ValidStore::open(const QString& path)
                 QStringLiteral("O arquivo %1 estava danificado: %2. As %3 cartelas completas foram mantidas. "
                                "Uma cópia do arquivo como estava foi guardada em %4.")
                     .arg(fileName(path), found.join(QStringLiteral("; ")))
-                    .arg(scan.records.size())
+                    .arg(wholeRecords)
                     .arg(fileName(copy));
         }
     }
     reopen();
+    indexCards();
     return report;
 }
 
@@ -123,26 +170,38 @@ qint64 ValidStore::recordCount() const
     return m_file.isOpen() ? m_file.size() / kRecordSize : 0;
 }
 
-QByteArray ValidStore::readAll() const
+void ValidStore::ensureOpen() const
 {
     if (!m_file.isOpen())
         throw UserError(
             QStringLiteral("Não foi possivel localizar o arquivo de base de dados de cartelas válidas "
                            "denominado: CartelasValidas.dat"),
             QStringLiteral("VALTREMONIA"));
-    if (!m_file.seek(0))
-        throw ioError(QStringLiteral("Não foi possível ler o arquivo"), m_path, m_file.errorString());
-    QByteArray bytes = m_file.readAll();
-    return bytes.left(bytes.size() - bytes.size() % kRecordSize);
+}
+
+void ValidStore::indexCards()
+{
+    m_cards.clear();
+    const RecordView view(m_file);
+    const QByteArrayView bytes = view.bytes();
+    const auto& format = TRegCartelaValida::format();
+    m_cards.reserve(bytes.size() / kRecordSize);
+    for (qsizetype at = 0; at < bytes.size(); at += kRecordSize) {
+        const qint64 n = format.number(bytes.sliced(at, kRecordSize), 0);
+        if (n >= 0)
+            m_cards.insert(n);
+    }
 }
 
 QList<TRegCartelaValida> ValidStore::records() const
 {
-    const QByteArray bytes = readAll();
+    ensureOpen();
+    const RecordView view(m_file);
+    const QByteArrayView bytes = view.bytes();
     QList<TRegCartelaValida> out;
     out.reserve(bytes.size() / kRecordSize);
     for (qsizetype at = 0; at < bytes.size(); at += kRecordSize)
-        out << TRegCartelaValida::decode(QByteArrayView(bytes).sliced(at, kRecordSize));
+        out << TRegCartelaValida::decode(bytes.sliced(at, kRecordSize));
     return out;
 }
 
@@ -159,24 +218,15 @@ qint64 ValidStore::cardNumber(const QString& text)
     return ok ? n : -1;
 }
 
-QSet<qint64> ValidStore::cardNumbers() const
+const QSet<qint64>& ValidStore::cardNumbers() const
 {
-    const QByteArray bytes = readAll();
-    const auto& format = TRegCartelaValida::format();
-    QSet<qint64> out;
-    out.reserve(bytes.size() / kRecordSize);
-    for (qsizetype at = 0; at < bytes.size(); at += kRecordSize) {
-        const qint64 n = cardNumber(format.field(QByteArrayView(bytes).sliced(at, kRecordSize), 0));
-        if (n >= 0)
-            out.insert(n);
-    }
-    return out;
+    ensureOpen();
+    return m_cards;
 }
 
 void ValidStore::append(const QList<TRegCartelaValida>& records)
 {
-    if (!m_file.isOpen())
-        readAll(); // throws the missing-store message
+    ensureOpen();
     const qint64 before = m_file.size() - m_file.size() % kRecordSize;
     bool ok = m_file.seek(before);
     for (qsizetype i = 0; ok && i < records.size(); ++i)
@@ -187,29 +237,43 @@ void ValidStore::append(const QList<TRegCartelaValida>& records)
         throw ioError(QStringLiteral("Não foi possível gravar a validação no arquivo"), m_path,
                       detail + QStringLiteral("\nNenhuma cartela dessa validação foi gravada."));
     }
+    for (const auto& r : records) {
+        const qint64 n = cardNumber(r.Cartela);
+        if (n >= 0)
+            m_cards.insert(n);
+    }
 }
 
 bool ValidStore::remove(qint64 card)
 {
-    const QByteArray bytes = readAll();
+    ensureOpen();
     const auto& format = TRegCartelaValida::format();
-    qsizetype found = -1;
-    for (qsizetype at = 0; at < bytes.size(); at += kRecordSize) {
-        if (cardNumber(format.field(QByteArrayView(bytes).sliced(at, kRecordSize), 0)) == card) {
-            found = at;
-            break;
-        }
-    }
-    if (found < 0)
-        return false;
-
-    QByteArray rest = bytes;
-    rest.remove(found, kRecordSize);
     QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(rest) != rest.size()) {
-        out.cancelWriting();
-        throw ioError(QStringLiteral("Não foi possível retirar a cartela do arquivo"), m_path,
-                      out.errorString());
+    qsizetype found = -1;
+    bool heldTwice = false;
+    {
+        const RecordView view(m_file);
+        const QByteArrayView bytes = view.bytes();
+        for (qsizetype at = 0; at < bytes.size(); at += kRecordSize) {
+            if (format.number(bytes.sliced(at, kRecordSize), 0) != card)
+                continue;
+            if (found >= 0) {
+                heldTwice = true; // an older store may hold "7" and "007"
+                break;
+            }
+            found = at;
+        }
+        if (found < 0)
+            return false;
+        // The new file is written beside the store and replaces it in one step.
+        const QByteArrayView before = bytes.first(found);
+        const QByteArrayView after = bytes.sliced(found + kRecordSize);
+        if (!out.open(QIODevice::WriteOnly) || out.write(before.data(), before.size()) != before.size() ||
+            out.write(after.data(), after.size()) != after.size()) {
+            out.cancelWriting();
+            throw ioError(QStringLiteral("Não foi possível retirar a cartela do arquivo"), m_path,
+                          out.errorString());
+        }
     }
     // The open handle is given up only for the replacement itself.
     m_file.close();
@@ -218,35 +282,45 @@ bool ValidStore::remove(qint64 card)
     if (!committed)
         throw ioError(QStringLiteral("Não foi possível retirar a cartela do arquivo"), m_path,
                       out.errorString());
+    if (!heldTwice)
+        m_cards.remove(card);
     return true;
 }
 
 void ValidStore::moveToPrevious(const QString& previousPath)
 {
-    const QByteArray bytes = readAll();
-    if (bytes.isEmpty())
-        return;
+    ensureOpen();
     const QString failure =
         QStringLiteral("Não foi possível realizar o procedimento. Favor fechar o programa e "
                        "reabra e tente novamente1!");
-    // The copy is written beside the previous store and checked before it replaces it; only
-    // then is the store emptied.
-    QSaveFile copy(previousPath);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
-        throw UserError(failure + QStringLiteral("\n\n") + copy.errorString());
-    QFile check(previousPath);
-    if (!check.open(QIODevice::ReadOnly) || check.readAll() != bytes)
-        throw UserError(failure);
+    {
+        const RecordView view(m_file);
+        const QByteArrayView bytes = view.bytes();
+        if (bytes.isEmpty())
+            return;
+        // The copy is written beside the previous store and checked before it replaces it;
+        // only then is the store emptied.
+        QSaveFile copy(previousPath);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes.data(), bytes.size()) != bytes.size() ||
+            !copy.commit())
+            throw UserError(failure + QStringLiteral("\n\n") + copy.errorString());
+        QFile check(previousPath);
+        if (!check.open(QIODevice::ReadOnly) || check.readAll() != bytes)
+            throw UserError(failure);
+    }
     if (!m_file.resize(0))
         throw UserError(failure + QStringLiteral("\n\n") + m_file.errorString());
+    m_cards.clear();
 }
 
 void ValidStore::erase()
 {
     close();
+    m_cards.clear();
     if (QFile::exists(m_path) && !QFile::remove(m_path)) {
         const QString detail = QFile(m_path).errorString();
         reopen();
+        indexCards();
         throw ioError(QStringLiteral("Não foi possível apagar o arquivo"), m_path, detail);
     }
 }

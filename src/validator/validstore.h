@@ -37,9 +37,10 @@ public:
     qint64 recordCount() const;
     // Every record, in file order.
     QList<common::TRegCartelaValida> records() const;
-    // The card numbers held by the store, read once from the file. A record whose card is
-    // not a number holds no card the validator can write.
-    QSet<qint64> cardNumbers() const;
+    // The card numbers held by the store, read from the file when it is opened and kept up
+    // to date by every change. A record whose card is not a number holds no card the
+    // validator can write.
+    const QSet<qint64>& cardNumbers() const;
 
     // Appends the records in one go: all of them or, when the disk refuses, none.
     void append(const QList<common::TRegCartelaValida>& records);
@@ -62,10 +63,12 @@ public:
     static QList<common::TRegCartelaValida> readFile(const QString& path);
 
 private:
-    QByteArray readAll() const;
+    void ensureOpen() const;
+    void indexCards();
     void reopen();
     QString m_path;
     mutable QFile m_file;
+    QSet<qint64> m_cards;
 };
 
 // Replaces `target` with `source` in one step (rename over the target).

@@ -1,3 +1,4 @@
+#include "common/ansi.h"
 #include "common/fixedrecord.h"
 #include "common/usererror.h"
 
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void sellerCodeText();
     void ansiCanHold_data();
     void ansiCanHold();
+    void everyWindowsCharacterComesBack();
 };
 
 void TestFixedRecord::layoutOfBothFiles_data()
@@ -203,6 +205,22 @@ void TestFixedRecord::ansiCanHold()
     QFETCH(QString, text);
     QFETCH(bool, holds);
     QCOMPARE(common::ansiCanHold(text), holds);
+}
+
+void TestFixedRecord::everyWindowsCharacterComesBack()
+{
+    // Each defined byte of windows-1252 reads as the system's converter reads it and is
+    // written back as the same byte.
+    const common::FixedRecordFormat one{{"Campo", 1}};
+    for (int b = 0x20; b < 0x100; ++b) {
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            continue;
+        const QByteArray record{"\x01" + QByteArray(1, char(b))};
+        const QString text = one.field(record, 0);
+        QCOMPARE(text, common::fromAnsi(QByteArray(1, char(b))));
+        QCOMPARE(one.encode({text}), record);
+    }
+    QCOMPARE(one.encode({QStringLiteral("Ł")}), QByteArray("\x01?"));
 }
 
 QTEST_APPLESS_MAIN(TestFixedRecord)
