@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/messages.h"
+#include "platform/message.h"
 
 #include <QString>
 #include <functional>

@@ -108,8 +108,16 @@ QString exportFile(const QString& source, const QString& drive, const QString& n
     if (!in.open(QIODevice::ReadOnly))
         throw UserError(QStringLiteral("Não foi possível ler o arquivo %1 para exportar.\n\n%2")
                             .arg(QFileInfo(source).fileName(), in.errorString()));
-    const QByteArray bytes = in.readAll();
-    in.close();
+    // Mapped rather than read: the store of a large event holds tens of megabytes.
+    QByteArray copy;
+    QByteArrayView bytes;
+    uchar* mapped = in.size() > 0 ? in.map(0, in.size()) : nullptr;
+    if (mapped) {
+        bytes = QByteArrayView(reinterpret_cast<const char*>(mapped), in.size());
+    } else {
+        copy = in.readAll();
+        bytes = copy;
+    }
 
     const QString failed =
         QStringLiteral("Não foi possível gravar o arquivo %1.dat na pasta \\BingoExporta da unidade "
@@ -122,13 +130,20 @@ QString exportFile(const QString& source, const QString& drive, const QString& n
                               QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp"));
     {
         QFile out(temporary);
-        bool ok = out.open(QIODevice::NewOnly | QIODevice::WriteOnly) && out.write(bytes) == bytes.size() &&
-                  out.flush();
+        bool ok = out.open(QIODevice::NewOnly | QIODevice::WriteOnly) &&
+                  out.write(bytes.data(), bytes.size()) == bytes.size() && out.flush();
         out.close();
         if (ok) {
             QFile back(temporary);
-            ok = back.open(QIODevice::ReadOnly) && back.readAll() == bytes;
+            ok = back.open(QIODevice::ReadOnly) && back.size() == bytes.size();
+            if (ok && bytes.size() > 0) {
+                const uchar* written = back.map(0, back.size());
+                ok = written ? QByteArrayView(reinterpret_cast<const char*>(written), back.size()) == bytes
+                             : back.readAll() == bytes;
+            }
         }
+        if (mapped)
+            in.unmap(mapped);
         if (!ok || !replaceFile(temporary, target)) {
             QFile::remove(temporary);
             throw UserError(failed);

@@ -2,8 +2,8 @@
 
 #include "common/fixedrecord.h"
 #include "common/usererror.h"
-#include "platform/application.h"
 #include "platform/inifile.h"
+#include "platform/programfolder.h"
 #include "validator/inputbox.h"
 #include "validator/storeexport.h"
 #include "validator/tone.h"
@@ -161,28 +161,12 @@ TForm_validar::~TForm_validar() = default;
 
 QString TForm_validar::folderFile(const QString& name) const
 {
-    return QDir(platform::Application::programFolder()).filePath(name);
+    return QDir(platform::programFolder()).filePath(name);
 }
 
 bool TForm_validar::prompt(const messages::Message& m)
 {
-    switch (m.kind) {
-    case messages::Kind::Question:
-        return messages::question(m.text, m.caption, this, m.defaultYes);
-    case messages::Kind::Information:
-        messages::information(m.text, m.caption, this);
-        return true;
-    case messages::Kind::Warning:
-        messages::warning(m.text, m.caption, this);
-        return true;
-    case messages::Kind::Error:
-        messages::error(m.text, m.caption, this);
-        return true;
-    case messages::Kind::Plain:
-        messages::showMessage(m.text, this);
-        return true;
-    }
-    return true;
+    return messages::show(m, this);
 }
 
 void TForm_validar::showEvent(QShowEvent* event)

@@ -1,6 +1,6 @@
 #include "common/ansi.h"
 #include "common/fixedrecord.h"
-#include "platform/application.h"
+#include "platform/programfolder.h"
 #include "testsupport.h"
 #include "validator/inputbox.h"
 #include "validator/storeexport.h"
@@ -46,7 +46,7 @@ private:
 void TestValidarWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    platform::Application::setProgramFolder(m_dir->path());
+    platform::setProgramFolder(m_dir->path());
     m_messages = std::make_unique<testsupport::MessageRecorder>();
     m_inputs.clear();
     validator::setInputSink([this](const QString&, const QString&, const QString& value) {
