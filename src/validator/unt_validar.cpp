@@ -312,6 +312,7 @@ bool TForm_validar::ED_CARTELAExit()
     if (text.isEmpty() || m_inExit)
         return false;
     m_inExit = true;
+    m_checkedText = text;
     const bool ok = platform::guarded(
         [&] {
             if (m_batch.switchOn && m_batch.limit == 0)
@@ -372,8 +373,11 @@ void TForm_validar::Button7Click()
     }
     // The entry is checked again here: a focus change cannot be refused, and the text may
     // have changed since it was last accepted.
-    if (!CartelaPronta && !ED_CARTELAExit())
-        return;
+    if (!CartelaPronta) {
+        // An entry refused when the field was left is not refused a second time.
+        if (text == m_checkedText || !ED_CARTELAExit())
+            return;
+    }
     if (CMB_TIPO->currentIndex() < 0) {
         messages::warning(QStringLiteral("Informe o Tipo de Cartela a Validar"), messages::kValtremonia6Caps,
                           this);

@@ -94,6 +94,7 @@ private:
     SellerFile m_sellers;
     Validation m_validation{m_store, m_batch, m_quota};
     CardEntry m_entry;
+    QString m_checkedText; // the card text last checked when the field was left
     ValidRecordModel m_model;
     ValidRecordModel m_modelAnt;
     QTimer Timer2;

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void writesACompleteFolder();
     void neverReplacesWhatIsThere();
     void refusesMissingArguments();
+    void copiesThePrograms();
 
 private:
     static int runInstaller(const QStringList& args, const QString& configHome);
@@ -75,6 +76,34 @@ void TestInstall::refusesMissingArguments()
 {
     QTemporaryDir dir;
     QCOMPARE(runInstaller({}, dir.path()), 2);
+}
+
+void TestInstall::copiesThePrograms()
+{
+    // The built programs as the build leaves them: the validator beside the main program,
+    // replacing an older copy in the program folder.
+    QTemporaryDir dir;
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : {"Valtremonia", "ValidadorValt"}) {
+        QFile program(QDir(bin).filePath(QLatin1String(name)));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write(QByteArray("#!/bin/sh\n# ") + name + "\n");
+        program.close();
+        program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    }
+    QFile older(QDir(folder).filePath(QStringLiteral("ValidadorValt")));
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write("older");
+    older.close();
+    QCOMPARE(
+        runInstaller({folder, QStringLiteral("--programs"), bin}, dir.filePath(QStringLiteral("config"))), 0);
+    QFile copied(QDir(folder).filePath(QStringLiteral("ValidadorValt")));
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), QByteArray("#!/bin/sh\n# ValidadorValt\n"));
+    QVERIFY(QFileInfo(copied.fileName()).isExecutable());
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

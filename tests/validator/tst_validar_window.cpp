@@ -173,6 +173,10 @@ void TestValidarWindow::refusedEntryWritesNothing()
              QStringLiteral("A sequência [ 12-10 ] termina antes de começar. Informe "
                             "primeiro o menor número e depois o maior. Ex.: 10-12"));
     QCOMPARE(w.store().recordCount(), qint64(0));
+    // "Validar" right after the refusal says nothing more.
+    const auto shown = m_messages->messages.size();
+    w.Button7->click();
+    QCOMPARE(m_messages->messages.size(), shown);
     // Changing the text after a refusal and pressing "Validar" checks the entry again.
     w.ED_CARTELA->setText(QStringLiteral("10-12"));
     w.Button7->click();
