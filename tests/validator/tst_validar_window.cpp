@@ -32,6 +32,7 @@ private Q_SLOTS:
     void f7RemovesTheCardTypedWithZeros();
     void failedExportKeepsTheFlag();
     void sellerList();
+    void batchRoundThenZeroing();
     void screenshots();
 
 private:
@@ -295,6 +296,74 @@ void TestValidarWindow::sellerList()
     QCOMPARE(list.result(), int(QDialog::Accepted));
     QCOMPARE(list.chosenCode(), QStringLiteral("2"));
     QCOMPARE(list.chosenName(), QStringLiteral("CARLA VENDEDOR 2"));
+}
+
+void TestValidarWindow::batchRoundThenZeroing()
+{
+    TForm_validar w;
+    w.show();
+    w.CMB_TIPO->setCurrentIndex(0);
+    w.ED_CARTELA->setText(QStringLiteral("1"));
+    w.Button7Click();
+
+    w.Check_Lote->click(); // reads the saved settings again, the chance type too
+    QCOMPARE(w.CMB_TIPO->currentIndex(), -1);
+    w.CMB_TIPO->setCurrentIndex(0);
+    QVERIFY(w.Panel_Lotes->isVisible());
+    QCOMPARE(w.Panel_Lotes->pos(), QPoint(573, 92));
+    w.RxCalc_LIMITEEnter();
+    w.RxCalc_LIMITE->setValue(2);
+    w.RxCalc_LIMITEExit();
+    QCOMPARE(w.LBL_StatusLote->text(), QStringLiteral("Fechado"));
+    QCOMPARE(w.BTN_Recomecar->text(), QStringLiteral("Abrir Lote"));
+
+    // A closed batch refuses validations.
+    w.ED_CARTELA->setText(QStringLiteral("2"));
+    w.Button7Click();
+    QVERIFY(m_messages->texts().last().startsWith(
+        QStringLiteral("Você está fazendo Validações com controle por LOTE e no momento o STATUS")));
+    QCOMPARE(w.store().recordCount(), qint64(1));
+
+    // Opening moves the validations to the previous store.
+    const QByteArray before = bytesOf(QStringLiteral("CartelasValidas.dat"));
+    m_messages->answers << true << true;
+    w.BTN_Recomecar->click();
+    QCOMPARE(m_messages->texts().last(),
+             QStringLiteral("Lote Aberto com Sucesso. Pode iniciar as Validações!"));
+    QCOMPARE(bytesOf(QStringLiteral("CartelasValidasAnterior.dat")), before);
+    QCOMPARE(w.store().recordCount(), qint64(0));
+    QCOMPARE(w.LBL_StatusLote->text(), QStringLiteral("Aberto"));
+
+    w.ED_CARTELA->setText(QStringLiteral("1-3"));
+    w.Button7Click();
+    QVERIFY2(m_messages->texts().last().contains(QStringLiteral("só aceita mais 2 cartela(s)")),
+             qPrintable(m_messages->texts().join("|")));
+    w.ED_CARTELA->setText(QStringLiteral("1-2"));
+    w.Button7Click();
+    QCOMPARE(w.LBL_StatusLote->text(), QStringLiteral("Concluído"));
+    QCOMPARE(w.LBL_T_Lote_Processado->text(), QStringLiteral("2"));
+
+    // The list shows both stores.
+    w.Btn_verClick();
+    QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("2"));
+    w.PageControl1->setCurrentIndex(1);
+    QCOMPARE(w.Lbl_N_Total_ant->text(), QStringLiteral("1"));
+    w.close(); // closing with the list open only hides the list
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.Panel8->isVisible());
+
+    // Zeroing deletes the store and ends the program, keeping the batch counters.
+    m_messages->answers << true;
+    m_inputs << QStringLiteral("s");
+    w.Button6Click();
+    QVERIFY(w.zeroed());
+    QVERIFY(!w.isVisible());
+    QVERIFY(!QFile::exists(file(QStringLiteral("CartelasValidas.dat"))));
+    const QString settings = common::fromAnsi(bytesOf(QStringLiteral("configBase.ini")));
+    QVERIFY2(settings.contains(QStringLiteral("USAR_LOTE=S")) &&
+                 settings.contains(QStringLiteral("LIMITE=2")) &&
+                 settings.contains(QStringLiteral("TOTAL_PROCESSADO=2")),
+             qPrintable(settings));
 }
 
 // Pictures of the window for a person to look at; written only when a folder is given.
