@@ -2,14 +2,11 @@
 
 #include "common/cardtable.h"
 #include "common/usererror.h"
+#include "data/nativestatement.h"
 #include "data/table.h"
 #include "generation/gridkeys.h"
 #include "generation/randomsource.h"
 #include "generation/runcontrol.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace generation {
 
@@ -24,15 +21,20 @@ QString quoted(const QString& field)
     return QLatin1Char('"') + field + QLatin1Char('"');
 }
 
-// The unique blocks and grids of a bank, as the run needs them.
-struct BankKeys
-{
-    GridKeySet firstBlocks;  // of the chance being generated
-    GridKeySet secondBlocks; // of the chance being generated
-    GridKeySet otherGrids;   // whole grids of the other two chances
-};
-
 } // namespace
+
+QString chanceLimitText(const GridRules& rules, int chance, int used)
+{
+    const int left = qMax(0, rules.cardsPerChance - used);
+    return QStringLiteral(
+               "O modelo %1 permite no máximo %2 cartelas diferentes em cada chance, e a Chance %3 "
+               "já tem %4. É possível gerar mais %5 cartelas dessa chance.")
+        .arg(rules.model->displayName)
+        .arg(rules.cardsPerChance)
+        .arg(chance)
+        .arg(used)
+        .arg(left);
+}
 
 CardGenerator::CardGenerator(data::Table& cards, int modelNumbers, RandomSource& random)
     : m_cards(cards), m_rules(GridRules::forModel(modelNumbers)), m_random(random)
@@ -44,7 +46,7 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
     const common::CardModel& model = *m_rules.model;
     const int n = model.numbers;
     if (chance < 1 || chance > 3)
-        throw UserError(QStringLiteral("Favor, escolha um Tipo de Cartela a ser Criada!"));
+        throw RunRefusal(QStringLiteral("Favor, escolha um Tipo de Cartela a ser Criada!"));
     RunResult result;
     if (count <= 0)
         return result;
@@ -53,66 +55,51 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
     int records = 0;
     int highest = 0;
     {
-        QSqlQuery q =
-            m_cards.exec(QStringLiteral("SELECT COUNT(*), COALESCE(MAX(\"Cartela\"),0) FROM %1").arg(table));
+        data::NativeStatement q(
+            m_cards, QStringLiteral("SELECT COUNT(*), COALESCE(MAX(\"Cartela\"),0) FROM %1").arg(table));
         if (q.next()) {
-            records = q.value(0).toInt();
-            highest = q.value(1).toInt();
+            records = q.intValue(0);
+            highest = q.intValue(1);
         }
     }
     if (highest != records)
-        throw UserError(
+        throw RunRefusal(
             QStringLiteral("O banco de cartelas está com a numeração interrompida: são %1 cartelas e a "
                            "maior é a de número %2. Exclua ou recrie o banco antes de gerar mais cartelas.")
                 .arg(records)
                 .arg(highest));
     if (chance == 1) {
-        common::cardtable::checkCapacity(records, count);
+        try {
+            common::cardtable::checkCapacity(records, count);
+        } catch (const UserError& e) {
+            throw RunRefusal(e.text());
+        }
         start = records;
     } else if (start < 0 || qint64(start) + count > records) {
-        throw UserError(
+        throw RunRefusal(
             QStringLiteral("Não existem cartelas suficientes no banco para receber %1 grades da Chance %2.")
                 .arg(count)
                 .arg(chance));
     }
+    if (qint64(start) + count > m_rules.cardsPerChance)
+        throw RunRefusal(chanceLimitText(m_rules, chance, start));
 
-    // The bank's blocks and grids, read once.
+    // The bank's blocks and grids, read once: of the chance being generated only its two
+    // blocks, of the other chances the whole grids.
     BankKeys keys;
-    {
-        QStringList fields;
-        for (int c = 1; c <= 3; ++c)
-            for (int s = 1; s <= n; ++s)
-                fields << quoted(common::CardModel::slotField(s, c));
-        QSqlQuery q =
-            m_cards.exec(QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QLatin1Char(',')), table));
-        Grid g;
-        g.size = n;
-        while (q.next()) {
-            for (int c = 1; c <= 3; ++c) {
-                const int base = (c - 1) * n;
-                if (q.value(base).toInt() <= 0)
-                    continue;
-                for (int s = 0; s < n; ++s)
-                    g.n[std::size_t(s)] = q.value(base + s).toInt();
-                if (c == chance) {
-                    keys.firstBlocks.insert(keyOf(g, m_rules.firstBlock));
-                    if (!m_rules.secondBlock.isEmpty())
-                        keys.secondBlocks.insert(keyOf(g, m_rules.secondBlock));
-                } else {
-                    keys.otherGrids.insert(keyOf(g, 1, n));
-                }
-            }
-        }
+    if (!readKeys(chance, records, keys, callbacks)) {
+        result.stopped = true;
+        return result;
     }
 
     // One new grid that passes every test against the bank and the cards of this run.
+    auto exhausted = [&] { return RunRefusal(chanceLimitText(m_rules, chance, start + result.done)); };
     auto nextGrid = [&]() -> Grid {
         int draws = 0;
         for (;;) {
             if (++draws > kMaxDrawsPerCard)
-                throw UserError(
-                    QStringLiteral("Não é possível gerar mais cartelas diferentes neste modelo: o banco "
-                                   "de cartelas chegou ao limite de combinações de números."));
+                throw exhausted();
+            ++result.draws;
             Grid g = m_rules.drawGrid(m_random);
             bool blocksUnique = false;
             for (;;) {
@@ -122,9 +109,8 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
                     keys.secondBlocks.count(keyOf(g, m_rules.secondBlock))) {
                     do {
                         if (++draws > kMaxDrawsPerCard)
-                            throw UserError(QStringLiteral(
-                                "Não é possível gerar mais cartelas diferentes neste modelo: o banco "
-                                "de cartelas chegou ao limite de combinações de números."));
+                            throw exhausted();
+                        ++result.draws;
                         m_rules.drawColumns(g, m_rules.redrawFrom, 5, m_random);
                     } while (!m_rules.retestFirstAfterRedraw &&
                              keys.secondBlocks.count(keyOf(g, m_rules.secondBlock)));
@@ -143,12 +129,11 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
     };
 
     // The statement that stores one grid.
-    QSqlQuery write(m_cards.connection());
+    QString sql;
     {
         QStringList names;
         for (int s = 1; s <= n; ++s)
             names << quoted(common::CardModel::slotField(s, chance));
-        QString sql;
         if (chance == 1) {
             QStringList marks(n + 2, QStringLiteral("?"));
             sql = QStringLiteral("INSERT INTO %1 (\"Cartela\",\"Cod_barra\",%2) VALUES (%3)")
@@ -157,50 +142,90 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
             sql = QStringLiteral("UPDATE %1 SET %2=? WHERE \"Cartela\"=?")
                       .arg(table, names.join(QStringLiteral("=?,")));
         }
-        if (!write.prepare(sql))
-            throw UserError(QStringLiteral("Erro no banco de dados: %1").arg(write.lastError().text()));
     }
+    data::NativeStatement write(m_cards, sql);
     auto store = [&](int k, const Grid& g) {
         if (chance == 1) {
-            write.bindValue(0, k);
-            write.bindValue(1, common::cardtable::codBarra(k));
+            write.bind(1, k);
+            write.bindText(2, common::cardtable::codBarra(k).toLatin1());
             for (int s = 0; s < n; ++s)
-                write.bindValue(s + 2, g[s]);
+                write.bind(s + 3, g[s]);
         } else {
             for (int s = 0; s < n; ++s)
-                write.bindValue(s, g[s]);
-            write.bindValue(n, k);
+                write.bind(s + 1, g[s]);
+            write.bind(n + 1, k);
         }
-        if (!write.exec())
-            throw UserError(QStringLiteral("Erro no banco de dados: %1").arg(write.lastError().text()));
-        if (chance != 1 && write.numRowsAffected() != 1)
+        if (write.exec() != 1)
             throw UserError(QStringLiteral("A cartela %1 não existe no banco de cartelas.").arg(k));
     };
 
+    // Leaving this block by an error keeps the whole cards stored before it.
     WriteBatch batch(m_cards, m_commitInterval);
-    try {
-        while (result.done < count) {
-            const int k = start + result.done + 1;
-            const Grid g = nextGrid();
-            store(k, g);
-            keys.firstBlocks.insert(keyOf(g, m_rules.firstBlock));
-            if (!m_rules.secondBlock.isEmpty())
-                keys.secondBlocks.insert(keyOf(g, m_rules.secondBlock));
-            ++result.done;
-            if (batch.afterCard(result.done, count, callbacks)) {
-                result.stopped = true;
-                break;
-            }
+    while (result.done < count) {
+        const int k = start + result.done + 1;
+        const Grid g = nextGrid();
+        store(k, g);
+        keys.firstBlocks.insert(keyOf(g, m_rules.firstBlock));
+        if (!m_rules.secondBlock.isEmpty())
+            keys.secondBlocks.insert(keyOf(g, m_rules.secondBlock));
+        ++result.done;
+        if (batch.afterCard(result.done, count, callbacks)) {
+            result.stopped = true;
+            break;
         }
-        write.finish();
-        batch.finish();
-    } catch (...) {
-        write.finish();
-        // The cards stored before the failure are whole; keep them.
-        batch.abandon();
-        throw;
     }
+    batch.finish();
     return result;
+}
+
+bool CardGenerator::readKeys(int chance, int records, BankKeys& keys, const RunCallbacks& callbacks)
+{
+    const int n = m_rules.model->numbers;
+    const int blockEnd = m_rules.secondBlock.isEmpty() ? m_rules.firstBlock.last : m_rules.secondBlock.last;
+    int read = 0;
+    const int total = records * 3;
+    if (callbacks.reading)
+        callbacks.reading(0, total);
+    for (int c = 1; c <= 3; ++c) {
+        // The grids of another chance matter only when there are any.
+        const int fields = c == chance ? blockEnd : n;
+        QStringList names;
+        for (int s = 1; s <= fields; ++s)
+            names << quoted(common::CardModel::slotField(s, c));
+        data::NativeStatement q(m_cards, QStringLiteral("SELECT %1 FROM %2 WHERE %3>0")
+                                             .arg(names.join(QLatin1Char(',')), m_cards.sqlName(),
+                                                  quoted(common::CardModel::slotField(1, c))));
+        Grid g;
+        g.size = n;
+        while (q.next()) {
+            for (int s = 0; s < fields; ++s)
+                g.n[std::size_t(s)] = q.intValue(s);
+            if (c == chance) {
+                keys.firstBlocks.insert(keyOf(g, m_rules.firstBlock));
+                if (!m_rules.secondBlock.isEmpty())
+                    keys.secondBlocks.insert(keyOf(g, m_rules.secondBlock));
+            } else {
+                keys.otherGrids.insert(keyOf(g, 1, n));
+            }
+            if ((++read & 0x3FFF) == 0 && !readingGoesOn(read, total, callbacks))
+                return false;
+        }
+        read = records * c;
+        if (!readingGoesOn(read, total, callbacks))
+            return false;
+    }
+    return true;
+}
+
+bool CardGenerator::readingGoesOn(int read, int total, const RunCallbacks& callbacks)
+{
+    if (!callbacks.reading)
+        return true;
+    callbacks.reading(read, total);
+    // Nothing is written yet, so a stop asked for now ends the run at once.
+    if (callbacks.stopRequested && callbacks.stopRequested())
+        return callbacks.confirmStop && !callbacks.confirmStop(0);
+    return true;
 }
 
 } // namespace generation

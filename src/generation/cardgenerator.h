@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/usererror.h"
+#include "generation/gridkeys.h"
 #include "generation/gridrules.h"
 #include "generation/runcontrol.h"
 
@@ -10,6 +12,16 @@ class Table;
 namespace generation {
 
 class RandomSource;
+struct BankKeys;
+
+// A run that cannot be made or cannot go on for a reason the organiser can act on: a
+// limit of the model or of the card numbers, too few cards for a chance, a bank not
+// numbered 1 to N. The window shows it as a plain refusal.
+class RunRefusal : public common::UserError
+{
+public:
+    using common::UserError::UserError;
+};
 
 // Adds random grids of one chance to a card bank.
 //
@@ -23,6 +35,18 @@ class RandomSource;
 // Writes are grouped in transactions that are committed at least every
 // `commitInterval` milliseconds and at every stop, so a stopped or interrupted run leaves
 // whole cards numbered 1 to N without a gap.
+// The refusal of a run that would pass the cards a chance of the model can hold, when
+// `used` cards of the chance exist.
+QString chanceLimitText(const GridRules& rules, int chance, int used);
+
+// The unique blocks and grids of a bank, as a run needs them.
+struct BankKeys
+{
+    GridKeySet firstBlocks;  // of the chance being generated
+    GridKeySet secondBlocks; // of the chance being generated
+    GridKeySet otherGrids;   // whole grids of the other two chances
+};
+
 class CardGenerator
 {
 public:
@@ -30,13 +54,19 @@ public:
 
     void setCommitInterval(int milliseconds) { m_commitInterval = milliseconds; }
 
-    // Adds `count` grids of `chance` to the cards start+1 onward. Throws common::UserError
-    // before writing anything when the run cannot be made (cards past 999999, missing
-    // cards for chance 2 or 3, a bank not numbered 1 to N); an error during the run is
-    // thrown after the cards finished before it were made durable.
+    // Adds `count` grids of `chance` to the cards start+1 onward. Throws RunRefusal before
+    // writing anything when the run cannot be made (cards past 999999 or past what the
+    // model allows in a chance, missing cards for chance 2 or 3, a bank not numbered 1 to
+    // N), and when no new grid can be found; any error during the run is thrown after the
+    // cards finished before it were made durable. A stop asked for while the bank is
+    // read ends the run before anything is written.
     RunResult run(int chance, int start, int count, const RunCallbacks& callbacks = {});
 
 private:
+    // Reads the blocks and grids of the bank; false when the run was stopped meanwhile.
+    bool readKeys(int chance, int records, BankKeys& keys, const RunCallbacks& callbacks);
+    static bool readingGoesOn(int read, int total, const RunCallbacks& callbacks);
+
     data::Table& m_cards;
     const GridRules& m_rules;
     RandomSource& m_random;

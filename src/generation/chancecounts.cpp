@@ -3,6 +3,7 @@
 #include "common/cardtable.h"
 #include "common/usererror.h"
 #include "data/table.h"
+#include "generation/cardgenerator.h"
 
 namespace generation {
 
@@ -26,7 +27,7 @@ ChanceCounts ChanceCounts::read(data::Table& cards)
 }
 
 std::optional<platform::messages::Message> checkGenerationRequest(const ChanceCounts& counts, int chance,
-                                                                  int amount)
+                                                                  int amount, int modelNumbers)
 {
     if (counts.c1 <= 0 && chance != 1)
         return m::message(
@@ -57,6 +58,12 @@ std::optional<platform::messages::Message> checkGenerationRequest(const ChanceCo
         } catch (const common::UserError& e) {
             return m::message(m::Kind::Error, e.text());
         }
+    }
+    if (modelNumbers != 0) {
+        const GridRules& rules = GridRules::forModel(modelNumbers);
+        const int used = counts.ofChance(chance);
+        if (qint64(used) + amount > rules.cardsPerChance)
+            return m::message(m::Kind::Plain, chanceLimitText(rules, chance, used));
     }
     return std::nullopt;
 }

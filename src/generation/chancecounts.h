@@ -26,8 +26,10 @@ struct ChanceCounts
 // `counts`: chance-2 grids only on cards that exist, chance-3 grids only on cards that
 // carry chance 2, an amount above zero and a bank that stays within six-digit card
 // numbers. Returns the refusal to show, or nothing when the run may start. A refusal of
-// kind Error is one the window raises as an error.
+// kind Error is one the window raises as an error. With the card model (its count of
+// numbers), a request past the different cards a chance of the model can hold is refused
+// as well.
 std::optional<platform::messages::Message> checkGenerationRequest(const ChanceCounts& counts, int chance,
-                                                                  int amount);
+                                                                  int amount, int modelNumbers = 0);
 
 } // namespace generation

@@ -3,6 +3,8 @@
 #include "generation/randomsource.h"
 
 #include <algorithm>
+#include <climits>
+#include <set>
 #include <stdexcept>
 
 namespace generation {
@@ -99,6 +101,7 @@ GridRules make(int numbers)
     default:
         throw std::invalid_argument("unknown card model");
     }
+    r.cardsPerChance = std::min(r.blockValues(r.firstBlock), r.blockValues(r.secondBlock));
     return r;
 }
 
@@ -112,6 +115,54 @@ const GridRules& GridRules::forModel(int numbers)
             return r;
     }
     throw std::invalid_argument("unknown card model");
+}
+
+namespace {
+
+// The different sets of numbers the slots of one column can give: every slot takes a
+// number of its range that the slots before it did not take.
+qint64 columnSets(const QList<ColumnRange>& ranges)
+{
+    std::set<std::vector<int>> sets;
+    std::vector<int> picked;
+    auto walk = [&](auto&& self, int slot) -> void {
+        if (slot == int(ranges.size())) {
+            std::vector<int> sorted = picked;
+            std::sort(sorted.begin(), sorted.end());
+            sets.insert(std::move(sorted));
+            return;
+        }
+        for (int x = ranges[slot].low; x <= ranges[slot].high; ++x) {
+            if (std::find(picked.begin(), picked.end(), x) != picked.end())
+                continue;
+            picked.push_back(x);
+            self(self, slot + 1);
+            picked.pop_back();
+        }
+    };
+    walk(walk, 0);
+    return qint64(sets.size());
+}
+
+} // namespace
+
+int GridRules::blockValues(const FieldSpan& span) const
+{
+    if (span.isEmpty())
+        return INT_MAX;
+    const int firstColumn = model->columnOfSlot(span.first);
+    const int lastColumn = model->columnOfSlot(span.last);
+    if (model->firstSlotOfColumn(firstColumn) != span.first ||
+        (lastColumn < 5 && model->firstSlotOfColumn(lastColumn + 1) != span.last + 1) ||
+        (lastColumn == 5 && span.last != model->numbers))
+        return INT_MAX;
+    qint64 values = 1;
+    for (int c = firstColumn; c <= lastColumn; ++c) {
+        values *= columnSets(slotRanges.at(c - 1));
+        if (values >= INT_MAX)
+            return INT_MAX;
+    }
+    return int(values);
 }
 
 void GridRules::drawColumns(Grid& grid, int from, int to, RandomSource& random) const

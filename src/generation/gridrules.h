@@ -45,8 +45,16 @@ struct GridRules
     FieldSpan secondBlock; // empty for 60x10, whose first block is the whole grid
     int redrawFrom = 0;    // first column (1-based) drawn again after a second-block match
     bool retestFirstAfterRedraw = true;
+    // How many cards one chance of the model can hold: the number of different values its
+    // narrower block can take under the slot ranges (158,404 for the second block of
+    // 75x15), or INT_MAX when that is beyond any bank.
+    int cardsPerChance = 0;
 
     static const GridRules& forModel(int numbers);
+
+    // The different values fields first..last can take, when they are whole columns;
+    // INT_MAX otherwise or when there are more.
+    int blockValues(const FieldSpan& span) const;
 
     // Draws columns from..to (1-based) of `grid` anew and keeps the grid sorted.
     void drawColumns(Grid& grid, int from, int to, RandomSource& random) const;

@@ -11,6 +11,12 @@ WriteBatch::WriteBatch(data::Table& table, int commitInterval)
     m_sinceCommit.start();
 }
 
+WriteBatch::~WriteBatch()
+{
+    if (!m_finished)
+        abandon();
+}
+
 bool WriteBatch::afterCard(int done, int total, const RunCallbacks& callbacks)
 {
     if (m_sinceCommit.elapsed() >= m_commitInterval) {
@@ -33,11 +39,13 @@ bool WriteBatch::afterCard(int done, int total, const RunCallbacks& callbacks)
 
 void WriteBatch::finish()
 {
+    m_finished = true;
     m_table.commit();
 }
 
 void WriteBatch::abandon() noexcept
 {
+    m_finished = true;
     try {
         m_table.commit();
     } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QtGlobal>
 #include <functional>
 
 namespace data {
@@ -14,9 +15,14 @@ namespace generation {
 // event loop run there), then polls `stopRequested`; when that says yes, the run first
 // makes the cards stored so far durable and then asks `confirmStop`, which ends the run
 // when it answers yes and lets it go on otherwise.
+//
+// Before its first card a run may read the whole bank; it reports that with `reading`
+// every few thousand rows and, when that hook is given, polls `stopRequested` there too
+// (nothing is written yet, so a confirmed stop ends the run with no card).
 struct RunCallbacks
 {
     std::function<void(int done, int total)> progress;
+    std::function<void(int read, int total)> reading;
     std::function<bool()> stopRequested;
     std::function<bool(int done)> confirmStop;
 };
@@ -26,16 +32,23 @@ struct RunResult
 {
     int done = 0;
     bool stopped = false;
+    qint64 draws = 0; // grids and redraws drawn (card generation)
 };
 
 // Groups the writes of a long run over the card table into transactions: a commit at
 // least every `commitInterval` milliseconds and at every stop point, so that a crash loses
 // no more than the step under way and a stopped run leaves whole cards only.
+//
+// A batch that is destroyed before finish() was called (an error left the run) keeps the
+// whole cards stored so far, as abandon() does.
 class WriteBatch
 {
 public:
     // Begins the first transaction.
     WriteBatch(data::Table& table, int commitInterval);
+    ~WriteBatch();
+    WriteBatch(const WriteBatch&) = delete;
+    WriteBatch& operator=(const WriteBatch&) = delete;
 
     // Called after each card the run stored: commits when the interval has passed,
     // reports progress and handles a stop request. True when the run must end on a stop.
@@ -50,6 +63,7 @@ private:
     data::Table& m_table;
     int m_commitInterval;
     QElapsedTimer m_sinceCommit;
+    bool m_finished = false;
 };
 
 } // namespace generation

@@ -7,6 +7,7 @@
 #include "generation/randomsource.h"
 #include "generation/runcontrol.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -142,40 +143,34 @@ RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
     if (!write.prepare(QStringLiteral("UPDATE %1 SET \"QRV\"=? WHERE \"Cartela\"=?").arg(table)))
         throw common::UserError(QStringLiteral("Erro no banco de dados: %1").arg(write.lastError().text()));
 
+    // Leaving this block by an error keeps the codes stored before it.
+    const auto clearCurrent = qScopeGuard([this] { m_current = 0; });
     WriteBatch batch(m_cards, m_commitInterval);
-    try {
-        for (const Pending& p : cards) {
-            m_current = p.cartela;
-            Grid g;
-            g.size = n;
-            for (int s = 0; s < n; ++s)
-                g.n[std::size_t(s)] = p.numbers[std::size_t(s)];
-            QString code;
-            do {
-                code = securitycode::CalculaQrCode(securitycode::valueNumbers(m_model, g, m_random),
-                                                   p.cartela, m_random);
-            } while (used.contains(code));
-            write.bindValue(0, code);
-            write.bindValue(1, p.cartela);
-            if (!write.exec())
-                throw common::UserError(
-                    QStringLiteral("Erro no banco de dados: %1").arg(write.lastError().text()));
-            used.insert(code);
-            ++result.done;
-            if (batch.afterCard(result.done, total, callbacks)) {
-                result.stopped = result.done < total;
-                break;
-            }
+    for (const Pending& p : cards) {
+        m_current = p.cartela;
+        Grid g;
+        g.size = n;
+        for (int s = 0; s < n; ++s)
+            g.n[std::size_t(s)] = p.numbers[std::size_t(s)];
+        QString code;
+        do {
+            code = securitycode::CalculaQrCode(securitycode::valueNumbers(m_model, g, m_random), p.cartela,
+                                               m_random);
+        } while (used.contains(code));
+        write.bindValue(0, code);
+        write.bindValue(1, p.cartela);
+        if (!write.exec())
+            throw common::UserError(
+                QStringLiteral("Erro no banco de dados: %1").arg(write.lastError().text()));
+        used.insert(code);
+        ++result.done;
+        if (batch.afterCard(result.done, total, callbacks)) {
+            result.stopped = result.done < total;
+            break;
         }
-        write.finish();
-        batch.finish();
-    } catch (...) {
-        write.finish();
-        batch.abandon();
-        m_current = 0;
-        throw;
     }
-    m_current = 0;
+    write.finish();
+    batch.finish();
     return result;
 }
 

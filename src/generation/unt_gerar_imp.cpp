@@ -7,7 +7,9 @@
 #include "generation/cardgenerator.h"
 #include "generation/chancecounts.h"
 #include "generation/preparation.h"
+#include "generation/printchoice.h"
 #include "generation/randomsource.h"
+#include "generation/runfailure.h"
 #include "generation/securitycode.h"
 #include "platform/application.h"
 #include "platform/inifile.h"
@@ -27,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScopeGuard>
 
 namespace generation {
@@ -46,15 +49,6 @@ quint8 PararQrCode = 0;
 quint8 Repreparar = 0;
 
 namespace {
-
-const QString kShortageDouble = QStringLiteral(
-    "Sera necessário criar mais cartelas para uso com Dupla chance. Ao lado, onde informa BANCO DE CARTELAS "
-    "ATUAIS, "
-    "informe a quantidade a acresentar...pois atualmente, para Dupla Chances só existe criada: ");
-const QString kShortageTriple = QStringLiteral(
-    "Sera necessário criar mais cartelas para uso com Tripla chance. Ao lado, onde informa BANCO DE CARTELAS "
-    "ATUAIS, "
-    "informe a quantidade a acresentar...pois atualmente, para Dupla Chances só existe criada: ");
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int w, int h)
 {
@@ -222,7 +216,9 @@ void TForm_gerar_imp::buildLeftHalf()
     Edit2->setGeometry(110, 182, 100, 22);
     Edit2->setAlignment(Qt::AlignRight);
     Edit2->setEnabled(false);
-    Edit2->installEventFilter(this);
+    // Digits only, at most six (the card numbers have six); the editing keys work as usual.
+    Edit2->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), Edit2));
 
     bt_gerar = makeButton(left, QStringLiteral("bt_gerar"), QStringLiteral("+ Gerar mais Cartelas + "), 12,
                           214, 230, 32);
@@ -344,7 +340,9 @@ void TForm_gerar_imp::buildRightHalf()
     Edit7->setObjectName(QStringLiteral("Edit7"));
     Edit7->setGeometry(260, 231, 100, 22);
     Edit7->setAlignment(Qt::AlignRight);
-    Edit7->installEventFilter(this);
+    // Digits and the minus sign; the editing keys work as usual.
+    Edit7->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), Edit7));
     Btn_preparar =
         makeButton(right, QStringLiteral("Btn_preparar"), QStringLiteral("Preparar"), 12, 260, 100, 28);
     Btn_preparar->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -419,7 +417,6 @@ GenerationChoice TForm_gerar_imp::printChoice() const
     c.formatIndex = Cmb_formato->currentIndex();
     c.format = Cmb_formato->currentText();
     c.disposition = CMB_DISPOSICAO->currentIndex();
-    c.dispositionText = CMB_DISPOSICAO->currentText();
     c.totalCart = Lbl_totalCart->text();
     c.totalPremio = Lbl_TotalPremio->text();
     return c;
@@ -565,19 +562,6 @@ void TForm_gerar_imp::reject()
 
 bool TForm_gerar_imp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == Edit7 || watched == Edit2)) {
-        // Numeric fields take digits (Edit7 also the minus sign) and editing keys only.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (!text.isEmpty()) {
-            const QChar c = text.at(0);
-            const bool editing = c == QLatin1Char('\b') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
-                                 c == QLatin1Char('\n');
-            const bool allowed = c.isDigit() || editing || (watched == Edit7 && c == QLatin1Char('-'));
-            if (!allowed)
-                return true;
-        }
-    }
     if (event->type() == QEvent::MouseButtonDblClick && watched == Label27) {
         Label27DblClick();
         return true;
@@ -590,12 +574,7 @@ bool TForm_gerar_imp::eventFilter(QObject* watched, QEvent* event)
 void TForm_gerar_imp::refillFormats(int chance, int prizes)
 {
     Cmb_formato->clear();
-    Cmb_formato->addItem(QStringLiteral("A4"));
-    if ((chance == 0 && prizes <= 6) || (chance > 0 && prizes <= 5))
-        Cmb_formato->addItem(QStringLiteral("A5"));
-    const int model = Form1 ? Form1->ModeloAtual : 0;
-    if (prizes <= 3 && (model == 15 || model == 20 || model == 25))
-        Cmb_formato->addItem(QStringLiteral("P3"));
+    Cmb_formato->addItems(printchoice::formatsFor(chance, prizes, currentModel()));
     Cmb_formato->setCurrentIndex(-1);
     CMB_DISPOSICAO->clear();
 }
@@ -604,28 +583,19 @@ bool TForm_gerar_imp::CMB_TIPOSelect()
 {
     const int chance = CMB_TIPO->currentIndex();
     const int prizes = number(Lbl_TotalPremio->text());
-    const int prepared = number(Lbl_totalCart->text());
-    if ((chance == 1 || chance == 2) && prizes > 5) {
+    if (const auto refusal = printchoice::chanceRefusal(chance, prizes)) {
         Cmb_formato->clear();
         CMB_DISPOSICAO->setCurrentIndex(-1);
-        m::error(QStringLiteral(
-                     "Não está Disponível criar Cartelas Dupla/Tripla chances com mais de 5 prêmios. Caso "
-                     "queira, terá que trabalhar com no máximo 5 prêmios no Evento!"),
-                 m::kValtremonia6, this);
+        m::show(*refusal, this);
         return false;
     }
-    if (chance == 1 || chance == 2) {
+    if (chance == printchoice::Double || chance == printchoice::Triple) {
         ChanceCounts counts;
         if (!platform::guarded([&] { counts = ChanceCounts::read(*Form1->tabcart); }, this))
             return false;
-        // Triple-chance cards carry a chance-2 grid as well, so both must reach the total.
-        if (counts.c2 < prepared) {
-            m::showMessage(kShortageDouble + QString::number(counts.c2), this);
-            CMB_TIPO->setCurrentIndex(0);
-            return false;
-        }
-        if (chance == 2 && counts.c3 < prepared) {
-            m::showMessage(kShortageTriple + QString::number(counts.c3), this);
+        if (const auto refusal =
+                printchoice::shortageRefusal(chance, counts, number(Lbl_totalCart->text()))) {
+            m::show(*refusal, this);
             CMB_TIPO->setCurrentIndex(0);
             return false;
         }
@@ -639,58 +609,31 @@ void TForm_gerar_imp::Cmb_formatoCloseUp()
     if (Form1)
         Form1->FormatoAtual = Cmb_formato->currentText();
     CMB_DISPOSICAO->clear();
-    if (Cmb_formato->currentIndex() == 2) {
-        if (CMB_TIPO->currentText() == QLatin1String("Chance Tripla") && number(Lbl_TotalPremio->text()) > 2)
-            throw common::UserError(
-                QStringLiteral("Não é permitido usar Tripla Chance com 3 Prêmios em formato P3, o "
-                               "máximo nesse Formato é Dupla Chance ou reduzir o número de Prêmios "
-                               "para 2"));
-        CMB_DISPOSICAO->addItem(QStringLiteral("Horizontal"));
-    } else {
-        CMB_DISPOSICAO->addItems({QStringLiteral("Vertical"), QStringLiteral("Horizontal")});
-    }
+    const auto d = printchoice::dispositionsFor(Cmb_formato->currentIndex(), CMB_TIPO->currentIndex(),
+                                                number(Lbl_TotalPremio->text()));
+    if (d.refusal)
+        throw common::UserError(d.refusal->text, d.refusal->caption);
+    CMB_DISPOSICAO->addItems(d.items);
     CMB_DISPOSICAO->setCurrentIndex(-1);
 }
 
 bool TForm_gerar_imp::BTN_PERSONClick()
 {
-    if (CMB_DISPOSICAO->currentIndex() < 0) {
-        m::warning(QStringLiteral("Favor, escolha uma Disposição da Página!"), m::kValtremonia6, this);
-        return false;
-    }
-    if (Cmb_formato->currentText().isEmpty()) {
-        Cmb_formato->setFocus();
-        m::warning(QStringLiteral("Favor, escolha o formato..."), m::kValtremonia6, this);
-        return false;
-    }
-    if (Lbl_totalCart->text() == QLatin1String("0")) {
-        m::error(QStringLiteral(
-                     "ATENÇÃO... Você não Preparou Cartelas para Gerar seu Bingo. Prepare uma Quantidade "
-                     "que Deseja Usar!"),
-                 m::kValtremonia6, this);
-        Edit7->setFocus();
+    const auto check = printchoice::designerRefusal(printChoice());
+    if (check.refusal) {
+        using Focus = printchoice::DesignerCheck::Focus;
+        if (check.focus == Focus::Format)
+            Cmb_formato->setFocus();
+        m::show(*check.refusal, this);
+        if (check.focus == Focus::Quantity)
+            Edit7->setFocus();
         return false;
     }
     const int marked =
         CardPreparation(*Form1->tabcart, *Form1->tabIdent, requireModel(), Form1->scramblerKey())
             .preparedCount();
-    if (marked != number(Lbl_totalCart->text()))
-        throw common::UserError(
-            QStringLiteral("Está havendo uma divergênia no Total de Cartelas preparada entre as do Banco de "
-                           "Dados...[ ") +
-            QString::number(marked) + QStringLiteral("] com o Total Ativo nesse Bingo...[ ") +
-            Lbl_totalCart->text() + QStringLiteral(" ]") + QStringLiteral("\r\r") +
-            QStringLiteral(
-                "Resolva assim: Caso NÃO TENHA FEITO Validações ainda, ZERE a quantidade Preparada e "
-                "Prepare novamente a quantidade a Trabalhar.") +
-            QStringLiteral("\r") +
-            QStringLiteral(
-                "Caso JÁ TENHA FEITO validações,a melhor alterativa é clicar com o botão DIREITO do mouse "
-                "em PREPARAR e depois na opção [Repreparar Cartelas]") +
-            QStringLiteral("\r\r") +
-            QStringLiteral(
-                "Obs.: Mesmo Zerando ou Repreparando, o sistema mantém os mesmos números de Cartelas ja "
-                "Impressas ou Criadas Anteriormente"));
+    if (const auto refusal = printchoice::divergenceRefusal(marked, Lbl_totalCart->text()))
+        throw common::UserError(refusal->text, refusal->caption);
     openDesigner(printChoice());
     return true;
 }
@@ -802,7 +745,8 @@ void TForm_gerar_imp::bt_gerarClick()
                            m::kValtremonia60, this);
                 return;
             }
-            if (const auto refusal = checkGenerationRequest(counts, ChanceGerar, number(Edit2->text()))) {
+            if (const auto refusal = checkGenerationRequest(counts, ChanceGerar, number(Edit2->text()),
+                                                            requireModel().numbers)) {
                 if (refusal->kind == m::Kind::Error)
                     throw common::UserError(refusal->text);
                 m::show(*refusal, this);
@@ -816,12 +760,13 @@ void TForm_gerar_imp::bt_gerarClick()
     if (!accepted || chance == 0)
         return;
 
-    QString failure;
+    std::optional<m::Message> failure;
     {
         RunScope scope(this, btn_parar);
         Label27->show();
         lbl_faltam->setVisible(OcultarFaltam == 0);
         PararGeracao = 0;
+        m_stopClicked = false;
         try {
             switch (Form1->ModeloAtual) {
             case 20:
@@ -842,11 +787,10 @@ void TForm_gerar_imp::bt_gerarClick()
             default:
                 break;
             }
-        } catch (const common::UserError& e) {
-            failure = e.text();
         } catch (const std::exception& e) {
-            failure = QString::fromLocal8Bit(e.what());
+            failure = runFailureMessage(e, Form1->tabcart->filePath());
         }
+        m_stopClicked = false;
     }
     // Whatever ended the run, the window shows the bank as it now is.
     platform::guarded(
@@ -854,13 +798,8 @@ void TForm_gerar_imp::bt_gerarClick()
             MostrarSaldoDivido();
             Edit2->setText(QStringLiteral("0"));
             showSecurityCodeButtons();
-            if (!failure.isEmpty()) {
-                m::showMessage(
-                    QStringLiteral("ERRO. Talvez os dados tenham corrompido se persistir reinstale o "
-                                   "programa e gere novas cartelas e se ainda persistir, contate o "
-                                   "fornecedor!") +
-                        QStringLiteral("\n\n") + failure,
-                    this);
+            if (failure) {
+                m::show(*failure, this);
                 return;
             }
             m::information(
@@ -894,8 +833,27 @@ RunResult TForm_gerar_imp::runGenerator(int modelNumbers, int chance, int start)
         }
         letEventsThrough(done == total);
     };
-    callbacks.stopRequested = [] { return PararGeracao == 1; };
+    // Reading the bank before the first card: the window says so and stays answered.
+    const QString label27 = Label27->text();
+    callbacks.reading = [&](int read, int total) {
+        const bool done = read >= total;
+        Label27->setText(done ? label27 : QStringLiteral("Lendo o banco de cartelas..."));
+        prog_g->setRange(0, done ? qMax(1, count) : qMax(1, total));
+        prog_g->setValue(done ? 0 : read);
+        if (read > 0 && !done)
+            letEventsThrough();
+    };
+    // PARAR only records the click; the run asks its questions between two cards, after
+    // the cards stored so far were committed, so the table is not held while they wait.
+    callbacks.stopRequested = [this] { return m_stopClicked || PararGeracao == 1; };
     callbacks.confirmStop = [&](int done) {
+        m_stopClicked = false;
+        if (PararGeracao != 1) {
+            if (!m::question(QStringLiteral("Deseja PARAR o processo de Criação das cartelas?"),
+                             QStringLiteral("Gerar Cartelas"), this))
+                return false;
+            PararGeracao = 1;
+        }
         if (!m::question(QStringLiteral("Deseja cancelar o processo de geraçao das cartelas?"),
                          m::kValtremonia60, this)) {
             PararGeracao = 0;
@@ -940,9 +898,8 @@ RunResult TForm_gerar_imp::FormatoBingo10(int chance, int start)
 
 void TForm_gerar_imp::btn_pararClick()
 {
-    if (m::question(QStringLiteral("Deseja PARAR o processo de Criação das cartelas?"),
-                    QStringLiteral("Gerar Cartelas"), this))
-        PararGeracao = 1;
+    if (m_running)
+        m_stopClicked = true;
 }
 
 // ---- Deleting -----------------------------------------------------------------------
@@ -956,10 +913,11 @@ void TForm_gerar_imp::bt_ExcluirClick()
     }
     platform::guarded(
         [&] {
-            Lbl_totalCart->setText(QStringLiteral("-1"));
             const int records = ChanceCounts::read(*Form1->tabcart).records;
             Prog_D->setRange(0, qMax(1, records));
             bankdeletion::deleteBank(*Form1->tabcart);
+            // Only a bank that is gone leaves the event without its prepared cards.
+            Lbl_totalCart->setText(QStringLiteral("-1"));
             Prog_D->setValue(records);
             ED_SALDOATUAL->setText(QString::number(ChanceCounts::read(*Form1->tabcart).records));
             for (QLabel* l : {LBL_TOTAL_C1, LBL_TOTAL_C2, LBL_TOTAL_C3})

@@ -197,6 +197,7 @@ private:
 
     QList<QWidget*> m_runLocked;
     bool m_running = false;
+    bool m_stopClicked = false;
     bool m_shown = false;
     qint64 m_lastEvents = 0;
 };

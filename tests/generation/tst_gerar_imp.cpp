@@ -410,7 +410,7 @@ void TestGerarImp::designerButtonChecks()
     recorder.messages.clear();
     QVERIFY(w.BTN_PERSONClick());
     QVERIFY(recorder.messages.isEmpty());
-    QCOMPARE(w.printChoice().dispositionText, QStringLiteral("Horizontal"));
+    QCOMPARE(w.printChoice().disposition, 1);
     QVERIFY(w.printChoice().landscape());
     // 98 cards marked against 100 in the event.
     event.cards().exec("UPDATE cartelas SET Codigo_cab=NULL WHERE Cartela>98");
@@ -451,7 +451,10 @@ void TestGerarImp::savedChoicesForTheMessagingService()
         // The totals were loaded before the choosers' rules ran.
         QCOMPARE(w.Lbl_totalCart->text(), QStringLiteral("40"));
         QCOMPARE(w.printChoice().format, QStringLiteral("P3"));
-        QCOMPARE(w.printChoice().dispositionText, QStringLiteral("Horizontal"));
+        // "P3" has "Horizontal" alone, at index 0: three landscape cards on a portrait sheet.
+        QCOMPARE(w.CMB_DISPOSICAO->currentText(), QStringLiteral("Horizontal"));
+        QCOMPARE(w.printChoice().disposition, 0);
+        QVERIFY(!w.printChoice().landscape());
         QCOMPARE(generation::ListaCartelasWhats, QStringLiteral("7;12;"));
         QCOMPARE(event.form1->EnvioWhatsApp, quint8(1));
     }

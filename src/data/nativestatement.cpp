@@ -1,0 +1,118 @@
+#include "data/nativestatement.h"
+
+#include "data/table.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace data {
+
+bool NativeError::isBusy() const
+{
+    return m_code == SQLITE_BUSY || m_code == SQLITE_LOCKED;
+}
+
+bool NativeError::isReadOnly() const
+{
+    return m_code == SQLITE_READONLY || m_code == SQLITE_PERM;
+}
+
+bool NativeError::isDamaged() const
+{
+    return m_code == SQLITE_CORRUPT || m_code == SQLITE_NOTADB;
+}
+
+NativeStatement::NativeStatement(Table& table, const QString& sql) : m_file(table.tableName())
+{
+    QSqlDatabase db = table.connection();
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        m_db = *static_cast<sqlite3* const*>(handle.constData());
+    if (!m_db)
+        throw NativeError(SQLITE_MISUSE, QStringLiteral("Não foi possível abrir %1.").arg(m_file));
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+NativeStatement::~NativeStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void NativeStatement::fail(int rc) const
+{
+    const int code = sqlite3_extended_errcode(m_db) & 0xFF;
+    throw NativeError(
+        code ? code : (rc & 0xFF),
+        QStringLiteral("Erro no banco de dados %1: %2").arg(m_file, QString::fromUtf8(sqlite3_errmsg(m_db))));
+}
+
+void NativeStatement::bind(int index, int value)
+{
+    sqlite3_bind_int(m_stmt, index, value);
+}
+
+void NativeStatement::bindText(int index, const QByteArray& utf8)
+{
+    sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void NativeStatement::bindNull(int index)
+{
+    sqlite3_bind_null(m_stmt, index);
+}
+
+int NativeStatement::exec()
+{
+    const int rc = sqlite3_step(m_stmt);
+    sqlite3_reset(m_stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        fail(rc);
+    return sqlite3_changes(m_db);
+}
+
+bool NativeStatement::next()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_stmt);
+    fail(rc);
+}
+
+int NativeStatement::intValue(int column) const
+{
+    return sqlite3_column_int(m_stmt, column);
+}
+
+void NativeStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+}
+
+int writeProblem(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return SQLITE_CANTOPEN;
+    if (!QFileInfo(path).isWritable() || !QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+        return SQLITE_READONLY;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QDir::toNativeSeparators(path).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 0);
+        rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return rc & 0xFF;
+}
+
+} // namespace data

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "common/usererror.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace data {
+
+class Table;
+
+// A failure reported by SQLite, with its result code (SQLITE_BUSY, SQLITE_READONLY ...),
+// so that the caller can tell a locked or read-only file from a damaged one.
+class NativeError : public common::UserError
+{
+public:
+    NativeError(int code, const QString& text) : common::UserError(text), m_code(code) {}
+    // The primary result code (the low byte of an extended code).
+    int code() const { return m_code; }
+    bool isBusy() const;
+    bool isReadOnly() const;
+    bool isDamaged() const;
+
+private:
+    int m_code;
+};
+
+// One prepared statement on a table's own connection through SQLite's C interface:
+// values are bound and read as plain integers and texts, with no QVariant per value.
+// It is the bulk path of the long runs over a table (generating the card bank, and the
+// passes that rewrite or read every card): run them inside the table's transaction
+// (Table::beginTransaction) so that the rows are written in one go.
+class NativeStatement
+{
+public:
+    // Prepares `sql` (every value a ? placeholder) on the table's connection; throws
+    // NativeError when it cannot be prepared.
+    NativeStatement(Table& table, const QString& sql);
+    ~NativeStatement();
+    NativeStatement(const NativeStatement&) = delete;
+    NativeStatement& operator=(const NativeStatement&) = delete;
+
+    // Placeholders are numbered from 1.
+    void bind(int index, int value);
+    void bindText(int index, const QByteArray& utf8);
+    void bindNull(int index);
+
+    // Runs a statement that returns no rows and makes it ready to run again; the rows it
+    // changed. Throws NativeError on failure.
+    int exec();
+    // Steps a query: true while it returns a row. Throws NativeError on failure.
+    bool next();
+    // Values of the current row, columns numbered from 0; NULL reads as 0.
+    int intValue(int column) const;
+    // Makes the statement ready to run again from its first row.
+    void reset();
+
+private:
+    [[noreturn]] void fail(int rc) const;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_file;
+};
+
+// Whether the table file can be written right now: 0 when it can, else the SQLite code
+// that says why (SQLITE_BUSY when another connection holds it, SQLITE_READONLY when the
+// file or its folder cannot be written, SQLITE_CANTOPEN when it is missing). Tries a
+// write lock on a connection of its own and releases it at once.
+int writeProblem(const QString& path);
+
+} // namespace data

@@ -1,0 +1,49 @@
+#include "generation/runfailure.h"
+
+#include "data/nativestatement.h"
+#include "generation/cardgenerator.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace generation {
+
+namespace m = platform::messages;
+
+m::Message runFailureMessage(const std::exception& error, const QString& path)
+{
+    if (const auto* refusal = dynamic_cast<const RunRefusal*>(&error))
+        return m::message(m::Kind::Plain, refusal->text());
+    const auto* native = dynamic_cast<const data::NativeError*>(&error);
+    int cause = native ? native->code() : 0;
+    // Errors that came through another path carry no code: ask the file itself.
+    if (!native || !(native->isBusy() || native->isReadOnly() || native->isDamaged()))
+        cause = data::writeProblem(path);
+    const QString file = QDir::toNativeSeparators(QFileInfo(path).fileName());
+    const QString kept = QStringLiteral(" As cartelas geradas antes disso foram mantidas.");
+    if (cause == SQLITE_BUSY || cause == SQLITE_LOCKED)
+        return m::message(
+            m::Kind::Warning,
+            QStringLiteral("O banco de cartelas (%1) está em uso por outro programa e não pôde ser "
+                           "gravado.")
+                    .arg(file) +
+                kept + QStringLiteral(" Feche o outro programa e tente novamente."),
+            m::kValtremonia60);
+    if (cause == SQLITE_READONLY || cause == SQLITE_PERM)
+        return m::message(m::Kind::Warning,
+                          QStringLiteral("O banco de cartelas (%1) está protegido contra gravação (somente "
+                                         "leitura).")
+                                  .arg(file) +
+                              kept + QStringLiteral(" Libere a gravação do arquivo e tente novamente."),
+                          m::kValtremonia60);
+    const auto* user = dynamic_cast<const common::UserError*>(&error);
+    const QString detail = user ? user->text() : QString::fromLocal8Bit(error.what());
+    return m::message(
+        m::Kind::Plain,
+        QStringLiteral("ERRO. Talvez os dados tenham corrompido se persistir reinstale o programa e "
+                       "gere novas cartelas e se ainda persistir, contate o fornecedor!") +
+            QStringLiteral("\n\n") + detail);
+}
+
+} // namespace generation
