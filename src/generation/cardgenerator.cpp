@@ -93,7 +93,14 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
     }
 
     // One new grid that passes every test against the bank and the cards of this run.
-    auto exhausted = [&] { return RunRefusal(chanceLimitText(m_rules, chance, start + result.done)); };
+    auto exhausted = [&] {
+        return RunRefusal(
+            QStringLiteral("Não é possível gerar mais cartelas diferentes neste modelo: depois de %1 "
+                           "sorteios nenhuma combinação de números ainda livre foi encontrada. As "
+                           "%2 cartelas geradas até aqui foram mantidas.")
+                .arg(kMaxDrawsPerCard)
+                .arg(result.done));
+    };
     auto nextGrid = [&]() -> Grid {
         int draws = 0;
         for (;;) {

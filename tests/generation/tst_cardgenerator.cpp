@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
 
 using namespace generation;
 using fixture::sqlNumber;
@@ -92,6 +93,11 @@ private Q_SLOTS:
     void stopAndResume();
     void declinedStopGoesOn();
     void errorKeepsTheCardsBefore();
+    void everyColumnComesFromTheSlotTable_data();
+    void everyColumnComesFromTheSlotTable();
+    void requestPastWhatAChanceHoldsIsRefused_data();
+    void requestPastWhatAChanceHoldsIsRefused();
+    void exhaustedModelIsAPlainRefusal();
     void interruptedRunLeavesWholeCards();
 };
 
@@ -409,6 +415,128 @@ void TestCardGenerator::errorKeepsTheCardsBefore()
     QVERIFY_THROWS_EXCEPTION(common::UserError, gen.run(1, 0, 200));
     QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas"), 49);
     QVERIFY(numberedWithoutGaps(bank.cardFile(), "cartelas"));
+}
+
+void TestCardGenerator::everyColumnComesFromTheSlotTable_data()
+{
+    // The slot ranges of each model, column by column, as the model's table of draws
+    // gives them.
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("slotTable");
+    QTest::newRow("75x20") << 20
+                           << "1-10 1-10 6-15 6-15 / 16-25 16-25 21-30 21-30 / 31-40 31-40 36-45 36-45 / "
+                              "46-55 46-55 51-60 51-60 / 61-70 61-70 66-75 66-75";
+    QTest::newRow("75x25") << 25
+                           << "1-8 1-8 6-15 6-15 6-15 / 16-22 16-22 21-30 21-30 21-30 / 31-38 31-38 36-45 "
+                              "36-45 36-45 / 46-52 46-52 51-60 51-60 51-60 / 61-67 61-67 66-75 66-75 66-75";
+    QTest::newRow("75x24") << 24
+                           << "1-8 1-8 6-15 6-15 6-15 / 16-22 16-22 21-30 21-30 21-30 / 31-37 31-37 36-45 "
+                              "36-45 / 46-52 46-52 51-60 51-60 51-60 / 61-67 61-67 66-75 66-75 66-75";
+    QTest::newRow("75x15") << 15
+                           << "1-9 1-12 6-15 / 16-24 16-27 21-30 / 31-39 31-42 36-45 / 46-54 46-57 51-60 / "
+                              "61-69 61-72 66-75";
+    QTest::newRow("60x10") << 10 << "1-9 1-12 / 13-20 13-24 / 25-33 25-36 / 37-45 37-48 / 49-57 49-60";
+}
+
+void TestCardGenerator::everyColumnComesFromTheSlotTable()
+{
+    QFETCH(int, model);
+    QFETCH(QString, slotTable);
+    QList<QList<QPair<int, int>>> columns;
+    for (const QString& column : slotTable.split(" / ")) {
+        QList<QPair<int, int>> ranges;
+        for (const QString& range : column.split(' '))
+            ranges.append({range.section('-', 0, 0).toInt(), range.section('-', 1, 1).toInt()});
+        columns.append(ranges);
+    }
+    fixture::Bank bank(model);
+    SeededRandom random(model * 31 + 1);
+    CardGenerator(bank.cards(), model, random).run(1, 0, 1500);
+    const auto& m = bank.model();
+    int grids = 0;
+    for (int cartela = 1; cartela <= 1500; ++cartela) {
+        const Grid g = fixture::storedGrid(bank.cards(), m, cartela);
+        ++grids;
+        for (int c = 1; c <= 5; ++c) {
+            const auto& ranges = columns[c - 1];
+            QCOMPARE(int(ranges.size()), m.perColumn[c - 1]);
+            // Some order of the column's slots must hold each number in its slot's range.
+            QList<int> order;
+            for (int i = 0; i < ranges.size(); ++i)
+                order << i;
+            const int first = m.firstSlotOfColumn(c) - 1;
+            bool fits = false;
+            do {
+                fits = true;
+                for (int i = 0; i < order.size() && fits; ++i) {
+                    const int x = g[first + i];
+                    fits = x >= ranges[order[i]].first && x <= ranges[order[i]].second;
+                }
+            } while (!fits && std::next_permutation(order.begin(), order.end()));
+            QVERIFY2(fits, qPrintable(QStringLiteral("card %1, column %2").arg(cartela).arg(c)));
+        }
+    }
+    QCOMPARE(grids, 1500);
+}
+
+void TestCardGenerator::requestPastWhatAChanceHoldsIsRefused_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("used");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<bool>("refused");
+    // The second block of 75x15, columns 4 and 5, takes 398 x 398 different values.
+    QTest::newRow("75x15, all of it") << 15 << 0 << 158404 << false;
+    QTest::newRow("75x15, one more") << 15 << 0 << 158405 << true;
+    QTest::newRow("75x15, the rest") << 15 << 150000 << 8404 << false;
+    QTest::newRow("75x15, past the rest") << 15 << 150000 << 8405 << true;
+    QTest::newRow("75x20, the whole bank") << 20 << 0 << 999999 << false;
+    QTest::newRow("60x10, the whole bank") << 10 << 0 << 999999 << false;
+}
+
+void TestCardGenerator::requestPastWhatAChanceHoldsIsRefused()
+{
+    QFETCH(int, model);
+    QFETCH(int, used);
+    QFETCH(int, amount);
+    QFETCH(bool, refused);
+    const auto notice = checkGenerationRequest({used, used, 0, 0}, 1, amount, model);
+    QCOMPARE(notice.has_value(), refused);
+    if (refused) {
+        QCOMPARE(notice->kind, platform::messages::Kind::Plain);
+        QVERIFY2(notice->text.contains(QString::number(158404 - used)), qPrintable(notice->text));
+        QVERIFY(!notice->text.contains("reinstale"));
+        // The generator refuses it as well, before writing anything.
+        fixture::Bank bank(model);
+        SeededRandom seeded(1);
+        QVERIFY_THROWS_EXCEPTION(RunRefusal, CardGenerator(bank.cards(), model, seeded).run(1, 0, 158405));
+        QCOMPARE(bank.cards().count(), 0);
+    }
+}
+
+void TestCardGenerator::exhaustedModelIsAPlainRefusal()
+{
+    // A source that replays one grid for ever: the second card can never differ.
+    fixture::Bank bank(15);
+    SeededRandom seeded(4);
+    const QList<int> oneGrid = fixture::drawsFor(GridRules::forModel(15).drawGrid(seeded), bank.model());
+    struct Replay : RandomSource
+    {
+        QList<int> draws;
+        qsizetype next = 0;
+        int between(int, int) override { return draws[next++ % draws.size()]; }
+    } replay;
+    replay.draws = oneGrid;
+    CardGenerator gen(bank.cards(), 15, replay);
+    try {
+        gen.run(1, 0, 2);
+        QFAIL("the run went on");
+    } catch (const RunRefusal& e) {
+        QVERIFY2(e.text().startsWith("Não é possível gerar mais cartelas diferentes neste modelo"),
+                 qPrintable(e.text()));
+        QVERIFY(!e.text().contains("reinstale"));
+    }
+    QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas15"), 1);
 }
 
 void TestCardGenerator::interruptedRunLeavesWholeCards()

@@ -1,5 +1,6 @@
 #include "common/cardmodel.h"
 #include "common/scrambler.h"
+#include "data/nativestatement.h"
 #include "data/table.h"
 #include "generation/cardgenerator.h"
 #include "generation/preparation.h"
@@ -12,6 +13,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +105,11 @@ private Q_SLOTS:
     void closing();
     void securityCodesFromTheWindow();
     void numericFields();
+    void editingKeysInTheNumericFields_data();
+    void editingKeysInTheNumericFields();
+    void stopQuestionsWaitWithNothingHeld();
+    void failedDeletionLeavesThePreparedTotal();
+    void lockedCardTableIsNamedNotReinstalled();
 };
 
 void TestGerarImp::opensWithTheBankAndTheEventTotals()
@@ -606,6 +614,134 @@ void TestGerarImp::numericFields()
     QVERIFY(!w.lbl_faltam->isVisible());
     w.Label27DblClick();
     QCOMPARE(generation::OcultarFaltam, quint8(0));
+}
+
+void TestGerarImp::editingKeysInTheNumericFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("Edit2") << "Edit2";
+    QTest::newRow("Edit7") << "Edit7";
+}
+
+void TestGerarImp::editingKeysInTheNumericFields()
+{
+    QFETCH(QString, field);
+    Event event(20);
+    TForm_gerar_imp w;
+    w.show();
+    auto* edit = w.findChild<QLineEdit*>(field);
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, "1234");
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QCOMPARE(edit->text(), QStringLiteral("234"));
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QStringLiteral("23"));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("2323"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("23"));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QString());
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("23"));
+    // Letters stay out, typed or pasted.
+    QApplication::clipboard()->setText(QStringLiteral("4x"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("23"));
+    if (edit == w.Edit2) {
+        // Six digits at most: a card number has six.
+        edit->clear();
+        QTest::keyClicks(edit, "99999999999");
+        QCOMPARE(edit->text(), QStringLiteral("999999"));
+    }
+}
+
+void TestGerarImp::stopQuestionsWaitWithNothingHeld()
+{
+    Event event(20);
+    event.generate(1, 3000);
+    QList<platform::messages::Message> asked;
+    QList<bool> tableFree;
+    const QString path = event.cards().filePath();
+    platform::messages::setSink([&](const platform::messages::Message& m) {
+        asked.append(m);
+        if (m.kind != m::Kind::Question)
+            return true;
+        // Another program could write the card table while the question waits.
+        tableFree.append(!event.cards().inTransaction() && data::writeProblem(path) == 0);
+        return true;
+    });
+    const auto restore = qScopeGuard([] { platform::messages::setSink({}); });
+    TForm_gerar_imp w;
+    w.show();
+    w.RadioButton1->setChecked(true);
+    w.RadioButton1Click();
+    w.Edit2->setText(QStringLiteral("200000"));
+    QTimer::singleShot(0, &w, [&] { w.btn_parar->click(); });
+    w.bt_gerar->click();
+    QVERIFY(asked.size() >= 2);
+    QCOMPARE(asked[0].text, QStringLiteral("Deseja PARAR o processo de Criação das cartelas?"));
+    QCOMPARE(asked[1].text, QStringLiteral("Deseja cancelar o processo de geraçao das cartelas?"));
+    QCOMPARE(asked[1].caption, m::kValtremonia60);
+    QVERIFY(!asked[1].defaultYes);
+    QCOMPARE(tableFree, (QList<bool>{true, true}));
+    QVERIFY(event.cards().count() < 203000);
+}
+
+void TestGerarImp::failedDeletionLeavesThePreparedTotal()
+{
+    Event event(20);
+    event.generate(1, 30);
+    event.prepare(10);
+    event.cards().exec(
+        "CREATE TRIGGER guarda BEFORE DELETE ON cartelas BEGIN SELECT RAISE(ABORT,'negado'); END");
+    testsupport::MessageRecorder recorder;
+    recorder.answers = {true};
+    TForm_gerar_imp w;
+    w.show();
+    w.bt_Excluir->click();
+    QCOMPARE(w.Lbl_totalCart->text(), QStringLiteral("10"));
+    QCOMPARE(event.cards().count(), 30);
+    QVERIFY(!lastText(recorder).contains("sucesso"));
+}
+
+void TestGerarImp::lockedCardTableIsNamedNotReinstalled()
+{
+    Event event(15);
+    event.generate(1, 10);
+    // Another program holds the card table for writing.
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    other.setDatabaseName(event.cards().filePath());
+    other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    QVERIFY(other.open());
+    QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+    testsupport::MessageRecorder recorder;
+    {
+        TForm_gerar_imp w;
+        w.show();
+        w.RadioButton1->setChecked(true);
+        w.RadioButton1Click();
+        w.Edit2->setText(QStringLiteral("5"));
+        w.bt_gerar->click();
+        QVERIFY2(lastText(recorder).contains("está em uso por outro programa"),
+                 qPrintable(lastText(recorder)));
+        QVERIFY(lastText(recorder).contains("cartelas15.db", Qt::CaseInsensitive));
+        QVERIFY(!lastText(recorder).contains("reinstale"));
+        QVERIFY(!w.isRunning());
+    }
+    QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    QCOMPARE(event.cards().count(), 10);
 }
 
 QTEST_MAIN(TestGerarImp)

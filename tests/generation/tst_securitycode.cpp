@@ -1,5 +1,6 @@
 #include "bankfixture.h"
 #include "generation/cardgenerator.h"
+#include "generation/randomsource.h"
 #include "generation/securitycode.h"
 
 #include <QRegularExpression>
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void stoppedPassContinuesLater();
     void codeAlreadyStoredIsDrawnAgain();
     void bankWithEveryCodeHasNothingToDo();
+    void everyLetterIsDrawnAndTheEmptyOneToo();
 };
 
 void TestSecurityCode::codeOfOneCard_data()
@@ -196,6 +198,33 @@ void TestSecurityCode::bankWithEveryCodeHasNothingToDo()
     const RunResult again = pass.run();
     QCOMPARE(again.done, 0);
     QVERIFY(!again.stopped);
+}
+
+void TestSecurityCode::everyLetterIsDrawnAndTheEmptyOneToo()
+{
+    // A seeded source that notes which entry of the letter table each code drew.
+    struct Noting : RandomSource
+    {
+        SeededRandom seeded{99};
+        int lastLetter = -1;
+        int between(int low, int high) override
+        {
+            const int x = seeded.between(low, high);
+            if (low == 0 && high == int(securitycode::letters().size()) - 1)
+                lastLetter = x;
+            return x;
+        }
+    } random;
+    const std::array<int, 15> numbers{1, 16, 31, 46, 61, 2, 17, 32, 47, 62, 3, 18, 33, 48, 63};
+    QSet<int> drawn;
+    for (int card = 1; card <= 2000; ++card) {
+        const QString code = securitycode::CalculaQrCode(numbers, card, random);
+        drawn.insert(random.lastLetter);
+        // The empty entry leaves the code without a letter.
+        const bool hasLetter = code.mid(3).contains(QRegularExpression(QStringLiteral("[A-Z]")));
+        QCOMPARE(hasLetter, random.lastLetter != 0);
+    }
+    QCOMPARE(drawn.size(), int(securitycode::letters().size()));
 }
 
 QTEST_GUILESS_MAIN(TestSecurityCode)

@@ -480,13 +480,13 @@ void TForm1::openRegistrationWindow()
     window.exec();
 }
 
-// The generation window, 560 pixels high, under the hourglass until it becomes active. With
+// The generation window at its own size (a 775 x 533 client area; the 560 pixels of its
+// height include the title bar), under the hourglass until it becomes active. With
 // cards lacking a security code its two security-code buttons are shown side by side and
 // the user is told to press the big one.
 void TForm1::openGenerationWindow(bool cardsWithoutCode)
 {
     generation::TForm_gerar_imp window(this);
-    window.resize(window.width(), 560);
     img_gerarTag = 1;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The window takes the hourglass away when it becomes active; should it never do, the
