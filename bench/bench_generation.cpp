@@ -1,12 +1,17 @@
-// Generation of the card banks: 100,000 cards of each model into a fresh card table, and
-// for 75x25 also the chance-2 and chance-3 grids of those cards. Beside each run it prints
-// the time of writing the same rows with no generation at all (the same statements in
-// the same transactions), and the rate of the first and the last 10,000 cards, which
-// shows whether the cost of a card grows with the bank.
+// Generation of the card banks: 100,000 cards of each model into a fresh card table, then
+// the chance-2 and chance-3 grids of those cards. For every run it prints the time of
+// the whole run and its parts: reading the bank into the key sets before the first
+// card, the first and the last 10,000 cards (timed at the run's progress report, so
+// neither holds the final commit) and the final commit, with the draws made per card.
+// Beside each run it prints two figures for writing the same rows with no generation at
+// all: through Qt SQL with the generator's commit rhythm, and through SQLite's own C
+// interface on Qt's handle, one prepared statement in one transaction. Generation aims
+// at no more than 1.5 times the native figure.
 
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
 #include "data/database.h"
+#include "data/nativestatement.h"
 #include "data/table.h"
 #include "generation/cardgenerator.h"
 #include "generation/randomsource.h"
@@ -26,56 +31,81 @@ constexpr int kSlice = 10'000;
 struct Timing
 {
     double seconds = 0;
-    double firstRate = 0; // cards per second of the first 10,000
-    double lastRate = 0;  // of the last 10,000
+    double read = 0;        // reading the bank before the first card
+    double firstSlice = 0;  // cards 1 to 10,000
+    double lastSlice = 0;   // the last 10,000 cards, up to the last progress report
+    double finalCommit = 0; // after the last card
+    double drawsPerCard = 0;
 };
 
 Timing generate(data::Table& table, int model, int chance, generation::RandomSource& random)
 {
     QElapsedTimer clock;
-    qint64 firstSliceEnd = 0, lastSliceStart = 0;
+    qint64 readEnd = 0, firstSliceEnd = 0, lastSliceStart = 0, lastCard = 0;
     generation::RunCallbacks callbacks;
+    callbacks.reading = [&](int read, int total) {
+        if (read >= total)
+            readEnd = clock.nsecsElapsed();
+    };
     callbacks.progress = [&](int done, int) {
         if (done == kSlice)
             firstSliceEnd = clock.nsecsElapsed();
-        else if (done == kCards - kSlice)
+        if (done == kCards - kSlice)
             lastSliceStart = clock.nsecsElapsed();
+        if (done == kCards)
+            lastCard = clock.nsecsElapsed();
     };
     generation::CardGenerator gen(table, model, random);
     clock.start();
-    gen.run(chance, 0, kCards, callbacks);
+    const generation::RunResult r = gen.run(chance, 0, kCards, callbacks);
     const qint64 total = clock.nsecsElapsed();
-    return {total / 1e9, kSlice / (firstSliceEnd / 1e9), kSlice / ((total - lastSliceStart) / 1e9)};
+    Timing t;
+    t.seconds = total / 1e9;
+    t.read = readEnd / 1e9;
+    t.firstSlice = (firstSliceEnd - readEnd) / 1e9;
+    t.lastSlice = (lastCard - lastSliceStart) / 1e9;
+    t.finalCommit = (total - lastCard) / 1e9;
+    t.drawsPerCard = double(r.draws) / qMax(1, r.done);
+    return t;
 }
 
-// Writes the rows of `from` (chance `chance`) into `to` with the generator's statements and
-// commit rhythm, and nothing else.
-double bareWrite(data::Table& from, data::Table& to, int model, int chance)
+using Rows = std::vector<std::vector<int>>;
+
+Rows rowsOf(data::Table& from, int n, int chance)
 {
-    const int n = common::CardModel::byNumbers(model).numbers;
     QStringList fields;
     for (int s = 1; s <= n; ++s)
         fields << common::CardModel::slotField(s, chance);
-    std::vector<std::vector<int>> rows;
-    {
-        QSqlQuery q = from.exec(QStringLiteral("SELECT Cartela,%1 FROM %2 ORDER BY Cartela")
-                                    .arg(fields.join(QLatin1Char(',')), from.sqlName()));
-        while (q.next()) {
-            std::vector<int> r(std::size_t(n + 1));
-            for (int i = 0; i <= n; ++i)
-                r[std::size_t(i)] = q.value(i).toInt();
-            rows.push_back(std::move(r));
-        }
+    Rows rows;
+    QSqlQuery q = from.exec(QStringLiteral("SELECT Cartela,%1 FROM %2 ORDER BY Cartela")
+                                .arg(fields.join(QLatin1Char(',')), from.sqlName()));
+    while (q.next()) {
+        std::vector<int> r(std::size_t(n + 1));
+        for (int i = 0; i <= n; ++i)
+            r[std::size_t(i)] = q.value(i).toInt();
+        rows.push_back(std::move(r));
     }
-    QSqlQuery write(to.connection());
+    return rows;
+}
+
+QString writeSql(const data::Table& to, int n, int chance)
+{
+    QStringList fields;
+    for (int s = 1; s <= n; ++s)
+        fields << common::CardModel::slotField(s, chance);
     if (chance == 1) {
         QStringList marks(n + 2, QStringLiteral("?"));
-        write.prepare(QStringLiteral("INSERT INTO %1 (Cartela,Cod_barra,%2) VALUES (%3)")
-                          .arg(to.sqlName(), fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    } else {
-        write.prepare(
-            QStringLiteral("UPDATE %1 SET %2=? WHERE Cartela=?").arg(to.sqlName(), fields.join("=?,")));
+        return QStringLiteral("INSERT INTO %1 (Cartela,Cod_barra,%2) VALUES (%3)")
+            .arg(to.sqlName(), fields.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     }
+    return QStringLiteral("UPDATE %1 SET %2=? WHERE Cartela=?").arg(to.sqlName(), fields.join("=?,"));
+}
+
+// The rows through Qt SQL, with the generator's commit rhythm.
+double qtWrite(const Rows& rows, data::Table& to, int n, int chance)
+{
+    QSqlQuery write(to.connection());
+    write.prepare(writeSql(to, n, chance));
     QElapsedTimer clock, sinceCommit;
     clock.start();
     sinceCommit.start();
@@ -103,11 +133,38 @@ double bareWrite(data::Table& from, data::Table& to, int model, int chance)
     return clock.nsecsElapsed() / 1e9;
 }
 
-void report(const char* what, const Timing& t, double bare)
+// The rows through SQLite's C interface: one prepared statement in one transaction.
+double nativeWrite(const Rows& rows, data::Table& to, int n, int chance)
 {
-    std::printf(
-        "%-22s %8.2f s %9.0f cards/s | bare write %6.2f s (x%.2f) | first 10k %8.0f/s, last 10k %8.0f/s\n",
-        what, t.seconds, kCards / t.seconds, bare, t.seconds / bare, t.firstRate, t.lastRate);
+    QElapsedTimer clock;
+    clock.start();
+    to.beginTransaction();
+    {
+        data::NativeStatement write(to, writeSql(to, n, chance));
+        for (const auto& r : rows) {
+            if (chance == 1) {
+                write.bind(1, r[0]);
+                write.bindText(2, common::cardtable::codBarra(r[0]).toLatin1());
+                for (int s = 0; s < n; ++s)
+                    write.bind(s + 3, r[std::size_t(s + 1)]);
+            } else {
+                for (int s = 0; s < n; ++s)
+                    write.bind(s + 1, r[std::size_t(s + 1)]);
+                write.bind(n + 1, r[0]);
+            }
+            write.exec();
+        }
+    }
+    to.commit();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+void report(const QString& what, const Timing& t, double qt, double native)
+{
+    std::printf("%-16s %6.2f s (x%.2f native) | read %5.2f s | first 10k %5.3f s | last 10k %5.3f s | "
+                "final commit %5.3f s | %6.2f draws/card | Qt SQL %5.2f s | native %5.2f s\n",
+                qPrintable(what), t.seconds, t.seconds / native, t.read, t.firstSlice, t.lastSlice,
+                t.finalCommit, t.drawsPerCard, qt, native);
     std::fflush(stdout);
 }
 
@@ -116,29 +173,29 @@ void report(const char* what, const Timing& t, double bare)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::printf("Generation of %d cards per model into a fresh card table\n", kCards);
+    std::printf("Generation of %d cards per model and chance into a fresh card table\n", kCards);
     for (const auto& model : common::CardModel::all()) {
-        QTemporaryDir dir, bareDir;
-        data::Database db(QStringLiteral("Bench"));
-        db.setFolder(dir.path());
-        db.createTable(common::cardtable::definition(model));
-        data::Database bareDb(QStringLiteral("BenchBare"));
-        bareDb.setFolder(bareDir.path());
-        bareDb.createTable(common::cardtable::definition(model));
-        data::Table cards(&db, model.cardTableFile());
-        data::Table bare(&bareDb, model.cardTableFile());
+        QTemporaryDir dir, qtDir, nativeDir;
+        auto makeTable = [&](const QString& name, const QString& folder) {
+            auto* db = new data::Database(name, &app);
+            db->setFolder(folder);
+            db->createTable(common::cardtable::definition(model));
+            return new data::Table(db, model.cardTableFile(), db);
+        };
+        data::Table& cards = *makeTable(QStringLiteral("Bench") + model.suffix, dir.path());
+        data::Table& viaQt = *makeTable(QStringLiteral("BenchQt") + model.suffix, qtDir.path());
+        data::Table& viaNative = *makeTable(QStringLiteral("BenchNative") + model.suffix, nativeDir.path());
         generation::SeededRandom random(20240 + model.numbers);
-
-        const Timing c1 = generate(cards, model.numbers, 1, random);
-        report(qPrintable(model.displayName + QStringLiteral(" chance 1")), c1,
-               bareWrite(cards, bare, model.numbers, 1));
-        if (model.numbers == 25) {
-            for (int chance = 2; chance <= 3; ++chance) {
-                const Timing t = generate(cards, model.numbers, chance, random);
-                report(qPrintable(model.displayName + QStringLiteral(" chance %1").arg(chance)), t,
-                       bareWrite(cards, bare, model.numbers, chance));
-            }
+        for (int chance = 1; chance <= 3; ++chance) {
+            const Timing t = generate(cards, model.numbers, chance, random);
+            const Rows rows = rowsOf(cards, model.numbers, chance);
+            const double qt = qtWrite(rows, viaQt, model.numbers, chance);
+            const double native = nativeWrite(rows, viaNative, model.numbers, chance);
+            report(model.displayName + QStringLiteral(" chance %1").arg(chance), t, qt, native);
         }
+        cards.database()->disconnect();
+        viaQt.database()->disconnect();
+        viaNative.database()->disconnect();
     }
     return 0;
 }

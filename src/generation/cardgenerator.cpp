@@ -189,39 +189,49 @@ bool CardGenerator::readKeys(int chance, int records, BankKeys& keys, const RunC
 {
     const int n = m_rules.model->numbers;
     const int blockEnd = m_rules.secondBlock.isEmpty() ? m_rules.firstBlock.last : m_rules.secondBlock.last;
-    int read = 0;
-    const int total = records * 3;
-    if (callbacks.reading)
-        callbacks.reading(0, total);
+    keys.firstBlocks.reserve(std::size_t(records) + 1024);
+    keys.secondBlocks.reserve(std::size_t(records) + 1024);
+    // One pass over the table: of the chance being generated only the fields of its two
+    // blocks, of the other chances the whole grids.
+    QStringList names;
+    struct Part
+    {
+        int chance;
+        int column; // first column of the part in the result
+        int fields;
+    };
+    QList<Part> parts;
     for (int c = 1; c <= 3; ++c) {
-        // The grids of another chance matter only when there are any.
         const int fields = c == chance ? blockEnd : n;
-        QStringList names;
+        parts.append({c, int(names.size()), fields});
         for (int s = 1; s <= fields; ++s)
             names << quoted(common::CardModel::slotField(s, c));
-        data::NativeStatement q(m_cards, QStringLiteral("SELECT %1 FROM %2 WHERE %3>0")
-                                             .arg(names.join(QLatin1Char(',')), m_cards.sqlName(),
-                                                  quoted(common::CardModel::slotField(1, c))));
-        Grid g;
-        g.size = n;
-        while (q.next()) {
-            for (int s = 0; s < fields; ++s)
-                g.n[std::size_t(s)] = q.intValue(s);
-            if (c == chance) {
+    }
+    data::NativeStatement q(
+        m_cards, QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), m_cards.sqlName()));
+    if (callbacks.reading)
+        callbacks.reading(0, records);
+    Grid g;
+    g.size = n;
+    int read = 0;
+    while (q.next()) {
+        for (const Part& part : std::as_const(parts)) {
+            if (q.intValue(part.column) <= 0)
+                continue; // the card has no grid of this chance
+            for (int s = 0; s < part.fields; ++s)
+                g.n[std::size_t(s)] = q.intValue(part.column + s);
+            if (part.chance == chance) {
                 keys.firstBlocks.insert(keyOf(g, m_rules.firstBlock));
                 if (!m_rules.secondBlock.isEmpty())
                     keys.secondBlocks.insert(keyOf(g, m_rules.secondBlock));
             } else {
                 keys.otherGrids.insert(keyOf(g, 1, n));
             }
-            if ((++read & 0x3FFF) == 0 && !readingGoesOn(read, total, callbacks))
-                return false;
         }
-        read = records * c;
-        if (!readingGoesOn(read, total, callbacks))
+        if ((++read & 0x3FFF) == 0 && !readingGoesOn(read, records, callbacks))
             return false;
     }
-    return true;
+    return readingGoesOn(records, records, callbacks);
 }
 
 bool CardGenerator::readingGoesOn(int read, int total, const RunCallbacks& callbacks)

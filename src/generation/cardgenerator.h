@@ -70,7 +70,7 @@ private:
     data::Table& m_cards;
     const GridRules& m_rules;
     RandomSource& m_random;
-    int m_commitInterval = 250;
+    int m_commitInterval = 1000;
 };
 
 } // namespace generation
