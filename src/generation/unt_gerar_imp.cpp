@@ -50,53 +50,6 @@ quint8 Repreparar = 0;
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int w, int h)
-{
-    auto* l = new QLabel(text, parent);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    l->setGeometry(x, y, w, h);
-    return l;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, int x, int y, int w, int h)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(x, y, w, h);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QProgressBar* makeGauge(QWidget* parent, const QString& name, int x, int y, int w, int h)
-{
-    auto* g = new QProgressBar(parent);
-    g->setObjectName(name);
-    g->setGeometry(x, y, w, h);
-    g->setRange(0, 100);
-    g->setValue(0);
-    g->setTextVisible(false);
-    return g;
-}
-
-QFrame* makePanel(QWidget* parent, const QString& name, int x, int y, int w, int h)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setGeometry(x, y, w, h);
-    f->setFrameShape(QFrame::StyledPanel);
-    f->setAutoFillBackground(true);
-    return f;
-}
-
-QLabel* makeTitle(QWidget* parent, const QString& text, int x, int y, int w)
-{
-    auto* l = makeLabel(parent, QString(), text, x, y, w, 24);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("QLabel { background: #1F4E79; color: white; font-weight: bold; }"));
-    return l;
-}
-
 int number(const QString& text)
 {
     return text.trimmed().toInt();
@@ -136,157 +89,22 @@ private:
 
 TForm_gerar_imp::TForm_gerar_imp(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form_gerar_imp"));
-    setWindowTitle(QStringLiteral("Gerar e Imprimir Cartelas"));
-    resize(775, 533);
-    buildLeftHalf();
-    buildRightHalf();
+    setupUi(this);
 
-    // The standard-model panel below the main view and the recreation panel over it.
-    Panel_modelo = makePanel(this, QStringLiteral("Panel_modelo"), 0, 533, 775, 130);
-    Panel_modelo->hide();
-    Panel_recriar = makePanel(this, QStringLiteral("Panel_recriar"), 1, 33, 773, 498);
-    makeTitle(Panel_recriar, QStringLiteral("RECRIAR NOVOS NÚMEROS PARA SUAS CARTELAS"), 5, 5, 763);
-    LBL_SALDO_RECRIAR =
-        makeLabel(Panel_recriar, QStringLiteral("LBL_SALDO_RECRIAR"), QStringLiteral("000"), 300, 60, 80, 20);
-    prog_g2 = makeGauge(Panel_recriar, QStringLiteral("prog_g2"), 10, 100, 360, 16);
-    lbl_faltam2 =
-        makeLabel(Panel_recriar, QStringLiteral("lbl_faltam2"), QStringLiteral("0000"), 100, 120, 80, 20);
-    Panel_recriar->hide();
+    // The pop-up menus: each chance button's deletes that chance's grids, Btn_preparar's
+    // prepares the prepared total again.
+    Pop_apagar_chance1 = popupMenu("Pop_apagar_chance1", Act_apagar_chance1, RadioButton1);
+    Pop_apagar_chance2 = popupMenu("Pop_apagar_chance2", Act_apagar_chance2, RadioButton2);
+    Pop_apagar_chance3 = popupMenu("Pop_apagar_chance3", Act_apagar_chance3, RadioButton3);
+    Pop_Repreparar = popupMenu("Pop_Repreparar", Act_repreparar, Btn_preparar);
 
-    m_runLocked = {bt_gerar,     btn_parar,    bt_Excluir,     Edit2,           RadioButton1,
-                   RadioButton2, RadioButton3, BTN_GerarQRC,   btn_pararQrCode, BTN_RECRIAR,
-                   Button8,      Button9,      Btn_zerar,      Btn_preparar,    Edit7,
-                   CMB_TIPO,     Cmb_formato,  CMB_DISPOSICAO, BTN_MODE,        BTN_PERSON};
-
-    if (!Form_gerar_imp)
-        Form_gerar_imp = this;
-    FormCreate();
-}
-
-TForm_gerar_imp::~TForm_gerar_imp()
-{
-    if (Form_gerar_imp == this)
-        Form_gerar_imp = nullptr;
-}
-
-void TForm_gerar_imp::buildLeftHalf()
-{
-    auto* left = makePanel(this, QStringLiteral("Panel_banco"), 6, 6, 378, 521);
-    makeTitle(left, QStringLiteral("BANCO DE CARTELAS ATUAIS"), 4, 4, 370);
-
-    makeLabel(left, QStringLiteral("Label_saldo"), QStringLiteral("Saldo Atual:"), 12, 40, 90, 22);
-    ED_SALDOATUAL = new QLineEdit(left);
-    ED_SALDOATUAL->setObjectName(QStringLiteral("ED_SALDOATUAL"));
-    ED_SALDOATUAL->setGeometry(110, 40, 100, 22);
-    ED_SALDOATUAL->setReadOnly(true);
-    ED_SALDOATUAL->setAlignment(Qt::AlignRight);
-
-    auto chanceRow = [left](QRadioButton*& radio, const QString& radioName, int y) {
-        radio = new QRadioButton(left);
-        radio->setObjectName(radioName);
-        radio->setGeometry(12, y, 20, 20);
-        radio->setEnabled(false);
-        radio->setContextMenuPolicy(Qt::CustomContextMenu);
-    };
-    chanceRow(RadioButton1, QStringLiteral("RadioButton1"), 80);
-    LBL_TRAD =
-        makeLabel(left, QStringLiteral("LBL_TRAD"), QStringLiteral("Tipo Tradicional"), 34, 72, 160, 18);
-    LBL_CH_UNICA =
-        makeLabel(left, QStringLiteral("LBL_CH_UNICA"), QStringLiteral("( Chance única ):"), 34, 90, 160, 18);
-    chanceRow(RadioButton2, QStringLiteral("RadioButton2"), 118);
-    LBL_CH_DUPLA = makeLabel(left, QStringLiteral("LBL_CH_DUPLA"), QStringLiteral("Tipo Chance Dupla:"), 34,
-                             119, 160, 18);
-    chanceRow(RadioButton3, QStringLiteral("RadioButton3"), 146);
-    LBL_CH_TRIPLA = makeLabel(left, QStringLiteral("LBL_CH_TRIPLA"), QStringLiteral("Tipo Chance Tripla:"),
-                              34, 147, 160, 18);
-    for (QLabel* l : {LBL_TRAD, LBL_CH_UNICA, LBL_CH_DUPLA, LBL_CH_TRIPLA})
-        l->setEnabled(false);
-    LBL_TOTAL_C1 = makeLabel(left, QStringLiteral("LBL_TOTAL_C1"), QStringLiteral("000"), 210, 81, 80, 18);
-    LBL_TOTAL_C2 = makeLabel(left, QStringLiteral("LBL_TOTAL_C2"), QStringLiteral("000"), 210, 119, 80, 18);
-    LBL_TOTAL_C3 = makeLabel(left, QStringLiteral("LBL_TOTAL_C3"), QStringLiteral("000"), 210, 147, 80, 18);
-    for (QLabel* l : {LBL_TOTAL_C1, LBL_TOTAL_C2, LBL_TOTAL_C3}) {
-        l->setStyleSheet(QStringLiteral("QLabel { color: #1F4E79; font-weight: bold; }"));
-        l->hide();
-    }
-
-    makeLabel(left, QStringLiteral("Label_acrescentar"), QStringLiteral("Acrescentar:"), 12, 182, 90, 22);
-    Edit2 = new QLineEdit(QStringLiteral("0"), left);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(110, 182, 100, 22);
-    Edit2->setAlignment(Qt::AlignRight);
-    Edit2->setEnabled(false);
     // Digits only, at most six (the card numbers have six); the editing keys work as usual.
     Edit2->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), Edit2));
-
-    bt_gerar = makeButton(left, QStringLiteral("bt_gerar"), QStringLiteral("+ Gerar mais Cartelas + "), 12,
-                          214, 230, 32);
-    bt_gerar->setEnabled(false);
-    btn_parar = makeButton(left, QStringLiteral("btn_parar"), QStringLiteral("PARAR"), 252, 214, 114, 32);
-    btn_parar->setEnabled(false);
-    prog_g = makeGauge(left, QStringLiteral("prog_g"), 12, 254, 354, 16);
-    Label27 = makeLabel(left, QStringLiteral("Label27"), QStringLiteral("Faltam menos de"), 12, 274, 130, 18);
-    lbl_faltam = makeLabel(left, QStringLiteral("lbl_faltam"), QStringLiteral("0000"), 146, 274, 100, 18);
-    Label27->hide();
-    lbl_faltam->hide();
+    // Digits and the minus sign; the editing keys work as usual.
+    Edit7->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), Edit7));
     Label27->installEventFilter(this);
-
-    BTN_GerarQRC = makeButton(left, QStringLiteral("BTN_GerarQRC"), QStringLiteral("GERAR OS QRCODEs "), 12,
-                              300, 160, 32);
-    BTN_GerarQRC->setStyleSheet(
-        QStringLiteral("QPushButton { background: #2E75B6; color: white; font-weight: bold; }"
-                       "QPushButton:disabled { background: #9DB7D5; }"));
-    btn_pararQrCode =
-        makeButton(left, QStringLiteral("btn_pararQrCode"), QStringLiteral("PARAR"), 12 + 167, 300, 90, 32);
-    btn_pararQrCode->setEnabled(false);
-    BTN_GerarQRC->hide();
-    btn_pararQrCode->hide();
-
-    bt_Excluir =
-        makeButton(left, QStringLiteral("bt_Excluir"), QStringLiteral("&Excluir Todas"), 12, 346, 150, 28);
-    bt_Excluir->setEnabled(false);
-    Prog_D = makeGauge(left, QStringLiteral("Prog_D"), 172, 352, 194, 16);
-
-    Panel_AtivaRecriar = makePanel(left, QStringLiteral("Panel_AtivaRecriar"), 8, 392, 362, 52);
-    BTN_RECRIAR = makeButton(Panel_AtivaRecriar, QStringLiteral("BTN_RECRIAR"),
-                             QStringLiteral("Recriar Nova Numeração das Cartelas"), 8, 10, 346, 32);
-
-    // The pop-up menus of the chance buttons and the confirmation panel of a clearing.
-    Pop_apagar_chance1 = new QMenu(this);
-    Pop_apagar_chance1->setObjectName(QStringLiteral("Pop_apagar_chance1"));
-    connect(Pop_apagar_chance1->addAction(QStringLiteral("Apagar Todas as Cartelas Base ( Chance 1 )")),
-            &QAction::triggered, this, [this] { ApagarTodasasCartelasChancesDupla1Click(); });
-    Pop_apagar_chance2 = new QMenu(this);
-    Pop_apagar_chance2->setObjectName(QStringLiteral("Pop_apagar_chance2"));
-    connect(Pop_apagar_chance2->addAction(QStringLiteral("Apagar Todas as Cartelas Chances Dupla")),
-            &QAction::triggered, this, [this] { ApagarTodasasCartelasChancesDupla2Click(); });
-    Pop_apagar_chance3 = new QMenu(this);
-    Pop_apagar_chance3->setObjectName(QStringLiteral("Pop_apagar_chance3"));
-    connect(Pop_apagar_chance3->addAction(QStringLiteral("Apagar Todas as Cartelas Chances Tripla")),
-            &QAction::triggered, this, [this] { MenuItem1Click(); });
-    const QList<QPair<QRadioButton*, QMenu*>> menus = {{RadioButton1, Pop_apagar_chance1},
-                                                       {RadioButton2, Pop_apagar_chance2},
-                                                       {RadioButton3, Pop_apagar_chance3}};
-    for (const auto& [radio, menu] : menus) {
-        QRadioButton* r = radio;
-        QMenu* pm = menu;
-        connect(r, &QWidget::customContextMenuRequested, this,
-                [r, pm](const QPoint& p) { pm->exec(r->mapToGlobal(p)); });
-    }
-
-    Panel_zerar = makePanel(this, QStringLiteral("Panel_zerar"), 10, 179, 366, 150);
-    Panel_zerar->setStyleSheet(QStringLiteral("QFrame#Panel_zerar { background: #FCE4D6; }"));
-    Label26 = makeLabel(Panel_zerar, QStringLiteral("Label26"), QStringLiteral("APAGANDO CARTELAS "), 8, 10,
-                        350, 22);
-    Label26->setAlignment(Qt::AlignCenter);
-    Label26->setStyleSheet(QStringLiteral("QLabel { color: #C00000; font-weight: bold; }"));
-    Progress_zerar = makeGauge(Panel_zerar, QStringLiteral("Progress_zerar"), 8, 48, 350, 16);
-    Button8 =
-        makeButton(Panel_zerar, QStringLiteral("Button8"), QStringLiteral("CONFIRMAR"), 40, 90, 130, 32);
-    Button9 =
-        makeButton(Panel_zerar, QStringLiteral("Button9"), QStringLiteral("CANCELAR"), 196, 90, 130, 32);
-    Panel_zerar->hide();
 
     connect(bt_gerar, &QPushButton::clicked, this, [this] { bt_gerarClick(); });
     connect(btn_parar, &QPushButton::clicked, this, [this] { btn_pararClick(); });
@@ -299,102 +117,45 @@ void TForm_gerar_imp::buildLeftHalf()
     connect(BTN_RECRIAR, &QPushButton::clicked, this, [this] { openRecreationPanel(); });
     connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
     connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
-}
-
-void TForm_gerar_imp::buildRightHalf()
-{
-    auto* right = makePanel(this, QStringLiteral("Panel_impressao"), 390, 6, 379, 521);
-    makeTitle(right, QStringLiteral("I M P R E S S Ã O"), 4, 4, 371);
-
-    makeLabel(right, QStringLiteral("Label_modelo"), QStringLiteral("Modelo do Bingo:"), 12, 38, 150, 20);
-    LBL_MOD_BINGO =
-        makeLabel(right, QStringLiteral("LBL_MOD_BINGO"), QStringLiteral("00x00"), 250, 38, 110, 20);
-    makeLabel(right, QStringLiteral("Label_preparadas"), QStringLiteral("Cartelas Preparadas:"), 12, 60, 150,
-              20);
-    Lbl_totalCart = makeLabel(right, QStringLiteral("Lbl_totalCart"), QStringLiteral("0"), 250, 60, 110, 20);
-    makeLabel(right, QStringLiteral("Label_situacao"), QStringLiteral("Situação:"), 12, 82, 150, 20);
-    Lbl_Ativo =
-        makeLabel(right, QStringLiteral("Lbl_Ativo"), QStringLiteral("Bingo Ativo"), 250, 82, 120, 20);
-    makeLabel(right, QStringLiteral("Label_premios"), QStringLiteral("Prêmios:"), 12, 104, 150, 20);
-    Lbl_TotalPremio =
-        makeLabel(right, QStringLiteral("Lbl_TotalPremio"), QStringLiteral("0"), 250, 104, 110, 20);
-    for (QLabel* l : {LBL_MOD_BINGO, Lbl_totalCart, Lbl_Ativo, Lbl_TotalPremio})
-        l->setStyleSheet(QStringLiteral("QLabel { color: #1F4E79; font-weight: bold; }"));
-
-    Label47 =
-        makeLabel(right, QStringLiteral("Label47"),
-                  QStringLiteral("Para preparar Novo Bingo, zere o Nº de Cartelas Feitas para esse Cliente."),
-                  12, 128, 355, 34);
-    Label47->setWordWrap(true);
-    Label47->setStyleSheet(QStringLiteral("QLabel { color: #C00000; }"));
-    Btn_zerar = makeButton(right, QStringLiteral("Btn_zerar"), QStringLiteral("Zerar"), 12, 166, 100, 28);
-    Prog_zerar = makeGauge(right, QStringLiteral("Prog_zerar"), 122, 172, 245, 16);
-    Prog_zerar->hide();
-
-    makeLabel(right, QStringLiteral("Label_jaexistem"),
-              QStringLiteral(" Já existem preparadas para o Bingo:"), 12, 206, 240, 20);
-    Label112 = makeLabel(right, QStringLiteral("Label112"), QStringLiteral("0"), 260, 206, 100, 20);
-    makeLabel(right, QStringLiteral("Label_preparar"),
-              QStringLiteral(" Deseja preparar mais quantas ?......:"), 12, 232, 240, 20);
-    Edit7 = new QLineEdit(QStringLiteral("0"), right);
-    Edit7->setObjectName(QStringLiteral("Edit7"));
-    Edit7->setGeometry(260, 231, 100, 22);
-    Edit7->setAlignment(Qt::AlignRight);
-    // Digits and the minus sign; the editing keys work as usual.
-    Edit7->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), Edit7));
-    Btn_preparar =
-        makeButton(right, QStringLiteral("Btn_preparar"), QStringLiteral("Preparar"), 12, 260, 100, 28);
-    Btn_preparar->setContextMenuPolicy(Qt::CustomContextMenu);
-    Prog_prepara = makeGauge(right, QStringLiteral("Prog_prepara"), 122, 266, 245, 16);
-    Prog_prepara->hide();
-    Pop_Repreparar = new QMenu(this);
-    Pop_Repreparar->setObjectName(QStringLiteral("Pop_Repreparar"));
-    connect(Pop_Repreparar->addAction(QStringLiteral("Repreparar Total Já Preparada...")),
-            &QAction::triggered, this, [this] { ReprepararTotalJPreparada1Click(); });
-    connect(Btn_preparar, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { Pop_Repreparar->exec(Btn_preparar->mapToGlobal(p)); });
-
-    auto* line = new QFrame(right);
-    line->setGeometry(8, 300, 363, 2);
-    line->setFrameShape(QFrame::HLine);
-
-    makeLabel(right, QStringLiteral("Label_tipo"), QStringLiteral("Imprimir agora, cartelas Tipo:"), 12, 314,
-              220, 22);
-    CMB_TIPO = new QComboBox(right);
-    CMB_TIPO->setObjectName(QStringLiteral("CMB_TIPO"));
-    CMB_TIPO->setGeometry(240, 313, 127, 24);
-    CMB_TIPO->addItems(
-        {QStringLiteral("Tradicional"), QStringLiteral("Chance Dupla"), QStringLiteral("Chance Tripla")});
-    CMB_TIPO->setCurrentIndex(-1);
-    makeLabel(right, QStringLiteral("Label_formato"),
-              QStringLiteral("Escolha o Formato de Pagina Disponível:"), 12, 346, 256, 22);
-    Cmb_formato = new QComboBox(right);
-    Cmb_formato->setObjectName(QStringLiteral("Cmb_formato"));
-    Cmb_formato->setGeometry(272, 345, 95, 24);
-    Cmb_formato->addItem(QStringLiteral("A4"));
-    makeLabel(right, QStringLiteral("Label_orientacao"),
-              QStringLiteral("Orientação da Página................:"), 12, 378, 240, 22);
-    CMB_DISPOSICAO = new QComboBox(right);
-    CMB_DISPOSICAO->setObjectName(QStringLiteral("CMB_DISPOSICAO"));
-    CMB_DISPOSICAO->setGeometry(272, 377, 95, 24);
-
-    Panel_tipo_impre = makePanel(right, QStringLiteral("Panel_tipo_impre"), 8, 420, 363, 92);
-    BTN_MODE = makeButton(Panel_tipo_impre, QStringLiteral("BTN_MODE"), QStringLiteral("Modelos Pré-prontos"),
-                          10, 14, 165, 62);
-    BTN_PERSON = makeButton(Panel_tipo_impre, QStringLiteral("BTN_PERSON"), QStringLiteral("Personalizador"),
-                            188, 14, 165, 62);
-    BTN_PERSON->setDefault(true);
-    BTN_PERSON->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; }"));
-
+    connect(Act_apagar_chance1, &QAction::triggered, this,
+            [this] { ApagarTodasasCartelasChancesDupla1Click(); });
+    connect(Act_apagar_chance2, &QAction::triggered, this,
+            [this] { ApagarTodasasCartelasChancesDupla2Click(); });
+    connect(Act_apagar_chance3, &QAction::triggered, this, [this] { MenuItem1Click(); });
     connect(Btn_zerar, &QPushButton::clicked, this, [this] { Btn_zerarClick(); });
     connect(Btn_preparar, &QPushButton::clicked, this, [this] { Btn_prepararClick(); });
+    connect(Act_repreparar, &QAction::triggered, this, [this] { ReprepararTotalJPreparada1Click(); });
     connect(CMB_TIPO, qOverload<int>(&QComboBox::activated), this, [this](int) { CMB_TIPOSelect(); });
     connect(Cmb_formato, qOverload<int>(&QComboBox::activated), this,
             [this](int) { platform::guarded([this] { Cmb_formatoCloseUp(); }, this); });
     connect(BTN_MODE, &QPushButton::clicked, this, [this] { openStandardModels(); });
     connect(BTN_PERSON, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { BTN_PERSONClick(); }, this); });
+
+    m_runLocked = {bt_gerar,     btn_parar,    bt_Excluir,     Edit2,           RadioButton1,
+                   RadioButton2, RadioButton3, BTN_GerarQRC,   btn_pararQrCode, BTN_RECRIAR,
+                   Button8,      Button9,      Btn_zerar,      Btn_preparar,    Edit7,
+                   CMB_TIPO,     Cmb_formato,  CMB_DISPOSICAO, BTN_MODE,        BTN_PERSON};
+
+    if (!Form_gerar_imp)
+        Form_gerar_imp = this;
+    FormCreate();
+}
+
+QMenu* TForm_gerar_imp::popupMenu(const char* name, QAction* action, QWidget* owner)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QLatin1String(name));
+    menu->addAction(action);
+    connect(owner, &QWidget::customContextMenuRequested, menu,
+            [menu, owner](const QPoint& p) { menu->exec(owner->mapToGlobal(p)); });
+    return menu;
+}
+
+TForm_gerar_imp::~TForm_gerar_imp()
+{
+    if (Form_gerar_imp == this)
+        Form_gerar_imp = nullptr;
 }
 
 const common::CardModel* TForm_gerar_imp::currentModel() const

@@ -2,19 +2,11 @@
 
 #include "generation/generationchoice.h"
 #include "generation/runcontrol.h"
+#include "ui_unt_gerar_imp.h"
 
 #include <QDialog>
 #include <QList>
 #include <QPointer>
-
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 
 namespace common {
 class CardModel;
@@ -32,7 +24,7 @@ namespace generation {
 // call them and show what came back. While a generation or security-code run lets the
 // event loop work, every control that could act on the card table is disabled except the
 // run's stop button, and the window cannot be closed.
-class TForm_gerar_imp : public QDialog
+class TForm_gerar_imp : public QDialog, public Ui::TForm_gerar_imp
 {
     Q_OBJECT
 public:
@@ -44,66 +36,12 @@ public:
     // True while a generation or security-code run is under way.
     bool isRunning() const { return m_running; }
 
-    // Left half: the card bank.
-    QLineEdit* ED_SALDOATUAL;
-    QLineEdit* Edit2;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QRadioButton* RadioButton3;
-    QLabel* LBL_TRAD;
-    QLabel* LBL_CH_UNICA;
-    QLabel* LBL_CH_DUPLA;
-    QLabel* LBL_CH_TRIPLA;
-    QLabel* LBL_TOTAL_C1;
-    QLabel* LBL_TOTAL_C2;
-    QLabel* LBL_TOTAL_C3;
-    QPushButton* bt_gerar;
-    QPushButton* btn_parar;
-    QProgressBar* prog_g;
-    QLabel* Label27;
-    QLabel* lbl_faltam;
-    QPushButton* BTN_GerarQRC;
-    QPushButton* btn_pararQrCode;
-    QPushButton* bt_Excluir;
-    QProgressBar* Prog_D;
-    QFrame* Panel_AtivaRecriar;
-    QPushButton* BTN_RECRIAR;
+    // The controls are the named members of the layout (unt_gerar_imp.ui); the pop-up
+    // menus of the chance buttons and of Btn_preparar are made from its actions.
     QMenu* Pop_apagar_chance1;
     QMenu* Pop_apagar_chance2;
     QMenu* Pop_apagar_chance3;
-    QFrame* Panel_zerar;
-    QLabel* Label26;
-    QProgressBar* Progress_zerar;
-    QPushButton* Button8;
-    QPushButton* Button9;
-
-    // Right half: the event and the print choice.
-    QLabel* LBL_MOD_BINGO;
-    QLabel* Lbl_totalCart;
-    QLabel* Lbl_Ativo;
-    QLabel* Lbl_TotalPremio;
-    QLabel* Label47;
-    QPushButton* Btn_zerar;
-    QProgressBar* Prog_zerar;
-    QLabel* Label112;
-    QLineEdit* Edit7;
-    QPushButton* Btn_preparar;
-    QProgressBar* Prog_prepara;
     QMenu* Pop_Repreparar;
-    QComboBox* CMB_TIPO;
-    QComboBox* Cmb_formato;
-    QComboBox* CMB_DISPOSICAO;
-    QFrame* Panel_tipo_impre;
-    QPushButton* BTN_MODE;
-    QPushButton* BTN_PERSON;
-
-    // Panels of the standard models and of the recreation; their contents belong to
-    // those features. The generator reads the recreation panel's count and gauges.
-    QFrame* Panel_modelo;
-    QFrame* Panel_recriar;
-    QLabel* LBL_SALDO_RECRIAR;
-    QProgressBar* prog_g2;
-    QLabel* lbl_faltam2;
 
     // Window events.
     void FormCreate();
@@ -192,8 +130,7 @@ private:
     void refillFormats(int chance, int prizes);
     // Lets the event loop run, at most every few milliseconds of a long run.
     void letEventsThrough(bool force = false);
-    void buildLeftHalf();
-    void buildRightHalf();
+    QMenu* popupMenu(const char* name, QAction* action, QWidget* owner);
 
     QList<QWidget*> m_runLocked;
     bool m_running = false;
