@@ -202,26 +202,9 @@ void TForm_gerar_imp::FormCreate()
     NumArtCab = 1;
     NumArtCapa = 1;
     ModeloImpressao = 0;
-    const int model = Form1 ? Form1->ModeloAtual : 0;
-    switch (model) {
-    case 20:
-        LBL_MOD_BINGO->setText(QStringLiteral("75 X 20"));
-        break;
-    case 25:
-        LBL_MOD_BINGO->setText(QStringLiteral("75 X 25"));
-        break;
-    case 15:
-        LBL_MOD_BINGO->setText(QStringLiteral("75 X 15"));
-        break;
-    case 24:
-        LBL_MOD_BINGO->setText(QStringLiteral("75 X 24"));
-        break;
-    case 10:
-        LBL_MOD_BINGO->setText(QStringLiteral("60 X 10"));
-        break;
-    default:
-        break;
-    }
+    // The model as the label shows it: "75 X 20" for "75x20".
+    if (const common::CardModel* model = currentModel())
+        LBL_MOD_BINGO->setText(QString(model->displayName).replace(QLatin1Char('x'), QStringLiteral(" X ")));
     if (Form1)
         Form1->TForm1_VerificarBancoCartelas();
 }
@@ -596,13 +579,14 @@ RunResult TForm_gerar_imp::runGenerator(int modelNumbers, int chance, int start)
     };
     // Reading the bank before the first card: the window says so and stays answered.
     const QString label27 = Label27->text();
+    const auto restoreLabel = qScopeGuard([this, label27] { Label27->setText(label27); });
     callbacks.reading = [&](int read, int total) {
         const bool done = read >= total;
         Label27->setText(done ? label27 : QStringLiteral("Lendo o banco de cartelas..."));
         prog_g->setRange(0, done ? qMax(1, count) : qMax(1, total));
         prog_g->setValue(done ? 0 : read);
         if (read > 0 && !done)
-            letEventsThrough();
+            letEventsThrough(true); // every few thousand rows
     };
     // PARAR only records the click; the run asks its questions between two cards, after
     // the cards stored so far were committed, so the table is not held while they wait.

@@ -110,6 +110,9 @@ private Q_SLOTS:
     void stopQuestionsWaitWithNothingHeld();
     void failedDeletionLeavesThePreparedTotal();
     void lockedCardTableIsNamedNotReinstalled();
+    void readingTheBankAnswersPARAR();
+    void modelLabel_data();
+    void modelLabel();
 };
 
 void TestGerarImp::opensWithTheBankAndTheEventTotals()
@@ -742,6 +745,52 @@ void TestGerarImp::lockedCardTableIsNamedNotReinstalled()
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("outro"));
     QCOMPARE(event.cards().count(), 10);
+}
+
+void TestGerarImp::readingTheBankAnswersPARAR()
+{
+    Event event(10);
+    event.generate(1, 40000);
+    testsupport::MessageRecorder recorder;
+    recorder.answers = {true, true};
+    TForm_gerar_imp w;
+    w.show();
+    w.RadioButton2->setChecked(true);
+    w.RadioButton2Click();
+    w.Edit2->setText(QStringLiteral("100"));
+    QString shownWhileReading;
+    QTimer::singleShot(0, &w, [&] {
+        shownWhileReading = w.Label27->text();
+        w.btn_parar->click();
+    });
+    w.bt_gerar->click();
+    QCOMPARE(shownWhileReading, QStringLiteral("Lendo o banco de cartelas..."));
+    QCOMPARE(recorder.messages.value(0).text,
+             QStringLiteral("Deseja PARAR o processo de Criação das cartelas?"));
+    QVERIFY(recorder.texts().contains(QStringLiteral("Ainda foram geradas...:0 Cartelas com Sucesso!")));
+    // Stopped before its first card.
+    QCOMPARE(event.cards().count(QStringLiteral("A1C2>0")), 0);
+    QCOMPARE(w.Label27->text(), QStringLiteral("Faltam menos de "));
+}
+
+void TestGerarImp::modelLabel_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("75x20") << 20 << "75 X 20";
+    QTest::newRow("75x25") << 25 << "75 X 25";
+    QTest::newRow("75x24") << 24 << "75 X 24";
+    QTest::newRow("75x15") << 15 << "75 X 15";
+    QTest::newRow("60x10") << 10 << "60 X 10";
+}
+
+void TestGerarImp::modelLabel()
+{
+    QFETCH(int, model);
+    QFETCH(QString, label);
+    Event event(model);
+    TForm_gerar_imp w;
+    QCOMPARE(w.LBL_MOD_BINGO->text(), label);
 }
 
 QTEST_MAIN(TestGerarImp)
