@@ -8,6 +8,8 @@
 #include "generation/randomsource.h"
 #include "generation/runcontrol.h"
 
+#include <QScopeGuard>
+
 namespace generation {
 
 namespace {
@@ -39,6 +41,8 @@ QString chanceLimitText(const GridRules& rules, int chance, int used)
 CardGenerator::CardGenerator(data::Table& cards, int modelNumbers, RandomSource& random)
     : m_cards(cards), m_rules(GridRules::forModel(modelNumbers)), m_random(random)
 {}
+
+CardGenerator::~CardGenerator() = default;
 
 RunResult CardGenerator::run(int chance, int start, int count, const RunCallbacks& callbacks)
 {
@@ -129,7 +133,7 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
             }
             if (!blocksUnique)
                 continue;
-            if (!keys.otherGrids.empty() && keys.otherGrids.count(keyOf(g, 1, n)))
+            if (!keys.otherGrids.empty() && equalsAnotherChance(g, keys))
                 continue; // equals a grid of another chance: full draw
             return g;
         }
@@ -166,6 +170,11 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
             throw UserError(QStringLiteral("A cartela %1 não existe no banco de cartelas.").arg(k));
     };
 
+    // The statements that fetch a stored grid live for this run only.
+    const auto dropFetches = qScopeGuard([this] {
+        for (auto& fetch : m_gridOf)
+            fetch.reset();
+    });
     // Leaving this block by an error keeps the whole cards stored before it.
     WriteBatch batch(m_cards, m_commitInterval);
     while (result.done < count) {
@@ -201,8 +210,9 @@ bool CardGenerator::readKeys(int chance, int records, BankKeys& keys, const RunC
         int fields;
     };
     QList<Part> parts;
+    names << QStringLiteral("\"Cartela\"");
     for (int c = 1; c <= 3; ++c) {
-        const int fields = c == chance ? blockEnd : n;
+        const int fields = c == chance ? blockEnd : m_rules.firstBlock.last;
         parts.append({c, int(names.size()), fields});
         for (int s = 1; s <= fields; ++s)
             names << quoted(common::CardModel::slotField(s, c));
@@ -225,13 +235,41 @@ bool CardGenerator::readKeys(int chance, int records, BankKeys& keys, const RunC
                 if (!m_rules.secondBlock.isEmpty())
                     keys.secondBlocks.insert(keyOf(g, m_rules.secondBlock));
             } else {
-                keys.otherGrids.insert(keyOf(g, 1, n));
+                keys.otherGrids.emplace(keyOf(g, m_rules.firstBlock),
+                                        quint32(q.intValue(0)) * 4 + quint32(part.chance));
             }
         }
         if ((++read & 0x3FFF) == 0 && !readingGoesOn(read, records, callbacks))
             return false;
     }
     return readingGoesOn(records, records, callbacks);
+}
+
+bool CardGenerator::equalsAnotherChance(const Grid& g, const BankKeys& keys)
+{
+    const int n = m_rules.model->numbers;
+    const auto [first, last] = keys.otherGrids.equal_range(keyOf(g, m_rules.firstBlock));
+    for (auto it = first; it != last; ++it) {
+        // The first blocks agree (rare): compare the whole stored grid.
+        const int chance = int(it->second & 3);
+        auto& fetch = m_gridOf[std::size_t(chance - 1)];
+        if (!fetch) {
+            QStringList names;
+            for (int s = 1; s <= n; ++s)
+                names << quoted(common::CardModel::slotField(s, chance));
+            fetch = std::make_unique<data::NativeStatement>(
+                m_cards, QStringLiteral("SELECT %1 FROM %2 WHERE \"Cartela\"=?")
+                             .arg(names.join(QLatin1Char(',')), m_cards.sqlName()));
+        }
+        fetch->bind(1, int(it->second >> 2));
+        bool equal = fetch->next();
+        for (int s = 0; equal && s < n; ++s)
+            equal = fetch->intValue(s) == g[s];
+        fetch->reset();
+        if (equal)
+            return true;
+    }
+    return false;
 }
 
 bool CardGenerator::readingGoesOn(int read, int total, const RunCallbacks& callbacks)

@@ -5,9 +5,14 @@
 #include "generation/gridrules.h"
 #include "generation/runcontrol.h"
 
+#include <array>
+#include <memory>
+#include <unordered_map>
+
 namespace data {
+class NativeStatement;
 class Table;
-}
+} // namespace data
 
 namespace generation {
 
@@ -44,13 +49,16 @@ struct BankKeys
 {
     GridKeySet firstBlocks;  // of the chance being generated
     GridKeySet secondBlocks; // of the chance being generated
-    GridKeySet otherGrids;   // whole grids of the other two chances
+    // First blocks of the grids of the other two chances, each with its card and chance
+    // (card * 4 + chance); a grid that shares one is compared whole with that card's grid.
+    std::unordered_multimap<GridKey, quint32, GridKeyHash> otherGrids;
 };
 
 class CardGenerator
 {
 public:
     CardGenerator(data::Table& cards, int modelNumbers, RandomSource& random);
+    ~CardGenerator();
 
     void setCommitInterval(int milliseconds) { m_commitInterval = milliseconds; }
 
@@ -66,11 +74,14 @@ private:
     // Reads the blocks and grids of the bank; false when the run was stopped meanwhile.
     bool readKeys(int chance, int records, BankKeys& keys, const RunCallbacks& callbacks);
     static bool readingGoesOn(int read, int total, const RunCallbacks& callbacks);
+    // Whether a grid equals a stored grid of another chance.
+    bool equalsAnotherChance(const Grid& g, const BankKeys& keys);
 
     data::Table& m_cards;
     const GridRules& m_rules;
     RandomSource& m_random;
     int m_commitInterval = 1000;
+    std::array<std::unique_ptr<data::NativeStatement>, 3> m_gridOf; // a stored grid of chance 1..3
 };
 
 } // namespace generation

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void requestPastWhatAChanceHoldsIsRefused_data();
     void requestPastWhatAChanceHoldsIsRefused();
     void exhaustedModelIsAPlainRefusal();
+    void sharedFirstBlockWithAnotherChanceIsAccepted();
     void interruptedRunLeavesWholeCards();
 };
 
@@ -537,6 +538,29 @@ void TestCardGenerator::exhaustedModelIsAPlainRefusal()
         QVERIFY(!e.text().contains("reinstale"));
     }
     QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas15"), 1);
+}
+
+void TestCardGenerator::sharedFirstBlockWithAnotherChanceIsAccepted()
+{
+    // Card 1's chance-2 grid keeps the first block of its chance-1 grid and differs in
+    // columns 4 and 5: only equal whole grids are refused across chances.
+    fixture::Bank bank(20);
+    const auto& m = bank.model();
+    const auto& rules = GridRules::forModel(20);
+    SeededRandom seeded(21);
+    const Grid x = rules.drawGrid(seeded);
+    Grid y = x;
+    while (y == x)
+        rules.drawColumns(y, 4, 5, seeded);
+    fixture::ScriptedRandom random;
+    random.queue = fixture::drawsFor(x, m);
+    CardGenerator gen(bank.cards(), 20, random);
+    gen.run(1, 0, 1);
+    random.queue = fixture::drawsFor(y, m);
+    gen.run(2, 0, 1);
+    QVERIFY(random.queue.isEmpty());
+    QCOMPARE(random.outOfRange, 0);
+    QVERIFY(fixture::storedGrid(bank.cards(), m, 1, 2) == y);
 }
 
 void TestCardGenerator::interruptedRunLeavesWholeCards()
