@@ -28,5 +28,6 @@ QList<ShippedTable> shippedTables();
 QList<ShippedTable> shellTables();
 QList<ShippedTable> generationTables();
 QList<ShippedTable> loginTables();
+QList<ShippedTable> designerTables();
 
 } // namespace install

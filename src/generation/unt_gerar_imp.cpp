@@ -3,6 +3,7 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/table.h"
+#include "designer/unt_pos.h"
 #include "generation/bankdeletion.h"
 #include "generation/cardgenerator.h"
 #include "generation/chancecounts.h"
@@ -877,7 +878,18 @@ void TForm_gerar_imp::btn_pararQrCodeClick()
 // ---- Features of other windows ------------------------------------------------------
 
 // The designer is created here, reads `choice` and is shown modally.
-void TForm_gerar_imp::openDesigner(const GenerationChoice&) {}
+void TForm_gerar_imp::openDesigner(const GenerationChoice& choice)
+{
+    designer::TForm_pos designer(designer::TForm_pos::contextFromProgram(choice), this);
+    static const QStringList chances = {QStringLiteral("Tradicional"), QStringLiteral("Dupla"),
+                                        QStringLiteral("Tripla")};
+    designer.setPageLabels(CMB_DISPOSICAO->currentText(), choice.format, chances.value(choice.chance));
+    if (Form1 && Form1->EnvioWhatsApp == 1)
+        designer.setCardList(ListaCartelasWhats);
+    designer.exec();
+    if (designer.closesGenerationWindow())
+        close();
+}
 
 // The standard-model panel with its arts and sample pages.
 void TForm_gerar_imp::openStandardModels() {}

@@ -2,6 +2,7 @@
 #include "common/scrambler.h"
 #include "data/nativestatement.h"
 #include "data/table.h"
+#include "designer/unt_pos.h"
 #include "generation/cardgenerator.h"
 #include "generation/preparation.h"
 #include "generation/randomsource.h"
@@ -76,6 +77,22 @@ public:
     std::unique_ptr<shell::Tdm> dm;
     std::unique_ptr<shell::TForm1Base> form1;
 };
+
+// The designer opens modally (with the screen-resolution notice before it on this screen);
+// every window that opens over the generation window is closed as soon as it shows.
+void closeDesignerWhenShown()
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && !qobject_cast<TForm_gerar_imp*>(modal))
+            modal->close();
+        else if (!designer::Form_pos)
+            timer->deleteLater();
+    });
+    timer->start();
+}
 
 QString lastText(const testsupport::MessageRecorder& r)
 {
@@ -419,6 +436,7 @@ void TestGerarImp::designerButtonChecks()
     w.Cmb_formatoCloseUp();
     w.CMB_DISPOSICAO->setCurrentIndex(1);
     recorder.messages.clear();
+    closeDesignerWhenShown();
     QVERIFY(w.BTN_PERSONClick());
     QVERIFY(recorder.messages.isEmpty());
     QCOMPARE(w.printChoice().disposition, 1);
@@ -457,6 +475,7 @@ void TestGerarImp::savedChoicesForTheMessagingService()
         recorder.messages.clear();
         event.form1->EnvioWhatsApp = 1;
         TForm_gerar_imp w;
+        closeDesignerWhenShown();
         w.AbrirPersonalizadorGravado("7;12;");
         QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.texts().join("|")));
         // The totals were loaded before the choosers' rules ran.
@@ -467,7 +486,8 @@ void TestGerarImp::savedChoicesForTheMessagingService()
         QCOMPARE(w.printChoice().disposition, 0);
         QVERIFY(!w.printChoice().landscape());
         QCOMPARE(generation::ListaCartelasWhats, QStringLiteral("7;12;"));
-        QCOMPARE(event.form1->EnvioWhatsApp, quint8(1));
+        // Closing the designer ended the messaging mode.
+        QCOMPARE(event.form1->EnvioWhatsApp, quint8(0));
     }
     {
         // An error on the way is shown and ends the messaging mode.

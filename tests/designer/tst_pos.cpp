@@ -1,0 +1,480 @@
+#include "common/layoutrow.h"
+#include "data/database.h"
+#include "data/table.h"
+#include "designer/background.h"
+#include "designer/layoutoffsets.h"
+#include "designer/layoutstore.h"
+#include "designer/printrequest.h"
+#include "designer/unt_pos.h"
+#include "platform/inifile.h"
+#include "platform/settings.h"
+#include "testsupport.h"
+#include "ui_unt_pos.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace designer;
+using common::LayoutRowKey;
+
+namespace {
+
+// An installed program folder with its event database, and the designer's inputs for a
+// page of `model` with `prizes` prizes.
+struct Fixture
+{
+    testsupport::ProgramFolder folder;
+    data::Database db{QStringLiteral("BingoQz")};
+    data::Table table;
+    DesignerContext context;
+
+    Fixture(int model, int prizes, int chance = 0, const QString& format = "A4", int disposition = 0)
+        : table(&db, common::CardModel::byNumbers(model).layoutTableFile())
+    {
+        db.setFolder(folder.path());
+        context.ModeloAtual = model;
+        context.FormatoAtual = format;
+        context.choice.chance = chance;
+        context.choice.format = format;
+        context.choice.formatIndex = format == "A4" ? 0 : format == "A5" ? 1 : 2;
+        context.choice.disposition = disposition;
+        context.choice.totalCart = "20";
+        context.choice.totalPremio = QString::number(prizes);
+        context.database = &db;
+        context.programFolder = folder.path();
+    }
+    LayoutStore store() { return LayoutStore(table); }
+    QByteArray tableBytes()
+    {
+        table.close();
+        db.closeFile(table.tableName());
+        QFile f(folder.file(table.tableName()));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+};
+
+QString grabPath(const QString& name)
+{
+    return QDir(qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath())).filePath(name);
+}
+
+} // namespace
+
+class TestPos : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void opensOnTheRowsOfThePage();
+    void openingAndClosingWritesNothing();
+    void prizeClickMarksNothing();
+    void saveWritesBothRowsAndTheIni();
+    void badFieldStopsTheSaveWithoutWriting();
+    void allColumnsMove();
+    void closingAsksOnlyWithChanges();
+    void missingPictureKeepsItsPath();
+    void removingThePicture();
+    void gridToggle();
+    void backgroundCases();
+    void linhaArrangement();
+    void printHandsTheRequestOver();
+    void colourOfCardNumbersSavesAtOnce();
+};
+
+// The page a user looks at: a 75x25 single-chance A4 page with five prizes and a
+// background picture; every block, its numbers and the card numbers stand where the rows say.
+void TestPos::opensOnTheRowsOfThePage()
+{
+    Fixture f(25, 5);
+    const QString art = f.folder.file("arte.png");
+    QImage img(746, 1051, QImage::Format_RGB32);
+    img.fill(QColor(255, 244, 214));
+    {
+        QPainter p(&img);
+        p.setPen(QPen(QColor(200, 120, 40), 12));
+        p.drawRect(20, 20, 706, 1011);
+        p.setFont(QFont("Arial", 40, QFont::Bold));
+        p.drawText(QRect(0, 960, 746, 80), Qt::AlignCenter, "BINGO DA PARÓQUIA");
+    }
+    QVERIFY(img.save(art));
+    f.store().update(LayoutRowKey::firstRow(5, "A4", 0), {{"Imagem_fundo", art}, {"Modo_imagem", "N"}});
+
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.setPageLabels("Vertical", "A4", "Tradicional");
+    w.show();
+    QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.texts().join("|")));
+    auto* u = w.ui();
+    QCOMPARE(w.PremioAtual, QString("01"));
+    QVERIFY(!w.unsaved());
+    QVERIFY(u->IMG_FUNDOA4->isVisible());
+    QCOMPARE(w.ArquivoImagemFundo, art);
+    QVERIFY(u->RadioButton10->isChecked());
+    QCOMPARE(u->LBL_FORMATO->text(), QString("A4"));
+    QCOMPARE(u->Cartela_TotalPrep->text(), QString("/020"));
+    QCOMPARE(w.NumQuadros, quint8(5));
+
+    auto store = f.store();
+    for (int b = 1; b <= 5; ++b) {
+        const auto row = store.require(LayoutRowKey::of(5, b, "A4", 0, 1));
+        for (int c = 1; c <= 5; ++c) {
+            for (int r = 1; r <= 5; ++r) {
+                QLabel* l = w.numberLabel(b, c, r);
+                QVERIFY(l->isVisible());
+                QCOMPARE(l->x(), layoutoffsets::toSurface(QString("COL%1").arg(c), row.col[c - 1]));
+                QCOMPARE(l->y(), layoutoffsets::toSurface(QString("LINHA%1").arg(r), row.linha[r - 1]));
+            }
+        }
+    }
+    QVERIFY(!w.numberLabel(6, 1, 1)->isVisible());
+    QCOMPARE(w.numberLabel(1, 3, 3)->text(), QString("13"));
+    const auto first = store.require(LayoutRowKey::firstRow(5, "A4", 0));
+    QCOMPARE(u->Cartela_cab->pos(), QPoint(*first.cabCol, first.cabLin - 6));
+    QCOMPARE(u->Cartela_rod->pos(), QPoint(*first.rodCol, first.rodLin - 6));
+    QVERIFY(u->Cartela_cab->isVisible());
+    // The five prize buttons are in use, prize 1 selected; the others are not.
+    QCOMPARE(w.prizeCaption(1)->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(w.prizeCaption(6)->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(!w.prizeCaption(11)->isVisible());
+    QVERIFY(w.grab().save(grabPath("unt_pos_75x25_a4.png")));
+}
+
+// Opening the designer and closing it again changes no table file and writes no INI.
+void TestPos::openingAndClosingWritesNothing()
+{
+    Fixture f(20, 3, 1, "A5");
+    const QByteArray before = f.tableBytes();
+    testsupport::MessageRecorder recorder;
+    {
+        TForm_pos w(f.context);
+        w.show();
+        w.close();
+    }
+    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(f.tableBytes(), before);
+    QVERIFY(!QFile::exists(f.folder.file("DadosGerarImp.ini")));
+}
+
+void TestPos::prizeClickMarksNothing()
+{
+    Fixture f(20, 3, 1, "A5");
+    const QByteArray before = f.tableBytes();
+    TForm_pos w(f.context);
+    w.show();
+    QCOMPARE(w.prizeCaption(7)->text(), QString("2D"));
+    w.LBL_PClick(7);
+    QCOMPARE(w.PremioAtual, QString("2D"));
+    QCOMPARE(w.ConjuntoAtual, QString("CONJ_2"));
+    QCOMPARE(w.QuadroDoPremioAtual(), 5);
+    QCOMPARE(w.NumQuadros, quint8(6));
+    QVERIFY(!w.unsaved());
+    // A button not in use does nothing.
+    w.LBL_PClick(4);
+    QCOMPARE(w.PremioAtual, QString("2D"));
+    w.close();
+    QCOMPARE(f.tableBytes(), before);
+}
+
+// Saving while block "3D" is edited: the card-level fields on the page's first row, the
+// block fields on (3, 3, A5, DUPLA, C2), and DadosGerarImp.ini with the three indexes.
+void TestPos::saveWritesBothRowsAndTheIni()
+{
+    Fixture f(20, 3, 1, "A5", 1);
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    w.LBL_PClick(8);
+    QCOMPARE(w.PremioAtual, QString("3D"));
+    u->ED_POS_CAB_LIN->setText("120");
+    u->ED_POS_CAB_COL->setText("40");
+    QVERIFY(w.unsaved());
+    QCOMPARE(u->Cartela_cab->pos(), QPoint(40, 120));
+    u->CMB_LIN->setCurrentIndex(1);
+    w.CMB_LINSelect();
+    u->ED_LIN->setText("300");
+    QCOMPARE(w.QuadroDoPremioAtual(), 6);
+    QCOMPARE(w.numberLabel(6, 4, 2)->y(), 300);
+    u->cmb_fonte->setEditText("18");
+    w.botaoSalvarAtivoClick();
+    QVERIFY(!w.unsaved());
+
+    auto store = f.store();
+    const auto first = store.require(LayoutRowKey::firstRow(3, "A5", 1));
+    QCOMPARE(first.cabLin, 126);
+    QCOMPARE(first.cabCol.value_or(0), 40);
+    const auto block = store.require(LayoutRowKey::of(3, 3, "A5", 1, 2));
+    QCOMPARE(block.linha[1], 306);
+    QCOMPARE(block.fonte.value_or(0), 18);
+    QCOMPARE(block.col[0], w.PosColuna[0] - 4);
+    QVERIFY(store.require(LayoutRowKey::of(3, 3, "A5", 1, 2)).cabLin != 126);
+
+    platform::IniFile ini(f.folder.file("DadosGerarImp.ini"));
+    QCOMPARE(ini.readInteger("DadosTelaGerarImp", "TIPO", -9), 1);
+    QCOMPARE(ini.readInteger("DadosTelaGerarImp", "FORMATO", -9), 1);
+    QCOMPARE(ini.readInteger("DadosTelaGerarImp", "DISPOSICAO", -9), 1);
+}
+
+void TestPos::badFieldStopsTheSaveWithoutWriting()
+{
+    Fixture f(15, 2);
+    TForm_pos w(f.context);
+    w.show();
+    const QByteArray before = f.tableBytes();
+    testsupport::MessageRecorder recorder;
+    w.ui()->ED_POS_CAB_COL->setText("55");
+    w.ui()->cmb_fonte->setEditText("dez");
+    QVERIFY(!platform::guarded([&] { w.botaoSalvarAtivoClick(); }));
+    QCOMPARE(recorder.texts().last(), QString("'dez' não é um número inteiro válido."));
+    QVERIFY(w.unsaved());
+    QCOMPARE(f.tableBytes(), before);
+    QVERIFY(!QFile::exists(f.folder.file("DadosGerarImp.ini")));
+}
+
+// "TD" in the column list moves the five columns by the difference typed.
+void TestPos::allColumnsMove()
+{
+    Fixture f(20, 1);
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    const int start[5] = {18, 54, 90, 126, 162};
+    std::copy(std::begin(start), std::end(start), w.PosColuna);
+    u->CMB_COL->setCurrentIndex(5);
+    w.CMB_COLSelect();
+    QCOMPARE(u->ED_COL->text(), QString("18"));
+    u->ED_COL->setText("28");
+    QCOMPARE(QList<int>(std::begin(w.PosColuna), std::end(w.PosColuna)), QList<int>({28, 64, 100, 136, 172}));
+    QCOMPARE(w.numberLabel(1, 5, 1)->x(), 172);
+    QVERIFY(w.unsaved());
+    testsupport::MessageRecorder recorder;
+    recorder.answers << false;
+    w.close();
+}
+
+void TestPos::closingAsksOnlyWithChanges()
+{
+    Fixture f(10, 2);
+    testsupport::MessageRecorder recorder;
+    {
+        TForm_pos w(f.context);
+        w.show();
+        w.ui()->ED_POS_ROD_LIN->setText("700");
+        recorder.answers << true;
+        w.close();
+        QCOMPARE(recorder.messages.size(), 1);
+        QCOMPARE(
+            recorder.messages[0].text,
+            QString("Você fez alterações na personalização da cartela e não salvou, deseja salvar agora?"));
+        QCOMPARE(recorder.messages[0].caption, QString("Valtremonia 6.0"));
+        QVERIFY(recorder.messages[0].defaultYes);
+    }
+    QCOMPARE(f.store().require(LayoutRowKey::firstRow(2, "A4", 0)).rodLin, 706);
+    recorder.messages.clear();
+    {
+        TForm_pos w(f.context);
+        w.show();
+        w.close();
+    }
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+// A picture file that is gone when the designer opens keeps its stored path through a save.
+void TestPos::missingPictureKeepsItsPath()
+{
+    Fixture f(24, 2, 0, "A5");
+    const QString gone = f.folder.file("apagada.jpg");
+    f.store().update(LayoutRowKey::firstRow(2, "A5", 0), {{"Imagem_fundo", gone}, {"Modo_imagem", "E"}});
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    QVERIFY(recorder.messages.isEmpty());
+    QVERIFY(!w.ui()->img_fundoA5->isVisible());
+    w.ui()->ED_POS_CAB_COL->setText("33");
+    w.botaoSalvarAtivoClick();
+    const auto first = f.store().require(LayoutRowKey::firstRow(2, "A5", 0));
+    QCOMPARE(first.imagemFundo, gone);
+    QCOMPARE(first.modoImagem, QString("E"));
+}
+
+void TestPos::removingThePicture()
+{
+    Fixture f(20, 2, 0, "A5");
+    const QString art = f.folder.file("arte.png");
+    QImage img(50, 50, QImage::Format_RGB32);
+    img.fill(Qt::cyan);
+    QVERIFY(img.save(art));
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    QVERIFY(w.Open_figuraCanClose(art));
+    QVERIFY(w.ui()->img_fundoA5->isVisible());
+    QCOMPARE(w.ModoImagemFundo, QString("N"));
+    QCOMPARE(f.store().require(LayoutRowKey::firstRow(2, "A5", 0)).imagemFundo, art);
+    w.EmModoExtendido1Click();
+    QVERIFY(w.ui()->img_fundoA5->hasScaledContents());
+    QCOMPARE(f.store().require(LayoutRowKey::firstRow(2, "A5", 0)).modoImagem, QString("E"));
+
+    recorder.answers << false;
+    w.RemoverImagem1Click();
+    QCOMPARE(recorder.messages.last().text, QString("Deseja Realmente Remover a Imagem de Fundo?"));
+    QVERIFY(w.ui()->img_fundoA5->isVisible());
+    recorder.answers << true;
+    w.RemoverImagem1Click();
+    QVERIFY(!w.ui()->img_fundoA5->isVisible());
+    const auto first = f.store().require(LayoutRowKey::firstRow(2, "A5", 0));
+    QVERIFY(first.imagemFundo.isEmpty());
+    QVERIFY(first.modoImagem.isEmpty());
+}
+
+void TestPos::gridToggle()
+{
+    Fixture f(20, 1);
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    QVERIFY(u->grade->isVisible());
+    QCOMPARE(u->OcultarGrades1->text(), QString("&Ocultar Grades"));
+    w.OcultarGrades1Click();
+    QVERIFY(!u->grade->isVisible());
+    QVERIFY(!platform::Settings().readBool("Grade", true));
+    QVERIFY(u->BotaoGrade->isVisible());
+    w.OcultarGrades1Click();
+    QVERIFY(u->grade->isVisible());
+    QCOMPARE(u->OcultarGrades1->text(), QString("&Ocultar Grandes"));
+    QVERIFY(platform::Settings().readBool("Grade", false));
+}
+
+void TestPos::backgroundCases()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("apagada.jpg");
+    auto b = loadBackground(missing, "E");
+    QVERIFY(b.image.isNull());
+    QVERIFY(!b.error);
+    QCOMPARE(b.path, missing); // the stored path is kept
+    QCOMPARE(b.mode, QString("E"));
+
+    const QString broken = dir.filePath("quebrada.jpg");
+    QFile f(broken);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("isto não é uma imagem");
+    f.close();
+    b = loadBackground(broken, "N");
+    QVERIFY(b.image.isNull());
+    QVERIFY(b.error);
+    QCOMPARE(b.error->text,
+             "Houve um erro ao carregar essa imagem: " + broken +
+                 "     Tente excluí-la do Personalizador indo ao menu Opçõe/Arte de Fundo/Remover imagem");
+    QCOMPARE(b.error->caption, QString("Valtremonia"));
+    QCOMPARE(b.path, broken);
+
+    const QString good = dir.filePath("arte.png");
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::yellow);
+    QVERIFY(img.save(good));
+    b = loadBackground(good, "N");
+    QCOMPARE(b.image.size(), QSize(40, 30));
+    QVERIFY(!b.error);
+}
+
+// "Linha" stored in the settings: the line panel shows and every block is one line.
+void TestPos::linhaArrangement()
+{
+    Fixture f(10, 2);
+    f.store().update(LayoutRowKey::of(2, 1, "A4", 0, 1),
+                     {{"Pos_ColMod2", 40}, {"Pos_LinMod2", 300}, {"DLMod2", 35}});
+    platform::Settings().writeString("ConjNumeroMod", "Linha");
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    QCOMPARE(w.ModoConjNumero, QString("Linha"));
+    QVERIFY(u->RadioButton9->isChecked());
+    QVERIFY(u->Panel_mod2->isVisible());
+    QCOMPARE(u->Panel_mod2->pos(), QPoint(453, 27));
+    QCOMPARE(w.numberLabel(1, 1, 2)->pos(), QPoint(75, 300));
+    QCOMPARE(w.numberLabel(1, 5, 2)->pos(), QPoint(355, 300));
+    QCOMPARE(u->shp_quadroC->geometry(), QRect(42, 300, 341, 20));
+    QVERIFY(!w.numberLabel(1, 1, 3)->isVisible());
+    QVERIFY(!w.unsaved());
+    u->ed_espMod2->setText("20");
+    QCOMPARE(w.numberLabel(1, 5, 2)->x(), 40 + 9 * 20);
+    w.botaoSalvarAtivoClick();
+    QCOMPARE(f.store().require(LayoutRowKey::of(2, 1, "A4", 0, 1)).dlMod2, 20);
+}
+
+void TestPos::printHandsTheRequestOver()
+{
+    Fixture f(20, 3, 2);
+    std::optional<PrintRequest> got;
+    setPrintHandler(20, [&](const PrintRequest& r) { got = r; });
+    testsupport::MessageRecorder recorder;
+    {
+        TForm_pos w(f.context);
+        w.setPageLabels("Vertical", "A4", "Tripla");
+        w.show();
+        auto* u = w.ui();
+        w.ui()->ED_POS_CAB_COL->setText("44");
+        w.BOTAO_IMPRIMIRClick();
+        QVERIFY(!w.unsaved()); // opening the print panel saved the pending change
+        QVERIFY(u->Panel_impre_pos->isVisible());
+        u->Edit_DE->setText("5");
+        u->Edit_ATE->setText("21");
+        QVERIFY(!platform::guarded([&] { w.Img_botaoImprimirClick(); }));
+        QCOMPARE(
+            recorder.texts().last(),
+            QString("Quantidade de cartelas socilitada é superior à quantidade preparada para o bingo!"));
+        QVERIFY(!got);
+        u->Edit_ATE->setText("4");
+        w.Img_botaoImprimirClick();
+        QCOMPARE(recorder.texts().last(),
+                 QString("O Campo ATÉ: obrigatoriamente tem que ser igual ou superior ao campo DE:"));
+        u->Edit_ATE->setText("20");
+        u->check_NaoValid->setChecked(true);
+        w.Img_botaoImprimirClick();
+        QVERIFY(got);
+        QVERIFY(!u->Panel_impre_pos->isVisible());
+    }
+    setPrintHandler(20, {});
+    QCOMPARE(got->numQuadros, 9);
+    QCOMPARE(got->totalPremios, 3);
+    QCOMPARE(got->formato, QString("A4"));
+    QCOMPARE(got->de, 5);
+    QCOMPARE(got->ate, 20);
+    QVERIFY(got->naoValid);
+    QCOMPARE(got->modoConjNumero, QString("Bloco"));
+    QCOMPARE(got->totalCaption, QString("/020"));
+    // The request reads the saved rows.
+    const auto first = got->row(LayoutRowKey::firstRow(3, "A4", 2));
+    QVERIFY(first);
+    QCOMPARE(first->cabCol.value_or(0), 44);
+    QVERIFY(got->row(LayoutRowKey::of(3, 3, "A4", 2, 3)));
+}
+
+void TestPos::colourOfCardNumbersSavesAtOnce()
+{
+    Fixture f(20, 1);
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    TForm_pos::setColour(u->ColorBox2, 255);
+    w.ColorBox2Select();
+    QVERIFY(!w.unsaved());
+    QCOMPARE(u->Cartela_rod->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(f.store().require(LayoutRowKey::firstRow(1, "A4", 0)).corCr, 255);
+    // A size only marks the page.
+    u->cmb_fonterod->setEditText("22");
+    w.cmb_fonterodSelect();
+    QVERIFY(w.unsaved());
+    QCOMPARE(u->Cartela_rod->font().pointSize(), 22);
+    testsupport::MessageRecorder recorder;
+    recorder.answers << false;
+    w.close();
+}
+
+QTEST_MAIN(TestPos)
+#include "tst_pos.moc"
