@@ -5,18 +5,14 @@
 #include "platform/messages.h"
 #include "shell/dm_bingo.h"
 #include "shell/login/loginrules.h"
-#include "shell/login/passwordhash.h"
+#include "shell/login/unt_login.h"
 #include "shell/tform1base.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QGroupBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -31,64 +27,6 @@ const QString kNovo = QStringLiteral("Novo");
 const QString kCancelar = QStringLiteral("Cancelar");
 // The product caption of the two switch notices, spelt as the program always showed it.
 const QString kValtemonia = QStringLiteral("Valtemonia");
-
-enum class Arrow { First, Prior, Next, Last };
-
-// Navigator glyphs, drawn here: a triangle, with a bar for first and last.
-QIcon arrowIcon(Arrow arrow)
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x1F, 0x3A, 0x5F));
-    const bool left = arrow == Arrow::First || arrow == Arrow::Prior;
-    QPainterPath tri;
-    if (left) {
-        tri.moveTo(12, 3);
-        tri.lineTo(12, 13);
-        tri.lineTo(5, 8);
-    } else {
-        tri.moveTo(4, 3);
-        tri.lineTo(4, 13);
-        tri.lineTo(11, 8);
-    }
-    tri.closeSubpath();
-    p.drawPath(tri);
-    if (arrow == Arrow::First)
-        p.drawRect(QRectF(2.5, 3, 2, 10));
-    if (arrow == Arrow::Last)
-        p.drawRect(QRectF(11.5, 3, 2, 10));
-    return QIcon(pm);
-}
-
-// The help image: a yellow round sign with a question mark.
-QPixmap helpPicture()
-{
-    QPixmap pm(34, 34);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x8A, 0x6D, 0x00), 1.5));
-    p.setBrush(QColor(0xFF, 0xD5, 0x3D));
-    p.drawEllipse(QRectF(1.5, 1.5, 31, 31));
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setBold(true);
-    f.setPixelSize(22);
-    p.setFont(f);
-    p.setPen(QColor(0x3A, 0x2A, 0x00));
-    p.drawText(QRectF(0, 0, 34, 34), Qt::AlignCenter, QStringLiteral("?"));
-    return pm;
-}
-
-QLabel* caption(const QString& text, QWidget* parent, int x, int y, int w = 200)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(x, y, w, 18);
-    l->setStyleSheet(QStringLiteral("font: bold 9pt 'Liberation Sans'; color: #1F3A5F;"));
-    return l;
-}
 
 bool isEnter(QEvent* event)
 {
@@ -105,11 +43,10 @@ TForm_CadLogin::TForm_CadLogin(TForm1Base& form, QWidget* parent)
       m_table(new data::Table(dm->Database1, QStringLiteral("CadastroLogin.DB"), this)),
       m_switch(dm->programFolder())
 {
-    setObjectName(QStringLiteral("Form_CadLogin"));
-    setWindowTitle(QStringLiteral("VALTREMONIA [ LOGIN/SENHA ]"));
-    setFixedSize(685, 521);
-    setModal(true);
-    buildControls();
+    loadLoginImages();
+    setupUi(this);
+    Mask_senha2->hide();
+    connectControls();
     if (parent) {
         const QRect p = parent->frameGeometry();
         move(p.center() - rect().center());
@@ -118,95 +55,11 @@ TForm_CadLogin::TForm_CadLogin(TForm1Base& form, QWidget* parent)
 
 TForm_CadLogin::~TForm_CadLogin() = default;
 
-void TForm_CadLogin::buildControls()
+void TForm_CadLogin::connectControls()
 {
-    LBL_TITULO = new QLabel(QStringLiteral("CADASTRO DE USUÁRIOS"), this);
-    LBL_TITULO->setObjectName(QStringLiteral("LBL_TITULO"));
-    LBL_TITULO->setGeometry(0, 0, 685, 44);
-    LBL_TITULO->setStyleSheet(QStringLiteral(
-        "background: #1F3A5F; color: white; font: bold 14pt 'Liberation Sans'; padding-left: 16px;"));
-
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(636, 5, 34, 34);
-    Image1->setPixmap(helpPicture());
-    Image1->setToolTip(QStringLiteral("Leia essa Dica!"));
-    Image1->setCursor(Qt::PointingHandCursor);
-    Image1->installEventFilter(this);
-
-    auto button = [this](const QString& name, const QString& text, int x) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setGeometry(x, 56, 92, 30);
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        return b;
-    };
-    btn_novo = button(QStringLiteral("btn_novo"), kNovo, 16);
-    btn_salvar = button(QStringLiteral("btn_salvar"), QStringLiteral("Salvar"), 114);
-    Btn_excluir = button(QStringLiteral("Btn_excluir"), QStringLiteral("Excluir"), 212);
-
-    DBNavigator1 = new QWidget(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->setGeometry(537, 56, 132, 30);
-    auto navButton = [this](const QString& name, Arrow arrow, int x, const QString& hint) {
-        auto* b = new QToolButton(DBNavigator1);
-        b->setObjectName(name);
-        b->setGeometry(x, 0, 33, 30);
-        b->setIcon(arrowIcon(arrow));
-        b->setToolTip(hint);
-        return b;
-    };
-    nav_primeiro = navButton(QStringLiteral("nav_primeiro"), Arrow::First, 0, QStringLiteral("Primeiro"));
-    nav_anterior = navButton(QStringLiteral("nav_anterior"), Arrow::Prior, 33, QStringLiteral("Anterior"));
-    nav_proximo = navButton(QStringLiteral("nav_proximo"), Arrow::Next, 66, QStringLiteral("Próximo"));
-    nav_ultimo = navButton(QStringLiteral("nav_ultimo"), Arrow::Last, 99, QStringLiteral("Último"));
-
-    caption(QStringLiteral("NOME DO USUÁRIO"), this, 16, 98);
-    DBEdit1 = new QLineEdit(this);
-    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    DBEdit1->setGeometry(16, 116, 330, 26);
-    DBEdit1->setMaxLength(UsersTable::kNomeWidth);
-
-    caption(QStringLiteral("NÍVEL:"), this, 362, 98);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(362, 116, 160, 26);
-    ComboBox1->addItems({kNivelAdministrador, kNivelOperador});
-    ComboBox1->setCurrentIndex(-1);
-
-    caption(QStringLiteral("SENHA"), this, 16, 150);
-    auto passwordBox = [this](const QString& name, int x) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setGeometry(x, 168, 160, 26);
-        e->setEchoMode(QLineEdit::Password);
-        e->setMaxLength(PasswordHash::kMaxLength);
-        e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-        return e;
-    };
-    Mask_senha1 = passwordBox(QStringLiteral("Mask_senha1"), 16);
-    Mask_senha2 = passwordBox(QStringLiteral("Mask_senha2"), 186);
-    Mask_senha2->setPlaceholderText(QStringLiteral("Repita a senha"));
-    Mask_senha2->hide();
-
-    GroupBox1 = new QGroupBox(QStringLiteral("Controle de Permissões"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(16, 206, 653, 202);
-    GroupBox1->setStyleSheet(QStringLiteral("QGroupBox { font: bold 9pt 'Liberation Sans'; color: #1F3A5F; }"
-                                            " QCheckBox { font: 9pt 'Liberation Sans'; color: black; }"));
-    QCheckBox** members[] = {&chk_cadBingo, &chk_conferencia, &chk_GerImprimir, &chk_Validador,
-                             &chk_Rifas,    &chk_Ingresso,    &chk_Sorteio,     &chk_caixa,
-                             &chk_Baixa,    &chk_CadVend,     &Chk_eventos,     &chk_Importar};
-    const auto& fields = permissionFields();
-    for (int i = 0; i < fields.size(); ++i) {
-        const PermissionField& f = fields.at(i);
-        auto* box = new QCheckBox(f.caption, GroupBox1);
-        box->setObjectName(f.checkBox);
-        const bool left = i < 7;
-        box->setGeometry(left ? 16 : 336, 26 + (left ? i : i - 7) * 24, 306, 22);
-        box->setTristate(f.grey);
-        *members[i] = box;
+    for (const PermissionField& f : permissionFields()) {
+        auto* box = GroupBox1->findChild<QCheckBox*>(f.checkBox);
+        Q_ASSERT(box);
         m_boxes.insert(f.field, box);
         connect(box, &QCheckBox::clicked, this, [this, box, grey = f.grey] {
             // A box that shows a blank value grey becomes a two-state box once clicked,
@@ -217,32 +70,7 @@ void TForm_CadLogin::buildControls()
         });
     }
 
-    LBL_NOTA = new QLabel(this);
-    LBL_NOTA->setObjectName(QStringLiteral("LBL_NOTA"));
-    LBL_NOTA->setGeometry(16, 416, 653, 58);
-    LBL_NOTA->setWordWrap(true);
-    LBL_NOTA->setStyleSheet(QStringLiteral("background: #FFF6A8; border: 1px solid #C9B640; color: #3A3000;"
-                                           " font: 8pt 'Liberation Sans'; padding: 4px 8px;"));
-    LBL_NOTA->setText(QStringLiteral("O cadastro de usuários é opcional: serve quando várias pessoas mexem "
-                                     "no programa. Obrigatório é somente o "
-                                     "Cadastro do Bingo. Senhas só com números são mais fáceis de lembrar. "
-                                     "Atenção: uma senha esquecida não tem "
-                                     "como ser recuperada, só reinstalando o programa."));
-
-    auto* foot = new QLabel(
-        QStringLiteral("Ativar/Desativar o Controle de Acesso ao Sistema via Login/Senha ==>"), this);
-    foot->setGeometry(16, 484, 540, 26);
-    foot->setStyleSheet(QStringLiteral("font: bold 9pt 'Liberation Sans'; color: #1F3A5F;"));
-    BTN_ATIVARLOGIN = new QPushButton(kAtivar, this);
-    BTN_ATIVARLOGIN->setObjectName(QStringLiteral("BTN_ATIVARLOGIN"));
-    BTN_ATIVARLOGIN->setGeometry(569, 482, 100, 30);
-    BTN_ATIVARLOGIN->setAutoDefault(false);
-
-    setTabOrder(DBEdit1, ComboBox1);
-    setTabOrder(ComboBox1, Mask_senha1);
-    setTabOrder(Mask_senha1, Mask_senha2);
-    setTabOrder(Mask_senha2, btn_salvar);
-
+    Image1->installEventFilter(this);
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit1, ComboBox1, Mask_senha1, Mask_senha2})
         w->installEventFilter(this);
 
@@ -639,15 +467,6 @@ bool TForm_CadLogin::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TForm_CadLogin::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), QColor(0xEE, 0xF1, 0xF5));
-    p.setPen(QColor(0xB8, 0xC2, 0xCE));
-    p.drawLine(16, 476, width() - 16, 476);
-    p.drawLine(16, 94, width() - 16, 94);
 }
 
 } // namespace shell

@@ -2,18 +2,11 @@
 
 #include "shell/login/loginswitch.h"
 #include "shell/login/users.h"
+#include "ui_unt_cadlogin.h"
 
 #include <QDialog>
 #include <QList>
 #include <QMap>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
 
 namespace data {
 class Table;
@@ -28,42 +21,13 @@ class TForm1Base;
 // time; the navigator moves between them in the table's order. The password boxes always
 // open empty: a stored password is never shown, and it stays as it is unless a new one is
 // typed.
-class TForm_CadLogin : public QDialog
+// Its components, with their names, geometry, captions and fonts, are in unt_cadlogin.ui.
+class TForm_CadLogin : public QDialog, public Ui::TForm_CadLogin
 {
     Q_OBJECT
 public:
     explicit TForm_CadLogin(TForm1Base& form, QWidget* parent = nullptr);
     ~TForm_CadLogin() override;
-
-    QLabel* LBL_TITULO;
-    QPushButton* btn_novo;
-    QPushButton* btn_salvar;
-    QPushButton* Btn_excluir;
-    QWidget* DBNavigator1;
-    QToolButton* nav_primeiro;
-    QToolButton* nav_anterior;
-    QToolButton* nav_proximo;
-    QToolButton* nav_ultimo;
-    QLineEdit* DBEdit1;   // name
-    QComboBox* ComboBox1; // level
-    QLineEdit* Mask_senha1;
-    QLineEdit* Mask_senha2; // repeat box
-    QGroupBox* GroupBox1;   // "Controle de Permissões"
-    QCheckBox* chk_cadBingo;
-    QCheckBox* chk_conferencia;
-    QCheckBox* chk_GerImprimir;
-    QCheckBox* chk_Validador;
-    QCheckBox* chk_Rifas;
-    QCheckBox* chk_Ingresso;
-    QCheckBox* chk_Sorteio;
-    QCheckBox* chk_caixa;
-    QCheckBox* chk_Baixa;
-    QCheckBox* chk_CadVend;
-    QCheckBox* Chk_eventos;
-    QCheckBox* chk_Importar;
-    QLabel* Image1; // help
-    QLabel* LBL_NOTA;
-    QPushButton* BTN_ATIVARLOGIN;
 
     // Set when the window opened on an empty users table, cleared once a user is created.
     bool PrimeiroUsuario = false;
@@ -96,11 +60,10 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls();
+    void connectControls();
     void reloadRows(qint64 selectId);
     void showRow(int index);
     void clearFields();

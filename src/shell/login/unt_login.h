@@ -1,32 +1,27 @@
 #pragma once
 
 #include "shell/login/loginrules.h"
+#include "ui_unt_login.h"
 
 #include <QDialog>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace shell {
 
 class TForm1Base;
 
+// Makes the login and users windows' pictures available (they are resources of this
+// library); the windows call it before building their components.
+void loadLoginImages();
+
 // The login dialog: the user is picked from the users table and types the password. Three
 // failed tries in one showing end the program; "Cancelar" ends it too, except while
 // switching users. The login gate shows it modally and reads encerraPrograma() afterwards.
-class TForm_login : public QDialog
+// Its components are in unt_login.ui.
+class TForm_login : public QDialog, public Ui::TForm_login
 {
     Q_OBJECT
 public:
     explicit TForm_login(TForm1Base& form, QWidget* parent = nullptr);
-
-    QLabel* LBL_TITULO;
-    QComboBox* cmb_login;
-    QLineEdit* mask_senha;
-    QPushButton* BitBtn2;     // "Cancelar"
-    QPushButton* BTN_ACESSAR; // "Acessar"
 
     void FormShow();
     void BTN_ACESSARClick();
@@ -39,7 +34,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

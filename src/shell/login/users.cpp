@@ -48,24 +48,18 @@ QStringList writtenColumns()
 const QList<PermissionField>& permissionFields()
 {
     static const QList<PermissionField> fields = {
-        {"Bloq_CadBingo", "chk_cadBingo", "Permitir Acesso ao Cadastro do Bingo", "IMG_BLQ_CADASTRO", false},
-        {"Bloq_Confer", "chk_conferencia", "Permitir Acesso ao Sistema de Conferência", "IMG_BLQ_CONF",
-         false},
-        {"Bloq_GerarImp", "chk_GerImprimir", "Permitir Acesso a Gerar/Imprimir Cartelas",
-         "IMG_BLQ_GERAR_IMPRIMIR", false},
-        {"Bloq_Validar", "chk_Validador", "Permitir Acesso ao Validador de Cartelas", "IMG_BLQ_VALIDAR",
-         false},
-        {"Bloq_CadRifa", "chk_Rifas", "Permitir Acesso a Criação de Rifas", "IMG_BLQ_RIFA", false},
-        {"Bloq_Bilhete", "chk_Ingresso", "Permitir Acesso a Criação de Ingressos/Bilhetes",
-         "IMG_BLQ_INGRESSO", false},
-        {"Bloq_TelaSort", "chk_Sorteio", "Permitir Acesso ao Sorteio Eletrônico", "img_blq_sorteio", false},
-        {"Bloq_Caixa", "chk_caixa", "Permitir Acesso ao Movimento de Caixa", "", true},
-        {"Bloq_baixaCart", "chk_Baixa", "Permitir Acesso ao Controle de Baixa de Cartelas", "img_blq_baixa",
-         true},
-        {"Bloq_CadVend", "chk_CadVend", "Permitir Acesso ao Cadastro de Vendedores", "img_blq_vendedores",
-         true},
-        {"Bloq_GerarEvento", "Chk_eventos", "Permitir Acesso a Gerar Multiplos Eventos", "", false},
-        {"Bloq_ImportValid", "chk_Importar", "Permitir Acesso a Importar Validações de Cartelas", "", false},
+        {"Bloq_CadBingo", "chk_cadBingo", "IMG_BLQ_CADASTRO", false},
+        {"Bloq_Confer", "chk_conferencia", "IMG_BLQ_CONF", false},
+        {"Bloq_GerarImp", "chk_GerImprimir", "IMG_BLQ_GERAR_IMPRIMIR", false},
+        {"Bloq_Validar", "chk_Validador", "IMG_BLQ_VALIDAR", false},
+        {"Bloq_CadRifa", "chk_Rifas", "IMG_BLQ_RIFA", false},
+        {"Bloq_Bilhete", "chk_Ingresso", "IMG_BLQ_INGRESSO", false},
+        {"Bloq_TelaSort", "chk_Sorteio", "img_blq_sorteio", false},
+        {"Bloq_Caixa", "chk_caixa", "", true},
+        {"Bloq_baixaCart", "chk_Baixa", "img_blq_baixa", true},
+        {"Bloq_CadVend", "chk_CadVend", "img_blq_vendedores", true},
+        {"Bloq_GerarEvento", "Chk_eventos", "", false},
+        {"Bloq_ImportValid", "chk_Importar", "", false},
     };
     return fields;
 }

@@ -22,14 +22,12 @@ inline const QString kNivelAdministrador = QStringLiteral("Administrador");
 inline const QString kNivelOperador = QStringLiteral("Operador");
 
 // One guarded feature's permission: its column, the check box of the users window that
-// sets it, the check box's caption, the lock image of the main window that shows it refused
-// (empty when the feature has none) and whether the box has the grey third state that
-// clears the value.
+// sets it, the lock image of the main window that shows it refused (empty when the feature
+// has none) and whether the box has the grey third state that clears the value.
 struct PermissionField
 {
     QString field;
     QString checkBox;
-    QString caption;
     QString marker;
     bool grey = false;
 };
