@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -75,6 +77,72 @@ template <typename W> void whenModal(std::function<void(W*)> action)
     timer->start();
 }
 
+// Makes the users table unreadable as organisers meet it: deleted, overwritten with bytes
+// that are no table, or held by another program with an exclusive lock (released when
+// this goes).
+class UsersTableDamage
+{
+public:
+    UsersTableDamage(const QString& how, data::Table& table) : m_path(table.filePath())
+    {
+        table.database()->closeFile(table.tableName());
+        if (how == QLatin1String("missing")) {
+            m_ok = QFile::remove(m_path);
+        } else if (how == QLatin1String("garbage")) {
+            QFile f(m_path);
+            m_ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                   f.write(QByteArray("isto não é uma tabela ").repeated(200)) > 0;
+        } else if (how == QLatin1String("locked")) {
+            m_connection = QStringLiteral("lock#") + m_path;
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+            db.setDatabaseName(m_path);
+            m_ok = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        }
+    }
+    ~UsersTableDamage()
+    {
+        if (m_connection.isEmpty())
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+    bool ok() const { return m_ok; }
+    // The file's bytes now (empty when it is missing): a read that failed wrote nothing.
+    QByteArray bytes() const
+    {
+        QFile f(m_path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool exists() const { return QFileInfo::exists(m_path); }
+
+private:
+    QString m_path;
+    QString m_connection;
+    bool m_ok = false;
+};
+
+// A left click on the login image: true when the users window came up (it is closed at
+// once, without its closing checks).
+bool usersWindowOpens(TForm1Base& form)
+{
+    bool shown = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        if (auto* w = qobject_cast<TForm_CadLogin*>(QApplication::activeModalWidget())) {
+            shown = true;
+            w->done(QDialog::Rejected);
+        }
+    });
+    watch.start();
+    openUsersWindow(form);
+    return shown;
+}
+
 void login(TForm_login* dialog, const QString& nome, const QString& senha)
 {
     dialog->cmb_login->setCurrentIndex(dialog->cmb_login->findText(nome));
@@ -104,6 +172,9 @@ private Q_SLOTS:
     void permissionLoading_data();
     void permissionLoading();
     void missingUserBlocksEverything();
+    void unreadableUsersTable_data();
+    void unreadableUsersTable();
+    void nobodyAcceptedKeepsEverythingRefused();
     void operatorCannotOpenUsersWindow();
 
     void usersWindowOpensWithEmptyPasswordBoxes();
@@ -365,9 +436,9 @@ void TestLogin::emptyUsersTableWithLoginOn()
         texts.contains(QStringLiteral("O Sistema está sendo controlado por Login/Senha e não existe usuário "
                                       "cadastrado. Favor crie ao menos 1 usuário!")));
     QVERIFY(texts.contains(QStringLiteral("Usuário Criado com Sucesso!")));
-    // Nobody logged in; every feature stays open until a login is accepted.
+    // Nobody logged in, and now a user exists: nothing opens until somebody logs in.
     QCOMPARE(m_form->LoginAceito, quint8(0));
-    QCOMPARE(Bloq_CadBingo, QStringLiteral("1"));
+    QCOMPARE(Bloq_CadBingo, QStringLiteral("0"));
     QCOMPARE(m_form->ModoLogin, kModoSoRelerDados);
     QCoreApplication::processEvents();
     QCOMPARE(m_form->closes, 0);
@@ -530,6 +601,104 @@ void TestLogin::missingUserBlocksEverything()
     openUsersWindow(*m_form);
     QCOMPARE(m_messages->texts(), QStringList({kMsgAcessoBloqueado}));
     whenModal<TForm_login>([](TForm_login* d) { login(d, QStringLiteral("BETO"), QStringLiteral("2")); });
+    switchUser(*m_form, Qt::RightButton);
+    QCOMPARE(Bloq_CadBingo, QStringLiteral("1"));
+    QCOMPARE(m_form->NivelUsuario, kNivelAdministrador);
+}
+
+void TestLogin::unreadableUsersTable_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("loginOn");
+    QTest::addColumn<bool>("loggedIn");   // ANA logged in before (a re-read), or the start-up
+    QTest::addColumn<bool>("endProgram"); // the answer to the offer to end the program
+    for (const char* damage : {"missing", "garbage", "locked"}) {
+        QTest::addRow("%s, login on, start-up", damage) << damage << true << false << true;
+        QTest::addRow("%s, login on, re-read", damage) << damage << true << true << false;
+        QTest::addRow("%s, login off", damage) << damage << false << false << false;
+    }
+}
+
+// A users table that cannot be read leaves nothing open while the login is on: every
+// feature and the users window refused, nobody logged in, and the organiser is told which
+// file failed and may end the program. With the login off the table is not needed.
+void TestLogin::unreadableUsersTable()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, loginOn);
+    QFETCH(bool, loggedIn);
+    QFETCH(bool, endProgram);
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1"));
+    if (loginOn)
+        switchLoginOn();
+    if (loggedIn) {
+        m_form->LoginAceito = 1;
+        m_form->NomeUsuario = QStringLiteral("ANA");
+        m_form->ModoLogin = kModoSoRelerDados;
+        m_form->TForm1_ChecarUsoLogin();
+        QCOMPARE(Bloq_CadBingo, QStringLiteral("1"));
+    }
+    const QString path = m_form->tab_login->filePath();
+    UsersTableDamage damaged(damage, *m_form->tab_login);
+    QVERIFY(damaged.ok());
+    const QByteArray before = damaged.bytes();
+
+    m_messages->answers = {endProgram};
+    m_form->ModoLogin = loggedIn ? kModoSoRelerDados : kModoReabrirLogin;
+    m_form->TForm1_ChecarUsoLogin();
+
+    const QString expected = loginOn ? QStringLiteral("0") : QStringLiteral("1");
+    for (const QString* v : {&Bloq_CadBingo, &Bloq_GerarImp, &Bloq_Confer, &Bloq_Validar, &Bloq_CadRifa,
+                             &Bloq_Bilhete, &Bloq_baixaCart, &Bloq_CadVend, &Bloq_Caixa, &Bloq_TelaSort,
+                             &Bloq_GerarEvento, &m_form->Bloq_ImportValid})
+        QCOMPARE(*v, expected);
+    QCOMPARE(m_form->ModoLogin, kModoSoRelerDados);
+    QCOMPARE(m_form->LBL_NOMEUSUARIO->text(), QStringLiteral("Não Definido"));
+    QVERIFY(m_form->NomeUsuario.isEmpty());
+    QVERIFY(m_form->NivelUsuario.isEmpty());
+    QCOMPARE(damaged.bytes(), before);
+    QCOMPARE(damaged.exists(), damage != QLatin1String("missing"));
+    if (!loginOn) {
+        QVERIFY(m_messages->messages.isEmpty());
+        QCOMPARE(m_form->LoginAceito, quint8(1));
+        return;
+    }
+
+    QCOMPARE(m_form->LoginAceito, quint8(0));
+    QVERIFY(m_form->IMG_BLQ_CADASTRO->isVisible());
+    QCOMPARE(m_messages->messages.size(), 1);
+    const auto& asked = m_messages->messages.first();
+    QCOMPARE(asked.kind, Kind::Question);
+    QVERIFY2(asked.text.startsWith(QStringLiteral("Não foi possível ler o arquivo de usuários ") +
+                                   QDir::toNativeSeparators(path)),
+             qPrintable(asked.text));
+    QVERIFY(asked.text.contains(QStringLiteral("bloqueado")));
+    QVERIFY(asked.text.endsWith(QStringLiteral("Deseja encerrar o programa?")));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_form->closes, endProgram ? 1 : 0);
+
+    // Nor does the users window open.
+    QVERIFY(!usersWindowOpens(*m_form));
+    QCOMPARE(m_messages->messages.size(), 2);
+    QCOMPARE(m_messages->messages.last().kind, Kind::Warning);
+    QCOMPARE(m_messages->messages.last().text, usersFileUnreadable(path));
+}
+
+// With the login on and users stored, nobody logged in means nothing is open: the users
+// window is refused as well, until a user logs in by the right click.
+void TestLogin::nobodyAcceptedKeepsEverythingRefused()
+{
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1"));
+    switchLoginOn();
+    m_form->LoginAceito = 0;
+    m_form->ModoLogin = kModoSoRelerDados;
+    m_form->TForm1_ChecarUsoLogin();
+    QCOMPARE(Bloq_CadBingo, QStringLiteral("0"));
+    QCOMPARE(m_form->Bloq_ImportValid, QStringLiteral("0"));
+    QVERIFY(!usersWindowOpens(*m_form));
+    QCOMPARE(m_messages->texts(), QStringList({kMsgNinguemLogado}));
+
+    whenModal<TForm_login>([](TForm_login* d) { login(d, QStringLiteral("ANA"), QStringLiteral("1")); });
     switchUser(*m_form, Qt::RightButton);
     QCOMPARE(Bloq_CadBingo, QStringLiteral("1"));
     QCOMPARE(m_form->NivelUsuario, kNivelAdministrador);

@@ -494,18 +494,21 @@ void TestUsers::usersWindowAccess_data()
     QTest::addColumn<bool>("loginOn");
     QTest::addColumn<int>("loginAceito");
     QTest::addColumn<QString>("nivel");
+    QTest::addColumn<int>("users");       // -1: the table cannot be read
     QTest::addColumn<QString>("refusal"); // empty: opens
     const QString operador = QStringLiteral(
         "Somente usuarios com Nivel de ADMNISTRADOR tem permissão de acessar o Cadastro de Usuários.\n\n"
         "Seu Nivel atual: Operador");
-    QTest::newRow("login off") << false << 1 << ""
-                               << "";
-    QTest::newRow("administrator") << true << 1 << "Administrador"
-                                   << "";
-    QTest::newRow("operator") << true << 1 << "Operador" << operador;
-    QTest::newRow("nobody logged in yet") << true << 0 << ""
-                                          << "";
-    QTest::newRow("blocked") << true << 1 << "" << kMsgAcessoBloqueado;
+    const QString unreadable = usersFileUnreadable(QStringLiteral("/evento/CadastroLogin.DB"));
+    QTest::newRow("login off") << false << 1 << "" << 2 << "";
+    QTest::newRow("login off, unreadable") << false << 1 << "" << -1 << "";
+    QTest::newRow("administrator") << true << 1 << "Administrador" << 2 << "";
+    QTest::newRow("administrator, unreadable") << true << 1 << "Administrador" << -1 << "";
+    QTest::newRow("operator") << true << 1 << "Operador" << 2 << operador;
+    QTest::newRow("nobody logged in, no user yet") << true << 0 << "" << 0 << "";
+    QTest::newRow("nobody logged in, users exist") << true << 0 << "" << 2 << kMsgNinguemLogado;
+    QTest::newRow("nobody logged in, unreadable") << true << 0 << "" << -1 << unreadable;
+    QTest::newRow("blocked") << true << 1 << "" << 2 << kMsgAcessoBloqueado;
 }
 
 void TestUsers::usersWindowAccess()
@@ -513,8 +516,13 @@ void TestUsers::usersWindowAccess()
     QFETCH(bool, loginOn);
     QFETCH(int, loginAceito);
     QFETCH(QString, nivel);
+    QFETCH(int, users);
     QFETCH(QString, refusal);
-    QCOMPARE(usersWindowRefusal(loginOn, quint8(loginAceito), nivel).value_or(QString()), refusal);
+    const auto count = users < 0 ? std::nullopt : std::optional<int>(users);
+    QCOMPARE(usersWindowRefusal(loginOn, quint8(loginAceito), nivel, count,
+                                QStringLiteral("/evento/CadastroLogin.DB"))
+                 .value_or(QString()),
+             refusal);
 }
 
 QTEST_GUILESS_MAIN(TestUsers)

@@ -75,8 +75,21 @@ void showUserName(TForm1Base& form, const QString& nome, bool showBox)
                 w->show();
         }
     }
-    if (form.LBL_NOMEUSUARIO)
+    if (form.LBL_NOMEUSUARIO) {
+        // A stored name is shown as typed, never read as markup.
+        form.LBL_NOMEUSUARIO->setTextFormat(Qt::PlainText);
         form.LBL_NOMEUSUARIO->setText(nome);
+    }
+}
+
+// Nobody counts as logged in: the user's box reads "Não Definido" and the values are the
+// given ones.
+void clearUser(TForm1Base& form, const PermissionValues& values)
+{
+    form.NomeUsuario.clear();
+    form.NivelUsuario.clear();
+    showUserName(form, kNaoDefinido, false);
+    applyPermissions(form, values);
 }
 
 // Ends the program by closing the main window once the caller's handler has returned (the
@@ -86,25 +99,29 @@ void closeMainWindow(TForm1Base& form)
     QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
 }
 
-} // namespace
+QString usersPath(TForm1Base& form)
+{
+    return form.tab_login->filePath();
+}
 
-void checkLoginUse(TForm1Base& form)
+enum class GateEnd { Done, Closing, UserMissing };
+
+// The gate with the login on. Every feature is refused when this starts; only a
+// successful reading of the users table opens what the logged-in user may use.
+GateEnd runLoggedGate(TForm1Base& form, const LoginSwitch& loginSwitch)
 {
     form.tab_login->open();
     UsersTable users(*form.tab_login, form.scramblerKey());
-    const LoginSwitch loginSwitch(dm->programFolder());
 
-    bool encerrando = false;
-    switch (gateAction(form.ModoLogin, loginSwitch.isOn(), users.count())) {
+    switch (gateAction(form.ModoLogin, true, users.count())) {
     case GateAction::LoadOnly:
-        break;
     case GateAction::AcceptWithoutLogin:
-        form.LoginAceito = 1;
         break;
     case GateAction::AskLogin: {
         TForm_login dialog(form, &form);
         dialog.exec();
-        encerrando = dialog.encerraPrograma();
+        if (dialog.encerraPrograma())
+            return GateEnd::Closing;
         break;
     }
     case GateAction::NoUsers:
@@ -113,33 +130,71 @@ void checkLoginUse(TForm1Base& form)
         break;
     }
 
-    if (encerrando) {
+    // The switch is read again: the users window may have changed it.
+    if (!loginSwitch.isOn()) {
+        clearUser(form, allowEveryPermission());
+        return GateEnd::Done;
+    }
+    if (form.LoginAceito == 1) {
+        const auto user = users.find(form.NomeUsuario);
+        if (!user)
+            return GateEnd::UserMissing;
+        form.NivelUsuario = user->nivel;
+        showUserName(form, user->nome, true);
+        applyPermissions(form, user->permissoes);
+        return GateEnd::Done;
+    }
+    // Nobody accepted. While no user exists there is nobody to keep out and the features
+    // stay open until the first user logs in; once users exist, a login is needed.
+    clearUser(form, users.count() == 0 ? allowEveryPermission() : refuseEveryPermission());
+    return GateEnd::Done;
+}
+
+} // namespace
+
+void checkLoginUse(TForm1Base& form)
+{
+    const LoginSwitch loginSwitch(dm->programFolder());
+    if (!loginSwitch.isOn()) {
+        // Nothing to ask and nothing to read: the users table is not needed.
+        if (gateAction(form.ModoLogin, false, 0) == GateAction::AcceptWithoutLogin)
+            form.LoginAceito = 1;
+        clearUser(form, allowEveryPermission());
+        form.ModoLogin = kModoSoRelerDados;
+        return;
+    }
+
+    // Fail closed: every feature is refused until the gate has read what the user may use.
+    applyPermissions(form, refuseEveryPermission());
+    GateEnd end = GateEnd::Done;
+    try {
+        end = runLoggedGate(form, loginSwitch);
+    } catch (...) {
+        // The users table is missing, damaged or held by another program: nobody can be
+        // checked, so nobody is logged in and every feature stays refused.
+        form.LoginAceito = 0;
+        clearUser(form, refuseEveryPermission());
+        form.ModoLogin = kModoSoRelerDados;
+        if (platform::messages::question(usersFileUnreadableAtGate(usersPath(form)),
+                                         platform::messages::kValtremonia, &form, true))
+            closeMainWindow(form);
+        return;
+    }
+
+    switch (end) {
+    case GateEnd::Done:
+        break;
+    case GateEnd::Closing:
         // Nothing stays open while the program closes.
         applyPermissions(form, refuseEveryPermission());
         form.ModoLogin = kModoSoRelerDados;
         closeMainWindow(form);
         return;
-    }
-
-    // The switch is read again: the users window may have changed it.
-    if (loginSwitch.isOn() && form.LoginAceito == 1) {
-        const auto user = users.find(form.NomeUsuario);
-        if (!user) {
-            // The logged-in user's row is gone (renamed or deleted): every feature stays
-            // refused and nobody counts as logged in until a user logs in again.
-            applyPermissions(form, refuseEveryPermission());
-            form.NomeUsuario.clear();
-            form.NivelUsuario.clear();
-            showUserName(form, kNaoDefinido, false);
-            throw common::UserError(kMsgAcessoBloqueado);
-        }
-        form.NivelUsuario = user->nivel;
-        showUserName(form, user->nome, true);
-        applyPermissions(form, user->permissoes);
-    } else {
-        form.NivelUsuario.clear();
-        showUserName(form, kNaoDefinido, false);
-        applyPermissions(form, allowEveryPermission());
+    case GateEnd::UserMissing:
+        // The logged-in user's row is gone (renamed or deleted): every feature stays
+        // refused and nobody counts as logged in until a user logs in again.
+        clearUser(form, refuseEveryPermission());
+        throw common::UserError(kMsgAcessoBloqueado);
     }
     form.ModoLogin = kModoSoRelerDados;
 }
@@ -147,7 +202,17 @@ void checkLoginUse(TForm1Base& form)
 void openUsersWindow(TForm1Base& form)
 {
     const LoginSwitch loginSwitch(dm->programFolder());
-    if (const auto refusal = usersWindowRefusal(loginSwitch.isOn(), form.LoginAceito, form.NivelUsuario)) {
+    const bool loginOn = loginSwitch.isOn();
+    std::optional<int> userCount;
+    if (loginOn) {
+        try {
+            userCount = UsersTable(*form.tab_login, form.scramblerKey()).count();
+        } catch (...) {
+            // Unreadable: the rule refuses unless an administrator is logged in.
+        }
+    }
+    if (const auto refusal =
+            usersWindowRefusal(loginOn, form.LoginAceito, form.NivelUsuario, userCount, usersPath(form))) {
         platform::messages::warning(*refusal, platform::messages::kValtremonia, &form);
         return;
     }

@@ -3,6 +3,8 @@
 #include "shell/login/passwordhash.h"
 #include "shell/login/permissions.h"
 
+#include <QDir>
+
 namespace shell {
 
 GateAction gateAction(const QString& modo, bool loginOn, int userCount)
@@ -45,17 +47,37 @@ LoginAttempts::Result LoginAttempts::attempt(const std::optional<UserRecord>& us
     return m_failures >= kMaxFailures ? Result::EndProgram : Result::TryAgain;
 }
 
-std::optional<QString> usersWindowRefusal(bool loginOn, quint8 loginAceito, const QString& nivelUsuario)
+std::optional<QString> usersWindowRefusal(bool loginOn, quint8 loginAceito, const QString& nivelUsuario,
+                                          std::optional<int> userCount, const QString& usersPath)
 {
-    if (nivelUsuario == kNivelAdministrador)
+    if (!loginOn || nivelUsuario == kNivelAdministrador)
+        return std::nullopt;
+    if (!nivelUsuario.isEmpty())
+        return QStringLiteral(
+                   "Somente usuarios com Nivel de ADMNISTRADOR tem permissão de acessar o Cadastro "
+                   "de Usuários.\n\nSeu Nivel atual: ") +
+               nivelUsuario;
+    if (!userCount)
+        return usersFileUnreadable(usersPath);
+    if (*userCount == 0)
         return std::nullopt;
     // A login accepted earlier whose user's row has gone leaves no level: the access stays
     // blocked, the users window included, until a user logs in again.
-    if (nivelUsuario.isEmpty())
-        return loginOn && loginAceito == 1 ? std::optional<QString>(kMsgAcessoBloqueado) : std::nullopt;
-    return QStringLiteral("Somente usuarios com Nivel de ADMNISTRADOR tem permissão de acessar o Cadastro de "
-                          "Usuários.\n\nSeu Nivel atual: ") +
-           nivelUsuario;
+    return loginAceito == 1 ? kMsgAcessoBloqueado : kMsgNinguemLogado;
+}
+
+QString usersFileUnreadable(const QString& path)
+{
+    return QStringLiteral("Não foi possível ler o arquivo de usuários %1.\n\nO acesso aos recursos do "
+                          "Valtremonia fica bloqueado até que esse arquivo possa ser lido. Verifique se ele "
+                          "existe, se não está aberto em outro programa, ou restaure-o com a Cópia de "
+                          "Segurança (Backup).")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString usersFileUnreadableAtGate(const QString& path)
+{
+    return usersFileUnreadable(path) + QStringLiteral("\n\nDeseja encerrar o programa?");
 }
 
 } // namespace shell

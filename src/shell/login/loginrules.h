@@ -24,6 +24,14 @@ inline const QString kMsgAcessoBloqueado =
                    "encerrar o sistema "
                    "ou clicar com o Botão Direito no Botão de LOGIN para fazer uma nova leitura do usuario!");
 inline const QString kMsgSenhaInvalida = QStringLiteral("Senha Inválida");
+inline const QString kMsgNinguemLogado = QStringLiteral(
+    "Acesso Bloqueado. Nenhum usuário entrou no sistema. Para acessar o Cadastro de Usuários, clique com o "
+    "Botão Direito no Botão de LOGIN e entre com um usuário de Nível Administrador.");
+
+// The users table could not be read (missing, damaged or held by another program): what
+// the user is told, naming the file. The gate adds the offer to end the program.
+QString usersFileUnreadable(const QString& path);
+QString usersFileUnreadableAtGate(const QString& path);
 
 // What a gate call does before it loads the values.
 enum class GateAction {
@@ -64,8 +72,11 @@ private:
     int m_failures = 0;
 };
 
-// Who may open the users window: anybody while the login is off or before anybody logged
-// in; otherwise administrators only. Returns the refusal's text, or nothing when allowed.
-std::optional<QString> usersWindowRefusal(bool loginOn, quint8 loginAceito, const QString& nivelUsuario);
+// Who may open the users window: anybody while the login is off; with the login on,
+// administrators, or anybody while the users table is empty (somebody has to create the
+// first user). Nobody else while nobody is accepted, nor when the table cannot be read
+// (`userCount` empty). Returns the refusal's text, or nothing when allowed.
+std::optional<QString> usersWindowRefusal(bool loginOn, quint8 loginAceito, const QString& nivelUsuario,
+                                          std::optional<int> userCount, const QString& usersPath);
 
 } // namespace shell
