@@ -17,6 +17,8 @@ bool deliver(const Message& m, QWidget* parent)
         return g_sink(m);
     QMessageBox box(parent);
     box.setWindowTitle(m.caption);
+    // Texts carry names and values as typed or stored: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(m.text);
     switch (m.kind) {
     case Kind::Plain:

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -125,6 +127,40 @@ private:
     bool m_ok = false;
 };
 
+// A folder nobody may write into while this lives: its permissions taken away and, for the
+// superuser whom permissions do not stop, the immutable attribute set.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString& path) : m_path(path), m_permissions(QFile::permissions(path))
+    {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::ExeOther);
+        QFile probe(QDir(path).filePath(QStringLiteral("probe.tmp")));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.close();
+            probe.remove();
+            m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+        }
+        m_readOnly = !probe.open(QIODevice::WriteOnly);
+        if (!m_readOnly)
+            probe.remove();
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+        QFile::setPermissions(m_path, m_permissions);
+    }
+    bool isReadOnly() const { return m_readOnly; }
+
+private:
+    QString m_path;
+    QFile::Permissions m_permissions;
+    bool m_immutable = false;
+    bool m_readOnly = false;
+};
+
 // A left click on the login image: true when the users window came up (it is closed at
 // once, without its closing checks).
 bool usersWindowOpens(TForm1Base& form)
@@ -175,6 +211,9 @@ private Q_SLOTS:
     void unreadableUsersTable_data();
     void unreadableUsersTable();
     void nobodyAcceptedKeepsEverythingRefused();
+    void closingTheDialogIsCancelar_data();
+    void closingTheDialogIsCancelar();
+    void markupInANameShowsLiterally();
     void operatorCannotOpenUsersWindow();
 
     void usersWindowOpensWithEmptyPasswordBoxes();
@@ -190,6 +229,11 @@ private Q_SLOTS:
     void switchOnAndOff();
     void markerFileShowsDesativar();
     void closingRules();
+    void closingWithUnreadableTable_data();
+    void closingWithUnreadableTable();
+    void blankNameRefusedInWindow();
+    void switchInReadOnlyFolder_data();
+    void switchInReadOnlyFolder();
     void grabWindows();
 
 private:
@@ -704,6 +748,88 @@ void TestLogin::nobodyAcceptedKeepsEverythingRefused()
     QCOMPARE(m_form->NivelUsuario, kNivelAdministrador);
 }
 
+void TestLogin::closingTheDialogIsCancelar_data()
+{
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<QString>("logado"); // the user logged in before; empty right after switching on
+    QTest::addColumn<bool>("escape");    // Esc, or the "Cancelar" button
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("Esc after switching on") << "ReabrirLogin"
+                                            << "" << true << true;
+    QTest::newRow("Cancelar after switching on") << "ReabrirLogin"
+                                                 << "" << false << true;
+    QTest::newRow("Esc at start-up") << "ReabrirLogin"
+                                     << "" << true << true;
+    QTest::newRow("Esc on a user switch") << "TrocaLogin"
+                                          << "ANA" << true << false;
+    QTest::newRow("Cancelar on a user switch") << "TrocaLogin"
+                                               << "ANA" << false << false;
+}
+
+// Closing the login dialog with Esc is "Cancelar": right after the login was switched on
+// (the login off had accepted everybody, with no name) it ends the program instead of
+// blaming a renamed user; on a user switch it keeps the user.
+void TestLogin::closingTheDialogIsCancelar()
+{
+    QFETCH(QString, modo);
+    QFETCH(QString, logado);
+    QFETCH(bool, escape);
+    QFETCH(bool, ends);
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1"));
+    switchLoginOn();
+    m_form->LoginAceito = 1;
+    m_form->NomeUsuario = logado;
+    m_form->NivelUsuario = logado.isEmpty() ? QString() : kNivelAdministrador;
+    whenModal<TForm_login>([escape](TForm_login* d) {
+        if (escape)
+            QTest::keyClick(d, Qt::Key_Escape);
+        else
+            QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    m_form->ModoLogin = modo;
+    m_form->TForm1_ChecarUsoLogin();
+    QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(m_form->LoginAceito, quint8(ends ? 0 : 1));
+    QCOMPARE(m_form->NomeUsuario, logado);
+    QCOMPARE(Bloq_CadBingo, ends ? QStringLiteral("0") : QStringLiteral("1"));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_form->closes, ends ? 1 : 0);
+}
+
+// A stored name is text, not markup: the user box of the main window and the message
+// boxes show "<b>Zé</b>" as typed.
+void TestLogin::markupInANameShowsLiterally()
+{
+    const QString marked = QStringLiteral("<b>Zé</b>");
+    addUser(marked, kNivelAdministrador, QStringLiteral("1"));
+    switchLoginOn();
+    // A main window whose label was left to guess the format, as a label starts.
+    m_form->LBL_NOMEUSUARIO->setTextFormat(Qt::AutoText);
+    whenModal<TForm_login>([marked](TForm_login* d) { login(d, marked, QStringLiteral("1")); });
+    m_form->ModoLogin = kModoReabrirLogin;
+    m_form->TForm1_ChecarUsoLogin();
+    QLabel* label = m_form->LBL_NOMEUSUARIO;
+    QCOMPARE(label->text(), marked);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    // Shown literally, the tags take room on the screen.
+    QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(marked));
+
+    // A message box that names the stored text: the users window refused for a level
+    // read from the table.
+    m_messages.reset();
+    m_form->NivelUsuario = marked;
+    Qt::TextFormat shown = Qt::AutoText;
+    QString text;
+    whenModal<QMessageBox>([&shown, &text](QMessageBox* box) {
+        shown = box->textFormat();
+        text = box->text();
+        box->accept();
+    });
+    openUsersWindow(*m_form);
+    QCOMPARE(shown, Qt::PlainText);
+    QVERIFY(text.endsWith(QStringLiteral("Seu Nivel atual: ") + marked));
+}
+
 void TestLogin::operatorCannotOpenUsersWindow()
 {
     addUser(QStringLiteral("ANA"), kNivelOperador, QStringLiteral("1"));
@@ -999,6 +1125,99 @@ void TestLogin::closingRules()
     QVERIFY(!w.isVisible());
     QCOMPARE(m_messages->messages.last().kind, Kind::Warning);
     QVERIFY(m_messages->messages.last().text.endsWith(QStringLiteral("chamado  ATIVAR")));
+}
+
+void TestLogin::closingWithUnreadableTable_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("garbage") << "garbage";
+    QTest::newRow("locked") << "locked";
+}
+
+// A users window with an edit under way closes even when the users table can no longer be
+// read: the edit is dropped without reading the table, and nothing is written.
+void TestLogin::closingWithUnreadableTable()
+{
+    QFETCH(QString, damage);
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    TForm_CadLogin w(*m_form);
+    w.show();
+    QTest::keyClicks(w.DBEdit1, QStringLiteral("X"));
+    QCOMPARE(w.state(), TForm_CadLogin::State::Editing);
+    const QString path = m_form->tab_login->filePath();
+    UsersTableDamage damaged(damage, *m_form->tab_login);
+    QVERIFY(damaged.ok());
+    const QByteArray before = damaged.bytes();
+
+    w.reject();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.state(), TForm_CadLogin::State::Browsing);
+    QCOMPARE(m_messages->texts(), QStringList({usersFileUnreadableOnClose(path)}));
+    QCOMPARE(damaged.bytes(), before);
+    QCOMPARE(damaged.exists(), damage != QLatin1String("missing"));
+}
+
+void TestLogin::blankNameRefusedInWindow()
+{
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    TForm_CadLogin w(*m_form);
+    w.show();
+    QTest::mouseClick(w.btn_novo, Qt::LeftButton);
+    QTest::keyClicks(w.DBEdit1, QStringLiteral(" ANA "));
+    w.ComboBox1->setCurrentIndex(0);
+    w.Mask_senha1->setText(QStringLiteral("1"));
+    w.Mask_senha2->setText(QStringLiteral("1"));
+    w.Mask_senha1->setFocus();
+    QTest::mouseClick(w.btn_salvar, Qt::LeftButton);
+    QCOMPARE(errors(),
+             QStringList({QStringLiteral("Já existe um usuário cadastrado com esse nome, favor alterar!")}));
+    QCOMPARE(w.focusWidget(), w.DBEdit1);
+
+    w.DBEdit1->setText(QStringLiteral("   "));
+    w.Mask_senha1->setFocus();
+    QTest::mouseClick(w.btn_salvar, Qt::LeftButton);
+    QCOMPARE(errors().last(), QStringLiteral("Por favor, Digite o Nome do Usuário!"));
+    QCOMPARE(w.focusWidget(), w.DBEdit1);
+    QCOMPARE(users().count(), 1);
+    QCOMPARE(w.state(), TForm_CadLogin::State::Inserting);
+}
+
+void TestLogin::switchInReadOnlyFolder_data()
+{
+    QTest::addColumn<bool>("startsOn");
+    QTest::newRow("switching off") << true;
+    QTest::newRow("switching on") << false;
+}
+
+// In a program folder that cannot be written the switch says what failed and keeps the
+// state that is true: the marker file decides, and the caption follows it.
+void TestLogin::switchInReadOnlyFolder()
+{
+    QFETCH(bool, startsOn);
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    if (startsOn)
+        switchLoginOn();
+    m_form->ModoLogin = kModoSoRelerDados;
+    TForm_CadLogin w(*m_form);
+    w.show();
+    const QString caption = startsOn ? QStringLiteral("Desativar") : QStringLiteral("Ativar");
+    QCOMPARE(w.BTN_ATIVARLOGIN->text(), caption);
+    ReadOnlyFolder readOnly(m_folder->path());
+    if (!readOnly.isReadOnly())
+        QSKIP("this system cannot make a folder read-only for the user running the tests");
+
+    QTest::mouseClick(w.BTN_ATIVARLOGIN, Qt::LeftButton);
+    QCOMPARE(w.BTN_ATIVARLOGIN->text(), caption);
+    QCOMPARE(LoginSwitch(m_folder->path()).isOn(), startsOn);
+    QCOMPARE(QFileInfo::exists(m_folder->file(QStringLiteral("ctrllg.dls"))), startsOn);
+    QCOMPARE(LoginSwitch(m_folder->path()).atNv(), startsOn ? QStringLiteral("Sim") : QString());
+    QCOMPARE(m_form->ModoLogin, kModoSoRelerDados);
+    QCOMPARE(errors().size(), 1);
+    QVERIFY(errors().first().contains(QStringLiteral("ctrllg.dls")));
+    QVERIFY(errors().first().contains(QDir::toNativeSeparators(m_folder->path())));
+    QVERIFY(errors().first().endsWith(startsOn ? QStringLiteral("continua ativado.")
+                                               : QStringLiteral("não foi ativado.")));
 }
 
 void TestLogin::grabWindows()

@@ -164,6 +164,39 @@ void TestUsers::saveRefusals_data()
     const int none = int(UserRefused::Focus::None);
     const int senha = int(UserRefused::Focus::Senha);
     const int repeat = int(UserRefused::Focus::Repeticao);
+    const int name = int(UserRefused::Focus::Nome);
+    const QString semNome = QStringLiteral("Por favor, Digite o Nome do Usuário!");
+    const QString repetido = QStringLiteral("Já existe um usuário cadastrado com esse nome, favor alterar!");
+    QTest::newRow("new user without a name") << ""
+                                             << ""
+                                             << "Administrador"
+                                             << "1"
+                                             << "1" << false << semNome << name;
+    QTest::newRow("name of blanks") << ""
+                                    << "   "
+                                    << "Administrador"
+                                    << "1"
+                                    << "1" << false << semNome << name;
+    QTest::newRow("name erased from an edited user") << "OPER"
+                                                     << ""
+                                                     << "Operador"
+                                                     << ""
+                                                     << "" << false << semNome << name;
+    QTest::newRow("blank before another's name") << ""
+                                                 << " OPER"
+                                                 << "Operador"
+                                                 << "1"
+                                                 << "1" << false << repetido << name;
+    QTest::newRow("blanks after another's name") << ""
+                                                 << "OPER  "
+                                                 << "Operador"
+                                                 << "1"
+                                                 << "1" << false << repetido << name;
+    QTest::newRow("renamed onto another's name with blanks") << "OPER"
+                                                             << " ADMIN "
+                                                             << "Operador"
+                                                             << ""
+                                                             << "" << false << repetido << name;
     QTest::newRow("no level") << ""
                               << "NOVO"
                               << ""
@@ -207,13 +240,13 @@ void TestUsers::saveRefusals_data()
         << "OPER"
         << "Operador"
         << "1"
-        << "1" << false << "Já existe um usuário cadastrado com esse nome, favor alterar!" << none;
+        << "1" << false << "Já existe um usuário cadastrado com esse nome, favor alterar!" << name;
     QTest::newRow("renamed onto another user")
         << "OPER"
         << "ADMIN"
         << "Operador"
         << ""
-        << "" << false << "Já existe um usuário cadastrado com esse nome, favor alterar!" << none;
+        << "" << false << "Já existe um usuário cadastrado com esse nome, favor alterar!" << name;
     QTest::newRow("last administrator demoted")
         << "ADMIN"
         << "ADMIN"

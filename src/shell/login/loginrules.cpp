@@ -75,6 +75,13 @@ QString usersFileUnreadable(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+QString usersFileUnreadableOnClose(const QString& path)
+{
+    return QStringLiteral("Não foi possível ler o arquivo de usuários %1.\n\nOs dados em edição não foram "
+                          "gravados e o Cadastro de Usuários será fechado.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 QString usersFileUnreadableAtGate(const QString& path)
 {
     return usersFileUnreadable(path) + QStringLiteral("\n\nDeseja encerrar o programa?");

@@ -32,6 +32,8 @@ inline const QString kMsgNinguemLogado = QStringLiteral(
 // the user is told, naming the file. The gate adds the offer to end the program.
 QString usersFileUnreadable(const QString& path);
 QString usersFileUnreadableAtGate(const QString& path);
+// Closing the users window on such a table: the edit under way was not saved.
+QString usersFileUnreadableOnClose(const QString& path);
 
 // What a gate call does before it loads the values.
 enum class GateAction {

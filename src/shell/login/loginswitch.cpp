@@ -1,8 +1,11 @@
 #include "shell/login/loginswitch.h"
 
+#include "common/usererror.h"
 #include "data/fileresolver.h"
 #include "platform/inifile.h"
 #include "platform/settings.h"
+
+#include <QDir>
 
 namespace shell {
 
@@ -11,6 +14,7 @@ const QString LoginSwitch::kMarkerFile = QStringLiteral("ctrllg.dls");
 namespace {
 const QString kAtNv = QStringLiteral("AtNv");
 const QString kSim = QStringLiteral("Sim");
+const QString kNao = QStringLiteral("Não");
 } // namespace
 
 LoginSwitch::LoginSwitch(const QString& programFolder) : m_folder(programFolder) {}
@@ -45,13 +49,27 @@ void LoginSwitch::switchOn()
     platform::IniFile marker(data::resolvePath(m_folder, kMarkerFile));
     marker.writeString(QStringLiteral("VALTREMONIA"), QStringLiteral("Controle de impressao-Login"),
                        QStringLiteral("00000"));
+    if (!markerFileExists())
+        throw common::UserError(
+            QStringLiteral("Não foi possível criar o arquivo %1 na pasta %2. Verifique se a pasta permite "
+                           "gravação. O controle de acesso via Login/Senha não foi ativado.")
+                .arg(kMarkerFile, QDir::toNativeSeparators(m_folder)));
     writeAtNv(kSim);
 }
 
 void LoginSwitch::switchOff()
 {
-    writeAtNv(QStringLiteral("Não"));
-    data::removeFile(m_folder, kMarkerFile);
+    // The file goes first: while it stays the login stays on, and the key is left as it was.
+    if (markerFileExists() && !data::removeFile(m_folder, kMarkerFile))
+        throw common::UserError(
+            QStringLiteral("Não foi possível apagar o arquivo %1 da pasta %2. Verifique se a pasta permite "
+                           "gravação. O controle de acesso via Login/Senha continua ativado.")
+                .arg(kMarkerFile, QDir::toNativeSeparators(m_folder)));
+    writeAtNv(kNao);
+    if (atNv() != kNao)
+        throw common::UserError(
+            QStringLiteral("Não foi possível gravar a configuração do controle de acesso. O controle de "
+                           "acesso via Login/Senha continua ativado."));
 }
 
 } // namespace shell

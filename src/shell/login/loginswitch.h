@@ -21,6 +21,8 @@ public:
     QString atNv() const;
     void writeAtNv(const QString& value);
 
+    // Each throws common::UserError naming what failed; the switch is then in the state
+    // isOn() tells.
     void switchOn();
     void switchOff();
 

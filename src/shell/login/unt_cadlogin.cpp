@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -264,7 +265,9 @@ void TForm_CadLogin::btn_salvarClick()
     try {
         id = saveUser(edit, table);
     } catch (const UserRefused& refused) {
-        if (refused.focus() == UserRefused::Focus::Senha) {
+        if (refused.focus() == UserRefused::Focus::Nome) {
+            DBEdit1->setFocus();
+        } else if (refused.focus() == UserRefused::Focus::Senha) {
             Mask_senha1->setFocus();
         } else if (refused.focus() == UserRefused::Focus::Repeticao) {
             Mask_senha2->show();
@@ -310,6 +313,9 @@ void TForm_CadLogin::Btn_excluirClick()
 
 void TForm_CadLogin::BTN_ATIVARLOGINClick()
 {
+    // Whatever failed, the caption tells the switch's true state afterwards.
+    const auto showState =
+        qScopeGuard([this] { BTN_ATIVARLOGIN->setText(m_switch.isOn() ? kDesativar : kAtivar); });
     if (BTN_ATIVARLOGIN->text() == kAtivar) {
         if (m_table->count() == 0)
             throw common::UserError(QStringLiteral("Não existe usuários cadastrado para ativar o controle!"));
@@ -346,10 +352,25 @@ void TForm_CadLogin::Image1Click()
 
 bool TForm_CadLogin::FormCloseQuery()
 {
+    std::optional<int> stored;
+    try {
+        stored = m_table->count();
+    } catch (const std::exception&) {
+        // The users table cannot be read: nothing typed here can be saved, and closing must
+        // not wait for a table that may never be read again. The edit is dropped as it is,
+        // without reading the table.
+        const bool pending = m_state != State::Browsing;
+        endEdit();
+        AtivarBotao(false);
+        if (pending)
+            platform::messages::warning(usersFileUnreadableOnClose(m_table->filePath()),
+                                        platform::messages::kValtremonia, this);
+        return true;
+    }
     if (btn_salvar->isEnabled())
         throw common::UserError(
             QStringLiteral("Favor Salve ou Cancele dados em Edição antes de Fechar esse cadastro!"));
-    const int rows = m_table->count();
+    const int rows = *stored;
     if (PrimeiroUsuario && BTN_ATIVARLOGIN->text() == kDesativar && rows == 0) {
         platform::messages::information(
             QStringLiteral(

@@ -91,11 +91,18 @@ void TForm_login::BTN_ACESSARClick()
 
 void TForm_login::BitBtn2Click()
 {
-    if (m_attempts.cancelEndsProgram()) {
+    reject();
+}
+
+void TForm_login::reject()
+{
+    // Esc, or any other way of closing the dialog, is "Cancelar": outside a user switch
+    // nobody is accepted and the program ends.
+    if (!m_encerrar && m_attempts.cancelEndsProgram()) {
         m_form.LoginAceito = 0;
         m_encerrar = true;
     }
-    reject();
+    QDialog::reject();
 }
 
 bool TForm_login::encerraPrograma() const

@@ -32,6 +32,9 @@ public:
     bool encerraPrograma() const;
     int failures() const { return m_attempts.failures(); }
 
+public Q_SLOTS:
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

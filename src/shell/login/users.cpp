@@ -10,6 +10,7 @@ namespace shell {
 
 namespace {
 
+const QString kMsgSemNome = QStringLiteral("Por favor, Digite o Nome do Usuário!");
 const QString kMsgSemNivel = QStringLiteral("Você precisa informar o Nivel do Usuário");
 const QString kMsgSemSenha = QStringLiteral("Por favor, Digite uma Senha para o Usuário!");
 const QString kMsgSenhasDiferentes = QStringLiteral("Senhas diferntes!");
@@ -113,7 +114,8 @@ std::optional<UserRecord> UsersTable::byId(qint64 id)
 
 int UsersTable::countNamed(const QString& nome, qint64 exceptId)
 {
-    return m_table.count(QStringLiteral("NomeUsu=? AND AutoCodUsu<>?"), {nome, exceptId});
+    // Two names that differ only by blanks at the ends look the same in every list.
+    return m_table.count(QStringLiteral("TRIM(NomeUsu)=? AND AutoCodUsu<>?"), {nome.trimmed(), exceptId});
 }
 
 int UsersTable::countAdministrators(qint64 exceptId)
@@ -162,6 +164,9 @@ void UsersTable::remove(qint64 id)
 void checkUserSave(const UserEdit& edit, UsersTable& users)
 {
     using Focus = UserRefused::Focus;
+    // A blank name would be a user nobody can tell apart in the login list.
+    if (edit.nome.trimmed().isEmpty())
+        throw UserRefused(kMsgSemNome, Focus::Nome);
     if (edit.nivel.isEmpty())
         throw UserRefused(kMsgSemNivel);
 
@@ -187,7 +192,7 @@ void checkUserSave(const UserEdit& edit, UsersTable& users)
         throw UserRefused(kMsgSemAdministrador);
 
     if (users.countNamed(edit.nome, edit.inserting ? 0 : edit.id) > 0)
-        throw UserRefused(kMsgNomeRepetido);
+        throw UserRefused(kMsgNomeRepetido, Focus::Nome);
 }
 
 qint64 saveUser(const UserEdit& edit, UsersTable& users)

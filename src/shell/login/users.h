@@ -63,7 +63,7 @@ public:
     // The first user with exactly this name.
     std::optional<UserRecord> find(const QString& nome);
     std::optional<UserRecord> byId(qint64 id);
-    // Users with exactly this name, leaving out the row `exceptId`.
+    // Users with this name, blanks at either end not counted, leaving out the row `exceptId`.
     int countNamed(const QString& nome, qint64 exceptId = 0);
     // Users whose level is "Administrador", leaving out the row `exceptId`.
     int countAdministrators(qint64 exceptId = 0);
@@ -100,7 +100,7 @@ struct UserEdit
 class UserRefused : public common::UserError
 {
 public:
-    enum class Focus { None, Senha, Repeticao };
+    enum class Focus { None, Nome, Senha, Repeticao };
     explicit UserRefused(const QString& text, Focus focus = Focus::None)
         : common::UserError(text), m_focus(focus)
     {}
