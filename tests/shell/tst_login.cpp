@@ -242,6 +242,13 @@ private:
     UsersTable users() { return UsersTable(*m_form->tab_login, m_form->scramblerKey()); }
     void switchLoginOn() { LoginSwitch(m_folder->path()).switchOn(); }
     QStringList errors() const;
+    // Every permission value the gate loaded, in the gate's order.
+    QStringList loadedValues() const
+    {
+        return {Bloq_CadBingo, Bloq_Confer,    Bloq_GerarImp, Bloq_Validar,     Bloq_CadRifa,
+                Bloq_Bilhete,  Bloq_baixaCart, Bloq_CadVend,  Bloq_GerarEvento, m_form->Bloq_ImportValid,
+                Bloq_Caixa,    Bloq_TelaSort};
+    }
 
     std::unique_ptr<testsupport::ProgramFolder> m_folder;
     std::unique_ptr<Tdm> m_dm;
@@ -297,10 +304,7 @@ void TestLogin::loginOffAllowsEverything()
     QCOMPARE(m_form->ModoLogin, kModoSoRelerDados);
     QCOMPARE(m_form->LBL_NOMEUSUARIO->text(), QStringLiteral("Não Definido"));
     QVERIFY(m_form->NivelUsuario.isEmpty());
-    for (const QString* v : {&Bloq_CadBingo, &Bloq_GerarImp, &Bloq_Confer, &Bloq_Validar, &Bloq_CadRifa,
-                             &Bloq_Bilhete, &Bloq_baixaCart, &Bloq_CadVend, &Bloq_Caixa, &Bloq_TelaSort,
-                             &Bloq_GerarEvento, &m_form->Bloq_ImportValid})
-        QCOMPARE(*v, QStringLiteral("1"));
+    QCOMPARE(loadedValues(), QStringList(12, QStringLiteral("1")));
     QVERIFY(!m_form->IMG_BLQ_CADASTRO->isVisible());
     QVERIFY(m_messages->messages.isEmpty());
     QCOMPARE(m_form->closes, 0);
@@ -633,10 +637,7 @@ void TestLogin::missingUserBlocksEverything()
         } catch (const common::UserError& e) {
             QCOMPARE(e.text(), kMsgAcessoBloqueado);
         }
-        for (const QString* v : {&Bloq_CadBingo, &Bloq_GerarImp, &Bloq_Confer, &Bloq_Validar, &Bloq_CadRifa,
-                                 &Bloq_Bilhete, &Bloq_baixaCart, &Bloq_CadVend, &Bloq_Caixa, &Bloq_TelaSort,
-                                 &Bloq_GerarEvento, &m_form->Bloq_ImportValid})
-            QCOMPARE(*v, QStringLiteral("0"));
+        QCOMPARE(loadedValues(), QStringList(12, QStringLiteral("0")));
         QVERIFY(m_form->NomeUsuario.isEmpty());
         QVERIFY(m_form->NivelUsuario.isEmpty());
         QVERIFY(m_form->IMG_BLQ_CADASTRO->isVisible());
@@ -692,10 +693,7 @@ void TestLogin::unreadableUsersTable()
     m_form->TForm1_ChecarUsoLogin();
 
     const QString expected = loginOn ? QStringLiteral("0") : QStringLiteral("1");
-    for (const QString* v : {&Bloq_CadBingo, &Bloq_GerarImp, &Bloq_Confer, &Bloq_Validar, &Bloq_CadRifa,
-                             &Bloq_Bilhete, &Bloq_baixaCart, &Bloq_CadVend, &Bloq_Caixa, &Bloq_TelaSort,
-                             &Bloq_GerarEvento, &m_form->Bloq_ImportValid})
-        QCOMPARE(*v, expected);
+    QCOMPARE(loadedValues(), QStringList(12, expected));
     QCOMPARE(m_form->ModoLogin, kModoSoRelerDados);
     QCOMPARE(m_form->LBL_NOMEUSUARIO->text(), QStringLiteral("Não Definido"));
     QVERIFY(m_form->NomeUsuario.isEmpty());
