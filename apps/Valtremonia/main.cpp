@@ -1,5 +1,6 @@
 // Valtremonia, the main program: shows the splash window while it creates the data module,
 // the main window and the long-lived print forms, then runs until the main window closes.
+#include "common/usererror.h"
 #include "generation/unt_imp_mod15_a4c1.h"
 #include "generation/unt_imp_mod24_a4c1.h"
 #include "generation/unt_imp_mod25_a4c1.h"
@@ -14,6 +15,7 @@
 #include "printing/unt_form_impr_pos25.h"
 #include "shell/dm_bingo.h"
 #include "shell/mainwindow/proj_bingo.h"
+#include "shell/programlock.h"
 #include "shell/tform_splash.h"
 
 int main(int argc, char** argv)
@@ -24,6 +26,17 @@ int main(int argc, char** argv)
     platform::messages::setApplicationCaption(QStringLiteral("ValtreMonia 6.0"));
     platform::Settings::setProgramKey(QStringLiteral("REG_QMX6"));
     app.setQuitOnLastWindowClosed(true);
+
+    // One copy of the program per program folder, and only on a folder it can write: a
+    // second copy would rename the tables from under the first. Nothing is renamed before
+    // the lock is held.
+    shell::ProgramLock lock(platform::Application::programFolder());
+    try {
+        lock.acquire();
+    } catch (const common::UserError& e) {
+        platform::messages::error(e.text());
+        return 1;
+    }
 
     auto* splash = new shell::TForm_splash;
     splash->show();

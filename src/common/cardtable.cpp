@@ -47,6 +47,8 @@ TableDef definition(const CardModel& model)
     def.indexes.append({QStringLiteral("A1C3")});
     def.indexes.append({QStringLiteral("Codigo_cab")});
     def.indexes.append({QStringLiteral("QRV")});
+    // Security codes are unique among the cards that have one.
+    def.uniqueWhenFilled.append(QStringLiteral("QRV"));
     return def;
 }
 

@@ -1,6 +1,7 @@
 #include "common/scrambler.h"
 
 #include "common/ansi.h"
+#include "common/usererror.h"
 
 namespace common {
 
@@ -20,6 +21,22 @@ QByteArray scrambleText(const QString& plain, quint8 key)
 QString unscrambleText(const QByteArray& stored, quint8 key)
 {
     return fromAnsi(TForm1_Embaralhar(stored, key));
+}
+
+QString unscrambleCount(const QByteArray& stored, quint8 key, const QString& field)
+{
+    const QString plain = unscrambleText(stored, key);
+    for (const QChar c : plain) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            throw UserError(
+                QStringLiteral(
+                    "O valor de %1 gravado no Cadastro do Bingo não é um número com a chave de "
+                    "embaralhamento (ChaveEmbaralhar) desta instalação: os dados foram gravados com "
+                    "outra chave. Nada foi gravado. Configure a mesma chave usada ao gravar os dados "
+                    "e abra o programa novamente.")
+                    .arg(field));
+    }
+    return plain;
 }
 
 } // namespace common

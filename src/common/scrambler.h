@@ -23,4 +23,10 @@ QByteArray scrambleText(const QString& plain, quint8 key);
 // The plain text of a stored scrambled value; empty bytes give an empty text.
 QString unscrambleText(const QByteArray& stored, quint8 key);
 
+// The plain text of a stored scrambled count (a prepared card total, a prize count).
+// A count holds digits only; anything else means the data were scrambled with another
+// key than this installation's, and common::UserError says so, naming `field`, so that
+// nothing is computed from the garbage or written back under the new key.
+QString unscrambleCount(const QByteArray& stored, quint8 key, const QString& field);
+
 } // namespace common

@@ -24,6 +24,13 @@ static QString quoted(const QString& identifier)
            QLatin1Char('"');
 }
 
+QString TableDef::uniqueIndexSql(const QString& column) const
+{
+    return QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3) WHERE %3 <> ''")
+        .arg(quoted(tableName() + QStringLiteral("_") + column + QStringLiteral("_unico")),
+             quoted(tableName()), quoted(column));
+}
+
 QString TableDef::createSql() const
 {
     QStringList parts;

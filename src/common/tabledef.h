@@ -32,10 +32,15 @@ struct TableDef
     QList<ColumnDef> columns;
     QString primaryKey;         // column of the primary key, or empty
     QList<QStringList> indexes; // further (non-unique) indexes
+    // Columns whose non-empty values are unique in the table (a blank may repeat).
+    QStringList uniqueWhenFilled;
 
     QString tableName() const;                          // the file's stem: "cartelas25"
     const ColumnDef* column(const QString& name) const; // case-insensitive
     QString createSql() const;
+    // The statement that creates, when missing, the unique index of one column of
+    // uniqueWhenFilled over its non-empty values.
+    QString uniqueIndexSql(const QString& column) const;
 };
 
 } // namespace common

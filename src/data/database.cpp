@@ -2,6 +2,7 @@
 
 #include "common/tabledef.h"
 #include "common/usererror.h"
+#include "data/fileproblem.h"
 #include "data/fileresolver.h"
 #include "data/table.h"
 
@@ -109,9 +110,14 @@ QSqlDatabase Database::connection(const QString& fileName)
     QSqlDatabase db = QSqlDatabase::contains(c) ? QSqlDatabase::database(c, false)
                                                 : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c);
     db.setDatabaseName(path);
-    if (!db.open())
-        throw common::UserError(QStringLiteral("Não foi possível abrir a tabela %1: %2. ")
-                                    .arg(QDir::toNativeSeparators(path), db.lastError().text()));
+    if (!db.open()) {
+        logDatabaseError(path, db.lastError(), QString());
+        const FileProblem problem = problemOf(db.lastError());
+        throw common::UserError(
+            problem == FileProblem::Other
+                ? QStringLiteral("Não foi possível abrir a tabela %1. ").arg(QDir::toNativeSeparators(path))
+                : problemText(problem, path));
+    }
     configureConnection(db);
     if (!m_connections.contains(c))
         m_connections.append(c);
@@ -125,9 +131,16 @@ QString Database::sqlName(const QString& fileName)
            QLatin1Char('"');
 }
 
-static common::UserError sqlError(const QSqlQuery& q, const QString& sql)
+// The user is told which file failed and what to do; the SQL text and the database's own
+// words go to the log.
+static common::UserError sqlError(const QSqlQuery& q, const QString& path, const QString& sql)
 {
-    return common::UserError(QStringLiteral("Erro no banco de dados: %1\n%2").arg(q.lastError().text(), sql));
+    logDatabaseError(path, q.lastError(), sql);
+    const FileProblem problem = problemOf(q.lastError());
+    if (problem != FileProblem::Other)
+        return common::UserError(problemText(problem, path));
+    return common::UserError(QStringLiteral("Erro no banco de dados (%1): %2")
+                                 .arg(QDir::toNativeSeparators(path), q.lastError().databaseText()));
 }
 
 QSqlQuery Database::exec(const QString& mainFile, const QString& sql, const QVariantList& params)
@@ -142,7 +155,7 @@ QSqlQuery Database::exec(const QString& mainFile, const QString& sql, const QVar
         ok = q.exec();
     }
     if (!ok)
-        throw sqlError(q, sql);
+        throw sqlError(q, filePath(mainFile), sql);
     return q;
 }
 
@@ -166,7 +179,7 @@ QList<QSqlRecord> Database::select(const QString& mainFile, const QStringList& a
             a.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(sqlName(other)));
             a.addBindValue(path);
             if (!a.exec())
-                throw sqlError(a, QStringLiteral("ATTACH"));
+                throw sqlError(a, path, QStringLiteral("ATTACH"));
             attached << sqlName(other);
         }
         {
@@ -194,7 +207,7 @@ void Database::createTable(const common::TableDef& def)
         configureConnection(db);
         QSqlQuery q(db);
         if (!q.exec(def.createSql()))
-            throw sqlError(q, def.createSql());
+            throw sqlError(q, path, def.createSql());
         int n = 0;
         for (const auto& idx : def.indexes) {
             QStringList cols;
@@ -204,11 +217,45 @@ void Database::createTable(const common::TableDef& def)
                                     .arg(sqlName(QStringLiteral("idx%1_%2").arg(++n).arg(def.tableName())),
                                          sqlName(def.fileName), cols.join(QLatin1Char(',')));
             if (!q.exec(sql))
-                throw sqlError(q, sql);
+                throw sqlError(q, path, sql);
+        }
+        for (const auto& column : def.uniqueWhenFilled) {
+            if (!q.exec(def.uniqueIndexSql(column)))
+                throw sqlError(q, path, def.uniqueIndexSql(column));
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(c);
+}
+
+void Database::requireSound(const QString& fileName)
+{
+    if (!exists(fileName))
+        return;
+    const QString path = filePath(fileName);
+    const FileProblem problem = checkTableFile(path);
+    if (problem != FileProblem::None && problem != FileProblem::Missing)
+        throw common::UserError(problemText(problem, path));
+}
+
+QStringList Database::ensureUniqueIndexes(const common::TableDef& def)
+{
+    QStringList refused;
+    if (def.uniqueWhenFilled.isEmpty())
+        return refused;
+    QSqlDatabase db = connection(def.fileName);
+    for (const auto& column : def.uniqueWhenFilled) {
+        QSqlQuery q(db);
+        if (q.exec(def.uniqueIndexSql(column)))
+            continue;
+        // Rows that already repeat a value keep the table without the index: the rows are
+        // the organiser's data and are not changed here.
+        logDatabaseError(filePath(def.fileName), q.lastError(), def.uniqueIndexSql(column));
+        if (problemOf(q.lastError()) != FileProblem::Other)
+            throw common::UserError(problemText(problemOf(q.lastError()), filePath(def.fileName)));
+        refused << column;
+    }
+    return refused;
 }
 
 void Database::registerTable(Table* table)

@@ -59,6 +59,16 @@ public:
     // Creates a table file from its definition (installation and tests).
     void createTable(const common::TableDef& def);
 
+    // The quick check of a table file (see data::checkTableFile) before the program relies
+    // on it. Throws common::UserError naming the file and what to do when it is damaged,
+    // read-only or in use; a missing file is left to the open that needs it.
+    void requireSound(const QString& fileName);
+
+    // Gives an existing table file the unique indexes of its definition that it lacks.
+    // Returns the columns whose index could not be made because rows already repeat a
+    // value (the rows are left as they are).
+    QStringList ensureUniqueIndexes(const common::TableDef& def);
+
     // The name a table file has inside SQL text: its quoted stem ("cartelas25").
     static QString sqlName(const QString& fileName);
 

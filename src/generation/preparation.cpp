@@ -19,9 +19,11 @@ EventTotals EventTotals::load(data::Table& eventRecord, const common::CardModel*
     const QSqlRecord row = eventRecord.firstRow();
     if (row.isEmpty())
         return t;
+    // The totals are counts: one that does not decode to digits stops here, before
+    // anything is computed from it or stored again.
     auto scrambled = [&](const QString& field) {
         return row.indexOf(field) < 0 ? QString()
-                                      : common::unscrambleText(row.value(field).toByteArray(), key);
+                                      : common::unscrambleCount(row.value(field).toByteArray(), key, field);
     };
     if (!model) {
         t.totalPremio = scrambled(QStringLiteral("Total_premio"));

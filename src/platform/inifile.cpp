@@ -1,6 +1,7 @@
 #include "platform/inifile.h"
 
 #include "common/ansi.h"
+#include "common/usererror.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,17 +25,20 @@ QStringList IniFile::load() const
     return lines;
 }
 
+// The new text replaces the file only when all of it was written; a failure leaves the
+// old file as it was and is reported, since the caller would otherwise go on as if the
+// value were kept.
 void IniFile::save(const QStringList& lines)
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        return;
     QString text = lines.join(QLatin1String("\r\n"));
     if (!lines.isEmpty())
         text += QLatin1String("\r\n");
-    f.write(common::toAnsi(text));
-    f.commit();
+    const QByteArray bytes = common::toAnsi(text);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                    .arg(QDir::toNativeSeparators(m_path), f.errorString()));
 }
 
 static bool isHeader(const QString& line, QString* name = nullptr)

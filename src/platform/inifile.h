@@ -8,7 +8,9 @@ namespace platform {
 // A settings file beside the programs (ConfigT.ini, DadosGerarImp.ini, img_tmp.ini ...),
 // read and written by the rules of Windows profile files: sections and keys are matched
 // without regard to case, values are kept as written, the text is windows-1252, and a
-// write keeps every other line of the file as it was. Each write goes to disk at once.
+// write keeps every other line of the file as it was. Each write goes to disk at once; a
+// write that cannot be made throws common::UserError naming the file, and the file keeps
+// its former contents.
 class IniFile
 {
 public:

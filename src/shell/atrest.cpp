@@ -3,7 +3,32 @@
 #include "data/fileresolver.h"
 #include "platform/fileattributes.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace shell::atrest {
+
+namespace {
+
+// Renames one file and records what went wrong: a target that exists already is the
+// case of both names present, anything else that keeps the file from moving a failure.
+void renameOne(const QString& folder, const QString& from, const QString& to, const NamePair& pair,
+               RenameReport& report)
+{
+    if (!data::fileExists(folder, from))
+        return;
+    if (data::renameNoOverwrite(folder, from, to))
+        return;
+    if (data::fileExists(folder, to) &&
+        QFileInfo(data::resolvePath(folder, to)) != QFileInfo(data::resolvePath(folder, from))) {
+        report.bothPresent.append(pair);
+        return;
+    }
+    report.failures.append(QStringLiteral("Não foi possível renomear %1 para %2.")
+                               .arg(QFileInfo(data::resolvePath(folder, from)).fileName(), to));
+}
+
+} // namespace
 
 const QList<NamePair>& names()
 {
@@ -18,10 +43,12 @@ const QList<NamePair>& names()
     return pairs;
 }
 
-void restoreWorkingNames(const QString& folder)
+RenameReport restoreWorkingNames(const QString& folder)
 {
+    RenameReport report;
     for (const auto& p : names())
-        data::renameNoOverwrite(folder, p.atRest, p.working);
+        renameOne(folder, p.atRest, p.working, p, report);
+    return report;
 }
 
 void markWorkingFiles(const QString& folder)
@@ -32,22 +59,44 @@ void markWorkingFiles(const QString& folder)
     }
 }
 
-void giveAtRestNames(const QString& folder)
+RenameReport giveAtRestNames(const QString& folder)
 {
+    RenameReport report;
     for (const auto& p : names())
-        data::renameNoOverwrite(folder, p.working, p.atRest);
+        renameOne(folder, p.working, p.atRest, p, report);
     for (const auto& p : names()) {
         if (data::fileExists(folder, p.atRest))
             platform::setHiddenSystem(data::resolvePath(folder, p.atRest), true);
     }
+    return report;
 }
 
-void restoreWorkingName(const QString& folder, const QString& workingName)
+RenameReport restoreWorkingName(const QString& folder, const QString& workingName)
 {
+    RenameReport report;
     for (const auto& p : names()) {
         if (p.working.compare(workingName, Qt::CaseInsensitive) == 0)
-            data::renameNoOverwrite(folder, p.atRest, p.working);
+            renameOne(folder, p.atRest, p.working, p, report);
     }
+    return report;
+}
+
+QString reportText(const RenameReport& report, const QString& folder)
+{
+    QStringList parts;
+    if (!report.failures.isEmpty())
+        parts << QStringLiteral("Na pasta %1:\n%2\nVerifique se a pasta permite gravação e se nenhum outro "
+                                "programa está usando esses arquivos.")
+                     .arg(QDir::toNativeSeparators(folder), report.failures.join(QLatin1Char('\n')));
+    for (const auto& p : report.bothPresent) {
+        parts << QStringLiteral(
+                     "Na pasta %1 existem os dois arquivos %2 e %3. O programa usa %3 e não altera "
+                     "nenhum dos dois; guarde uma cópia de %2 antes de decidir o que fazer com ele.")
+                     .arg(QDir::toNativeSeparators(folder),
+                          QFileInfo(data::resolvePath(folder, p.atRest)).fileName(),
+                          QFileInfo(data::resolvePath(folder, p.working)).fileName());
+    }
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 } // namespace shell::atrest

@@ -19,14 +19,30 @@ struct NamePair
 // The six files in the order the program renames them.
 const QList<NamePair>& names();
 
+// What a pass of renames did that the user must know about.
+struct RenameReport
+{
+    // One Portuguese sentence per rename that failed although its target was free.
+    QStringList failures;
+    // Files found under both names: the working file is used and neither is touched.
+    QList<NamePair> bothPresent;
+
+    bool clean() const { return failures.isEmpty() && bothPresent.isEmpty(); }
+};
+
 // Gives the files of `folder` their working names (start-up, model activation, restore).
-void restoreWorkingNames(const QString& folder);
+RenameReport restoreWorkingNames(const QString& folder);
 // Gives the working files of `folder` the hidden and system attributes.
 void markWorkingFiles(const QString& folder);
 // Gives the files of `folder` their at-rest names and attributes (closing).
-void giveAtRestNames(const QString& folder);
+RenameReport giveAtRestNames(const QString& folder);
 
 // Gives one card table its working name (the current model's table).
-void restoreWorkingName(const QString& folder, const QString& workingName);
+RenameReport restoreWorkingName(const QString& folder, const QString& workingName);
+
+// The message telling the user what a pass of renames left undone, or an empty text when
+// it did everything. Files under both names are named once, with the working file as
+// the one in use.
+QString reportText(const RenameReport& report, const QString& folder);
 
 } // namespace shell::atrest

@@ -1,5 +1,7 @@
 #include "shell/tform1base.h"
 
+#include "common/cardmodel.h"
+#include "common/cardtable.h"
 #include "common/eventrecord.h"
 #include "common/scrambler.h"
 #include "data/fileresolver.h"
@@ -11,6 +13,7 @@
 #include "shell/prizelist.h"
 #include "shell/unt_avisoresolucao.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSqlField>
@@ -65,6 +68,14 @@ QString TForm1Base::readScrambledEventField(const QString& field)
     return common::unscrambleText(row.value(field).toByteArray(), m_scramblerKey);
 }
 
+QString TForm1Base::readScrambledCount(const QString& field)
+{
+    const QSqlRecord row = tabIdent->firstRow();
+    if (row.isEmpty() || row.indexOf(field) < 0)
+        return QString();
+    return common::unscrambleCount(row.value(field).toByteArray(), m_scramblerKey, field);
+}
+
 void TForm1Base::setCardTable(const QString& tabelaCartelas)
 {
     TabelaCartelas = tabelaCartelas;
@@ -82,9 +93,43 @@ void TForm1Base::applyModelActivation(const ModelActivation& activation)
     tabcart->setTableName(activation.tableName);
     Tab_atual_conf->setTableName(activation.tableName);
     // A card table lying under its at-rest name gets its working name; an existing
-    // working name or a missing file leaves everything as it is.
+    // working name or a missing file leaves everything as it is. Both names present were
+    // told at start-up; a rename that failed is told now.
     dm->Database1->closeFile(activation.tableName);
-    data::renameNoOverwrite(dm->eventFolder(), activation.atRestFile, activation.tableName);
+    atrest::RenameReport renames = atrest::restoreWorkingName(dm->eventFolder(), activation.tableName);
+    renames.bothPresent.clear();
+    const QString renameText = atrest::reportText(renames, dm->eventFolder());
+    if (!renameText.isEmpty())
+        platform::messages::warning(renameText, platform::messages::kValtremonia, this);
+    // A damaged card table is named now, with the advice to restore the backup, rather
+    // than in the middle of the first feature that reads it.
+    dm->Database1->requireSound(activation.tableName);
+    if (!dm->Database1->exists(activation.tableName))
+        return;
+    if (const common::CardModel* model = common::CardModel::find(activation.modeloAtual))
+        requireUniqueSecurityCodes(common::cardtable::definition(*model));
+}
+
+// Card tables written before security codes were held unique get the unique index when
+// they are first activated. A table whose cards already share codes keeps its rows as
+// they are, without the index, and the organiser is told which file and how many cards.
+void TForm1Base::requireUniqueSecurityCodes(const common::TableDef& def)
+{
+    if (dm->Database1->ensureUniqueIndexes(def).isEmpty())
+        return;
+    const QString sql =
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"QRV\"<>'' AND \"QRV\" IN "
+                       "(SELECT \"QRV\" FROM %1 WHERE \"QRV\"<>'' GROUP BY \"QRV\" HAVING COUNT(*)>1)")
+            .arg(data::Database::sqlName(def.fileName));
+    QSqlQuery q = dm->Database1->exec(def.fileName, sql);
+    const int repeated = q.next() ? q.value(0).toInt() : 0;
+    platform::messages::warning(
+        QStringLiteral(
+            "A tabela %1 tem %2 cartelas com o código de segurança (QRV) repetido. As cartelas foram "
+            "mantidas como estão; confira essas cartelas antes de vendê-las ou validá-las.")
+            .arg(QDir::toNativeSeparators(dm->Database1->filePath(def.fileName)))
+            .arg(repeated),
+        platform::messages::kValtremonia, this);
 }
 
 void TForm1Base::readEventTexts(const QSqlRecord& row)

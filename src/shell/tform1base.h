@@ -6,6 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace common {
+struct TableDef;
+}
+
 namespace shell {
 
 struct ModelActivation;
@@ -89,6 +93,9 @@ public:
 
     // A scrambled field of the event record, unscrambled ("" for an empty field).
     QString readScrambledEventField(const QString& field);
+    // A scrambled count of the event record (a prepared total); throws common::UserError
+    // when it does not decode to digits, which means the scrambler key differs.
+    QString readScrambledCount(const QString& field);
 
     // Points the card-table components at the table of the current model.
     void setCardTable(const QString& tabelaCartelas);
@@ -113,6 +120,7 @@ public:
     virtual void TForm1_ChecarUsoLogin();
 
 private:
+    void requireUniqueSecurityCodes(const common::TableDef& def);
     quint8 m_scramblerKey = 0;
 };
 

@@ -1,11 +1,15 @@
 #include "common/ansi.h"
 #include "common/scrambler.h"
+#include "common/usererror.h"
 #include "platform/inifile.h"
 #include "platform/settings.h"
+#include "readonlyfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 class TestSettings : public QObject
 {
@@ -21,6 +25,8 @@ private Q_SLOTS:
     void iniIgnoresCaseAndKeepsOtherLines();
     void iniIsWindows1252();
     void iniMissingFileGivesDefaults();
+    void iniWriteErrorIsReported_data();
+    void iniWriteErrorIsReported();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -140,6 +146,49 @@ void TestSettings::iniMissingFileGivesDefaults()
              QStringLiteral("padrão"));
     QCOMPARE(ini.readInteger(QStringLiteral("A"), QStringLiteral("B"), 7), 7);
     QVERIFY(!ini.sectionExists(QStringLiteral("A")));
+}
+
+void TestSettings::iniWriteErrorIsReported_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder"); // else the file's folder is a plain file
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("folder that is a file") << false;
+}
+
+// A value that cannot be written is reported, naming the file, and the file keeps what
+// it held.
+void TestSettings::iniWriteErrorIsReported()
+{
+    QFETCH(bool, readOnlyFolder);
+    QTemporaryDir dir;
+    QString path = QDir(dir.path()).filePath(QStringLiteral("ConfigT.ini"));
+    const QByteArray before = "[Validacao]\r\nCidade=Lins\r\n";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
+    if (readOnlyFolder) {
+        readOnly = std::make_unique<testsupport::ReadOnlyFolder>(dir.path());
+        if (!readOnly->ok())
+            QSKIP("the folder cannot be made read-only here");
+    } else {
+        path = QDir(path).filePath(QStringLiteral("dentro.ini"));
+    }
+    platform::IniFile ini(path);
+    try {
+        ini.writeString(QStringLiteral("Validacao"), QStringLiteral("Cidade"), QStringLiteral("Bauru"));
+        QFAIL("the write was reported as done");
+    } catch (const common::UserError& e) {
+        QVERIFY2(
+            e.text().startsWith(
+                QStringLiteral("Não foi possível gravar o arquivo %1").arg(QDir::toNativeSeparators(path))),
+            qPrintable(e.text()));
+    }
+    QFile f(QDir(dir.path()).filePath(QStringLiteral("ConfigT.ini")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

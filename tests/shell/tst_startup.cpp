@@ -1,12 +1,20 @@
+#include "common/scrambler.h"
+#include "common/usererror.h"
 #include "data/fileresolver.h"
 #include "platform/settings.h"
+#include "readonlyfolder.h"
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
+#include "shell/login/loginswitch.h"
 #include "shell/mainwindow/proj_bingo.h"
+#include "shell/programlock.h"
 #include "testsupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 // Start-up and closing of the main program on a program folder written by the
@@ -20,8 +28,19 @@ private Q_SLOTS:
     void startAndCloseRenameTheTables();
     void firstRunCreatesTheSettings();
     void missingEventListIsReported();
+    void secondStartIsRefused();
+    void staleLockIsTakenOver();
+    void readOnlyFolder_data();
+    void readOnlyFolder();
+    void bothNamesAreToldOnce();
+    void damagedTableAtStart_data();
+    void damagedTableAtStart();
+    void otherScramblerKeyWritesNothing();
+    void qrCodeSettingIsReadBeforeTheLoginGate();
 
 private:
+    // Every file of the folder with a digest of its bytes.
+    static QMap<QString, QByteArray> snapshot(const QString& folder);
     static void touch(const QString& path, const QByteArray& content);
     static QByteArray read(const QString& path);
 };
@@ -155,6 +174,243 @@ void TestStartup::missingEventListIsReported()
     QCOMPARE(messages.texts(), QStringList{form.creationError()});
     // The remaining creation steps were skipped: the tables keep their at-rest names.
     QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo.txt"))));
+}
+
+QMap<QString, QByteArray> TestStartup::snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path),
+                     QCryptographicHash::hash(read(path), QCryptographicHash::Sha256));
+    }
+    return files;
+}
+
+void TestStartup::secondStartIsRefused()
+{
+    testsupport::ProgramFolder folder;
+    shell::ProgramLock first(folder.path());
+    first.acquire();
+    QVERIFY(first.isLocked());
+    const auto before = snapshot(folder.path());
+
+    shell::ProgramLock second(folder.path());
+    try {
+        second.acquire();
+        QFAIL("a second copy started on a locked folder");
+    } catch (const common::UserError& e) {
+        QCOMPARE(e.text(),
+                 QStringLiteral("O Valtremonia já está aberto nesta pasta (%1). Use a janela que já está "
+                                "aberta ou feche-a antes de abrir o programa novamente.")
+                     .arg(QDir::toNativeSeparators(folder.path())));
+    }
+    QVERIFY(!second.isLocked());
+    QCOMPARE(snapshot(folder.path()), before);
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo.txt"))));
+}
+
+// A lock left by a program that no longer runs (a crash, a kill) does not keep the
+// organiser out.
+void TestStartup::staleLockIsTakenOver()
+{
+    testsupport::ProgramFolder folder;
+    const QString lockPath = folder.file(QString::fromLatin1(shell::ProgramLock::kFileName));
+    QByteArray contents;
+    {
+        shell::ProgramLock mine(folder.path());
+        mine.acquire();
+        contents = read(lockPath);
+    }
+    QVERIFY(!QFile::exists(lockPath));
+    // The same lock, as written by a process that has ended since.
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForStarted());
+    const qint64 deadPid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    QList<QByteArray> lines = contents.split('\n');
+    QVERIFY(!lines.isEmpty());
+    lines[0] = QByteArray::number(deadPid);
+    touch(lockPath, lines.join('\n'));
+
+    shell::ProgramLock next(folder.path());
+    next.acquire();
+    QVERIFY(next.isLocked());
+    QVERIFY(read(lockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+}
+
+void TestStartup::readOnlyFolder_data()
+{
+    QTest::addColumn<bool>("loginOn");
+    QTest::newRow("login off") << false;
+    QTest::newRow("login on") << true;
+}
+
+// A program folder that cannot be written: the start is refused in plain words, nothing is
+// renamed, and the login stays as it was. A main window made there anyway tells which
+// renames failed instead of reporting a missing table later.
+void TestStartup::readOnlyFolder()
+{
+    QFETCH(bool, loginOn);
+    testsupport::ProgramFolder folder;
+    testsupport::MessageRecorder messages;
+    if (loginOn)
+        shell::LoginSwitch(folder.path()).switchOn();
+    const auto before = snapshot(folder.path());
+    testsupport::ReadOnlyFolder readOnly(folder.path());
+    if (!readOnly.ok())
+        QSKIP("the folder cannot be made read-only here");
+
+    shell::ProgramLock lock(folder.path());
+    try {
+        lock.acquire();
+        QFAIL("the program started on a read-only folder");
+    } catch (const common::UserError& e) {
+        QVERIFY2(e.text().startsWith(QStringLiteral("A pasta do programa %1 não permite gravação.")
+                                         .arg(QDir::toNativeSeparators(folder.path()))),
+                 qPrintable(e.text()));
+    }
+    QVERIFY(!lock.isLocked());
+
+    {
+        shell::Tdm dm;
+        shell::TForm1 form;
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.texts().constFirst().contains(
+                     QStringLiteral("Não foi possível renomear bingo.txt para cartelas.db.")),
+                 qPrintable(messages.texts().constFirst()));
+    }
+    QCOMPARE(snapshot(folder.path()), before);
+    QCOMPARE(shell::LoginSwitch(folder.path()).markerFileExists(), loginOn);
+}
+
+void TestStartup::bothNamesAreToldOnce()
+{
+    testsupport::ProgramFolder folder;
+    testsupport::MessageRecorder messages;
+    // A working copy left beside the at-rest file (a close that never happened).
+    QVERIFY(
+        QFile::copy(folder.file(QStringLiteral("bingo.txt")), folder.file(QStringLiteral("cartelas.db"))));
+    const QByteArray atRest = read(folder.file(QStringLiteral("bingo.txt")));
+    {
+        shell::Tdm dm;
+        shell::TForm1 form;
+        form.TForm1_FormShow();
+        QCOMPARE(form.TabelaCartelas, QStringLiteral("cartelas.DB"));
+        QVERIFY(form.tabcart->isOpen());
+        form.close();
+    }
+    QCOMPARE(
+        messages.texts(),
+        QStringList{QStringLiteral("Na pasta %1 existem os dois arquivos bingo.txt e cartelas.db. O programa "
+                                   "usa cartelas.db e não altera nenhum dos dois; guarde uma cópia de "
+                                   "bingo.txt antes de decidir o que fazer com ele.")
+                        .arg(QDir::toNativeSeparators(folder.path()))});
+    QCOMPARE(read(folder.file(QStringLiteral("bingo.txt"))), atRest);
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("cartelas.db"))));
+}
+
+void TestStartup::damagedTableAtStart_data()
+{
+    QTest::addColumn<QString>("atRest"); // the file as it lies while the program is closed
+    QTest::addColumn<QString>("working");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("cutTo"); // >= 0: the installed file cut to this size instead
+    QTest::addColumn<QString>("expected");
+    const QString damaged =
+        QStringLiteral("está danificado. Restaure os Dados com a Cópia de Segurança(Backup).");
+    QTest::newRow("card table, random bytes") << "bingo.txt"
+                                              << "cartelas.db" << QByteArray(4096, '\x5a') << -1
+                                              << "não é uma tabela do sistema: está danificado ou foi "
+                                                 "substituído. Restaure os Dados com a Cópia de "
+                                                 "Segurança(Backup).";
+    QTest::newRow("card table, empty") << "bingo.txt"
+                                       << "cartelas.db" << QByteArray() << -1 << damaged;
+    QTest::newRow("event record, truncated") << "identifica.DB"
+                                             << "identifica.DB" << QByteArray() << 4096 << damaged;
+    QTest::newRow("event record, only its header")
+        << "identifica.DB"
+        << "identifica.DB" << QByteArray("SQLite format 3\0", 16) << -1
+        << "não é uma tabela do sistema: está danificado ou foi substituído. Restaure os Dados com a Cópia "
+           "de "
+           "Segurança(Backup).";
+}
+
+// A damaged event record or card table is named at start-up, with the advice to restore
+// the backup; the file stays as it was and the login gate still runs.
+void TestStartup::damagedTableAtStart()
+{
+    QFETCH(QString, atRest);
+    QFETCH(QString, working);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, cutTo);
+    QFETCH(QString, expected);
+    testsupport::ProgramFolder folder;
+    testsupport::MessageRecorder messages;
+    if (cutTo >= 0) {
+        bytes = read(folder.file(atRest));
+        QVERIFY(bytes.size() > cutTo);
+        bytes.truncate(cutTo);
+    }
+    touch(folder.file(atRest), bytes);
+    {
+        shell::Tdm dm;
+        shell::TForm1 form;
+        form.show();
+        QVERIFY(!messages.messages.isEmpty());
+        const QString text = messages.texts().constFirst();
+        QCOMPARE(text, QStringLiteral("O arquivo %1 ").arg(QDir::toNativeSeparators(folder.file(working))) +
+                           expected);
+        QCOMPARE(read(folder.file(working)), bytes);
+        QCOMPARE(form.LoginAceito, quint8(1));
+        form.close();
+    }
+}
+
+// Totals scrambled under another key decode to garbage: the program says the key differs
+// and neither shows nor stores the garbage.
+void TestStartup::otherScramblerKeyWritesNothing()
+{
+    testsupport::ProgramFolder folder;
+    testsupport::MessageRecorder messages;
+    shell::Tdm dm;
+    shell::TForm1 form;
+    const quint8 otherKey = quint8(form.scramblerKey() + 1);
+    form.tabIdent->updateFirstRow(
+        {{QStringLiteral("Total_cart"), common::scrambleText(QStringLiteral("120"), otherKey)}});
+    form.tabIdent->close();
+    dm.Database1->closeFile(QStringLiteral("identifica.DB"));
+    const QByteArray before = read(folder.file(QStringLiteral("identifica.DB")));
+    form.show();
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY2(messages.texts().constFirst().contains(QStringLiteral("ChaveEmbaralhar")),
+             qPrintable(messages.texts().constFirst()));
+    QVERIFY(messages.texts().constFirst().contains(QStringLiteral("Nada foi gravado.")));
+    QCOMPARE(form.TotalCartelas, QString());
+    form.close();
+    QCOMPARE(read(folder.file(QStringLiteral("identifica.DB"))), before);
+}
+
+// The QR-code setting holds for the whole session even when the login gate stops the show
+// steps (login on, the users table gone).
+void TestStartup::qrCodeSettingIsReadBeforeTheLoginGate()
+{
+    testsupport::ProgramFolder folder;
+    testsupport::MessageRecorder messages;
+    {
+        platform::Settings settings;
+        settings.writeString(QStringLiteral("USARQRCODE"), QStringLiteral("N"));
+    }
+    shell::LoginSwitch(folder.path()).switchOn();
+    QVERIFY(QFile::remove(folder.file(QStringLiteral("CadastroLogin.DB"))));
+    shell::Tdm dm;
+    shell::TForm1 form;
+    form.show();
+    QCOMPARE(form.UsarQRCode, QStringLiteral("N"));
+    QCOMPARE(form.DesativausodeQRCODE1->text(), QStringLiteral("Ativar uso de QRCODE"));
+    QCOMPARE(form.LoginAceito, quint8(0));
 }
 
 QTEST_MAIN(TestStartup)

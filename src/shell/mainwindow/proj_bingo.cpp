@@ -291,12 +291,16 @@ void TForm1::TForm1_FormCreate()
             move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2 - 20);
         }
         dm->Database1->disconnect();
-        atrest::restoreWorkingNames(dm->programFolder());
+        atrest::RenameReport renames = atrest::restoreWorkingNames(dm->programFolder());
         dm->connectEventDatabase();
         dm->TAB_GER->open();
         // With more than one event the event chooser would offer them here; until it
         // exists the program starts on the default event.
-        atrest::restoreWorkingNames(dm->eventFolder());
+        if (QFileInfo(dm->eventFolder()) != QFileInfo(dm->programFolder())) {
+            reportRenames(renames, dm->programFolder());
+            renames = atrest::restoreWorkingNames(dm->eventFolder());
+        }
+        reportRenames(renames, dm->eventFolder());
         atrest::markWorkingFiles(dm->eventFolder());
     } catch (const std::exception& e) {
         const auto* user = dynamic_cast<const common::UserError*>(&e);
@@ -307,31 +311,21 @@ void TForm1::TForm1_FormCreate()
     }
 }
 
+// A rename that failed is told at once: the table would otherwise surface later as a
+// missing table. Files found under both names are told once, at start-up.
+void TForm1::reportRenames(const atrest::RenameReport& report, const QString& folder)
+{
+    const QString text = atrest::reportText(report, folder);
+    if (!text.isEmpty())
+        platform::messages::warning(text, platform::messages::kValtremonia, this);
+}
+
 void TForm1::TForm1_FormShow()
 {
     EnvioWhatsApp = 0;
-    // An event whose tables cannot be opened is reported, but the login gate still runs:
-    // skipping it would leave every feature open to whoever sits at the computer.
-    platform::guarded(
-        [this] {
-            tabIdent->close();
-            tabIdent->open();
-            TForm1_AtivarModeloBingo();
-            if (ModeloAtual != 0)
-                tabcart->open();
-            if (const common::CardModel* model = common::CardModel::find(ModeloAtual))
-                TotalCartelas = readScrambledEventField(model->perModelField(QStringLiteral("Total_cart")));
-        },
-        this);
-    ModoLogin = QStringLiteral("ReabrirLogin");
-    TForm1_ChecarUsoLogin();
-    if (LoginAceito == 0)
-        return;
-    UltimaPedra = 0;
-    SorteioIniciado = 0;
+    // The QR-code setting is read before the login gate, which may stop the show steps:
+    // the generation button and the designer rely on it for the whole session.
     platform::Settings settings;
-    DesabilitarusodeMenosPontos1->setText(
-        menosPontosCaption(settings.integerOrCreate(QStringLiteral("MENOSPONTOS"), 0)));
     if (settings.contains(QStringLiteral("USARQRCODE"))) {
         UsarQRCode = settings.readString(QStringLiteral("USARQRCODE"));
         DesativausodeQRCODE1->setText(usarQRCodeCaption(UsarQRCode));
@@ -341,6 +335,31 @@ void TForm1::TForm1_FormShow()
         // The first run's wording.
         DesativausodeQRCODE1->setText(QStringLiteral("Desativa uso de QRCODE"));
     }
+    settings.sync();
+    // An event whose tables cannot be opened is reported, but the login gate still runs:
+    // skipping it would leave every feature open to whoever sits at the computer.
+    platform::guarded(
+        [this] {
+            tabIdent->close();
+            // A damaged event record is named with the advice to restore the backup before
+            // anything reads it.
+            dm->Database1->requireSound(tabIdent->tableName());
+            tabIdent->open();
+            TForm1_AtivarModeloBingo();
+            if (ModeloAtual != 0)
+                tabcart->open();
+            if (const common::CardModel* model = common::CardModel::find(ModeloAtual))
+                TotalCartelas = readScrambledCount(model->perModelField(QStringLiteral("Total_cart")));
+        },
+        this);
+    ModoLogin = QStringLiteral("ReabrirLogin");
+    TForm1_ChecarUsoLogin();
+    if (LoginAceito == 0)
+        return;
+    UltimaPedra = 0;
+    SorteioIniciado = 0;
+    DesabilitarusodeMenosPontos1->setText(
+        menosPontosCaption(settings.integerOrCreate(QStringLiteral("MENOSPONTOS"), 0)));
     settings.sync();
 }
 
@@ -352,7 +371,10 @@ void TForm1::TForm1_FormClose()
     for (data::Table* t : {tabcart, tab_vend, tabIdent, Tab_atual_conf, tab_login})
         t->close();
     dm->Database1->disconnect();
-    atrest::giveAtRestNames(dm->eventFolder());
+    atrest::RenameReport renames = atrest::giveAtRestNames(dm->eventFolder());
+    // Both names were told at start-up; only what failed now is news.
+    renames.bothPresent.clear();
+    reportRenames(renames, dm->eventFolder());
 }
 
 void TForm1::requireActiveModel() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/atrest.h"
 #include "shell/tform1base.h"
 
 #include <QPoint>
@@ -160,6 +161,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void reportRenames(const atrest::RenameReport& report, const QString& folder);
     void buildWindow();
     void buildMenus();
     Hotspot* addHotspot(const QString& name, const QRect& geometry, void (TForm1::*handler)());

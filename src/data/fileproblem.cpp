@@ -1,0 +1,144 @@
+#include "data/fileproblem.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace data {
+
+namespace {
+
+// SQLite's primary result codes that the user can act on.
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteCantOpen = 14;
+constexpr int kSqliteNotADatabase = 26;
+
+// How long the check waits for another program's lock before it reports the file in use.
+constexpr int kCheckBusyTimeoutMs = 1500;
+
+const QString kRestaurar = QStringLiteral("Restaure os Dados com a Cópia de Segurança(Backup).");
+
+} // namespace
+
+FileProblem problemOf(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    if (!ok)
+        return error.type() == QSqlError::NoError ? FileProblem::None : FileProblem::Other;
+    // Extended result codes carry the primary code in their low byte.
+    switch (code & 0xff) {
+    case 0:
+        return FileProblem::None;
+    case kSqliteBusy:
+    case kSqliteLocked:
+        return FileProblem::InUse;
+    case kSqliteReadOnly:
+        return FileProblem::ReadOnly;
+    case kSqliteCorrupt:
+        return FileProblem::Damaged;
+    case kSqliteNotADatabase:
+        return FileProblem::NotADatabase;
+    case kSqliteCantOpen:
+        return FileProblem::Missing;
+    default:
+        return FileProblem::Other;
+    }
+}
+
+QString problemText(FileProblem problem, const QString& path)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    switch (problem) {
+    case FileProblem::None:
+        return QString();
+    case FileProblem::Missing:
+        return QStringLiteral("O arquivo %1 não foi encontrado. ").arg(file) + kRestaurar;
+    case FileProblem::NotADatabase:
+        return QStringLiteral(
+                   "O arquivo %1 não é uma tabela do sistema: está danificado ou foi substituído. ")
+                   .arg(file) +
+               kRestaurar;
+    case FileProblem::Damaged:
+        return QStringLiteral("O arquivo %1 está danificado. ").arg(file) + kRestaurar;
+    case FileProblem::ReadOnly:
+        return QStringLiteral(
+                   "O arquivo %1 não pode ser gravado: ele ou a sua pasta está somente para leitura. "
+                   "Libere a gravação do arquivo e da pasta e abra o programa novamente.")
+            .arg(file);
+    case FileProblem::InUse:
+        return QStringLiteral(
+                   "O arquivo %1 está em uso por outro programa. Feche o outro programa (ou a outra "
+                   "cópia do Valtremonia) e tente novamente.")
+            .arg(file);
+    case FileProblem::Other:
+        break;
+    }
+    return QStringLiteral("Não foi possível ler o arquivo %1. ").arg(file) + kRestaurar;
+}
+
+FileProblem checkTableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return FileProblem::Missing;
+    if (info.size() == 0)
+        return FileProblem::Damaged;
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
+        return FileProblem::ReadOnly;
+
+    FileProblem problem = FileProblem::None;
+    const QString name = QStringLiteral("check#") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        // Read-only: the check never changes the file it looks at.
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kCheckBusyTimeoutMs));
+        if (!db.open()) {
+            problem = problemOf(db.lastError());
+            logDatabaseError(path, db.lastError(), QString());
+        } else {
+            QSqlQuery q(db);
+            const QString stem = info.completeBaseName();
+            const QString find = QStringLiteral(
+                "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE");
+            if (!q.prepare(find) || (q.addBindValue(stem), !q.exec()) || !q.next()) {
+                problem = problemOf(q.lastError());
+                logDatabaseError(path, q.lastError(), find);
+            } else if (q.value(0).toInt() == 0) {
+                problem = FileProblem::Damaged;
+                qWarning("%s: the table %s is missing from the file", qPrintable(path), qPrintable(stem));
+            } else {
+                q.finish();
+                const QString check = QStringLiteral("PRAGMA quick_check(1)");
+                if (!q.exec(check) || !q.next()) {
+                    problem = problemOf(q.lastError());
+                    logDatabaseError(path, q.lastError(), check);
+                } else if (q.value(0).toString() != QLatin1String("ok")) {
+                    problem = FileProblem::Damaged;
+                    qWarning("%s: integrity check: %s", qPrintable(path), qPrintable(q.value(0).toString()));
+                }
+            }
+            q.finish();
+            db.close();
+        }
+        if (problem == FileProblem::Other)
+            problem = FileProblem::Damaged;
+    }
+    QSqlDatabase::removeDatabase(name);
+    return problem;
+}
+
+void logDatabaseError(const QString& path, const QSqlError& error, const QString& sql)
+{
+    qWarning("%s: %s [%s]%s%s", qPrintable(QDir::toNativeSeparators(path)), qPrintable(error.text()),
+             qPrintable(error.nativeErrorCode()), sql.isEmpty() ? "" : " SQL: ", qPrintable(sql));
+}
+
+} // namespace data

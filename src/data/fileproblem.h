@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+
+namespace data {
+
+// What is wrong with a table file, as far as the user can act on it. SQLite reports these
+// through its result codes; the user is told in Portuguese which file it is and what to
+// do, while the database's own text and the SQL go to the log.
+enum class FileProblem {
+    None,
+    Missing,      // no such file in the folder
+    NotADatabase, // the bytes are not a table file (random bytes, another kind of file)
+    Damaged,      // a table file whose pages are damaged, truncated or empty
+    ReadOnly,     // the file or its folder cannot be written
+    InUse,        // another program holds the file locked (busy or locked)
+    Other,
+};
+
+// The problem a database error stands for, from SQLite's result code.
+FileProblem problemOf(const QSqlError& error);
+
+// The Portuguese sentence for a problem with the file at `path` (the path is shown as the
+// platform writes it). A damaged file comes with the advice to restore from the backup.
+QString problemText(FileProblem problem, const QString& path);
+
+// A quick check of a table file made before the program relies on it: the file exists,
+// can be written, opens as SQLite, holds the table named after the file's stem and passes
+// SQLite's quick integrity check. Reads only: the file is left exactly as it was.
+// Returns FileProblem::None when the file is sound.
+FileProblem checkTableFile(const QString& path);
+
+// Logs a database failure with its SQL text, kept out of message boxes.
+void logDatabaseError(const QString& path, const QSqlError& error, const QString& sql);
+
+} // namespace data

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+
+namespace shell {
+
+// The lock a running main program holds on its program folder, so that a second copy on
+// the same folder refuses to start instead of renaming the tables from under the first.
+// The lock is a file in the program folder, held for the program's life; a lock left by
+// a process that no longer runs (a crash, a kill) is taken over.
+class ProgramLock
+{
+public:
+    static constexpr const char* kFileName = "Valtremonia.lck";
+
+    explicit ProgramLock(const QString& programFolder);
+    ~ProgramLock();
+
+    // Tests that the folder can be written, then takes the lock. Throws common::UserError
+    // with the Portuguese text when the folder cannot be written or another copy of the
+    // program holds the lock.
+    void acquire();
+    bool isLocked() const { return m_lock.isLocked(); }
+
+    // The test that a folder can be written: a file is created in it and removed again.
+    // Returns the Portuguese text telling the user, or an empty text when it can.
+    static QString writeProblem(const QString& folder);
+
+private:
+    QString m_folder;
+    QLockFile m_lock;
+};
+
+} // namespace shell

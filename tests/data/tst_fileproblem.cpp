@@ -1,0 +1,240 @@
+#include "common/cardmodel.h"
+#include "common/cardtable.h"
+#include "common/usererror.h"
+#include "data/database.h"
+#include "data/fileproblem.h"
+#include "data/table.h"
+#include "readonlyfolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// Damaged, read-only and locked card tables: the user is told in Portuguese which file it
+// is and what to do, the SQL stays out of the message, and the file is left as it was.
+class TestFileProblem : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void damagedCardTable_data();
+    void damagedCardTable();
+    void soundCardTablePasses();
+    void failedStatementNamesTheFileNotTheSql();
+    void securityCodesAreUniqueWhenFilled();
+    void existingTableGetsTheUniqueIndex_data();
+    void existingTableGetsTheUniqueIndex();
+
+private:
+    static void writeCardTable(const QString& folder, int cards, const QStringList& codes = {});
+    static QByteArray digest(const QString& path);
+};
+
+namespace {
+const common::CardModel& model20()
+{
+    return *common::CardModel::find(20);
+}
+} // namespace
+
+void TestFileProblem::writeCardTable(const QString& folder, int cards, const QStringList& codes)
+{
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(folder);
+    common::TableDef def = common::cardtable::definition(model20());
+    if (!codes.isEmpty())
+        def.uniqueWhenFilled.clear(); // a table written before the codes were held unique
+    db.createTable(def);
+    data::Table t(&db, def.fileName);
+    t.beginTransaction();
+    for (int i = 1; i <= cards; ++i)
+        t.exec(QStringLiteral("INSERT INTO %1 (\"Cartela\",\"Cod_barra\",\"QRV\") VALUES (?,?,?)")
+                   .arg(t.sqlName()),
+               {i, common::cardtable::codBarra(i), i <= codes.size() ? codes.at(i - 1) : QStringLiteral("")});
+    t.commit();
+    db.disconnect();
+}
+
+QByteArray TestFileProblem::digest(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void TestFileProblem::damagedCardTable_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("expected"); // part of the message after the file's path
+    QTest::newRow("truncated") << "truncated"
+                               << "está danificado. Restaure os Dados com a Cópia de Segurança(Backup).";
+    QTest::newRow("random bytes")
+        << "random"
+        << "não é uma tabela do sistema: está danificado ou foi substituído. Restaure "
+           "os Dados com a Cópia de Segurança(Backup).";
+    QTest::newRow("empty") << "empty"
+                           << "está danificado. Restaure os Dados com a Cópia de Segurança(Backup).";
+    QTest::newRow("read-only") << "readonly"
+                               << "não pode ser gravado";
+    QTest::newRow("locked by another program") << "locked"
+                                               << "está em uso por outro programa";
+}
+
+void TestFileProblem::damagedCardTable()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    writeCardTable(dir.path(), 400);
+    const QString path = dir.filePath(QStringLiteral("cartelas.db"));
+    if (damage == QLatin1String("truncated")) {
+        QFile f(path);
+        QVERIFY(f.resize(f.size() / 2));
+    } else if (damage == QLatin1String("random")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QByteArray bytes(8192, Qt::Uninitialized);
+        QRandomGenerator gen(7);
+        for (auto& b : bytes)
+            b = char(gen.bounded(256));
+        f.write(bytes);
+    } else if (damage == QLatin1String("empty")) {
+        QFile f(path);
+        QVERIFY(f.resize(0));
+    }
+    const QByteArray before = digest(path);
+
+    std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
+    if (damage == QLatin1String("readonly")) {
+        readOnly = std::make_unique<testsupport::ReadOnlyFolder>(dir.path());
+        if (!readOnly->ok())
+            QSKIP("the folder cannot be made read-only here");
+    }
+    // Another program writing to the table holds it locked.
+    const QString other = QStringLiteral("other program");
+    if (damage == QLatin1String("locked")) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    const auto release = qScopeGuard([&] {
+        if (QSqlDatabase::contains(other)) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(other);
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(other);
+        }
+    });
+
+    const data::FileProblem problem = data::checkTableFile(path);
+    const QString text = data::problemText(problem, path);
+    QVERIFY2(text.startsWith(QStringLiteral("O arquivo ") + QDir::toNativeSeparators(path)),
+             qPrintable(text));
+    QVERIFY2(text.contains(expected), qPrintable(text));
+
+    // Through the database the same sentence stops the open.
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(dir.path());
+    try {
+        db.requireSound(QStringLiteral("Cartelas.db"));
+        QFAIL("the damaged table was accepted");
+    } catch (const common::UserError& e) {
+        QCOMPARE(e.text(), text);
+    }
+    db.disconnect();
+    QCOMPARE(digest(path), before);
+}
+
+void TestFileProblem::soundCardTablePasses()
+{
+    QTemporaryDir dir;
+    writeCardTable(dir.path(), 50);
+    QCOMPARE(data::checkTableFile(dir.filePath(QStringLiteral("cartelas.db"))), data::FileProblem::None);
+    QCOMPARE(data::checkTableFile(dir.filePath(QStringLiteral("cartelas25.db"))), data::FileProblem::Missing);
+}
+
+void TestFileProblem::failedStatementNamesTheFileNotTheSql()
+{
+    QTemporaryDir dir;
+    writeCardTable(dir.path(), 400);
+    const QString path = dir.filePath(QStringLiteral("cartelas.db"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(0);
+        f.write(QByteArray(100, 'x')); // the header of the file is gone
+    }
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(dir.path());
+    data::Table t(&db, QStringLiteral("cartelas.db"));
+    try {
+        t.count(QStringLiteral("\"QRV\"=?"), {QStringLiteral("")});
+        QFAIL("the damaged table was read");
+    } catch (const common::UserError& e) {
+        QVERIFY2(e.text().contains(QDir::toNativeSeparators(path)), qPrintable(e.text()));
+        QVERIFY2(!e.text().contains(QLatin1String("SELECT")), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(QLatin1String("Restaure os Dados")), qPrintable(e.text()));
+    }
+}
+
+void TestFileProblem::securityCodesAreUniqueWhenFilled()
+{
+    QTemporaryDir dir;
+    writeCardTable(dir.path(), 0);
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(dir.path());
+    data::Table t(&db, QStringLiteral("cartelas.db"));
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (\"Cartela\",\"QRV\") VALUES (?,?)").arg(t.sqlName());
+    t.exec(insert, {1, QStringLiteral("")});
+    t.exec(insert, {2, QStringLiteral("")}); // cards without a code yet may be many
+    t.exec(insert, {3, QStringLiteral("ABC123")});
+    QVERIFY_THROWS_EXCEPTION(common::UserError, t.exec(insert, {4, QStringLiteral("ABC123")}));
+    QCOMPARE(t.count(), 3);
+}
+
+void TestFileProblem::existingTableGetsTheUniqueIndex_data()
+{
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<bool>("indexed");
+    QTest::newRow("distinct codes") << QStringList{"A1", "B2", "", ""} << true;
+    QTest::newRow("repeated codes") << QStringList{"A1", "A1", "B2", ""} << false;
+}
+
+// A table written before the index existed gets it when opened; one whose cards already
+// share a code keeps its rows and stays without it.
+void TestFileProblem::existingTableGetsTheUniqueIndex()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(bool, indexed);
+    QTemporaryDir dir;
+    writeCardTable(dir.path(), codes.size(), codes);
+    const QByteArray before = digest(dir.filePath(QStringLiteral("cartelas.db")));
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(dir.path());
+    const QStringList refused = db.ensureUniqueIndexes(common::cardtable::definition(model20()));
+    QCOMPARE(refused.isEmpty(), indexed);
+    data::Table t(&db, QStringLiteral("cartelas.db"));
+    QCOMPARE(t.count(), int(codes.size()));
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (\"Cartela\",\"QRV\") VALUES (?,?)").arg(t.sqlName());
+    if (indexed) {
+        QVERIFY_THROWS_EXCEPTION(common::UserError, t.exec(insert, {99, QStringLiteral("A1")}));
+    } else {
+        db.disconnect();
+        QCOMPARE(digest(dir.filePath(QStringLiteral("cartelas.db"))), before);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFileProblem)
+#include "tst_fileproblem.moc"

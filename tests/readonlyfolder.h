@@ -1,0 +1,72 @@
+#pragma once
+
+// A folder made read-only for the length of a test. An ordinary user gets it by the file
+// permissions; the superuser ignores those, so there the folder is bind-mounted read-only
+// over itself (and unmounted again). ok() is false where neither can be done.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+#include <unistd.h>
+
+namespace testsupport {
+
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString& path) : m_path(QDir(path).absolutePath())
+    {
+        if (::geteuid() == 0) {
+            m_mounted = run({QStringLiteral("--bind"), m_path, m_path});
+            if (m_mounted && !run({QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), m_path})) {
+                unmount();
+                m_mounted = false;
+            }
+        } else {
+            QDirIterator it(m_path, QDir::Files | QDir::Hidden);
+            while (it.hasNext())
+                QFile::setPermissions(it.next(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+            QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+            m_chmodded = true;
+        }
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_mounted)
+            unmount();
+        if (m_chmodded) {
+            QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QDirIterator it(m_path, QDir::Files | QDir::Hidden);
+            while (it.hasNext())
+                QFile::setPermissions(it.next(), QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    // The folder really refuses writes.
+    bool ok() const { return (m_mounted || m_chmodded) && !QFileInfo(m_path).isWritable(); }
+
+private:
+    static bool run(const QStringList& args)
+    {
+        QProcess p;
+        p.start(QStringLiteral("mount"), args);
+        return p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    void unmount()
+    {
+        QProcess p;
+        p.start(QStringLiteral("umount"), {m_path});
+        p.waitForFinished();
+    }
+    QString m_path;
+    bool m_mounted = false;
+    bool m_chmodded = false;
+};
+
+} // namespace testsupport
