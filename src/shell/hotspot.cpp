@@ -5,12 +5,16 @@
 
 namespace shell {
 
-Hotspot::Hotspot(const QString& name, const QRect& geometry, QWidget* parent) : QLabel(parent)
+Hotspot::Hotspot(QWidget* parent) : QLabel(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+Hotspot::Hotspot(const QString& name, const QRect& geometry, QWidget* parent) : Hotspot(parent)
 {
     setObjectName(name);
     setGeometry(geometry);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_TranslucentBackground);
 }
 
 void Hotspot::mousePressEvent(QMouseEvent* event)
@@ -28,10 +32,8 @@ void Hotspot::mouseReleaseEvent(QMouseEvent* event)
         Q_EMIT clicked();
 }
 
-MenuLabel::MenuLabel(const QString& name, const QString& text, const QPoint& position, QWidget* parent)
-    : QLabel(text, parent)
+MenuLabel::MenuLabel(QWidget* parent) : QLabel(parent)
 {
-    setObjectName(name);
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -39,9 +41,6 @@ MenuLabel::MenuLabel(const QString& name, const QString& text, const QPoint& pos
     f.setPixelSize(14);
     f.setBold(true);
     setFont(f);
-    adjustSize();
-    setFixedHeight(17);
-    move(position);
 }
 
 void MenuLabel::mousePressEvent(QMouseEvent* event)
@@ -62,10 +61,8 @@ void MenuLabel::mouseMoveEvent(QMouseEvent* event)
     QLabel::mouseMoveEvent(event);
 }
 
-RoundedShape::RoundedShape(const QString& name, const QRect& geometry, QWidget* parent) : QWidget(parent)
+RoundedShape::RoundedShape(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(name);
-    setGeometry(geometry);
     setMouseTracking(true);
     setAttribute(Qt::WA_NoMousePropagation);
 }

@@ -12,6 +12,7 @@ class Hotspot : public QLabel
 {
     Q_OBJECT
 public:
+    explicit Hotspot(QWidget* parent = nullptr);
     Hotspot(const QString& name, const QRect& geometry, QWidget* parent);
 
 Q_SIGNALS:
@@ -28,7 +29,9 @@ class MenuLabel : public QLabel
 {
     Q_OBJECT
 public:
-    MenuLabel(const QString& name, const QString& text, const QPoint& position, QWidget* parent);
+    // A menu label's look (bold Arial, 17 pixels high, the hand pointer); a window's .ui
+    // file gives its text and place.
+    explicit MenuLabel(QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void clicked();
@@ -45,7 +48,7 @@ class RoundedShape : public QWidget
 {
     Q_OBJECT
 public:
-    RoundedShape(const QString& name, const QRect& geometry, QWidget* parent);
+    explicit RoundedShape(QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void mouseMoved();

@@ -14,12 +14,12 @@
 #include "shell/hotspot.h"
 #include "shell/login/login.h"
 #include "shell/login/permissions.h"
-#include "shell/mainwindow/mainboard.h"
 #include "shell/mainwindow/menutoggles.h"
 #include "shell/mainwindow/tform_sobre.h"
 #include "shell/modelactivation.h"
 #include "shell/unt_avisoresolucao.h"
 #include "shell/unt_cadastro.h"
+#include "ui_proj_bingo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +34,13 @@
 #include <QScreen>
 #include <QWindow>
 
+// The pictures live in this library's resources, which a static link does not register by
+// itself.
+static void registerMainWindowPictures()
+{
+    Q_INIT_RESOURCE(mainwindow);
+}
+
 namespace shell {
 
 namespace {
@@ -46,38 +53,60 @@ const QString kSomenteEventoPadrao = QStringLiteral("Acesso disponível somente 
                                                     "Favor, saia do programa e ao entrar novamente, escolha "
                                                     "[ Bingo Evento Padrão ].");
 
-QFont arial(int pixels, bool bold)
+// The hotspots over the feature board: where each lies (panel coordinates) and which
+// handler its click runs. A feature's title hotspot runs its icon's handler.
+struct HotspotRow
 {
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
+    Hotspot* TForm1::*member;
+    const char* name;
+    QRect geometry;
+    void (TForm1::*handler)();
+};
 
-// A black box in a silver frame (status line).
-QFrame* statusBox(const QString& name, const QRect& geometry, QWidget* parent)
+const HotspotRow kHotspots[] = {
+    {&TForm1::img_cadastro, "img_cadastro", {48, 121, 72, 73}, &TForm1::TForm1_img_cadastroClick},
+    {&TForm1::LBL_CAD_BINGO, "LBL_CAD_BINGO", {136, 126, 132, 21}, &TForm1::TForm1_img_cadastroClick},
+    {&TForm1::img_gerar, "img_gerar", {380, 121, 67, 64}, &TForm1::TForm1_img_gerarClick},
+    {&TForm1::Label1, "Label1", {464, 126, 132, 17}, &TForm1::TForm1_img_gerarClick},
+    {&TForm1::img_confe, "img_confe", {676, 117, 60, 60}, &TForm1::TForm1_img_confeClick},
+    {&TForm1::Label4, "Label4", {752, 120, 132, 25}, &TForm1::TForm1_img_confeClick},
+    {&TForm1::img_validar, "img_validar", {64, 243, 57, 56}, &TForm1::TForm1_img_validarClick},
+    {&TForm1::Label5, "Label5", {136, 242, 139, 16}, &TForm1::TForm1_img_validarClick},
+    {&TForm1::img_rifa, "img_rifa", {384, 235, 59, 59}, &TForm1::TForm1_img_rifaClick},
+    {&TForm1::Label6, "Label6", {455, 239, 140, 19}, &TForm1::TForm1_img_rifaClick},
+    {&TForm1::img_ingresso, "img_ingresso", {678, 239, 57, 56}, &TForm1::TForm1_img_ingressoClick},
+    {&TForm1::Label7, "Label7", {744, 241, 143, 18}, &TForm1::TForm1_img_ingressoClick},
+    {&TForm1::img_vendedores, "img_vendedores", {61, 365, 59, 58}, &TForm1::TForm1_img_vendedoresClick},
+    {&TForm1::Label8, "Label8", {142, 367, 120, 18}, &TForm1::TForm1_img_vendedoresClick},
+    {&TForm1::img_baixa, "img_baixa", {383, 352, 59, 63}, &TForm1::TForm1_img_baixaClick},
+    {&TForm1::Label9, "Label9", {468, 358, 120, 18}, &TForm1::TForm1_img_baixaClick},
+    {&TForm1::img_sorteio, "img_sorteio", {680, 359, 55, 53}, &TForm1::TForm1_img_sorteioClick},
+    {&TForm1::Label10, "Label10", {756, 359, 135, 18}, &TForm1::TForm1_img_sorteioClick},
+    {&TForm1::img_anota, "img_anota", {904, 516, 45, 41}, &TForm1::TForm1_img_anotaClick},
+    {&TForm1::img_login, "img_login", {462, 482, 61, 56}, &TForm1::TForm1_img_loginClick},
+};
+
+// The entries of the two menus in order; an empty name is a separator.
+struct MenuRow
 {
-    auto* box = new QFrame(parent);
-    box->setObjectName(name);
-    box->setGeometry(geometry);
-    box->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: black; border: 1px solid #c0c0c0; }").arg(name));
-    return box;
-}
+    QAction* TForm1::*member;
+    const char* name;
+    QString caption;
+    const char* icon; // menu_<icon>.png of the window's pictures
+    void (TForm1::*handler)();
+};
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : TForm1Base(parent)
+TForm1::TForm1(QWidget* parent) : TForm1Base(parent), ui(std::make_unique<Ui::TForm1>())
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("VALTREMONIA 6.0.9"));
+    registerMainWindowPictures();
+    // The base made a stand-in for the event name; the window's own label takes its place.
+    delete LBL_GER;
+    ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setFixedSize(1018, 689);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    buildWindow();
+    takeComponents();
+    buildHotspots();
     buildMenus();
     // The window previews every key press, whatever control has the focus.
     qApp->installEventFilter(this);
@@ -90,190 +119,121 @@ TForm1::~TForm1()
         TForm1_FormClose();
 }
 
-void TForm1::buildWindow()
+// The components of the .ui file under the names the other windows and the login gate use.
+void TForm1::takeComponents()
 {
-    IMG_FUNDO = new QLabel(this);
-    IMG_FUNDO->setObjectName(QStringLiteral("IMG_FUNDO"));
-    IMG_FUNDO->setGeometry(2, 1, 1015, 706);
-    IMG_FUNDO->setPixmap(mainboard::background(IMG_FUNDO->size()));
+    IMG_FUNDO = ui->IMG_FUNDO;
+    Panel1_fundo = ui->Panel1_fundo;
+    img_fundoPadrao = ui->img_fundoPadrao;
+    Panel18 = ui->Panel18;
+    IMG_FECHAR = ui->IMG_FECHAR;
+    LBL_GER = ui->LBL_GER;
+    LBL_USUARIO = ui->LBL_USUARIO;
+    SHP_USUARIO = ui->SHP_USUARIO;
+    LBL_NOMEUSUARIO = ui->LBL_NOMEUSUARIO;
+    LBL_MANUT = ui->LBL_MANUT;
+    LBL_AJUDA = ui->LBL_AJUDA;
+    sh_lbl_manu = ui->sh_lbl_manu;
+    Shape15 = ui->Shape15;
+    IMG_BLQ_CADASTRO = ui->IMG_BLQ_CADASTRO;
+    IMG_BLQ_GERAR_IMPRIMIR = ui->IMG_BLQ_GERAR_IMPRIMIR;
+    IMG_BLQ_CONF = ui->IMG_BLQ_CONF;
+    IMG_BLQ_VALIDAR = ui->IMG_BLQ_VALIDAR;
+    IMG_BLQ_RIFA = ui->IMG_BLQ_RIFA;
+    IMG_BLQ_INGRESSO = ui->IMG_BLQ_INGRESSO;
+    img_blq_vendedores = ui->img_blq_vendedores;
+    img_blq_baixa = ui->img_blq_baixa;
+    img_blq_sorteio = ui->img_blq_sorteio;
 
-    // Status line: the current event and, left of it, the logged-in user.
-    auto* gerenciando = new QLabel(QStringLiteral("Gerenciando:"), this);
-    gerenciando->setObjectName(QStringLiteral("Label2"));
-    gerenciando->setFont(arial(13, true));
-    gerenciando->setStyleSheet(kWhite);
-    gerenciando->move(733, 665);
-    gerenciando->adjustSize();
-    statusBox(QStringLiteral("Shape1"), QRect(832, 662, 158, 22), this);
-    LBL_GER->setParent(this);
-    LBL_GER->setGeometry(836, 666, 150, 16);
-    LBL_GER->setFont(arial(13, true));
-    LBL_GER->setStyleSheet(QStringLiteral("color: #00ffff; background: black;"));
-    LBL_GER->raise();
-
-    LBL_USUARIO = new QLabel(QStringLiteral("Usuário:"), this);
-    LBL_USUARIO->setObjectName(QStringLiteral("LBL_USUARIO"));
-    LBL_USUARIO->setFont(arial(13, true));
-    LBL_USUARIO->setStyleSheet(kWhite);
-    LBL_USUARIO->move(470, 665);
-    LBL_USUARIO->adjustSize();
-    SHP_USUARIO = statusBox(QStringLiteral("SHP_USUARIO"), QRect(534, 662, 186, 22), this);
-    LBL_NOMEUSUARIO = new QLabel(QStringLiteral("Não Definido"), this);
-    LBL_NOMEUSUARIO->setObjectName(QStringLiteral("LBL_NOMEUSUARIO"));
-    LBL_NOMEUSUARIO->setGeometry(540, 666, 176, 16);
-    LBL_NOMEUSUARIO->setFont(arial(13, true));
-    LBL_NOMEUSUARIO->setStyleSheet(QStringLiteral("color: #ffff00; background: black;"));
-    // The login gate shows the user's box when the login is on.
-    for (QWidget* w : std::initializer_list<QWidget*>{LBL_USUARIO, SHP_USUARIO, LBL_NOMEUSUARIO})
-        w->hide();
-
-    // The feature panel: the board picture and, over it, the hotspots, locks and menus.
-    Panel1_fundo = new QWidget(this);
-    Panel1_fundo->setObjectName(QStringLiteral("Panel1_fundo"));
-    Panel1_fundo->setGeometry(31, 96, 955, 563);
-    Panel1_fundo->setAutoFillBackground(true);
-    Panel1_fundo->setPalette(palette());
-    // Presses on the panel stay on it: only the window's own surface drags the window.
+    // Presses on the feature panel and the close panel stay with their controls: only the
+    // window's own surface drags the window.
     Panel1_fundo->setAttribute(Qt::WA_NoMousePropagation);
-    img_fundoPadrao = new QLabel(Panel1_fundo);
-    img_fundoPadrao->setObjectName(QStringLiteral("img_fundoPadrao"));
-    img_fundoPadrao->setGeometry(1, 0, 957, 562);
-    img_fundoPadrao->setPixmap(mainboard::featureBoard(img_fundoPadrao->size()));
+    Panel18->setAttribute(Qt::WA_NoMousePropagation);
 
-    img_cadastro =
-        addHotspot(QStringLiteral("img_cadastro"), {48, 121, 72, 73}, &TForm1::TForm1_img_cadastroClick);
-    img_cadastro->setToolTip(QStringLiteral("Abrir Cadastro do Bingo"));
-    LBL_CAD_BINGO =
-        addHotspot(QStringLiteral("LBL_CAD_BINGO"), {136, 126, 132, 21}, &TForm1::TForm1_img_cadastroClick);
-    img_gerar = addHotspot(QStringLiteral("img_gerar"), {380, 121, 67, 64}, &TForm1::TForm1_img_gerarClick);
-    Label1 = addHotspot(QStringLiteral("Label1"), {464, 126, 132, 17}, &TForm1::TForm1_img_gerarClick);
-    img_confe = addHotspot(QStringLiteral("img_confe"), {676, 117, 60, 60}, &TForm1::TForm1_img_confeClick);
-    Label4 = addHotspot(QStringLiteral("Label4"), {752, 120, 132, 25}, &TForm1::TForm1_img_confeClick);
-    img_validar =
-        addHotspot(QStringLiteral("img_validar"), {64, 243, 57, 56}, &TForm1::TForm1_img_validarClick);
-    Label5 = addHotspot(QStringLiteral("Label5"), {136, 242, 139, 16}, &TForm1::TForm1_img_validarClick);
-    img_rifa = addHotspot(QStringLiteral("img_rifa"), {384, 235, 59, 59}, &TForm1::TForm1_img_rifaClick);
-    Label6 = addHotspot(QStringLiteral("Label6"), {455, 239, 140, 19}, &TForm1::TForm1_img_rifaClick);
-    img_ingresso =
-        addHotspot(QStringLiteral("img_ingresso"), {678, 239, 57, 56}, &TForm1::TForm1_img_ingressoClick);
-    Label7 = addHotspot(QStringLiteral("Label7"), {744, 241, 143, 18}, &TForm1::TForm1_img_ingressoClick);
-    img_vendedores =
-        addHotspot(QStringLiteral("img_vendedores"), {61, 365, 59, 58}, &TForm1::TForm1_img_vendedoresClick);
-    Label8 = addHotspot(QStringLiteral("Label8"), {142, 367, 120, 18}, &TForm1::TForm1_img_vendedoresClick);
-    img_baixa = addHotspot(QStringLiteral("img_baixa"), {383, 352, 59, 63}, &TForm1::TForm1_img_baixaClick);
-    Label9 = addHotspot(QStringLiteral("Label9"), {468, 358, 120, 18}, &TForm1::TForm1_img_baixaClick);
-    img_sorteio =
-        addHotspot(QStringLiteral("img_sorteio"), {680, 359, 55, 53}, &TForm1::TForm1_img_sorteioClick);
-    Label10 = addHotspot(QStringLiteral("Label10"), {756, 359, 135, 18}, &TForm1::TForm1_img_sorteioClick);
-    img_anota = addHotspot(QStringLiteral("img_anota"), {904, 516, 45, 41}, &TForm1::TForm1_img_anotaClick);
-    img_login = addHotspot(QStringLiteral("img_login"), {462, 482, 61, 56}, &TForm1::TForm1_img_loginClick);
-    connect(img_login, &Hotspot::mouseUp, this, [this](Qt::MouseButton button) {
-        platform::guarded([&] { TForm1_img_loginMouseUp(button); }, this);
-    });
-
-    IMG_BLQ_CADASTRO = addLockImage(QStringLiteral("IMG_BLQ_CADASTRO"), {70, 172});
-    IMG_BLQ_GERAR_IMPRIMIR = addLockImage(QStringLiteral("IMG_BLQ_GERAR_IMPRIMIR"), {401, 170});
-    IMG_BLQ_CONF = addLockImage(QStringLiteral("IMG_BLQ_CONF"), {696, 169});
-    IMG_BLQ_VALIDAR = addLockImage(QStringLiteral("IMG_BLQ_VALIDAR"), {78, 289});
-    IMG_BLQ_RIFA = addLockImage(QStringLiteral("IMG_BLQ_RIFA"), {401, 281});
-    IMG_BLQ_INGRESSO = addLockImage(QStringLiteral("IMG_BLQ_INGRESSO"), {695, 281});
-    img_blq_vendedores = addLockImage(QStringLiteral("img_blq_vendedores"), {75, 411});
-    img_blq_baixa = addLockImage(QStringLiteral("img_blq_baixa"), {399, 401});
-    img_blq_sorteio = addLockImage(QStringLiteral("img_blq_sorteio"), {697, 402});
-
-    sh_lbl_manu = new RoundedShape(QStringLiteral("sh_lbl_manu"), {537, 16, 152, 22}, Panel1_fundo);
-    Shape15 = new RoundedShape(QStringLiteral("Shape15"), {834, 15, 97, 22}, Panel1_fundo);
-    LBL_MANUT =
-        new MenuLabel(QStringLiteral("LBL_MANUT"), QStringLiteral("Manutenção"), {564, 17}, Panel1_fundo);
-    LBL_AJUDA = new MenuLabel(QStringLiteral("LBL_AJUDA"), QStringLiteral("Ajuda"), {860, 17}, Panel1_fundo);
-    LBL_MANUT->setStyleSheet(kWhite);
-    LBL_AJUDA->setStyleSheet(kWhite);
     connect(LBL_MANUT, &MenuLabel::clicked, this, [this] { run(&TForm1::TForm1_LBL_MANUTClick); });
     connect(LBL_AJUDA, &MenuLabel::clicked, this, [this] { run(&TForm1::TForm1_LBL_AJUDAClick); });
     connect(LBL_MANUT, &MenuLabel::mouseMoved, this, &TForm1::TForm1_LBL_MANUTMouseMove);
     connect(LBL_AJUDA, &MenuLabel::mouseMoved, this, &TForm1::TForm1_LBL_AJUDAMouseMove);
     connect(sh_lbl_manu, &RoundedShape::mouseMoved, this, &TForm1::TForm1_sh_lbl_manuMouseMove);
     connect(Shape15, &RoundedShape::mouseMoved, this, &TForm1::TForm1_Shape15MouseMove);
-
-    // The close image in its small panel at the top right.
-    Panel18 = new QWidget(this);
-    Panel18->setObjectName(QStringLiteral("Panel18"));
-    Panel18->setGeometry(930, 28, 50, 52);
-    Panel18->setAttribute(Qt::WA_NoMousePropagation);
-    IMG_FECHAR = new Hotspot(QStringLiteral("IMG_FECHAR"), {7, 5, 38, 42}, Panel18);
-    IMG_FECHAR->setPixmap(mainboard::closePicture(IMG_FECHAR->size()));
-    IMG_FECHAR->setScaledContents(true);
-    IMG_FECHAR->setToolTip(QStringLiteral("Fechar Programa"));
     connect(IMG_FECHAR, &Hotspot::clicked, this, [this] { run(&TForm1::TForm1_IMG_FECHARClick); });
 }
 
-Hotspot* TForm1::addHotspot(const QString& name, const QRect& geometry, void (TForm1::*handler)())
+void TForm1::buildHotspots()
 {
-    auto* hotspot = new Hotspot(name, geometry, Panel1_fundo);
-    connect(hotspot, &Hotspot::clicked, this, [this, handler] { run(handler); });
-    return hotspot;
-}
-
-QLabel* TForm1::addLockImage(const QString& name, const QPoint& position)
-{
-    auto* lock = new QLabel(Panel1_fundo);
-    lock->setObjectName(name);
-    lock->setGeometry(QRect(position, QSize(27, 42)));
-    lock->setPixmap(mainboard::lockPicture(lock->size()));
-    // A click on the lock reaches the feature under it, which refuses with its message.
-    lock->setAttribute(Qt::WA_TransparentForMouseEvents);
-    lock->hide();
-    return lock;
+    for (const HotspotRow& row : kHotspots) {
+        auto* hotspot = new Hotspot(QString::fromLatin1(row.name), row.geometry, Panel1_fundo);
+        connect(hotspot, &Hotspot::clicked, this, [this, handler = row.handler] { run(handler); });
+        this->*row.member = hotspot;
+    }
+    img_cadastro->setToolTip(QStringLiteral("Abrir Cadastro do Bingo"));
+    connect(img_login, &Hotspot::mouseUp, this, [this](Qt::MouseButton button) {
+        platform::guarded([&] { TForm1_img_loginMouseUp(button); }, this);
+    });
+    // The lock images and the menu strip lie over the hotspots, as on the board. A click on
+    // a lock reaches the feature under it, which refuses with its message.
+    for (QLabel* lock :
+         {IMG_BLQ_CADASTRO, IMG_BLQ_GERAR_IMPRIMIR, IMG_BLQ_CONF, IMG_BLQ_VALIDAR, IMG_BLQ_RIFA,
+          IMG_BLQ_INGRESSO, img_blq_vendedores, img_blq_baixa, img_blq_sorteio}) {
+        lock->setAttribute(Qt::WA_TransparentForMouseEvents);
+        lock->raise();
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{sh_lbl_manu, Shape15, LBL_MANUT, LBL_AJUDA})
+        w->raise();
 }
 
 void TForm1::buildMenus()
 {
-    auto entry = [this](QMenu* menu, const QString& name, const QString& caption, const QString& icon,
-                        void (TForm1::*handler)()) {
-        QAction* action = menu->addAction(QIcon(mainboard::menuIcon(icon)), caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
-        return action;
+    const MenuRow maintenance[] = {
+        {&TForm1::MovimentodeCaixa1, "MovimentodeCaixa1", QStringLiteral("Movimento de Caixa"), "caixa",
+         &TForm1::TForm1_MovimentodeCaixa1Click},
+        {nullptr, "", {}, "", nullptr},
+        {&TForm1::BackupRestaurao1, "BackupRestaurao1", QStringLiteral("Efetur Backup ( Cópia Seguro )"),
+         "backup", &TForm1::TForm1_BackupRestaurao1Click},
+        {&TForm1::EfetuarRestauraoViacpiaSeguro1, "EfetuarRestauraoViacpiaSeguro1",
+         QStringLiteral("Efetuar Restauração ( Via cópia Seguro )"), "restaurar",
+         &TForm1::TForm1_EfetuarRestauraoViacpiaSeguro1Click},
+        {nullptr, "", {}, "", nullptr},
+        {&TForm1::DesabilitarusodeMenosPontos1, "DesabilitarusodeMenosPontos1", kDesabilitarMenosPontos,
+         "pontos", &TForm1::TForm1_DesabilitarusodeMenosPontos1Click},
+        {&TForm1::VerificarResoluodeVideoIdeal1, "VerificarResoluodeVideoIdeal1",
+         QStringLiteral("Verificar Resolução de Video Ideal"), "video",
+         &TForm1::TForm1_VerificarResoluodeVideoIdeal1Click},
+        {nullptr, "", {}, "", nullptr},
+        {&TForm1::GerenciarmaisdeumBingo1, "GerenciarmaisdeumBingo1",
+         QStringLiteral("Gerenciar mais de um  Bingo"), "eventos",
+         &TForm1::TForm1_GerenciarmaisdeumBingo1Click},
+        {&TForm1::DesativausodeQRCODE1, "DesativausodeQRCODE1", kDesativarQRCode, "qrcode",
+         &TForm1::TForm1_DesativausodeQRCODE1Click},
+        {nullptr, "", {}, "", nullptr},
+        {&TForm1::Sair1, "Sair1", QStringLiteral("Sair"), "sair", &TForm1::TForm1_Sair1Click},
+    };
+    const MenuRow help[] = {
+        {&TForm1::Comousar1, "Comousar1", QStringLiteral("Manual Básico de Ajuda"), "ajuda",
+         &TForm1::TForm1_Comousar1Click},
+        {&TForm1::Sobre1, "Sobre1", QStringLiteral("Sobre"), "sobre", &TForm1::TForm1_Sobre1Click},
+    };
+    auto fill = [this](QMenu* menu, const auto& rows) {
+        for (const MenuRow& row : rows) {
+            if (!row.member) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(
+                QIcon(QStringLiteral(":/mainwindow/menu_%1.png").arg(QLatin1String(row.icon))), row.caption);
+            action->setObjectName(QString::fromLatin1(row.name));
+            connect(action, &QAction::triggered, this, [this, handler = row.handler] { run(handler); });
+            this->*row.member = action;
+        }
     };
     RxPopupMenu1 = new QMenu(this);
     RxPopupMenu1->setObjectName(QStringLiteral("RxPopupMenu1"));
-    MovimentodeCaixa1 =
-        entry(RxPopupMenu1, QStringLiteral("MovimentodeCaixa1"), QStringLiteral("Movimento de Caixa"),
-              QStringLiteral("caixa"), &TForm1::TForm1_MovimentodeCaixa1Click);
-    RxPopupMenu1->addSeparator();
-    BackupRestaurao1 = entry(RxPopupMenu1, QStringLiteral("BackupRestaurao1"),
-                             QStringLiteral("Efetur Backup ( Cópia Seguro )"), QStringLiteral("backup"),
-                             &TForm1::TForm1_BackupRestaurao1Click);
-    EfetuarRestauraoViacpiaSeguro1 =
-        entry(RxPopupMenu1, QStringLiteral("EfetuarRestauraoViacpiaSeguro1"),
-              QStringLiteral("Efetuar Restauração ( Via cópia Seguro )"), QStringLiteral("restaurar"),
-              &TForm1::TForm1_EfetuarRestauraoViacpiaSeguro1Click);
-    RxPopupMenu1->addSeparator();
-    DesabilitarusodeMenosPontos1 =
-        entry(RxPopupMenu1, QStringLiteral("DesabilitarusodeMenosPontos1"), kDesabilitarMenosPontos,
-              QStringLiteral("pontos"), &TForm1::TForm1_DesabilitarusodeMenosPontos1Click);
-    VerificarResoluodeVideoIdeal1 =
-        entry(RxPopupMenu1, QStringLiteral("VerificarResoluodeVideoIdeal1"),
-              QStringLiteral("Verificar Resolução de Video Ideal"), QStringLiteral("video"),
-              &TForm1::TForm1_VerificarResoluodeVideoIdeal1Click);
-    RxPopupMenu1->addSeparator();
-    GerenciarmaisdeumBingo1 = entry(RxPopupMenu1, QStringLiteral("GerenciarmaisdeumBingo1"),
-                                    QStringLiteral("Gerenciar mais de um  Bingo"), QStringLiteral("eventos"),
-                                    &TForm1::TForm1_GerenciarmaisdeumBingo1Click);
+    fill(RxPopupMenu1, maintenance);
     // Reached through F6 only.
     GerenciarmaisdeumBingo1->setVisible(false);
-    DesativausodeQRCODE1 = entry(RxPopupMenu1, QStringLiteral("DesativausodeQRCODE1"), kDesativarQRCode,
-                                 QStringLiteral("qrcode"), &TForm1::TForm1_DesativausodeQRCODE1Click);
-    RxPopupMenu1->addSeparator();
-    Sair1 = entry(RxPopupMenu1, QStringLiteral("Sair1"), QStringLiteral("Sair"), QStringLiteral("sair"),
-                  &TForm1::TForm1_Sair1Click);
-
     RxPopupMenu3 = new QMenu(this);
     RxPopupMenu3->setObjectName(QStringLiteral("RxPopupMenu3"));
-    Comousar1 = entry(RxPopupMenu3, QStringLiteral("Comousar1"), QStringLiteral("Manual Básico de Ajuda"),
-                      QStringLiteral("ajuda"), &TForm1::TForm1_Comousar1Click);
-    Sobre1 = entry(RxPopupMenu3, QStringLiteral("Sobre1"), QStringLiteral("Sobre"), QStringLiteral("sobre"),
-                   &TForm1::TForm1_Sobre1Click);
+    fill(RxPopupMenu3, help);
 }
 
 void TForm1::run(void (TForm1::*handler)())

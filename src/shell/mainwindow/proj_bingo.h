@@ -4,9 +4,14 @@
 #include "shell/tform1base.h"
 
 #include <QPoint>
+#include <memory>
 
 class QAction;
 class QMenu;
+
+namespace Ui {
+class TForm1;
+}
 
 namespace shell {
 
@@ -162,10 +167,9 @@ protected:
 
 private:
     void reportRenames(const atrest::RenameReport& report, const QString& folder);
-    void buildWindow();
+    void takeComponents();
+    void buildHotspots();
     void buildMenus();
-    Hotspot* addHotspot(const QString& name, const QRect& geometry, void (TForm1::*handler)());
-    QLabel* addLockImage(const QString& name, const QPoint& position);
     // Refuses the features that work on the card table while no card model is in force.
     void requireActiveModel() const;
     // Raffles and tickets work on the default event's tables only.
@@ -173,6 +177,8 @@ private:
     // Runs a handler as the event loop would: an error is shown and the handler stops.
     void run(void (TForm1::*handler)());
 
+    // The window's fixed parts, from proj_bingo.ui.
+    std::unique_ptr<Ui::TForm1> ui;
     bool m_shown = false;
     bool m_closed = false;
     QString m_creationError;
