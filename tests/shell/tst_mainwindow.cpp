@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 #include "shell/dm_bingo.h"
 #include "shell/hotspot.h"
+#include "shell/login/loginswitch.h"
 #include "shell/login/permissions.h"
 #include "shell/mainwindow/menutoggles.h"
 #include "shell/mainwindow/proj_bingo.h"
@@ -107,6 +108,7 @@ private slots:
     void hotspotsObeyPermissions_data();
     void hotspotsObeyPermissions();
     void loginOffOpensEveryFeature();
+    void missingUsersTableOpensNothing();
     void defaultEventComesBeforePermission();
     void drawTagLastsWhileTheDrawIsOpen();
     void generationLooksForCardsWithoutCode_data();
@@ -237,6 +239,36 @@ void TestMainWindow::loginOffOpensEveryFeature()
     f.form.MovimentodeCaixa1->trigger();
     QCOMPARE(f.form.opened.size(), 11);
     QVERIFY(f.recorder.messages.isEmpty());
+}
+
+// The login switched on and the users table gone: started as the program starts, the main
+// window opens no feature window to whoever sits at the computer.
+void TestMainWindow::missingUsersTableOpensNothing()
+{
+    testsupport::ProgramFolder folder;
+    testsupport::MessageRecorder recorder;
+    LoginSwitch(folder.path()).switchOn();
+    QVERIFY(QFile::remove(folder.file(QStringLiteral("CadastroLogin.DB"))));
+    // The permission values as they are when the program starts.
+    for (const char* name :
+         {"Bloq_CadBingo", "Bloq_GerarImp", "Bloq_Confer", "Bloq_Validar", "Bloq_CadRifa", "Bloq_Bilhete",
+          "Bloq_CadVend", "Bloq_baixaCart", "Bloq_TelaSort", "Bloq_Caixa", "Bloq_GerarEvento"})
+        permissionGlobal(QString::fromLatin1(name))->clear();
+    Tdm module;
+    ProbeForm form;
+    form.show();
+    QCOMPARE(form.LoginAceito, quint8(0));
+    for (const char* name : {"img_cadastro", "img_gerar", "img_confe", "img_validar", "img_rifa",
+                             "img_ingresso", "img_vendedores", "img_baixa", "img_sorteio"}) {
+        auto* widget = form.findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(widget, name);
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+    form.MovimentodeCaixa1->trigger();
+    QEXPECT_FAIL("", "the login gate leaves the permissions open when the users table cannot be read",
+                 Continue);
+    QCOMPARE(form.opened, QStringList());
+    form.close();
 }
 
 void TestMainWindow::defaultEventComesBeforePermission()
