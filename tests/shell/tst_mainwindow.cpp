@@ -265,8 +265,6 @@ void TestMainWindow::missingUsersTableOpensNothing()
         QTest::mouseClick(widget, Qt::LeftButton);
     }
     form.MovimentodeCaixa1->trigger();
-    QEXPECT_FAIL("", "the login gate leaves the permissions open when the users table cannot be read",
-                 Continue);
     QCOMPARE(form.opened, QStringList());
     form.close();
 }

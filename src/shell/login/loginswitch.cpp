@@ -47,8 +47,12 @@ void LoginSwitch::switchOn()
     // Only the file's existence is ever tested; its one value is kept as the installations
     // in use have it.
     platform::IniFile marker(data::resolvePath(m_folder, kMarkerFile));
-    marker.writeString(QStringLiteral("VALTREMONIA"), QStringLiteral("Controle de impressao-Login"),
-                       QStringLiteral("00000"));
+    try {
+        marker.writeString(QStringLiteral("VALTREMONIA"), QStringLiteral("Controle de impressao-Login"),
+                           QStringLiteral("00000"));
+    } catch (const common::UserError&) {
+        // The check below names the file and says that the login stays off.
+    }
     if (!markerFileExists())
         throw common::UserError(
             QStringLiteral("Não foi possível criar o arquivo %1 na pasta %2. Verifique se a pasta permite "
