@@ -21,9 +21,7 @@
 int main(int argc, char** argv)
 {
     platform::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ValtreMonia 6.0"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ValtreMonia 6.0"));
-    platform::messages::setApplicationCaption(QStringLiteral("ValtreMonia 6.0"));
+    platform::Application::setProgramName(QStringLiteral("ValtreMonia 6.0"));
     platform::Settings::setProgramKey(QStringLiteral("REG_QMX6"));
     app.setQuitOnLastWindowClosed(true);
 

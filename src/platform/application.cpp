@@ -17,6 +17,12 @@ bool Application::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
+void Application::setProgramName(const QString& name)
+{
+    QCoreApplication::setApplicationName(name);
+    messages::setApplicationCaption(name);
+}
+
 QString Application::programFolder()
 {
     return platform::programFolder();

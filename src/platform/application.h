@@ -14,6 +14,12 @@ public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Names the program ("ValtreMonia 6.0") for its settings and the caption of its plain
+    // notices. No display name is set: the window system would append it to every window
+    // title ("Gerar e Imprimir Cartelas — ValtreMonia 6.0"), and each title must read
+    // exactly as the window's own caption.
+    static void setProgramName(const QString& name);
+
     // The program folder: the folder of the executable, the home of every table and file.
     static QString programFolder();
     // Tests and the installation tool point the program folder elsewhere.

@@ -12,6 +12,7 @@ class Hotspot : public QLabel
 {
     Q_OBJECT
 public:
+    // As a window's .ui file creates it; the file gives its name and geometry.
     explicit Hotspot(QWidget* parent = nullptr);
     Hotspot(const QString& name, const QRect& geometry, QWidget* parent);
 

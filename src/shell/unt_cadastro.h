@@ -1,18 +1,11 @@
 #pragma once
 
+#include "ui_unt_cadastro.h"
+
 #include <QDialog>
 #include <QVariantMap>
 
-class QComboBox;
-class QDoubleSpinBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace shell {
-
-class Hotspot;
 
 // The model chosen in the registration window (20, 25, 24, 15 or 10; 0 when the event's
 // model is not known). Each opening of the window sets it from the event record.
@@ -21,51 +14,19 @@ extern quint8 ModeloEscolhido;
 // The registration window: edits the event record identifica.DB through the main window's
 // tabIdent (texts of the card's header and footer, date, time, price, series, prizes and
 // card model). Edits are held by the window until "GRAVAR DADOS" posts them; the model
-// chosen becomes the main window's model only when it is saved.
-class TForm_cadastro : public QDialog
+// chosen becomes the main window's model only when it is saved. Its components come from
+// unt_cadastro.ui; only the fifteen prize rows are made here, from the prize fields.
+class TForm_cadastro : public QDialog, public Ui::TForm_cadastro
 {
     Q_OBJECT
 public:
     explicit TForm_cadastro(QWidget* parent = nullptr);
     ~TForm_cadastro() override;
 
-    // Header, footer and event data (data-aware on tabIdent).
-    QLineEdit* DBEdit1 = nullptr;            // TITULO
-    QLineEdit* DBEdit2 = nullptr;            // PROMOVIDO
-    QLineEdit* DBEdit3 = nullptr;            // Local
-    QLineEdit* DBEDIT4 = nullptr;            // ORGANIZAÇÃO
-    QLineEdit* DBEdit5 = nullptr;            // RODAPÉ
-    QLineEdit* DBDateEdit1 = nullptr;        // REALIZAR, "dd/mm/yy"
-    QLineEdit* DBEdit6 = nullptr;            // HORARIO, "hh:mm"
-    QDoubleSpinBox* RxDBCalcEdit1 = nullptr; // Valor
-    QLineEdit* DBEdit7 = nullptr;            // Serie
-
-    QPushButton* BitBtn1 = nullptr; // "Premiações"
-    QLabel* LBL_TOTAL_PREMIOS = nullptr;
-    Hotspot* img_modelo15 = nullptr;
-    Hotspot* img_modelo20 = nullptr;
-    Hotspot* img_modelo24 = nullptr;
-    Hotspot* img_modelo25 = nullptr;
-    Hotspot* img_modelo10 = nullptr;
-    QFrame* Shp_selecionado = nullptr;
-    Hotspot* Img_modelo = nullptr;
-    Hotspot* img_sobre_75_25 = nullptr;
-    Hotspot* Image4 = nullptr;
-    QPushButton* BTN_GRAVARDADOS = nullptr;
-
-    // Prize panel.
-    QFrame* Panel_premios = nullptr;
-    QComboBox* CMB_TOTALPREMIO = nullptr;
-    QList<QLabel*> LBL_;                      // LBL_1 .. LBL_15
-    QList<QFrame*> Shp;                       // Shp1 .. Shp15
-    QList<QLineEdit*> campo;                  // campo1 .. campo15
-    QPushButton* btn_salvarpremios = nullptr; // "CONFIRMAR"
-    QPushButton* BitBtn2 = nullptr;           // "Dicas"
-    QPushButton* BitBtn3 = nullptr;           // "FECHAR"
-
-    // Tips panel.
-    QFrame* Panel_dica = nullptr;
-    Hotspot* Image8 = nullptr;
+    // Prize rows of the prize panel.
+    QList<QLabel*> LBL_;     // LBL_1 .. LBL_15
+    QList<QFrame*> Shp;      // Shp1 .. Shp15
+    QList<QLineEdit*> campo; // campo1 .. campo15, bound to pri .. Quinze
 
     // The record's edit state: entered by any change, left by a post or a cancel.
     bool isEditing() const { return m_editing; }
@@ -97,12 +58,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildWindow();
-    void buildPrizePanel();
-    void buildTipsPanel();
-    QLineEdit* addTextEdit(QWidget* parent, const QString& name, const QString& field, int width,
-                           const QRect& geometry);
+    void addPrizeRows();
+    void connectHandlers();
+    // An edit bound to a field of the record: typing and pasting change the pending value.
+    void bindTextEdit(QLineEdit* edit);
+    void textEdited(QLineEdit* edit, const QString& text);
     void loadFromRecord();
+    void discardPending();
     void setField(const QString& field, const QVariant& value);
     QVariant fieldValue(const QString& field) const;
     QString prizeCountText(int model) const;

@@ -4,6 +4,8 @@
 #include "common/cardmodel.h"
 #include "common/scrambler.h"
 #include "data/database.h"
+#include "data/fileresolver.h"
+#include "eventfixture.h"
 #include "report/output.h"
 #include "shell/dm_bingo.h"
 #include "shell/hotspot.h"
@@ -11,7 +13,6 @@
 #include "shell/prizelist.h"
 #include "shell/unt_cadastro.h"
 #include "shell/unt_modelobingos.h"
-#include "testsupport.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -24,28 +25,10 @@ using namespace shell;
 
 namespace {
 
-struct Fixture
+// The main program's window over an installed folder, shown as at start-up.
+struct Fixture : testsupport::StartedEvent<TForm1>
 {
-    testsupport::ProgramFolder folder;
-    testsupport::MessageRecorder recorder;
-    Tdm module;
-    TForm1 form;
-
-    Fixture()
-    {
-        form.TForm1_FormShow();
-        recorder.messages.clear();
-    }
-
-    QVariant stored(const QString& field) { return form.tabIdent->firstRow().value(field); }
-    void store(const QString& field, const QVariant& value)
-    {
-        form.tabIdent->updateFirstRow({{field, value}});
-    }
-    QString storedScrambled(const QString& field)
-    {
-        return common::unscrambleText(stored(field).toByteArray(), form.scramblerKey());
-    }
+    Fixture() { recorder.messages.clear(); }
 };
 
 // Types into an edit as a user does, key by key.
@@ -80,7 +63,11 @@ private slots:
     void closingWithEditsCanBeRefused();
     void enterMovesToTheNextEdit();
     void acuteAccentInTheTitleIsRefused();
-    void quotesTypedAreRefusedPastedApostrophesAreKept();
+    void quotesAreRefusedTypedOrPasted_data();
+    void quotesAreRefusedTypedOrPasted();
+    void aQuoteAloneChangesNothing();
+    void closingWhenTheRecordCannotBeRead_data();
+    void closingWhenTheRecordCannotBeRead();
     void datesAndTimes_data();
     void datesAndTimes();
     void prizePanelWithoutACount();
@@ -295,6 +282,46 @@ void TestCadastro::closingWithEditsCanBeRefused()
     QVERIFY(!w.isVisible());
 }
 
+void TestCadastro::closingWhenTheRecordCannotBeRead_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // empty: the file is gone
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("garbage") << QByteArray("not a table at all\n").repeated(64);
+}
+
+void TestCadastro::closingWhenTheRecordCannotBeRead()
+{
+    QFETCH(QByteArray, contents);
+    Fixture f;
+    const QString path = data::resolvePath(f.folder.path(), QStringLiteral("identifica.DB"));
+    TForm_cadastro w(&f.form);
+    w.show();
+    replaceText(w.DBEdit1, QStringLiteral("NUNCA GRAVADO"));
+    QTest::mouseClick(w.img_modelo10, Qt::LeftButton);
+    dm->Database1->closeFile(QStringLiteral("identifica.DB"));
+    QVERIFY(QFile::remove(path));
+    if (!contents.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    f.recorder.answers << true;
+    w.close();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.recorder.texts(),
+             QStringList{"Você editou dados do Cadastro do Bingo e Não Gravou... deseja sair sem Gravar?"});
+    QCOMPARE(f.form.img_cadastroTag, 0);
+    QCOMPARE(int(f.form.ModeloAtual), 20);
+    // Nothing was written: the file is as the failure left it.
+    if (contents.isEmpty()) {
+        QVERIFY(!QFile::exists(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), contents);
+    }
+}
+
 void TestCadastro::enterMovesToTheNextEdit()
 {
     Fixture f;
@@ -333,32 +360,78 @@ void TestCadastro::acuteAccentInTheTitleIsRefused()
     QCOMPARE(f.recorder.texts().last(), QStringLiteral("Dados gravados com sucesso!"));
 }
 
-void TestCadastro::quotesTypedAreRefusedPastedApostrophesAreKept()
+void TestCadastro::quotesAreRefusedTypedOrPasted_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("refusals");
+    QTest::newRow("typed into the promoter") << "DBEdit2"
+                                             << "PROMOVIDO" << false << "D'AVILA \"E\" FILHOS"
+                                             << "DAVILA E FILHOS" << 3;
+    QTest::newRow("pasted into the place") << "DBEdit3"
+                                           << "Local" << true << "D'ÁVILA \"E\" FILHOS"
+                                           << "DÁVILA E FILHOS" << 1;
+    QTest::newRow("pasted into the title") << "DBEdit1"
+                                           << "TITULO" << true << "BINGO D'ÁGUA"
+                                           << "BINGO DÁGUA" << 1;
+    QTest::newRow("typed into a prize") << "campo1"
+                                        << "pri" << false << "1 'TV'"
+                                        << "1 TV" << 2;
+    QTest::newRow("pasted into a prize") << "campo2"
+                                         << "seg" << true << "TV 50\""
+                                         << "TV 50" << 1;
+    QTest::newRow("typed into the series") << "DBEdit7"
+                                           << "Serie" << false << "A'1"
+                                           << "A'1" << 0;
+    QTest::newRow("pasted into the series") << "DBEdit7"
+                                            << "Serie" << true << "A\"1"
+                                            << "A\"1" << 0;
+}
+
+void TestCadastro::quotesAreRefusedTypedOrPasted()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, field);
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, kept);
+    QFETCH(int, refusals);
+    Fixture f;
+    TForm_cadastro w(&f.form);
+    w.show();
+    w.BitBtn1->click();
+    auto* line = w.findChild<QLineEdit*>(edit);
+    QVERIFY(line);
+    line->selectAll();
+    if (paste) {
+        QGuiApplication::clipboard()->setText(input);
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(line, Qt::Key_Backspace);
+        type(line, input);
+    }
+    QCOMPARE(line->text(), kept);
+    QCOMPARE(f.recorder.texts(),
+             QStringList(refusals, QStringLiteral("Proíbido usar Apóstofro ou Aspas nessa "
+                                                  "área, devido a geração de Páginas HTML")));
+    QVERIFY(w.BTN_GRAVARDADOS->isEnabled());
+    w.BTN_GRAVARDADOS->click();
+    QCOMPARE(f.stored(field).toString(), kept);
+}
+
+void TestCadastro::aQuoteAloneChangesNothing()
 {
     Fixture f;
     TForm_cadastro w(&f.form);
     w.show();
-    replaceText(w.DBEdit2, QStringLiteral("D'AVILA \"E\" FILHOS"));
-    QCOMPARE(w.DBEdit2->text(), QStringLiteral("DAVILA E FILHOS"));
-    QCOMPARE(
-        f.recorder.texts(),
-        QStringList(3, QStringLiteral(
-                           "Proíbido usar Apóstofro ou Aspas nessa área, devido a geração de Páginas HTML")));
-    // The series takes them as typed.
-    replaceText(w.DBEdit7, QStringLiteral("A'1"));
-    QCOMPARE(w.DBEdit7->text(), QStringLiteral("A'1"));
-    // A pasted name with an apostrophe is stored as it is.
-    QGuiApplication::clipboard()->setText(QStringLiteral("D'ÁVILA"));
-    w.DBEdit3->selectAll();
-    w.DBEdit3->paste();
-    w.BitBtn1->click();
-    w.campo.at(0)->selectAll();
-    w.campo.at(0)->paste();
-    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
-    QCOMPARE(f.stored("Local").toString(), QStringLiteral("D'ÁVILA"));
-    QCOMPARE(f.stored("pri").toString(), QStringLiteral("D'ÁVILA"));
-    QCOMPARE(f.stored("Serie").toString(), QStringLiteral("A'1"));
-    QCOMPARE(f.stored("PROMOVIDO").toString(), QStringLiteral("DAVILA E FILHOS"));
+    w.DBEdit1->end(false);
+    type(w.DBEdit1, QStringLiteral("'"));
+    QCOMPARE(f.recorder.messages.size(), 1);
+    QVERIFY(!w.isEditing());
+    QVERIFY(!w.BTN_GRAVARDADOS->isEnabled());
 }
 
 void TestCadastro::datesAndTimes_data()
@@ -367,23 +440,42 @@ void TestCadastro::datesAndTimes_data()
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("storedDate"); // empty: unchanged
     QTest::addColumn<QString>("storedTime");
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("refusal"); // empty: saved
     QTest::newRow("typed date and time") << "130626"
                                          << "1930"
                                          << "2026-06-13"
-                                         << "19:30:00" << false;
+                                         << "19:30:00"
+                                         << "";
     QTest::newRow("end of the year") << "311225"
                                      << "0805"
                                      << "2025-12-31"
-                                     << "08:05:00" << false;
+                                     << "08:05:00"
+                                     << "";
     QTest::newRow("empty mask keeps the date") << ""
                                                << "2100"
                                                << ""
-                                               << "21:00:00" << false;
+                                               << "21:00:00"
+                                               << "";
     QTest::newRow("no such date") << "310226"
                                   << "2000"
                                   << ""
-                                  << "20:00:00" << true;
+                                  << "20:00:00"
+                                  << "Data inválida!";
+    QTest::newRow("half-typed time") << "130626"
+                                     << "193"
+                                     << ""
+                                     << ""
+                                     << "'19:3_' não é um horário válido.";
+    QTest::newRow("no such hour") << "130626"
+                                  << "2500"
+                                  << ""
+                                  << ""
+                                  << "'25:00' não é um horário válido.";
+    QTest::newRow("time cleared") << "130626"
+                                  << ""
+                                  << "2026-06-13"
+                                  << ""
+                                  << "";
 }
 
 void TestCadastro::datesAndTimes()
@@ -392,7 +484,7 @@ void TestCadastro::datesAndTimes()
     QFETCH(QString, time);
     QFETCH(QString, storedDate);
     QFETCH(QString, storedTime);
-    QFETCH(bool, refused);
+    QFETCH(QString, refusal);
     Fixture f;
     f.store("REALIZAR", "2024-05-04");
     TForm_cadastro w(&f.form);
@@ -407,11 +499,12 @@ void TestCadastro::datesAndTimes()
     w.DBEdit6->setCursorPosition(0);
     type(w.DBEdit6, time);
     QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
-    if (refused) {
-        QCOMPARE(f.recorder.texts(), QStringList{"Data inválida!"});
-        QCOMPARE(f.recorder.messages.first().caption, QStringLiteral("Atenção"));
+    if (!refusal.isEmpty()) {
+        QCOMPARE(f.recorder.texts(), QStringList{refusal});
         QCOMPARE(f.stored("REALIZAR").toString(), QStringLiteral("2024-05-04"));
+        QCOMPARE(f.stored("HORARIO").toString(), QStringLiteral("20:00:00"));
         QVERIFY(w.isEditing());
+        QVERIFY(w.BTN_GRAVARDADOS->isEnabled());
         return;
     }
     QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
@@ -420,8 +513,8 @@ void TestCadastro::datesAndTimes()
     QCOMPARE(f.stored("HORARIO").toString(), storedTime);
     // The line of the card images always reads dd/mm/yy.
     const QDate shown = QDate::fromString(f.stored("REALIZAR").toString(), Qt::ISODate);
-    QVERIFY(f.form.LocalDataEvento.endsWith(QStringLiteral(" AS ") + storedTime.left(5) +
-                                            QStringLiteral(" - ") +
+    const QString shownTime = storedTime.isEmpty() ? QStringLiteral("00:00") : storedTime.left(5);
+    QVERIFY(f.form.LocalDataEvento.endsWith(QStringLiteral(" AS ") + shownTime + QStringLiteral(" - ") +
                                             shown.toString(QStringLiteral("dd/MM/yy"))));
 }
 

@@ -1,0 +1,46 @@
+#include "shell/registration.h"
+
+#include "common/eventrecord.h"
+
+#include <QStringList>
+
+namespace shell::registration {
+
+QString quotesRefusedMessage()
+{
+    return QStringLiteral("Proíbido usar Apóstofro ou Aspas nessa área, devido a geração de Páginas HTML");
+}
+
+bool refusesQuotes(const QString& field)
+{
+    static const QStringList header = {QStringLiteral("TITULO"), QStringLiteral("PROMOVIDO"),
+                                       QStringLiteral("Local"), QStringLiteral("ORGANIZAÇÃO"),
+                                       QStringLiteral("RODAPÉ")};
+    return header.contains(field) || common::eventrecord::prizeFields().contains(field);
+}
+
+QString withoutQuotes(const QString& text)
+{
+    QString out = text;
+    out.remove(QLatin1Char('\'')).remove(QLatin1Char('"'));
+    return out;
+}
+
+TypedTime readTypedTime(const QString& shown)
+{
+    QString digits;
+    for (const QChar c : shown) {
+        if (c.isDigit())
+            digits += c;
+    }
+    if (digits.isEmpty())
+        return {TypedTime::Blank, QTime()};
+    if (digits.size() != 4)
+        return {TypedTime::Invalid, QTime()};
+    const QTime time(digits.left(2).toInt(), digits.mid(2).toInt());
+    if (!time.isValid())
+        return {TypedTime::Invalid, QTime()};
+    return {TypedTime::Valid, time};
+}
+
+} // namespace shell::registration
