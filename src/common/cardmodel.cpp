@@ -27,11 +27,10 @@ const CardModel* CardModel::find(int numbers)
 
 const CardModel* CardModel::fromModeloB(const QString& modeloB)
 {
-    const QString text = modeloB.trimmed();
-    if (text.isEmpty())
+    if (modeloB.trimmed().isEmpty())
         return find(20);
     for (const auto& m : all()) {
-        if (m.displayName.compare(text, Qt::CaseInsensitive) == 0)
+        if (m.displayName == modeloB)
             return &m;
     }
     return nullptr;

@@ -14,7 +14,9 @@ struct ColumnRange
 
 // One of the five card models. A model is named by its count of numbers per card
 // (20, 25, 24, 15 or 10); that count selects the suffix of every per-model name: the
-// card table, the event record's per-model fields and the layout table.
+// card table, the event record's per-model fields and the layout table. This is the one
+// home of the models' names, files and suffixes: activation, registration, generation and
+// the tests all read them here.
 class CardModel
 {
 public:
@@ -29,7 +31,9 @@ public:
     static const QList<CardModel>& all();
     // The model with this count of numbers, or nullptr.
     static const CardModel* find(int numbers);
-    // The model named by an event record's ModeloB; an empty text means 75x20.
+    // The model named by an event record's ModeloB. The name is compared exactly, with a
+    // lower-case x ("75x25"); an empty text (or one of blanks, as a fixed-width field reads
+    // back) means 75x20. Any other text, such as "75X20" or " 75x25", names no model.
     static const CardModel* fromModeloB(const QString& modeloB);
     // As find(), for a count that is known to be valid; throws std::invalid_argument otherwise.
     static const CardModel& byNumbers(int numbers);
@@ -45,7 +49,8 @@ public:
     QString cardTableFile() const { return QStringLiteral("cartelas") + suffix + QStringLiteral(".db"); }
     // The name the main window keeps in TabelaCartelas and pastes after FROM: "cartelas25.DB".
     QString tabelaCartelas() const { return QStringLiteral("cartelas") + suffix + QStringLiteral(".DB"); }
-    // File of the card table while the program is closed: "bingo25.txt".
+    // File of the card table while no program runs: "bingo25.txt". Files are matched
+    // without regard to case, so a "Bingo25.txt" left by an older copy is the same file.
     QString atRestFile() const { return QStringLiteral("bingo") + suffix + QStringLiteral(".txt"); }
     // Layout table of the designer: "pos25.db".
     QString layoutTableFile() const { return QStringLiteral("pos") + suffix + QStringLiteral(".db"); }

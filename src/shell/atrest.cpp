@@ -1,5 +1,6 @@
 #include "shell/atrest.h"
 
+#include "common/cardmodel.h"
 #include "data/fileresolver.h"
 #include "platform/fileattributes.h"
 
@@ -32,14 +33,14 @@ void renameOne(const QString& folder, const QString& from, const QString& to, co
 
 const QList<NamePair>& names()
 {
-    static const QList<NamePair> pairs = {
-        {QStringLiteral("cartelas.db"), QStringLiteral("bingo.txt")},
-        {QStringLiteral("cartelas25.db"), QStringLiteral("bingo25.txt")},
-        {QStringLiteral("cartelas24.db"), QStringLiteral("bingo24.txt")},
-        {QStringLiteral("cartelas15.db"), QStringLiteral("bingo15.txt")},
-        {QStringLiteral("cartelas10.db"), QStringLiteral("bingo10.txt")},
-        {QStringLiteral("RifaBase.db"), QStringLiteral("RifaBase.xml")},
-    };
+    // The card tables in the models' order, then the raffle bank.
+    static const QList<NamePair> pairs = [] {
+        QList<NamePair> list;
+        for (const auto& model : common::CardModel::all())
+            list.append({model.cardTableFile(), model.atRestFile()});
+        list.append({QStringLiteral("RifaBase.db"), QStringLiteral("RifaBase.xml")});
+        return list;
+    }();
     return pairs;
 }
 

@@ -15,21 +15,16 @@ std::optional<ModelActivation> activationForModel(int numbers)
     a.totalBolas = quint8(model->balls);
     a.tableName = model->cardTableFile();
     a.tabelaCartelas = model->tabelaCartelas();
-    a.atRestFile = QStringLiteral("Bingo") + model->suffix + QStringLiteral(".txt");
+    a.atRestFile = model->atRestFile();
     return a;
 }
 
 std::optional<ModelActivation> activationFor(const QString& modeloB)
 {
-    // A fixed-width text field reads back without trailing blanks, so a value of blanks is
-    // an empty one.
-    if (modeloB.trimmed().isEmpty())
-        return activationForModel(20);
-    for (const auto& model : common::CardModel::all()) {
-        if (model.displayName == modeloB)
-            return activationForModel(model.numbers);
-    }
-    return std::nullopt;
+    const common::CardModel* model = common::CardModel::fromModeloB(modeloB);
+    if (!model)
+        return std::nullopt;
+    return activationForModel(model->numbers);
 }
 
 QString localDataEvento(const QString& local, const QTime& horario, const QDate& realizar)

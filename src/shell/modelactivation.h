@@ -16,12 +16,12 @@ struct ModelActivation
     quint8 totalBolas = 0;  // 75, or 60 for 60x10
     QString tableName;      // "cartelas25.db": tabcart and Tab_atual_conf
     QString tabelaCartelas; // "cartelas25.DB": TForm1.TabelaCartelas
-    QString atRestFile;     // "Bingo25.txt"
+    QString atRestFile;     // "bingo25.txt"
 };
 
-// The model an event record's ModeloB names. The text is compared exactly, with a
-// lower-case x ("75x25"); an empty text means 75x20. Any other text (such as "75X20")
-// names no model.
+// The model an event record's ModeloB names, as common::CardModel::fromModeloB reads it:
+// exactly, with a lower-case x ("75x25"); an empty text means 75x20; any other text (such
+// as "75X20") names no model.
 std::optional<ModelActivation> activationFor(const QString& modeloB);
 
 // The same state for a model given by its count of numbers (the registration window's

@@ -1,3 +1,4 @@
+#include "cardmodelrows.h"
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
 #include "common/usererror.h"
@@ -14,6 +15,8 @@ class TestCardTable : public QObject
 private Q_SLOTS:
     void models_data();
     void models();
+    void unknownModels_data();
+    void unknownModels();
     void columnRanges_data();
     void columnRanges();
     void schema_data();
@@ -26,23 +29,7 @@ private Q_SLOTS:
 
 void TestCardTable::models_data()
 {
-    QTest::addColumn<QString>("modeloB");
-    QTest::addColumn<int>("numbers");
-    QTest::addColumn<int>("balls");
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("atRest");
-    QTest::newRow("75x20") << "75x20" << 20 << 75 << "cartelas.DB"
-                           << "bingo.txt";
-    QTest::newRow("empty means 75x20") << "" << 20 << 75 << "cartelas.DB"
-                                       << "bingo.txt";
-    QTest::newRow("75x25") << "75x25" << 25 << 75 << "cartelas25.DB"
-                           << "bingo25.txt";
-    QTest::newRow("75x24") << "75x24" << 24 << 75 << "cartelas24.DB"
-                           << "bingo24.txt";
-    QTest::newRow("75x15") << "75x15" << 15 << 75 << "cartelas15.DB"
-                           << "bingo15.txt";
-    QTest::newRow("60x10") << "60x10" << 10 << 60 << "cartelas10.DB"
-                           << "bingo10.txt";
+    testsupport::addCardModelRows();
 }
 
 void TestCardTable::models()
@@ -50,19 +37,32 @@ void TestCardTable::models()
     QFETCH(QString, modeloB);
     QFETCH(int, numbers);
     QFETCH(int, balls);
-    QFETCH(QString, table);
+    QFETCH(QString, cardTable);
+    QFETCH(QString, tabelaCartelas);
     QFETCH(QString, atRest);
     const common::CardModel* m = common::CardModel::fromModeloB(modeloB);
     QVERIFY(m);
     QCOMPARE(m->numbers, numbers);
     QCOMPARE(m->balls, balls);
-    QCOMPARE(m->tabelaCartelas(), table);
+    QCOMPARE(m->cardTableFile(), cardTable);
+    QCOMPARE(m->tabelaCartelas(), tabelaCartelas);
     QCOMPARE(m->atRestFile(), atRest);
+    QCOMPARE(common::CardModel::fromModeloB(m->displayName), m);
     int total = 0;
     for (int n : m->perColumn)
         total += n;
     QCOMPARE(total, numbers);
-    QVERIFY(!common::CardModel::fromModeloB(QStringLiteral("90x30")));
+}
+
+void TestCardTable::unknownModels_data()
+{
+    testsupport::addUnknownModeloBRows();
+}
+
+void TestCardTable::unknownModels()
+{
+    QFETCH(QString, modeloB);
+    QVERIFY(!common::CardModel::fromModeloB(modeloB));
 }
 
 void TestCardTable::columnRanges_data()

@@ -1,13 +1,14 @@
 // Card model activation: the model table, the place/date line, the card-table check and
 // the resolution notice, on the rules and on the main window over an installed folder.
+#include "cardmodelrows.h"
 #include "common/scrambler.h"
 #include "data/fileresolver.h"
+#include "eventfixture.h"
 #include "platform/settings.h"
 #include "shell/dm_bingo.h"
 #include "shell/mainwindow/proj_bingo.h"
 #include "shell/modelactivation.h"
 #include "shell/unt_avisoresolucao.h"
-#include "testsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,56 +44,29 @@ private slots:
 
 void TestModelActivation::modelTable_data()
 {
-    QTest::addColumn<QString>("modeloB");
-    QTest::addColumn<int>("modelo");
-    QTest::addColumn<int>("bolas");
-    QTest::addColumn<QString>("tableName");
-    QTest::addColumn<QString>("tabela");
-    QTest::addColumn<QString>("atRest");
-    QTest::newRow("75x20") << "75x20" << 20 << 75 << "cartelas.db"
-                           << "cartelas.DB"
-                           << "Bingo.txt";
-    QTest::newRow("empty") << "" << 20 << 75 << "cartelas.db"
-                           << "cartelas.DB"
-                           << "Bingo.txt";
-    QTest::newRow("75x25") << "75x25" << 25 << 75 << "cartelas25.db"
-                           << "cartelas25.DB"
-                           << "Bingo25.txt";
-    QTest::newRow("75x24") << "75x24" << 24 << 75 << "cartelas24.db"
-                           << "cartelas24.DB"
-                           << "Bingo24.txt";
-    QTest::newRow("75x15") << "75x15" << 15 << 75 << "cartelas15.db"
-                           << "cartelas15.DB"
-                           << "Bingo15.txt";
-    QTest::newRow("60x10") << "60x10" << 10 << 60 << "cartelas10.db"
-                           << "cartelas10.DB"
-                           << "Bingo10.txt";
+    testsupport::addCardModelRows();
 }
 
 void TestModelActivation::modelTable()
 {
     QFETCH(QString, modeloB);
-    QFETCH(int, modelo);
-    QFETCH(int, bolas);
-    QFETCH(QString, tableName);
-    QFETCH(QString, tabela);
+    QFETCH(int, numbers);
+    QFETCH(int, balls);
+    QFETCH(QString, cardTable);
+    QFETCH(QString, tabelaCartelas);
     QFETCH(QString, atRest);
     const auto a = activationFor(modeloB);
     QVERIFY(a.has_value());
-    QCOMPARE(int(a->modeloAtual), modelo);
-    QCOMPARE(int(a->totalBolas), bolas);
-    QCOMPARE(a->tableName, tableName);
-    QCOMPARE(a->tabelaCartelas, tabela);
+    QCOMPARE(int(a->modeloAtual), numbers);
+    QCOMPARE(int(a->totalBolas), balls);
+    QCOMPARE(a->tableName, cardTable);
+    QCOMPARE(a->tabelaCartelas, tabelaCartelas);
     QCOMPARE(a->atRestFile, atRest);
 }
 
 void TestModelActivation::unknownModelNamesNothing_data()
 {
-    QTest::addColumn<QString>("modeloB");
-    QTest::newRow("capital X") << "75X20";
-    QTest::newRow("60x25") << "60x25";
-    QTest::newRow("number only") << "25";
-    QTest::newRow("leading blank") << " 75x25";
+    testsupport::addUnknownModeloBRows();
 }
 
 void TestModelActivation::unknownModelNamesNothing()
@@ -171,19 +145,7 @@ void TestModelActivation::cardTableWarning()
 namespace {
 
 // The data module and the main window over a freshly installed program folder.
-struct MainFixture
-{
-    testsupport::ProgramFolder folder;
-    testsupport::MessageRecorder recorder;
-    Tdm module;
-    TForm1 form;
-
-    void setEventField(const QString& field, const QVariant& value)
-    {
-        form.tabIdent->open();
-        form.tabIdent->updateFirstRow({{field, value}});
-    }
-};
+using MainFixture = testsupport::Event<TForm1>;
 
 } // namespace
 
@@ -195,22 +157,22 @@ void TestModelActivation::activationOnTheMainWindow_data()
 void TestModelActivation::activationOnTheMainWindow()
 {
     QFETCH(QString, modeloB);
-    QFETCH(int, modelo);
-    QFETCH(int, bolas);
-    QFETCH(QString, tableName);
-    QFETCH(QString, tabela);
+    QFETCH(int, numbers);
+    QFETCH(int, balls);
+    QFETCH(QString, cardTable);
+    QFETCH(QString, tabelaCartelas);
     MainFixture f;
-    f.setEventField("ModeloB", modeloB);
-    f.setEventField("TITULO", "BINGO DA FESTA JUNINA");
-    f.setEventField("Local", "QUADRA DA ESCOLA");
-    f.setEventField("HORARIO", "19:30:00");
-    f.setEventField("REALIZAR", "2026-06-13");
+    f.store("ModeloB", modeloB);
+    f.store("TITULO", "BINGO DA FESTA JUNINA");
+    f.store("Local", "QUADRA DA ESCOLA");
+    f.store("HORARIO", "19:30:00");
+    f.store("REALIZAR", "2026-06-13");
     f.form.TForm1_AtivarModeloBingo();
-    QCOMPARE(int(f.form.ModeloAtual), modelo);
-    QCOMPARE(int(f.form.TotalBolas), bolas);
-    QCOMPARE(f.form.TabelaCartelas, tabela);
-    QCOMPARE(f.form.tabcart->tableName(), tableName);
-    QCOMPARE(f.form.Tab_atual_conf->tableName(), tableName);
+    QCOMPARE(int(f.form.ModeloAtual), numbers);
+    QCOMPARE(int(f.form.TotalBolas), balls);
+    QCOMPARE(f.form.TabelaCartelas, tabelaCartelas);
+    QCOMPARE(f.form.tabcart->tableName(), cardTable);
+    QCOMPARE(f.form.Tab_atual_conf->tableName(), cardTable);
     QVERIFY(!f.form.tabcart->isOpen());
     QCOMPARE(f.form.TituloEvento, QStringLiteral("BINGO DA FESTA JUNINA"));
     QCOMPARE(f.form.LocalDataEvento, QStringLiteral("Local: QUADRA DA ESCOLA AS 19:30 - 13/06/26"));
@@ -220,8 +182,8 @@ void TestModelActivation::activationOnTheMainWindow()
 void TestModelActivation::unknownModelIsReportedAndKeepsTheModel()
 {
     MainFixture f;
-    f.setEventField("ModeloB", "75X20");
-    f.setEventField("TITULO", "TITULO NOVO");
+    f.store("ModeloB", "75X20");
+    f.store("TITULO", "TITULO NOVO");
     f.form.TForm1_AtivarModeloBingo();
     // No model at start-up: nothing in force, the design table kept, the texts still read.
     QCOMPARE(int(f.form.ModeloAtual), 0);
@@ -232,9 +194,9 @@ void TestModelActivation::unknownModelIsReportedAndKeepsTheModel()
     QVERIFY(f.recorder.messages.first().text.contains("\"75X20\""));
 
     // A model already in force stays in force.
-    f.setEventField("ModeloB", "75x24");
+    f.store("ModeloB", "75x24");
     f.form.TForm1_AtivarModeloBingo();
-    f.setEventField("ModeloB", "24");
+    f.store("ModeloB", "24");
     f.form.TForm1_AtivarModeloBingo();
     QCOMPARE(int(f.form.ModeloAtual), 24);
     QCOMPARE(f.form.TabelaCartelas, QStringLiteral("cartelas24.DB"));
@@ -252,7 +214,7 @@ void TestModelActivation::activationGivesTheWorkingName()
     // The creation gave every card table its working name; put 75x15's back at rest.
     dm->Database1->closeFile("cartelas15.db");
     QVERIFY(data::renameNoOverwrite(f.folder.path(), "cartelas15.db", "bingo15.txt"));
-    f.setEventField("ModeloB", "75x15");
+    f.store("ModeloB", "75x15");
     f.form.TForm1_AtivarModeloBingo();
     QVERIFY(data::fileExists(f.folder.path(), "cartelas15.db"));
     QVERIFY(!data::fileExists(f.folder.path(), "bingo15.txt"));
@@ -263,7 +225,7 @@ void TestModelActivation::activationGivesTheWorkingName()
 void TestModelActivation::checkWarnsForAMissingTable()
 {
     MainFixture f;
-    f.setEventField("ModeloB", "60x10");
+    f.store("ModeloB", "60x10");
     f.form.TForm1_AtivarModeloBingo();
     dm->Database1->closeFile("cartelas10.db");
     QVERIFY(data::removeFile(f.folder.path(), "cartelas10.db"));
