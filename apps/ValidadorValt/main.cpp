@@ -1,7 +1,6 @@
 // ValidadorValt, the standalone validator: one window that registers sold cards on a
 // second computer and exports them for the main program.
 #include "platform/application.h"
-#include "platform/messages.h"
 #include "validator/unt_validar.h"
 
 #include <QScreen>
@@ -11,9 +10,7 @@ int main(int argc, char** argv)
 {
     platform::Application app(argc, argv);
     const QString title = QStringLiteral("VALTREMONIA - VALIDADOR");
-    QApplication::setApplicationName(title);
-    QApplication::setApplicationDisplayName(title);
-    platform::messages::setApplicationCaption(title);
+    platform::Application::setProgramName(title);
     app.setQuitOnLastWindowClosed(true);
 
     auto* window = new validator::TForm_validar;
