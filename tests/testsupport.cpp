@@ -35,19 +35,45 @@ QString ProgramFolder::settingsPath() const
     return QDir(m_dir.path()).filePath(QStringLiteral("registro"));
 }
 
+namespace {
+
+// The recorders alive, the newest last: the newest one receives the messages.
+QList<MessageRecorder*>& liveRecorders()
+{
+    static QList<MessageRecorder*> recorders;
+    return recorders;
+}
+
+void installNewest()
+{
+    if (liveRecorders().isEmpty()) {
+        platform::messages::setSink({});
+        return;
+    }
+    MessageRecorder* newest = liveRecorders().last();
+    platform::messages::setSink([newest](const platform::messages::Message& m) { return newest->record(m); });
+}
+
+} // namespace
+
 MessageRecorder::MessageRecorder()
 {
-    platform::messages::setSink([this](const platform::messages::Message& m) {
-        messages.append(m);
-        if (m.kind != platform::messages::Kind::Question)
-            return true;
-        return answers.isEmpty() ? false : answers.takeFirst();
-    });
+    liveRecorders().append(this);
+    installNewest();
 }
 
 MessageRecorder::~MessageRecorder()
 {
-    platform::messages::setSink({});
+    liveRecorders().removeOne(this);
+    installNewest();
+}
+
+bool MessageRecorder::record(const platform::messages::Message& m)
+{
+    messages.append(m);
+    if (m.kind != platform::messages::Kind::Question)
+        return true;
+    return answers.isEmpty() ? false : answers.takeFirst();
 }
 
 QStringList MessageRecorder::texts() const

@@ -28,7 +28,8 @@ private:
 };
 
 // Records every message box and answers questions with the queued answers (No when the
-// queue is empty). Installed for its lifetime.
+// queue is empty). Installed for its lifetime; recorders nest (a test's own recorder inside
+// a fixture's records while it lives, and the fixture's records again afterwards).
 class MessageRecorder
 {
 public:
@@ -37,6 +38,8 @@ public:
     QList<platform::messages::Message> messages;
     QList<bool> answers;
     QStringList texts() const;
+    // What the sink does with one message: keeps it and gives the answer.
+    bool record(const platform::messages::Message& m);
 };
 
 } // namespace testsupport
