@@ -47,7 +47,8 @@ CardCheck checkCard(data::Table& cards, const common::CardModel& model, int cart
     check.header = QStringLiteral("%1").arg(cartela, 6, 10, QLatin1Char('0'));
     check.validated = QStringLiteral("Não");
     check.missing = model.numbers;
-    QSqlQuery q = cards.exec(QStringLiteral("SELECT * FROM %1 WHERE \"Cartela\"=?").arg(cards.sqlName()), {cartela});
+    QSqlQuery q =
+        cards.exec(QStringLiteral("SELECT * FROM %1 WHERE \"Cartela\"=?").arg(cards.sqlName()), {cartela});
     auto fail = [&](const QString& text) {
         if (partial)
             *partial = check;
@@ -86,16 +87,18 @@ CardCheck checkCard(data::Table& cards, const common::CardModel& model, int cart
 
 QString securityCodeNotFound()
 {
-    return QStringLiteral("Não existe cartelas com o Conjunto de Números equivalente ao Código de Segurança informado "
-                          "que tenha sido preparado e impresso nesse evento");
+    return QStringLiteral(
+        "Não existe cartelas com o Conjunto de Números equivalente ao Código de Segurança informado "
+        "que tenha sido preparado e impresso nesse evento");
 }
 
 SecurityCodeResult checkSecurityCode(data::Table& cards, const common::CardModel& model, int preparedCount,
                                      const QString& typed)
 {
     if (preparedCount <= 0)
-        throw common::UserError(QStringLiteral("Você não tem um bingo com cartelas preparadas. Favor prepere suas "
-                                               "cartelas na tela de Gerar/Imprimir"));
+        throw common::UserError(
+            QStringLiteral("Você não tem um bingo com cartelas preparadas. Favor prepere suas "
+                           "cartelas na tela de Gerar/Imprimir"));
     SecurityCodeResult result;
     result.typedUpper = typed.toUpper();
     if (result.typedUpper.contains(QLatin1String("CS/")))
@@ -112,7 +115,8 @@ SecurityCodeResult checkSecurityCode(data::Table& cards, const common::CardModel
         return result;
     const QSqlRecord row = q.record();
     result.found = true;
-    result.cardNumber = QStringLiteral("%1").arg(row.value(QStringLiteral("Cartela")).toInt(), 6, 10, QLatin1Char('0'));
+    result.cardNumber =
+        QStringLiteral("%1").arg(row.value(QStringLiteral("Cartela")).toInt(), 6, 10, QLatin1Char('0'));
     result.autDigital = row.value(QStringLiteral("AutDigital")).toString();
     result.lote = row.value(QStringLiteral("Lote")).toString();
     for (int chance = 1; chance <= 3; ++chance) {

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
-
 #include <functional>
 #include <optional>
 
@@ -23,20 +22,20 @@ QPoint cellPosition(const common::CardModel& model, int cell);
 // A card shown in the card-check window.
 struct CardCheck
 {
-    QString header;            // the card number as six digits
-    QString validated;         // Validado, "Não" when empty
-    QString lote;              // empty: no batch line
+    QString header;    // the card number as six digits
+    QString validated; // Validado, "Não" when empty
+    QString lote;      // empty: no batch line
     QString autDigital;
     struct Cell
     {
-        QString text;          // the number as stored ("7")
-        bool called = false;   // aqua
+        QString text;        // the number as stored ("7")
+        bool called = false; // aqua
     };
-    QList<Cell> cells;         // 1..numbers in storage order
+    QList<Cell> cells; // 1..numbers in storage order
     int missing = 0;
-    QString label4;            // "FALTA", "FALTAM" or empty
-    QString label5;            // "PEDRA PARA BATER", "PEDRAS PARA BATER" or "Cartela Ganhadora"
-    QString count;             // LBL_TL_FALTAM; empty when the card has won
+    QString label4; // "FALTA", "FALTAM" or empty
+    QString label5; // "PEDRA PARA BATER", "PEDRAS PARA BATER" or "Cartela Ganhadora"
+    QString count;  // LBL_TL_FALTAM; empty when the card has won
 };
 
 // The F7 answer as a card number: digits only, at least one card; std::nullopt otherwise.
@@ -53,12 +52,12 @@ CardCheck checkCard(data::Table& cards, const common::CardModel& model, int cart
 // The security-code check: the prepared card whose code is "CS/" + the typed characters.
 struct SecurityCodeResult
 {
-    QString typedUpper;        // the edit's text in capitals, written back into the edit
+    QString typedUpper; // the edit's text in capitals, written back into the edit
     bool found = false;
     QString cardNumber = QStringLiteral("000000");
     QString autDigital;
     QString lote;
-    QList<QStringList> grids;  // three grids, the cell texts ("07" in the first column)
+    QList<QStringList> grids; // three grids, the cell texts ("07" in the first column)
 };
 
 // Checks in order: no prepared card, a typed "CS/", then the search among the prepared

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <cstdint>
 #include <vector>
 
@@ -16,15 +15,16 @@ namespace draw {
 struct CardSet
 {
     const common::CardModel* model = nullptr;
-    std::vector<int> number;          // Cartela, ascending
-    std::vector<std::uint8_t> grids;  // per card 3 * model->numbers cells: grid 1, 2, 3
+    std::vector<int> number;             // Cartela, ascending
+    std::vector<std::uint8_t> grids;     // per card 3 * model->numbers cells: grid 1, 2, 3
     std::vector<std::uint8_t> validated; // 1 when Validado is "Sim"
     std::vector<SoldChance> sold;
 
     int size() const { return int(number.size()); }
     int cell(int card, int grid, int slot) const // grid 1..3, slot 1..numbers
     {
-        return grids[std::size_t(card) * 3 * model->numbers + std::size_t(grid - 1) * model->numbers + slot - 1];
+        return grids[std::size_t(card) * 3 * model->numbers + std::size_t(grid - 1) * model->numbers + slot -
+                     1];
     }
     void append(int cartela, const std::uint8_t* cells3, bool isValidated, SoldChance chance);
 };
@@ -81,7 +81,10 @@ public:
     ChanceMark markTop(int card) const { return ChanceMark(m_markTop[card]); }
     ChanceMark markLowest(int card) const { return ChanceMark(m_markLow[card]); }
     // 75x25 counters: line 0..11 (C1..C5, L1..L5, CRZ1, CRZ2), TQ and UV.
-    int lineCount(int card, int line) const { return m_lines.empty() ? 0 : m_lines[std::size_t(card) * 12 + line]; }
+    int lineCount(int card, int line) const
+    {
+        return m_lines.empty() ? 0 : m_lines[std::size_t(card) * 12 + line];
+    }
     int tq(int card) const { return m_tq.empty() ? 0 : m_tq[card]; }
     int uv(int card) const { return m_uv.empty() ? 0 : m_uv[card]; }
     bool keepsQuinaCounters() const { return !m_lines.empty(); }

@@ -24,8 +24,7 @@ private:
 ConferenceRound::ConferenceRound(data::Database& db, const common::CardModel& model)
     : m_db(db), m_model(model), m_store(std::make_unique<RoundStore>(db, model)),
       m_cards(std::make_unique<data::Table>(&db, model.cardTableFile()))
-{
-}
+{}
 
 ConferenceRound::~ConferenceRound() = default;
 
@@ -41,7 +40,8 @@ QString ConferenceRound::alreadyCalledText()
 
 QString ConferenceRound::notCalledText()
 {
-    return QStringLiteral("Esta pedra não foi chamada ainda, confira realmente as pedras que já foram chamadas!");
+    return QStringLiteral(
+        "Esta pedra não foi chamada ainda, confira realmente as pedras que já foram chamadas!");
 }
 
 QString ConferenceRound::busyText()
@@ -49,7 +49,8 @@ QString ConferenceRound::busyText()
     return QStringLiteral("Aguarde: a conferência ainda está processando a operação anterior.");
 }
 
-void ConferenceRound::start(const RoundSettings& settings, bool showLowest, const std::function<void()>& progress)
+void ConferenceRound::start(const RoundSettings& settings, bool showLowest,
+                            const std::function<void()>& progress)
 {
     BusyGuard guard(m_busy);
     if (m_engine)

@@ -4,7 +4,6 @@
 #include "draw/roundstore.h"
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 

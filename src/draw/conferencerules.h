@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace draw {
@@ -49,11 +48,11 @@ QString conditionText(bool onlyValidated);
 // Everything the start request looks at, read from the window and the tables.
 struct StartRequest
 {
-    int prepared = 0;            // LBL_TOTAL_PREP
-    int validated = 0;           // LBL_TOTAL_VAL
-    int level = 0;               // checked chance button, 0 when none
-    int condition = 0;           // 1 only validated, 2 all, 0 when none
-    bool quinaEndedMark = false; // check_quina carries the mark of a round that ended its quina
+    int prepared = 0;                // LBL_TOTAL_PREP
+    int validated = 0;               // LBL_TOTAL_VAL
+    int level = 0;                   // checked chance button, 0 when none
+    int condition = 0;               // 1 only validated, 2 all, 0 when none
+    bool quinaEndedMark = false;     // check_quina carries the mark of a round that ended its quina
     bool drawWindowTypeOnly = false; // the draw window is open only to choose the type
     bool webRoundUnchanged = false;  // web mode and the round number still the previous one
     bool starting = true;            // the button reads "INICIAR"

@@ -14,8 +14,14 @@ using common::ColumnType;
 
 namespace {
 
-const char* const kQuinaColumns[14] = {"C1", "C2", "C3", "C4", "C5", "L1", "L2",
+const char* const kQuinaColumns[14] = {"C1", "C2", "C3", "C4",   "C5",   "L1", "L2",
                                        "L3", "L4", "L5", "CRZ1", "CRZ2", "TQ", "UV"};
+
+// A text bound to a text column: never NULL (the columns hold '' for a blank).
+QString text(const QString& t)
+{
+    return t.isNull() ? QStringLiteral("") : t;
+}
 
 QSqlQuery run(QSqlDatabase& c, const QString& sql, const QVariantList& params = {})
 {
@@ -93,9 +99,9 @@ common::TableDef RoundStore::roundRecordDefinition()
     common::TableDef def;
     def.fileName = roundRecordFile();
     def.primaryKey = QStringLiteral("COD_GRAV");
-    def.columns = {{"COD_GRAV", ColumnType::AutoInc},    {"DATA_GRAV", ColumnType::Date},
-                   {"NOME_EVENTO", ColumnType::Text, 100}, {"PEDRAS_CHAM", ColumnType::Text, 250},
-                   {"HORA_INICIO", ColumnType::Text, 10},  {"RODADA", ColumnType::Integer},
+    def.columns = {{"COD_GRAV", ColumnType::AutoInc},       {"DATA_GRAV", ColumnType::Date},
+                   {"NOME_EVENTO", ColumnType::Text, 100},  {"PEDRAS_CHAM", ColumnType::Text, 250},
+                   {"HORA_INICIO", ColumnType::Text, 10},   {"RODADA", ColumnType::Integer},
                    {"NUM_PEDRA_CHAM", ColumnType::Integer}, {"TIPO_CHANCE", ColumnType::Text, 10},
                    {"COND_CONF", ColumnType::Text, 10},     {"CART_GANHA", ColumnType::Text, 0}};
     return def;
@@ -108,10 +114,10 @@ common::TableDef RoundStore::journalDefinition()
     def.primaryKey = QStringLiteral("SEQ");
     // OPERACAO: R round started (with its settings), I ball included, E ball removed,
     // Q quina answered (PEDRA 1 go on, 0 stop), S card table caught up.
-    def.columns = {{"SEQ", ColumnType::AutoInc},        {"OPERACAO", ColumnType::Text, 1},
-                   {"PEDRA", ColumnType::Integer},      {"MODELO", ColumnType::Integer},
-                   {"NIVEL", ColumnType::Integer},      {"SO_VALIDADAS", ColumnType::Integer},
-                   {"QUINA", ColumnType::Integer},      {"MENOS_PONTOS", ColumnType::Integer},
+    def.columns = {{"SEQ", ColumnType::AutoInc},     {"OPERACAO", ColumnType::Text, 1},
+                   {"PEDRA", ColumnType::Integer},   {"MODELO", ColumnType::Integer},
+                   {"NIVEL", ColumnType::Integer},   {"SO_VALIDADAS", ColumnType::Integer},
+                   {"QUINA", ColumnType::Integer},   {"MENOS_PONTOS", ColumnType::Integer},
                    {"COD_GRAV", ColumnType::Integer}};
     return def;
 }
@@ -207,18 +213,19 @@ void RoundStore::recordBall(bool include, int ball, const ConferenceEngine& engi
             {include ? QStringLiteral("I") : QStringLiteral("E"), ball});
         if (codGrav == 0) {
             const QString today = when.date().toString(Qt::ISODate);
-            QSqlQuery last = run(c,
-                                 QStringLiteral("SELECT max(RODADA) FROM %1 WHERE DATA_GRAV=? AND NOME_EVENTO=?")
-                                     .arg(rounds),
-                                 {today, eventTitle.left(100)});
+            QSqlQuery last = run(
+                c,
+                QStringLiteral("SELECT max(RODADA) FROM %1 WHERE DATA_GRAV=? AND NOME_EVENTO=?").arg(rounds),
+                {today, text(eventTitle.left(100))});
             const int rodada = last.next() ? last.value(0).toInt() + 1 : 1;
             last.finish();
-            QSqlQuery ins = run(c,
-                                QStringLiteral("INSERT INTO %1 (DATA_GRAV,NOME_EVENTO,RODADA,TIPO_CHANCE,COND_CONF) "
-                                               "VALUES (?,?,?,?,?)")
-                                    .arg(rounds),
-                                {today, eventTitle.left(100), rodada, chanceLevelText(engine.settings().level),
-                                 conditionText(engine.settings().onlyValidated)});
+            QSqlQuery ins =
+                run(c,
+                    QStringLiteral("INSERT INTO %1 (DATA_GRAV,NOME_EVENTO,RODADA,TIPO_CHANCE,COND_CONF) "
+                                   "VALUES (?,?,?,?,?)")
+                        .arg(rounds),
+                    {today, text(eventTitle.left(100)), rodada, chanceLevelText(engine.settings().level),
+                     conditionText(engine.settings().onlyValidated)});
             codGrav = ins.lastInsertId().toLongLong();
             ins.finish();
             run(c, QStringLiteral("UPDATE %1 SET COD_GRAV=? WHERE OPERACAO='R'").arg(journalTable(false)),
@@ -228,7 +235,7 @@ void RoundStore::recordBall(bool include, int ball, const ConferenceEngine& engi
             QStringLiteral("UPDATE %1 SET HORA_INICIO=CASE WHEN PEDRAS_CHAM='' THEN ? ELSE HORA_INICIO END, "
                            "PEDRAS_CHAM=?, NUM_PEDRA_CHAM=? WHERE COD_GRAV=?")
                 .arg(rounds),
-            {when.time().toString(QStringLiteral("hh:mm")), calledBallsText(engine.calledBalls()),
+            {when.time().toString(QStringLiteral("hh:mm")), text(calledBallsText(engine.calledBalls())),
              int(engine.calledBalls().size()), codGrav});
         if (!engine.ranking().winners.empty()) {
             QList<int> numbers;
@@ -245,7 +252,8 @@ void RoundStore::recordBall(bool include, int ball, const ConferenceEngine& engi
 void RoundStore::recordQuinaAnswer(bool goOn)
 {
     QSqlDatabase c = m_db.connection(journalFile());
-    run(c, QStringLiteral("INSERT INTO %1 (OPERACAO,PEDRA) VALUES ('Q',?)").arg(journalTable(false)), {goOn ? 1 : 0});
+    run(c, QStringLiteral("INSERT INTO %1 (OPERACAO,PEDRA) VALUES ('Q',?)").arg(journalTable(false)),
+        {goOn ? 1 : 0});
 }
 
 void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
@@ -295,7 +303,8 @@ bool RoundStore::needsRecovery(data::Database& db)
 {
     if (!db.exists(journalFile()))
         return false;
-    QSqlQuery q = db.exec(journalFile(), QStringLiteral("SELECT OPERACAO FROM \"conf_andamento\" ORDER BY SEQ DESC LIMIT 1"));
+    QSqlQuery q = db.exec(
+        journalFile(), QStringLiteral("SELECT OPERACAO FROM \"conf_andamento\" ORDER BY SEQ DESC LIMIT 1"));
     return q.next() && q.value(0).toString() != QLatin1String("S");
 }
 
@@ -311,9 +320,10 @@ std::unique_ptr<ConferenceEngine> RoundStore::resume(data::Table& cards)
     bool showLowest = false;
     bool started = false;
     {
-        QSqlQuery q = m_db.exec(journalFile(),
-                                QStringLiteral("SELECT OPERACAO,PEDRA,MODELO,NIVEL,SO_VALIDADAS,QUINA,MENOS_PONTOS,"
-                                               "COD_GRAV FROM \"conf_andamento\" ORDER BY SEQ"));
+        QSqlQuery q =
+            m_db.exec(journalFile(),
+                      QStringLiteral("SELECT OPERACAO,PEDRA,MODELO,NIVEL,SO_VALIDADAS,QUINA,MENOS_PONTOS,"
+                                     "COD_GRAV FROM \"conf_andamento\" ORDER BY SEQ"));
         while (q.next()) {
             const QString op = q.value(0).toString();
             if (op == QLatin1String("R")) {

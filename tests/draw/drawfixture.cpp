@@ -5,7 +5,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
-
 #include <algorithm>
 
 namespace drawfixture {
@@ -38,15 +37,17 @@ void Bank::add(const Card& card)
 
 void Bank::addMany(const QList<Card>& list)
 {
-    QStringList cols = {"Cartela", "Codigo_cab", "Validado", "Valid_tipo", "QRV", "Lote", "AutDigital", "Cod_barra"};
+    QStringList cols = {"Cartela", "Codigo_cab", "Validado",   "Valid_tipo",
+                        "QRV",     "Lote",       "AutDigital", "Cod_barra"};
     for (int g = 1; g <= 3; ++g)
         for (int s = 1; s <= m_model->numbers; ++s)
             cols << common::CardModel::slotField(s, g);
     QStringList marks(cols.size(), QStringLiteral("?"));
     m_cards->beginTransaction();
     QSqlQuery q(m_cards->connection());
-    QVERIFY(q.prepare(QStringLiteral("INSERT INTO %1 (\"%2\") VALUES (%3)")
-                          .arg(m_cards->sqlName(), cols.join(QStringLiteral("\",\"")), marks.join(QLatin1Char(',')))));
+    QVERIFY(q.prepare(
+        QStringLiteral("INSERT INTO %1 (\"%2\") VALUES (%3)")
+            .arg(m_cards->sqlName(), cols.join(QStringLiteral("\",\"")), marks.join(QLatin1Char(',')))));
     auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
     for (const Card& c : list) {
         int i = 0;
@@ -93,7 +94,9 @@ void Bank::addRandom(int first, int count, int chances, QRandomGenerator& rng, i
             c.grids << randomGrid(*m_model, rng);
         if (validEvery > 0 && k % validEvery == 0) {
             c.validado = QStringLiteral("Sim");
-            c.validTipo = chances == 3 ? QStringLiteral("Ch3") : chances == 2 ? QStringLiteral("Ch2") : QStringLiteral("Unc");
+            c.validTipo = chances == 3   ? QStringLiteral("Ch3")
+                          : chances == 2 ? QStringLiteral("Ch2")
+                                         : QStringLiteral("Unc");
         }
         list << c;
     }
@@ -107,7 +110,8 @@ SqlScores sqlScores(data::Table& cards, const common::CardModel& model, const QL
     QStringList ballText;
     for (int b : balls)
         ballText << QString::number(b);
-    const QString in = QStringLiteral("(%1)").arg(ballText.isEmpty() ? QStringLiteral("-1") : ballText.join(','));
+    const QString in =
+        QStringLiteral("(%1)").arg(ballText.isEmpty() ? QStringLiteral("-1") : ballText.join(','));
     QStringList exprs;
     for (int g = 1; g <= 3; ++g) {
         QStringList terms;
@@ -117,13 +121,13 @@ SqlScores sqlScores(data::Table& cards, const common::CardModel& model, const QL
         if (g > level)
             gate = QStringLiteral("0");
         else if (onlyValidated)
-            gate = g == 1 ? QStringLiteral("Validado='Sim'")
+            gate = g == 1   ? QStringLiteral("Validado='Sim'")
                    : g == 2 ? QStringLiteral("(Validado='Sim' AND Valid_tipo IN ('Ch2','Ch3'))")
                             : QStringLiteral("(Validado='Sim' AND Valid_tipo='Ch3')");
         exprs << QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(gate, terms.join('+'));
     }
-    QSqlQuery q = cards.exec(
-        QStringLiteral("SELECT Cartela, %1 FROM %2 WHERE Codigo_cab=1").arg(exprs.join(','), cards.sqlName()));
+    QSqlQuery q = cards.exec(QStringLiteral("SELECT Cartela, %1 FROM %2 WHERE Codigo_cab=1")
+                                 .arg(exprs.join(','), cards.sqlName()));
     while (q.next())
         out.byCard[q.value(0).toInt()] = {q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()};
     return out;

@@ -9,12 +9,10 @@
 #include "data/table.h"
 
 #include <QList>
-#include <QRandomGenerator>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
-
 #include <array>
-
 #include <memory>
 
 namespace drawfixture {

@@ -1,10 +1,8 @@
-#include "drawfixture.h"
-
 #include "draw/conferenceengine.h"
 #include "draw/roundstore.h"
+#include "drawfixture.h"
 
 #include <QTest>
-
 #include <algorithm>
 
 using namespace draw;
@@ -92,14 +90,16 @@ void TestConferenceEngine::scoringByLevelAndCondition()
         QString validado, tipo;
         bool holds;
     };
-    const QList<Spec> specs = {{true, "", "", true},       {true, "Sim", "Unc", true}, {true, "Sim", "Ch2", true},
-                               {true, "Sim", "Ch3", true}, {false, "Sim", "Ch3", true}, {true, "Sim", "", true},
-                               {true, "", "Ch3", true},    {true, "Sim", "Ch3", false}};
+    const QList<Spec> specs = {{true, "", "", true},        {true, "Sim", "Unc", true},
+                               {true, "Sim", "Ch2", true},  {true, "Sim", "Ch3", true},
+                               {false, "Sim", "Ch3", true}, {true, "Sim", "", true},
+                               {true, "", "Ch3", true},     {true, "Sim", "Ch3", false}};
     for (int i = 0; i < specs.size(); ++i) {
         Card c;
         c.cartela = i + 1;
         for (int g = 0; g < 3; ++g)
-            c.grids << gridWithFirstColumn(m, specs[i].holds ? QList<int>{3, 7, 9, 12} : QList<int>{1, 2, 3, 4}, rng);
+            c.grids << gridWithFirstColumn(
+                m, specs[i].holds ? QList<int>{3, 7, 9, 12} : QList<int>{1, 2, 3, 4}, rng);
         c.prepared = specs[i].prepared;
         c.validado = specs[i].validado;
         c.validTipo = specs[i].tipo;
@@ -165,7 +165,8 @@ void TestConferenceEngine::randomBallsRemovedRestoreEveryCounter()
     Bank bank(model);
     QRandomGenerator rng(model * 100 + level);
     bank.addRandom(1, 300, 3, rng, 2);
-    ConferenceEngine e(RoundStore::loadPreparedCards(bank.cards(), bank.model()), {level, onlyValidated, quina}, true);
+    ConferenceEngine e(RoundStore::loadPreparedCards(bank.cards(), bank.model()),
+                       {level, onlyValidated, quina}, true);
     QList<int> balls;
     for (int b = 1; b <= bank.model().balls; ++b)
         balls << b;
@@ -311,7 +312,8 @@ void TestConferenceEngine::quinaOnTheFirstRow()
 {
     Bank bank(25);
     // Row 1 is A1, A6, A11, A16, A21.
-    const Grid g = {7, 8, 9, 10, 11, 19, 20, 21, 22, 23, 38, 39, 40, 41, 42, 50, 51, 52, 53, 54, 66, 67, 68, 69, 70};
+    const Grid g = {7,  8,  9,  10, 11, 19, 20, 21, 22, 23, 38, 39, 40,
+                    41, 42, 50, 51, 52, 53, 54, 66, 67, 68, 69, 70};
     bank.add(drawfixture::card(1, {g}));
     QRandomGenerator rng(4);
     bank.addRandom(2, 50, 1, rng);
@@ -325,13 +327,15 @@ void TestConferenceEngine::quinaOnTheFirstRow()
     QCOMPARE(e.lineCount(0, 5), 5); // L1
     QCOMPARE(e.tq(0), 5);
     QCOMPARE(e.ranking().highestQuina, 5);
-    QVERIFY(std::find(e.ranking().quinaCards.begin(), e.ranking().quinaCards.end(), 0) != e.ranking().quinaCards.end());
+    QVERIFY(std::find(e.ranking().quinaCards.begin(), e.ranking().quinaCards.end(), 0) !=
+            e.ranking().quinaCards.end());
 }
 
 void TestConferenceEngine::quinaCountersOfTheCentreBall()
 {
     Bank bank(25);
-    const Grid g = {1, 2, 3, 4, 5, 16, 17, 18, 19, 20, 31, 32, 38, 40, 41, 46, 47, 48, 49, 50, 61, 62, 63, 64, 65};
+    const Grid g = {1,  2,  3,  4,  5,  16, 17, 18, 19, 20, 31, 32, 38,
+                    40, 41, 46, 47, 48, 49, 50, 61, 62, 63, 64, 65};
     bank.add(drawfixture::card(1, {g}));
     ConferenceEngine e(RoundStore::loadPreparedCards(bank.cards(), bank.model()), {1, false, true}, false);
     e.include(38); // A13
@@ -346,7 +350,8 @@ void TestConferenceEngine::quinaCountersOfTheCentreBall()
 void TestConferenceEngine::quinaRemovalLowersTqOnlyForALineAlone()
 {
     Bank bank(25);
-    const Grid g = {1, 2, 3, 4, 5, 16, 17, 18, 19, 20, 31, 32, 38, 40, 41, 46, 47, 48, 49, 50, 61, 62, 63, 64, 65};
+    const Grid g = {1,  2,  3,  4,  5,  16, 17, 18, 19, 20, 31, 32, 38,
+                    40, 41, 46, 47, 48, 49, 50, 61, 62, 63, 64, 65};
     bank.add(drawfixture::card(1, {g}));
     ConferenceEngine e(RoundStore::loadPreparedCards(bank.cards(), bank.model()), {1, false, true}, false);
     // Row 3 (A3, A8, A13, A18, A23) = 3, 18, 38, 48, 63: three of them alone on top.
@@ -365,7 +370,8 @@ void TestConferenceEngine::quinaRemovalLowersTqOnlyForALineAlone()
 void TestConferenceEngine::quinaAnswers()
 {
     Bank bank(25);
-    const Grid g = {7, 8, 9, 10, 11, 19, 20, 21, 22, 23, 38, 39, 40, 41, 42, 50, 51, 52, 53, 54, 66, 67, 68, 69, 70};
+    const Grid g = {7,  8,  9,  10, 11, 19, 20, 21, 22, 23, 38, 39, 40,
+                    41, 42, 50, 51, 52, 53, 54, 66, 67, 68, 69, 70};
     bank.add(drawfixture::card(1, {g}));
     ConferenceEngine e(RoundStore::loadPreparedCards(bank.cards(), bank.model()), {1, false, true}, false);
     for (int ball : {7, 19, 38, 50, 66})
