@@ -276,8 +276,8 @@ void TForm_conferencia::setRoundControls(bool running)
     BitBtn14->setEnabled(running);
     for (QRadioButton* r : {RDB_C1, RDB_C2, RDB_C3, RDB_COND1, RDB_COND2})
         r->setEnabled(!running);
-    const QString red = QStringLiteral("color: rgb(255,0,0); font: bold 12px \"Arial\";");
-    const QString black = QStringLiteral("color: black; font: bold 12px \"Arial\";");
+    const QString red = QStringLiteral("color: rgb(255,0,0); font: bold 11px \"Arial\";");
+    const QString black = QStringLiteral("color: black; font: bold 11px \"Arial\";");
     LBL_CONF1->setStyleSheet(running && RDB_C1->isChecked() ? red : black);
     LBL_CONF2->setStyleSheet(running && RDB_C2->isChecked() ? red : black);
     LBL_CONF3->setStyleSheet(running && RDB_C3->isChecked() ? red : black);
