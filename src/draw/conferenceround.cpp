@@ -26,7 +26,10 @@ ConferenceRound::ConferenceRound(data::Database& db, const common::CardModel& mo
       m_cards(std::make_unique<data::Table>(&db, model.cardTableFile()))
 {}
 
-ConferenceRound::~ConferenceRound() = default;
+ConferenceRound::~ConferenceRound()
+{
+    m_store->settle();
+}
 
 QString ConferenceRound::outOfRangeText(int totalBalls)
 {

@@ -36,25 +36,6 @@ QSqlQuery run(QSqlDatabase& c, const QString& sql, const QVariantList& params = 
     return q;
 }
 
-// Attaches another table file to a connection for the life of the object.
-class Attachment
-{
-public:
-    Attachment(QSqlDatabase& c, const QString& path, const QString& alias) : m_c(c), m_alias(alias)
-    {
-        run(m_c, QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {path});
-    }
-    ~Attachment()
-    {
-        QSqlQuery q(m_c);
-        q.exec(QStringLiteral("DETACH DATABASE %1").arg(m_alias));
-    }
-
-private:
-    QSqlDatabase& m_c;
-    QString m_alias;
-};
-
 // One transaction; rolled back unless committed.
 class Transaction
 {
@@ -92,7 +73,48 @@ QString journalTable(bool attached = true)
     return attached ? QStringLiteral("j.\"conf_andamento\"") : QStringLiteral("main.\"conf_andamento\"");
 }
 
+// While a round runs, the journal commits through a write-ahead log flushed to disk at
+// every ball (one flush per ball), and the round record through a log that is not flushed
+// at each commit: it never corrupts, a power cut may only take its latest balls, and
+// resume() writes them back from the journal.
+void enterRoundMode(QSqlDatabase& c, const QString& recordPath)
+{
+    {
+        QSqlQuery q = run(c, QStringLiteral("SELECT count(*) FROM pragma_database_list WHERE name='cg'"));
+        if (q.next() && q.value(0).toInt() > 0)
+            return;
+    }
+    // Attached for the whole round: detaching would close the log and write it back at
+    // every ball.
+    run(c, QStringLiteral("ATTACH DATABASE ? AS cg"), {recordPath});
+    try {
+        run(c, QStringLiteral("PRAGMA main.journal_mode=WAL"));
+        run(c, QStringLiteral("PRAGMA main.synchronous=FULL"));
+        run(c, QStringLiteral("PRAGMA cg.journal_mode=WAL"));
+        run(c, QStringLiteral("PRAGMA cg.synchronous=NORMAL"));
+    } catch (...) {
+        QSqlQuery(c).exec(QStringLiteral("DETACH DATABASE cg"));
+        throw;
+    }
+}
+
 } // namespace
+
+void RoundStore::settle()
+{
+    // Back to plain files beside each other (they are copied and zipped with the event);
+    // a file still open elsewhere keeps its log until that closes.
+    try {
+        QSqlDatabase c = m_db.connection(journalFile());
+        enterRoundMode(c, m_db.filePath(roundRecordFile()));
+        QSqlQuery q(c);
+        q.exec(QStringLiteral("PRAGMA cg.journal_mode=DELETE"));
+        q.exec(QStringLiteral("PRAGMA main.journal_mode=DELETE"));
+        q.finish();
+        q.exec(QStringLiteral("DETACH DATABASE cg"));
+    } catch (const std::exception&) {
+    }
+}
 
 common::TableDef RoundStore::roundRecordDefinition()
 {
@@ -114,11 +136,13 @@ common::TableDef RoundStore::journalDefinition()
     def.primaryKey = QStringLiteral("SEQ");
     // OPERACAO: R round started (with its settings), I ball included, E ball removed,
     // Q quina answered (PEDRA 1 go on, 0 stop), S card table caught up.
-    def.columns = {{"SEQ", ColumnType::AutoInc},     {"OPERACAO", ColumnType::Text, 1},
-                   {"PEDRA", ColumnType::Integer},   {"MODELO", ColumnType::Integer},
-                   {"NIVEL", ColumnType::Integer},   {"SO_VALIDADAS", ColumnType::Integer},
-                   {"QUINA", ColumnType::Integer},   {"MENOS_PONTOS", ColumnType::Integer},
-                   {"COD_GRAV", ColumnType::Integer}};
+    def.columns = {{"SEQ", ColumnType::AutoInc},           {"OPERACAO", ColumnType::Text, 1},
+                   {"PEDRA", ColumnType::Integer},         {"MODELO", ColumnType::Integer},
+                   {"NIVEL", ColumnType::Integer},         {"SO_VALIDADAS", ColumnType::Integer},
+                   {"QUINA", ColumnType::Integer},         {"MENOS_PONTOS", ColumnType::Integer},
+                   {"COD_GRAV", ColumnType::Integer},      {"DATA_GRAV", ColumnType::Date},
+                   {"NOME_EVENTO", ColumnType::Text, 100}, {"RODADA", ColumnType::Integer},
+                   {"HORA_INICIO", ColumnType::Text, 10}};
     return def;
 }
 
@@ -177,7 +201,6 @@ void RoundStore::ensureFiles()
 void RoundStore::startRound(const RoundSettings& settings, bool showLowest)
 {
     QSqlDatabase c = m_db.connection(m_model.cardTableFile());
-    Attachment journal(c, m_db.filePath(journalFile()), QStringLiteral("j"));
     {
         Transaction t(c);
         QString clear = QStringLiteral("\"PONTOS\"=0,\"PONTOS_C2\"=0,\"PONTOS_C3\"=0,\"Tipo_ganha_maior\"='',"
@@ -187,14 +210,19 @@ void RoundStore::startRound(const RoundSettings& settings, bool showLowest)
                 clear += QStringLiteral(",\"%1\"=NULL").arg(QLatin1String(col));
         run(c, QStringLiteral("UPDATE %1 SET %2 WHERE \"Codigo_cab\"=1")
                    .arg(data::Database::sqlName(m_model.cardTableFile()), clear));
-        run(c, QStringLiteral("DELETE FROM %1").arg(journalTable()));
-        run(c,
+        t.commit();
+    }
+    QSqlDatabase j = m_db.connection(journalFile());
+    {
+        Transaction t(j);
+        run(j, QStringLiteral("DELETE FROM %1").arg(journalTable(false)));
+        run(j,
             QStringLiteral("INSERT INTO %1 (OPERACAO,MODELO,NIVEL,SO_VALIDADAS,QUINA,MENOS_PONTOS,COD_GRAV) "
                            "VALUES ('R',?,?,?,?,?,0)")
-                .arg(journalTable()),
+                .arg(journalTable(false)),
             {m_model.numbers, settings.level, settings.onlyValidated ? 1 : 0, settings.quina ? 1 : 0,
              showLowest ? 1 : 0});
-        run(c, QStringLiteral("INSERT INTO %1 (OPERACAO) VALUES ('S')").arg(journalTable()));
+        run(j, QStringLiteral("INSERT INTO %1 (OPERACAO) VALUES ('S')").arg(journalTable(false)));
         t.commit();
     }
     m_codGrav = 0;
@@ -203,7 +231,7 @@ void RoundStore::startRound(const RoundSettings& settings, bool showLowest)
 void RoundStore::recordBall(bool include, int ball, const ConferenceEngine& engine, const QString& eventTitle)
 {
     QSqlDatabase c = m_db.connection(journalFile());
-    Attachment record(c, m_db.filePath(roundRecordFile()), QStringLiteral("cg"));
+    enterRoundMode(c, m_db.filePath(roundRecordFile()));
     const QString rounds = QStringLiteral("cg.\"Conf_Grav\"");
     const QDateTime when = now();
     qint64 codGrav = m_codGrav;
@@ -228,8 +256,13 @@ void RoundStore::recordBall(bool include, int ball, const ConferenceEngine& engi
                      conditionText(engine.settings().onlyValidated)});
             codGrav = ins.lastInsertId().toLongLong();
             ins.finish();
-            run(c, QStringLiteral("UPDATE %1 SET COD_GRAV=? WHERE OPERACAO='R'").arg(journalTable(false)),
-                {codGrav});
+            run(c,
+                QStringLiteral(
+                    "UPDATE %1 SET COD_GRAV=?, DATA_GRAV=?, NOME_EVENTO=?, RODADA=?, HORA_INICIO=? "
+                    "WHERE OPERACAO='R'")
+                    .arg(journalTable(false)),
+                {codGrav, today, text(eventTitle.left(100)), rodada,
+                 when.time().toString(QStringLiteral("hh:mm"))});
         }
         run(c,
             QStringLiteral("UPDATE %1 SET HORA_INICIO=CASE WHEN PEDRAS_CHAM='' THEN ? ELSE HORA_INICIO END, "
@@ -259,7 +292,6 @@ void RoundStore::recordQuinaAnswer(bool goOn)
 void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
 {
     QSqlDatabase c = m_db.connection(m_model.cardTableFile());
-    Attachment journal(c, m_db.filePath(journalFile()), QStringLiteral("j"));
     const bool quina = m_model.numbers == 25 && engine.keepsQuinaCounters();
     QString set = QStringLiteral("\"PONTOS\"=?,\"PONTOS_C2\"=?,\"PONTOS_C3\"=?,\"Tipo_ganha_maior\"=?,"
                                  "\"Tipo_ganha_menor\"=?");
@@ -267,6 +299,8 @@ void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
         for (const char* col : kQuinaColumns)
             set += QStringLiteral(",\"%1\"=?").arg(QLatin1String(col));
     {
+        // The card table first; the journal's mark after it, so that the mark never
+        // stands for scores that did not reach the disk (replaying twice is harmless).
         Transaction t(c);
         QSqlQuery q(c);
         if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE \"Cartela\"=?")
@@ -293,9 +327,10 @@ void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
                 throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(q.lastError().text()));
         }
         q.finish();
-        run(c, QStringLiteral("INSERT INTO %1 (OPERACAO) VALUES ('S')").arg(journalTable()));
         t.commit();
     }
+    QSqlDatabase j = m_db.connection(journalFile());
+    run(j, QStringLiteral("INSERT INTO %1 (OPERACAO) VALUES ('S')").arg(journalTable(false)));
     engine.clearDirty();
 }
 
@@ -319,11 +354,13 @@ std::unique_ptr<ConferenceEngine> RoundStore::resume(data::Table& cards)
     RoundSettings settings;
     bool showLowest = false;
     bool started = false;
+    QVariantList row; // DATA_GRAV, NOME_EVENTO, RODADA, HORA_INICIO of the round row
     {
         QSqlQuery q =
             m_db.exec(journalFile(),
                       QStringLiteral("SELECT OPERACAO,PEDRA,MODELO,NIVEL,SO_VALIDADAS,QUINA,MENOS_PONTOS,"
-                                     "COD_GRAV FROM \"conf_andamento\" ORDER BY SEQ"));
+                                     "COD_GRAV,DATA_GRAV,NOME_EVENTO,RODADA,HORA_INICIO "
+                                     "FROM \"conf_andamento\" ORDER BY SEQ"));
         while (q.next()) {
             const QString op = q.value(0).toString();
             if (op == QLatin1String("R")) {
@@ -335,6 +372,7 @@ std::unique_ptr<ConferenceEngine> RoundStore::resume(data::Table& cards)
                 settings.quina = q.value(5).toInt() == 1;
                 showLowest = q.value(6).toInt() == 1;
                 m_codGrav = q.value(7).toLongLong();
+                row = {q.value(8), q.value(9), q.value(10), q.value(11)};
             } else if (op != QLatin1String("S")) {
                 steps.append({op, q.value(1).toInt()});
             }
@@ -351,6 +389,31 @@ std::unique_ptr<ConferenceEngine> RoundStore::resume(data::Table& cards)
         else if (s.op == QLatin1String("Q"))
             engine->answerQuina(s.ball == 1);
     }
+    if (m_codGrav > 0) {
+        // The round row holds exactly the journal's balls, also after a power cut.
+        QSqlDatabase c = m_db.connection(journalFile());
+        enterRoundMode(c, m_db.filePath(roundRecordFile()));
+        const QString rounds = QStringLiteral("cg.\"Conf_Grav\"");
+        Transaction t(c);
+        run(c,
+            QStringLiteral(
+                "INSERT OR IGNORE INTO %1 (COD_GRAV,DATA_GRAV,NOME_EVENTO,RODADA,TIPO_CHANCE,COND_CONF,"
+                "HORA_INICIO) VALUES (?,?,?,?,?,?,?)")
+                .arg(rounds),
+            {m_codGrav, row.value(0), text(row.value(1).toString()), row.value(2),
+             chanceLevelText(settings.level), conditionText(settings.onlyValidated),
+             text(row.value(3).toString())});
+        run(c, QStringLiteral("UPDATE %1 SET PEDRAS_CHAM=?, NUM_PEDRA_CHAM=? WHERE COD_GRAV=?").arg(rounds),
+            {text(calledBallsText(engine->calledBalls())), int(engine->calledBalls().size()), m_codGrav});
+        if (!engine->ranking().winners.empty()) {
+            QList<int> numbers;
+            for (int card : engine->ranking().winners)
+                numbers << engine->cards().number[card];
+            run(c, QStringLiteral("UPDATE %1 SET CART_GANHA=? WHERE COD_GRAV=?").arg(rounds),
+                {winnersText(numbers), m_codGrav});
+        }
+        t.commit();
+    }
     return engine;
 }
 
@@ -363,6 +426,7 @@ void RoundStore::recover(data::Database& db, const common::CardModel& model)
     auto engine = store.resume(cards);
     if (engine)
         store.bringCardTableUpToDate(*engine);
+    store.settle();
 }
 
 } // namespace draw

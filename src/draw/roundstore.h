@@ -59,6 +59,10 @@ public:
     // card table and marks the journal as caught up; one transaction.
     void bringCardTableUpToDate(ConferenceEngine& engine);
 
+    // Turns the journal and the round record back into plain single files (when the
+    // window closes; during a round they write through logs, see recordBall()).
+    void settle();
+
     // COD_GRAV of the current round's row, 0 before its first ball.
     qint64 currentRound() const { return m_codGrav; }
 

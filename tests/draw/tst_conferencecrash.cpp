@@ -75,6 +75,14 @@ void TestConferenceCrash::killedRoundsRecover()
         for (const QString& f :
              {RoundStore::journalFile(), RoundStore::roundRecordFile(), QStringLiteral("cartelas.db")})
             QCOMPARE(sqlRows(bank.file(f), "PRAGMA integrity_check"), QStringList{"ok"});
+        // After the restart's recovery the journal and the round record agree ball for ball,
+        // and the card table holds the scores of exactly the recorded balls.
+        {
+            data::Database db(QStringLiteral("Verifica%1").arg(round));
+            db.setFolder(bank.folder());
+            RoundStore::recover(db, bank.model());
+            db.disconnect();
+        }
         // The journal and the round record agree ball for ball.
         const QStringList journal =
             sqlRows(bank.file(RoundStore::journalFile()),
@@ -92,11 +100,9 @@ void TestConferenceCrash::killedRoundsRecover()
         for (int b : recorded)
             pending.removeOne(b);
 
-        // Recovery brings the card table to the scores of exactly the recorded balls.
         {
-            data::Database db(QStringLiteral("Verifica%1").arg(round));
+            data::Database db(QStringLiteral("Pontos%1").arg(round));
             db.setFolder(bank.folder());
-            RoundStore::recover(db, bank.model());
             data::Table cards(&db, QStringLiteral("cartelas.db"));
             const auto want = drawfixture::sqlScores(cards, bank.model(), recorded, 3, false);
             QSqlQuery q =

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void resumeContinuesTheRound();
     void staleQuinaOfCardsOutOfPlayIsNeverAnnounced();
     void refusalsOfIncludeAndRemove();
+    void roundRowRewrittenFromTheJournal();
+    void secondOperationRefusedWhileOneRuns();
     void startClearsThePreparedCardsOnly();
 };
 
@@ -329,6 +331,51 @@ void TestRoundStore::startClearsThePreparedCardsOnly()
     round.start({1, false, false}, false);
     QCOMPARE(sqlRows(bank.cardFile(), "SELECT group_concat(PONTOS||Tipo_ganha_maior,',') FROM cartelas"),
              QStringList{"0,0,0,0,0,9Única"});
+}
+
+// A power cut may take the round record's latest commits (it is not flushed at every
+// ball); continuing the round writes the journal's balls back into its own row.
+void TestRoundStore::roundRowRewrittenFromTheJournal()
+{
+    Bank bank(20);
+    QRandomGenerator rng(13);
+    const auto g = drawfixture::randomGrid(bank.model(), rng);
+    bank.add(drawfixture::card(5, {g}));
+    {
+        ConferenceRound round(bank.database(), bank.model());
+        round.start({1, false, false}, false);
+        for (int b : g)
+            round.include(b, "Festa");
+    }
+    const QString file = bank.file(RoundStore::roundRecordFile());
+    bank.database().exec(RoundStore::roundRecordFile(), "DELETE FROM Conf_Grav");
+    ConferenceRound again(bank.database(), bank.model());
+    QVERIFY(again.resume());
+    QCOMPARE(
+        sqlRows(file, "SELECT NOME_EVENTO||'|'||RODADA||'|'||NUM_PEDRA_CHAM||'|'||CART_GANHA FROM Conf_Grav"),
+        QStringList{"Festa|1|20|000005"});
+}
+
+void TestRoundStore::secondOperationRefusedWhileOneRuns()
+{
+    Bank bank(20);
+    QRandomGenerator rng(14);
+    bank.addRandom(1, 10, 1, rng);
+    ConferenceRound round(bank.database(), bank.model());
+    QString refused;
+    round.start({1, false, false}, false, [&] {
+        if (!refused.isEmpty())
+            return;
+        try {
+            round.include(5, "A");
+            refused = QStringLiteral("aceita");
+        } catch (const common::UserError& e) {
+            refused = e.text();
+        }
+    });
+    QCOMPARE(refused, ConferenceRound::busyText());
+    QVERIFY(!round.busy());
+    QCOMPARE(round.include(5, "A"), ConferenceRound::Result::Done);
 }
 
 QTEST_GUILESS_MAIN(TestRoundStore)
