@@ -50,6 +50,8 @@ private Q_SLOTS:
     void columnOfABall();
     void randomBallsRemovedRestoreEveryCounter_data();
     void randomBallsRemovedRestoreEveryCounter();
+    void oracleOfScoresListsAndWinners_data();
+    void oracleOfScoresListsAndWinners();
     void marksFromTheThreshold_data();
     void marksFromTheThreshold();
     void markOfTheHighestGridAtLevelTwo();
@@ -203,6 +205,63 @@ void TestConferenceEngine::randomBallsRemovedRestoreEveryCounter()
     }
     QCOMPARE(e.ranking().top, 0);
     QCOMPARE(int(e.ranking().topCards.size()), e.cards().size());
+}
+
+void TestConferenceEngine::oracleOfScoresListsAndWinners_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("onlyValidated");
+    QTest::newRow("60x10 3 todas") << 10 << 3 << false;
+    QTest::newRow("75x15 2 validadas") << 15 << 2 << true;
+    QTest::newRow("75x20 1 todas") << 20 << 1 << false;
+}
+
+// Random rounds on a few thousand cards: after every ball the engine's scores, its top
+// list, lowest list and winners equal what a plain SQL count over the table gives.
+void TestConferenceEngine::oracleOfScoresListsAndWinners()
+{
+    QFETCH(int, model);
+    QFETCH(int, level);
+    QFETCH(bool, onlyValidated);
+    Bank bank(model);
+    QRandomGenerator rng(model * 7 + level);
+    bank.addRandom(1, 3000, 3, rng, 3);
+    ConferenceEngine e(RoundStore::loadPreparedCards(bank.cards(), bank.model()),
+                       {level, onlyValidated, false}, true);
+    QList<int> balls;
+    for (int b = 1; b <= bank.model().balls; ++b)
+        balls << b;
+    std::shuffle(balls.begin(), balls.end(), rng);
+    QList<int> called;
+    for (int b : balls) {
+        e.include(b);
+        called << b;
+        const auto sql = drawfixture::sqlScores(bank.cards(), bank.model(), called, level, onlyValidated);
+        int top = 0;
+        for (const auto& s : sql.byCard)
+            top = std::max({top, s[0], s[1], s[2]});
+        QList<int> topList, lowList;
+        for (auto it = sql.byCard.begin(); it != sql.byCard.end(); ++it)
+            if (it.value()[0] == top || (level >= 2 && it.value()[1] == top) ||
+                (level >= 3 && it.value()[2] == top))
+                topList << it.key();
+        QCOMPARE(e.ranking().top, top);
+        QCOMPARE(numbers(e, e.ranking().topCards), topList);
+        QCOMPARE(numbers(e, e.ranking().winners), top >= bank.model().numbers ? topList : QList<int>{});
+        if (!onlyValidated) {
+            int low = 255;
+            for (const auto& s : sql.byCard)
+                low = std::min(low, s[0]);
+            for (auto it = sql.byCard.begin(); it != sql.byCard.end(); ++it)
+                if (it.value()[0] == low || (level >= 2 && it.value()[1] == low))
+                    lowList << it.key();
+            QCOMPARE(e.ranking().lowest, low);
+            QCOMPARE(numbers(e, e.ranking().lowestCards), lowList);
+        }
+        if (!e.ranking().winners.empty())
+            break;
+    }
 }
 
 void TestConferenceEngine::marksFromTheThreshold_data()
