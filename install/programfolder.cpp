@@ -53,6 +53,7 @@ void writeProgramFolder(const QString& folder)
     }
     db.disconnect();
     writeShippedDocuments(folder);
+    writeDrawFiles(folder);
 }
 
 QStringList copyPrograms(const QString& fromFolder, const QString& folder)

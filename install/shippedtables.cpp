@@ -5,7 +5,7 @@ namespace install {
 QList<ShippedTable> shippedTables()
 {
     QList<ShippedTable> all;
-    all << shellTables() << generationTables() << loginTables() << designerTables();
+    all << shellTables() << generationTables() << loginTables() << designerTables() << drawTables();
     return all;
 }
 

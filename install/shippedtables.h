@@ -29,5 +29,9 @@ QList<ShippedTable> shellTables();
 QList<ShippedTable> generationTables();
 QList<ShippedTable> loginTables();
 QList<ShippedTable> designerTables();
+QList<ShippedTable> drawTables();
+
+// Files of the draw that ship beside the program: the winner sound.
+void writeDrawFiles(const QString& folder);
 
 } // namespace install

@@ -3,6 +3,7 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/database.h"
+#include "draw/unt_conferencia.h"
 #include "generation/securitycode.h"
 #include "generation/unt_gerar_imp.h"
 #include "platform/application.h"
@@ -487,7 +488,11 @@ void TForm1::openGenerationWindow(bool cardsWithoutCode)
 }
 
 // The conference window: nothing is set on it before it is shown.
-void TForm1::openConferenceWindow() {}
+void TForm1::openConferenceWindow()
+{
+    draw::TForm_conferencia window(this);
+    window.exec();
+}
 
 // The validation window: nothing is set on it before it is shown.
 void TForm1::openValidationWindow() {}

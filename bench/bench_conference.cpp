@@ -1,0 +1,191 @@
+// Scoring of one called ball by the conference: 100,000 prepared 75x20 cards with three
+// chances each, 100,000 75x25 cards with the quina counters on, and 999,999 75x20 cards
+// with three chances. Each ball is scored, ranked and made durable (journal and round
+// record) before the next one. It prints the time of the first and the last balls of a
+// full round, and beside it the straightforward way: one SQL UPDATE per grid, then the
+// top-score query and the list of the top cards, on the same bank.
+
+#include "common/cardmodel.h"
+#include "common/cardtable.h"
+#include "data/database.h"
+#include "data/table.h"
+#include "draw/conferenceround.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Cards 1..count of the model, all prepared, with random numbers in each column's range.
+void writeBank(data::Database& db, const common::CardModel& model, int count, int chances)
+{
+    db.createTable(common::cardtable::definition(model));
+    data::Table cards(&db, model.cardTableFile());
+    QStringList cols = {"Cartela", "Codigo_cab", "Cod_barra"};
+    QStringList values = {"x", "1", "printf('%06d', x)"};
+    for (int g = 1; g <= chances; ++g) {
+        for (int s = 1; s <= model.numbers; ++s) {
+            const auto range = model.columnRange(model.columnOfSlot(s));
+            cols << common::CardModel::slotField(s, g);
+            values
+                << QStringLiteral("%1 + abs(random() %% %2)").arg(range.low).arg(range.high - range.low + 1);
+        }
+    }
+    for (auto& v : values)
+        v.replace(QLatin1String("%%"), QLatin1String("%"));
+    cards.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM k WHERE x<?) "
+                              "INSERT INTO %1 (%2) SELECT %3 FROM k")
+                   .arg(cards.sqlName(), cols.join(','), values.join(',')),
+               {count});
+}
+
+struct Times
+{
+    std::vector<double> ms;
+    double mean() const
+    {
+        double s = 0;
+        for (double v : ms)
+            s += v;
+        return ms.empty() ? 0 : s / ms.size();
+    }
+};
+
+QString firstLast(const Times& t, int n = 5)
+{
+    QStringList first, last;
+    for (int i = 0; i < n && i < int(t.ms.size()); ++i)
+        first << QString::number(t.ms[i], 'f', 1);
+    for (int i = std::max(0, int(t.ms.size()) - n); i < int(t.ms.size()); ++i)
+        last << QString::number(t.ms[i], 'f', 1);
+    return QStringLiteral("first %1 | last %2 | mean %3 ms")
+        .arg(first.join(' '), last.join(' '), QString::number(t.mean(), 'f', 1));
+}
+
+Times engineRound(data::Database& db, const common::CardModel& model, const draw::RoundSettings& settings,
+                  const QList<int>& balls, double& startSeconds, double& closeSeconds)
+{
+    draw::ConferenceRound round(db, model);
+    QElapsedTimer clock;
+    clock.start();
+    round.start(settings, true);
+    startSeconds = clock.elapsed() / 1000.0;
+    Times t;
+    for (int b : balls) {
+        clock.restart();
+        round.include(b, QStringLiteral("Bench"));
+        // The ranking the window shows: the top list is ready in the engine.
+        volatile auto n = round.engine()->ranking().topCards.size();
+        (void)n;
+        if (!round.engine()->ranking().quinaCards.empty())
+            round.answerQuina(true);
+        t.ms.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    clock.restart();
+    round.bringCardTableUpToDate();
+    closeSeconds = clock.elapsed() / 1000.0;
+    return t;
+}
+
+// One UPDATE per grid with the column's fields, then the top score and the top list.
+Times straightforwardRound(data::Table& cards, const common::CardModel& model, int level,
+                           const QList<int>& balls)
+{
+    cards.exec(QStringLiteral("UPDATE %1 SET PONTOS=0, PONTOS_C2=0, PONTOS_C3=0").arg(cards.sqlName()));
+    Times t;
+    QElapsedTimer clock;
+    for (int b : balls) {
+        clock.start();
+        const QList<int> slots_ = draw::columnSlots(model, b);
+        for (int g = 1; g <= level; ++g) {
+            QStringList terms;
+            QVariantList params;
+            for (int s : slots_) {
+                terms << common::CardModel::slotField(s, g) + QStringLiteral("=?");
+                params << b;
+            }
+            const QString score = g == 1 ? QStringLiteral("PONTOS") : QStringLiteral("PONTOS_C%1").arg(g);
+            cards.exec(QStringLiteral("UPDATE %1 SET %2=%2+1 WHERE (%3) AND Codigo_cab>0")
+                           .arg(cards.sqlName(), score, terms.join(QStringLiteral(" or "))),
+                       params);
+        }
+        QSqlQuery q =
+            cards.exec(QStringLiteral("SELECT max(PONTOS), max(PONTOS_C2), max(PONTOS_C3) FROM %1 WHERE "
+                                      "Codigo_cab>0")
+                           .arg(cards.sqlName()));
+        q.next();
+        const int top = std::max({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
+        q.finish();
+        QSqlQuery list =
+            cards.exec(QStringLiteral("SELECT Cartela, Identifica, Validado FROM %1 WHERE (PONTOS=? OR "
+                                      "PONTOS_C2=? OR PONTOS_C3=?) AND Codigo_cab=1")
+                           .arg(cards.sqlName()),
+                       {top, top, top});
+        int rows = 0;
+        while (list.next())
+            ++rows;
+        t.ms.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    return t;
+}
+
+void runCase(const char* title, int modelNumbers, int count, int chances, const draw::RoundSettings& settings,
+             int straightforwardBalls)
+{
+    QTemporaryDir dir;
+    data::Database db(QStringLiteral("Bench%1").arg(count + modelNumbers));
+    db.setFolder(dir.path());
+    const auto& model = common::CardModel::byNumbers(modelNumbers);
+    QElapsedTimer clock;
+    clock.start();
+    writeBank(db, model, count, chances);
+    std::printf("\n%s: %d cards written in %.1f s\n", title, count, clock.elapsed() / 1000.0);
+    QList<int> balls;
+    for (int b = 1; b <= model.balls; ++b)
+        balls << b;
+    std::shuffle(balls.begin(), balls.end(), *QRandomGenerator::global());
+    double startS = 0, closeS = 0;
+    const Times engine = engineRound(db, model, settings, balls, startS, closeS);
+    std::printf(
+        "  conference   : start (clear + load) %.2f s, every ball durable: %s, card table caught up at "
+        "close in %.2f s\n",
+        startS, qPrintable(firstLast(engine)), closeS);
+    data::Table cards(&db, model.cardTableFile());
+    {
+        draw::ConferenceEngine memory(draw::RoundStore::loadPreparedCards(cards, model), settings, true);
+        Times t;
+        for (int b : balls) {
+            clock.restart();
+            memory.include(b);
+            t.ms.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        std::printf("  of which scoring and ranking in memory: %s\n", qPrintable(firstLast(t)));
+    }
+    const QList<int> some = balls.mid(0, straightforwardBalls);
+    const Times plain = straightforwardRound(cards, model, settings.level, some);
+    std::printf("  one UPDATE per grid + queries (%d balls): %s\n", int(some.size()),
+                qPrintable(firstLast(plain)));
+    std::fflush(stdout);
+    cards.close();
+    db.disconnect();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    std::printf("Conference: time per called ball (scoring, ranking, journal and round record on disk)\n");
+    runCase("75x20, 3 chances, level 3", 20, 100'000, 3, {3, false, false}, 75);
+    runCase("75x25, quina on", 25, 100'000, 1, {1, false, true}, 75);
+    if (!quick)
+        runCase("75x20, 3 chances, level 3", 20, 999'999, 3, {3, false, false}, 10);
+    return 0;
+}

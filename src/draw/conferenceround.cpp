@@ -1,0 +1,145 @@
+#include "draw/conferenceround.h"
+
+#include "common/usererror.h"
+#include "data/database.h"
+#include "data/table.h"
+
+namespace draw {
+
+class ConferenceRound::BusyGuard
+{
+public:
+    explicit BusyGuard(bool& busy) : m_busy(busy)
+    {
+        if (m_busy)
+            throw common::UserError(busyText());
+        m_busy = true;
+    }
+    ~BusyGuard() { m_busy = false; }
+
+private:
+    bool& m_busy;
+};
+
+ConferenceRound::ConferenceRound(data::Database& db, const common::CardModel& model)
+    : m_db(db), m_model(model), m_store(std::make_unique<RoundStore>(db, model)),
+      m_cards(std::make_unique<data::Table>(&db, model.cardTableFile()))
+{}
+
+ConferenceRound::~ConferenceRound()
+{
+    m_store->settle();
+}
+
+QString ConferenceRound::outOfRangeText(int totalBalls)
+{
+    return QStringLiteral("Pedra inválida, fora da grade(1..%1)!").arg(totalBalls);
+}
+
+QString ConferenceRound::alreadyCalledText()
+{
+    return QStringLiteral("Esta pedra já foi Chamada, confira as pedras que já foram chamadas!");
+}
+
+QString ConferenceRound::notCalledText()
+{
+    return QStringLiteral(
+        "Esta pedra não foi chamada ainda, confira realmente as pedras que já foram chamadas!");
+}
+
+QString ConferenceRound::busyText()
+{
+    return QStringLiteral("Aguarde: a conferência ainda está processando a operação anterior.");
+}
+
+void ConferenceRound::start(const RoundSettings& settings, bool showLowest,
+                            const std::function<void()>& progress)
+{
+    BusyGuard guard(m_busy);
+    if (m_engine)
+        m_store->bringCardTableUpToDate(*m_engine);
+    m_engine.reset();
+    if (progress)
+        progress();
+    m_store->startRound(settings, showLowest);
+    if (progress)
+        progress();
+    m_engine = std::make_unique<ConferenceEngine>(RoundStore::loadPreparedCards(*m_cards, m_model), settings,
+                                                  showLowest);
+    if (progress)
+        progress();
+}
+
+bool ConferenceRound::resume()
+{
+    BusyGuard guard(m_busy);
+    m_engine = m_store->resume(*m_cards);
+    return bool(m_engine);
+}
+
+void ConferenceRound::reset()
+{
+    BusyGuard guard(m_busy);
+    if (m_engine)
+        m_store->bringCardTableUpToDate(*m_engine);
+    m_engine.reset();
+}
+
+ConferenceRound::Result ConferenceRound::include(int ball, const QString& eventTitle)
+{
+    BusyGuard guard(m_busy);
+    if (!m_engine || ball < 1 || ball > m_model.balls)
+        return Result::OutOfRange;
+    if (m_engine->isCalled(ball))
+        return Result::AlreadyCalled;
+    m_engine->include(ball);
+    try {
+        m_store->recordBall(true, ball, *m_engine, eventTitle);
+    } catch (...) {
+        m_engine->remove(ball);
+        throw;
+    }
+    return Result::Done;
+}
+
+ConferenceRound::Result ConferenceRound::remove(int ball)
+{
+    BusyGuard guard(m_busy);
+    if (!m_engine || ball < 1 || ball > m_model.balls)
+        return Result::OutOfRange;
+    if (!m_engine->isCalled(ball))
+        return Result::NotCalled;
+    // The ball goes back to its place in the call order if the write fails.
+    const QList<int> order = m_engine->calledBalls();
+    m_engine->remove(ball);
+    try {
+        m_store->recordBall(false, ball, *m_engine, QString());
+    } catch (...) {
+        // Rebuild the call order exactly: take the later balls out and call them again.
+        const int at = order.indexOf(ball);
+        for (int i = order.size() - 1; i > at; --i)
+            m_engine->remove(order[i]);
+        for (int i = at; i < order.size(); ++i)
+            m_engine->include(order[i]);
+        throw;
+    }
+    return Result::Done;
+}
+
+void ConferenceRound::answerQuina(bool goOn)
+{
+    BusyGuard guard(m_busy);
+    if (!m_engine)
+        return;
+    m_store->recordQuinaAnswer(goOn);
+    m_engine->answerQuina(goOn);
+}
+
+void ConferenceRound::bringCardTableUpToDate()
+{
+    BusyGuard guard(m_busy);
+    if (m_engine)
+        m_store->bringCardTableUpToDate(*m_engine);
+}
+
+} // namespace draw

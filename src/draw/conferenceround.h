@@ -1,0 +1,70 @@
+#pragma once
+
+#include "draw/conferenceengine.h"
+#include "draw/roundstore.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace data {
+class Database;
+class Table;
+} // namespace data
+
+namespace draw {
+
+// A round of the conference: the engine in memory and its store on disk, with the
+// refusals of an inclusion and a removal. Every source of balls (the window's entry, the
+// draw window's globe, the full-screen display, a replayed round) goes through it.
+//
+// A ball is scored and made durable before anything shows it: when the write fails the
+// engine takes the ball back and the error reaches the caller, so the ball stays uncalled
+// and no card keeps a point of it.
+class ConferenceRound
+{
+public:
+    ConferenceRound(data::Database& db, const common::CardModel& model);
+    ~ConferenceRound();
+
+    enum class Result { Done, OutOfRange, AlreadyCalled, NotCalled };
+
+    // Clears the prepared cards and loads them for a new round; `progress` (may be empty)
+    // is called between the steps so that the window can repaint.
+    void start(const RoundSettings& settings, bool showLowest, const std::function<void()>& progress = {});
+    // Continues the round recorded in the journal (after a crash); false when none.
+    bool resume();
+    // Ends the round: the card table is brought up to date and the engine dropped.
+    void reset();
+    bool running() const { return bool(m_engine); }
+
+    Result include(int ball, const QString& eventTitle);
+    Result remove(int ball);
+    void answerQuina(bool goOn);
+
+    // Writes the scores to the card table (closing the window); the round stays.
+    void bringCardTableUpToDate();
+
+    ConferenceEngine* engine() const { return m_engine.get(); }
+    RoundStore& store() { return *m_store; }
+    const common::CardModel& model() const { return m_model; }
+
+    // True while an operation runs; the window refuses another meanwhile.
+    bool busy() const { return m_busy; }
+
+    static QString outOfRangeText(int totalBalls);
+    static QString alreadyCalledText();
+    static QString notCalledText();
+    static QString busyText();
+
+private:
+    class BusyGuard;
+    data::Database& m_db;
+    const common::CardModel& m_model;
+    std::unique_ptr<RoundStore> m_store;
+    std::unique_ptr<data::Table> m_cards;
+    std::unique_ptr<ConferenceEngine> m_engine;
+    bool m_busy = false;
+};
+
+} // namespace draw

@@ -1,0 +1,432 @@
+#include "draw/roundstore.h"
+
+#include "common/cardtable.h"
+#include "common/usererror.h"
+#include "data/database.h"
+#include "data/table.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace draw {
+
+using common::ColumnType;
+
+namespace {
+
+const char* const kQuinaColumns[14] = {"C1", "C2", "C3", "C4",   "C5",   "L1", "L2",
+                                       "L3", "L4", "L5", "CRZ1", "CRZ2", "TQ", "UV"};
+
+// A text bound to a text column: never NULL (the columns hold '' for a blank).
+QString text(const QString& t)
+{
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
+QSqlQuery run(QSqlDatabase& c, const QString& sql, const QVariantList& params = {})
+{
+    QSqlQuery q(c);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(q.lastError().text()));
+    for (const auto& p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(q.lastError().text()));
+    return q;
+}
+
+// One transaction; rolled back unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(QSqlDatabase& c) : m_c(c)
+    {
+        if (!m_c.transaction())
+            throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(m_c.lastError().text()));
+    }
+    ~Transaction()
+    {
+        if (!m_done)
+            m_c.rollback();
+    }
+    void commit()
+    {
+        if (!m_c.commit()) {
+            const QString text = m_c.lastError().text();
+            m_c.rollback();
+            m_done = true;
+            throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(text));
+        }
+        m_done = true;
+    }
+
+private:
+    QSqlDatabase& m_c;
+    bool m_done = false;
+};
+
+// The journal's table seen from the card table's connection (attached as "j") or from
+// its own connection.
+QString journalTable(bool attached = true)
+{
+    return attached ? QStringLiteral("j.\"conf_andamento\"") : QStringLiteral("main.\"conf_andamento\"");
+}
+
+// While a round runs, the journal commits through a write-ahead log flushed to disk at
+// every ball (one flush per ball), and the round record through a log that is not flushed
+// at each commit: it never corrupts, a power cut may only take its latest balls, and
+// resume() writes them back from the journal.
+void enterRoundMode(QSqlDatabase& c, const QString& recordPath)
+{
+    {
+        QSqlQuery q = run(c, QStringLiteral("SELECT count(*) FROM pragma_database_list WHERE name='cg'"));
+        if (q.next() && q.value(0).toInt() > 0)
+            return;
+    }
+    // Attached for the whole round: detaching would close the log and write it back at
+    // every ball.
+    run(c, QStringLiteral("ATTACH DATABASE ? AS cg"), {recordPath});
+    try {
+        run(c, QStringLiteral("PRAGMA main.journal_mode=WAL"));
+        run(c, QStringLiteral("PRAGMA main.synchronous=FULL"));
+        run(c, QStringLiteral("PRAGMA cg.journal_mode=WAL"));
+        run(c, QStringLiteral("PRAGMA cg.synchronous=NORMAL"));
+    } catch (...) {
+        QSqlQuery(c).exec(QStringLiteral("DETACH DATABASE cg"));
+        throw;
+    }
+}
+
+} // namespace
+
+void RoundStore::settle()
+{
+    // Back to plain files beside each other (they are copied and zipped with the event);
+    // a file still open elsewhere keeps its log until that closes.
+    try {
+        QSqlDatabase c = m_db.connection(journalFile());
+        enterRoundMode(c, m_db.filePath(roundRecordFile()));
+        QSqlQuery q(c);
+        q.exec(QStringLiteral("PRAGMA cg.journal_mode=DELETE"));
+        q.exec(QStringLiteral("PRAGMA main.journal_mode=DELETE"));
+        q.finish();
+        q.exec(QStringLiteral("DETACH DATABASE cg"));
+    } catch (const std::exception&) {
+    }
+}
+
+common::TableDef RoundStore::roundRecordDefinition()
+{
+    common::TableDef def;
+    def.fileName = roundRecordFile();
+    def.primaryKey = QStringLiteral("COD_GRAV");
+    def.columns = {{"COD_GRAV", ColumnType::AutoInc},       {"DATA_GRAV", ColumnType::Date},
+                   {"NOME_EVENTO", ColumnType::Text, 100},  {"PEDRAS_CHAM", ColumnType::Text, 250},
+                   {"HORA_INICIO", ColumnType::Text, 10},   {"RODADA", ColumnType::Integer},
+                   {"NUM_PEDRA_CHAM", ColumnType::Integer}, {"TIPO_CHANCE", ColumnType::Text, 10},
+                   {"COND_CONF", ColumnType::Text, 10},     {"CART_GANHA", ColumnType::Text, 0}};
+    return def;
+}
+
+common::TableDef RoundStore::journalDefinition()
+{
+    common::TableDef def;
+    def.fileName = journalFile();
+    def.primaryKey = QStringLiteral("SEQ");
+    // OPERACAO: R round started (with its settings), I ball included, E ball removed,
+    // Q quina answered (PEDRA 1 go on, 0 stop), S card table caught up.
+    def.columns = {{"SEQ", ColumnType::AutoInc},           {"OPERACAO", ColumnType::Text, 1},
+                   {"PEDRA", ColumnType::Integer},         {"MODELO", ColumnType::Integer},
+                   {"NIVEL", ColumnType::Integer},         {"SO_VALIDADAS", ColumnType::Integer},
+                   {"QUINA", ColumnType::Integer},         {"MENOS_PONTOS", ColumnType::Integer},
+                   {"COD_GRAV", ColumnType::Integer},      {"DATA_GRAV", ColumnType::Date},
+                   {"NOME_EVENTO", ColumnType::Text, 100}, {"RODADA", ColumnType::Integer},
+                   {"HORA_INICIO", ColumnType::Text, 10}};
+    return def;
+}
+
+CardSet RoundStore::loadPreparedCards(data::Table& cards, const common::CardModel& model)
+{
+    // The numbers travel packed, eight 7-bit cells to a column, to keep the read short.
+    const int n = model.numbers;
+    const int groups = (n + 7) / 8;
+    QStringList columns = {QStringLiteral("\"Cartela\""), QStringLiteral("\"Validado\""),
+                           QStringLiteral("\"Valid_tipo\"")};
+    for (int g = 1; g <= 3; ++g) {
+        for (int k = 0; k < groups; ++k) {
+            QStringList parts;
+            for (int i = 0; i < 8 && k * 8 + i < n; ++i)
+                parts << QStringLiteral("((ifnull(\"%1\",0)&127)<<%2)")
+                             .arg(common::CardModel::slotField(k * 8 + i + 1, g))
+                             .arg(7 * i);
+            columns << QLatin1Char('(') + parts.join(QLatin1Char('|')) + QLatin1Char(')');
+        }
+    }
+    QSqlDatabase c = cards.connection();
+    QSqlQuery q = run(c, QStringLiteral("SELECT %1 FROM %2 WHERE \"Codigo_cab\"=1 ORDER BY \"Cartela\"")
+                             .arg(columns.join(QLatin1Char(',')), cards.sqlName()));
+    CardSet set;
+    set.model = &model;
+    std::vector<std::uint8_t> cells(std::size_t(3) * n);
+    while (q.next()) {
+        for (int g = 0; g < 3; ++g) {
+            for (int k = 0; k < groups; ++k) {
+                const qint64 packed = q.value(3 + g * groups + k).toLongLong();
+                for (int i = 0; i < 8 && k * 8 + i < n; ++i)
+                    cells[std::size_t(g) * n + k * 8 + i] = std::uint8_t((packed >> (7 * i)) & 127);
+            }
+        }
+        set.append(q.value(0).toInt(), cells.data(), q.value(1).toString() == QLatin1String("Sim"),
+                   soldChanceOf(q.value(2).toString()));
+    }
+    return set;
+}
+
+RoundStore::RoundStore(data::Database& db, const common::CardModel& model) : m_db(db), m_model(model)
+{
+    ensureFiles();
+}
+
+RoundStore::~RoundStore() = default;
+
+void RoundStore::ensureFiles()
+{
+    if (!m_db.exists(roundRecordFile()))
+        m_db.createTable(roundRecordDefinition());
+    if (!m_db.exists(journalFile()))
+        m_db.createTable(journalDefinition());
+}
+
+void RoundStore::startRound(const RoundSettings& settings, bool showLowest)
+{
+    QSqlDatabase c = m_db.connection(m_model.cardTableFile());
+    {
+        Transaction t(c);
+        QString clear = QStringLiteral("\"PONTOS\"=0,\"PONTOS_C2\"=0,\"PONTOS_C3\"=0,\"Tipo_ganha_maior\"='',"
+                                       "\"Tipo_ganha_menor\"=''");
+        if (m_model.numbers == 25)
+            for (const char* col : kQuinaColumns)
+                clear += QStringLiteral(",\"%1\"=NULL").arg(QLatin1String(col));
+        run(c, QStringLiteral("UPDATE %1 SET %2 WHERE \"Codigo_cab\"=1")
+                   .arg(data::Database::sqlName(m_model.cardTableFile()), clear));
+        t.commit();
+    }
+    QSqlDatabase j = m_db.connection(journalFile());
+    {
+        Transaction t(j);
+        run(j, QStringLiteral("DELETE FROM %1").arg(journalTable(false)));
+        run(j,
+            QStringLiteral("INSERT INTO %1 (OPERACAO,MODELO,NIVEL,SO_VALIDADAS,QUINA,MENOS_PONTOS,COD_GRAV) "
+                           "VALUES ('R',?,?,?,?,?,0)")
+                .arg(journalTable(false)),
+            {m_model.numbers, settings.level, settings.onlyValidated ? 1 : 0, settings.quina ? 1 : 0,
+             showLowest ? 1 : 0});
+        run(j, QStringLiteral("INSERT INTO %1 (OPERACAO) VALUES ('S')").arg(journalTable(false)));
+        t.commit();
+    }
+    m_codGrav = 0;
+}
+
+void RoundStore::recordBall(bool include, int ball, const ConferenceEngine& engine, const QString& eventTitle)
+{
+    QSqlDatabase c = m_db.connection(journalFile());
+    enterRoundMode(c, m_db.filePath(roundRecordFile()));
+    const QString rounds = QStringLiteral("cg.\"Conf_Grav\"");
+    const QDateTime when = now();
+    qint64 codGrav = m_codGrav;
+    {
+        Transaction t(c);
+        run(c, QStringLiteral("INSERT INTO %1 (OPERACAO,PEDRA) VALUES (?,?)").arg(journalTable(false)),
+            {include ? QStringLiteral("I") : QStringLiteral("E"), ball});
+        if (codGrav == 0) {
+            const QString today = when.date().toString(Qt::ISODate);
+            QSqlQuery last = run(
+                c,
+                QStringLiteral("SELECT max(RODADA) FROM %1 WHERE DATA_GRAV=? AND NOME_EVENTO=?").arg(rounds),
+                {today, text(eventTitle.left(100))});
+            const int rodada = last.next() ? last.value(0).toInt() + 1 : 1;
+            last.finish();
+            QSqlQuery ins =
+                run(c,
+                    QStringLiteral("INSERT INTO %1 (DATA_GRAV,NOME_EVENTO,RODADA,TIPO_CHANCE,COND_CONF) "
+                                   "VALUES (?,?,?,?,?)")
+                        .arg(rounds),
+                    {today, text(eventTitle.left(100)), rodada, chanceLevelText(engine.settings().level),
+                     conditionText(engine.settings().onlyValidated)});
+            codGrav = ins.lastInsertId().toLongLong();
+            ins.finish();
+            run(c,
+                QStringLiteral(
+                    "UPDATE %1 SET COD_GRAV=?, DATA_GRAV=?, NOME_EVENTO=?, RODADA=?, HORA_INICIO=? "
+                    "WHERE OPERACAO='R'")
+                    .arg(journalTable(false)),
+                {codGrav, today, text(eventTitle.left(100)), rodada,
+                 when.time().toString(QStringLiteral("hh:mm"))});
+        }
+        run(c,
+            QStringLiteral("UPDATE %1 SET HORA_INICIO=CASE WHEN PEDRAS_CHAM='' THEN ? ELSE HORA_INICIO END, "
+                           "PEDRAS_CHAM=?, NUM_PEDRA_CHAM=? WHERE COD_GRAV=?")
+                .arg(rounds),
+            {when.time().toString(QStringLiteral("hh:mm")), text(calledBallsText(engine.calledBalls())),
+             int(engine.calledBalls().size()), codGrav});
+        if (!engine.ranking().winners.empty()) {
+            QList<int> numbers;
+            for (int card : engine.ranking().winners)
+                numbers << engine.cards().number[card];
+            run(c, QStringLiteral("UPDATE %1 SET CART_GANHA=? WHERE COD_GRAV=?").arg(rounds),
+                {winnersText(numbers), codGrav});
+        }
+        t.commit();
+    }
+    m_codGrav = codGrav;
+}
+
+void RoundStore::recordQuinaAnswer(bool goOn)
+{
+    QSqlDatabase c = m_db.connection(journalFile());
+    run(c, QStringLiteral("INSERT INTO %1 (OPERACAO,PEDRA) VALUES ('Q',?)").arg(journalTable(false)),
+        {goOn ? 1 : 0});
+}
+
+void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
+{
+    QSqlDatabase c = m_db.connection(m_model.cardTableFile());
+    const bool quina = m_model.numbers == 25 && engine.keepsQuinaCounters();
+    QString set = QStringLiteral("\"PONTOS\"=?,\"PONTOS_C2\"=?,\"PONTOS_C3\"=?,\"Tipo_ganha_maior\"=?,"
+                                 "\"Tipo_ganha_menor\"=?");
+    if (quina)
+        for (const char* col : kQuinaColumns)
+            set += QStringLiteral(",\"%1\"=?").arg(QLatin1String(col));
+    {
+        // The card table first; the journal's mark after it, so that the mark never
+        // stands for scores that did not reach the disk (replaying twice is harmless).
+        Transaction t(c);
+        QSqlQuery q(c);
+        if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE \"Cartela\"=?")
+                           .arg(data::Database::sqlName(m_model.cardTableFile()), set)))
+            throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(q.lastError().text()));
+        const auto& dirty = engine.dirty();
+        for (int card = 0; card < int(dirty.size()); ++card) {
+            if (!dirty[card])
+                continue;
+            int i = 0;
+            q.bindValue(i++, engine.score(card, 1));
+            q.bindValue(i++, engine.score(card, 2));
+            q.bindValue(i++, engine.score(card, 3));
+            q.bindValue(i++, markText(engine.markTop(card)));
+            q.bindValue(i++, markText(engine.markLowest(card)));
+            if (quina) {
+                for (int line = 0; line < 12; ++line)
+                    q.bindValue(i++, engine.lineCount(card, line));
+                q.bindValue(i++, engine.tq(card));
+                q.bindValue(i++, engine.uv(card));
+            }
+            q.bindValue(i++, engine.cards().number[card]);
+            if (!q.exec())
+                throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(q.lastError().text()));
+        }
+        q.finish();
+        t.commit();
+    }
+    QSqlDatabase j = m_db.connection(journalFile());
+    run(j, QStringLiteral("INSERT INTO %1 (OPERACAO) VALUES ('S')").arg(journalTable(false)));
+    engine.clearDirty();
+}
+
+bool RoundStore::needsRecovery(data::Database& db)
+{
+    if (!db.exists(journalFile()))
+        return false;
+    QSqlQuery q = db.exec(
+        journalFile(), QStringLiteral("SELECT OPERACAO FROM \"conf_andamento\" ORDER BY SEQ DESC LIMIT 1"));
+    return q.next() && q.value(0).toString() != QLatin1String("S");
+}
+
+std::unique_ptr<ConferenceEngine> RoundStore::resume(data::Table& cards)
+{
+    struct Step
+    {
+        QString op;
+        int ball;
+    };
+    QList<Step> steps;
+    RoundSettings settings;
+    bool showLowest = false;
+    bool started = false;
+    QVariantList row; // DATA_GRAV, NOME_EVENTO, RODADA, HORA_INICIO of the round row
+    {
+        QSqlQuery q =
+            m_db.exec(journalFile(),
+                      QStringLiteral("SELECT OPERACAO,PEDRA,MODELO,NIVEL,SO_VALIDADAS,QUINA,MENOS_PONTOS,"
+                                     "COD_GRAV,DATA_GRAV,NOME_EVENTO,RODADA,HORA_INICIO "
+                                     "FROM \"conf_andamento\" ORDER BY SEQ"));
+        while (q.next()) {
+            const QString op = q.value(0).toString();
+            if (op == QLatin1String("R")) {
+                if (q.value(2).toInt() != m_model.numbers)
+                    return nullptr;
+                started = true;
+                settings.level = q.value(3).toInt();
+                settings.onlyValidated = q.value(4).toInt() == 1;
+                settings.quina = q.value(5).toInt() == 1;
+                showLowest = q.value(6).toInt() == 1;
+                m_codGrav = q.value(7).toLongLong();
+                row = {q.value(8), q.value(9), q.value(10), q.value(11)};
+            } else if (op != QLatin1String("S")) {
+                steps.append({op, q.value(1).toInt()});
+            }
+        }
+    }
+    if (!started)
+        return nullptr;
+    auto engine = std::make_unique<ConferenceEngine>(loadPreparedCards(cards, m_model), settings, showLowest);
+    for (const Step& s : steps) {
+        if (s.op == QLatin1String("I"))
+            engine->include(s.ball);
+        else if (s.op == QLatin1String("E"))
+            engine->remove(s.ball);
+        else if (s.op == QLatin1String("Q"))
+            engine->answerQuina(s.ball == 1);
+    }
+    if (m_codGrav > 0) {
+        // The round row holds exactly the journal's balls, also after a power cut.
+        QSqlDatabase c = m_db.connection(journalFile());
+        enterRoundMode(c, m_db.filePath(roundRecordFile()));
+        const QString rounds = QStringLiteral("cg.\"Conf_Grav\"");
+        Transaction t(c);
+        run(c,
+            QStringLiteral(
+                "INSERT OR IGNORE INTO %1 (COD_GRAV,DATA_GRAV,NOME_EVENTO,RODADA,TIPO_CHANCE,COND_CONF,"
+                "HORA_INICIO) VALUES (?,?,?,?,?,?,?)")
+                .arg(rounds),
+            {m_codGrav, row.value(0), text(row.value(1).toString()), row.value(2),
+             chanceLevelText(settings.level), conditionText(settings.onlyValidated),
+             text(row.value(3).toString())});
+        run(c, QStringLiteral("UPDATE %1 SET PEDRAS_CHAM=?, NUM_PEDRA_CHAM=? WHERE COD_GRAV=?").arg(rounds),
+            {text(calledBallsText(engine->calledBalls())), int(engine->calledBalls().size()), m_codGrav});
+        if (!engine->ranking().winners.empty()) {
+            QList<int> numbers;
+            for (int card : engine->ranking().winners)
+                numbers << engine->cards().number[card];
+            run(c, QStringLiteral("UPDATE %1 SET CART_GANHA=? WHERE COD_GRAV=?").arg(rounds),
+                {winnersText(numbers), m_codGrav});
+        }
+        t.commit();
+    }
+    return engine;
+}
+
+void RoundStore::recover(data::Database& db, const common::CardModel& model)
+{
+    if (!needsRecovery(db))
+        return;
+    RoundStore store(db, model);
+    data::Table cards(&db, model.cardTableFile());
+    auto engine = store.resume(cards);
+    if (engine)
+        store.bringCardTableUpToDate(*engine);
+    store.settle();
+}
+
+} // namespace draw

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "common/tabledef.h"
+#include "draw/conferenceengine.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace data {
+class Database;
+class Table;
+} // namespace data
+
+namespace draw {
+
+// The round record `Conf_Grav.db` (one row per round) and the conference's journal
+// `conf_andamento.db`, which keeps the round in progress: its settings, every called or
+// removed ball and every quina answer, in order, and a mark once the card table's score
+// columns hold everything before it.
+//
+// Each ball is one transaction over the journal and the round record together (SQLite
+// commits attached files atomically), so a crash leaves a ball wholly recorded or absent.
+// The card table's score, mark and quina columns are written from the engine by
+// bringCardTableUpToDate() (when the window closes), and after a crash by recover(),
+// which replays the journal.
+class RoundStore
+{
+public:
+    static QString roundRecordFile() { return QStringLiteral("Conf_Grav.db"); }
+    static QString journalFile() { return QStringLiteral("conf_andamento.db"); }
+    static common::TableDef roundRecordDefinition();
+    static common::TableDef journalDefinition();
+
+    // The cards prepared for the event (Codigo_cab 1), in card-number order.
+    static CardSet loadPreparedCards(data::Table& cards, const common::CardModel& model);
+
+    RoundStore(data::Database& db, const common::CardModel& model);
+    ~RoundStore();
+
+    // The clock of the round record (today's date, the time of the first ball); tests set it.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    // Clears the score, mark and quina columns of every prepared card and starts a new
+    // journal with the round's settings; one transaction.
+    void startRound(const RoundSettings& settings, bool showLowest);
+
+    // Makes one inclusion or removal durable: the journal row, the round row (inserted at
+    // the round's first ball, with the event's title), its balls and count and, while the
+    // engine has winners, CART_GANHA. `engine` already holds the ball. Throws
+    // common::UserError when the write fails; nothing of the ball is kept then.
+    void recordBall(bool include, int ball, const ConferenceEngine& engine, const QString& eventTitle);
+
+    // Makes the answer to the quina window durable.
+    void recordQuinaAnswer(bool goOn);
+
+    // Writes the engine's scores, marks and quina counters of every changed card to the
+    // card table and marks the journal as caught up; one transaction.
+    void bringCardTableUpToDate(ConferenceEngine& engine);
+
+    // Turns the journal and the round record back into plain single files (when the
+    // window closes; during a round they write through logs, see recordBall()).
+    void settle();
+
+    // COD_GRAV of the current round's row, 0 before its first ball.
+    qint64 currentRound() const { return m_codGrav; }
+
+    // True when the journal holds balls that the card table does not show yet.
+    static bool needsRecovery(data::Database& db);
+    // Rebuilds the round in progress from the journal (nullptr when there is none),
+    // positioned on its round row so that the next ball continues it.
+    std::unique_ptr<ConferenceEngine> resume(data::Table& cards);
+    // After a crash: replays the journal and brings the card table up to date.
+    static void recover(data::Database& db, const common::CardModel& model);
+
+private:
+    void ensureFiles();
+    QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
+
+    data::Database& m_db;
+    const common::CardModel& m_model;
+    std::function<QDateTime()> m_clock;
+    qint64 m_codGrav = 0;
+};
+
+} // namespace draw

@@ -1,0 +1,168 @@
+#include "draw/unt_conf.h"
+
+#include "draw/cardpicture.h"
+#include "draw/unt_conferencia.h"
+#include "platform/messages.h"
+#include "shell/tform1base.h"
+
+#include <QCloseEvent>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QTime>
+
+namespace draw {
+
+const QColor TForm_conf::kSilver(192, 192, 192);
+const QColor TForm_conf::kAqua(0, 255, 255);
+
+TForm_conf::TForm_conf(QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+    setFixedSize(size());
+    CMB_TIPO->setCurrentIndex(-1);
+    Timer1.setInterval(0);
+    connect(&Timer1, &QTimer::timeout, this, &TForm_conf::Timer1Timer);
+    connect(CMB_TIPO, &QComboBox::activated, this,
+            [this] { platform::guarded([this] { CMB_TIPOCloseUp(); }, this); });
+    askCardNumber = [this] {
+        bool ok = false;
+        const QString answer = QInputDialog::getText(this, QStringLiteral("Conferir Número da Cartela"),
+                                                     QStringLiteral("Informe a Cartela:"), QLineEdit::Normal,
+                                                     QStringLiteral("0"), &ok);
+        return ok ? answer : QStringLiteral("0");
+    };
+    const QList<std::pair<QToolButton*, std::pair<QLabel*, QLabel*>>> rows = {
+        {Image6, {LBL_PONTO1, LBL_PONTO1_TOTAL}},
+        {Image7, {LBL_PONTO2, LBL_PONTO2_TOTAL}},
+        {Image9, {LBL_PONTO3, LBL_PONTO3_TOTAL}},
+        {Image8, {LBL_PONTO4, LBL_PONTO4_TOTAL}},
+        {Image10, {LBL_PONTO5, LBL_PONTO5_TOTAL}}};
+    for (const auto& [button, labels] : rows) {
+        button->setText(QStringLiteral("..."));
+        connect(button, &QToolButton::clicked, this, [this, labels] {
+            if (VerEstatistica)
+                VerEstatistica(labels.first->text(), labels.second->text());
+        });
+    }
+}
+
+TForm_conf::~TForm_conf() = default;
+
+QWidget* TForm_conf::panelOf(int modelNumbers) const
+{
+    switch (modelNumbers) {
+    case 20:
+        return Panel20;
+    case 25:
+        return Panel25;
+    case 24:
+        return Panel24;
+    case 15:
+        return Panel15;
+    default:
+        return Panel10;
+    }
+}
+
+CardPicture* TForm_conf::picture(int modelNumbers) const
+{
+    return modelNumbers >= 0 && modelNumbers <= 25 ? m_pictures[modelNumbers] : nullptr;
+}
+
+CardPicture* TForm_conf::showModelPanel(const common::CardModel& model)
+{
+    for (int n : {20, 25, 24, 15, 10})
+        panelOf(n)->setVisible(n == model.numbers);
+    if (!m_pictures[model.numbers]) {
+        CardPicture::Look look{Qt::black, Qt::black, Qt::white, QColor(40, 40, 40), Qt::white};
+        const QString prefix =
+            model.numbers == 20 ? QStringLiteral("CF_") : QStringLiteral("CF%1_").arg(model.numbers);
+        m_pictures[model.numbers] = new CardPicture(model, look, prefix, panelOf(model.numbers));
+        panelOf(model.numbers)->resize(m_pictures[model.numbers]->size());
+    }
+    return m_pictures[model.numbers];
+}
+
+void TForm_conf::showCheck(const common::CardModel& model, const CardCheck& check, bool complete)
+{
+    CardPicture* pic = showModelPanel(model);
+    LBL_CARTELACONF->setText(check.header);
+    LBL_NomeLotePesq->setVisible(!check.lote.isEmpty());
+    LBL_LotePesq->setVisible(!check.lote.isEmpty());
+    LBL_LotePesq->setText(check.lote);
+    LBL_ID_ValidPesq->setText(check.validated);
+    LBL_NomeAutentic->show();
+    LBL_Autentic->setText(check.autDigital);
+    if (!complete)
+        return;
+    for (int i = 0; i < pic->cells().size() && i < check.cells.size(); ++i) {
+        QLabel* cell = pic->cells()[i];
+        cell->setText(check.cells[i].text);
+        const QColor c = check.cells[i].called ? kAqua : kSilver;
+        cell->setStyleSheet(
+            QStringLiteral("color: %1; font: bold 21px \"Arial\"; background: transparent;").arg(c.name()));
+    }
+    Label4->setText(check.label4);
+    Label5->setText(check.label5);
+    LBL_TL_FALTAM->setText(check.count);
+    Shape3->setVisible(!check.count.isEmpty());
+    LBL_TL_FALTAM->setVisible(!check.count.isEmpty());
+    Label5->show();
+}
+
+void TForm_conf::CMB_TIPOCloseUp()
+{
+    if (Form_conferencia)
+        Form_conferencia->exibir_conf(this, LBL_CARTELACONF->text());
+}
+
+void TForm_conf::F7()
+{
+    const QString answer = askCardNumber ? askCardNumber() : QStringLiteral("0");
+    if (answer.trimmed() == QLatin1String("0"))
+        return;
+    // Only a card number goes to the check.
+    const auto number = parseCardNumber(answer);
+    if (!number) {
+        platform::messages::warning(cardNumberRefusal(), platform::messages::kValtremonia6, this);
+        return;
+    }
+    if (Form_conferencia)
+        Form_conferencia->exibir_conf(this, QString::number(*number));
+}
+
+void TForm_conf::Timer1Timer()
+{
+    // The running time of the round, measured (a round may pass midnight).
+    const qint64 ms = roundClock && roundClock->isValid() ? roundClock->elapsed() : 0;
+    const qint64 s = ms / 1000;
+    LBL_TEMPORODADA->setText(QStringLiteral("%1:%2:%3")
+                                 .arg(s / 3600, 2, 10, QLatin1Char('0'))
+                                 .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(s % 60, 2, 10, QLatin1Char('0')));
+}
+
+void TForm_conf::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (Panel_Est->isVisible())
+            close();
+        return; // in the card view Esc does nothing
+    }
+    if (event->key() == Qt::Key_F7) {
+        platform::guarded([this] { F7(); }, this);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm_conf::closeEvent(QCloseEvent* event)
+{
+    Timer1.stop();
+    Timer1.setInterval(0);
+    if (shell::Form1)
+        shell::Form1->ChecagemPeloResultado = 0;
+    QDialog::closeEvent(event);
+}
+
+} // namespace draw

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "draw/conferenceround.h"
+#include "ui_unt_conferencia.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+
+namespace draw {
+
+class RankingModel;
+class TForm_conf;
+
+// The conference window: the ball panel, the score lists, the chance and condition of the
+// round, the ball entry and the buttons that start, include and remove. The round itself
+// is a ConferenceRound; the window shows it.
+//
+// The draw window and the full-screen display act on the round through bitbtn15Click,
+// BitBtn14Click and BitBtn9Click after writing the ball into Txt_pedra.
+class TForm_conferencia : public QDialog, public Ui::TForm_conferencia
+{
+    Q_OBJECT
+public:
+    explicit TForm_conferencia(QWidget* parent = nullptr);
+    ~TForm_conferencia() override;
+
+    // Ball labels N_1 .. N_75 in ball order (index 0 unused); their colours are the
+    // called-ball state of the round.
+    std::array<QLabel*, 76> PainelPedras{};
+    std::array<QLabel*, 76> img{};
+    QLabel* Img_S = nullptr;
+    QLabel* Img_O = nullptr;
+    QLabel* Img_R = nullptr;
+    QLabel* Img_T = nullptr;
+    QLabel* img_E = nullptr;
+
+    static const QColor kGray, kLime, kYellow;
+    // True when the panel shows ball n as called or as the last called ball.
+    bool isCalledOnPanel(int ball) const;
+
+    // Round state of the window.
+    quint8 NumerosPorCartela = 0;
+    quint8 SoValidadas = 0;
+    quint8 GradeEmConferencia = 1;
+    QDateTime InicioRodada;
+    QElapsedTimer RodadaDecorrida; // the round's running time, measured, not clock-based
+    QString RodadaAnterior = QStringLiteral("0");
+    quint8 ReativandoRodada = 0;
+    quint8 RodadaContinuada = 0;
+    quint8 TotalGloboTela = 0;
+    quint8 RodadaReativada = 0;
+    quint8 TelaCheiaAberta = 0;
+    int MaiorPontuacao = 0;
+    int MenorPontuacao = 0;
+    int QtdeMaisPontos = 0;
+    int QtdeMenosPontos = 0;
+    quint8 TotalPremios = 0;
+    quint8 MostrarMenosPontos = 0;
+    int MaiorQuina = 0;
+
+    // The draw file and the full-screen display come with the draw window; until then
+    // these hooks are empty and the conference's calls to them do nothing.
+    std::function<void(const QString& operation)> EnviarTelaExt;
+    std::function<void()> AbrirTelaCheia;
+    std::function<void()> AtualizarTelaCheia;
+    std::function<bool()> DrawWindowTypeOnly; // the draw window's LBL_TIPO_CONF reads "---"
+
+    ConferenceRound* round() const { return m_round.get(); }
+
+    // Operations of the round (also used by the draw window and the full-screen display).
+    void bitbtn15Click();
+    void IniciarConf();
+    void BitBtn14Click();
+    void BitBtn9Click();
+    void ZerandoPontos();
+    void ObterMaiorMenorPontos();
+    void MontarPainelPedras();
+    // Fills a card-check window with card `cartela` of the current model.
+    void exibir_conf(TForm_conf* check, const QString& cartela);
+
+    void Image20Click();
+    void Image4Click();
+    void IMG_TelaCheiaLocalClick();
+    void Label8Click();
+    void check_quinaClicked();
+    void RDB_C1Click();
+    void RDB_C2Click();
+    void RDB_C3Click();
+    void Timer2Timer();
+
+    QTimer Timer2;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void setBall(int ball, const QColor& color);
+    int checkedLevel() const;
+    int checkedCondition() const;
+    void setRoundControls(bool running);
+    void refreshLists();
+    void winnerTest(bool inclusion);
+    void quinaCheck();
+    bool refuseWhileBusy();
+    QString eventTitle() const;
+    void chanceMouseUp();
+
+    std::unique_ptr<ConferenceRound> m_round;
+    RankingModel* m_top = nullptr;
+    RankingModel* m_lowest = nullptr;
+    bool m_busy = false; // an operation runs (its message boxes and repaints run the event loop)
+    bool m_shown = false;
+};
+
+// The running window, while one is open (the card checks and the draw window reach it).
+extern TForm_conferencia* Form_conferencia;
+
+} // namespace draw

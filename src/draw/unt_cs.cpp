@@ -1,0 +1,32 @@
+#include "draw/unt_cs.h"
+
+#include <QKeyEvent>
+
+namespace draw {
+
+TForm_cs::TForm_cs(QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+    setFixedSize(size());
+    setWindowTitle(QString());
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, &TForm_cs::Timer1Timer);
+    Timer1.start();
+}
+
+void TForm_cs::Timer1Timer()
+{
+    Lbl_ganhadora->setVisible(!Lbl_ganhadora->isVisible());
+}
+
+void TForm_cs::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F7) {
+        if (openResults)
+            openResults();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace draw

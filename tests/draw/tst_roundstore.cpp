@@ -1,0 +1,382 @@
+#include "common/usererror.h"
+#include "draw/conferenceround.h"
+#include "drawfixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace draw;
+using drawfixture::Bank;
+
+namespace {
+
+QStringList sqlRows(const QString& file, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {QStringLiteral("<erro>") + QString::fromUtf8(p.readAllStandardError())};
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+struct Clock
+{
+    QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(20, 5));
+};
+
+} // namespace
+
+class TestRoundStore : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void roundNumbersPerDayAndTitle();
+    void calledBallsAndStartTime();
+    void titleWithAnApostrophe();
+    void everyWinnerIsStored();
+    void ballsStayInTheirOwnRound();
+    void failedWriteLeavesTheBallUncalled();
+    void cardTableCaughtUpOnClose();
+    void recoveryReplaysTheJournal();
+    void resumeContinuesTheRound();
+    void staleQuinaOfCardsOutOfPlayIsNeverAnnounced();
+    void refusalsOfIncludeAndRemove();
+    void roundRowRewrittenFromTheJournal();
+    void secondOperationRefusedWhileOneRuns();
+    void startClearsThePreparedCardsOnly();
+};
+
+void TestRoundStore::roundNumbersPerDayAndTitle()
+{
+    Bank bank(20);
+    QRandomGenerator rng(1);
+    bank.addRandom(1, 20, 1, rng);
+    Clock clock;
+    ConferenceRound round(bank.database(), bank.model());
+    round.store().setClock([&clock] { return clock.now; });
+    auto play = [&](const QString& title) {
+        round.start({1, false, false}, false);
+        QCOMPARE(round.include(7, title), ConferenceRound::Result::Done);
+    };
+    play(QStringLiteral("BINGO"));
+    play(QStringLiteral("BINGO"));
+    play(QStringLiteral("OUTRO"));
+    clock.now = clock.now.addDays(1);
+    play(QStringLiteral("BINGO"));
+    QCOMPARE(sqlRows(bank.file(RoundStore::roundRecordFile()),
+                     "SELECT DATA_GRAV||'|'||NOME_EVENTO||'|'||RODADA||'|'||TIPO_CHANCE||'|'||COND_CONF FROM "
+                     "Conf_Grav "
+                     "ORDER BY COD_GRAV"),
+             (QStringList{"2026-12-13|BINGO|1|ÚNICA|TODAS", "2026-12-13|BINGO|2|ÚNICA|TODAS",
+                          "2026-12-13|OUTRO|1|ÚNICA|TODAS", "2026-12-14|BINGO|1|ÚNICA|TODAS"}));
+}
+
+void TestRoundStore::calledBallsAndStartTime()
+{
+    Bank bank(20);
+    QRandomGenerator rng(2);
+    bank.addRandom(1, 20, 3, rng);
+    Clock clock;
+    ConferenceRound round(bank.database(), bank.model());
+    round.store().setClock([&clock] { return clock.now; });
+    round.start({3, false, false}, false);
+    for (int b : {7, 23, 41})
+        round.include(b, "BINGO");
+    QCOMPARE(round.remove(23), ConferenceRound::Result::Done);
+    const QString file = bank.file(RoundStore::roundRecordFile());
+    QCOMPARE(
+        sqlRows(file,
+                "SELECT PEDRAS_CHAM||'|'||NUM_PEDRA_CHAM||'|'||HORA_INICIO||'|'||TIPO_CHANCE FROM Conf_Grav"),
+        QStringList{"07-41|2|20:05|TRIPLA"});
+    round.remove(7);
+    round.remove(41);
+    QCOMPARE(sqlRows(file, "SELECT '['||PEDRAS_CHAM||']'||NUM_PEDRA_CHAM FROM Conf_Grav"),
+             QStringList{"[]0"});
+    clock.now = clock.now.addSecs(600);
+    round.include(60, "BINGO");
+    QCOMPARE(sqlRows(file, "SELECT PEDRAS_CHAM||'|'||HORA_INICIO||'|'||count(*) FROM Conf_Grav"),
+             QStringList{"60|20:15|1"});
+}
+
+void TestRoundStore::titleWithAnApostrophe()
+{
+    Bank bank(15);
+    QRandomGenerator rng(3);
+    bank.addRandom(1, 10, 1, rng);
+    ConferenceRound round(bank.database(), bank.model());
+    for (int i = 0; i < 2; ++i) {
+        round.start({1, true, false}, false);
+        round.include(5, QStringLiteral("Bingo d'Ajuda'; DROP TABLE x"));
+        round.include(6, QStringLiteral("Bingo d'Ajuda'; DROP TABLE x"));
+    }
+    QCOMPARE(sqlRows(bank.file(RoundStore::roundRecordFile()),
+                     "SELECT NOME_EVENTO||'|'||RODADA||'|'||PEDRAS_CHAM||'|'||COND_CONF FROM Conf_Grav ORDER "
+                     "BY COD_GRAV"),
+             (QStringList{"Bingo d'Ajuda'; DROP TABLE x|1|05-06|VALIDADAS",
+                          "Bingo d'Ajuda'; DROP TABLE x|2|05-06|VALIDADAS"}));
+}
+
+// Forty cards with the same grid win together: all forty are in CART_GANHA, not the first 28.
+void TestRoundStore::everyWinnerIsStored()
+{
+    Bank bank(10);
+    QRandomGenerator rng(4);
+    const auto grid = drawfixture::randomGrid(bank.model(), rng);
+    QList<drawfixture::Card> cards;
+    QStringList expected;
+    for (int n = 1; n <= 40; ++n) {
+        cards << drawfixture::card(n * 1000 + 123, {grid});
+        expected << QStringLiteral("%1").arg(n * 1000 + 123, 6, 10, QLatin1Char('0'));
+    }
+    bank.addMany(cards);
+    ConferenceRound round(bank.database(), bank.model());
+    round.start({1, false, false}, false);
+    for (int b : grid)
+        round.include(b, "BINGO");
+    QCOMPARE(sqlRows(bank.file(RoundStore::roundRecordFile()), "SELECT CART_GANHA FROM Conf_Grav"),
+             QStringList{expected.join('-')});
+    // A removal below the full card keeps the last winners text.
+    round.remove(grid.last());
+    QCOMPARE(sqlRows(bank.file(RoundStore::roundRecordFile()), "SELECT length(CART_GANHA) FROM Conf_Grav"),
+             QStringList{QString::number(40 * 7 - 1)});
+}
+
+// A row added after the round's own (another window, a replay) does not take its balls.
+void TestRoundStore::ballsStayInTheirOwnRound()
+{
+    Bank bank(20);
+    QRandomGenerator rng(5);
+    bank.addRandom(1, 10, 1, rng);
+    ConferenceRound round(bank.database(), bank.model());
+    round.start({1, false, false}, false);
+    round.include(1, "A");
+    bank.database().exec(RoundStore::roundRecordFile(),
+                         "INSERT INTO Conf_Grav (NOME_EVENTO,PEDRAS_CHAM) VALUES ('OUTRA','99')");
+    round.include(2, "A");
+    QCOMPARE(sqlRows(bank.file(RoundStore::roundRecordFile()),
+                     "SELECT NOME_EVENTO||':'||PEDRAS_CHAM FROM Conf_Grav ORDER BY COD_GRAV"),
+             (QStringList{"A:01-02", "OUTRA:99"}));
+}
+
+void TestRoundStore::failedWriteLeavesTheBallUncalled()
+{
+    Bank bank(20);
+    QRandomGenerator rng(6);
+    bank.addRandom(1, 50, 1, rng);
+    ConferenceRound round(bank.database(), bank.model());
+    round.start({1, false, false}, false);
+    QCOMPARE(round.include(10, "A"), ConferenceRound::Result::Done);
+    const auto before = drawfixture::sqlScores(bank.cards(), bank.model(), {10}, 1, false);
+    bank.database().closeFile(RoundStore::roundRecordFile());
+    bank.database().closeFile(RoundStore::journalFile());
+    // A damaged round record: every write to it fails.
+    const QString record = bank.file(RoundStore::roundRecordFile());
+    QVERIFY(QFile::rename(record, record + ".bak"));
+    {
+        QFile broken(record);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(4096, 'x'));
+    }
+    QVERIFY_THROWS_EXCEPTION(common::UserError, round.include(11, "A"));
+    QVERIFY(!round.engine()->isCalled(11));
+    QCOMPARE(round.engine()->calledBalls(), QList<int>{10});
+    for (int c = 0; c < round.engine()->cards().size(); ++c)
+        QCOMPARE(round.engine()->score(c, 1), before.byCard.value(round.engine()->cards().number[c])[0]);
+    QVERIFY_THROWS_EXCEPTION(common::UserError, round.remove(10));
+    QCOMPARE(round.engine()->calledBalls(), QList<int>{10});
+    bank.database().closeFile(RoundStore::roundRecordFile());
+    QVERIFY(QFile::remove(record));
+    QVERIFY(QFile::rename(record + ".bak", record));
+    QCOMPARE(round.include(11, "A"), ConferenceRound::Result::Done);
+    QCOMPARE(
+        sqlRows(bank.file(RoundStore::journalFile()),
+                "SELECT group_concat(OPERACAO||PEDRA,' ') FROM conf_andamento WHERE OPERACAO IN ('I','E')"),
+        QStringList{"I10 I11"});
+}
+
+void TestRoundStore::cardTableCaughtUpOnClose()
+{
+    Bank bank(25);
+    QRandomGenerator rng(7);
+    bank.addRandom(1, 200, 1, rng);
+    ConferenceRound round(bank.database(), bank.model());
+    round.start({1, false, true}, true);
+    QList<int> balls;
+    for (int b = 1; b <= 75; b += 3) {
+        round.include(b, "A");
+        balls << b;
+    }
+    QVERIFY(RoundStore::needsRecovery(bank.database()));
+    round.bringCardTableUpToDate();
+    QVERIFY(!RoundStore::needsRecovery(bank.database()));
+    const auto want = drawfixture::sqlScores(bank.cards(), bank.model(), balls, 1, false);
+    QSqlQuery q = bank.cards().exec("SELECT Cartela, PONTOS, TQ, Tipo_ganha_maior FROM cartelas25");
+    auto* e = round.engine();
+    while (q.next()) {
+        const int card = e->indexOf(q.value(0).toInt());
+        QCOMPARE(q.value(1).toInt(), want.byCard.value(q.value(0).toInt())[0]);
+        QCOMPARE(q.value(2).toInt(), e->tq(card));
+        QCOMPARE(q.value(3).toString(), markText(e->markTop(card)));
+    }
+}
+
+// The card table holds the scores of before the last balls; replaying the journal brings it
+// to the scores of every recorded ball.
+void TestRoundStore::recoveryReplaysTheJournal()
+{
+    Bank bank(20);
+    QRandomGenerator rng(8);
+    bank.addRandom(1, 500, 3, rng, 2);
+    QList<int> balls;
+    {
+        ConferenceRound round(bank.database(), bank.model());
+        round.start({3, true, false}, false);
+        for (int b : {5, 17, 33, 48, 61, 70, 2})
+            round.include(b, "A");
+        round.bringCardTableUpToDate();
+        for (int b : {9, 22, 40})
+            round.include(b, "A");
+        round.remove(17);
+        balls = round.engine()->calledBalls();
+        // The round object goes away without catching the table up: as a crash would.
+    }
+    QVERIFY(RoundStore::needsRecovery(bank.database()));
+    RoundStore::recover(bank.database(), bank.model());
+    QVERIFY(!RoundStore::needsRecovery(bank.database()));
+    const auto want = drawfixture::sqlScores(bank.cards(), bank.model(), balls, 3, true);
+    QSqlQuery q =
+        bank.cards().exec("SELECT Cartela, PONTOS, PONTOS_C2, PONTOS_C3 FROM cartelas WHERE Codigo_cab=1");
+    int n = 0;
+    while (q.next()) {
+        const auto w = want.byCard.value(q.value(0).toInt());
+        QCOMPARE((std::array<int, 3>{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()}), w);
+        ++n;
+    }
+    QCOMPARE(n, 500);
+}
+
+void TestRoundStore::resumeContinuesTheRound()
+{
+    Bank bank(20);
+    QRandomGenerator rng(9);
+    bank.addRandom(1, 100, 1, rng);
+    {
+        ConferenceRound round(bank.database(), bank.model());
+        round.start({1, false, false}, false);
+        round.include(3, "A");
+        round.include(44, "A");
+    }
+    ConferenceRound again(bank.database(), bank.model());
+    QVERIFY(again.resume());
+    QCOMPARE(again.engine()->calledBalls(), (QList<int>{3, 44}));
+    QCOMPARE(again.include(3, "A"), ConferenceRound::Result::AlreadyCalled);
+    again.include(75, "A");
+    QCOMPARE(
+        sqlRows(bank.file(RoundStore::roundRecordFile()), "SELECT PEDRAS_CHAM||'|'||count(*) FROM Conf_Grav"),
+        QStringList{"03-44-75|1"});
+}
+
+void TestRoundStore::staleQuinaOfCardsOutOfPlayIsNeverAnnounced()
+{
+    Bank bank(25);
+    QRandomGenerator rng(10);
+    bank.addRandom(1, 30, 1, rng);
+    auto stale = drawfixture::card(31, {drawfixture::randomGrid(bank.model(), rng)});
+    stale.prepared = false;
+    bank.add(stale);
+    bank.cards().exec("UPDATE cartelas25 SET TQ=5 WHERE Cartela IN (31, 2)");
+    ConferenceRound round(bank.database(), bank.model());
+    round.start({1, false, true}, false);
+    round.include(1, "A");
+    QVERIFY(round.engine()->ranking().quinaCards.empty());
+    QCOMPARE(round.engine()->ranking().highestQuina <= 1, true);
+    // The start cleared the prepared card's stale counter; the other card keeps its value.
+    QCOMPARE(sqlRows(bank.cardFile(),
+                     "SELECT Cartela||':'||ifnull(TQ,'') FROM cartelas25 WHERE Cartela IN (2,31)"),
+             (QStringList{"2:", "31:5.0"}));
+}
+
+void TestRoundStore::refusalsOfIncludeAndRemove()
+{
+    Bank bank(10);
+    QRandomGenerator rng(11);
+    bank.addRandom(1, 10, 1, rng);
+    ConferenceRound round(bank.database(), bank.model());
+    QCOMPARE(round.include(5, "A"), ConferenceRound::Result::OutOfRange); // no round
+    round.start({1, false, false}, false);
+    QCOMPARE(round.include(61, "A"), ConferenceRound::Result::OutOfRange);
+    QCOMPARE(round.include(0, "A"), ConferenceRound::Result::OutOfRange);
+    QCOMPARE(round.remove(80), ConferenceRound::Result::OutOfRange);
+    QCOMPARE(round.remove(5), ConferenceRound::Result::NotCalled);
+    QCOMPARE(round.include(5, "A"), ConferenceRound::Result::Done);
+    QCOMPARE(round.include(5, "A"), ConferenceRound::Result::AlreadyCalled);
+    QCOMPARE(ConferenceRound::outOfRangeText(60), QStringLiteral("Pedra inválida, fora da grade(1..60)!"));
+    QCOMPARE(round.engine()->lastBall(), 5);
+    QCOMPARE(round.remove(5), ConferenceRound::Result::Done);
+    QCOMPARE(round.engine()->lastBall(), 0);
+}
+
+void TestRoundStore::startClearsThePreparedCardsOnly()
+{
+    Bank bank(20);
+    QRandomGenerator rng(12);
+    bank.addRandom(1, 5, 1, rng);
+    auto out = drawfixture::card(6, {drawfixture::randomGrid(bank.model(), rng)});
+    out.prepared = false;
+    bank.add(out);
+    bank.cards().exec("UPDATE cartelas SET PONTOS=9, Tipo_ganha_maior='Única'");
+    ConferenceRound round(bank.database(), bank.model());
+    round.start({1, false, false}, false);
+    QCOMPARE(sqlRows(bank.cardFile(), "SELECT group_concat(PONTOS||Tipo_ganha_maior,',') FROM cartelas"),
+             QStringList{"0,0,0,0,0,9Única"});
+}
+
+// A power cut may take the round record's latest commits (it is not flushed at every
+// ball); continuing the round writes the journal's balls back into its own row.
+void TestRoundStore::roundRowRewrittenFromTheJournal()
+{
+    Bank bank(20);
+    QRandomGenerator rng(13);
+    const auto g = drawfixture::randomGrid(bank.model(), rng);
+    bank.add(drawfixture::card(5, {g}));
+    {
+        ConferenceRound round(bank.database(), bank.model());
+        round.start({1, false, false}, false);
+        for (int b : g)
+            round.include(b, "Festa");
+    }
+    const QString file = bank.file(RoundStore::roundRecordFile());
+    bank.database().exec(RoundStore::roundRecordFile(), "DELETE FROM Conf_Grav");
+    ConferenceRound again(bank.database(), bank.model());
+    QVERIFY(again.resume());
+    QCOMPARE(
+        sqlRows(file, "SELECT NOME_EVENTO||'|'||RODADA||'|'||NUM_PEDRA_CHAM||'|'||CART_GANHA FROM Conf_Grav"),
+        QStringList{"Festa|1|20|000005"});
+}
+
+void TestRoundStore::secondOperationRefusedWhileOneRuns()
+{
+    Bank bank(20);
+    QRandomGenerator rng(14);
+    bank.addRandom(1, 10, 1, rng);
+    ConferenceRound round(bank.database(), bank.model());
+    QString refused;
+    round.start({1, false, false}, false, [&] {
+        if (!refused.isEmpty())
+            return;
+        try {
+            round.include(5, "A");
+            refused = QStringLiteral("aceita");
+        } catch (const common::UserError& e) {
+            refused = e.text();
+        }
+    });
+    QCOMPARE(refused, ConferenceRound::busyText());
+    QVERIFY(!round.busy());
+    QCOMPARE(round.include(5, "A"), ConferenceRound::Result::Done);
+}
+
+QTEST_GUILESS_MAIN(TestRoundStore)
+#include "tst_roundstore.moc"
