@@ -305,7 +305,8 @@ report::Band pageHeader(const PageSpec& p, bool cardInHeader, const QString& hea
 void addNumbers(report::Band& band, const common::CardModel& model, int chance, const QRectF& block,
                 const QString& prefix)
 {
-    const double top = block.top() + block.height() * 0.19;
+    // Below the cover's title strip, which is lower on the five-row covers.
+    const double top = block.top() + block.height() * (model.rows == 5 ? 0.155 : 0.19);
     const double bottom = block.bottom() - block.height() * 0.04;
     const double left = block.left() + block.width() * 0.05;
     const double right = block.right() - block.width() * 0.05;
@@ -522,7 +523,11 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
     const double bh = std::min(most.height(), stepY - capH - gapY);
     const double top = area.top() + (area.height() - rowsSpan * stepY) / 2;
     const double centreX = area.center().x() - (minCol + maxCol) / 2 * stepX;
-    const bool natural = coverAtNaturalSize(family, n, model);
+    // A cover keeps its own size only where the block has the size the covers are drawn
+    // for; a block shrunk to fit its page stretches the cover so that its cells stay
+    // under the numbers.
+    const bool natural =
+        coverAtNaturalSize(family, n, model) && bw >= most.width() - 0.5 && bh >= most.height() - 0.5;
     const bool captionAbove = isModelII(family);
     const QString prizeOrdinal = QStringLiteral("%1_%2");
     for (const BlockSlot& s : plan) {

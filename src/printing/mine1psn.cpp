@@ -162,22 +162,22 @@ report::Report mine1PReport(int modelNumbers)
     const QString arial = QStringLiteral("Arial");
     const QFont narrow = report::fontPx(QStringLiteral("Arial Narrow"), 13, true);
     band.add(Element::image(QStringLiteral("IMG_CAB_MINI_1"), QRectF(1, 5, 365, 86), QImage(), true));
-    // Two lines of room, so that the longest title prints whole.
+    // Three lines of room, so that the longest title prints whole.
     Element title =
-        eventText(QStringLiteral("QRDBText_TITULO"), QStringLiteral("TITULO"), QRectF(4, 7, 359, 36),
-                  report::fontPx(QStringLiteral("Verdana"), 15, true), Qt::AlignHCenter | Qt::AlignTop);
+        eventText(QStringLiteral("QRDBText_TITULO"), QStringLiteral("TITULO"), QRectF(4, 6, 359, 46),
+                  report::fontPx(QStringLiteral("Verdana"), 13, true), Qt::AlignHCenter | Qt::AlignTop);
     title.wordWrap = true;
     band.add(title);
     band.add(eventText(QStringLiteral("QRDBText_PROMOVIDO"), QStringLiteral("PROMOVIDO"),
-                       QRectF(10, 42, 350, 18), report::fontPx(arial, 12, true)));
-    band.add(caption(QStringLiteral("QRLabel_LOCAL"), QStringLiteral("LOCAL:"), QRectF(10, 62, 44, 18),
+                       QRectF(10, 51, 350, 14), report::fontPx(arial, 11, true)));
+    band.add(caption(QStringLiteral("QRLabel_LOCAL"), QStringLiteral("LOCAL:"), QRectF(10, 66, 44, 16),
                      report::fontPx(arial, 11, true)));
-    band.add(eventText(QStringLiteral("QRDBText_Local"), QStringLiteral("Local"), QRectF(54, 62, 176, 18),
+    band.add(eventText(QStringLiteral("QRDBText_Local"), QStringLiteral("Local"), QRectF(54, 66, 176, 16),
                        report::fontPx(arial, 11)));
     band.add(eventText(QStringLiteral("QRDBText_REALIZAR"), QStringLiteral("REALIZAR"),
-                       QRectF(232, 62, 66, 18), narrow));
-    band.add(caption(QStringLiteral("QRLabel_AS"), QStringLiteral("às"), QRectF(298, 62, 16, 18), narrow));
-    band.add(eventText(QStringLiteral("QRDBText_HORARIO"), QStringLiteral("HORARIO"), QRectF(314, 62, 48, 18),
+                       QRectF(232, 66, 66, 16), narrow));
+    band.add(caption(QStringLiteral("QRLabel_AS"), QStringLiteral("às"), QRectF(298, 66, 16, 16), narrow));
+    band.add(eventText(QStringLiteral("QRDBText_HORARIO"), QStringLiteral("HORARIO"), QRectF(314, 66, 48, 16),
                        narrow));
     band.add(Element::image(QStringLiteral("IMG_BORDA_MINI_1"), QRectF(1, 83, 365, 338), QImage(), true));
     band.add(caption(QStringLiteral("QRLabel_CARTELA"), QStringLiteral("Cartela Nº"),
