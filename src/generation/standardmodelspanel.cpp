@@ -96,7 +96,8 @@ StandardPrintContext StandardModelsPanel::currentContext() const
 
 QString StandardModelsPanel::programFolder() const
 {
-    return platform::programFolder();
+    const QString fromContext = context ? context().programFolder : QString();
+    return fromContext.isEmpty() ? platform::programFolder() : fromContext;
 }
 
 QString StandardModelsPanel::artPath(const QString& relative) const
@@ -113,9 +114,11 @@ bool StandardModelsPanel::sixtyOnePrize() const
 void StandardModelsPanel::storeArt(const QString& field, const QString& file)
 {
     // Written at once: the event record never waits in an edit state for the panel to close.
-    if (eventTable)
-        eventTable->updateFirstRow(
-            {{field, file.isEmpty() ? QString() : storedArtPath(programFolder(), artPath(file))}});
+    if (!eventTable)
+        return;
+    // A blank art is an empty text, never NULL.
+    const QString value = file.isEmpty() ? QStringLiteral("") : storedArtPath(programFolder(), artPath(file));
+    platform::guarded([&] { eventTable->updateFirstRow({{field, value}}); }, this);
 }
 
 void StandardModelsPanel::showHeader(int number)
@@ -398,12 +401,13 @@ void StandardModelsPanel::IMPRIMIROMODELOCRIADO1Click()
 
 void StandardModelsPanel::C1Click()
 {
-    printFourInOne(currentContext(), FourInOneSheet::WithArt, true);
+    platform::guarded([this] { printFourInOne(currentContext(), FourInOneSheet::WithArt, true); }, this);
 }
 
 void StandardModelsPanel::SemNdaCartelanoCanhoto1Click()
 {
-    printFourInOne(currentContext(), FourInOneSheet::NumbersOnly, !stubOff());
+    platform::guarded([this] { printFourInOne(currentContext(), FourInOneSheet::NumbersOnly, !stubOff()); },
+                      this);
 }
 
 void StandardModelsPanel::Edit3KeyDown(int key)

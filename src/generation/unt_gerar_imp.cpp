@@ -961,7 +961,7 @@ void TForm_gerar_imp::startStandardPrint()
     c.programFolder = platform::programFolder();
     c.parent = this;
     if (c.model && c.model->numbers != 10)
-        printStandardModel(c);
+        platform::guarded([&] { printStandardModel(c); }, this);
 }
 
 // The transfer of the prepared cards to the print module (F5 on the standard-model panel).

@@ -78,6 +78,8 @@ private slots:
     void f7LeavesStubNumberOff_data();
     void f7LeavesStubNumberOff();
     void modelChoiceThatSelectsNothingSaysSo();
+    void artChoiceIsWrittenAtOnce();
+    void storedArtsRestoreChoosers();
 };
 
 void TestStandardModelsPanel::numbersOnlySheetOfFiveCards_data()
@@ -219,6 +221,81 @@ void TestStandardModelsPanel::modelChoiceThatSelectsNothingSaysSo()
     QVERIFY(previews.reports.isEmpty());
     QCOMPARE(messages.messages.size(), 1);
     QVERIFY(messages.messages.first().text.contains(QStringLiteral("Nada foi impresso")));
+}
+
+// Every art choice is on disk as soon as it is made, with gallery files stored relative to
+// the program folder and the organiser's own border stored whole.
+void TestStandardModelsPanel::artChoiceIsWrittenAtOnce()
+{
+    fixture::Bank bank(20);
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("mod/IMG_CAPA_20"));
+    QImage art(40, 20, QImage::Format_RGB32);
+    art.fill(Qt::blue);
+    for (const char* name : {"mod/cab0.jpg", "mod/cab1.jpg", "mod/cab2.jpg", "mod/IMG_CAPA_20/Capa0.jpg",
+                             "mod/IMG_CAPA_20/Capa1.jpg", "mod/borda3.jpg"})
+        QVERIFY(art.save(folder.filePath(QLatin1String(name))));
+    testsupport::MessageRecorder messages;
+    StandardModelsPanel panel;
+    panel.eventTable = &bank.eventRecord();
+    panel.context = [&] { return contextFor(bank, QStringLiteral("3"), 0, folder.path()); };
+    const QString eventFile = bank.database().filePath(QStringLiteral("identifica.DB"));
+    auto stored = [&](const char* field) {
+        return fixture::sqlRows(eventFile,
+                                QStringLiteral("SELECT %1 FROM identifica").arg(QLatin1String(field)))
+            .value(0);
+    };
+    panel.open();
+    // Nothing stored: the header chooser shows number 0.
+    QCOMPARE(panel.LBL_NUM_ARTCAB->text(), QStringLiteral("0"));
+    panel.img_avanca_cabClick();
+    panel.img_avanca_cabClick();
+    QCOMPARE(panel.LBL_NUM_ARTCAB->text(), QStringLiteral("2"));
+    // Not stored yet: the print start refuses with its reminder.
+    QVERIFY(!panel.artChoiceStored());
+    QVERIFY(messages.texts().last().startsWith(QStringLiteral("Você escolheu uma Imagem de Cabeçalho")));
+    panel.Button3Click();
+    QCOMPARE(stored("Art_cab"), QStringLiteral("mod/cab2.jpg"));
+    panel.cmb_bordaSelect(3);
+    QCOMPARE(stored("Art_borda"), QStringLiteral("mod/borda3.jpg"));
+    panel.cmb_bordaSelect(0);
+    QCOMPARE(stored("Art_borda"), QString());
+    // The organiser's own border, in a folder with a long name, is kept whole.
+    QTemporaryDir outside;
+    const QString deep =
+        outside.filePath(QString(60, QLatin1Char('a')) + QLatin1Char('/') + QString(60, QLatin1Char('b')) +
+                         QLatin1Char('/') + QString(60, QLatin1Char('c')));
+    QVERIFY(QDir().mkpath(deep));
+    const QString own = deep + QStringLiteral("/minha borda.jpg");
+    QVERIFY(art.save(own, "JPG"));
+    QVERIFY(own.size() > 150);
+    panel.OpenDialog1Accept(own);
+    QCOMPARE(stored("Art_borda"), own);
+    // Header 0 removes the header art.
+    panel.img_retro_cabClick();
+    panel.img_retro_cabClick();
+    panel.Button3Click();
+    QCOMPARE(stored("Art_cab"), QString());
+    QVERIFY(messages.texts().contains(QStringLiteral("A Art do Cabeçaho será retirada da impressão!")));
+}
+
+void TestStandardModelsPanel::storedArtsRestoreChoosers()
+{
+    fixture::Bank bank(20);
+    QTemporaryDir folder;
+    bank.eventRecord().updateFirstRow(
+        {{"Art_cab", "mod/cab17.jpg"},
+         {"Art_capa", folder.filePath(QStringLiteral("mod/IMG_CAPA_20/Capa27.jpg"))},
+         {"Art_borda", "/outro/lugar/borda.jpg"}});
+    testsupport::MessageRecorder messages;
+    StandardModelsPanel panel;
+    panel.eventTable = &bank.eventRecord();
+    panel.context = [&] { return contextFor(bank, QStringLiteral("3"), 0, folder.path()); };
+    panel.Num_art_gravada();
+    // A relative and an old absolute path inside the program folder both name gallery files.
+    QCOMPARE(panel.LBL_NUM_ARTCAB->text(), QStringLiteral("17"));
+    QCOMPARE(panel.LBL_NUM_ARTCAPA->text(), QStringLiteral("27"));
+    QCOMPARE(panel.cmb_borda->currentText(), QStringLiteral("Borda Personalizada"));
 }
 
 QTEST_MAIN(TestStandardModelsPanel)
