@@ -383,7 +383,9 @@ void TestStandardPrint::openRefusals()
     GenerationChoice choice;
     choice.chance = chance;
     choice.format = format;
-    choice.dispositionText = disposition;
+    choice.disposition = disposition.isEmpty()                                                           ? -1
+                         : (format != QLatin1String("P3") && disposition == QLatin1String("Horizontal")) ? 1
+                                                                                                         : 0;
     choice.totalCart = prepared;
     choice.totalPremio = prizes;
     const Message m = checkOpenStandardModels(common::CardModel::byNumbers(model), choice, state);
