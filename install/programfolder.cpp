@@ -5,6 +5,7 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "data/fileresolver.h"
+#include "install/shippedarts.h"
 #include "install/shippeddocuments.h"
 #include "install/shippedtables.h"
 
@@ -54,6 +55,7 @@ void writeProgramFolder(const QString& folder)
     db.disconnect();
     writeShippedDocuments(folder);
     writeDrawFiles(folder);
+    writeShippedArts(folder);
 }
 
 QStringList copyPrograms(const QString& fromFolder, const QString& folder)

@@ -12,9 +12,13 @@
 #include "generation/randomsource.h"
 #include "generation/runfailure.h"
 #include "generation/securitycode.h"
+#include "generation/standardforms.h"
+#include "generation/standardmodelspanel.h"
+#include "generation/standardprint.h"
 #include "platform/application.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
+#include "platform/programfolder.h"
 #include "shell/tform1base.h"
 
 #include <QApplication>
@@ -32,6 +36,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
+#include <QSqlRecord>
 
 namespace generation {
 
@@ -891,11 +896,73 @@ void TForm_gerar_imp::openDesigner(const GenerationChoice& choice)
         close();
 }
 
-// The standard-model panel with its arts and sample pages.
-void TForm_gerar_imp::openStandardModels() {}
+// The standard-model panel with its arts and sample pages. It is made once per window,
+// inside Panel_modelo, and reads the choosers and the event when it acts.
+void TForm_gerar_imp::openStandardModels()
+{
+    const common::CardModel* model = currentModel();
+    if (!model)
+        return;
+    const GenerationChoice choice = printChoice();
+    const platform::messages::Message refusal = checkOpenStandardModels(*model, choice, Lbl_Ativo->text());
+    if (!refusal.isEmpty()) {
+        platform::messages::show(refusal, this);
+        if (refusal.text.startsWith(QStringLiteral("ATENÇÃO... Você não Preparou")))
+            Edit7->setFocus();
+        return;
+    }
+    if (Panel_modelo->property("Tag").toInt() == 0 &&
+        (choice.chance == 1 || choice.chance == 2 ||
+         (choice.chance == 0 && choice.format == QLatin1String("A5")))) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        createOnDemandForms(model->numbers, this);
+        Panel_modelo->setProperty("Tag", 1);
+        QApplication::restoreOverrideCursor();
+    }
+    auto* panel = Panel_modelo->findChild<StandardModelsPanel*>();
+    if (!panel) {
+        panel = new StandardModelsPanel(Panel_modelo);
+        panel->move(0, 8);
+        panel->eventTable = Form1 ? Form1->tabIdent : nullptr;
+        panel->context = [this] {
+            StandardPrintContext c;
+            c.model = currentModel();
+            c.choice = printChoice();
+            c.modeloImpressao = ModeloImpressao;
+            c.bingoQz = Form1 && Form1->tabcart ? Form1->tabcart->database() : nullptr;
+            return c;
+        };
+        panel->startPrint = [this] { startStandardPrint(); };
+        panel->chooseModelI = [this] { MenuItem5Click(); };
+        panel->chooseModelII = [this] { MenuItem6Click(); };
+    }
+    Panel_modelo->setGeometry(0, -8, width(), 698);
+    Panel_modelo->show();
+    Panel_modelo->raise();
+    panel->show();
+    resize(width(), 690);
+    panel->open();
+}
 
 // Prints the prepared cards on the standard model chosen in ModeloImpressao.
-void TForm_gerar_imp::startStandardPrint() {}
+void TForm_gerar_imp::startStandardPrint()
+{
+    auto* panel = Panel_modelo->findChild<StandardModelsPanel*>();
+    if (!panel || !panel->artChoiceStored() || !panel->context)
+        return;
+    StandardPrintContext c = panel->context();
+    c.de = panel->Edit3->text();
+    c.ate = panel->Edit4->text();
+    if (Form1 && Form1->tabIdent) {
+        const QSqlRecord rec = Form1->tabIdent->firstRow();
+        for (int i = 0; i < rec.count(); ++i)
+            c.eventRow.insert(rec.fieldName(i), rec.value(i));
+    }
+    c.programFolder = platform::programFolder();
+    c.parent = this;
+    if (c.model && c.model->numbers != 10)
+        platform::guarded([&] { printStandardModel(c); }, this);
+}
 
 // The transfer of the prepared cards to the print module (F5 on the standard-model panel).
 void TForm_gerar_imp::openTransferWindow() {}
@@ -913,6 +980,10 @@ bool TForm_gerar_imp::recreationPanelAllowsClose()
 }
 
 // The on-demand standard report forms of the model, once the standard-model panel made them.
-void TForm_gerar_imp::freeStandardReportForms() {}
+void TForm_gerar_imp::freeStandardReportForms()
+{
+    freeOnDemandForms();
+    Panel_modelo->setProperty("Tag", 0);
+}
 
 } // namespace generation

@@ -4,9 +4,9 @@ namespace generation {
 
 TFORM15_IMP_MOD_A4C1* FORM15_IMP_MOD_A4C1 = nullptr;
 
-TFORM15_IMP_MOD_A4C1::TFORM15_IMP_MOD_A4C1(QObject* parent) : QObject(parent)
+TFORM15_IMP_MOD_A4C1::TFORM15_IMP_MOD_A4C1(QObject* parent)
+    : StandardReportForm(15, StandardFormKind::A4C1, QStringLiteral("FORM15_IMP_MOD_A4C1"), parent)
 {
-    setObjectName(QStringLiteral("FORM15_IMP_MOD_A4C1"));
     FORM15_IMP_MOD_A4C1 = this;
 }
 

@@ -4,9 +4,9 @@ namespace generation {
 
 TFORM24_IMP_MOD_A4C1* FORM24_IMP_MOD_A4C1 = nullptr;
 
-TFORM24_IMP_MOD_A4C1::TFORM24_IMP_MOD_A4C1(QObject* parent) : QObject(parent)
+TFORM24_IMP_MOD_A4C1::TFORM24_IMP_MOD_A4C1(QObject* parent)
+    : StandardReportForm(24, StandardFormKind::A4C1, QStringLiteral("FORM24_IMP_MOD_A4C1"), parent)
 {
-    setObjectName(QStringLiteral("FORM24_IMP_MOD_A4C1"));
     FORM24_IMP_MOD_A4C1 = this;
 }
 

@@ -4,9 +4,9 @@ namespace generation {
 
 TFORM25_IMP_MOD_A4C1* FORM25_IMP_MOD_A4C1 = nullptr;
 
-TFORM25_IMP_MOD_A4C1::TFORM25_IMP_MOD_A4C1(QObject* parent) : QObject(parent)
+TFORM25_IMP_MOD_A4C1::TFORM25_IMP_MOD_A4C1(QObject* parent)
+    : StandardReportForm(25, StandardFormKind::A4C1, QStringLiteral("FORM25_IMP_MOD_A4C1"), parent)
 {
-    setObjectName(QStringLiteral("FORM25_IMP_MOD_A4C1"));
     FORM25_IMP_MOD_A4C1 = this;
 }
 

@@ -4,9 +4,9 @@ namespace generation {
 
 TFORM_IMP_MOD_A4C1* FORM_IMP_MOD_A4C1 = nullptr;
 
-TFORM_IMP_MOD_A4C1::TFORM_IMP_MOD_A4C1(QObject* parent) : QObject(parent)
+TFORM_IMP_MOD_A4C1::TFORM_IMP_MOD_A4C1(QObject* parent)
+    : StandardReportForm(20, StandardFormKind::A4C1, QStringLiteral("FORM_IMP_MOD_A4C1"), parent)
 {
-    setObjectName(QStringLiteral("FORM_IMP_MOD_A4C1"));
     FORM_IMP_MOD_A4C1 = this;
 }
 

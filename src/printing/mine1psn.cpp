@@ -1,6 +1,5 @@
 #include "printing/mine1psn.h"
 
-#include "common/cardmodel.h"
 #include "data/database.h"
 
 #include <QSqlField>
@@ -12,27 +11,56 @@ namespace {
 
 using report::Element;
 
-struct NumberCell
+// Where one model's numbers and card numbers stand within the 367 x 524 band.
+struct FourInOneModel
 {
-    const char* name;
-    int index; // A<index>
+    QList<int> rowTop;
+    QList<int> columnLeft;
+    QPoint cardBarcode;
+    QPoint cardNumber;
+    QPoint stubBarcode;
+    QPoint stubNumber;
+    QSize cover; // the cover art of the mini card with art
 };
 
-// The ten number texts, A1 to A10.
-const NumberCell kNumberCells[] = {
-    {"QRDBText1008", 1}, {"QRDBText1009", 2}, {"QRDBText1010", 3}, {"QRDBText1013", 4}, {"QRDBText1012", 5},
-    {"QRDBText1011", 6}, {"QRDBText1015", 7}, {"QRDBText1016", 8}, {"QRDBText1017", 9}, {"QRDBText1020", 10},
-};
-
-// Column c (1..5) of the grid holds A(2c-1) above A(2c).
-const int kColumnLeft[] = {77, 115, 154, 191, 230};
-const int kRowTop[] = {224, 259};
+FourInOneModel fourInOneModel(int modelNumbers)
+{
+    const QPoint cardBarcode(142, 133), cardNumber(150, 158), stubBarcode(289, 478), stubNumber(300, 504);
+    switch (modelNumbers) {
+    case 20:
+        return {{211, 250, 289, 329}, {77, 118, 152, 194, 236}, cardBarcode, cardNumber, stubBarcode,
+                stubNumber,           QSize(213, 201)};
+    case 15:
+        return {{224, 263, 302}, {79, 120, 160, 196, 238}, cardBarcode, cardNumber, stubBarcode,
+                stubNumber,      QSize(213, 159)};
+    case 25:
+        return {{203, 242, 281, 321, 358},
+                {77, 118, 154, 194, 237},
+                cardBarcode,
+                cardNumber,
+                stubBarcode,
+                stubNumber,
+                QSize(213, 235)};
+    case 24:
+        return {{203, 242, 281, 321, 358},
+                {83, 118, 154, 194, 240},
+                cardBarcode,
+                cardNumber,
+                stubBarcode,
+                stubNumber,
+                QSize(213, 235)};
+    default:
+        // 60x10: the positions of its free-layout print form, a few pixels off the others.
+        return {{224, 259},       {77, 115, 154, 191, 230}, QPoint(142, 137), QPoint(150, 162),
+                QPoint(289, 475), QPoint(300, 502),         QSize(213, 201)};
+    }
+}
 
 // The barcode component of the print forms: interleaved 2 of 5 of Cod_barra, 67 x 26,
 // bars 26 high starting 2 pixels in, no caption.
-Element cardBarcode(const QString& name, int left, int top)
+Element cardBarcode(const QString& name, const QPoint& at)
 {
-    Element e = Element::barcode(name, QStringLiteral("Cod_barra"), QRectF(left, top, 67, 26), 26);
+    Element e = Element::barcode(name, QStringLiteral("Cod_barra"), QRectF(at.x(), at.y(), 67, 26), 26);
     e.barLeft = 2;
     return e;
 }
@@ -46,37 +74,154 @@ Element sizedText(const QString& name, const QString& field, const QRectF& rect,
     return e;
 }
 
-} // namespace
+// The ten number texts of the 60x10 sheet, A1 to A10, under the names its form gives them.
+const char* const kNumberNames10[] = {"QRDBText1008", "QRDBText1009", "QRDBText1010", "QRDBText1013",
+                                      "QRDBText1012", "QRDBText1011", "QRDBText1015", "QRDBText1016",
+                                      "QRDBText1017", "QRDBText1020"};
 
-report::Report mine1PSnReport()
+void addNumbers(report::Band& band, const common::CardModel& model, const FourInOneModel& at)
+{
+    const int rows = model.rows;
+    for (int column = 1; column <= 5; ++column) {
+        const int first = model.firstSlotOfColumn(column);
+        const int count = model.perColumn.value(column - 1);
+        for (int i = 0; i < count; ++i) {
+            int row = i;
+            if (count < rows && i >= rows / 2)
+                ++row; // the free centre of the 75x24 card
+            const int slot = first + i;
+            int left = at.columnLeft[column - 1];
+            if (model.numbers == 20 && slot == 9)
+                left = 159;
+            const QString name = model.numbers == 10 ? QLatin1String(kNumberNames10[slot - 1])
+                                                     : QStringLiteral("QRDBText_A%1").arg(slot);
+            const double width = model.numbers == 10 ? (slot == 10 ? 42 : 29) : 36;
+            Element e = sizedText(name, common::CardModel::slotField(slot, 1),
+                                  QRectF(left, at.rowTop[row], width, 28), 18, Qt::AlignHCenter);
+            // The first five numbers of a 60x10 card print with two digits ("07").
+            if (model.numbers == 10 && slot <= 5)
+                e.minDigits = 2;
+            band.add(e);
+        }
+    }
+}
+
+report::Report fourInOneSheet(const QString& name)
 {
     report::Report r;
-    r.name = QStringLiteral("QRP_MINE_1P_SN");
+    r.name = name;
     r.title = QStringLiteral("Impressão de Cartela Especial 4 em 1");
     r.paper = report::Paper::A4;
     r.orientation = report::Orientation::Portrait;
     r.columns = 2;
     r.margins = {5, 10, 8, 8};
     r.printIfEmpty = true;
+    return r;
+}
 
+Element eventText(const QString& name, const QString& field, const QRectF& rect, const QFont& font,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    Element e = Element::dataText(name, field, rect, font, alignment);
+    e.dataSet = QStringLiteral("tab_cab");
+    return e;
+}
+
+Element caption(const QString& name, const QString& text, const QRectF& rect, const QFont& font)
+{
+    Element e = Element::label(name, text, rect, font, false);
+    e.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    return e;
+}
+
+} // namespace
+
+report::Report mine1PSnReport(int modelNumbers)
+{
+    const common::CardModel& model = common::CardModel::byNumbers(modelNumbers);
+    const FourInOneModel at = fourInOneModel(modelNumbers);
+    report::Report r = fourInOneSheet(QStringLiteral("QRP_MINE_1P_SN"));
     report::Band band(QStringLiteral("QRBand20"), report::BandKind::Detail, 524);
-    band.add(cardBarcode(QStringLiteral("cod_barra_cab_3P"), 142, 137));
-    band.add(sizedText(QStringLiteral("QRDBText1076"), QStringLiteral("Cod_barra"), QRectF(150, 162, 70, 20),
-                       11, Qt::AlignLeft));
-    for (const auto& cell : kNumberCells) {
-        const int column = (cell.index + 1) / 2;
-        const int row = (cell.index + 1) % 2;
-        const double width = cell.index == 10 ? 42 : 29;
-        Element e = sizedText(QLatin1String(cell.name), common::CardModel::slotField(cell.index, 1),
-                              QRectF(kColumnLeft[column - 1], kRowTop[row], width, 28), 18, Qt::AlignHCenter);
-        // The first five numbers of a card print with two digits ("07").
-        if (cell.index <= 5)
-            e.minDigits = 2;
-        band.add(e);
-    }
-    band.add(cardBarcode(QStringLiteral("CJVQrDbBarCode1"), 289, 475));
+    band.add(cardBarcode(QStringLiteral("cod_barra_cab_3P"), at.cardBarcode));
+    band.add(sizedText(QStringLiteral("QRDBText1076"), QStringLiteral("Cod_barra"),
+                       QRectF(at.cardNumber.x(), at.cardNumber.y(), 70, 20), 11, Qt::AlignLeft));
+    addNumbers(band, model, at);
+    band.add(cardBarcode(QStringLiteral("CJVQrDbBarCode1"), at.stubBarcode));
     band.add(sizedText(QStringLiteral("QRDB_NUM_CANHOTO"), QStringLiteral("Cod_barra"),
-                       QRectF(300, 502, 60, 19), 9, Qt::AlignLeft));
+                       QRectF(at.stubNumber.x(), at.stubNumber.y(), 60, 19), 9, Qt::AlignLeft));
+    r.addBand(band);
+    return r;
+}
+
+report::Report mine1PReport(int modelNumbers)
+{
+    const common::CardModel& model = common::CardModel::byNumbers(modelNumbers);
+    const FourInOneModel at = fourInOneModel(modelNumbers);
+    report::Report r = fourInOneSheet(QStringLiteral("QRP_MINE_1P"));
+    report::Band band(QStringLiteral("QRBand1"), report::BandKind::Detail, 524);
+    const QString arial = QStringLiteral("Arial");
+    const QFont narrow = report::fontPx(QStringLiteral("Arial Narrow"), 13, true);
+    band.add(Element::image(QStringLiteral("IMG_CAB_MINI_1"), QRectF(1, 5, 365, 86), QImage(), true));
+    // Three lines of room, so that the longest title prints whole.
+    Element title =
+        eventText(QStringLiteral("QRDBText_TITULO"), QStringLiteral("TITULO"), QRectF(4, 6, 359, 46),
+                  report::fontPx(QStringLiteral("Verdana"), 13, true), Qt::AlignHCenter | Qt::AlignTop);
+    title.wordWrap = true;
+    band.add(title);
+    band.add(eventText(QStringLiteral("QRDBText_PROMOVIDO"), QStringLiteral("PROMOVIDO"),
+                       QRectF(10, 51, 350, 14), report::fontPx(arial, 11, true)));
+    band.add(caption(QStringLiteral("QRLabel_LOCAL"), QStringLiteral("LOCAL:"), QRectF(10, 66, 44, 16),
+                     report::fontPx(arial, 11, true)));
+    band.add(eventText(QStringLiteral("QRDBText_Local"), QStringLiteral("Local"), QRectF(54, 66, 176, 16),
+                       report::fontPx(arial, 11)));
+    band.add(eventText(QStringLiteral("QRDBText_REALIZAR"), QStringLiteral("REALIZAR"),
+                       QRectF(232, 66, 66, 16), narrow));
+    band.add(caption(QStringLiteral("QRLabel_AS"), QStringLiteral("às"), QRectF(298, 66, 16, 16), narrow));
+    band.add(eventText(QStringLiteral("QRDBText_HORARIO"), QStringLiteral("HORARIO"), QRectF(314, 66, 48, 16),
+                       narrow));
+    band.add(Element::image(QStringLiteral("IMG_BORDA_MINI_1"), QRectF(1, 83, 365, 338), QImage(), true));
+    band.add(caption(QStringLiteral("QRLabel_CARTELA"), QStringLiteral("Cartela Nº"),
+                     QRectF(100, 110, 80, 20), report::fontPx(arial, 15, true)));
+    band.add(Element::dataText(QStringLiteral("QRDBText_Cod_barra"), QStringLiteral("Cod_barra"),
+                               QRectF(180, 110, 80, 20), report::fontPx(arial, 15, true),
+                               Qt::AlignLeft | Qt::AlignVCenter));
+    band.add(Element::shapeOf(QStringLiteral("QRShape_VALOR"), report::ShapeKind::Rectangle,
+                              QRectF(276, 107, 80, 40)));
+    Element valueCaption = caption(QStringLiteral("QRLabel_VALOR"), QStringLiteral("Valor R$"),
+                                   QRectF(276, 108, 80, 18), report::fontPx(arial, 12, true));
+    valueCaption.alignment = Qt::AlignCenter;
+    band.add(valueCaption);
+    band.add(eventText(QStringLiteral("QRDBText_Valor"), QStringLiteral("Valor"), QRectF(276, 126, 80, 18),
+                       report::fontPx(arial, 13, true), Qt::AlignCenter));
+    Element cover = Element::image(QStringLiteral("IMG_QR1"), QRectF(QPointF(71, 166), QSizeF(at.cover)),
+                                   QImage(), false);
+    cover.topLeft = true;
+    band.add(cover);
+    addNumbers(band, model, at);
+    const double prizeTop = std::max(368, 166 + at.cover.height() + 2);
+    band.add(eventText(QStringLiteral("QRDBText_pri"), QStringLiteral("pri"), QRectF(71, prizeTop, 285, 18),
+                       report::fontPx(arial, 13, true)));
+    band.add(eventText(QStringLiteral("QRDBText_ORGANIZACAO"), QStringLiteral("ORGANIZAÇÃO"),
+                       QRectF(6, 424, 355, 16), report::fontPx(arial, 11), Qt::AlignCenter));
+    band.add(eventText(QStringLiteral("QRDBText_RODAPE"), QStringLiteral("RODAPÉ"), QRectF(6, 441, 355, 16),
+                       report::fontPx(arial, 11), Qt::AlignCenter));
+    band.add(Element::line(QStringLiteral("QRShape_CORTE"), report::LineDirection::Horizontal,
+                           QRectF(0, 459, 367, 2), QPen(Qt::black, 1, Qt::DashLine)));
+    band.add(caption(QStringLiteral("QRLabel_SOFT"), QStringLiteral("Soft: Valtremonia 6.0"),
+                     QRectF(272, 466, 92, 12), report::fontPx(arial, 9)));
+    band.add(caption(QStringLiteral("QRLabel_COMPRADOR"), QStringLiteral("COMPRADOR:"),
+                     QRectF(6, 480, 80, 16), report::fontPx(arial, 11, true)));
+    band.add(Element::line(QStringLiteral("QRShape_COMPRADOR"), report::LineDirection::Horizontal,
+                           QRectF(86, 492, 274, 2)));
+    band.add(caption(QStringLiteral("QRLabel_END"), QStringLiteral("END.:"), QRectF(6, 503, 40, 16),
+                     report::fontPx(arial, 11, true)));
+    band.add(Element::line(QStringLiteral("QRShape_END"), report::LineDirection::Horizontal,
+                           QRectF(46, 515, 234, 2)));
+    band.add(caption(QStringLiteral("QRLabel_N"), QStringLiteral("Nº"), QRectF(287, 505, 18, 16),
+                     report::fontPx(arial, 11, true)));
+    band.add(Element::dataText(QStringLiteral("QRDBText_Cod_barra_stub"), QStringLiteral("Cod_barra"),
+                               QRectF(305, 505, 60, 16), report::fontPx(arial, 11, true),
+                               Qt::AlignLeft | Qt::AlignVCenter));
     r.addBand(band);
     return r;
 }
@@ -86,9 +231,10 @@ void setStubEnabled(report::Report& sheet, bool enabled)
     sheet.setEnabled({QStringLiteral("QRDB_NUM_CANHOTO"), QStringLiteral("CJVQrDbBarCode1")}, enabled);
 }
 
-QList<QVariantMap> loadCards10(data::Database& bingoQz, int first, int last)
+QList<QVariantMap> loadPreparedCards(data::Database& bingoQz, const common::CardModel& model, int first,
+                                     int last)
 {
-    const QString file = common::CardModel::byNumbers(10).cardTableFile();
+    const QString file = model.cardTableFile();
     const QString sql =
         QStringLiteral("SELECT * FROM %1 WHERE Cartela >= ? AND Cartela <= ? AND Codigo_cab = 1 "
                        "ORDER BY Cartela")

@@ -14,7 +14,7 @@ namespace report {
 enum class ElementKind {
     DataText, // a field of the current record
     Label,    // a fixed caption
-    Picture,  // an image, at its natural size centred in its box or stretched over it
+    Picture,  // an image: natural size centred in its box or from its top-left corner, or stretched
     Shape,    // rectangle, rounded rectangle or ellipse
     Line,     // a horizontal or vertical line through the middle of its box
     Barcode,  // interleaved 2 of 5 of a field (or of a fixed value)
@@ -68,6 +68,9 @@ struct Element
     // Pictures.
     QImage picture;
     bool stretch = false;
+    // At natural size, the picture starts at the box's top-left corner instead of being
+    // centred in it (a cover drawn as the artist made it over a block of numbers).
+    bool topLeft = false;
 
     // Shapes and lines.
     ShapeKind shape = ShapeKind::Rectangle;

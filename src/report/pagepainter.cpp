@@ -53,10 +53,13 @@ void drawPicture(QPainter& painter, const DrawItem& item)
     if (item.stretch) {
         painter.drawImage(item.rect, item.image);
     } else {
-        // Natural size (one image pixel per page pixel), centred in the box; what
-        // overhangs the box is cut off.
+        // Natural size (one image pixel per page pixel), centred in the box or from its
+        // top-left corner; what overhangs the box is cut off.
         const QSizeF natural(item.image.size());
-        const QRectF target(item.rect.center() - QPointF(natural.width() / 2, natural.height() / 2), natural);
+        const QRectF target(item.topLeft
+                                ? item.rect.topLeft()
+                                : item.rect.center() - QPointF(natural.width() / 2, natural.height() / 2),
+                            natural);
         painter.setClipRect(item.rect, Qt::IntersectClip);
         painter.drawImage(target, item.image);
     }

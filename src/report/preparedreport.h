@@ -27,6 +27,7 @@ struct DrawItem
     bool wordWrap = false;
     QImage image;
     bool stretch = false;
+    bool topLeft = false;
     ShapeKind shape = ShapeKind::Rectangle;
     LineDirection direction = LineDirection::Horizontal;
     QPen pen;

@@ -280,6 +280,7 @@ private:
         case ElementKind::Picture:
             item.image = e.picture;
             item.stretch = e.stretch;
+            item.topLeft = e.topLeft;
             break;
         case ElementKind::Shape:
         case ElementKind::Line:

@@ -300,15 +300,16 @@ void TestMine1PSn::loadsPreparedCardsOfRange()
                      values);
     }
 
-    const QList<QVariantMap> rows = printing::loadCards10(bingoQz, 2, 6);
+    const QList<QVariantMap> rows =
+        printing::loadPreparedCards(bingoQz, common::CardModel::byNumbers(10), 2, 6);
     QStringList numbers;
     for (const auto& r : rows)
         numbers << r.value(QStringLiteral("Cod_barra")).toString();
     QCOMPARE(numbers, (QStringList{"000002", "000003", "000005", "000006"}));
     QCOMPARE(rows[0].value(QStringLiteral("A10")).toInt(), card10(2).value(QStringLiteral("A10")).toInt());
 
-    QVERIFY(printing::loadCards10(bingoQz, 9, 20).isEmpty());
-    QVERIFY(printing::loadCards10(bingoQz, 6, 2).isEmpty());
+    QVERIFY(printing::loadPreparedCards(bingoQz, common::CardModel::byNumbers(10), 9, 20).isEmpty());
+    QVERIFY(printing::loadPreparedCards(bingoQz, common::CardModel::byNumbers(10), 6, 2).isEmpty());
 
     // Rows as read print on the sheet.
     Report sheet = printing::mine1PSnReport();

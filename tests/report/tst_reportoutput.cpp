@@ -184,20 +184,28 @@ void TestReportOutput::pictures_data()
 {
     // A 20 x 10 red picture in a 60 x 40 box at (100, 100) on a 96-dpi page.
     QTest::addColumn<bool>("stretch");
+    QTest::addColumn<bool>("topLeft");
     QTest::addColumn<QSize>("pictureSize");
     QTest::addColumn<QPoint>("redAt");
     QTest::addColumn<QPoint>("whiteAt");
-    QTest::newRow("natural size, centred") << false << QSize(20, 10) << QPoint(130, 120) << QPoint(102, 102);
+    QTest::newRow("natural size, centred")
+        << false << false << QSize(20, 10) << QPoint(130, 120) << QPoint(102, 102);
     QTest::newRow("natural size, left edge of picture")
-        << false << QSize(20, 10) << QPoint(121, 116) << QPoint(118, 116);
-    QTest::newRow("stretched fills the box") << true << QSize(20, 10) << QPoint(101, 101) << QPoint(162, 120);
+        << false << false << QSize(20, 10) << QPoint(121, 116) << QPoint(118, 116);
+    QTest::newRow("stretched fills the box")
+        << true << false << QSize(20, 10) << QPoint(101, 101) << QPoint(162, 120);
     QTest::newRow("larger picture is cut at the box")
-        << false << QSize(200, 200) << QPoint(158, 138) << QPoint(162, 120);
+        << false << false << QSize(200, 200) << QPoint(158, 138) << QPoint(162, 120);
+    QTest::newRow("natural size from the top-left corner")
+        << false << true << QSize(20, 10) << QPoint(101, 101) << QPoint(130, 120);
+    QTest::newRow("top-left picture larger than the box is cut at the box")
+        << false << true << QSize(200, 200) << QPoint(158, 138) << QPoint(162, 120);
 }
 
 void TestReportOutput::pictures()
 {
     QFETCH(bool, stretch);
+    QFETCH(bool, topLeft);
     QFETCH(QSize, pictureSize);
     QFETCH(QPoint, redAt);
     QFETCH(QPoint, whiteAt);
@@ -206,7 +214,7 @@ void TestReportOutput::pictures()
     Report r;
     r.paper = Paper::A5;
     Band band(QStringLiteral("B"), BandKind::Detail, 500);
-    band.add(Element::image(QStringLiteral("img"), QRectF(100, 100, 60, 40), red, stretch));
+    band.add(Element::image(QStringLiteral("img"), QRectF(100, 100, 60, 40), red, stretch)).topLeft = topLeft;
     r.addBand(band);
     const QImage page = renderPage(r.prepare(RowDataSet(QList<QVariantMap>{QVariantMap()})).pages[0]);
     QCOMPARE(page.pixelColor(redAt), QColor(Qt::red));

@@ -1,0 +1,428 @@
+#include "generation/standardmodelspanel.h"
+
+#include "data/table.h"
+#include "generation/standardforms.h"
+#include "generation/standardprint.h"
+#include "generation/unt_gerar_imp.h"
+#include "platform/messages.h"
+#include "platform/programfolder.h"
+#include "report/output.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QSqlRecord>
+
+namespace generation {
+
+namespace msg = platform::messages;
+
+StandardModelsPanel::StandardModelsPanel(QWidget* parent) : QWidget(parent)
+{
+    setupUi(this);
+    cmb_borda->addItem(QStringLiteral("Nenhum"));
+    for (int i = 1; i <= kBorderArts; ++i)
+        cmb_borda->addItem(QStringLiteral("Borda%1").arg(i));
+    cmb_borda->addItem(QStringLiteral("Borda Personalizada"));
+
+    Pop_opcao_1P = new QMenu(this);
+    Pop_opcao_1P->setObjectName(QStringLiteral("Pop_opcao_1P"));
+    Pop_opcao_1P->setProperty("Tag", 0);
+    Pop_opcao_1P->addAction(QStringLiteral("*** RECURSOS DISPONÍVEIS APENAS EM CASO DE 1 PREMIO ***"))
+        ->setEnabled(false);
+    Pop_opcao_1P->addSeparator();
+    IMPRIMIROMODELOCRIADO1 = Pop_opcao_1P->addAction(QStringLiteral("IMPRIMIR O MODELO PREPARADO PADRÃO"));
+    QMenu* four = Pop_opcao_1P->addMenu(QStringLiteral("IMPRIMIR 4 MINI CARTELAS EM 1"));
+    C1 = four->addAction(QStringLiteral("Com a Art Preparada no Modelo"));
+    SemNdaCartelanoCanhoto1 = four->addAction(QStringLiteral("Só os Números ( Art por fora )"));
+    Pop_opcao_MOD2 = new QMenu(this);
+    Pop_opcao_MOD2->setObjectName(QStringLiteral("Pop_opcao_MOD2"));
+    Pop_opcao_MOD2->addAction(QStringLiteral("MODELOS EM A4 P/ DUPLA/TRIPLA CHANCE"))->setEnabled(false);
+    Pop_opcao_MOD2->addSeparator();
+    MenuItem5 = Pop_opcao_MOD2->addAction(QStringLiteral("IMPRIMIR CARTELAS NO MODELO I"));
+    MenuItem6 = Pop_opcao_MOD2->addAction(QStringLiteral("IMPRIMIR CARTELAS NO MODEMO II"));
+
+    connect(img_avanca_cab, &QToolButton::clicked, this, [this] { img_avanca_cabClick(); });
+    connect(img_retro_cab, &QToolButton::clicked, this, [this] { img_retro_cabClick(); });
+    connect(Image18, &QToolButton::clicked, this, [this] { Image18Click(); });
+    connect(Image17, &QToolButton::clicked, this, [this] { Image17Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(cmb_borda, &QComboBox::activated, this, [this](int index) { cmb_bordaSelect(index); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(IMPRIMIROMODELOCRIADO1, &QAction::triggered, this, [this] { IMPRIMIROMODELOCRIADO1Click(); });
+    connect(C1, &QAction::triggered, this, [this] { C1Click(); });
+    connect(SemNdaCartelanoCanhoto1, &QAction::triggered, this, [this] { SemNdaCartelanoCanhoto1Click(); });
+    connect(MenuItem5, &QAction::triggered, this, [this] {
+        if (chooseModelI)
+            chooseModelI();
+    });
+    connect(MenuItem6, &QAction::triggered, this, [this] {
+        if (chooseModelII)
+            chooseModelII();
+    });
+    Edit3->installEventFilter(this);
+}
+
+bool StandardModelsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit3 && event->type() == QEvent::KeyPress)
+        Edit3KeyDown(static_cast<QKeyEvent*>(event)->key());
+    return QWidget::eventFilter(watched, event);
+}
+
+StandardPrintContext StandardModelsPanel::currentContext() const
+{
+    StandardPrintContext c = context ? context() : StandardPrintContext();
+    c.de = Edit3->text();
+    c.ate = Edit4->text();
+    if (eventTable)
+        c.eventRow = [this] {
+            QVariantMap row;
+            const QSqlRecord rec = eventTable->firstRow();
+            for (int i = 0; i < rec.count(); ++i)
+                row.insert(rec.fieldName(i), rec.value(i));
+            return row;
+        }();
+    if (c.programFolder.isEmpty())
+        c.programFolder = programFolder();
+    c.parent = const_cast<StandardModelsPanel*>(this);
+    return c;
+}
+
+QString StandardModelsPanel::programFolder() const
+{
+    const QString fromContext = context ? context().programFolder : QString();
+    return fromContext.isEmpty() ? platform::programFolder() : fromContext;
+}
+
+QString StandardModelsPanel::artPath(const QString& relative) const
+{
+    return resolveArtPath(programFolder(), relative);
+}
+
+bool StandardModelsPanel::sixtyOnePrize() const
+{
+    const auto c = context ? context() : StandardPrintContext();
+    return c.model && c.model->numbers == 10 && c.choice.totalPremio.trimmed() == QLatin1String("1");
+}
+
+void StandardModelsPanel::storeArt(const QString& field, const QString& file)
+{
+    // Written at once: the event record never waits in an edit state for the panel to close.
+    if (!eventTable)
+        return;
+    // A blank art is an empty text, never NULL.
+    const QString value = file.isEmpty() ? QStringLiteral("") : storedArtPath(programFolder(), artPath(file));
+    platform::guarded([&] { eventTable->updateFirstRow({{field, value}}); }, this);
+}
+
+void StandardModelsPanel::showHeader(int number)
+{
+    NumArtCab = quint8(number);
+    LBL_NUM_ARTCAB->setText(QString::number(number));
+    const QString file = artPath(headerArtFile(number));
+    if (QFileInfo::exists(file))
+        img_CabArt->setPixmap(QPixmap(file));
+}
+
+void StandardModelsPanel::showCover(int number)
+{
+    NumArtCapa = quint8(number);
+    LBL_NUM_ARTCAPA->setText(QString::number(number));
+    const auto c = currentContext();
+    if (!c.model)
+        return;
+    const QString file = artPath(coverArtFile(*c.model, number));
+    if (QFileInfo::exists(file))
+        img_CapaArt->setPixmap(QPixmap(file));
+}
+
+void StandardModelsPanel::img_avanca_cabClick()
+{
+    if (NumArtCab < kLastHeaderArt)
+        showHeader(NumArtCab + 1);
+}
+
+void StandardModelsPanel::img_retro_cabClick()
+{
+    if (NumArtCab > 0)
+        showHeader(NumArtCab - 1);
+}
+
+void StandardModelsPanel::Image18Click()
+{
+    if (NumArtCapa < kLastCoverArt)
+        showCover(NumArtCapa + 1);
+}
+
+void StandardModelsPanel::Image17Click()
+{
+    if (NumArtCapa > 0)
+        showCover(NumArtCapa - 1);
+}
+
+namespace {
+
+const QString kSixtyArts = QStringLiteral(
+    "Só está permitido usar impressão dos números sobre uma art ja impressa para modelos 60x10 com 1 "
+    "prêmio, portanto, não se usa essas Artes de capas ou Artes de Cabeçalhos daqui");
+
+} // namespace
+
+void StandardModelsPanel::Button3Click()
+{
+    if (sixtyOnePrize()) {
+        msg::warning(kSixtyArts, msg::kValtremonia, this);
+        return;
+    }
+    const QString file = artPath(headerArtFile(NumArtCab));
+    if (!QFileInfo::exists(file)) {
+        msg::showMessage(QStringLiteral("Arquivo de Imagem de Art de Cabeçalho não foi encontrado [") +
+                             QDir::toNativeSeparators(file) + QStringLiteral("]"),
+                         this);
+        return;
+    }
+    if (NumArtCab == 0)
+        msg::showMessage(QStringLiteral("A Art do Cabeçaho será retirada da impressão!"), this);
+    storeArt(QStringLiteral("Art_cab"), NumArtCab == 0 ? QString() : headerArtFile(NumArtCab));
+    refreshSample();
+}
+
+void StandardModelsPanel::Button4Click()
+{
+    if (sixtyOnePrize()) {
+        msg::warning(kSixtyArts, msg::kValtremonia, this);
+        return;
+    }
+    const auto c = currentContext();
+    if (!c.model)
+        return;
+    const QString file = artPath(coverArtFile(*c.model, NumArtCapa));
+    if (!QFileInfo::exists(file)) {
+        msg::showMessage(QStringLiteral("Arquivo de Imagem de Art de Cabeçalho não foi encontrado [") +
+                             QDir::toNativeSeparators(file) + QStringLiteral("]"),
+                         this);
+        return;
+    }
+    storeArt(QStringLiteral("Art_capa"), NumArtCapa == 0 ? QString() : coverArtFile(*c.model, NumArtCapa));
+    if (NumArtCapa == 0)
+        msg::showMessage(QStringLiteral("A Capa será retirada da impressão!"), this);
+    refreshSample();
+}
+
+void StandardModelsPanel::cmb_bordaSelect(int index)
+{
+    if (index == 0) {
+        storeArt(QStringLiteral("Art_borda"), QString());
+    } else if (index <= kBorderArts) {
+        storeArt(QStringLiteral("Art_borda"), borderArtFile(index));
+    } else {
+        const QString file = QFileDialog::getOpenFileName(
+            this, QString(), QString(), QStringLiteral("Imagens em JPG (*.JPG *.jpg *.jpeg)"));
+        OpenDialog1Accept(file);
+        return;
+    }
+    refreshSample();
+}
+
+void StandardModelsPanel::OpenDialog1Accept(const QString& file)
+{
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    storeArt(QStringLiteral("Art_borda"), QFileInfo(file).absoluteFilePath());
+    refreshSample();
+}
+
+void StandardModelsPanel::Num_art_gravada()
+{
+    const auto c = currentContext();
+    if (!c.model)
+        return;
+    const QString folder = programFolder();
+    const QString cab = c.eventRow.value(QStringLiteral("Art_cab")).toString();
+    const QString capa = c.eventRow.value(QStringLiteral("Art_capa")).toString();
+    const QString borda = c.eventRow.value(QStringLiteral("Art_borda")).toString();
+    if (cab.isEmpty()) {
+        showHeader(0);
+    } else {
+        const int n = galleryNumber(folder, cab, headerArtFile, 0, kLastHeaderArt);
+        if (n >= 0)
+            showHeader(n);
+    }
+    const auto coverOf = [&c](int n) { return coverArtFile(*c.model, n); };
+    if (capa.isEmpty()) {
+        if (sixtyOnePrize()) {
+            NumArtCapa = 0;
+            LBL_NUM_ARTCAPA->setText(QStringLiteral("0"));
+            img_CapaArt->clear();
+        } else {
+            showCover(0);
+        }
+    } else {
+        const int n = galleryNumber(folder, capa, coverOf, 0, kLastCoverArt);
+        if (n >= 0)
+            showCover(n);
+    }
+    if (borda.isEmpty()) {
+        cmb_borda->setCurrentIndex(0);
+    } else {
+        const int n = galleryNumber(folder, borda, borderArtFile, 1, kBorderArts);
+        cmb_borda->setCurrentIndex(n > 0 ? n : kBorderArts + 1);
+    }
+}
+
+bool StandardModelsPanel::open()
+{
+    const auto c = currentContext();
+    Label98->setText(c.choice.format);
+    Panel_apoio_m->hide();
+    // The choosers start at art number 1, or empty for the 60x10 sheets printed on art.
+    if (sixtyOnePrize()) {
+        NumArtCab = 0;
+        NumArtCapa = 0;
+        img_CabArt->clear();
+        img_CapaArt->clear();
+    } else {
+        showHeader(1);
+        showCover(1);
+    }
+    Num_art_gravada();
+    if (c.choice.chance < 0) {
+        msg::warning(QStringLiteral("Favor, escolha a Disposição da Página..."), msg::kValtremonia6, this);
+        return false;
+    }
+    refreshSample();
+    return true;
+}
+
+void StandardModelsPanel::refreshSample()
+{
+    const auto c = currentContext();
+    if (!c.model || c.choice.chance < 0)
+        return;
+    const auto selection = selectStandardReport(*c.model, c.choice.format, c.choice.totalPremio.toInt(),
+                                                c.choice.chance, ModeloImpressao);
+    if (!selection) {
+        Panel_apoio_m->clear();
+        Panel_apoio_m->show();
+        return;
+    }
+    // The sample is the chosen page itself with the stored arts, over a card of blanks.
+    StandardReport sample = buildStandardReport(selection->family, selection->prizes, *c.model);
+    const EventArts arts =
+        loadEventArts(c.programFolder, c.eventRow.value(QStringLiteral("Art_cab")).toString(),
+                      c.eventRow.value(QStringLiteral("Art_capa")).toString(),
+                      c.eventRow.value(QStringLiteral("Art_borda")).toString());
+    QVariantMap event = c.eventRow;
+    if (event.value(QStringLiteral("TITULO")).toString().isEmpty())
+        event.insert(QStringLiteral("TITULO"), QStringLiteral("TITULO DO EVENTO DO BINGO"));
+    const auto prepared = prepareStandardPrint(
+        sample, {QVariantMap{{QStringLiteral("Cod_barra"), QStringLiteral("00000")}}}, event, arts);
+    const QImage page = report::renderPage(prepared.pages.first());
+    Panel_apoio_m->setPixmap(QPixmap::fromImage(
+        page.scaled(Panel_apoio_m->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    Panel_apoio_m->show();
+}
+
+bool StandardModelsPanel::artChoiceStored()
+{
+    const auto c = currentContext();
+    if (NumArtCab != 0 && c.eventRow.value(QStringLiteral("Art_cab")).toString().isEmpty() &&
+        !sixtyOnePrize()) {
+        msg::show(msg::message(msg::Kind::Question,
+                               QStringLiteral(
+                                   "Você escolheu uma Imagem de Cabeçalho mas não a ativou... deverá clicar "
+                                   "no Botao ao Lado das setas, chamado: USAR ESSE MODELO para Ativar a "
+                                   "Imagem de Cabeçalho Escolhida!"),
+                               msg::kValtremonia6),
+                  this);
+        return false;
+    }
+    if (NumArtCapa != 0 && c.eventRow.value(QStringLiteral("Art_capa")).toString().isEmpty() &&
+        !sixtyOnePrize()) {
+        msg::show(msg::message(
+                      msg::Kind::Question,
+                      QStringLiteral("Você escolheu uma Capa mas não a ativou... deverá clicar no Botao ao "
+                                     "Lado das setas, chamado: USAR ESSE MODELO para Ativar a Capa "
+                                     "Escolhida!"),
+                      msg::kValtremonia6),
+                  this);
+        return false;
+    }
+    return true;
+}
+
+void StandardModelsPanel::Button1Click()
+{
+    const auto c = currentContext();
+    const QString prizes = c.choice.totalPremio.trimmed();
+    if (prizes == QLatin1String("1") && c.choice.chance == 0) {
+        C1->setVisible(!(c.model && c.model->numbers == 10));
+        Pop_opcao_1P->popup(QCursor::pos());
+        return;
+    }
+    if (prizes.toInt() <= 5 && (c.choice.chance == 1 || c.choice.chance == 2) &&
+        c.choice.format == QLatin1String("A4")) {
+        Pop_opcao_MOD2->popup(QCursor::pos());
+        return;
+    }
+    if (rangeError(Edit3->text(), Edit4->text()).isEmpty()) {
+        if (startPrint)
+            startPrint();
+    } else {
+        msg::showMessage(rangeError(Edit3->text(), Edit4->text()), this);
+    }
+}
+
+void StandardModelsPanel::IMPRIMIROMODELOCRIADO1Click()
+{
+    const QString problem = rangeError(Edit3->text(), Edit4->text());
+    if (!problem.isEmpty()) {
+        msg::showMessage(problem, this);
+        return;
+    }
+    const auto c = currentContext();
+    if (c.model && c.model->numbers == 10) {
+        // The 60x10 model has no standard page of its own: say so instead of printing nothing.
+        msg::warning(
+            QStringLiteral("O modelo 60x10 não tem Modelo Pré-pronto Padrão. Use \"IMPRIMIR 4 MINI CARTELAS "
+                           "EM 1\" > \"Só os Números ( Art por fora )\" ou o PERSONALIZADOR."),
+            msg::kValtremonia6, this);
+        return;
+    }
+    if (startPrint)
+        startPrint();
+}
+
+void StandardModelsPanel::C1Click()
+{
+    platform::guarded([this] { printFourInOne(currentContext(), FourInOneSheet::WithArt, true); }, this);
+}
+
+void StandardModelsPanel::SemNdaCartelanoCanhoto1Click()
+{
+    platform::guarded([this] { printFourInOne(currentContext(), FourInOneSheet::NumbersOnly, !stubOff()); },
+                      this);
+}
+
+void StandardModelsPanel::Edit3KeyDown(int key)
+{
+    if (key != Qt::Key_F7)
+        return;
+    const auto c = currentContext();
+    if (c.choice.totalPremio.trimmed() != QLatin1String("1") || c.choice.chance != 0)
+        return;
+    msg::warning(
+        QStringLiteral("Você ativou o Recurso para Retira o Número da Cartela do Canhoto para Impressão de 4 "
+                       "cartela em 1, usando a Impressão Só dos Números.\r\rTodas as vezes que sair dessa "
+                       "Tela de Gerar/Imprimir, terá que Pressionar F7 novamente para Ativar essa Condição!"),
+        msg::kValtremonia6, this);
+    Pop_opcao_1P->setProperty("Tag", 1);
+}
+
+} // namespace generation

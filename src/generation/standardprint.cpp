@@ -1,0 +1,238 @@
+#include "generation/standardprint.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLocale>
+
+namespace generation {
+
+namespace msg = platform::messages;
+
+std::optional<StandardSelection> selectStandardReport(const common::CardModel& model, const QString& format,
+                                                      int prizes, int chance, int modeloImpressao)
+{
+    if (model.numbers == 10 || chance < 0 || chance > 2 || prizes < 1)
+        return std::nullopt;
+    const bool modelII = modeloImpressao > 1;
+    if (format == QLatin1String("A5")) {
+        if (prizes == 6)
+            return StandardSelection{StandardFamily::A5Single, 6};
+        if (prizes > 5)
+            return std::nullopt;
+        if (chance == 0)
+            return StandardSelection{StandardFamily::A5Single, prizes};
+        if (chance == 1)
+            return StandardSelection{StandardFamily::A5Double, prizes};
+        if (prizes == 5)
+            return std::nullopt;
+        return StandardSelection{StandardFamily::A5Triple, prizes};
+    }
+    if (format == QLatin1String("A4")) {
+        if (prizes > maxPrizes(StandardFamily::A4Single, model))
+            return std::nullopt;
+        if (prizes >= 6 || chance == 0)
+            return StandardSelection{StandardFamily::A4Single, prizes};
+        if (chance == 1)
+            return StandardSelection{modelII ? StandardFamily::A4DoubleII : StandardFamily::A4DoubleI,
+                                     prizes};
+        return StandardSelection{modelII ? StandardFamily::A4TripleII : StandardFamily::A4TripleI, prizes};
+    }
+    return std::nullopt;
+}
+
+msg::Message checkOpenStandardModels(const common::CardModel& model, const GenerationChoice& choice,
+                                     const QString& eventState)
+{
+    auto refuse = [](const QString& text, msg::Kind kind = msg::Kind::Error) {
+        return msg::message(kind, text, msg::kValtremonia6);
+    };
+    const QString prizes = choice.totalPremio.trimmed();
+    const int prizeCount = prizes.toInt();
+    const QString personalizador = QStringLiteral(
+        ", mas você poderá fazê-lo em modo PERSONALIZADOR, ajustando os espaços/fontes da forma que "
+        "achar melhor.");
+    if (model.numbers == 10 && prizes != QLatin1String("1"))
+        return refuse(
+            QStringLiteral("Não está Disponivel em Modelos Pré-Prontos fazer cartelas no modelo 60x10. "
+                           "Nesse modelo só pode ser feito em modo PERSONALIZADOR"));
+    if (choice.format == QLatin1String("P3"))
+        return refuse(QStringLiteral("Não está Disponivel em Modelos P3 ( 3 Cartelas por Folha ) em Modo "
+                                     "Pré-Pronto. Nesse modelo só pode ser feito em modo PERSONALIZADOR"));
+    if (choice.chance == 2 && choice.format == QLatin1String("A5") && prizes == QLatin1String("5"))
+        return refuse(
+            QStringLiteral("Não está Disponivel em Modelos Pré-Prontos, fazer cartelas com 5 prêmios em "
+                           "Formato A5 e em Chance Tripla, devido ao tamanho das fontes usadas e falta de "
+                           "espaço na folha desses Modelos Prontos...\r Mas você poderá fazê-lo em modo "
+                           "PERSONALIZADOR, ajustando os espaços/fontes da forma que achar melhor."));
+    if (choice.totalCart.trimmed() == QLatin1String("0"))
+        return refuse(
+            QStringLiteral("ATENÇÃO... Você não Preparou Cartelas para Gerar seu Bingo. Prepare uma "
+                           "Quantidade que Deseja Usar!"));
+    if (eventState == QLatin1String("Inativo"))
+        return refuse(
+            QStringLiteral("ATENÇÃO... Seu bingo está INATIVO, prepare Cartelas para Torná-lo ativo!"));
+    if ((model.numbers == 25 || model.numbers == 24) && prizes == QLatin1String("10"))
+        return refuse(
+            QStringLiteral("Não está Disponivel em Modelos Pré-Prontos, fazer cartelas TIPO 75X%1 com 10 "
+                           "prêmios, devido ao tamanho das fontes usadas e falta de espaço na folha")
+                .arg(model.numbers) +
+            personalizador);
+    if (prizeCount >= 11)
+        return refuse(
+            QStringLiteral("Não está Disponivel em Modelos Pré-Prontos, fazer cartelas com mais de 10 "
+                           "prêmios") +
+            personalizador);
+    if (choice.landscape() && choice.format != QLatin1String("P3"))
+        return refuse(
+            QStringLiteral("Página com Orientação Horizontal, não está Disponivel em Modelos Prontos, "
+                           "somente via Personalizador.\r\rFavor, Mude para Orientação Vertical ou Crie "
+                           "suas Cartelas Via Personalizador"));
+    if (choice.format.isEmpty())
+        return refuse(QStringLiteral("Favor, escolha o formato..."), msg::Kind::Warning);
+    return {};
+}
+
+namespace {
+
+bool wholeNumber(const QString& text, int& value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+QString rangeError(const QString& de, const QString& ate)
+{
+    if (de.trimmed().isEmpty() || ate.trimmed().isEmpty())
+        return QStringLiteral("Campo DE: e ATÉ: tem que estar com algum número");
+    int first = 0, last = 0;
+    if (!wholeNumber(de, first) || !wholeNumber(ate, last))
+        return QStringLiteral("Campo DE: e ATÉ: tem que estar com um número inteiro");
+    if (last < first)
+        return QStringLiteral("O Campo ATÉ: obrigatoriamente tem que ser igual ou superior ao campo DE:");
+    return {};
+}
+
+QString printRangeError(const QString& de, const QString& ate, int prepared)
+{
+    const QString error = rangeError(de, ate);
+    if (!error.isEmpty())
+        return error;
+    if (prepared < ate.trimmed().toInt())
+        return QStringLiteral("Você está tentando imprimir uma numeração de cartela que ultrapassa ao Total "
+                              "Preparado para o Bingo Ativo.");
+    return {};
+}
+
+QString storedArtPath(const QString& programFolder, const QString& file)
+{
+    if (file.isEmpty())
+        return {};
+    const QString absolute = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    const QString root = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath());
+    const QString relative = QDir(root).relativeFilePath(absolute);
+    if (!relative.startsWith(QLatin1String("..")) && !QDir::isAbsolutePath(relative))
+        return relative;
+    return absolute;
+}
+
+QString resolveArtPath(const QString& programFolder, const QString& stored)
+{
+    if (stored.isEmpty())
+        return {};
+    // A name written with backslashes is read with the platform's separators.
+    QString path = stored;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
+    return QDir::cleanPath(QDir(programFolder).filePath(path));
+}
+
+QString headerArtFile(int number)
+{
+    return QStringLiteral("mod/cab%1.jpg").arg(number);
+}
+
+QString coverArtFile(const common::CardModel& model, int number)
+{
+    return QStringLiteral("mod/IMG_CAPA_%1/Capa%2.jpg").arg(model.numbers).arg(number);
+}
+
+QString borderArtFile(int number)
+{
+    return QStringLiteral("mod/borda%1.jpg").arg(number);
+}
+
+int galleryNumber(const QString& programFolder, const QString& stored,
+                  const std::function<QString(int)>& fileOf, int first, int last)
+{
+    if (stored.trimmed().isEmpty())
+        return -1;
+    const QString file = resolveArtPath(programFolder, stored);
+    for (int n = first; n <= last; ++n) {
+        if (resolveArtPath(programFolder, fileOf(n)) == file)
+            return n;
+    }
+    return -1;
+}
+
+EventArts loadEventArts(const QString& programFolder, const QString& artCab, const QString& artCapa,
+                        const QString& artBorda)
+{
+    EventArts arts;
+    auto load = [&](const QString& stored, QImage& into) {
+        if (stored.trimmed().isEmpty())
+            return;
+        const QString file = resolveArtPath(programFolder, stored);
+        QImageReader reader(file);
+        reader.setAutoTransform(false);
+        into = reader.read();
+        if (into.isNull())
+            arts.missing << QDir::toNativeSeparators(file);
+    };
+    load(artCab, arts.header);
+    load(artCapa, arts.cover);
+    load(artBorda, arts.border);
+    return arts;
+}
+
+msg::Message missingArtsQuestion(const QStringList& missing)
+{
+    QString text = QStringLiteral("Não foi possível abrir a(s) Imagem(ns) de Art escolhida(s):\r");
+    for (const QString& file : missing)
+        text += QStringLiteral("[") + file + QStringLiteral("]\r");
+    text += QStringLiteral("\rDeseja imprimir sem essa(s) Art(s)?");
+    return msg::message(msg::Kind::Question, text, msg::kValtremonia6);
+}
+
+QVariantMap eventTexts(const QVariantMap& eventRow)
+{
+    QVariantMap texts = eventRow;
+    for (auto it = texts.begin(); it != texts.end(); ++it) {
+        if (it.key().compare(QLatin1String("Valor"), Qt::CaseInsensitive) == 0 && !it.value().isNull() &&
+            it.value().toString() != QString())
+            it.value() =
+                QLocale(QLocale::Portuguese, QLocale::Brazil).toString(it.value().toDouble(), 'f', 2);
+        if (it.key().compare(QLatin1String("HORARIO"), Qt::CaseInsensitive) == 0)
+            it.value() = it.value().toString().left(5);
+    }
+    return texts;
+}
+
+report::PreparedReport prepareStandardPrint(StandardReport& standard, const QList<QVariantMap>& cards,
+                                            const QVariantMap& eventRow, const EventArts& arts)
+{
+    report::Report& r = standard.report;
+    r.fixedRecords.insert(eventRecordName(), eventTexts(eventRow));
+    r.element(standard.headerSlot).picture = arts.header;
+    if (!standard.borderSlot.isEmpty())
+        r.element(standard.borderSlot).picture = arts.border;
+    for (const QString& slot : standard.coverSlots)
+        r.element(slot).picture = arts.cover;
+    return r.prepare(report::RowDataSet(cards));
+}
+
+} // namespace generation

@@ -1,0 +1,120 @@
+#include "generation/standardprintrun.h"
+
+#include "generation/standardforms.h"
+#include "generation/standardprint.h"
+#include "platform/messages.h"
+#include "printing/mine1psn.h"
+#include "printing/unt_form_impr_pos10.h"
+#include "report/preview.h"
+
+#include <QCoreApplication>
+#include <memory>
+
+namespace generation {
+
+namespace msg = platform::messages;
+
+namespace {
+
+// Reads the arts; when some cannot be read, asks whether to print without them.
+bool loadArtsOrAsk(const StandardPrintContext& context, EventArts& arts)
+{
+    arts = loadEventArts(context.programFolder, context.eventRow.value(QStringLiteral("Art_cab")).toString(),
+                         context.eventRow.value(QStringLiteral("Art_capa")).toString(),
+                         context.eventRow.value(QStringLiteral("Art_borda")).toString());
+    return arts.missing.isEmpty() || msg::show(missingArtsQuestion(arts.missing), context.parent);
+}
+
+QObject* formOwner()
+{
+    return QCoreApplication::instance();
+}
+
+} // namespace
+
+bool printStandardModel(const StandardPrintContext& context)
+{
+    if (!context.model || !context.bingoQz)
+        return false;
+    const QString rangeProblem = printRangeError(context.de, context.ate, context.choice.totalCart.toInt());
+    if (!rangeProblem.isEmpty()) {
+        msg::showMessage(rangeProblem, context.parent);
+        return false;
+    }
+    const auto selection =
+        selectStandardReport(*context.model, context.choice.format, context.choice.totalPremio.toInt(),
+                             context.choice.chance, context.modeloImpressao);
+    if (!selection) {
+        msg::warning(
+            QStringLiteral("Não há Modelo Pré-pronto para essa escolha de formato, chance e quantidade de "
+                           "prêmios do modelo %1. Nada foi impresso.")
+                .arg(context.model->displayName),
+            msg::kValtremonia6, context.parent);
+        return false;
+    }
+    msg::information(
+        QStringLiteral("Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode "
+                       "demorar alguns Segundos/Minutos!"),
+        msg::kValtremonia6, context.parent);
+    StandardReportForm* form =
+        ensureStandardForm(context.model->numbers, formKindOf(selection->family), formOwner());
+    StandardReport* standard = form ? form->report(selection->reportName()) : nullptr;
+    if (!standard)
+        return false;
+    const auto cards = printing::loadPreparedCards(*context.bingoQz, *context.model, context.de.toInt(),
+                                                   context.ate.toInt());
+    EventArts arts;
+    if (!loadArtsOrAsk(context, arts))
+        return false;
+    report::preview(prepareStandardPrint(*standard, cards, context.eventRow, arts), context.parent);
+    return true;
+}
+
+bool printFourInOne(const StandardPrintContext& context, FourInOneSheet sheet, bool stub)
+{
+    if (!context.model || !context.bingoQz)
+        return false;
+    const QString rangeProblem = rangeError(context.de, context.ate);
+    if (!rangeProblem.isEmpty()) {
+        msg::showMessage(rangeProblem, context.parent);
+        return false;
+    }
+    const int first = context.de.toInt();
+    const int last = context.ate.toInt();
+    const bool sixty = context.model->numbers == 10;
+    if (sheet == FourInOneSheet::WithArt && sixty)
+        return false;
+    const auto cards = printing::loadPreparedCards(*context.bingoQz, *context.model, first, last);
+    if (sheet == FourInOneSheet::NumbersOnly) {
+        if (sixty) {
+            std::unique_ptr<printing::TForm_impr_pos10> own;
+            printing::TForm_impr_pos10* form = printing::Form_impr_pos10;
+            if (!form) {
+                own = std::make_unique<printing::TForm_impr_pos10>();
+                form = own.get();
+            }
+            report::preview(form->prepareNumbersOnlySheet(*context.bingoQz, first, last, stub),
+                            context.parent);
+            return true;
+        }
+        StandardReportForm* form =
+            ensureStandardForm(context.model->numbers, StandardFormKind::A4C1, formOwner());
+        printing::setStubEnabled(form->QRP_MINE_1P_SN, stub);
+        report::preview(form->QRP_MINE_1P_SN.prepare(report::RowDataSet(cards)), context.parent);
+        return true;
+    }
+    StandardReportForm* form =
+        ensureStandardForm(context.model->numbers, StandardFormKind::A4C1, formOwner());
+    EventArts arts;
+    if (!loadArtsOrAsk(context, arts))
+        return false;
+    report::Report& mini = form->QRP_MINE_1P;
+    mini.fixedRecords.insert(eventRecordName(), eventTexts(context.eventRow));
+    mini.element(QStringLiteral("IMG_CAB_MINI_1")).picture = arts.header;
+    mini.element(QStringLiteral("IMG_BORDA_MINI_1")).picture = arts.border;
+    mini.element(QStringLiteral("IMG_QR1")).picture = arts.cover;
+    report::preview(mini.prepare(report::RowDataSet(cards)), context.parent);
+    return true;
+}
+
+} // namespace generation
