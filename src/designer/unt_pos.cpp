@@ -3,12 +3,14 @@
 #include "common/usererror.h"
 #include "data/table.h"
 #include "designer/background.h"
+#include "designer/designerkeys.h"
 #include "designer/designersettings.h"
 #include "designer/layoutoffsets.h"
 #include "designer/layoutstore.h"
 #include "designer/numberlabels.h"
 #include "designer/pagegeometry.h"
 #include "designer/prizecodes.h"
+#include "designer/totalconference.h"
 #include "platform/messages.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
@@ -20,6 +22,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -284,6 +287,8 @@ void TForm_pos::connectHandlers()
         {u.UpDown5, u.Ed_col_Mod2}, {u.UpDown7, u.Ed_Linha_Mod2}, {u.Up_modEspMod2, u.ed_espMod2}};
     for (const auto& [spin, edit] : mod2)
         connect(spin, &QSpinBox::valueChanged, this, [e = edit](int v) { e->setText(QString::number(v)); });
+    // Acts on every change of the box, by mouse or keyboard.
+    connect(u.check_2P, &QCheckBox::toggled, this, g(&TForm_pos::check_2PClick));
     connect(u.RadioButton10, &QRadioButton::clicked, this,
             [this] { platform::guarded([this] { RadioButtonModoMouseUp(QStringLiteral("Bloco")); }, this); });
     connect(u.RadioButton9, &QRadioButton::clicked, this,
@@ -706,8 +711,10 @@ void TForm_pos::ProcessarConjPremios()
             w->setEnabled(true);
     }
     if (RegistroPos)
-        Usa2PaginasPorFolha =
-            designersettings::usa2PaginasPorFolha(*RegistroPos, TotalPremios, m_context.FormatoAtual) ? 1 : 0;
+        Usa2PaginasPorFolha = totalconference::restoreTwoPerSheet(
+                                  *RegistroPos, TotalPremios, m_context.FormatoAtual, m_context.choice.chance)
+                                  ? 1
+                                  : 0;
     PosicaoNomeTipo();
 }
 
@@ -1272,8 +1279,75 @@ void TForm_pos::BOTAO_IMPRIMIRClick()
     u.Panel_impre_pos->raise();
     u.check_NaoValid->setChecked(false);
     SalvarPendentes();
-    if (Usa2PaginasPorFolha == 1)
+    if (Usa2PaginasPorFolha == 1) {
+        const QSignalBlocker quiet(u.check_2P);
         u.check_2P->setChecked(true);
+    }
+}
+
+// The window's function keys count whatever the modifiers; the key goes on afterwards.
+void TForm_pos::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F10)
+        platform::guarded([this] { ReposicionarNoInicio(); }, this);
+    QDialog::keyPressEvent(event);
+}
+
+void TForm_pos::ReposicionarNoInicio()
+{
+    auto& u = *m_ui;
+    const auto grid = designerkeys::startGrid(m_context.ModeloAtual);
+    u.CMB_COL->setCurrentIndex(u.CMB_COL->count() - 1);
+    u.CMB_LIN->setCurrentIndex(u.CMB_LIN->count() - 1);
+    u.shp_quadroC2->hide();
+    {
+        // The fields show the first column and row; the block is placed from the grid below.
+        const quint8 apply = AplicarEdicaoPos;
+        AplicarEdicaoPos = 0;
+        setEditText(u.ED_COL, QStringLiteral("18"));
+        setEditText(u.ED_LIN, QStringLiteral("18"));
+        const QSignalBlocker b1(u.UpDown1), b2(u.UpDown2);
+        u.UpDown1->setValue(18);
+        u.UpDown2->setValue(18);
+        AplicarEdicaoPos = apply;
+    }
+    for (int c = 0; c < 5; ++c)
+        PosColuna[c] = grid.columns.at(c);
+    for (int r = 0; r < int(grid.rows.size()); ++r)
+        PosLinha[r] = grid.rows.at(r);
+    const auto chooser = designerkeys::startChooser();
+    m_colRef = chooser.reference;
+    m_linRef = chooser.reference;
+    u.ScrollBox1->verticalScrollBar()->setValue(0);
+    CorAntesRealce = colourOf(u.ColorBox1);
+    QuadroRealcado = quint8(QuadroDoPremioAtual());
+    Ativar_cor_col(QuadroRealcado);
+    marcarAlterado();
+    Ativa_np1();
+    PosicaoNomeTipo();
+    m::showMessage(
+        QStringLiteral("Numeros reposicionados no Inicio da Página de Montagem. Verifique e volte a "
+                       "ajustar como Desejar"),
+        this);
+}
+
+// Two card pages per sheet: offered for single chance on formats other than A4; a refused
+// tick is undone and explained.
+void TForm_pos::check_2PClick()
+{
+    auto& u = *m_ui;
+    const auto choice = totalconference::decideTwoPerSheet(m_context.choice.chance, m_context.FormatoAtual,
+                                                           u.check_2P->isChecked(), TotalPremios);
+    Usa2PaginasPorFolha = choice.flag ? 1 : 0;
+    if (RegistroPos)
+        totalconference::storeTwoPerSheet(*RegistroPos, choice);
+    if (!choice.message.isEmpty()) {
+        {
+            const QSignalBlocker quiet(u.check_2P);
+            u.check_2P->setChecked(false);
+        }
+        m::show(choice.message, this);
+    }
 }
 
 void TForm_pos::Img_botaoImprimirClick()
@@ -1282,6 +1356,13 @@ void TForm_pos::Img_botaoImprimirClick()
     if (const auto notice =
             checkPrintRange(u.Edit_DE->text(), u.Edit_ATE->text(), m_context.choice.totalCart)) {
         m::showMessage(notice->text, this);
+        return;
+    }
+    // Two pages per sheet would print the first grid only with double and triple chance.
+    const auto refusal = totalconference::twoPerSheetPrintRefusal(
+        m_context.choice.chance, u.check_2P->isChecked() || Usa2PaginasPorFolha == 1);
+    if (!refusal.isEmpty()) {
+        m::show(refusal, this);
         return;
     }
     SalvarPendentes();

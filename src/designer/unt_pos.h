@@ -148,6 +148,8 @@ public:
     // Settings of the options menu.
     void RadioButtonModoMouseUp(const QString& modo);
     void check_2PClick();
+    // F10: the current block back to the starting grid of the page.
+    void ReposicionarNoInicio();
     void UsaroCdigodaAutenticaodaValidao1Click();
     void OcultaronomeAUTdaImpresso1Click();
     void NDigitosClick(int digits);
@@ -168,6 +170,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

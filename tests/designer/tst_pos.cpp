@@ -84,6 +84,9 @@ private Q_SLOTS:
     void linhaArrangement();
     void printHandsTheRequestOver();
     void colourOfCardNumbersSavesAtOnce();
+    void f10ResetsTheBlock();
+    void twoPerSheetBox_data();
+    void twoPerSheetBox();
 };
 
 // The page a user looks at: a 75x25 single-chance A4 page with five prizes and a
@@ -474,6 +477,67 @@ void TestPos::colourOfCardNumbersSavesAtOnce()
     testsupport::MessageRecorder recorder;
     recorder.answers << false;
     w.close();
+}
+
+// F10 puts the block on the starting grid with both choosers on "TD"; nothing is written
+// until the next save.
+void TestPos::f10ResetsTheBlock()
+{
+    Fixture f(20, 3);
+    const auto key = LayoutRowKey::of(3, 1, "A4", 0, 1);
+    const int col2Before = f.store().require(key).col[1];
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    QTest::keyClick(&w, Qt::Key_F10);
+    QCOMPARE(recorder.texts().join("|"),
+             QString("Numeros reposicionados no Inicio da Página de Montagem. Verifique e "
+                     "volte a ajustar como Desejar"));
+    QCOMPARE(u->CMB_COL->currentText(), QString("TD"));
+    QCOMPARE(u->CMB_LIN->currentText(), QString("TD"));
+    QCOMPARE(u->ED_COL->text(), QString("18"));
+    QCOMPARE(QList<int>(w.PosColuna, w.PosColuna + 5), (QList<int>{18, 64, 100, 136, 172}));
+    QCOMPARE(QList<int>(w.PosLinha, w.PosLinha + 4), (QList<int>{18, 54, 90, 126}));
+    QCOMPARE(w.numberLabel(1, 2, 3)->pos(), QPoint(64, 90));
+    // A following change of ED_COL to 19 moves every column by one pixel.
+    u->ED_COL->setText("19");
+    QCOMPARE(QList<int>(w.PosColuna, w.PosColuna + 5), (QList<int>{19, 65, 101, 137, 173}));
+    QVERIFY(w.unsaved());
+    QCOMPARE(f.store().require(key).col[1], col2Before);
+}
+
+void TestPos::twoPerSheetBox_data()
+{
+    QTest::addColumn<int>("chance");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("usar");
+    QTest::newRow("single A5") << 0 << "A5" << true << "S";
+    QTest::newRow("single A4 refused") << 0 << "A4" << false << "";
+    QTest::newRow("double A5 refused") << 1 << "A5" << false << "";
+}
+
+// The box acts on its change, so a keyboard toggle sets the flag as a click does.
+void TestPos::twoPerSheetBox()
+{
+    QFETCH(int, chance);
+    QFETCH(QString, format);
+    QFETCH(bool, kept);
+    QFETCH(QString, usar);
+    Fixture f(20, 3, chance, format);
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    w.BOTAO_IMPRIMIRClick();
+    u->check_2P->setFocus();
+    QTest::keyClick(u->check_2P, Qt::Key_Space);
+    QCOMPARE(u->check_2P->isChecked(), kept);
+    QCOMPARE(w.Usa2PaginasPorFolha, quint8(kept ? 1 : 0));
+    QCOMPARE(recorder.messages.isEmpty(), kept);
+    platform::Settings settings;
+    QCOMPARE(settings.readString("USAR_2P"), usar);
 }
 
 QTEST_MAIN(TestPos)
