@@ -254,6 +254,10 @@ void TForm_pos::connectHandlers()
     connect(u.Image62, &QToolButton::clicked, u.Panel_obterImagem, &QWidget::hide);
     connect(u.Image54, &QToolButton::clicked, this, g(&TForm_pos::ObterImagem1Click));
     connect(u.Image61, &QToolButton::clicked, this, g(&TForm_pos::RemoverImagem1Click));
+    connect(u.btn_confirmarExport, &QPushButton::clicked, this, g(&TForm_pos::btn_confirmarExportClick));
+    connect(u.Img_fecharExportaPos, &QToolButton::clicked, u.Panel_exportarPos, &QWidget::hide);
+    u.Edit_DE->installEventFilter(this);
+    u.Edit_ATE->installEventFilter(this);
     u.Label59->installEventFilter(this);
     u.Label60->installEventFilter(this);
     u.Label65->installEventFilter(this);
@@ -756,6 +760,8 @@ void TForm_pos::LBL_PClick(int n)
     if (caption->cursor().shape() == Qt::ArrowCursor)
         return;
     SalvarPendentes();
+    if (!m_exportando)
+        m_ui->Panel_exportarPos->hide();
     PremioAtual = caption->text();
     AtivarConjPremio(TotalPremios, m_context.choice.chance + 1, PremioAtual);
     ProcessarConjPremios();
@@ -1290,6 +1296,8 @@ void TForm_pos::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F10)
         platform::guarded([this] { ReposicionarNoInicio(); }, this);
+    else if (event->key() == Qt::Key_F8)
+        platform::guarded([this] { AbrirExportarPos(); }, this);
     QDialog::keyPressEvent(event);
 }
 
@@ -1329,6 +1337,90 @@ void TForm_pos::ReposicionarNoInicio()
         QStringLiteral("Numeros reposicionados no Inicio da Página de Montagem. Verifique e volte a "
                        "ajustar como Desejar"),
         this);
+}
+
+void TForm_pos::AbrirExportarPos()
+{
+    auto& u = *m_ui;
+    u.CMB_PREMIO_EXP->clear();
+    u.CMB_PREMIO_EXP->addItems(exportpositions::targets(m_context.choice.chance, TotalPremios));
+    u.CMB_PREMIO_EXP->setCurrentIndex(-1);
+    u.LBL_Premio_Exportar->setText(PremioAtual);
+    u.Panel_exportarPos->move(698, 252);
+    u.Panel_exportarPos->show();
+    u.Panel_exportarPos->raise();
+    CalcularPosExporta();
+}
+
+// The source's spacing as its numbers stand now; numbers moved later do not change it.
+void TForm_pos::CalcularPosExporta()
+{
+    m_exportSpacing = {};
+    const int b = QuadroDoPremioAtual();
+    if (b < 1 || b > 15)
+        return;
+    int columns[5], rows[5];
+    for (int i = 1; i <= 5; ++i) {
+        columns[i - 1] = numberLabel(b, i, 1)->x();
+        rows[i - 1] = numberLabel(b, 1, i)->y();
+    }
+    m_exportSpacing = exportpositions::measure(columns, rows);
+}
+
+// The target keeps its first column and row and takes the source's spacing; its row is
+// written at once and the panel stays open for another target.
+void TForm_pos::btn_confirmarExportClick()
+{
+    auto& u = *m_ui;
+    const QString chosen = u.CMB_PREMIO_EXP->currentIndex() < 0 ? QString() : u.CMB_PREMIO_EXP->currentText();
+    if (const auto refusal = exportpositions::refusal(chosen, u.LBL_Premio_Exportar->text())) {
+        m::show(*refusal, this);
+        return;
+    }
+    const QString esp = u.ed_espMod2->text();
+    const QString col = u.Ed_col_Mod2->text();
+    int button = 0;
+    for (int n = 1; n <= 15 && !button; ++n)
+        if (prizeCaption(n)->text() == chosen)
+            button = n;
+    m_exportando = true;
+    LBL_PClick(button);
+    m_exportando = false;
+    if (PremioAtual != chosen)
+        return;
+    if (ModoConjNumero == QLatin1String("Linha")) {
+        u.ed_espMod2->setText(esp);
+        u.Ed_col_Mod2->setText(col);
+        botaoSalvarAtivoClick();
+        return;
+    }
+    const auto block = exportpositions::apply(PosColuna[0], PosLinha[0], m_exportSpacing);
+    const int rows = common::layouttable::rowsInUse(m_context.ModeloAtual);
+    for (int i = 0; i < 5; ++i)
+        PosColuna[i] = block.col[i];
+    for (int i = 0; i < std::max(3, rows); ++i)
+        PosLinha[i] = block.row[i];
+    AplicarEdicaoPos = 0;
+    setEditText(u.ED_COL, QString::number(block.col[0]));
+    setEditText(u.ED_LIN, QString::number(block.row[0]));
+    {
+        const QSignalBlocker b1(u.UpDown1), b2(u.UpDown2);
+        u.UpDown1->setValue(block.col[0]);
+        u.UpDown2->setValue(block.row[0]);
+    }
+    AplicarEdicaoPos = 1;
+    m_colRef = block.col[0];
+    m_linRef = block.row[0];
+    Ativa_np1();
+    botaoSalvarAtivoClick();
+    const int b = QuadroDoPremioAtual();
+    QScrollBar* bar = u.ScrollBox1->verticalScrollBar();
+    if (const auto to = exportpositions::scrollTo(block.row[0], numberLabel(b, 1, 1)->height(), bar->value()))
+        bar->setValue(*to);
+    u.CMB_COL->setCurrentIndex(u.CMB_COL->count() - 1);
+    u.CMB_LIN->setCurrentIndex(u.CMB_LIN->count() - 1);
+    PosicaoNomeTipo();
+    u.ED_COL->setFocus();
 }
 
 // Two card pages per sheet: offered for single chance on formats other than A4; a refused
@@ -1468,6 +1560,12 @@ bool TForm_pos::eventFilter(QObject* watched, QEvent* event)
             platform::guarded([this] { RemoverImagem1Click(); }, this);
         else if (watched == u.Label65)
             platform::guarded([this] { BOTAO_IMPRIMIRClick(); }, this);
+    }
+    // The print range takes digits, "-", Backspace, Tab and Enter; other characters are dropped.
+    if (event->type() == QEvent::KeyPress && (watched == u.Edit_DE || watched == u.Edit_ATE)) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty() && !designerkeys::printRangeAccepts(text.at(0)))
+            return true;
     }
     if (watched == u.SH_QUADRO_PONTE || watched == u.SH_VERTICAL ||
         watched == u.SH_COBERTURA_MOVER_LINHAGUIA || watched == u.SH_HORIZONTAL2)

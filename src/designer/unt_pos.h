@@ -2,6 +2,7 @@
 
 #include "common/layoutrow.h"
 #include "designer/designerwidgets.h"
+#include "designer/exportpositions.h"
 #include "designer/printrequest.h"
 #include "generation/generationchoice.h"
 
@@ -150,6 +151,10 @@ public:
     void check_2PClick();
     // F10: the current block back to the starting grid of the page.
     void ReposicionarNoInicio();
+    // F8: the export panel for the current block, which becomes the source.
+    void AbrirExportarPos();
+    void CalcularPosExporta();
+    void btn_confirmarExportClick();
     void UsaroCdigodaAutenticaodaValidao1Click();
     void OcultaronomeAUTdaImpresso1Click();
     void NDigitosClick(int digits);
@@ -208,6 +213,8 @@ private:
     // move ("TD"), kept apart.
     bool m_colUsedLast = false, m_linUsedLast = false;
     int m_colRef = 0, m_linRef = 0;
+    exportpositions::Spacing m_exportSpacing;
+    bool m_exportando = false; // an export is switching to its target
     bool m_closeGenerationWindow = false;
 };
 

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void f10ResetsTheBlock();
     void twoPerSheetBox_data();
     void twoPerSheetBox();
+    void printRangeKeys();
+    void f8ExportsTheSpacing();
 };
 
 // The page a user looks at: a 75x25 single-chance A4 page with five prizes and a
@@ -538,6 +540,74 @@ void TestPos::twoPerSheetBox()
     QCOMPARE(recorder.messages.isEmpty(), kept);
     platform::Settings settings;
     QCOMPARE(settings.readString("USAR_2P"), usar);
+}
+
+// In the print range fields "a" and "," are dropped; digits and "-" are taken.
+void TestPos::printRangeKeys()
+{
+    Fixture f(20, 3);
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    w.BOTAO_IMPRIMIRClick();
+    u->Edit_DE->clear();
+    QTest::keyClicks(u->Edit_DE, "1a,2-3");
+    QCOMPARE(u->Edit_DE->text(), QString("12-3"));
+    u->Edit_ATE->clear();
+    QTest::keyClicks(u->Edit_ATE, "x20");
+    QCOMPARE(u->Edit_ATE->text(), QString("20"));
+}
+
+// F8 on "01" then "02" confirmed: block 2 keeps its first column and row and takes the
+// spacing of block 1; its row is written at once and the panel stays open.
+void TestPos::f8ExportsTheSpacing()
+{
+    Fixture f(20, 3, 1);
+    auto store = f.store();
+    const auto sourceKey = LayoutRowKey::of(3, 1, "A4", 1, 1);
+    const auto targetKey = LayoutRowKey::of(3, 2, "A4", 1, 1);
+    store.update(sourceKey, {{"COL1", 36},
+                             {"COL2", 96},
+                             {"COL3", 156},
+                             {"COL4", 216},
+                             {"COL5", 276},
+                             {"LINHA1", 206},
+                             {"LINHA2", 246},
+                             {"LINHA3", 286},
+                             {"LINHA4", 326}});
+    const auto before = store.require(targetKey);
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    QTest::keyClick(&w, Qt::Key_F8);
+    QVERIFY(u->Panel_exportarPos->isVisible());
+    QCOMPARE(u->LBL_Premio_Exportar->text(), QString("01"));
+    QCOMPARE(u->CMB_PREMIO_EXP->count(), 6);
+    QCOMPARE(u->CMB_PREMIO_EXP->itemText(3), QString("1D"));
+    QCOMPARE(u->CMB_PREMIO_EXP->currentIndex(), -1);
+    w.btn_confirmarExportClick();
+    QCOMPARE(recorder.texts().join("|"), QString("Você deve informar um Prêmio no campo \"PARA O PRÊMIO\""));
+    u->CMB_PREMIO_EXP->setCurrentIndex(0);
+    w.btn_confirmarExportClick();
+    QVERIFY(recorder.texts().last().startsWith("A Exportação de posições/espaçamento deverá ser"));
+    QCOMPARE(w.PremioAtual, QString("01"));
+    u->CMB_PREMIO_EXP->setCurrentIndex(1);
+    w.btn_confirmarExportClick();
+    QCOMPARE(w.PremioAtual, QString("02"));
+    QVERIFY(u->Panel_exportarPos->isVisible());
+    QVERIFY(!w.unsaved());
+    const auto row = store.require(targetKey);
+    QCOMPARE(row.col[0], before.col[0]);
+    QCOMPARE(row.linha[0], before.linha[0]);
+    for (int c = 1; c < 5; ++c)
+        QCOMPARE(row.col[c] - row.col[c - 1], 60);
+    for (int r = 1; r < 4; ++r)
+        QCOMPARE(row.linha[r] - row.linha[r - 1], 40);
+    QCOMPARE(row.linha[4], before.linha[4]);
+    // Another prize button closes the panel.
+    w.LBL_PClick(3);
+    QVERIFY(!u->Panel_exportarPos->isVisible());
 }
 
 QTEST_MAIN(TestPos)
