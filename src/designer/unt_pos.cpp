@@ -256,6 +256,7 @@ void TForm_pos::connectHandlers()
     connect(u.Image61, &QToolButton::clicked, this, g(&TForm_pos::RemoverImagem1Click));
     connect(u.btn_confirmarExport, &QPushButton::clicked, this, g(&TForm_pos::btn_confirmarExportClick));
     connect(u.Img_fecharExportaPos, &QToolButton::clicked, u.Panel_exportarPos, &QWidget::hide);
+    u.img_barra_exporta->installEventFilter(this);
     u.Edit_DE->installEventFilter(this);
     u.Edit_ATE->installEventFilter(this);
     u.Label59->installEventFilter(this);
@@ -1560,6 +1561,27 @@ bool TForm_pos::eventFilter(QObject* watched, QEvent* event)
             platform::guarded([this] { RemoverImagem1Click(); }, this);
         else if (watched == u.Label65)
             platform::guarded([this] { BOTAO_IMPRIMIRClick(); }, this);
+    }
+    // A floating panel follows its bar, the grabbed point staying under the cursor; the
+    // cursor is mapped to the panel's parent before the panel is placed.
+    if (watched == u.img_barra_exporta) {
+        auto* panel = u.Panel_exportarPos;
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            m_panelGrab = u.img_barra_exporta->mapTo(panel, me->position().toPoint());
+            m_arrastandoPainel = true;
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove && m_arrastandoPainel) {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            const QPoint cursor = panel->parentWidget()->mapFromGlobal(me->globalPosition().toPoint());
+            panel->move(designerkeys::panelDragPos(cursor, m_panelGrab));
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_arrastandoPainel = false;
+            return true;
+        }
     }
     // The print range takes digits, "-", Backspace, Tab and Enter; other characters are dropped.
     if (event->type() == QEvent::KeyPress && (watched == u.Edit_DE || watched == u.Edit_ATE)) {

@@ -215,6 +215,8 @@ private:
     int m_colRef = 0, m_linRef = 0;
     exportpositions::Spacing m_exportSpacing;
     bool m_exportando = false; // an export is switching to its target
+    QPoint m_panelGrab;        // where a floating panel's bar was grabbed, in the panel
+    bool m_arrastandoPainel = false;
     bool m_closeGenerationWindow = false;
 };
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -605,6 +606,21 @@ void TestPos::f8ExportsTheSpacing()
     for (int r = 1; r < 4; ++r)
         QCOMPARE(row.linha[r] - row.linha[r - 1], 40);
     QCOMPARE(row.linha[4], before.linha[4]);
+    // Dragged by its bar, the panel moves with the cursor, the grabbed point kept under it.
+    QWidget* bar = u->img_barra_exporta;
+    const QPoint start = u->Panel_exportarPos->pos();
+    const QPoint grab(40, 8);
+    QMouseEvent press(QEvent::MouseButtonPress, grab, bar->mapToGlobal(grab), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    const QPoint to = grab + QPoint(-100, 30);
+    QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+    QCOMPARE(u->Panel_exportarPos->pos(), start + QPoint(-100, 30));
     // Another prize button closes the panel.
     w.LBL_PClick(3);
     QVERIFY(!u->Panel_exportarPos->isVisible());
