@@ -753,6 +753,21 @@ void TForm_pos::loadCardLevel(const LayoutRow& first)
     u.Cartela_cab->adjustSize();
     u.Cartela_rod->adjustSize();
     Ativa_cab_rod();
+    // The total of cards in play, after the top card number when the page uses it.
+    const bool total = first.usaTotalPrep == QLatin1String("S");
+    u.Cartela_TotalPrep->setVisible(total);
+    if (total) {
+        const int size = totalconference::chosenFontSize(QString::number(first.tamFontTotalPrep), 14);
+        QFont f = u.Cartela_TotalPrep->font();
+        f.setPointSize(size);
+        u.Cartela_TotalPrep->setFont(f);
+        u.Cartela_TotalPrep->adjustSize();
+        const QFont cab = u.Cartela_cab->font();
+        const int cabPoints = cab.pointSize() > 0 ? cab.pointSize() : cab.pixelSize() * 72 / 96;
+        AjusteTopoTotalPrep = quint8(totalconference::ajusteTopoTotalPrep(cabPoints, size));
+        u.Cartela_TotalPrep->move(
+            totalconference::totalLabelPos(u.Cartela_cab->geometry(), AjusteTopoTotalPrep));
+    }
 }
 
 void TForm_pos::LBL_PClick(int n)

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void twoPerSheetBox();
     void printRangeKeys();
     void f8ExportsTheSpacing();
+    void totalLabelFollowsTheCardNumber();
 };
 
 // The page a user looks at: a 75x25 single-chance A4 page with five prizes and a
@@ -624,6 +625,23 @@ void TestPos::f8ExportsTheSpacing()
     // Another prize button closes the panel.
     w.LBL_PClick(3);
     QVERIFY(!u->Panel_exportarPos->isVisible());
+}
+
+// A page that uses the total shows it right after the top card number, 5 pixels lower when
+// the card number is 3 points or more larger.
+void TestPos::totalLabelFollowsTheCardNumber()
+{
+    Fixture f(25, 5);
+    f.store().update(LayoutRowKey::firstRow(5, "A4", 0),
+                     {{"UsaTotalPrep", "S"}, {"TamFontTotalPrep", 16}, {"TFONTE", 20}});
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    QVERIFY(u->Cartela_TotalPrep->isVisible());
+    QCOMPARE(u->Cartela_TotalPrep->font().pointSize(), 16);
+    QCOMPARE(w.AjusteTopoTotalPrep, quint8(5));
+    QCOMPARE(u->Cartela_TotalPrep->pos(),
+             QPoint(u->Cartela_cab->x() + u->Cartela_cab->width(), u->Cartela_cab->y() + 5));
 }
 
 QTEST_MAIN(TestPos)
