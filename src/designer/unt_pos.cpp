@@ -3,12 +3,14 @@
 #include "common/usererror.h"
 #include "data/table.h"
 #include "designer/background.h"
+#include "designer/designerkeys.h"
 #include "designer/designersettings.h"
 #include "designer/layoutoffsets.h"
 #include "designer/layoutstore.h"
 #include "designer/numberlabels.h"
 #include "designer/pagegeometry.h"
 #include "designer/prizecodes.h"
+#include "designer/totalconference.h"
 #include "platform/messages.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
@@ -20,6 +22,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -251,6 +254,11 @@ void TForm_pos::connectHandlers()
     connect(u.Image62, &QToolButton::clicked, u.Panel_obterImagem, &QWidget::hide);
     connect(u.Image54, &QToolButton::clicked, this, g(&TForm_pos::ObterImagem1Click));
     connect(u.Image61, &QToolButton::clicked, this, g(&TForm_pos::RemoverImagem1Click));
+    connect(u.btn_confirmarExport, &QPushButton::clicked, this, g(&TForm_pos::btn_confirmarExportClick));
+    connect(u.Img_fecharExportaPos, &QToolButton::clicked, u.Panel_exportarPos, &QWidget::hide);
+    u.img_barra_exporta->installEventFilter(this);
+    u.Edit_DE->installEventFilter(this);
+    u.Edit_ATE->installEventFilter(this);
     u.Label59->installEventFilter(this);
     u.Label60->installEventFilter(this);
     u.Label65->installEventFilter(this);
@@ -284,6 +292,8 @@ void TForm_pos::connectHandlers()
         {u.UpDown5, u.Ed_col_Mod2}, {u.UpDown7, u.Ed_Linha_Mod2}, {u.Up_modEspMod2, u.ed_espMod2}};
     for (const auto& [spin, edit] : mod2)
         connect(spin, &QSpinBox::valueChanged, this, [e = edit](int v) { e->setText(QString::number(v)); });
+    // Acts on every change of the box, by mouse or keyboard.
+    connect(u.check_2P, &QCheckBox::toggled, this, g(&TForm_pos::check_2PClick));
     connect(u.RadioButton10, &QRadioButton::clicked, this,
             [this] { platform::guarded([this] { RadioButtonModoMouseUp(QStringLiteral("Bloco")); }, this); });
     connect(u.RadioButton9, &QRadioButton::clicked, this,
@@ -706,8 +716,10 @@ void TForm_pos::ProcessarConjPremios()
             w->setEnabled(true);
     }
     if (RegistroPos)
-        Usa2PaginasPorFolha =
-            designersettings::usa2PaginasPorFolha(*RegistroPos, TotalPremios, m_context.FormatoAtual) ? 1 : 0;
+        Usa2PaginasPorFolha = totalconference::restoreTwoPerSheet(
+                                  *RegistroPos, TotalPremios, m_context.FormatoAtual, m_context.choice.chance)
+                                  ? 1
+                                  : 0;
     PosicaoNomeTipo();
 }
 
@@ -741,6 +753,21 @@ void TForm_pos::loadCardLevel(const LayoutRow& first)
     u.Cartela_cab->adjustSize();
     u.Cartela_rod->adjustSize();
     Ativa_cab_rod();
+    // The total of cards in play, after the top card number when the page uses it.
+    const bool total = first.usaTotalPrep == QLatin1String("S");
+    u.Cartela_TotalPrep->setVisible(total);
+    if (total) {
+        const int size = totalconference::chosenFontSize(QString::number(first.tamFontTotalPrep), 14);
+        QFont f = u.Cartela_TotalPrep->font();
+        f.setPointSize(size);
+        u.Cartela_TotalPrep->setFont(f);
+        u.Cartela_TotalPrep->adjustSize();
+        const QFont cab = u.Cartela_cab->font();
+        const int cabPoints = cab.pointSize() > 0 ? cab.pointSize() : cab.pixelSize() * 72 / 96;
+        AjusteTopoTotalPrep = quint8(totalconference::ajusteTopoTotalPrep(cabPoints, size));
+        u.Cartela_TotalPrep->move(
+            totalconference::totalLabelPos(u.Cartela_cab->geometry(), AjusteTopoTotalPrep));
+    }
 }
 
 void TForm_pos::LBL_PClick(int n)
@@ -749,6 +776,8 @@ void TForm_pos::LBL_PClick(int n)
     if (caption->cursor().shape() == Qt::ArrowCursor)
         return;
     SalvarPendentes();
+    if (!m_exportando)
+        m_ui->Panel_exportarPos->hide();
     PremioAtual = caption->text();
     AtivarConjPremio(TotalPremios, m_context.choice.chance + 1, PremioAtual);
     ProcessarConjPremios();
@@ -1272,8 +1301,161 @@ void TForm_pos::BOTAO_IMPRIMIRClick()
     u.Panel_impre_pos->raise();
     u.check_NaoValid->setChecked(false);
     SalvarPendentes();
-    if (Usa2PaginasPorFolha == 1)
+    if (Usa2PaginasPorFolha == 1) {
+        const QSignalBlocker quiet(u.check_2P);
         u.check_2P->setChecked(true);
+    }
+}
+
+// The window's function keys count whatever the modifiers; the key goes on afterwards.
+void TForm_pos::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F10)
+        platform::guarded([this] { ReposicionarNoInicio(); }, this);
+    else if (event->key() == Qt::Key_F8)
+        platform::guarded([this] { AbrirExportarPos(); }, this);
+    QDialog::keyPressEvent(event);
+}
+
+void TForm_pos::ReposicionarNoInicio()
+{
+    auto& u = *m_ui;
+    const auto grid = designerkeys::startGrid(m_context.ModeloAtual);
+    u.CMB_COL->setCurrentIndex(u.CMB_COL->count() - 1);
+    u.CMB_LIN->setCurrentIndex(u.CMB_LIN->count() - 1);
+    u.shp_quadroC2->hide();
+    {
+        // The fields show the first column and row; the block is placed from the grid below.
+        const quint8 apply = AplicarEdicaoPos;
+        AplicarEdicaoPos = 0;
+        setEditText(u.ED_COL, QStringLiteral("18"));
+        setEditText(u.ED_LIN, QStringLiteral("18"));
+        const QSignalBlocker b1(u.UpDown1), b2(u.UpDown2);
+        u.UpDown1->setValue(18);
+        u.UpDown2->setValue(18);
+        AplicarEdicaoPos = apply;
+    }
+    for (int c = 0; c < 5; ++c)
+        PosColuna[c] = grid.columns.at(c);
+    for (int r = 0; r < int(grid.rows.size()); ++r)
+        PosLinha[r] = grid.rows.at(r);
+    const auto chooser = designerkeys::startChooser();
+    m_colRef = chooser.reference;
+    m_linRef = chooser.reference;
+    u.ScrollBox1->verticalScrollBar()->setValue(0);
+    CorAntesRealce = colourOf(u.ColorBox1);
+    QuadroRealcado = quint8(QuadroDoPremioAtual());
+    Ativar_cor_col(QuadroRealcado);
+    marcarAlterado();
+    Ativa_np1();
+    PosicaoNomeTipo();
+    m::showMessage(
+        QStringLiteral("Numeros reposicionados no Inicio da Página de Montagem. Verifique e volte a "
+                       "ajustar como Desejar"),
+        this);
+}
+
+void TForm_pos::AbrirExportarPos()
+{
+    auto& u = *m_ui;
+    u.CMB_PREMIO_EXP->clear();
+    u.CMB_PREMIO_EXP->addItems(exportpositions::targets(m_context.choice.chance, TotalPremios));
+    u.CMB_PREMIO_EXP->setCurrentIndex(-1);
+    u.LBL_Premio_Exportar->setText(PremioAtual);
+    u.Panel_exportarPos->move(698, 252);
+    u.Panel_exportarPos->show();
+    u.Panel_exportarPos->raise();
+    CalcularPosExporta();
+}
+
+// The source's spacing as its numbers stand now; numbers moved later do not change it.
+void TForm_pos::CalcularPosExporta()
+{
+    m_exportSpacing = {};
+    const int b = QuadroDoPremioAtual();
+    if (b < 1 || b > 15)
+        return;
+    int columns[5], rows[5];
+    for (int i = 1; i <= 5; ++i) {
+        columns[i - 1] = numberLabel(b, i, 1)->x();
+        rows[i - 1] = numberLabel(b, 1, i)->y();
+    }
+    m_exportSpacing = exportpositions::measure(columns, rows);
+}
+
+// The target keeps its first column and row and takes the source's spacing; its row is
+// written at once and the panel stays open for another target.
+void TForm_pos::btn_confirmarExportClick()
+{
+    auto& u = *m_ui;
+    const QString chosen = u.CMB_PREMIO_EXP->currentIndex() < 0 ? QString() : u.CMB_PREMIO_EXP->currentText();
+    if (const auto refusal = exportpositions::refusal(chosen, u.LBL_Premio_Exportar->text())) {
+        m::show(*refusal, this);
+        return;
+    }
+    const QString esp = u.ed_espMod2->text();
+    const QString col = u.Ed_col_Mod2->text();
+    int button = 0;
+    for (int n = 1; n <= 15 && !button; ++n)
+        if (prizeCaption(n)->text() == chosen)
+            button = n;
+    m_exportando = true;
+    LBL_PClick(button);
+    m_exportando = false;
+    if (PremioAtual != chosen)
+        return;
+    if (ModoConjNumero == QLatin1String("Linha")) {
+        u.ed_espMod2->setText(esp);
+        u.Ed_col_Mod2->setText(col);
+        botaoSalvarAtivoClick();
+        return;
+    }
+    const auto block = exportpositions::apply(PosColuna[0], PosLinha[0], m_exportSpacing);
+    const int rows = common::layouttable::rowsInUse(m_context.ModeloAtual);
+    for (int i = 0; i < 5; ++i)
+        PosColuna[i] = block.col[i];
+    for (int i = 0; i < std::max(3, rows); ++i)
+        PosLinha[i] = block.row[i];
+    AplicarEdicaoPos = 0;
+    setEditText(u.ED_COL, QString::number(block.col[0]));
+    setEditText(u.ED_LIN, QString::number(block.row[0]));
+    {
+        const QSignalBlocker b1(u.UpDown1), b2(u.UpDown2);
+        u.UpDown1->setValue(block.col[0]);
+        u.UpDown2->setValue(block.row[0]);
+    }
+    AplicarEdicaoPos = 1;
+    m_colRef = block.col[0];
+    m_linRef = block.row[0];
+    Ativa_np1();
+    botaoSalvarAtivoClick();
+    const int b = QuadroDoPremioAtual();
+    QScrollBar* bar = u.ScrollBox1->verticalScrollBar();
+    if (const auto to = exportpositions::scrollTo(block.row[0], numberLabel(b, 1, 1)->height(), bar->value()))
+        bar->setValue(*to);
+    u.CMB_COL->setCurrentIndex(u.CMB_COL->count() - 1);
+    u.CMB_LIN->setCurrentIndex(u.CMB_LIN->count() - 1);
+    PosicaoNomeTipo();
+    u.ED_COL->setFocus();
+}
+
+// Two card pages per sheet: offered for single chance on formats other than A4; a refused
+// tick is undone and explained.
+void TForm_pos::check_2PClick()
+{
+    auto& u = *m_ui;
+    const auto choice = totalconference::decideTwoPerSheet(m_context.choice.chance, m_context.FormatoAtual,
+                                                           u.check_2P->isChecked(), TotalPremios);
+    Usa2PaginasPorFolha = choice.flag ? 1 : 0;
+    if (RegistroPos)
+        totalconference::storeTwoPerSheet(*RegistroPos, choice);
+    if (!choice.message.isEmpty()) {
+        {
+            const QSignalBlocker quiet(u.check_2P);
+            u.check_2P->setChecked(false);
+        }
+        m::show(choice.message, this);
+    }
 }
 
 void TForm_pos::Img_botaoImprimirClick()
@@ -1282,6 +1464,13 @@ void TForm_pos::Img_botaoImprimirClick()
     if (const auto notice =
             checkPrintRange(u.Edit_DE->text(), u.Edit_ATE->text(), m_context.choice.totalCart)) {
         m::showMessage(notice->text, this);
+        return;
+    }
+    // Two pages per sheet would print the first grid only with double and triple chance.
+    const auto refusal = totalconference::twoPerSheetPrintRefusal(
+        m_context.choice.chance, u.check_2P->isChecked() || Usa2PaginasPorFolha == 1);
+    if (!refusal.isEmpty()) {
+        m::show(refusal, this);
         return;
     }
     SalvarPendentes();
@@ -1387,6 +1576,33 @@ bool TForm_pos::eventFilter(QObject* watched, QEvent* event)
             platform::guarded([this] { RemoverImagem1Click(); }, this);
         else if (watched == u.Label65)
             platform::guarded([this] { BOTAO_IMPRIMIRClick(); }, this);
+    }
+    // A floating panel follows its bar, the grabbed point staying under the cursor; the
+    // cursor is mapped to the panel's parent before the panel is placed.
+    if (watched == u.img_barra_exporta) {
+        auto* panel = u.Panel_exportarPos;
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            m_panelGrab = u.img_barra_exporta->mapTo(panel, me->position().toPoint());
+            m_arrastandoPainel = true;
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove && m_arrastandoPainel) {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            const QPoint cursor = panel->parentWidget()->mapFromGlobal(me->globalPosition().toPoint());
+            panel->move(designerkeys::panelDragPos(cursor, m_panelGrab));
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_arrastandoPainel = false;
+            return true;
+        }
+    }
+    // The print range takes digits, "-", Backspace, Tab and Enter; other characters are dropped.
+    if (event->type() == QEvent::KeyPress && (watched == u.Edit_DE || watched == u.Edit_ATE)) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty() && !designerkeys::printRangeAccepts(text.at(0)))
+            return true;
     }
     if (watched == u.SH_QUADRO_PONTE || watched == u.SH_VERTICAL ||
         watched == u.SH_COBERTURA_MOVER_LINHAGUIA || watched == u.SH_HORIZONTAL2)

@@ -2,6 +2,7 @@
 
 #include "common/layoutrow.h"
 #include "designer/designerwidgets.h"
+#include "designer/exportpositions.h"
 #include "designer/printrequest.h"
 #include "generation/generationchoice.h"
 
@@ -148,6 +149,12 @@ public:
     // Settings of the options menu.
     void RadioButtonModoMouseUp(const QString& modo);
     void check_2PClick();
+    // F10: the current block back to the starting grid of the page.
+    void ReposicionarNoInicio();
+    // F8: the export panel for the current block, which becomes the source.
+    void AbrirExportarPos();
+    void CalcularPosExporta();
+    void btn_confirmarExportClick();
     void UsaroCdigodaAutenticaodaValidao1Click();
     void OcultaronomeAUTdaImpresso1Click();
     void NDigitosClick(int digits);
@@ -168,6 +175,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -205,6 +213,10 @@ private:
     // move ("TD"), kept apart.
     bool m_colUsedLast = false, m_linUsedLast = false;
     int m_colRef = 0, m_linRef = 0;
+    exportpositions::Spacing m_exportSpacing;
+    bool m_exportando = false; // an export is switching to its target
+    QPoint m_panelGrab;        // where a floating panel's bar was grabbed, in the panel
+    bool m_arrastandoPainel = false;
     bool m_closeGenerationWindow = false;
 };
 

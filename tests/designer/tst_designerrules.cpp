@@ -2,6 +2,7 @@
 #include "designer/layoutoffsets.h"
 #include "designer/numberlabels.h"
 #include "designer/prizecodes.h"
+#include "designer/samplearrangement.h"
 
 #include <QTest>
 
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void blockLayout();
     void linhaLayout_data();
     void linhaLayout();
+    void frameSpan_data();
+    void frameSpan();
 };
 
 void TestDesignerRules::prizeCode_data()
@@ -286,6 +289,60 @@ void TestDesignerRules::linhaLayout()
         }
         QCOMPARE(centre, below);
     }
+}
+
+void TestDesignerRules::frameSpan_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("columnLast");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<bool>("rowLast");
+    QTest::addColumn<bool>("laid");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("75x20 block 7 column G-4")
+        << 20 << 7 << "G-4" << true << "1" << false << true << "LBL7_C4_1"
+        << "LBL7_C4_4";
+    QTest::newRow("75x24 row 3 across the centre")
+        << 24 << 1 << "B-1" << false << "3" << true << true << "LBL_C1_3"
+        << "LBL_C5_3";
+    QTest::newRow("60x10 column O-5") << 10 << 2 << "O-5" << true << "1" << false << true << "LBL2_C5_1"
+                                      << "LBL2_C5_2";
+    QTest::newRow("75x25 column N-3") << 25 << 15 << "N-3" << true << "2" << false << true << "LBL15_C3_1"
+                                      << "LBL15_C3_5";
+    QTest::newRow("column TD lays nothing") << 20 << 1 << "TD" << true << "2" << false << false << ""
+                                            << "";
+    QTest::newRow("row TD lays nothing") << 20 << 1 << "B-1" << true << "TD" << false << false << ""
+                                         << "";
+    QTest::newRow("block out of range") << 20 << 16 << "B-1" << true << "1" << false << false << ""
+                                        << "";
+    QTest::newRow("no chooser chosen") << 20 << 1 << "B-1" << false << "1" << false << false << ""
+                                       << "";
+    QTest::newRow("no item") << 20 << 1 << "" << true << "" << false << false << ""
+                             << "";
+}
+
+void TestDesignerRules::frameSpan()
+{
+    QFETCH(int, model);
+    QFETCH(int, block);
+    QFETCH(QString, column);
+    QFETCH(bool, columnLast);
+    QFETCH(QString, row);
+    QFETCH(bool, rowLast);
+    QFETCH(bool, laid);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    const auto span = samplearrangement::frameSpan(model, block, {column, columnLast, 0}, {row, rowLast, 0});
+    QCOMPARE(span.has_value(), laid);
+    if (!span)
+        return;
+    QCOMPARE(numberlabels::labelName(block, span->firstColumn, span->firstRow), first);
+    QCOMPARE(numberlabels::labelName(block, span->lastColumn, span->lastRow), last);
+    // The handle spans the two labels, 6 pixels short at the bottom.
+    QCOMPARE(numberlabels::handleRect({18, 18}, {18, 126}), QRect(18, 18, 30, 132));
 }
 
 QTEST_GUILESS_MAIN(TestDesignerRules)

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +85,12 @@ private Q_SLOTS:
     void linhaArrangement();
     void printHandsTheRequestOver();
     void colourOfCardNumbersSavesAtOnce();
+    void f10ResetsTheBlock();
+    void twoPerSheetBox_data();
+    void twoPerSheetBox();
+    void printRangeKeys();
+    void f8ExportsTheSpacing();
+    void totalLabelFollowsTheCardNumber();
 };
 
 // The page a user looks at: a 75x25 single-chance A4 page with five prizes and a
@@ -474,6 +481,167 @@ void TestPos::colourOfCardNumbersSavesAtOnce()
     testsupport::MessageRecorder recorder;
     recorder.answers << false;
     w.close();
+}
+
+// F10 puts the block on the starting grid with both choosers on "TD"; nothing is written
+// until the next save.
+void TestPos::f10ResetsTheBlock()
+{
+    Fixture f(20, 3);
+    const auto key = LayoutRowKey::of(3, 1, "A4", 0, 1);
+    const int col2Before = f.store().require(key).col[1];
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    QTest::keyClick(&w, Qt::Key_F10);
+    QCOMPARE(recorder.texts().join("|"),
+             QString("Numeros reposicionados no Inicio da Página de Montagem. Verifique e "
+                     "volte a ajustar como Desejar"));
+    QCOMPARE(u->CMB_COL->currentText(), QString("TD"));
+    QCOMPARE(u->CMB_LIN->currentText(), QString("TD"));
+    QCOMPARE(u->ED_COL->text(), QString("18"));
+    QCOMPARE(QList<int>(w.PosColuna, w.PosColuna + 5), (QList<int>{18, 64, 100, 136, 172}));
+    QCOMPARE(QList<int>(w.PosLinha, w.PosLinha + 4), (QList<int>{18, 54, 90, 126}));
+    QCOMPARE(w.numberLabel(1, 2, 3)->pos(), QPoint(64, 90));
+    // A following change of ED_COL to 19 moves every column by one pixel.
+    u->ED_COL->setText("19");
+    QCOMPARE(QList<int>(w.PosColuna, w.PosColuna + 5), (QList<int>{19, 65, 101, 137, 173}));
+    QVERIFY(w.unsaved());
+    QCOMPARE(f.store().require(key).col[1], col2Before);
+}
+
+void TestPos::twoPerSheetBox_data()
+{
+    QTest::addColumn<int>("chance");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("usar");
+    QTest::newRow("single A5") << 0 << "A5" << true << "S";
+    QTest::newRow("single A4 refused") << 0 << "A4" << false << "";
+    QTest::newRow("double A5 refused") << 1 << "A5" << false << "";
+}
+
+// The box acts on its change, so a keyboard toggle sets the flag as a click does.
+void TestPos::twoPerSheetBox()
+{
+    QFETCH(int, chance);
+    QFETCH(QString, format);
+    QFETCH(bool, kept);
+    QFETCH(QString, usar);
+    Fixture f(20, 3, chance, format);
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    w.BOTAO_IMPRIMIRClick();
+    u->check_2P->setFocus();
+    QTest::keyClick(u->check_2P, Qt::Key_Space);
+    QCOMPARE(u->check_2P->isChecked(), kept);
+    QCOMPARE(w.Usa2PaginasPorFolha, quint8(kept ? 1 : 0));
+    QCOMPARE(recorder.messages.isEmpty(), kept);
+    platform::Settings settings;
+    QCOMPARE(settings.readString("USAR_2P"), usar);
+}
+
+// In the print range fields "a" and "," are dropped; digits and "-" are taken.
+void TestPos::printRangeKeys()
+{
+    Fixture f(20, 3);
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    w.BOTAO_IMPRIMIRClick();
+    u->Edit_DE->clear();
+    QTest::keyClicks(u->Edit_DE, "1a,2-3");
+    QCOMPARE(u->Edit_DE->text(), QString("12-3"));
+    u->Edit_ATE->clear();
+    QTest::keyClicks(u->Edit_ATE, "x20");
+    QCOMPARE(u->Edit_ATE->text(), QString("20"));
+}
+
+// F8 on "01" then "02" confirmed: block 2 keeps its first column and row and takes the
+// spacing of block 1; its row is written at once and the panel stays open.
+void TestPos::f8ExportsTheSpacing()
+{
+    Fixture f(20, 3, 1);
+    auto store = f.store();
+    const auto sourceKey = LayoutRowKey::of(3, 1, "A4", 1, 1);
+    const auto targetKey = LayoutRowKey::of(3, 2, "A4", 1, 1);
+    store.update(sourceKey, {{"COL1", 36},
+                             {"COL2", 96},
+                             {"COL3", 156},
+                             {"COL4", 216},
+                             {"COL5", 276},
+                             {"LINHA1", 206},
+                             {"LINHA2", 246},
+                             {"LINHA3", 286},
+                             {"LINHA4", 326}});
+    const auto before = store.require(targetKey);
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    QTest::keyClick(&w, Qt::Key_F8);
+    QVERIFY(u->Panel_exportarPos->isVisible());
+    QCOMPARE(u->LBL_Premio_Exportar->text(), QString("01"));
+    QCOMPARE(u->CMB_PREMIO_EXP->count(), 6);
+    QCOMPARE(u->CMB_PREMIO_EXP->itemText(3), QString("1D"));
+    QCOMPARE(u->CMB_PREMIO_EXP->currentIndex(), -1);
+    w.btn_confirmarExportClick();
+    QCOMPARE(recorder.texts().join("|"), QString("Você deve informar um Prêmio no campo \"PARA O PRÊMIO\""));
+    u->CMB_PREMIO_EXP->setCurrentIndex(0);
+    w.btn_confirmarExportClick();
+    QVERIFY(recorder.texts().last().startsWith("A Exportação de posições/espaçamento deverá ser"));
+    QCOMPARE(w.PremioAtual, QString("01"));
+    u->CMB_PREMIO_EXP->setCurrentIndex(1);
+    w.btn_confirmarExportClick();
+    QCOMPARE(w.PremioAtual, QString("02"));
+    QVERIFY(u->Panel_exportarPos->isVisible());
+    QVERIFY(!w.unsaved());
+    const auto row = store.require(targetKey);
+    QCOMPARE(row.col[0], before.col[0]);
+    QCOMPARE(row.linha[0], before.linha[0]);
+    for (int c = 1; c < 5; ++c)
+        QCOMPARE(row.col[c] - row.col[c - 1], 60);
+    for (int r = 1; r < 4; ++r)
+        QCOMPARE(row.linha[r] - row.linha[r - 1], 40);
+    QCOMPARE(row.linha[4], before.linha[4]);
+    // Dragged by its bar, the panel moves with the cursor, the grabbed point kept under it.
+    QWidget* bar = u->img_barra_exporta;
+    const QPoint start = u->Panel_exportarPos->pos();
+    const QPoint grab(40, 8);
+    QMouseEvent press(QEvent::MouseButtonPress, grab, bar->mapToGlobal(grab), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    const QPoint to = grab + QPoint(-100, 30);
+    QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+    QCOMPARE(u->Panel_exportarPos->pos(), start + QPoint(-100, 30));
+    // Another prize button closes the panel.
+    w.LBL_PClick(3);
+    QVERIFY(!u->Panel_exportarPos->isVisible());
+}
+
+// A page that uses the total shows it right after the top card number, 5 pixels lower when
+// the card number is 3 points or more larger.
+void TestPos::totalLabelFollowsTheCardNumber()
+{
+    Fixture f(25, 5);
+    f.store().update(LayoutRowKey::firstRow(5, "A4", 0),
+                     {{"UsaTotalPrep", "S"}, {"TamFontTotalPrep", 16}, {"TFONTE", 20}});
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    QVERIFY(u->Cartela_TotalPrep->isVisible());
+    QCOMPARE(u->Cartela_TotalPrep->font().pointSize(), 16);
+    QCOMPARE(w.AjusteTopoTotalPrep, quint8(5));
+    QCOMPARE(u->Cartela_TotalPrep->pos(),
+             QPoint(u->Cartela_cab->x() + u->Cartela_cab->width(), u->Cartela_cab->y() + 5));
 }
 
 QTEST_MAIN(TestPos)
