@@ -8,6 +8,7 @@
 #include "platform/application.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
+#include "printing/freeprintpreview.h"
 #include "printing/unt_form_impr_pos.h"
 #include "printing/unt_form_impr_pos10.h"
 #include "printing/unt_form_impr_pos15.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     new printing::TForm_impr_pos25(&owner);
     splash->setProgress(45);
     new printing::TForm_impr_pos10(&owner);
+    printing::registerFreePrintHandlers();
     splash->setProgress(50);
     new generation::TFORM_IMP_MOD_A4C1(&owner);
     splash->setProgress(60);

@@ -6,10 +6,15 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <functional>
 #include <optional>
+
+namespace data {
+class Database;
+}
 
 namespace designer {
 
@@ -44,6 +49,9 @@ struct PrintRequest
     int ate = 0;
     bool naoValid = false;  // check_NaoValid: leave validated cards out
     bool imageMode = false; // ModoGerarImagem: lay out without a preview
+
+    // The event database whose card table the print reads (the model's own table).
+    QPointer<data::Database> database;
 
     // The layout row of a key; empty when the table has no such row.
     std::function<std::optional<common::LayoutRow>(const common::LayoutRowKey&)> row;

@@ -1517,6 +1517,7 @@ PrintRequest TForm_pos::printRequest() const
     r.ate = wholeOr(u.Edit_ATE->text(), 0);
     r.naoValid = u.check_NaoValid->isChecked();
     r.imageMode = ModoGerarImagem == 1;
+    r.database = m_context.database;
     // The lookup opens the table of its own, so the request stays usable after the designer.
     r.row = [db = QPointer<data::Database>(m_context.database),
              file = tab_pos->tableName()](const LayoutRowKey& key) -> std::optional<LayoutRow> {

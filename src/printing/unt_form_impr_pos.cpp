@@ -4,7 +4,7 @@ namespace printing {
 
 TForm_impr_pos* Form_impr_pos = nullptr;
 
-TForm_impr_pos::TForm_impr_pos(QObject* parent) : QObject(parent)
+TForm_impr_pos::TForm_impr_pos(QObject* parent) : QObject(parent), engine(FreeFormConfig::of(20))
 {
     setObjectName(QStringLiteral("Form_impr_pos"));
     Form_impr_pos = this;

@@ -7,7 +7,8 @@ namespace printing {
 
 TForm_impr_pos10* Form_impr_pos10 = nullptr;
 
-TForm_impr_pos10::TForm_impr_pos10(QObject* parent) : QObject(parent), QRP_MINE_1P_SN(mine1PSnReport())
+TForm_impr_pos10::TForm_impr_pos10(QObject* parent)
+    : QObject(parent), engine(FreeFormConfig::of(10)), QRP_MINE_1P_SN(mine1PSnReport())
 {
     setObjectName(QStringLiteral("Form_impr_pos10"));
     Form_impr_pos10 = this;

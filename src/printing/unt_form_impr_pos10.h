@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/freeprint.h"
 #include "report/report.h"
 
 #include <QObject>
@@ -19,6 +20,10 @@ class TForm_impr_pos10 : public QObject
 public:
     explicit TForm_impr_pos10(QObject* parent = nullptr);
     ~TForm_impr_pos10() override;
+
+    // The free-layout print engine of this model: its reports, the frame switch and the
+    // print run (the designer's print reaches it through registerFreePrintHandlers).
+    FreeLayoutPrinter engine;
 
     // The four-in-one numbers-only sheet. It lives with the form, so the stub switch
     // (`QRDB_NUM_CANHOTO`, `CJVQrDbBarCode1`) keeps its setting between prints.

@@ -4,7 +4,7 @@ namespace printing {
 
 TForm_impr_pos15* Form_impr_pos15 = nullptr;
 
-TForm_impr_pos15::TForm_impr_pos15(QObject* parent) : QObject(parent)
+TForm_impr_pos15::TForm_impr_pos15(QObject* parent) : QObject(parent), engine(FreeFormConfig::of(15))
 {
     setObjectName(QStringLiteral("Form_impr_pos15"));
     Form_impr_pos15 = this;

@@ -1,0 +1,120 @@
+// Prints prepared 75x20 cards one per sheet through the free-layout engine with every
+// element on (15 blocks, card numbers, both barcodes, QR code, authentication code, total
+// label, conference line) to PDF, then renders the same cards as card images, and prints
+// how fast both went.
+// Usage: bench_freeprint [cards]
+
+#include "common/cardmodel.h"
+#include "common/cardtable.h"
+#include "printing/freeprint.h"
+#include "report/output.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using common::LayoutRow;
+using common::LayoutRowKey;
+
+namespace {
+
+LayoutRow row(const LayoutRowKey& key)
+{
+    LayoutRow r;
+    r.key = key;
+    r.fonte = 16;
+    r.cor = 0x0000FF;
+    const int k = key.premio - 1;
+    for (int c = 0; c < 5; ++c)
+        r.col[c] = 30 + (k % 3) * 250 + c * 40;
+    for (int l = 0; l < 5; ++l)
+        r.linha[l] = 160 + (k / 3) * 170 + l * 36;
+    r.cabCol = 100;
+    r.cabLin = 40;
+    r.rodCol = 100;
+    r.rodLin = 1040;
+    r.tfonte = 22;
+    r.tfonte2 = 16;
+    r.usaTotalPrep = QStringLiteral("S");
+    r.tamFontTotalPrep = 12;
+    r.nbarra1 = 30;
+    r.codbarra1Col = 400;
+    r.codbarra1Lin = 40;
+    r.nbarra2 = 30;
+    r.codbarra2Col = 400;
+    r.codbarra2Lin = 1040;
+    r.tipoSeg = QStringLiteral("Q");
+    r.qrvCsCol = 620;
+    r.qrvCsLin = 30;
+    r.tamQrv = 85;
+    r.autDigCol = 300;
+    r.autDigLin = 100;
+    r.tipoLinha = 1;
+    r.posCT = 1080;
+    r.posLL = 40;
+    r.dl = 34;
+    r.fonteConf = 12;
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
+
+    designer::PrintRequest request;
+    request.modelNumbers = 20;
+    request.choice.chance = 0;
+    request.choice.format = QStringLiteral("A4");
+    request.choice.disposition = 0;
+    request.choice.totalCart = QString::number(count);
+    request.formato = QStringLiteral("A4");
+    request.totalPremios = 15;
+    request.numQuadros = 15;
+    request.modoConjNumero = QStringLiteral("Bloco");
+    request.cartelaCab = QRect(100, 34, 150, 41);
+    request.totalCaption = QStringLiteral("/0000");
+    request.autVisible = true;
+    request.autCaption = QStringLiteral("Aut");
+    request.row = [](const LayoutRowKey& key) -> std::optional<LayoutRow> { return row(key); };
+
+    report::RowDataSet cards;
+    for (int n = 1; n <= count; ++n) {
+        QVariantMap card;
+        card.insert(QStringLiteral("Cartela"), n);
+        card.insert(QStringLiteral("Cod_barra"), common::cardtable::codBarra(n));
+        card.insert(QStringLiteral("QRV"), QStringLiteral("CS%1").arg(n, 8, 10, QLatin1Char('0')));
+        card.insert(QStringLiteral("AutDigital"), QStringLiteral("A%1").arg(n));
+        for (int m = 1; m <= 20; ++m)
+            card.insert(common::CardModel::slotField(m, 1), ((m - 1) / 4) * 15 + (m - 1) % 4 * 3 + 1 + n % 3);
+        cards.append(card);
+    }
+
+    QTemporaryDir dir;
+    printing::FreeLayoutPrinter printer(printing::FreeFormConfig::of(20));
+    QElapsedTimer timer;
+    timer.start();
+    printer.resetToDesign();
+    printer.Exibir_quadros(request, true, 15);
+    const report::PreparedReport prepared = printer.Imprimir_cart(request, 15, cards);
+    const qint64 prepareMs = timer.elapsed();
+    report::writePdf(prepared, dir.filePath(QStringLiteral("cards.pdf")));
+    const qint64 pdfMs = timer.elapsed();
+    std::printf("one per sheet: %d cards, %d pages, laid out and prepared in %lld ms, with the PDF %lld ms "
+                "(target under 2000 ms)\n",
+                count, int(prepared.pages.size()), prepareMs, pdfMs);
+
+    request.imageMode = true;
+    timer.restart();
+    const report::PreparedReport images = printer.Imprimir_cart(request, 15, cards);
+    for (int p = 0; p < images.pages.size(); ++p)
+        report::savePageImage(images.pages[p], dir.filePath(QStringLiteral("c%1.jpg").arg(p)));
+    const qint64 imageMs = qMax<qint64>(1, timer.elapsed());
+    std::printf("image mode: %d card images in %lld ms, %.0f images per second (target 500)\n",
+                int(images.pages.size()), imageMs, images.pages.size() * 1000.0 / imageMs);
+    return 0;
+}
