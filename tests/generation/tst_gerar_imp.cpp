@@ -3,6 +3,7 @@
 #include "data/nativestatement.h"
 #include "data/table.h"
 #include "designer/unt_pos.h"
+#include "eventfixture.h"
 #include "generation/cardgenerator.h"
 #include "generation/preparation.h"
 #include "generation/randomsource.h"
@@ -33,49 +34,31 @@ namespace m = platform::messages;
 
 namespace {
 
-// A program folder whose event uses one card model, with the data module and the main
-// window's shared state, as the main program has them when the window opens.
-class Event
+// The shared open event, its card model made the event's, with the card bank rules the
+// tests of this window need.
+class Event : public testsupport::Event<shell::TForm1Base>
 {
 public:
-    explicit Event(int model, int prizes = 5)
-    {
-        shell::atrest::restoreWorkingNames(folder.path());
-        dm = std::make_unique<shell::Tdm>();
-        dm->connectEventDatabase();
-        form1 = std::make_unique<shell::TForm1Base>();
-        const auto& cm = common::CardModel::byNumbers(model);
-        form1->tabIdent->updateFirstRow(
-            {{"ModeloB", cm.displayName},
-             {cm.perModelField("Total_premio"),
-              common::scrambleText(QString::number(prizes), form1->scramblerKey())}});
-        form1->TForm1_AtivarModeloBingo();
-    }
-    ~Event()
-    {
-        form1.reset();
-        dm.reset();
-    }
-    data::Table& cards() { return *form1->tabcart; }
-    const common::CardModel& model() { return common::CardModel::byNumbers(form1->ModeloAtual); }
+    explicit Event(int model, int prizes = 5) { useModel(model, prizes); }
+    data::Table& cards() { return *form.tabcart; }
+    const common::CardModel& model() { return common::CardModel::byNumbers(form.ModeloAtual); }
     void generate(int chance, int count)
     {
-        generation::SeededRandom random(form1->ModeloAtual * 7 + chance);
+        generation::SeededRandom random(form.ModeloAtual * 7 + chance);
         const int start =
             chance == 1 ? cards().count() : cards().count(QStringLiteral("A1C%1>0").arg(chance));
-        generation::CardGenerator(cards(), form1->ModeloAtual, random).run(chance, start, count);
+        generation::CardGenerator(cards(), form.ModeloAtual, random).run(chance, start, count);
     }
     void prepare(int total)
     {
         cards().exec(QStringLiteral("UPDATE %1 SET Codigo_cab=1 WHERE Cartela<=?").arg(cards().sqlName()),
                      {total});
-        generation::EventTotals::store(*form1->tabIdent, model(), form1->scramblerKey(), total,
+        generation::EventTotals::store(*form.tabIdent, model(), form.scramblerKey(), total,
                                        QStringLiteral("Bingo Ativo"));
     }
 
-    testsupport::ProgramFolder folder;
-    std::unique_ptr<shell::Tdm> dm;
-    std::unique_ptr<shell::TForm1Base> form1;
+    // The main window's shared state, as the tests name it.
+    shell::TForm1Base* const form1 = &form;
 };
 
 // The designer opens modally (with the screen-resolution notice before it on this screen);
