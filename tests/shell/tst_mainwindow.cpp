@@ -3,6 +3,7 @@
 // help entry and dragging by the free surface.
 #include "common/cardtable.h"
 #include "common/usererror.h"
+#include "eventfixture.h"
 #include "platform/settings.h"
 #include "shell/dm_bingo.h"
 #include "shell/hotspot.h"
@@ -67,15 +68,9 @@ protected:
     int screenWidth() const override { return width; }
 };
 
-struct Fixture
+// The shared started event, with clicks on the main window's hotspots by name.
+struct Fixture : testsupport::StartedEvent<ProbeForm>
 {
-    testsupport::ProgramFolder folder;
-    testsupport::MessageRecorder recorder;
-    Tdm module;
-    ProbeForm form;
-
-    Fixture() { form.TForm1_FormShow(); }
-
     void click(const char* name)
     {
         auto* widget = form.findChild<QWidget*>(QString::fromLatin1(name));
