@@ -92,7 +92,7 @@ QString fieldOfPrize(int prize)
 
 // The page of a family: paper, where the header and the detail band stand and what the
 // detail band holds around the blocks.
-struct PageSpec
+struct PageShape
 {
     report::Paper paper = report::Paper::A4;
     bool landscape = false;
@@ -111,9 +111,9 @@ struct PageSpec
     bool signature = true;
 };
 
-PageSpec pageOf(StandardFamily family, int n, const common::CardModel& model)
+PageShape pageOf(StandardFamily family, int n, const common::CardModel& model)
 {
-    PageSpec p;
+    PageShape p;
     if (isLandscape(family, n, model)) {
         p.landscape = true;
         p.width = 1059;
@@ -251,7 +251,7 @@ QFont times(double px)
     return report::fontPx(QStringLiteral("Times New Roman"), px);
 }
 
-report::Band pageHeader(const PageSpec& p, bool cardInHeader, const QString& headerSlot)
+report::Band pageHeader(const PageShape& p, bool cardInHeader, const QString& headerSlot)
 {
     report::Band band(QStringLiteral("PageHeaderBand1"), report::BandKind::PageHeader, p.headerHeight);
     const double w = p.width;
@@ -459,7 +459,7 @@ QString blockRows(const QList<BlockSlot>& plan)
 StandardReport buildStandardReport(StandardFamily family, int n, const common::CardModel& model)
 {
     const QList<BlockSlot> plan = blockPlan(family, n, model);
-    const PageSpec p = pageOf(family, n, model);
+    const PageShape p = pageOf(family, n, model);
     const SlotNames names = slotNames(family, n);
     StandardReport out;
     report::Report& r = out.report;

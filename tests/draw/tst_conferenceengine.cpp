@@ -86,25 +86,25 @@ void TestConferenceEngine::scoringByLevelAndCondition()
     Bank bank(20);
     QRandomGenerator rng(11);
     const auto& m = bank.model();
-    struct Spec
+    struct CardSale
     {
         bool prepared;
         QString validado, tipo;
         bool holds;
     };
-    const QList<Spec> specs = {{true, "", "", true},        {true, "Sim", "Unc", true},
-                               {true, "Sim", "Ch2", true},  {true, "Sim", "Ch3", true},
-                               {false, "Sim", "Ch3", true}, {true, "Sim", "", true},
-                               {true, "", "Ch3", true},     {true, "Sim", "Ch3", false}};
-    for (int i = 0; i < specs.size(); ++i) {
+    const QList<CardSale> sales = {{true, "", "", true},        {true, "Sim", "Unc", true},
+                                   {true, "Sim", "Ch2", true},  {true, "Sim", "Ch3", true},
+                                   {false, "Sim", "Ch3", true}, {true, "Sim", "", true},
+                                   {true, "", "Ch3", true},     {true, "Sim", "Ch3", false}};
+    for (int i = 0; i < sales.size(); ++i) {
         Card c;
         c.cartela = i + 1;
         for (int g = 0; g < 3; ++g)
             c.grids << gridWithFirstColumn(
-                m, specs[i].holds ? QList<int>{3, 7, 9, 12} : QList<int>{1, 2, 3, 4}, rng);
-        c.prepared = specs[i].prepared;
-        c.validado = specs[i].validado;
-        c.validTipo = specs[i].tipo;
+                m, sales[i].holds ? QList<int>{3, 7, 9, 12} : QList<int>{1, 2, 3, 4}, rng);
+        c.prepared = sales[i].prepared;
+        c.validado = sales[i].validado;
+        c.validTipo = sales[i].tipo;
         bank.add(c);
     }
     ConferenceEngine e(RoundStore::loadPreparedCards(bank.cards(), m), {level, onlyValidated, false}, false);
