@@ -175,6 +175,49 @@ void placeCells(const FreeFormConfig& config, report::Report& r, PageMode mode, 
     }
 }
 
+// The card-level marks every page mode prints the same way: the total of cards in play at
+// `totalAt`, the two barcodes, and the security code as a QR code or as text.
+void placeCardMarks(report::Report& r, const QString& sfx, const LayoutRow& row,
+                    const designer::PrintRequest& request, const QPointF& totalAt)
+{
+    Element& total = r.element(QStringLiteral("QRL_TotalPrep") + sfx);
+    total.enabled = row.usaTotalPrep == QLatin1String("S");
+    if (total.enabled) {
+        total.rect.moveTo(totalAt);
+        if (request.cartelaCabColor.isValid())
+            total.color = request.cartelaCabColor;
+        setFontPoints(total, row.tamFontTotalPrep);
+        const int digits = qMax(0, int(request.totalCaption.size()) - 1);
+        total.text = QStringLiteral("/") + QStringLiteral("%1").arg(integerCaption(request.choice.totalCart),
+                                                                    digits, 10, QLatin1Char('0'));
+    }
+    auto barcode = [&](const QString& name, int height, int left, int topPx) {
+        Element& b = r.element(name + sfx);
+        b.enabled = height >= 1;
+        if (b.enabled) {
+            b.rect = QRectF(left, topPx, b.rect.width(), height);
+            b.barHeight = height;
+        }
+    };
+    barcode(QStringLiteral("cod_barra_cab"), row.nbarra1, row.codbarra1Col, row.codbarra1Lin);
+    barcode(QStringLiteral("cod_barra_rod"), row.nbarra2, row.codbarra2Col, row.codbarra2Lin);
+    Element& qr = r.element(QStringLiteral("QRDB_QRC1") + sfx);
+    Element& cs = r.element(QStringLiteral("QRDB_CS") + sfx);
+    qr.enabled = row.tipoSeg == QLatin1String("Q");
+    cs.enabled = row.tipoSeg == QLatin1String("C");
+    if (qr.enabled) {
+        qr.rect.moveTo(row.qrvCsCol - 3, row.qrvCsLin + 5);
+        if (row.tamQrv == 85)
+            qr.setSizeMm(23, 23);
+        else if (row.tamQrv == 72)
+            qr.setSizeMm(19, 19);
+    }
+    if (cs.enabled) {
+        cs.rect.moveTo(row.qrvCsCol, row.qrvCsLin + 6);
+        setFontPoints(cs, row.tamFonteCs);
+    }
+}
+
 } // namespace
 
 const FreeFormConfig& FreeFormConfig::of(int modelNumbers)
@@ -448,48 +491,10 @@ void FreeLayoutPrinter::layOutOnePerSheet(const designer::PrintRequest& request,
             bottom.rect.moveTo(row.rodCol.value_or(0), row.rodLin);
             const double topOfCard = top.rect.top();
 
-            // Total of cards in play, after the top card number as the designer shows it.
-            Element& total = r.element(QStringLiteral("QRL_TotalPrep") + sfx);
-            total.enabled = row.usaTotalPrep == QLatin1String("S");
-            if (total.enabled) {
-                total.rect.moveTo(request.cartelaCab.left() + request.cartelaCab.width() - 5, topOfCard);
-                if (request.cartelaCabColor.isValid())
-                    total.color = request.cartelaCabColor;
-                setFontPoints(total, row.tamFontTotalPrep);
-                const int digits = qMax(0, int(request.totalCaption.size()) - 1);
-                total.text =
-                    QStringLiteral("/") + QStringLiteral("%1").arg(integerCaption(request.choice.totalCart),
-                                                                   digits, 10, QLatin1Char('0'));
-            }
-
-            // Barcodes.
-            auto barcode = [&](const QString& name, int height, int left, int topPx) {
-                Element& b = r.element(name + sfx);
-                b.enabled = height >= 1;
-                if (b.enabled) {
-                    b.rect = QRectF(left, topPx, b.rect.width(), height);
-                    b.barHeight = height;
-                }
-            };
-            barcode(QStringLiteral("cod_barra_cab"), row.nbarra1, row.codbarra1Col, row.codbarra1Lin);
-            barcode(QStringLiteral("cod_barra_rod"), row.nbarra2, row.codbarra2Col, row.codbarra2Lin);
-
-            // Security code: QR code or text.
-            Element& qr = r.element(QStringLiteral("QRDB_QRC1") + sfx);
-            Element& cs = r.element(QStringLiteral("QRDB_CS") + sfx);
-            qr.enabled = row.tipoSeg == QLatin1String("Q");
-            cs.enabled = row.tipoSeg == QLatin1String("C");
-            if (qr.enabled) {
-                qr.rect.moveTo(row.qrvCsCol - 3, row.qrvCsLin + 5);
-                if (row.tamQrv == 85)
-                    qr.setSizeMm(23, 23);
-                else if (row.tamQrv == 72)
-                    qr.setSizeMm(19, 19);
-            }
-            if (cs.enabled) {
-                cs.rect.moveTo(row.qrvCsCol, row.qrvCsLin + 6);
-                setFontPoints(cs, row.tamFonteCs);
-            }
+            // Total of cards in play, after the top card number as the designer shows it; the
+            // barcodes and the security code.
+            placeCardMarks(r, sfx, row, request,
+                           QPointF(request.cartelaCab.left() + request.cartelaCab.width() - 5, topOfCard));
 
             // Authentication code, one card per sheet only.
             if (mode == PageMode::OnePerSheet) {
@@ -540,43 +545,8 @@ void FreeLayoutPrinter::layOutTwoPerSheet(const designer::PrintRequest& request,
             top.rect.moveTo(row.cabCol.value_or(0), row.cabLin);
             bottom.rect.moveTo(row.rodCol.value_or(0), row.rodLin - 6);
 
-            Element& total = r.element(QStringLiteral("QRL_TotalPrep") + sfx);
-            total.enabled = row.usaTotalPrep == QLatin1String("S");
-            if (total.enabled) {
-                total.rect.moveTo(request.cartelaCab.left() + request.cartelaCab.width(), top.rect.top());
-                if (request.cartelaCabColor.isValid())
-                    total.color = request.cartelaCabColor;
-                setFontPoints(total, row.tamFontTotalPrep);
-                const int digits = qMax(0, int(request.totalCaption.size()) - 1);
-                total.text =
-                    QStringLiteral("/") + QStringLiteral("%1").arg(integerCaption(request.choice.totalCart),
-                                                                   digits, 10, QLatin1Char('0'));
-            }
-            auto barcode = [&](const QString& name, int height, int left, int topPx) {
-                Element& b = r.element(name + sfx);
-                b.enabled = height >= 1;
-                if (b.enabled) {
-                    b.rect = QRectF(left, topPx, b.rect.width(), height);
-                    b.barHeight = height;
-                }
-            };
-            barcode(QStringLiteral("cod_barra_cab"), row.nbarra1, row.codbarra1Col, row.codbarra1Lin);
-            barcode(QStringLiteral("cod_barra_rod"), row.nbarra2, row.codbarra2Col, row.codbarra2Lin);
-            Element& qr = r.element(QStringLiteral("QRDB_QRC1") + sfx);
-            Element& cs = r.element(QStringLiteral("QRDB_CS") + sfx);
-            qr.enabled = row.tipoSeg == QLatin1String("Q");
-            cs.enabled = row.tipoSeg == QLatin1String("C");
-            if (qr.enabled) {
-                qr.rect.moveTo(row.qrvCsCol - 3, row.qrvCsLin + 5);
-                if (row.tamQrv == 85)
-                    qr.setSizeMm(23, 23);
-                else if (row.tamQrv == 72)
-                    qr.setSizeMm(19, 19);
-            }
-            if (cs.enabled) {
-                cs.rect.moveTo(row.qrvCsCol, row.qrvCsLin + 6);
-                setFontPoints(cs, row.tamFonteCs);
-            }
+            placeCardMarks(r, sfx, row, request,
+                           QPointF(request.cartelaCab.left() + request.cartelaCab.width(), top.rect.top()));
         }
         placeCells(m_config, r, PageMode::TwoPerSheet, k, row, request, QString());
     }
