@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/fileresolver.h"
 #include "install/shippedarts.h"
+#include "install/shippeddisplay.h"
 #include "install/shippeddocuments.h"
 #include "install/shippedtables.h"
 
@@ -56,6 +57,7 @@ void writeProgramFolder(const QString& folder)
     writeShippedDocuments(folder);
     writeDrawFiles(folder);
     writeShippedArts(folder);
+    writeDisplayFiles(folder);
 }
 
 QStringList copyPrograms(const QString& fromFolder, const QString& folder)

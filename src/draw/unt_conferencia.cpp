@@ -3,6 +3,7 @@
 #include "common/usererror.h"
 #include "data/table.h"
 #include "draw/rankingmodel.h"
+#include "draw/telacheialink.h"
 #include "draw/unt_conf.h"
 #include "draw/unt_conf_qrcs.h"
 #include "draw/unt_cs.h"
@@ -154,6 +155,9 @@ TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
           static_cast<QWidget*>(Panel_apoio_menospontos), static_cast<QWidget*>(Label14),
           static_cast<QWidget*>(RDB_C1), static_cast<QWidget*>(RDB_C2), static_cast<QWidget*>(RDB_C3)})
         w->installEventFilter(this);
+    m_telaCheia = new TelaCheiaLink(*this);
+    AbrirTelaCheia = [this] { m_telaCheia->open(); };
+    AtualizarTelaCheia = [this] { m_telaCheia->refresh(); };
     FormCreate();
 }
 
@@ -386,6 +390,8 @@ void TForm_conferencia::IniciarConf()
     int step = 0;
     auto progress = [this, &step] {
         Progresso_pontos->setValue(++step);
+        if (TelaCheiaAberta == 1)
+            m_telaCheia->progress(step, Progresso_pontos->maximum());
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     RoundSettings settings{checkedLevel(), checkedCondition() == 1,
@@ -407,6 +413,9 @@ void TForm_conferencia::IniciarConf()
         setRoundControls(true);
         refreshLists();
     }
+    // A new round starts with every ball back in the virtual globes.
+    PedrasGloboTela.clear();
+    TotalGloboTela = 0;
     if ((shell::Form1->TelaExternaRede == 1 || shell::Form1->TelaExternaWeb == 1) && EnviarTelaExt)
         platform::guarded([this] { EnviarTelaExt(QStringLiteral("Ins")); }, nullptr);
     m::showMessage(

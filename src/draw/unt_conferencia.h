@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draw/conferenceround.h"
+#include "draw/display/globerules.h"
 #include "ui_unt_conferencia.h"
 
 #include <QDateTime>
@@ -17,6 +18,8 @@ namespace draw {
 
 class RankingModel;
 class TForm_conf;
+class TForm_telacheia;
+class TelaCheiaLink;
 
 // The conference window: the ball panel, the score lists, the chance and condition of the
 // round, the ball entry and the buttons that start, include and remove. The round itself
@@ -55,6 +58,7 @@ public:
     quint8 ReativandoRodada = 0;
     quint8 RodadaContinuada = 0;
     quint8 TotalGloboTela = 0;
+    display::GlobeMarks PedrasGloboTela; // balls of the round drawn by a virtual globe
     quint8 RodadaReativada = 0;
     quint8 TelaCheiaAberta = 0;
     int MaiorPontuacao = 0;
@@ -65,11 +69,19 @@ public:
     quint8 MostrarMenosPontos = 0;
     int MaiorQuina = 0;
 
-    // The draw file and the full-screen display come with the draw window; until then
-    // these hooks are empty and the conference's calls to them do nothing.
+    // The draw file comes with the draw window; until then this hook is empty and the
+    // conference's calls to it do nothing.
     std::function<void(const QString& operation)> EnviarTelaExt;
+    // The full-screen display: opened by "TELA CHEIA" and shown again after every change of
+    // the round (both set to the display link by the constructor).
     std::function<void()> AbrirTelaCheia;
     std::function<void()> AtualizarTelaCheia;
+    // Called with the display before it shows, so that the draw window can connect its
+    // signals; the lucky card draw and the results window opened from the display.
+    std::function<void(TForm_telacheia*)> PrepararTelaCheia;
+    std::function<void()> AbrirGiroDaSorte;
+    std::function<void()> AbrirResultados;
+    TelaCheiaLink* telaCheia() const { return m_telaCheia; }
     std::function<bool()> DrawWindowTypeOnly; // the draw window's LBL_TIPO_CONF reads "---"
 
     ConferenceRound* round() const { return m_round.get(); }
@@ -118,6 +130,7 @@ private:
     void chanceMouseUp();
 
     std::unique_ptr<ConferenceRound> m_round;
+    TelaCheiaLink* m_telaCheia = nullptr;
     RankingModel* m_top = nullptr;
     RankingModel* m_lowest = nullptr;
     bool m_busy = false; // an operation runs (its message boxes and repaints run the event loop)

@@ -1,0 +1,49 @@
+#include "common/usererror.h"
+#include "data/fileresolver.h"
+#include "install/shippeddisplay.h"
+#include "platform/inifile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+// The ball pictures live in a resource file of this static library, registered by hand.
+static void initDisplayArts()
+{
+    Q_INIT_RESOURCE(display_arts);
+}
+
+namespace install {
+
+// The full-screen display's files: the seven colour sets of ball pictures, big and small,
+// in mod/IMG_BOLAS, and the enlarged number's timing in Public/img_tmp.ini. An existing
+// file is never replaced, so the organiser's own pictures and timing stay.
+void writeDisplayFiles(const QString& folder)
+{
+    initDisplayArts();
+    const QDir target(folder);
+    QDirIterator it(QStringLiteral(":/install/mod/IMG_BOLAS"), QDir::Files);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString name = QStringLiteral("mod/IMG_BOLAS/") + it.fileName();
+        if (data::fileExists(folder, name))
+            continue;
+        if (!target.mkpath(QStringLiteral("mod/IMG_BOLAS")))
+            throw common::UserError(
+                QStringLiteral("Não foi possível criar a pasta %1")
+                    .arg(QDir::toNativeSeparators(target.filePath(QStringLiteral("mod/IMG_BOLAS")))));
+        const QString path = target.filePath(name);
+        if (!QFile::copy(source, path))
+            throw common::UserError(
+                QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(path)));
+        QFile::setPermissions(path,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    if (!data::fileExists(folder, QStringLiteral("Public/img_tmp.ini"))) {
+        target.mkpath(QStringLiteral("Public"));
+        platform::IniFile(target.filePath(QStringLiteral("Public/img_tmp.ini")))
+            .writeString(QStringLiteral("TEMPO_IMAGEM"), QStringLiteral("TEMPO"), QStringLiteral("8"));
+    }
+}
+
+} // namespace install

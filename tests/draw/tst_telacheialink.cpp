@@ -1,0 +1,317 @@
+#include "common/cardmodel.h"
+#include "data/table.h"
+#include "draw/display/unt_telacheia.h"
+#include "draw/telacheialink.h"
+#include "draw/unt_conferencia.h"
+#include "drawfixture.h"
+#include "platform/settings.h"
+#include "shell/atrest.h"
+#include "shell/dm_bingo.h"
+#include "shell/tform1base.h"
+#include "testsupport.h"
+
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+using namespace draw;
+using draw::display::DisplayRound;
+
+namespace {
+
+// A program folder whose event uses one card model with `count` prepared random cards.
+class Event
+{
+public:
+    explicit Event(int model, int count)
+    {
+        shell::atrest::restoreWorkingNames(folder.path());
+        dm = std::make_unique<shell::Tdm>();
+        dm->connectEventDatabase();
+        form1 = std::make_unique<shell::TForm1Base>();
+        const auto& cm = common::CardModel::byNumbers(model);
+        form1->tabIdent->updateFirstRow(
+            {{"ModeloB", cm.displayName}, {"pri", "Moto 0 km"}, {"seg", "Geladeira"}});
+        form1->TForm1_AtivarModeloBingo();
+        QRandomGenerator rng(model);
+        data::Table& t = *form1->tabcart;
+        t.beginTransaction();
+        for (int n = 1; n <= count; ++n) {
+            const auto grid = drawfixture::randomGrid(cm, rng);
+            QStringList cols = {"Cartela", "Codigo_cab"};
+            QVariantList values = {n, 1};
+            for (int s = 0; s < cm.numbers; ++s) {
+                cols << common::CardModel::slotField(s + 1, 1);
+                values << grid[s];
+            }
+            t.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(t.sqlName(), cols.join(','), QStringList(cols.size(), "?").join(',')),
+                   values);
+        }
+        t.commit();
+        form1->TotalCartelas = QString::number(count);
+        // The screen-resolution notice was answered "never again" on this computer.
+        platform::Settings().writeInteger("AvisoRes", 0);
+    }
+    ~Event()
+    {
+        form1.reset();
+        dm.reset();
+    }
+    testsupport::ProgramFolder folder;
+    std::unique_ptr<shell::Tdm> dm;
+    std::unique_ptr<shell::TForm1Base> form1;
+};
+
+// Opens the display from the conference's "TELA CHEIA" and runs `steps` on it while it is
+// shown; the display is closed afterwards.
+void onDisplay(TForm_conferencia& c, const std::function<void(TForm_telacheia&)>& steps)
+{
+    QTimer::singleShot(0, &c, [&c, steps] {
+        TForm_telacheia* d = c.telaCheia()->display();
+        if (!d)
+            return;
+        d->Timer1.stop();
+        steps(*d);
+        d->close();
+    });
+    c.IMG_TelaCheiaLocal->click();
+}
+
+bool lit(TForm_telacheia& d, int ball, const char* colour)
+{
+    return d.PainelPedras[ball]->styleSheet().contains(QLatin1String(colour));
+}
+
+void runGlobe(TForm_telacheia& d)
+{
+    for (int i = 0; i < 5; ++i)
+        d.Timer_giraGloboTimer();
+    for (int i = 0; i < 5; ++i)
+        d.Timer_sairBolaTimer();
+}
+
+} // namespace
+
+class TestTelaCheiaLink : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TForm_telacheia::resetMemory(); }
+    void openingNeedsChanceAndCondition();
+    void ballsFromTheDisplayReachTheRound();
+    void globeRoundThroughTheConference();
+    void refusedGlobeBallGoesBackIntoTheGlobe();
+    void prizeAndLuckyDraw();
+};
+
+void TestTelaCheiaLink::openingNeedsChanceAndCondition()
+{
+    Event event(20, 50);
+    testsupport::MessageRecorder rec;
+    TForm_conferencia c;
+    c.show();
+    c.IMG_TelaCheiaLocal->click();
+    QCOMPARE(rec.texts().last(),
+             QStringLiteral(
+                 "Informe que Tipo de Chance em CONTROLE DE CONFERÊNCIA que será usado neste Sorteio!"));
+    c.RDB_C1->setChecked(true);
+    c.IMG_TelaCheiaLocal->click();
+    QCOMPARE(rec.texts().last(),
+             QStringLiteral("Marque a CONDIÇÃO DA CONFERÊNCIA que será usado neste Sorteio!"));
+    QVERIFY(!c.telaCheia()->display());
+}
+
+void TestTelaCheiaLink::ballsFromTheDisplayReachTheRound()
+{
+    Event event(20, 300);
+    testsupport::MessageRecorder rec;
+    TForm_conferencia c;
+    c.show();
+    c.RDB_C1->setChecked(true);
+    c.RDB_COND2->click();
+    struct Seen
+    {
+        QString startCaption, afterStart, called, enlarged, stats, removed;
+        bool includeDisabledAtOpening = false, yellow7 = false, lime7 = false, grey7 = false;
+        int openFlag = 0;
+    } seen;
+    onDisplay(c, [&](TForm_telacheia& d) {
+        seen.openFlag = c.TelaCheiaAberta;
+        seen.startCaption = d.btn_iniciar->text();
+        seen.includeDisabledAtOpening = !d.btn_incluir->isEnabled();
+        d.estatisticaEntry(true);
+        rec.answers << true; // "Deseja iniciar Conferência do Sorteio atual??"
+        d.btn_iniciar->click();
+        seen.afterStart = d.btn_iniciar->text();
+        d.Txt_pedra->setText("7");
+        d.btn_incluir->click();
+        seen.yellow7 = lit(d, 7, "#ffff00");
+        seen.enlarged = d.LBL_NUM_AMPLIA->text();
+        d.Txt_pedra->setText("12");
+        QTest::keyClick(d.Txt_pedra, Qt::Key_Return);
+        seen.lime7 = lit(d, 7, "#00ff00");
+        seen.called = c.LBL_TOTALPEDRAS_CHAM->text();
+        seen.stats = d.LBL_ChamEst->text() + "/" + d.LBL_restamEst->text();
+        rec.answers << true; // "Deseja Excluir a pedra informada[ 7 ]?"
+        d.Txt_pedra->setText("7");
+        d.btn_excluir->click();
+        seen.grey7 = lit(d, 7, "#808080");
+        seen.removed = c.LBL_TOTALPEDRAS_CHAM->text();
+    });
+    QCOMPARE(seen.openFlag, 1);
+    QCOMPARE(c.TelaCheiaAberta, quint8(0));
+    QCOMPARE(seen.startCaption, QStringLiteral("INICIAR"));
+    QVERIFY(seen.includeDisabledAtOpening);
+    QCOMPARE(seen.afterStart, QStringLiteral("Zerar"));
+    QCOMPARE(c.bitbtn15->text(), QStringLiteral("ZERAR"));
+    QVERIFY(seen.yellow7);
+    QCOMPARE(seen.enlarged, QStringLiteral("7"));
+    QVERIFY(seen.lime7);
+    QCOMPARE(seen.called, QStringLiteral("2"));
+    QCOMPARE(seen.stats, QStringLiteral("2/73"));
+    QVERIFY(seen.grey7);
+    QCOMPARE(seen.removed, QStringLiteral("1"));
+    QVERIFY(!c.isCalledOnPanel(7));
+    QVERIFY(c.isCalledOnPanel(12));
+    QCOMPARE(c.round()->engine()->calledBalls(), QList<int>{12});
+
+    // Opened again mid-round: the board shows the round at once.
+    bool twelveYellow = false;
+    QString caption;
+    onDisplay(c, [&](TForm_telacheia& d) {
+        twelveYellow = lit(d, 12, "#ffff00");
+        caption = d.btn_iniciar->text();
+    });
+    QVERIFY(twelveYellow);
+    QCOMPARE(caption, QStringLiteral("ZERAR"));
+}
+
+void TestTelaCheiaLink::globeRoundThroughTheConference()
+{
+    Event event(20, 200);
+    testsupport::MessageRecorder rec;
+    TForm_conferencia c;
+    c.show();
+    c.RDB_C1->setChecked(true);
+    c.RDB_COND2->click();
+    c.telaCheia()->Random = [](int) { return 0; }; // the lowest ball left
+    QList<int> drawn;
+    int globeAfterRemoval = -1;
+    bool removedFromRound = false;
+    onDisplay(c, [&](TForm_telacheia& d) {
+        d.Check_GloboVirtual->click();
+        rec.answers << true;
+        d.btn_iniciar->click();
+        for (int i = 0; i < 3; ++i) {
+            d.Image3->click();
+            runGlobe(d);
+        }
+        drawn = c.round()->engine()->calledBalls();
+        // The globe's removal takes ball 2 out of the round and back into the globe.
+        rec.answers << true << true;
+        d.AskText = [](const QString&, const QString&, const QString&) {
+            return std::optional<QString>("2");
+        };
+        d.Image4Click();
+        globeAfterRemoval = c.TotalGloboTela;
+        removedFromRound = !c.isCalledOnPanel(2);
+        d.Image3->click();
+        runGlobe(d);
+    });
+    QCOMPARE(drawn, (QList<int>{1, 2, 3}));
+    QCOMPARE(globeAfterRemoval, 2);
+    QVERIFY(removedFromRound);
+    // The ball taken back is drawn again.
+    QCOMPARE(c.round()->engine()->calledBalls(), (QList<int>{1, 3, 2}));
+    QCOMPARE(int(c.TotalGloboTela), 3);
+    // Typing on the conference is refused during a globe round; zeroing gives the balls back.
+    rec.answers << true << true;
+    c.bitbtn15->click();
+    QCOMPARE(c.bitbtn15->text(), QStringLiteral("INICIAR"));
+    QCOMPARE(int(c.TotalGloboTela), 0);
+    QCOMPARE(c.PedrasGloboTela.count(), 0);
+}
+
+void TestTelaCheiaLink::refusedGlobeBallGoesBackIntoTheGlobe()
+{
+    Event event(20, 100);
+    testsupport::MessageRecorder rec;
+    TForm_conferencia c;
+    c.show();
+    c.RDB_C1->setChecked(true);
+    c.RDB_COND2->click();
+    c.telaCheia()->Random = [](int) { return 4; };
+    int globeAfterRefusal = -1;
+    bool drawingAfterRefusal = true;
+    QList<int> called;
+    onDisplay(c, [&](TForm_telacheia& d) {
+        d.Check_GloboVirtual->click();
+        rec.answers << true;
+        d.btn_iniciar->click();
+        d.Image3->click();
+        // The round refuses the ball when it comes out (the conference was zeroed meanwhile).
+        c.bitbtn15->setText("INICIAR");
+        runGlobe(d);
+        globeAfterRefusal = c.TotalGloboTela;
+        drawingAfterRefusal = d.drawing();
+        c.bitbtn15->setText("ZERAR");
+        c.telaCheia()->refresh();
+        d.Image3->click();
+        runGlobe(d);
+        called = c.round()->engine()->calledBalls();
+    });
+    QCOMPARE(globeAfterRefusal, 0);
+    QVERIFY(!drawingAfterRefusal);
+    QCOMPARE(called, QList<int>{5});
+    QVERIFY(rec.texts().contains(QStringLiteral(
+        "Favor, click no botão Iniciar para Começar a Conferência. Não esqueça de Marcar as Opções de "
+        "CONTROLE e de CONDIÇÃO da Conferencia neste Sorteio!")));
+}
+
+void TestTelaCheiaLink::prizeAndLuckyDraw()
+{
+    Event event(20, 50);
+    testsupport::MessageRecorder rec;
+    TForm_conferencia c;
+    c.show();
+    c.RDB_C1->setChecked(true);
+    c.RDB_COND2->click();
+    c.TotalPremios = 2;
+    shell::Bloq_TelaSort = QStringLiteral("0");
+    bool boardHiddenDuringDraw = false;
+    int flagDuringDraw = -1;
+    int luckyCalls = 0;
+    c.AbrirGiroDaSorte = [&] {
+        ++luckyCalls;
+        boardHiddenDuringDraw = c.telaCheia()->display()->Panel_tela->isHidden();
+        flagDuringDraw = shell::Form1->SorteioPelaTelaCheia;
+    };
+    bool boardBack = false;
+    QString prizeName;
+    onDisplay(c, [&](TForm_telacheia& d) {
+        d.AskText = [](const QString&, const QString&, const QString&) { return std::optional<QString>(); };
+        d.premioEntry(2);
+        prizeName = d.LBL_PREMIO->text();
+        d.Giro_sorte->trigger();
+        shell::Bloq_TelaSort = QStringLiteral("1");
+        d.Giro_sorte->trigger();
+        boardBack = !d.Panel_tela->isHidden();
+    });
+    QCOMPARE(prizeName, QStringLiteral("Geladeira"));
+    QVERIFY(rec.texts().contains(
+        QStringLiteral("Você não tem permissão para usar esse Recurso do Valtremonia!")));
+    QCOMPARE(luckyCalls, 1);
+    QVERIFY(boardHiddenDuringDraw);
+    QCOMPARE(flagDuringDraw, 1);
+    QCOMPARE(int(shell::Form1->SorteioPelaTelaCheia), 0);
+    QVERIFY(boardBack);
+    // The prize stays with the main window for the next opening.
+    QCOMPARE(shell::Form1->MostrarPremioTela, QStringLiteral("S"));
+    QCOMPARE(int(shell::Form1->PremioTela), 2);
+    QCOMPARE(shell::Form1->NomePremioTela, QStringLiteral("Geladeira"));
+}
+
+QTEST_MAIN(TestTelaCheiaLink)
+#include "tst_telacheialink.moc"
