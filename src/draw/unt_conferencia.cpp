@@ -611,7 +611,9 @@ void TForm_conferencia::winnerTest(bool inclusion)
                 QDir(platform::Application::programFolder()).filePath(QStringLiteral("TemGanhador.wav")));
         // CART_GANHA was written with the ball (the round store keeps every winner).
         if (inclusion && TelaCheiaAberta == 1) {
-            TForm_cs alert(this);
+            // Over the full-screen display, where the audience looks.
+            QWidget* over = m_telaCheia->display() ? static_cast<QWidget*>(m_telaCheia->display()) : this;
+            TForm_cs alert(over);
             alert.exec();
         }
     } else {

@@ -180,6 +180,7 @@ private Q_SLOTS:
     void narration();
     void grabs();
     void shippedFiles();
+    void externalScreenVariant();
 };
 
 void TestTelaCheia::boardInBothLayouts_data()
@@ -814,6 +815,50 @@ void TestTelaCheia::shippedFiles()
     QCOMPARE(mine.readAll(), QByteArray("mine"));
     QCOMPARE(platform::IniFile(folder.file("Public/img_tmp.ini")).readString("TEMPO_IMAGEM", "TEMPO"),
              QStringLiteral("3"));
+}
+
+void TestTelaCheia::externalScreenVariant()
+{
+    testsupport::ProgramFolder folder;
+    testsupport::MessageRecorder rec;
+    TForm_telacheia::resetMemory();
+    // The screen's folder holds the pictures in IMG_BOLAS beside the program.
+    QDir().mkpath(folder.file("img_bolas"));
+    for (const auto& set : display::ballSets())
+        for (const QString& name : {set.big, set.small})
+            QFile::copy(folder.file("mod/IMG_BOLAS/" + name), folder.file("img_bolas/" + name));
+    writeFile(folder.file("Public/img_tmp.ini"), "[TEMPO_IMAGEM]\r\n");
+    TForm_telacheia w(display::DisplayVariant::externalScreen());
+    QStringList asked;
+    w.AskText = [&asked](const QString& c, const QString& p, const QString& d) {
+        asked << c + "|" + p + "|" + d;
+        return std::optional<QString>();
+    };
+    w.TotalPremios = 2;
+    w.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(TForm_telacheia::memory().TempoNumeroAmpliado, 8);
+    QVERIFY(!w.Img[1]->pixmap().isNull());
+    QVERIFY(w.Panel_apoio2->isHidden());
+    QVERIFY(w.Check_GloboVirtual->isHidden());
+    QCOMPARE(w.Panel_apoio1->geometry(), QRect(466, 644, 459, 90));
+    for (int n = 1; n <= 15; ++n)
+        QVERIFY(w.Premio[n]->isVisible());
+    QVERIFY(!w.Sim_narrar && !w.Giro_sorte);
+    // The prize name is asked at every choice, "Valtremonia" when cancelled, nothing kept.
+    w.premioEntry(4);
+    w.premioEntry(4);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.first(), QStringLiteral("Valtremonia 6|Digite o Nome da Premiação...|Valtremonia"));
+    QCOMPARE(w.LBL_PREMIO->text(), QStringLiteral("Valtremonia"));
+    QCOMPARE(w.Panel_apoio1->geometry(), QRect(466, 654, 409, 80));
+    QCOMPARE(w.Img[75]->pos(), QPoint(384, 654));
+    QVERIFY(w.Prize.shown.isEmpty());
+    w.ocultarPremioEntry();
+    QCOMPARE(w.Panel_apoio1->geometry(), QRect(466, 644, 459, 90));
+    // Esc does not close the external screen.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
 }
 
 QTEST_MAIN(TestTelaCheia)

@@ -142,9 +142,9 @@ TForm_telacheia::TForm_telacheia(const DisplayVariant& variant, QWidget* parent)
     connect(Button6, &QPushButton::clicked, Panel_ajuda, &QWidget::hide);
 
     // The window sees Esc and F7 before the control that has the focus.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] { close(); });
     if (!m_variant.external) {
+        auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        connect(esc, &QShortcut::activated, this, [this] { close(); });
         auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), this);
         connect(f7, &QShortcut::activated, this, [this] { emit resultsRequested(); });
     }
@@ -164,6 +164,7 @@ TForm_telacheia::TForm_telacheia(const DisplayVariant& variant, QWidget* parent)
                            static_cast<QWidget*>(Progresso_pontos2), static_cast<QWidget*>(Label_F7),
                            static_cast<QWidget*>(Label8)})
             w->hide();
+        Panel_apoio1->resize(459, 90);
         LBL_Patroc_1->setToolTip(QString());
         LBL_Patroc_2->setToolTip(QString());
     }
@@ -473,6 +474,12 @@ void TForm_telacheia::placeBoard(bool withPrize)
 
 void TForm_telacheia::applyStrip(bool withPrize)
 {
+    if (m_variant.external) {
+        // The external screen's strip holds its own elements; only its frame moves here.
+        Panel_apoio1->setGeometry(TotalBolas == 60 ? 240 : 466, withPrize ? 654 : 644, Panel_apoio1->width(),
+                                  withPrize ? 80 : 90);
+        return;
+    }
     const StripLayout s = stripLayout(withPrize, TotalBolas);
     // The width is the prize entry's and the hiding's to set.
     Panel_apoio1->setGeometry(s.strip.x(), s.strip.y(), Panel_apoio1->width(), s.strip.height());
@@ -1042,6 +1049,8 @@ void TForm_telacheia::Image4Click()
 
 void TForm_telacheia::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape && m_variant.external)
+        return; // the external screen closes through its close picture only
     if (event->key() == Qt::Key_Escape) {
         close();
         return;
