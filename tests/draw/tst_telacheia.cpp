@@ -181,6 +181,7 @@ private Q_SLOTS:
     void grabs();
     void shippedFiles();
     void externalScreenVariant();
+    void winnerAndHelpAtOpening();
 };
 
 void TestTelaCheia::boardInBothLayouts_data()
@@ -859,6 +860,31 @@ void TestTelaCheia::externalScreenVariant()
     // Esc does not close the external screen.
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(w.isVisible());
+}
+
+void TestTelaCheia::winnerAndHelpAtOpening()
+{
+    Screen s;
+    writeFile(
+        s.folder.file("Public/ajuda.rtf"),
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Digite a pedra e tecle ENTER.\\par Use OP\\'c7\\'d5ES.}");
+    s.w->WinnerHeading = true;
+    int winnerWindows = 0;
+    QObject::connect(s.w.get(), &TForm_telacheia::winnerWindowRequested, &s, [&] { ++winnerWindows; });
+    s.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(winnerWindows, 1);
+    // Returning to the window does not announce again.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(s.w.get(), &activate);
+    QCoreApplication::processEvents();
+    QCOMPARE(winnerWindows, 1);
+    QVERIFY(s.w->Panel_ajuda->isHidden());
+    QTest::mouseClick(s.w->Label8, Qt::LeftButton);
+    QVERIFY(!s.w->Panel_ajuda->isHidden());
+    QCOMPARE(s.w->RichEdit1->toPlainText(), QStringLiteral("Digite a pedra e tecle ENTER.\nUse OPÇÕES."));
+    s.w->Button6->click();
+    QVERIFY(s.w->Panel_ajuda->isHidden());
 }
 
 QTEST_MAIN(TestTelaCheia)

@@ -18,9 +18,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QStringDecoder>
+#include <cctype>
 
 // The pictures live in a resource file of this static library, registered by hand.
 static void initDisplayResources()
@@ -52,28 +53,66 @@ QString twoDigits(int n)
 }
 
 // The help document is rich text in the program folder: its words are shown without the
-// formatting codes.
+// formatting codes (groups of fonts, colours, styles and document data are left out).
 QString rtfToText(const QByteArray& rtf)
 {
-    QString text = QString::fromLatin1(rtf);
-    text.replace(QRegularExpression(QStringLiteral("\\\\par[d]?\\s?")), QStringLiteral("\n"));
-    text.replace(QRegularExpression(QStringLiteral("\\\\'([0-9a-fA-F]{2})")), QStringLiteral("\x01\\1"));
-    QString decoded;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QChar(1) && i + 2 < text.size()) {
-            decoded += QChar(text.mid(i + 1, 2).toInt(nullptr, 16));
-            i += 2;
-        } else {
-            decoded += text.at(i);
+    QString out;
+    QList<bool> skipping{false};
+    auto decoder = QStringDecoder("windows-1252");
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf.at(i);
+        if (c == '{') {
+            skipping.append(skipping.last());
+            continue;
         }
+        if (c == '}') {
+            if (skipping.size() > 1)
+                skipping.removeLast();
+            continue;
+        }
+        if (c == '\\' && i + 1 < rtf.size()) {
+            const char n = rtf.at(i + 1);
+            if (n == '\\' || n == '{' || n == '}') {
+                if (!skipping.last())
+                    out += QLatin1Char(n);
+                ++i;
+                continue;
+            }
+            if (n == '\'' && i + 3 < rtf.size()) {
+                if (!skipping.last())
+                    out += decoder.decode(QByteArray::fromHex(rtf.mid(i + 2, 2)));
+                i += 3;
+                continue;
+            }
+            if (n == '*') {
+                skipping.last() = true;
+                ++i;
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf.at(j))))
+                ++j;
+            const QByteArray word = rtf.mid(i + 1, j - i - 1);
+            while (j < rtf.size() &&
+                   (rtf.at(j) == '-' || std::isdigit(static_cast<unsigned char>(rtf.at(j)))))
+                ++j;
+            if (j < rtf.size() && rtf.at(j) == ' ')
+                ++j;
+            i = j - 1;
+            if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info")
+                skipping.last() = true;
+            else if ((word == "par" || word == "line") && !skipping.last())
+                out += QLatin1Char('\n');
+            else if (word == "tab" && !skipping.last())
+                out += QLatin1Char('\t');
+            continue;
+        }
+        if (c == '\r' || c == '\n')
+            continue;
+        if (!skipping.last())
+            out += QLatin1Char(c);
     }
-    decoded.remove(QRegularExpression(QStringLiteral("\\{\\\\\\*[^{}]*\\}")));
-    decoded.remove(
-        QRegularExpression(QStringLiteral("\\{\\\\(fonttbl|colortbl|stylesheet)[^}]*(\\}[^}]*)*\\}")));
-    decoded.remove(QRegularExpression(QStringLiteral("\\\\[a-zA-Z]+-?\\d* ?")));
-    decoded.remove(QLatin1Char('{'));
-    decoded.remove(QLatin1Char('}'));
-    return decoded.trimmed();
+    return out.trimmed();
 }
 
 } // namespace
