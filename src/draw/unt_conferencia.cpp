@@ -8,6 +8,7 @@
 #include "draw/unt_conf_qrcs.h"
 #include "draw/unt_cs.h"
 #include "draw/unt_mostrarquina.h"
+#include "draw/unt_telaexterna.h"
 #include "platform/application.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
@@ -158,6 +159,7 @@ TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
     m_telaCheia = new TelaCheiaLink(*this);
     AbrirTelaCheia = [this] { m_telaCheia->open(); };
     AtualizarTelaCheia = [this] { m_telaCheia->refresh(); };
+    setupDrawExtras();
     FormCreate();
 }
 
@@ -217,6 +219,8 @@ void TForm_conferencia::FormShow()
     });
     setRoundControls(false);
     refreshLists();
+    if (telaExterna)
+        telaExterna->FormShow();
 }
 
 void TForm_conferencia::MontarPainelPedras()
@@ -858,7 +862,14 @@ bool TForm_conferencia::eventFilter(QObject* watched, QEvent* event)
 
 void TForm_conferencia::keyPressEvent(QKeyEvent* event)
 {
-    // F8 (statistics) and F10 (recorded rounds) open windows that come with the draw.
+    if (event->key() == Qt::Key_F8) {
+        platform::guarded([this] { Image5Click(); }, this);
+        return;
+    }
+    if (event->key() == Qt::Key_F10) {
+        platform::guarded([this] { abrirRodadasGravadas(); }, this);
+        return;
+    }
     if (event->key() == Qt::Key_Escape)
         return; // the window closes through its close button, with the running-round question
     QDialog::keyPressEvent(event);

@@ -20,6 +20,8 @@ class RankingModel;
 class TForm_conf;
 class TForm_telacheia;
 class TelaCheiaLink;
+class TelaExterna;
+struct RoundResult;
 
 // The conference window: the ball panel, the score lists, the chance and condition of the
 // round, the ball entry and the buttons that start, include and remove. The round itself
@@ -86,6 +88,16 @@ public:
 
     ConferenceRound* round() const { return m_round.get(); }
 
+    // The draw's additions: the outside screens and the draw file, the result exports,
+    // the round's statistics (F8) and the recorded rounds (F10).
+    TelaExterna* telaExterna = nullptr;
+    void Image5Click();
+    void CalculaEstatistica(TForm_conf* window);
+    void IMG_REL_PEDRAClick();
+    void exportarResultado(int format); // 0 HTML, 1 text, 2 JSON
+    RoundResult resultado() const;
+    void abrirRodadasGravadas();
+
     // Operations of the round (also used by the draw window and the full-screen display).
     void bitbtn15Click();
     void IniciarConf();
@@ -116,6 +128,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setupDrawExtras();
     void FormCreate();
     void FormShow();
     void setBall(int ball, const QColor& color);
