@@ -206,7 +206,7 @@ void TForm_CONF_GRAVADA::BitBtn2Click()
             m::kValtremonia6Caps, this);
         return;
     }
-    if (Panel_IncluirSorteio->isVisible() && CMB_DADOS_SORTEIO->currentIndex() < 0)
+    if (!Panel_IncluirSorteio->isHidden() && CMB_DADOS_SORTEIO->currentIndex() < 0)
         throw common::UserError(
             QStringLiteral("Favor, decida se os dados irão também para Tela de Sorteio Eletrônico!"));
     TForm_conferencia* conf = Form_conferencia;
@@ -269,7 +269,7 @@ void TForm_CONF_GRAVADA::BitBtn2Click()
     // The replayed balls continue the round's own row; a new round later gets a new one.
     conf->round()->continueRecordedRound(rec.value(QStringLiteral("COD_GRAV")).toLongLong());
     const bool toDrawWindow = CMB_DADOS_SORTEIO->currentText() == QLatin1String("Sim") &&
-                              Panel_IncluirSorteio->isVisible() && shell::Form1->img_sorteioTag == 1 &&
+                              !Panel_IncluirSorteio->isHidden() && shell::Form1->img_sorteioTag == 1 &&
                               Form_sorteio;
     for (int i = 0; i < count; ++i) {
         conf->BitBtn9->setEnabled(true);

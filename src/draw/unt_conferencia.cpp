@@ -618,6 +618,7 @@ void TForm_conferencia::winnerTest(bool inclusion)
             // Over the full-screen display, where the audience looks.
             QWidget* over = m_telaCheia->display() ? static_cast<QWidget*>(m_telaCheia->display()) : this;
             TForm_cs alert(over);
+            alert.openResults = [this] { abrirResultados(); };
             alert.exec();
         }
     } else {

@@ -97,6 +97,9 @@ public:
     void exportarResultado(int format); // 0 HTML, 1 text, 2 JSON
     RoundResult resultado() const;
     void abrirRodadasGravadas();
+    void abrirResultados(); // the results window (F7 of the display and the winner window)
+    RankingModel* maisPontos() const { return m_top; }
+    RankingModel* menosPontos() const { return m_lowest; }
 
     // Operations of the round (also used by the draw window and the full-screen display).
     void bitbtn15Click();

@@ -10,6 +10,7 @@
 #include "draw/unt_conf.h"
 #include "draw/unt_conf_gravada.h"
 #include "draw/unt_conferencia.h"
+#include "draw/unt_resultados.h"
 #include "draw/unt_telaexterna.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
@@ -141,6 +142,11 @@ void TForm_conferencia::Image5Click()
         scores[k]->setText(QString::number(n - 1 - k));
     CalculaEstatistica(&window);
     window.roundClock = &RodadaDecorrida;
+    window.VerEstatistica = [this](const QString& score, const QString& total) {
+        TForm_resultados results(this);
+        results.VerPontuacao(score, total);
+        results.exec();
+    };
     window.exec();
 }
 
@@ -167,6 +173,12 @@ void TForm_conferencia::CalculaEstatistica(TForm_conf* window)
         totals[k]->setText(QString::number(rows[k].total));
         paid[k]->setText(QString::number(rows[k].paid));
     }
+}
+
+void TForm_conferencia::abrirResultados()
+{
+    TForm_resultados window(this);
+    window.exec();
 }
 
 void TForm_conferencia::abrirRodadasGravadas()
