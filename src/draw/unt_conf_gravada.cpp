@@ -110,6 +110,7 @@ void TForm_CONF_GRAVADA::reload()
         }
         m_model->appendRow(items);
     }
+    DBGrid1->resizeColumnsToContents();
     if (!m_rows.isEmpty())
         selectRow(keep >= 0 && keep < m_rows.size() ? keep : 0);
 }

@@ -13,12 +13,18 @@
 #include <QApplication>
 #include <QDir>
 
+static void initTelaExternaResources()
+{
+    Q_INIT_RESOURCE(drawwindow);
+}
+
 namespace draw {
 
 namespace m = platform::messages;
 
 TelaExterna::TelaExterna(TForm_conferencia* conferencia) : m_conferencia(conferencia)
 {
+    initTelaExternaResources();
     setupUi(&m_forms);
     for (QWidget* w : {static_cast<QWidget*>(Panel_telaExterna), static_cast<QWidget*>(Panel_InformarRodada),
                        static_cast<QWidget*>(img_viaRede), static_cast<QWidget*>(img_viaWeb),

@@ -5,6 +5,7 @@
 #include "draw/roundstore.h"
 #include "draw/screenactivation.h"
 #include "draw/steptimer.h"
+#include "draw/unt_conf.h"
 #include "draw/unt_conf_gravada.h"
 #include "draw/unt_conferencia.h"
 #include "draw/unt_resultados.h"
@@ -19,13 +20,16 @@
 #include "shell/dm_bingo.h"
 #include "shell/tform1base.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <csignal>
 
 using namespace draw;
 
@@ -136,6 +140,8 @@ private Q_SLOTS:
     void drawFileFollowsTheRound();
     void networkActivationAndFailureOnce();
     void exportsFromTheConference();
+    void crashedRoundResumedInItsOwnRow();
+    void statisticsWindow();
 };
 
 void TestRodadas::replayContinuesTheRoundInItsOwnRow()
@@ -414,6 +420,92 @@ void TestRodadas::exportsFromTheConference()
     QVERIFY(text.contains("Pedras Chamadas=3\r\n"));
     QVERIFY(text.endsWith("** PEDRAS SORTEADAS **\r\n07\r\n12\r\n45\r\n"));
     QCOMPARE(opened.files.size(), 2);
+}
+
+// A round run by another process is killed with SIGKILL after its third durable ball;
+// the conference opened afterwards brings the card table up to date, and "Reativar
+// Conferência" continues that round in its own row with every ball and score.
+void TestRodadas::crashedRoundResumedInItsOwnRow()
+{
+    DrawEvent e;
+    QProcess worker;
+    worker.start(QStringLiteral(VALT_WORKER), {e.folder.path(), "20", "7,12,45,60,3,22,71"});
+    QVERIFY(worker.waitForStarted());
+    QList<int> durable;
+    while (durable.size() < 3 && worker.waitForReadyRead(20000))
+        while (worker.canReadLine()) {
+            const QString line = QString::fromUtf8(worker.readLine()).trimmed();
+            if (line.startsWith("BALL "))
+                durable << line.mid(5).toInt();
+        }
+    ::kill(pid_t(worker.processId()), SIGKILL);
+    worker.waitForFinished();
+    QVERIFY(durable.size() >= 3);
+
+    TForm_conferencia conf;
+    const auto recorded = e.rounds();
+    QCOMPARE(recorded.size(), 1);
+    QString text = recorded[0].value("PEDRAS_CHAM").toString();
+    QList<int> balls;
+    for (const QString& b : text.split('-'))
+        balls << b.toInt();
+    QVERIFY(balls.mid(0, durable.size()) == durable);
+    {
+        TForm_CONF_GRAVADA window(&conf);
+        window.selectRow(window.rowCount() - 1);
+        e.recorder.answers = {true, true, true};
+        window.BitBtn2Click();
+    }
+    QCOMPARE(conf.round()->engine()->calledBalls(), balls);
+    QCOMPARE(e.rounds().size(), 1);
+    QCOMPARE(e.rounds()[0].value("NUM_PEDRA_CHAM").toInt(), balls.size());
+    QVERIFY(conf.RDB_C3->isChecked());
+    conf.round()->bringCardTableUpToDate();
+    const auto expected =
+        drawfixture::sqlScores(*e.form.tabcart, common::CardModel::byNumbers(20), balls, 3, false);
+    const auto* engine = conf.round()->engine();
+    QVERIFY(!expected.byCard.isEmpty());
+    for (auto it = expected.byCard.begin(); it != expected.byCard.end(); ++it)
+        QCOMPARE(engine->score(engine->indexOf(it.key()), 1), it.value()[0]);
+}
+
+void TestRodadas::statisticsWindow()
+{
+    DrawEvent e(300);
+    TForm_conferencia conf;
+    conf.show();
+    conf.Image5Click(); // no score yet
+    QVERIFY(e.recorder.texts().last().startsWith(QString::fromUtf8("Não existe conferência em Andamento")));
+    start(conf, e.recorder);
+    QRandomGenerator rng(3);
+    QList<int> order;
+    for (int b = 1; b <= 75; ++b)
+        order.insert(rng.bounded(int(order.size()) + 1), b);
+    for (int i = 0; i < order.size() && conf.Lbl_maiorponto->text().toInt() < 19; ++i)
+        call(conf, order[i]);
+    QStringList scores, totals;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TForm_conf*>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        for (QLabel* l : {w->LBL_PONTO1, w->LBL_PONTO2, w->LBL_PONTO3, w->LBL_PONTO4, w->LBL_PONTO5})
+            scores << l->text();
+        for (QLabel* l : {w->LBL_PONTO1_TOTAL, w->LBL_PONTO2_TOTAL, w->LBL_PONTO3_TOTAL, w->LBL_PONTO4_TOTAL,
+                          w->LBL_PONTO5_TOTAL})
+            totals << l->text();
+        grab(w, "draw-statistics");
+        w->close();
+    });
+    conf.Image5Click();
+    QCOMPARE(scores, QStringList({"19", "18", "17", "16", "15"}));
+    QStringList sql;
+    for (int s = 19; s >= 15; --s)
+        sql << QString::number(
+            e.form.tabcart->count("(PONTOS=? OR PONTOS_C2=? OR PONTOS_C3=?) AND Codigo_cab=1", {s, s, s}));
+    QCOMPARE(totals, sql);
+    QVERIFY(totals.join(QString()) != "00000");
+    grab(&conf, "draw-conference");
+    conf.telaExterna->abrirPainel(0);
+    grab(&conf, "draw-conference-external");
 }
 
 QTEST_MAIN(TestRodadas)
