@@ -606,6 +606,7 @@ void TForm_conferencia::winnerTest(bool inclusion)
 {
     const auto* e = m_round->engine();
     const int top = Lbl_maiorponto->text().toInt();
+    atualizarTelaSorteio(e && top >= NumerosPorCartela && NumerosPorCartela > 0);
     if (e && top >= NumerosPorCartela && NumerosPorCartela > 0) {
         Timer2.setInterval(300);
         Timer2.start();

@@ -97,7 +97,9 @@ public:
     void exportarResultado(int format); // 0 HTML, 1 text, 2 JSON
     RoundResult resultado() const;
     void abrirRodadasGravadas();
-    void abrirResultados(); // the results window (F7 of the display and the winner window)
+    void abrirResultados();
+    // The draw window's winner notice and gauge follow the round while it is open.
+    void atualizarTelaSorteio(bool winner); // the results window (F7 of the display and the winner window)
     RankingModel* maisPontos() const { return m_top; }
     RankingModel* menosPontos() const { return m_lowest; }
 

@@ -11,6 +11,7 @@
 #include "draw/unt_conf_gravada.h"
 #include "draw/unt_conferencia.h"
 #include "draw/unt_resultados.h"
+#include "draw/unt_sorteio.h"
 #include "draw/unt_telaexterna.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
@@ -173,6 +174,15 @@ void TForm_conferencia::CalculaEstatistica(TForm_conf* window)
         totals[k]->setText(QString::number(rows[k].total));
         paid[k]->setText(QString::number(rows[k].paid));
     }
+}
+
+void TForm_conferencia::atualizarTelaSorteio(bool winner)
+{
+    if (shell::Form1->img_sorteioTag != 1 || !Form_sorteio || Form_sorteio->conferencia() != this)
+        return;
+    Form_sorteio->Lbl_Avisa_ganha->setVisible(winner);
+    Form_sorteio->Progresso_pontosSorteio->setRange(0, 100);
+    Form_sorteio->Progresso_pontosSorteio->setValue(m_round && m_round->engine() ? 100 : 0);
 }
 
 void TForm_conferencia::abrirResultados()

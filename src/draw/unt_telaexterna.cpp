@@ -80,6 +80,18 @@ void TelaExterna::FormShow()
     }
     if (settings.contains(QStringLiteral("NomeOrgEvento")))
         ed_mostrarOrg->setText(settings.readString(QStringLiteral("NomeOrgEvento")));
+    // The screen program must be where the activation put it; otherwise the network mode
+    // goes off until it is activated again.
+    if (shell::Form1->TelaExternaRede == 1 && !Ed_cam_TelaExt->text().isEmpty() &&
+        !data::fileExists(shareFolder(Ed_NomeMicro->text(), Ed_cam_TelaExt->text()), screenProgramName())) {
+        shell::Form1->TelaExternaRede = 0;
+        m::warning(
+            QStringLiteral("ATENÇÃO. O Sistema está sendo programado para transmitir dados do Sorteio em [ "
+                           "Tela Cheia Externa ], mas não foi possível a comunicação Servidor/Cliente no "
+                           "endereço informado. Favor verificar isso clicando no botão >>Tela Cheia "
+                           "Externa<< antes de iniciar o Sorteio!"),
+            m::kValtremonia, m_conferencia);
+    }
     const bool rede = shell::Form1->TelaExternaRede == 1;
     const bool web = shell::Form1->TelaExternaWeb == 1;
     icon_viaRede->setVisible(rede);

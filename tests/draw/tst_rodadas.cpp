@@ -399,6 +399,16 @@ void TestRodadas::networkActivationAndFailureOnce()
     QCOMPARE(drawfile::readDrawFile(readAll(QDir(path).filePath("sorteadas.json")))->balls.size(), 4);
     t.Btn_DesativaExternaClick();
     QCOMPARE(e.form.TelaExternaRede, quint8(0));
+    // Activated again, then the screen program leaves the share: the next conference
+    // window tells it and switches the network mode off.
+    t.Btn_AtivaRedeClick();
+    QCOMPARE(e.form.TelaExternaRede, quint8(1));
+    QVERIFY(QFile::remove(QDir(path).filePath(screenProgramName())));
+    TForm_conferencia again;
+    again.show();
+    QVERIFY(e.recorder.texts().last().startsWith("ATENÇÃO. O Sistema está sendo programado para transmitir"));
+    QCOMPARE(e.form.TelaExternaRede, quint8(0));
+    QVERIFY(again.telaExterna->Btn_AtivaRede->isEnabled());
 }
 
 void TestRodadas::exportsFromTheConference()
