@@ -29,6 +29,9 @@ QString screenProgramName()
 
 std::optional<QString> folderTextRefusal(const QString& folder)
 {
+    // An empty folder would name the share's root (or no place at all).
+    if (folder.trimmed().isEmpty())
+        return QStringLiteral("Informe o Nome da Pasta que foi compartilhada no Micro Cliente!");
     if (folder.toUpper().contains(QLatin1String("C:")))
         return QStringLiteral("Não precisa informar o nome da Unidade, digite apenas o Nome da Pasta que foi "
                               "compartilhada!");

@@ -14,7 +14,7 @@ QString shareFolder(const QString& computer, const QString& folder);
 // The external screen program's file name in the program folder and on the share.
 QString screenProgramName();
 
-// The refusal of a folder text that names a drive or a network path, or nullopt.
+// The refusal of a folder text that is empty or names a drive or a network path, or nullopt.
 std::optional<QString> folderTextRefusal(const QString& folder);
 
 // Fills the share for the external screen: creates every missing folder (Public and its

@@ -344,13 +344,16 @@ void TForm_sorteio::Image4Click()
         m::warning(QStringLiteral("Essa pedra não foi sorteada. Verifique!"), m::kValtremonia, this);
         return;
     }
-    Pedras.takeBack(ball);
-    delete ListBox1->takeItem(ListBox1->row(item));
-    LBL_TotalPedChamada->setText(QString::number(Pedras.drawnCount()));
+    // The conference lets the ball go first: when it keeps it (it refused), so does the globe.
     if (TForm_conferencia* conf = conferencia()) {
         conf->Txt_pedra->setText(QString::number(ball));
         conf->BitBtn9Click();
+        if (conf->isCalledOnPanel(ball))
+            return;
     }
+    Pedras.takeBack(ball);
+    delete ListBox1->takeItem(ListBox1->row(item));
+    LBL_TotalPedChamada->setText(QString::number(Pedras.drawnCount()));
     ZerarBola();
 }
 

@@ -381,6 +381,7 @@ void TestDrawRules::folderRefusals_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("refused");
     QTest::newRow("plain") << "PastaDoSorteio" << false;
+    QTest::newRow("empty") << "  " << true;
     QTest::newRow("drive upper") << "C:\\Sorteio" << true;
     QTest::newRow("drive lower") << "c:Sorteio" << true;
     QTest::newRow("two backslashes") << "\\\\micro\\Sorteio" << true;
