@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 
 namespace install {
@@ -15,10 +16,57 @@ QList<ShippedTable> drawTables()
     return {{draw::RoundStore::roundRecordDefinition(), {}, QString()}};
 }
 
+static constexpr int kRate = 22050;
+
+// A WAV file around 16-bit mono PCM samples.
+static QByteArray wavOf(const QByteArray& pcm);
+
+static void appendSample(QByteArray& pcm, double v)
+{
+    const qint16 s = qint16(std::lround(std::clamp(v, -1.0, 1.0) * 12000));
+    char b[2];
+    qToLittleEndian(s, b);
+    pcm.append(b, 2);
+}
+
+// The globe turning, "Bolagira.WAV": balls rattling against the glass, short clicks of
+// falling pitch over a low rumble, for about 0.8 s.
+static QByteArray globeRattle()
+{
+    QByteArray pcm;
+    const int n = int(kRate * 0.8);
+    quint32 noise = 22222;
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / kRate;
+        noise = noise * 1664525u + 1013904223u;
+        const double white = (double(noise >> 8) / double(1u << 24)) * 2.0 - 1.0;
+        const double click = std::exp(-std::fmod(t, 0.07) * 90.0) * std::sin(2 * M_PI * (2200 - 900 * t) * t);
+        const double rumble = 0.25 * std::sin(2 * M_PI * 70 * t) * white;
+        const double fade = std::min(1.0, (0.8 - t) * 8.0);
+        appendSample(pcm, fade * (0.55 * click + rumble));
+    }
+    return wavOf(pcm);
+}
+
+// A ball leaving the globe, "Sortear.WAV": a short rising pop and a bounce.
+static QByteArray ballPop()
+{
+    QByteArray pcm;
+    const int n = int(kRate * 0.45);
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / kRate;
+        const double pop = std::exp(-t * 18.0) * std::sin(2 * M_PI * (300 + 1400 * t) * t);
+        const double bounce =
+            t > 0.25 ? 0.5 * std::exp(-(t - 0.25) * 30.0) * std::sin(2 * M_PI * 520 * t) : 0.0;
+        appendSample(pcm, 0.8 * pop + bounce);
+    }
+    return wavOf(pcm);
+}
+
 // The winner sound "TemGanhador.wav": a rising three-note chime, made here (16-bit mono PCM).
 static QByteArray winnerChime()
 {
-    const int rate = 22050;
+    const int rate = kRate;
     const double notes[] = {659.25, 783.99, 1046.5, 1318.5};
     const double length = 0.22;
     QByteArray pcm;
@@ -35,6 +83,12 @@ static QByteArray winnerChime()
             pcm.append(b, 2);
         }
     }
+    return wavOf(pcm);
+}
+
+static QByteArray wavOf(const QByteArray& pcm)
+{
+    const int rate = kRate;
     QByteArray wav;
     auto u32 = [&wav](quint32 v) {
         char b[4];
@@ -62,15 +116,25 @@ static QByteArray winnerChime()
     return wav;
 }
 
-void writeDrawFiles(const QString& folder)
+static void writeOnce(const QString& folder, const QString& name, const QByteArray& bytes)
 {
-    const QString target = QDir(folder).filePath(QStringLiteral("TemGanhador.wav"));
+    const QString target = QDir(folder).filePath(name);
     if (QFile::exists(target))
         return;
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(winnerChime()) < 0)
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0)
         throw common::UserError(
             QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(target)));
+}
+
+// The draw's sounds and the timing file of the pictures (the enlarged number stays five
+// seconds); the narration folder "narracao" ships empty for the organiser's recordings.
+void writeDrawFiles(const QString& folder)
+{
+    writeOnce(folder, QStringLiteral("TemGanhador.wav"), winnerChime());
+    writeOnce(folder, QStringLiteral("Bolagira.WAV"), globeRattle());
+    writeOnce(folder, QStringLiteral("Sortear.WAV"), ballPop());
+    writeOnce(folder, QStringLiteral("Public/img_tmp.ini"), QByteArray("[TEMPO_IMAGEM]\r\nTEMPO=5\r\n"));
 }
 
 } // namespace install

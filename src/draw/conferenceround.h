@@ -38,6 +38,9 @@ public:
     void reset();
     bool running() const { return bool(m_engine); }
 
+    // The started round continues recorded round `codGrav` in its own row.
+    void continueRecordedRound(qint64 codGrav) { m_store->continueRecordedRound(codGrav); }
+
     Result include(int ball, const QString& eventTitle);
     Result remove(int ball);
     void answerQuina(bool goOn);

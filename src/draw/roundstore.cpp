@@ -282,6 +282,30 @@ void RoundStore::recordBall(bool include, int ball, const ConferenceEngine& engi
     m_codGrav = codGrav;
 }
 
+void RoundStore::continueRecordedRound(qint64 codGrav)
+{
+    QSqlDatabase c = m_db.connection(journalFile());
+    enterRoundMode(c, m_db.filePath(roundRecordFile()));
+    Transaction t(c);
+    QSqlQuery row =
+        run(c,
+            QStringLiteral("SELECT DATA_GRAV,NOME_EVENTO,RODADA,HORA_INICIO FROM cg.\"Conf_Grav\" "
+                           "WHERE COD_GRAV=?"),
+            {codGrav});
+    if (!row.next())
+        throw common::UserError(QStringLiteral("A rodada gravada não existe mais."));
+    const QVariantList values = {codGrav, row.value(0), text(row.value(1).toString()), row.value(2),
+                                 text(row.value(3).toString())};
+    row.finish();
+    run(c,
+        QStringLiteral("UPDATE %1 SET COD_GRAV=?, DATA_GRAV=?, NOME_EVENTO=?, RODADA=?, HORA_INICIO=? "
+                       "WHERE OPERACAO='R'")
+            .arg(journalTable(false)),
+        values);
+    t.commit();
+    m_codGrav = codGrav;
+}
+
 void RoundStore::recordQuinaAnswer(bool goOn)
 {
     QSqlDatabase c = m_db.connection(journalFile());

@@ -63,6 +63,10 @@ public:
     // window closes; during a round they write through logs, see recordBall()).
     void settle();
 
+    // Continues a recorded round in its own row (a replayed round): the next balls update
+    // row `codGrav`, and so does the replay after a crash. Throws when the row is gone.
+    void continueRecordedRound(qint64 codGrav);
+
     // COD_GRAV of the current round's row, 0 before its first ball.
     qint64 currentRound() const { return m_codGrav; }
 

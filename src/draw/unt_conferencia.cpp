@@ -8,6 +8,7 @@
 #include "draw/unt_conf_qrcs.h"
 #include "draw/unt_cs.h"
 #include "draw/unt_mostrarquina.h"
+#include "draw/unt_telaexterna.h"
 #include "platform/application.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
@@ -158,6 +159,7 @@ TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
     m_telaCheia = new TelaCheiaLink(*this);
     AbrirTelaCheia = [this] { m_telaCheia->open(); };
     AtualizarTelaCheia = [this] { m_telaCheia->refresh(); };
+    setupDrawExtras();
     FormCreate();
 }
 
@@ -217,6 +219,8 @@ void TForm_conferencia::FormShow()
     });
     setRoundControls(false);
     refreshLists();
+    if (telaExterna)
+        telaExterna->FormShow();
 }
 
 void TForm_conferencia::MontarPainelPedras()
@@ -602,6 +606,7 @@ void TForm_conferencia::winnerTest(bool inclusion)
 {
     const auto* e = m_round->engine();
     const int top = Lbl_maiorponto->text().toInt();
+    atualizarTelaSorteio(e && top >= NumerosPorCartela && NumerosPorCartela > 0);
     if (e && top >= NumerosPorCartela && NumerosPorCartela > 0) {
         Timer2.setInterval(300);
         Timer2.start();
@@ -614,6 +619,7 @@ void TForm_conferencia::winnerTest(bool inclusion)
             // Over the full-screen display, where the audience looks.
             QWidget* over = m_telaCheia->display() ? static_cast<QWidget*>(m_telaCheia->display()) : this;
             TForm_cs alert(over);
+            alert.openResults = [this] { abrirResultados(); };
             alert.exec();
         }
     } else {
@@ -858,7 +864,14 @@ bool TForm_conferencia::eventFilter(QObject* watched, QEvent* event)
 
 void TForm_conferencia::keyPressEvent(QKeyEvent* event)
 {
-    // F8 (statistics) and F10 (recorded rounds) open windows that come with the draw.
+    if (event->key() == Qt::Key_F8) {
+        platform::guarded([this] { Image5Click(); }, this);
+        return;
+    }
+    if (event->key() == Qt::Key_F10) {
+        platform::guarded([this] { abrirRodadasGravadas(); }, this);
+        return;
+    }
     if (event->key() == Qt::Key_Escape)
         return; // the window closes through its close button, with the running-round question
     QDialog::keyPressEvent(event);

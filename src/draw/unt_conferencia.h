@@ -20,6 +20,8 @@ class RankingModel;
 class TForm_conf;
 class TForm_telacheia;
 class TelaCheiaLink;
+class TelaExterna;
+struct RoundResult;
 
 // The conference window: the ball panel, the score lists, the chance and condition of the
 // round, the ball entry and the buttons that start, include and remove. The round itself
@@ -86,6 +88,21 @@ public:
 
     ConferenceRound* round() const { return m_round.get(); }
 
+    // The draw's additions: the outside screens and the draw file, the result exports,
+    // the round's statistics (F8) and the recorded rounds (F10).
+    TelaExterna* telaExterna = nullptr;
+    void Image5Click();
+    void CalculaEstatistica(TForm_conf* window);
+    void IMG_REL_PEDRAClick();
+    void exportarResultado(int format); // 0 HTML, 1 text, 2 JSON
+    RoundResult resultado() const;
+    void abrirRodadasGravadas();
+    void abrirResultados();
+    // The draw window's winner notice and gauge follow the round while it is open.
+    void atualizarTelaSorteio(bool winner); // the results window (F7 of the display and the winner window)
+    RankingModel* maisPontos() const { return m_top; }
+    RankingModel* menosPontos() const { return m_lowest; }
+
     // Operations of the round (also used by the draw window and the full-screen display).
     void bitbtn15Click();
     void IniciarConf();
@@ -116,6 +133,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setupDrawExtras();
     void FormCreate();
     void FormShow();
     void setBall(int ball, const QColor& color);

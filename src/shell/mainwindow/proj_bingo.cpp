@@ -4,6 +4,7 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "draw/unt_conferencia.h"
+#include "draw/unt_sorteio.h"
 #include "generation/securitycode.h"
 #include "generation/unt_gerar_imp.h"
 #include "platform/application.h"
@@ -510,7 +511,11 @@ void TForm1::openSellersWindow() {}
 void TForm1::openWriteOffWindow() {}
 
 // The draw window, shown while img_sorteioTag is 1.
-void TForm1::openDrawWindow() {}
+void TForm1::openDrawWindow()
+{
+    draw::TForm_sorteio window(this);
+    window.exec();
+}
 
 // The notes window.
 void TForm1::openNotesWindow() {}

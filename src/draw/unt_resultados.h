@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui_unt_resultados.h"
+
+#include <QDialog>
+
+class QStandardItemModel;
+
+namespace draw {
+
+class TForm_conferencia;
+
+// The results window: the conference's MAIS PONTOS and MENOS PONTOS lists in large print,
+// from which a listed card is checked; also the list of the cards of one statistics row.
+class TForm_resultados : public QDialog, public Ui::TForm_resultados
+{
+    Q_OBJECT
+public:
+    explicit TForm_resultados(TForm_conferencia* conferencia, QWidget* parent = nullptr);
+    ~TForm_resultados() override;
+
+    void ChecarCartela1Click();
+    // The statistics row of `score`: the prepared cards whose score on any grid is `score`.
+    void VerPontuacao(const QString& score, const QString& total);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void pageShown(int page);
+    TForm_conferencia* m_conferencia;
+    QStandardItemModel* m_statistics;
+};
+
+} // namespace draw

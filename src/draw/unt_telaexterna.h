@@ -1,0 +1,44 @@
+#pragma once
+
+#include "draw/drawfilewriter.h"
+#include "ui_unt_telaexterna.h"
+
+#include <QObject>
+#include <QWidget>
+
+namespace draw {
+
+class TForm_conferencia;
+
+// The conference window's link to the outside screens: the settings panel "CONFIGURAR
+// TELA CHEIA EXTERNA" with its network and web activation, the round panel of the web
+// screen, the mode icons, and the writer of the draw file. Its controls are laid out in
+// their own form and placed on the conference window.
+class TelaExterna : public QObject, public Ui::TelaExternaForms
+{
+    Q_OBJECT
+public:
+    explicit TelaExterna(TForm_conferencia* conferencia);
+    ~TelaExterna() override;
+
+    // Shows the settings panel on one page (0 network, 1 web).
+    void abrirPainel(int page);
+    void Btn_AtivaRedeClick();
+    void Btn_DesativaExternaClick();
+    void btn_ativaWebClick();
+    void Btn_DesativaWebClick();
+    // Fills the edits from the settings and the icons from the modes (each showing).
+    void FormShow();
+
+    // Writes the draw file to the places of the modes that are on.
+    void EnviarTelaExt(const QString& acao);
+    // The network file's place; empty while the folder text is empty.
+    QString networkFile() const;
+
+private:
+    TForm_conferencia* m_conferencia;
+    QWidget m_forms;
+    DrawFileWriter m_writer;
+};
+
+} // namespace draw

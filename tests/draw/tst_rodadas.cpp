@@ -1,0 +1,522 @@
+#include "common/cardmodel.h"
+#include "common/usererror.h"
+#include "data/table.h"
+#include "draw/drawfile/drawfile.h"
+#include "draw/roundstore.h"
+#include "draw/screenactivation.h"
+#include "draw/steptimer.h"
+#include "draw/unt_conf.h"
+#include "draw/unt_conf_gravada.h"
+#include "draw/unt_conferencia.h"
+#include "draw/unt_resultados.h"
+#include "draw/unt_sorteio.h"
+#include "draw/unt_telaexterna.h"
+#include "drawfixture.h"
+#include "eventfixture.h"
+#include "platform/settings.h"
+#include "report/output.h"
+#include "report/preview.h"
+#include "report/report.h"
+#include "shell/dm_bingo.h"
+#include "shell/tform1base.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <csignal>
+
+using namespace draw;
+
+namespace {
+
+class DrawEvent : public testsupport::Event<shell::TForm1Base>
+{
+public:
+    explicit DrawEvent(int count = 40)
+    {
+        useModel(20);
+        const auto& cm = common::CardModel::byNumbers(20);
+        QRandomGenerator rng(99);
+        data::Table& t = *form.tabcart;
+        t.beginTransaction();
+        for (int n = 1; n <= count; ++n) {
+            QStringList cols = {"Cartela", "Codigo_cab", "Validado", "Identifica", "Cidade"};
+            QVariantList values = {n, 1, n % 2 ? "Sim" : "", QStringLiteral("Nome %1").arg(n), "Lua/Sol"};
+            const auto grid = drawfixture::randomGrid(cm, rng);
+            for (int s = 0; s < cm.numbers; ++s) {
+                cols << common::CardModel::slotField(s + 1, 1);
+                values << grid[s];
+            }
+            QStringList marks(cols.size(), "?");
+            t.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(t.sqlName(), cols.join(','), marks.join(',')),
+                   values);
+        }
+        t.commit();
+        form.TotalCartelas = QString::number(count);
+        storeScrambled("Total_cart", QString::number(count));
+        StepTimer::setManual(true);
+    }
+    ~DrawEvent() { StepTimer::setManual(false); }
+
+    QList<QSqlRecord> rounds()
+    {
+        data::Table t(shell::dm->Database1, RoundStore::roundRecordFile());
+        QSqlQuery q = t.exec(QStringLiteral("SELECT * FROM %1 ORDER BY COD_GRAV").arg(t.sqlName()));
+        QList<QSqlRecord> out;
+        while (q.next())
+            out << q.record();
+        return out;
+    }
+};
+
+void start(TForm_conferencia& c, testsupport::MessageRecorder& r)
+{
+    c.RDB_C1->setChecked(true);
+    c.RDB_COND2->setChecked(true);
+    r.answers = {true, true, true};
+    c.bitbtn15Click();
+}
+
+void call(TForm_conferencia& c, int ball)
+{
+    c.Txt_pedra->setText(QString::number(ball));
+    c.BitBtn14Click();
+}
+
+void grab(QWidget* w, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
+    w->grab().save(QDir(QStringLiteral(VALT_GRAB_DIR)).filePath(name + QStringLiteral(".png")));
+}
+
+QString pdfText(const report::PreparedReport& prepared, const QString& folder)
+{
+    const QString pdf = QDir(folder).filePath("rodadas.pdf");
+    report::writePdf(prepared, pdf);
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Records the documents the program opens instead of opening them.
+class Opened : public QObject
+{
+    Q_OBJECT
+public:
+    Opened() { QDesktopServices::setUrlHandler("file", this, "open"); }
+    ~Opened() override { QDesktopServices::unsetUrlHandler("file"); }
+    QStringList files;
+public Q_SLOTS:
+    void open(const QUrl& url) { files << url.toLocalFile(); }
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+class TestRodadas : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void replayContinuesTheRoundInItsOwnRow();
+    void replayRefusals_data();
+    void replayRefusals();
+    void ballListDeleteAndWinnerErase();
+    void report();
+    void resultsWindowPages();
+    void drawFileFollowsTheRound();
+    void networkActivationAndFailureOnce();
+    void exportsFromTheConference();
+    void crashedRoundResumedInItsOwnRow();
+    void statisticsWindow();
+};
+
+void TestRodadas::replayContinuesTheRoundInItsOwnRow()
+{
+    DrawEvent e;
+    {
+        TForm_conferencia first;
+        first.show();
+        start(first, e.recorder);
+        for (int b : {7, 12, 45})
+            call(first, b);
+        first.hide();
+    }
+    QCOMPARE(e.rounds().size(), 1);
+    QCOMPARE(e.rounds()[0].value("PEDRAS_CHAM").toString(), QString("07-12-45"));
+
+    e.form.img_sorteioTag = 1;
+    TForm_sorteio draw;
+    TForm_conferencia conf;
+    conf.show();
+    {
+        TForm_CONF_GRAVADA window(&conf);
+        QVERIFY(!window.Panel_IncluirSorteio->isHidden());
+        window.CMB_DADOS_SORTEIO->setCurrentIndex(0); // "Sim"
+        window.selectRow(window.rowCount() - 1);
+        e.recorder.answers = {true, true, true};
+        window.BitBtn2Click();
+        grab(&window, "draw-recorded-rounds");
+    }
+    QCOMPARE(conf.round()->engine()->calledBalls(), QList<int>({7, 12, 45}));
+    QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("3"));
+    QCOMPARE(conf.RodadaContinuada, quint8(1));
+    QCOMPARE(draw.ListBox1->count(), 3);
+    QCOMPARE(draw.ListBox1->item(2)->text(), QString("  45"));
+    QCOMPARE(draw.LBL_TotalPedChamada->text(), QString("3"));
+    QVERIFY(draw.Pedras.isDrawn(12));
+    QCOMPARE(e.rounds().size(), 1); // the same row
+    call(conf, 60);
+    QCOMPARE(e.rounds().size(), 1);
+    QCOMPARE(e.rounds()[0].value("PEDRAS_CHAM").toString(), QString("07-12-45-60"));
+    QCOMPARE(e.rounds()[0].value("NUM_PEDRA_CHAM").toInt(), 4);
+    // A new round gets a row of its own.
+    e.recorder.answers = {true, true, true};
+    conf.bitbtn15Click(); // reset
+    start(conf, e.recorder);
+    call(conf, 3);
+    QCOMPARE(e.rounds().size(), 2);
+    QCOMPARE(e.rounds()[0].value("PEDRAS_CHAM").toString(), QString("07-12-45-60"));
+    QCOMPARE(e.rounds()[1].value("PEDRAS_CHAM").toString(), QString("03"));
+    e.recorder.answers = {true};
+    draw.Img_zerarSorteioClick();
+    e.form.img_sorteioTag = 0;
+}
+
+void TestRodadas::replayRefusals_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not the last row") << 0 << "Somente o último Registro é permitido a Reativação";
+    QTest::newRow("a row with winners") << 1 << "Selecione somente rodadas que não foi gravado o Ganhador";
+    QTest::newRow("a running conference") << 2 << "Você não pode clicar não botão de INICIAR";
+    QTest::newRow("draw window, no choice") << 3 << "Favor, decida se os dados irão também";
+}
+
+void TestRodadas::replayRefusals()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    DrawEvent e;
+    {
+        TForm_conferencia first;
+        start(first, e.recorder);
+        call(first, 7);
+        e.recorder.answers = {true, true, true};
+        first.bitbtn15Click(); // reset
+        start(first, e.recorder);
+        call(first, 8);
+    }
+    if (kind == 1) {
+        data::Table t(shell::dm->Database1, RoundStore::roundRecordFile());
+        t.exec("UPDATE Conf_Grav SET CART_GANHA='000001'");
+    }
+    if (kind == 3)
+        e.form.img_sorteioTag = 1;
+    TForm_conferencia conf;
+    if (kind == 2)
+        start(conf, e.recorder);
+    TForm_CONF_GRAVADA window(&conf);
+    window.selectRow(kind == 0 ? 0 : window.rowCount() - 1);
+    const int before = e.rounds().size();
+    try {
+        window.BitBtn2Click();
+    } catch (const common::UserError& err) {
+        e.recorder.messages.append(platform::messages::message(platform::messages::Kind::Error, err.text()));
+    }
+    QVERIFY2(e.recorder.texts().last().startsWith(message), qPrintable(e.recorder.texts().last()));
+    QCOMPARE(e.rounds().size(), before);
+    QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("0"));
+    e.form.img_sorteioTag = 0;
+}
+
+void TestRodadas::ballListDeleteAndWinnerErase()
+{
+    DrawEvent e;
+    TForm_conferencia conf;
+    start(conf, e.recorder);
+    for (int b : {7, 12, 45})
+        call(conf, b);
+    TForm_CONF_GRAVADA window(&conf);
+    window.selectRow(0);
+    window.VerPedrasClick();
+    QCOMPARE(window.ListBox1->count(), 3);
+    QCOMPARE(window.ListBox1->item(0)->text(), QString("07"));
+    QCOMPARE(window.ListBox1->item(2)->text(), QString("45"));
+    // The running round's row stays.
+    e.recorder.answers = {true};
+    window.ExcluirRodadaClick();
+    QVERIFY(e.recorder.texts().last().startsWith("Essa rodada está em andamento"));
+    window.BitBtn1Click();
+    QCOMPARE(e.rounds().size(), 1);
+    e.recorder.answers = {true, true, true};
+    conf.bitbtn15Click(); // reset: the round ends
+    conf.round()->reset();
+    {
+        data::Table t(shell::dm->Database1, RoundStore::roundRecordFile());
+        t.exec("UPDATE Conf_Grav SET CART_GANHA='000009'");
+    }
+    window.reload();
+    window.ApagarGanhadorClick();
+    QCOMPARE(e.rounds()[0].value("CART_GANHA").toString(), QString());
+    e.recorder.answers = {true};
+    window.BitBtn1Click();
+    QCOMPARE(window.rowCount(), 0);
+    QCOMPARE(e.recorder.texts().last(), QString("Dados zerados com Sucesso!"));
+}
+
+void TestRodadas::report()
+{
+    DrawEvent e;
+    QTemporaryDir dir;
+    report::Report r = TForm_CONF_GRAVADA::relatorio();
+    const QString empty = pdfText(r.prepare(report::RowDataSet()), dir.path());
+    QVERIFY(empty.contains(QString::fromUtf8("RELATÓRIO DE RODADAS GRAVADAS")));
+    QVERIFY(empty.contains("NOME DO EVENTO"));
+    QVERIFY(empty.contains("SOFTWARE GERADOR: Valtremonia Versão 6.0"));
+    report::RowDataSet rows({{{"NOME_EVENTO", "Bingo da Festa"},
+                              {"RODADA", 2},
+                              {"DATA_GRAV", QDate(2026, 12, 13)},
+                              {"HORA_INICIO", "20:15"},
+                              {"NUM_PEDRA_CHAM", 3},
+                              {"TIPO_CHANCE", QString::fromUtf8("ÚNICA")},
+                              {"COND_CONF", "TODAS"},
+                              {"PEDRAS_CHAM", "07-12-45"},
+                              {"CART_GANHA", "000042"}}});
+    r = TForm_CONF_GRAVADA::relatorio();
+    const QString full = pdfText(r.prepare(rows), dir.path());
+    for (const char* text : {"Bingo da Festa", "07-12-45", "000042", "PEDRAS CHAMADAS",
+                             "CARTELA(S) GANHADORA(S)", "CONDIÇÃO", "Página 1"})
+        QVERIFY2(full.contains(QString::fromUtf8(text)), text);
+}
+
+void TestRodadas::resultsWindowPages()
+{
+    DrawEvent e;
+    platform::Settings().writeInteger("MENOSPONTOS", 0);
+    TForm_conferencia conf;
+    conf.show();
+    start(conf, e.recorder);
+    for (int b : {1, 16, 31, 46, 61, 2, 17})
+        call(conf, b);
+    TForm_resultados results(&conf);
+    results.show();
+    QVERIFY(results.PageControl1->isTabVisible(0));
+    QVERIFY(!results.PageControl1->isTabVisible(1));
+    QCOMPARE(results.lbl_totalcart->text(), QString("7"));
+    QCOMPARE(results.LBL_PONTOS->text(), conf.Lbl_maiorponto->text());
+    grab(&results, "draw-results");
+}
+
+void TestRodadas::drawFileFollowsTheRound()
+{
+    DrawEvent e;
+    e.form.TelaExternaWeb = 1;
+    TForm_conferencia conf;
+    conf.show();
+    conf.telaExterna->ed_mostrarOrg->setText("Igreja/Centro");
+    start(conf, e.recorder);
+    call(conf, 7);
+    call(conf, 12);
+    const QString web = QDir(e.folder.path()).filePath("sorteadasWeb.json");
+    auto content = drawfile::readDrawFile(readAll(web));
+    QVERIFY(content);
+    QCOMPARE(content->balls, QStringList({"07", "12"}));
+    QCOMPARE(content->acao, QString("Ins"));
+    QVERIFY(content->pedra.has_value());
+    QCOMPARE(content->nomeOrg, QString("Igreja/Centro"));
+    conf.Txt_pedra->setText("7");
+    conf.BitBtn9Click();
+    content = drawfile::readDrawFile(readAll(web));
+    QCOMPARE(content->balls, QStringList({"12"}));
+    QCOMPARE(content->acao, QString("Exc"));
+    e.form.TelaExternaWeb = 0;
+}
+
+void TestRodadas::networkActivationAndFailureOnce()
+{
+    DrawEvent e;
+    QTemporaryDir share;
+    const QString program = e.folder.path();
+    QDir(program).mkpath("mod/IMG_BOLAS");
+    for (const QString& suffix : {QString(), QStringLiteral("_P")})
+        for (int set = 1; set <= 7; ++set) {
+            QFile f(QDir(program).filePath(QStringLiteral("mod/IMG_BOLAS/Bola_telacheia%1%2.jpg")
+                                               .arg(set == 1 ? QString() : QString::number(set), suffix)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+    QFile screen(QDir(program).filePath(screenProgramName()));
+    QVERIFY(screen.open(QIODevice::WriteOnly));
+    screen.close();
+
+    TForm_conferencia conf;
+    conf.show();
+    TelaExterna& t = *conf.telaExterna;
+    t.Ed_cam_TelaExt->setText("C:\\Sorteio");
+    QVERIFY_THROWS_EXCEPTION(common::UserError, t.Btn_AtivaRedeClick());
+    QVERIFY(!QFileInfo(share.filePath("Public")).exists());
+    t.Ed_NomeMicro->setText("micro2");
+    t.Ed_cam_TelaExt->setText(share.path());
+    t.Btn_AtivaRedeClick();
+    QCOMPARE(e.form.TelaExternaRede, quint8(1));
+    QVERIFY(e.recorder.texts().last().startsWith("Comunicação com transmissão de arquivos"));
+    QVERIFY(QFileInfo(share.filePath("Public/img_tmp.ini")).isFile());
+    QCOMPARE(platform::Settings().readString("CaminhoTelaExt"), share.path());
+
+    start(conf, e.recorder);
+    call(conf, 7);
+    QCOMPARE(drawfile::readDrawFile(readAll(share.filePath("sorteadas.json")))->balls, QStringList{"07"});
+    QVERIFY(!drawfile::readDrawFile(readAll(share.filePath("sorteadas.json")))->pedra); // network mode alone
+
+    // The share goes away: the balls go on, the failure is told once.
+    const QString path = share.path();
+    QVERIFY(share.remove());
+    const int before = int(e.recorder.messages.size());
+    call(conf, 8);
+    call(conf, 9);
+    QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("3"));
+    QCOMPARE(conf.round()->engine()->calledBalls().size(), 3);
+    int failures = 0;
+    for (int i = before; i < e.recorder.messages.size(); ++i)
+        failures +=
+            e.recorder.messages[i].text.startsWith("Houve erro ao criar o arquivo de dados de Transmissão");
+    QCOMPARE(failures, 1);
+    QDir().mkpath(path);
+    call(conf, 10);
+    QCOMPARE(drawfile::readDrawFile(readAll(QDir(path).filePath("sorteadas.json")))->balls.size(), 4);
+    t.Btn_DesativaExternaClick();
+    QCOMPARE(e.form.TelaExternaRede, quint8(0));
+    // Activated again, then the screen program leaves the share: the next conference
+    // window tells it and switches the network mode off.
+    t.Btn_AtivaRedeClick();
+    QCOMPARE(e.form.TelaExternaRede, quint8(1));
+    QVERIFY(QFile::remove(QDir(path).filePath(screenProgramName())));
+    TForm_conferencia again;
+    again.show();
+    QVERIFY(e.recorder.texts().last().startsWith("ATENÇÃO. O Sistema está sendo programado para transmitir"));
+    QCOMPARE(e.form.TelaExternaRede, quint8(0));
+    QVERIFY(again.telaExterna->Btn_AtivaRede->isEnabled());
+}
+
+void TestRodadas::exportsFromTheConference()
+{
+    DrawEvent e;
+    Opened opened;
+    TForm_conferencia conf;
+    start(conf, e.recorder);
+    conf.exportarResultado(0);
+    QVERIFY(e.recorder.texts().last().startsWith(QString::fromUtf8("Não há restultado de conferência")));
+    QVERIFY(!QFileInfo::exists(QDir(e.folder.path()).filePath("ArqSorteioHtml.htm")));
+    conf.exportarResultado(2); // the JSON has no guard; with no score it lists no winner
+    const QString json = QDir(e.folder.path()).filePath("ArquivoSorteioJson.txt");
+    QVERIFY(readAll(json).contains("\"lista de ganhadores\":[]"));
+    for (int b : {45, 7, 12})
+        call(conf, b);
+    conf.exportarResultado(1);
+    const QByteArray text = readAll(QDir(e.folder.path()).filePath("ArqSorteioTexto.txt"));
+    QVERIFY(text.contains("Pedras Chamadas=3\r\n"));
+    QVERIFY(text.endsWith("** PEDRAS SORTEADAS **\r\n07\r\n12\r\n45\r\n"));
+    QCOMPARE(opened.files.size(), 2);
+}
+
+// A round run by another process is killed with SIGKILL after its third durable ball;
+// the conference opened afterwards brings the card table up to date, and "Reativar
+// Conferência" continues that round in its own row with every ball and score.
+void TestRodadas::crashedRoundResumedInItsOwnRow()
+{
+    DrawEvent e;
+    QProcess worker;
+    worker.start(QStringLiteral(VALT_WORKER), {e.folder.path(), "20", "7,12,45,60,3,22,71"});
+    QVERIFY(worker.waitForStarted());
+    QList<int> durable;
+    while (durable.size() < 3 && worker.waitForReadyRead(20000))
+        while (worker.canReadLine()) {
+            const QString line = QString::fromUtf8(worker.readLine()).trimmed();
+            if (line.startsWith("BALL "))
+                durable << line.mid(5).toInt();
+        }
+    ::kill(pid_t(worker.processId()), SIGKILL);
+    worker.waitForFinished();
+    QVERIFY(durable.size() >= 3);
+
+    TForm_conferencia conf;
+    const auto recorded = e.rounds();
+    QCOMPARE(recorded.size(), 1);
+    QString text = recorded[0].value("PEDRAS_CHAM").toString();
+    QList<int> balls;
+    for (const QString& b : text.split('-'))
+        balls << b.toInt();
+    QVERIFY(balls.mid(0, durable.size()) == durable);
+    {
+        TForm_CONF_GRAVADA window(&conf);
+        window.selectRow(window.rowCount() - 1);
+        e.recorder.answers = {true, true, true};
+        window.BitBtn2Click();
+    }
+    QCOMPARE(conf.round()->engine()->calledBalls(), balls);
+    QCOMPARE(e.rounds().size(), 1);
+    QCOMPARE(e.rounds()[0].value("NUM_PEDRA_CHAM").toInt(), balls.size());
+    QVERIFY(conf.RDB_C3->isChecked());
+    conf.round()->bringCardTableUpToDate();
+    const auto expected =
+        drawfixture::sqlScores(*e.form.tabcart, common::CardModel::byNumbers(20), balls, 3, false);
+    const auto* engine = conf.round()->engine();
+    QVERIFY(!expected.byCard.isEmpty());
+    for (auto it = expected.byCard.begin(); it != expected.byCard.end(); ++it)
+        QCOMPARE(engine->score(engine->indexOf(it.key()), 1), it.value()[0]);
+}
+
+void TestRodadas::statisticsWindow()
+{
+    DrawEvent e(300);
+    TForm_conferencia conf;
+    conf.show();
+    conf.Image5Click(); // no score yet
+    QVERIFY(e.recorder.texts().last().startsWith(QString::fromUtf8("Não existe conferência em Andamento")));
+    start(conf, e.recorder);
+    QRandomGenerator rng(3);
+    QList<int> order;
+    for (int b = 1; b <= 75; ++b)
+        order.insert(rng.bounded(int(order.size()) + 1), b);
+    for (int i = 0; i < order.size() && conf.Lbl_maiorponto->text().toInt() < 19; ++i)
+        call(conf, order[i]);
+    QStringList scores, totals;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TForm_conf*>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        for (QLabel* l : {w->LBL_PONTO1, w->LBL_PONTO2, w->LBL_PONTO3, w->LBL_PONTO4, w->LBL_PONTO5})
+            scores << l->text();
+        for (QLabel* l : {w->LBL_PONTO1_TOTAL, w->LBL_PONTO2_TOTAL, w->LBL_PONTO3_TOTAL, w->LBL_PONTO4_TOTAL,
+                          w->LBL_PONTO5_TOTAL})
+            totals << l->text();
+        grab(w, "draw-statistics");
+        w->close();
+    });
+    conf.Image5Click();
+    QCOMPARE(scores, QStringList({"19", "18", "17", "16", "15"}));
+    QStringList sql;
+    for (int s = 19; s >= 15; --s)
+        sql << QString::number(
+            e.form.tabcart->count("(PONTOS=? OR PONTOS_C2=? OR PONTOS_C3=?) AND Codigo_cab=1", {s, s, s}));
+    QCOMPARE(totals, sql);
+    QVERIFY(totals.join(QString()) != "00000");
+    grab(&conf, "draw-conference");
+    conf.telaExterna->abrirPainel(0);
+    grab(&conf, "draw-conference-external");
+}
+
+QTEST_MAIN(TestRodadas)
+#include "tst_rodadas.moc"

@@ -1,0 +1,352 @@
+#include "common/cardmodel.h"
+#include "common/usererror.h"
+#include "data/table.h"
+#include "draw/drawrandom.h"
+#include "draw/steptimer.h"
+#include "draw/unt_conferencia.h"
+#include "draw/unt_sorteio.h"
+#include "drawfixture.h"
+#include "eventfixture.h"
+#include "platform/application.h"
+#include "platform/sound.h"
+#include "shell/tform1base.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+using namespace draw;
+
+namespace {
+
+// An open event of one model with `count` prepared cards (every `validEvery`-th paid).
+class DrawEvent : public testsupport::Event<shell::TForm1Base>
+{
+public:
+    DrawEvent(int model, int count, int validEvery = 0)
+    {
+        useModel(model);
+        const auto& cm = common::CardModel::byNumbers(model);
+        QRandomGenerator rng(model * 7 + count);
+        data::Table& t = *form.tabcart;
+        t.beginTransaction();
+        for (int n = 1; n <= count; ++n) {
+            QStringList cols = {"Cartela", "Codigo_cab", "Validado", "Lote", "Identifica"};
+            const bool paid = validEvery && n % validEvery == 0;
+            QVariantList values = {n, 1, paid ? "Sim" : "", paid ? QStringLiteral("LT%1/1").arg(n) : "",
+                                   QStringLiteral("Comprador %1").arg(n)};
+            const auto grid = drawfixture::randomGrid(cm, rng);
+            for (int s = 0; s < cm.numbers; ++s) {
+                cols << common::CardModel::slotField(s + 1, 1);
+                values << grid[s];
+            }
+            QStringList marks(cols.size(), "?");
+            t.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(t.sqlName(), cols.join(','), marks.join(',')),
+                   values);
+        }
+        t.commit();
+        form.TotalCartelas = QString::number(count);
+        storeScrambled(cm.perModelField("Total_cart"), QString::number(count));
+        StepTimer::setManual(true);
+    }
+    ~DrawEvent()
+    {
+        StepTimer::setManual(false);
+        setRandomSource({});
+        platform::sound::setRecorder({});
+    }
+};
+
+// One whole turn, the timers stepped in the order of their intervals.
+void turn(TForm_sorteio& w)
+{
+    w.Image1Click();
+    while (w.Timer_giraGlobo.isActive())
+        w.Timer_giraGlobo.fire();
+    while (w.Timer_sairBola.isActive())
+        w.Timer_sairBola.fire();
+}
+
+void grab(QWidget* w, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
+    w->grab().save(QDir(QStringLiteral(VALT_GRAB_DIR)).filePath(name + QStringLiteral(".png")));
+}
+
+// Switches the conference on, choosing chance 1 and all cards in the conference window.
+void conferenceOn(TForm_sorteio& w)
+{
+    QTimer::singleShot(0, [] {
+        Form_conferencia->RDB_C1->setChecked(true);
+        Form_conferencia->RDB_COND2->setChecked(true);
+        Form_conferencia->SoValidadas = 0;
+        Form_conferencia->close();
+    });
+    w.Chk_Conferencia->setChecked(true);
+    w.Chk_ConferenciaMouseUp();
+}
+
+} // namespace
+
+class TestSorteio : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void everyBallOnce_data();
+    void everyBallOnce();
+    void ballSevenShownListedAndNarrated();
+    void secondClickMidTurnWaits();
+    void takeBackPassesTheBallToTheConference();
+    void refusedStartDrawsNothing();
+    void closingWithBallsRefusedAndResetEmpties();
+    void luckyDrawOneCard();
+    void luckyDrawPaidOnly_data();
+    void luckyDrawPaidOnly();
+    void luckyDrawRefusals();
+    void grabs();
+};
+
+void TestSorteio::everyBallOnce_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("balls");
+    QTest::newRow("75x20") << 20 << 75;
+    QTest::newRow("60x10") << 10 << 60;
+}
+
+void TestSorteio::everyBallOnce()
+{
+    QFETCH(int, model);
+    QFETCH(int, balls);
+    DrawEvent e(model, 5);
+    TForm_sorteio w;
+    QSet<int> seen;
+    for (int i = 1; i <= balls; ++i) {
+        turn(w);
+        QCOMPARE(w.SorteioOcupado, quint8(0));
+        QVERIFY(w.PedraAtual >= 1 && w.PedraAtual <= balls);
+        QVERIFY(!seen.contains(w.PedraAtual));
+        seen.insert(w.PedraAtual);
+        QCOMPARE(w.ListBox1->count(), i);
+    }
+    QCOMPARE(w.LBL_TotalPedChamada->text(), QString::number(balls));
+    QVERIFY_THROWS_EXCEPTION(common::UserError, w.Image1Click());
+    try {
+        w.Image1Click();
+    } catch (const common::UserError& err) {
+        QCOMPARE(err.text(), QString("Todas as pedras já foram sorteadas. Sorteio Encerrado"));
+    }
+    QCOMPARE(w.ListBox1->count(), balls);
+}
+
+void TestSorteio::ballSevenShownListedAndNarrated()
+{
+    DrawEvent e(20, 5);
+    QFile narration(QDir(e.folder.path()).filePath("narracao/07.WAV"));
+    QVERIFY(narration.open(QIODevice::WriteOnly));
+    narration.close();
+    QStringList sounds;
+    platform::sound::setRecorder([&](const QString& p) { sounds << QFileInfo(p).fileName(); });
+    setRandomSource([](int, int) { return 7; });
+    TForm_sorteio w;
+    w.chk_narrar->setChecked(true);
+    w.Check_amplia->setChecked(true);
+    turn(w);
+    QCOMPARE(w.Lbl_pedra4->text(), QString("07"));
+    QVERIFY(!w.Lbl_pedra4->isHidden());
+    QCOMPARE(w.ListBox1->item(0)->text(), QString("  07"));
+    QCOMPARE(w.LBL_TotalPedChamada->text(), QString("1"));
+    QCOMPARE(w.Lbl_pedra_MAIOR->text(), QString("07"));
+    QCOMPARE(w.Img_amplia->pos(), QPoint(347, 42));
+    QCOMPARE(sounds, QStringList({"Bolagira.WAV", "Sortear.WAV", "07.WAV"}));
+}
+
+void TestSorteio::secondClickMidTurnWaits()
+{
+    DrawEvent e(20, 5);
+    TForm_sorteio w;
+    w.Image1Click();
+    w.Timer_giraGlobo.fire();
+    w.Image1Click();
+    QCOMPARE(e.recorder.texts().last(), QString("Calma!!! Aguarde a pedra aparecer."));
+    w.Image4Click(); // taking back is refused mid-turn as well
+    w.Img_zerarSorteioClick();
+    QCOMPARE(e.recorder.texts().count("Calma!!! Aguarde a pedra aparecer."), 3);
+    while (w.Timer_giraGlobo.isActive())
+        w.Timer_giraGlobo.fire();
+    while (w.Timer_sairBola.isActive())
+        w.Timer_sairBola.fire();
+    QCOMPARE(w.ListBox1->count(), 1);
+    QCOMPARE(w.Pedras.drawnCount(), 1);
+}
+
+void TestSorteio::takeBackPassesTheBallToTheConference()
+{
+    DrawEvent e(20, 30);
+    shell::Form1->img_sorteioTag = 1;
+    TForm_sorteio w;
+    conferenceOn(w);
+    QCOMPARE(w.LBL_TIPO_CONF->text(), Form_conferencia->LBL_CONF1->text());
+    setRandomSource([](int, int) { return 7; });
+    e.recorder.answers = {true, true, true};
+    turn(w);
+    TForm_conferencia* conf = w.conferencia();
+    QVERIFY(conf);
+    QVERIFY(conf->isCalledOnPanel(7));
+    QCOMPARE(conf->LBL_TOTALPEDRAS_CHAM->text(), QString("1"));
+    QStringList passed;
+    connect(conf->Txt_pedra, &QLineEdit::textChanged, [&](const QString& t) {
+        if (!t.isEmpty())
+            passed << t;
+    });
+    w.ListBox1->setCurrentRow(0);
+    e.recorder.answers = {true};
+    w.Image4Click();
+    QCOMPARE(passed, QStringList{"7"});
+    QVERIFY(!conf->isCalledOnPanel(7));
+    QCOMPARE(w.ListBox1->count(), 0);
+    QVERIFY(!w.Chk_Conferencia->isEnabled()); // switched only after the reset
+    shell::Form1->img_sorteioTag = 0;
+}
+
+void TestSorteio::refusedStartDrawsNothing()
+{
+    DrawEvent e(20, 0); // no prepared card: the conference refuses to start
+    shell::Form1->img_sorteioTag = 1;
+    TForm_sorteio w;
+    conferenceOn(w);
+    e.recorder.answers = {true, true};
+    w.Image1Click();
+    QVERIFY(!w.Timer_giraGlobo.isActive());
+    QCOMPARE(w.SorteioOcupado, quint8(0));
+    QCOMPARE(w.ListBox1->count(), 0);
+    QCOMPARE(w.Pedras.drawnCount(), 0);
+    QVERIFY(w.Chk_Conferencia->isEnabled());
+    shell::Form1->img_sorteioTag = 0;
+}
+
+void TestSorteio::closingWithBallsRefusedAndResetEmpties()
+{
+    DrawEvent e(20, 5);
+    TForm_sorteio w;
+    w.show();
+    turn(w);
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    QVERIFY(e.recorder.texts().last().startsWith("Você está com um Sorteio em Andamento"));
+    e.recorder.answers = {true};
+    w.Img_zerarSorteioClick();
+    QCOMPARE(w.ListBox1->count(), 0);
+    QCOMPARE(w.LBL_TotalPedChamada->text(), QString("00"));
+    QCOMPARE(shell::Form1->SorteioIniciado, quint8(0));
+    turn(w); // a new round: every ball back in the globe
+    QCOMPARE(w.Pedras.drawnCount(), 1);
+    e.recorder.answers = {true};
+    w.Img_zerarSorteioClick();
+    QVERIFY(w.close());
+}
+
+void TestSorteio::luckyDrawOneCard()
+{
+    DrawEvent e(20, 1, 1);
+    TForm_sorteio w;
+    w.Img_GiroClick();
+    QVERIFY(!w.Panel_GiroPequeno->isHidden());
+    w.BitBtn23Click();
+    for (int i = 0; i < 35 && w.Timer3.isActive(); ++i)
+        w.Timer3.fire();
+    QVERIFY(!w.Timer3.isActive());
+    QCOMPARE(w.Label65->text(), QString("000001"));
+    QCOMPARE(w.Label67->text(), QString("Sim"));
+    QCOMPARE(w.LBL_IDLote->text(), QString("LT1/1"));
+    QFile results(QDir(e.folder.path()).filePath("ResultadoGiroSorte.txt"));
+    QVERIFY(results.open(QIODevice::ReadOnly));
+    QVERIFY(results.readAll().contains("CARTELA: 000001 LOTE: LT1/1  Comprador 1  Pago=Sim"));
+}
+
+void TestSorteio::luckyDrawPaidOnly_data()
+{
+    QTest::addColumn<bool>("paidOnly");
+    QTest::addColumn<QString>("paid");
+    QTest::newRow("any card: stops on the unpaid one") << false << QString::fromUtf8("Não");
+    QTest::newRow("paid only: goes on to the paid one") << true << QString("Sim");
+}
+
+void TestSorteio::luckyDrawPaidOnly()
+{
+    QFETCH(bool, paidOnly);
+    QFETCH(QString, paid);
+    DrawEvent e(20, 2, 2); // card 2 paid, card 1 not
+    int calls = 0;
+    // Card 1 at the first look-up, card 2 at the second.
+    setRandomSource([&calls](int, int) { return ++calls <= 35 ? 1 : 2; });
+    TForm_sorteio w;
+    w.Img_GiroClick();
+    w.Check_pagas->setChecked(paidOnly);
+    w.Check_pagasMouseUp();
+    QCOMPARE(w.Check_pagas->isChecked(), paidOnly);
+    w.BitBtn23Click();
+    for (int i = 0; i < 200 && w.Timer3.isActive(); ++i)
+        w.Timer3.fire();
+    QVERIFY(!w.Timer3.isActive());
+    QCOMPARE(w.Label67->text(), paid);
+    QCOMPARE(calls, paidOnly ? 45 : 35);
+}
+
+void TestSorteio::luckyDrawRefusals()
+{
+    DrawEvent e(24, 3); // none paid
+    TForm_sorteio w;
+    w.Check_pagas->setChecked(true);
+    w.Check_pagasMouseUp();
+    QVERIFY(!w.Check_pagas->isChecked());
+    QVERIFY(e.recorder.texts().last().startsWith("Você marcou para só SORTEAR cartelas Validas"));
+    e.storeScrambled("Total_cart24", "0");
+    w.BitBtn23Click();
+    QVERIFY(!w.Timer3.isActive());
+    QVERIFY(e.recorder.texts().last().startsWith("Você não tem Cartelas Preparadas"));
+    // F5 says the list is gone only when it is.
+    QFile f(QDir(e.folder.path()).filePath("ResultadoGiroSorte.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    e.recorder.answers = {true};
+    QTest::keyClick(&w, Qt::Key_F5);
+    QVERIFY(!f.exists());
+    QCOMPARE(e.recorder.texts().last(), QString::fromUtf8("Listagem Excluída!"));
+}
+
+void TestSorteio::grabs()
+{
+    DrawEvent e(20, 40, 3);
+    TForm_sorteio w;
+    w.Check_amplia->setChecked(true);
+    w.show();
+    for (int i = 0; i < 6; ++i)
+        turn(w);
+    w.Image1Click();
+    for (int i = 0; i < 4; ++i)
+        w.Timer_giraGlobo.fire();
+    w.Timer_sairBola.fire();
+    w.Timer_sairBola.fire();
+    w.Timer_sairBola.fire();
+    grab(&w, "draw-midturn");
+    while (w.Timer_giraGlobo.isActive())
+        w.Timer_giraGlobo.fire();
+    while (w.Timer_sairBola.isActive())
+        w.Timer_sairBola.fire();
+    w.Img_GiroClick();
+    w.BitBtn23Click();
+    for (int i = 0; i < 60 && w.Timer3.isActive(); ++i)
+        w.Timer3.fire();
+    grab(&w, "draw-lucky-panel");
+    w.IMG_AmplicarTelaSorteioClick();
+    grab(&w, "draw-lucky-enlarged");
+    e.recorder.answers = {true};
+    w.Img_zerarSorteioClick();
+}
+
+QTEST_MAIN(TestSorteio)
+#include "tst_sorteio.moc"
