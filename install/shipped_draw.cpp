@@ -127,14 +127,13 @@ static void writeOnce(const QString& folder, const QString& name, const QByteArr
             QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(target)));
 }
 
-// The draw's sounds and the timing file of the pictures (the enlarged number stays five
-// seconds); the narration folder "narracao" ships empty for the organiser's recordings.
+// The draw's sounds; the narration folder "narracao" ships empty for the organiser's
+// recordings. The pictures' timing file is the display's (shipped_display.cpp).
 void writeDrawFiles(const QString& folder)
 {
     writeOnce(folder, QStringLiteral("TemGanhador.wav"), winnerChime());
     writeOnce(folder, QStringLiteral("Bolagira.WAV"), globeRattle());
     writeOnce(folder, QStringLiteral("Sortear.WAV"), ballPop());
-    writeOnce(folder, QStringLiteral("Public/img_tmp.ini"), QByteArray("[TEMPO_IMAGEM]\r\nTEMPO=5\r\n"));
 }
 
 } // namespace install
