@@ -298,6 +298,7 @@ private:
     bool m_confQuiet = false;         // loading the line with a block: the panel stays hidden
     QPoint m_csPanelPos;              // where the security-code panel was closed; (0,0) none yet
     QWidget* m_sampleMoved = nullptr; // a sample moved since its press
+    QPoint m_cursorAgora;             // the cursor of the mouse event being handled
     QMenu* Pop_formatNumTotal = nullptr;
     bool m_closeGenerationWindow = false;
 };

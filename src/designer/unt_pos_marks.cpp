@@ -584,7 +584,7 @@ void TForm_pos::BotaoQRcodeClick()
 {
     auto& u = *m_ui;
     if (shell::Form1 && shell::Form1->UsarQRCode == QLatin1String("N")) {
-        m_store->update(firstRowKey(), {{QStringLiteral("Tipo_Seg"), QString()}});
+        m_store->update(firstRowKey(), {{QStringLiteral("Tipo_Seg"), QStringLiteral("")}});
         u.IMG_QRCODE->hide();
         u.LBL_COD_CS->hide();
         m::error(QStringLiteral("Seu Valtremonia está configurado para NÃO USAR QRCODE. Caso deseje voltar a "
@@ -661,7 +661,7 @@ void TForm_pos::btn_salvarTotalPreClick()
     auto& u = *m_ui;
     const int size = parseWhole(u.cmb_fontTotalPrep->currentText());
     m_store->update(firstRowKey(), {{QStringLiteral("UsaTotalPrep"),
-                                     u.chk_totalprep->isChecked() ? QStringLiteral("S") : QString()},
+                                     u.chk_totalprep->isChecked() ? QStringLiteral("S") : QStringLiteral("")},
                                     {QStringLiteral("TamFontTotalPrep"), size}});
     m::showMessage(QStringLiteral("Dados Gravados com Sucesso!"), this);
     u.Panel_totalPrep->hide();
@@ -922,7 +922,7 @@ bool TForm_pos::panelBarMouse(QObject* watched, QEvent* event)
 
 void TForm_pos::Pos_ini_premio()
 {
-    const QPoint c = QCursor::pos();
+    const QPoint c = m_cursorAgora;
     UltimoCursorX = c.x();
     UltimoCursorY = c.y();
 }
@@ -940,7 +940,7 @@ void TForm_pos::MoverPremio()
     if (!ArrastandoQuadro)
         return;
     auto& u = *m_ui;
-    const QPoint c = QCursor::pos();
+    const QPoint c = m_cursorAgora;
     const bool linha = ModoConjNumero == QLatin1String("Linha");
     const int dx = c.x() - UltimoCursorX, dy = c.y() - UltimoCursorY;
     UltimoCursorX = c.x();
@@ -955,7 +955,7 @@ void TForm_pos::MoverPremio2()
     if (!ArrastandoQuadro)
         return;
     auto& u = *m_ui;
-    const QPoint c = QCursor::pos();
+    const QPoint c = m_cursorAgora;
     const int dx = c.x() - UltimoCursorX, dy = c.y() - UltimoCursorY;
     UltimoCursorX = c.x();
     UltimoCursorY = c.y();
@@ -968,7 +968,7 @@ void TForm_pos::MoverPremio2()
 void TForm_pos::MoverCab()
 {
     auto& u = *m_ui;
-    const QPoint c = QCursor::pos();
+    const QPoint c = m_cursorAgora;
     u.Cartela_cab->setCursor(Qt::ClosedHandCursor);
     const int dx = c.x() - UltimoCursorX, dy = c.y() - UltimoCursorY;
     UltimoCursorX = c.x();
@@ -981,7 +981,7 @@ void TForm_pos::MoverCab()
 void TForm_pos::MoverRod()
 {
     auto& u = *m_ui;
-    const QPoint c = QCursor::pos();
+    const QPoint c = m_cursorAgora;
     const int dx = c.x() - UltimoCursorX, dy = c.y() - UltimoCursorY;
     UltimoCursorX = c.x();
     UltimoCursorY = c.y();
@@ -1013,7 +1013,7 @@ void TForm_pos::MoverQrCodeCS_Barra(const QString& name)
         left = u.ed_POS_CS_LEFT;
         top = u.ed_POS_CS_TOP;
     }
-    const QPoint c = QCursor::pos();
+    const QPoint c = m_cursorAgora;
     const int dx = c.x() - UltimoCursorX, dy = c.y() - UltimoCursorY;
     UltimoCursorX = c.x();
     UltimoCursorY = c.y();
@@ -1028,7 +1028,7 @@ void TForm_pos::MoverQrCodeCS_Barra(const QString& name)
 void TForm_pos::MoverAut()
 {
     auto& u = *m_ui;
-    const QPoint c = QCursor::pos();
+    const QPoint c = m_cursorAgora;
     u.LBL_AutDigital->setCursor(Qt::ClosedHandCursor);
     PosAutCol += c.x() - UltimoCursorX;
     PosAutLin += c.y() - UltimoCursorY;
@@ -1082,6 +1082,8 @@ bool TForm_pos::dragMouse(QObject* watched, QEvent* event)
         return false;
     const auto* me = static_cast<QMouseEvent*>(event);
     const bool press = type == QEvent::MouseButtonPress, move = type == QEvent::MouseMove;
+    // The cursor in screen coordinates, as the event saw it.
+    m_cursorAgora = me->globalPosition().toPoint();
     const bool linha = ModoConjNumero == QLatin1String("Linha");
 
     if (watched == u.shp_quadroC) {
