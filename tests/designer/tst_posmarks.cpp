@@ -137,6 +137,8 @@ private Q_SLOTS:
     void blockDragFollowsTheCursor();
     void columnAndRowFramesMoveOneWay();
     void cardNumberDragCarriesTheTotal();
+    void linhaDragMovesTheLine();
+    void printPanelSavesOpenPanels();
     void keysWheelAndHelp();
     void pageWithEveryMark();
 };
@@ -575,6 +577,50 @@ void TestPosMarks::cardNumberDragCarriesTheTotal()
     drag(u->Cartela_rod, {QPoint(-4, 8)});
     QCOMPARE(u->Cartela_rod->pos(), rod + QPoint(-4, 8));
     QCOMPARE(u->Cartela_cab->pos(), cab + QPoint(20, 10));
+}
+
+// In "Linha" the block drag moves the one-line fields and leaves the grid fields alone.
+void TestPosMarks::linhaDragMovesTheLine()
+{
+    Page page(20, 3);
+    platform::Settings().writeString("ConjNumeroMod", "Linha");
+    TForm_pos w(page.context);
+    w.show();
+    auto* u = w.ui();
+    platform::Settings().writeString("ConjNumeroMod", "Bloco");
+    QVERIFY(u->Panel_mod2->isVisible());
+    u->Ed_col_Mod2->setText("40");
+    u->Ed_Linha_Mod2->setText("300");
+    const QString col = u->ED_COL->text(), lin = u->ED_LIN->text();
+    drag(u->shp_quadroC, {QPoint(5, -3), QPoint(5, 0)});
+    QCOMPARE(u->Ed_col_Mod2->text(), QString("50"));
+    QCOMPARE(u->Ed_Linha_Mod2->text(), QString("297"));
+    QCOMPARE(w.numberLabel(1, 1, 1)->pos(), QPoint(50, 297));
+    QCOMPARE(u->ED_COL->text(), col);
+    QCOMPARE(u->ED_LIN->text(), lin);
+}
+
+// Opening the print panel saves and closes the panels with a pending change.
+void TestPosMarks::printPanelSavesOpenPanels()
+{
+    Page page(20, 3);
+    TForm_pos w(page.context);
+    w.show();
+    auto* u = w.ui();
+    u->UsarCdigodeBarras1->trigger();
+    u->CheckBox2->click();
+    u->ed_barra2_1->setText("900");
+    u->UsarLinhadeConferncia1->trigger();
+    u->RadioButton5->click();
+    u->Ed_Linha_top->setText("1010");
+    w.BOTAO_IMPRIMIRClick();
+    QVERIFY(u->Panel_impre_pos->isVisible());
+    QVERIFY(!u->Panel_conferencia->isVisible());
+    QCOMPARE(page.blockOne().posCT, 1010);
+    QCOMPARE(page.blockOne().tipoLinha, 1);
+    QVERIFY(!u->PANEL_CODBARRA->isVisible());
+    QCOMPARE(page.first().nbarra2, 25);
+    QCOMPARE(page.first().codbarra2Lin, 906);
 }
 
 // F5 opens the transfer window; the wheel scrolls 10 pixels a notch; the help entries
