@@ -283,7 +283,28 @@ void TForm_pos::connectMarks()
              u.LBL_AutDigital, u.IMG_CODBARRA1, u.IMG_CODBARRA2, u.IMG_QRCODE, u.LBL_COD_CS,
              u.img_barra_codbarra, u.img_barraQRCODE, u.img_barra_confer})
         w->installEventFilter(this);
+    // The block frame shows whether it can be dragged as the cursor passes over it.
+    u.shp_quadroC->setMouseTracking(true);
     u.ScrollBox1->verticalScrollBar()->setSingleStep(10);
+
+    // Closing a chooser's list puts the other chooser on its first item.
+    connect(u.CMB_COL, &QComboBox::activated, this, [this] {
+        const QSignalBlocker quiet(m_ui->CMB_LIN);
+        m_ui->CMB_LIN->setCurrentIndex(0);
+    });
+    connect(u.CMB_LIN, &QComboBox::activated, this, [this] {
+        const QSignalBlocker quiet(m_ui->CMB_COL);
+        m_ui->CMB_COL->setCurrentIndex(0);
+    });
+    // The one-line spins end a drag of the block, clear both choosers and the highlight.
+    for (QSpinBox* spin : {static_cast<QSpinBox*>(u.UpDown5), static_cast<QSpinBox*>(u.UpDown7)})
+        connect(spin, &QSpinBox::valueChanged, this, [this] {
+            ArrastandoQuadro = 0;
+            m_ui->shp_quadroC->unsetCursor();
+            m_ui->CMB_COL->setCurrentIndex(-1);
+            m_ui->CMB_LIN->setCurrentIndex(-1);
+            Cor_padrao(CorAntesRealce);
+        });
     u.ScrollBox1->viewport()->installEventFilter(this);
 }
 
@@ -1133,6 +1154,10 @@ bool TForm_pos::dragMouse(QObject* watched, QEvent* event)
         }
         return true;
     }
+    // The right button is left to the pop-up menus of the total and authentication labels.
+    if (press && me->button() != Qt::LeftButton &&
+        (watched == u.Cartela_TotalPrep || watched == u.LBL_AutDigital || watched == u.Cartela_cab))
+        return false;
     if (watched == u.Cartela_cab || watched == u.Cartela_TotalPrep) {
         if (press && me->button() == Qt::LeftButton) {
             Pos_ini_premio();
