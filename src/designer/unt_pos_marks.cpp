@@ -162,6 +162,13 @@ void TForm_pos::connectMarks()
         Pop_formatNumTotal->popup(m_ui->Cartela_TotalPrep->mapToGlobal(at));
     });
 
+    // The transfer and label windows belong to the sales subsystem; until the program has
+    // registered them their entries are offered disabled.
+    u.ComoExportaremPDFcomqualidade1->setEnabled(bool(transferOpener()));
+    u.BotaoExportarImpressao->setEnabled(bool(transferOpener()));
+    u.GerarEtiquetasQRCODE1->setEnabled(bool(labelOpener()));
+    u.Label67->setEnabled(bool(labelOpener()));
+
     // Side panel buttons.
     connect(u.BotaoCodBarra, &QToolButton::clicked, this, [this] {
         framed(m_ui->BotaoCodBarra);

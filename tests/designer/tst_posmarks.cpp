@@ -639,6 +639,12 @@ void TestPosMarks::keysWheelAndHelp()
     QTest::keyClick(&w, Qt::Key_F5, Qt::ShiftModifier);
     QCOMPARE(transfers, 2);
     TForm_pos::setTransferWindowOpener({});
+    {
+        // Without the transfer window the entries are offered disabled.
+        TForm_pos plain(page.context);
+        QVERIFY(!plain.ui()->ComoExportaremPDFcomqualidade1->isEnabled());
+        QVERIFY(!plain.ui()->BotaoExportarImpressao->isEnabled());
+    }
 
     QScrollBar* bar = u->ScrollBox1->verticalScrollBar();
     QVERIFY(bar->maximum() > 20);
@@ -716,6 +722,12 @@ void TestPosMarks::pageWithEveryMark()
     QVERIFY(w.grab().save(grabFile("designer2-security-panel.png")));
     u->UsarLinhadeConferncia1->trigger();
     QVERIFY(w.grab().save(grabFile("designer2-conference-panel.png")));
+
+    u->Panel_conferencia->hide();
+    u->PANEL_CS->hide();
+    u->ComoimprimiremumaArtjimpressa1->trigger();
+    QVERIFY(w.grab().save(grabFile("designer2-help-panel.png")));
+    u->Image50->click();
 
     // The samples are the printed symbols: the barcode of the first card and the QR code.
     const QStringList bars = decode(enlarged(u->IMG_CODBARRA1, 4), "designer2-sample-barcode.png");
