@@ -147,7 +147,8 @@ SecuritySave saveSecurity(const SecurityControls& c)
                       {QStringLiteral("Tipo_Seg"), QStringLiteral("C")},
                       {QStringLiteral("TamFonte_CS"), c.csFont}};
     } else {
-        out.values = {{QStringLiteral("Tipo_Seg"), QString()}};
+        // Empty, not NULL: the column takes no NULL.
+        out.values = {{QStringLiteral("Tipo_Seg"), QStringLiteral("")}};
     }
     return out;
 }

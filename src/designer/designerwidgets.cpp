@@ -1,5 +1,7 @@
 #include "designer/designerwidgets.h"
 
+#include "report/pagepainter.h"
+
 #include <QPainter>
 
 namespace designer {
@@ -62,6 +64,45 @@ void PageGrid::paintEvent(QPaintEvent*)
         const int y = 37 + (k * 1080) / 57;
         p.drawLine(21, y, 21 + 1112, y);
     }
+}
+
+SymbolSample::SymbolSample(QWidget* parent) : QWidget(parent) {}
+
+void SymbolSample::setSymbol(Kind kind, const QString& value)
+{
+    m_kind = kind;
+    m_value = value;
+    update();
+}
+
+report::DrawItem SymbolSample::drawItem() const
+{
+    report::DrawItem item;
+    item.kind = m_kind == Kind::Barcode ? report::ElementKind::Barcode : report::ElementKind::QrCode;
+    item.name = objectName();
+    item.rect = QRectF(QPointF(0, 0), QSizeF(size()));
+    item.visible = item.rect;
+    item.text = m_value;
+    item.color = Qt::black;
+    if (m_kind == Kind::Barcode) {
+        item.barLeft = kBarLeft;
+        item.barHeight = height();
+        item.moduleWidth = 1;
+    }
+    return item;
+}
+
+void SymbolSample::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    report::drawItem(painter, drawItem());
+}
+
+UpDownSpin::UpDownSpin(QWidget* parent) : QSpinBox(parent) {}
+
+void UpDownSpin::stepBy(int steps)
+{
+    QSpinBox::stepBy(m_inverted ? -steps : steps);
 }
 
 } // namespace designer

@@ -11,6 +11,8 @@
 #include "designer/pagegeometry.h"
 #include "designer/prizecodes.h"
 #include "designer/totalconference.h"
+#include "designer/unt_pos_internal.h"
+#include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
@@ -20,6 +22,7 @@
 #include "ui_unt_pos.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -27,6 +30,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 // The pictures of the designer live in a resource of this static library.
 static void initDesignerResources()
@@ -69,6 +73,10 @@ constexpr int kButtonCaptionTop[3] = {85, 123, 164};
 constexpr int kButtonPictureLeft[2][5] = {{1157, 1197, 1237, 1277, 1318}, {1157, 1196, 1237, 1277, 1318}};
 constexpr int kButtonCaptionLeft[5] = {1160, 1199, 1239, 1280, 1321};
 
+} // namespace
+
+namespace posui {
+
 void setFontColour(QLabel* label, int windowsColour)
 {
     QPalette pal = label->palette();
@@ -94,7 +102,9 @@ int wholeOr(const QString& text, int fallback)
     return ok ? v : fallback;
 }
 
-} // namespace
+} // namespace posui
+
+using namespace posui;
 
 // ---- Creation ------------------------------------------------------------------------
 
@@ -123,6 +133,7 @@ TForm_pos::TForm_pos(const DesignerContext& context, QWidget* parent)
     fillColourBox(m_ui->ColorBox2);
     buildOptionsMenu();
     connectHandlers();
+    connectMarks();
     platform::guarded([this] { FormCreate(); }, this);
     Form_pos = this;
 }
@@ -225,8 +236,6 @@ void TForm_pos::buildOptionsMenu()
     Pop_Opcoes->addSeparator();
     m_ui->UsaroCdigodaAutenticaodaValidao1->setCheckable(true);
     Pop_Opcoes->addAction(m_ui->UsaroCdigodaAutenticaodaValidao1);
-    QMenu* digits = Pop_Opcoes->addMenu(QStringLiteral("Dígitos do Total de Cartelas em Jogo"));
-    digits->addActions({m_ui->N3Dgitos1, m_ui->N4Dgitos1, m_ui->N5Dgitos1, m_ui->N6Dgitos1});
     // The AUT item belongs to the authentication sample's own pop-up menu.
     m_ui->LBL_AutDigital->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_ui->LBL_AutDigital->addAction(m_ui->OcultaronomeAUTdaImpresso1);
@@ -715,6 +724,12 @@ void TForm_pos::ProcessarConjPremios()
                  u.CMB_LIN, u.ED_COL, u.ED_LIN, u.UpDown1, u.UpDown2})
             w->setEnabled(true);
     }
+    // The stored conference line is drawn at once while its sample is hidden.
+    if (conferenceCell(1)->isHidden()) {
+        m_confQuiet = true;
+        UsarLinhadeConferncia1Click();
+        m_confQuiet = false;
+    }
     if (RegistroPos)
         Usa2PaginasPorFolha = totalconference::restoreTwoPerSheet(
                                   *RegistroPos, TotalPremios, m_context.FormatoAtual, m_context.choice.chance)
@@ -737,6 +752,7 @@ void TForm_pos::loadCardLevel(const LayoutRow& first)
         u.cmb_fontecab->setEditText(QString::number(*first.tfonte));
     if (first.tfonte2)
         u.cmb_fonterod->setEditText(QString::number(*first.tfonte2));
+    loadMarks(first);
     PosAutCol = first.autDigCol > 0 ? first.autDigCol : 70;
     PosAutLin = first.autDigLin > 0 ? first.autDigLin : 40;
     u.LBL_AutDigital->move(PosAutCol, PosAutLin);
@@ -1300,6 +1316,19 @@ void TForm_pos::BOTAO_IMPRIMIRClick()
     u.Panel_impre_pos->show();
     u.Panel_impre_pos->raise();
     u.check_NaoValid->setChecked(false);
+    // A panel with a pending change is saved and closed before the print.
+    if (u.Panel_conferencia->isVisible() && u.btn_salvarconf->isEnabled())
+        btn_salvarconfClick();
+    if (u.PANEL_CODBARRA->isVisible() && u.BTN_SALVAR_BARRA->isEnabled() && GravarPosCodBar()) {
+        u.PANEL_CODBARRA->hide();
+        u.BTN_SALVAR_BARRA->setEnabled(false);
+        u.Contorno_botao_Op_ativo->hide();
+    }
+    if (u.PANEL_CS->isVisible() && u.BTN_SALVAR_QRC_CS->isEnabled() && GravarPosQRC()) {
+        u.PANEL_CS->hide();
+        u.BTN_SALVAR_QRC_CS->setEnabled(false);
+        u.Contorno_botao_Op_ativo->hide();
+    }
     SalvarPendentes();
     if (Usa2PaginasPorFolha == 1) {
         const QSignalBlocker quiet(u.check_2P);
@@ -1310,7 +1339,9 @@ void TForm_pos::BOTAO_IMPRIMIRClick()
 // The window's function keys count whatever the modifiers; the key goes on afterwards.
 void TForm_pos::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F10)
+    if (event->key() == Qt::Key_F5)
+        platform::guarded([this] { ComoExportaremPDFcomqualidade1Click(); }, this);
+    else if (event->key() == Qt::Key_F10)
         platform::guarded([this] { ReposicionarNoInicio(); }, this);
     else if (event->key() == Qt::Key_F8)
         platform::guarded([this] { AbrirExportarPos(); }, this);
@@ -1578,27 +1609,32 @@ bool TForm_pos::eventFilter(QObject* watched, QEvent* event)
         else if (watched == u.Label65)
             platform::guarded([this] { BOTAO_IMPRIMIRClick(); }, this);
     }
-    // A floating panel follows its bar, the grabbed point staying under the cursor; the
-    // cursor is mapped to the panel's parent before the panel is placed.
-    if (watched == u.img_barra_exporta) {
-        auto* panel = u.Panel_exportarPos;
-        if (event->type() == QEvent::MouseButtonPress) {
-            const auto* me = static_cast<QMouseEvent*>(event);
-            m_panelGrab = u.img_barra_exporta->mapTo(panel, me->position().toPoint());
-            m_arrastandoPainel = true;
-            return true;
-        }
-        if (event->type() == QEvent::MouseMove && m_arrastandoPainel) {
-            const auto* me = static_cast<QMouseEvent*>(event);
-            const QPoint cursor = panel->parentWidget()->mapFromGlobal(me->globalPosition().toPoint());
-            panel->move(designerkeys::panelDragPos(cursor, m_panelGrab));
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease) {
-            m_arrastandoPainel = false;
-            return true;
-        }
+    if (watched == u.Label67 && event->type() == QEvent::MouseButtonRelease) {
+        platform::guarded([this] { Label67Click(); }, this);
+        return true;
     }
+    // The help panel's links open the shipped documents from the program folder.
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == u.Label99 || watched == u.Label83 || watched == u.Label87)) {
+        const QString file = watched == u.Label99   ? QStringLiteral("ArtBasicaCorel.cdr")
+                             : watched == u.Label83 ? QStringLiteral("ArtBasicaWord.docx")
+                                                    : QStringLiteral("Nortapdf.exe");
+        platform::openDocument(QDir(m_context.programFolder).filePath(file));
+        return true;
+    }
+    if (watched == u.ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+        const auto* we = static_cast<QWheelEvent*>(event);
+        QScrollBar* bar = u.ScrollBox1->verticalScrollBar();
+        const int notches = -we->angleDelta().y() / 120;
+        if (notches != 0)
+            bar->setValue(
+                designerkeys::wheelScroll(bar->value(), notches, bar->singleStep(), bar->maximum()));
+        return true;
+    }
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+         event->type() == QEvent::MouseButtonRelease) &&
+        (panelBarMouse(watched, event) || dragMouse(watched, event)))
+        return true;
     // The print range takes digits, "-", Backspace, Tab and Enter; other characters are dropped.
     if (event->type() == QEvent::KeyPress && (watched == u.Edit_DE || watched == u.Edit_ATE)) {
         const QString text = static_cast<QKeyEvent*>(event)->text();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/layoutrow.h"
+#include "designer/cardmarks.h"
 #include "designer/designerwidgets.h"
 #include "designer/exportpositions.h"
 #include "designer/printrequest.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -85,6 +87,9 @@ public:
     quint8 Usa2PaginasPorFolha = 0;
     quint8 AjusteTopoTotalPrep = 0;
     int PosAutCol = 70, PosAutLin = 40;
+    // Drags: the cursor (screen coordinates) at the last step and what is being dragged.
+    int UltimoCursorX = 0, UltimoCursorY = 0;
+    quint8 ArrastandoQuadro = 0, ArrastandoElemento = 0, ArrastandoRodape = 0;
     quint8 ArrastandoGuiaVertical = 0, ArrastandoGuiaHorizontal = 0;
     quint8 GuiaVerticalFixada = 0, GuiaHorizontalFixada = 0;
     static quint8 ModoGerarImagem;
@@ -155,9 +160,56 @@ public:
     void AbrirExportarPos();
     void CalcularPosExporta();
     void btn_confirmarExportClick();
+    // Barcodes, security code and authentication mark.
+    void UsarCdigodeBarras1Click();
+    void CheckBoxBarraMouseUp(int which);
+    void RadioAlturaBarraMouseUp(int which, int height);
+    bool GravarPosCodBar(); // false after a refusal
+    void BTN_SALVAR_BARRAClick();
+    void Image56Click();
+    void UsarQRCodeCdigoSegurana1Click();
+    void CHK_QRCODEMouseUp();
+    void CHK_CSMouseUp();
+    void RDB_QR_ALTMouseUp(int size);
+    void cmb_fontCSSelect();
+    bool GravarPosQRC(); // false after a refusal
+    void BTN_SALVAR_QRC_CSClick();
+    void IMG_FECHARQRCClick();
+    void Label67Click();
+    void BotaoQRcodeClick();
+    void GerarEtiquetasQRCODE1Click();
     void UsaroCdigodaAutenticaodaValidao1Click();
     void OcultaronomeAUTdaImpresso1Click();
     void NDigitosClick(int digits);
+
+    // Total of cards in play and conference line.
+    void MostrarTotaldeCartelasemJogo1Click();
+    void chk_totalprepMouseUp();
+    void cmb_fontTotalPrepSelect();
+    void btn_salvarTotalPreClick();
+    void Image59Click();
+    void UsarLinhadeConferncia1Click();
+    void Ativa_conf(int spacing, int top, int left, bool visible, int size);
+    void RadioButton5Click();
+    void RadioButton7Click();
+    void ConferenciaCampoChange(bool typed);
+    void btn_salvarconfClick();
+    void Image57Click();
+    // The conference cells L_A1..L_A25 (1-based).
+    QLabel* conferenceCell(int k) const;
+
+    // Keys, menus and help.
+    void ComoExportaremPDFcomqualidade1Click();
+    void MostrarAjuda(bool artJaImpressa);
+    void AlternativaparagerarCartelasemPDF1Click();
+    void AjudacomVdeoAula1Click();
+    void Ajuda1Click();
+    void RadioButton6MouseUp();
+    // The windows of the sales subsystem that the designer opens modally: the transfer to
+    // the print module (F5) and the security-code labels. The program registers them.
+    using WindowOpener = std::function<void(QWidget* parent)>;
+    static void setTransferWindowOpener(WindowOpener opener);
+    static void setLabelWindowOpener(WindowOpener opener);
 
     // Save and print.
     void botaoSalvarAtivoClick();
@@ -193,6 +245,30 @@ private:
     common::LayoutRowKey keyOfPrize(int prize) const;
     common::LayoutRowKey firstRowKey() const;
     void guideMouse(QObject* watched, QEvent* event);
+    bool panelBarMouse(QObject* watched, QEvent* event);
+    bool dragMouse(QObject* watched, QEvent* event);
+    void Pos_ini_premio();
+    void MoverPremio();
+    void MoverPremio2();
+    void MoverCab();
+    void MoverRod();
+    void MoverQrCodeCS_Barra(const QString& name);
+    void MoverAut();
+    void shp_quadroCMouseDown(Qt::MouseButton button);
+    void addToField(QLineEdit* edit, int delta);
+    void connectMarks();
+    void makeConferenceCells();
+    void loadMarks(const common::LayoutRow& first);
+    void showBarcode(int which, const cardmarks::BarcodeControls& controls);
+    cardmarks::BarcodeControls barcodeControls(int which) const;
+    void showSecurity(const cardmarks::SecurityControls& controls);
+    cardmarks::SecurityControls securityControls() const;
+    void placePanel(QWidget* panel, QPoint a4, QPoint a5);
+    void framed(QWidget* button);
+    void fitTotalLabel();
+    void loadConferenceFields(const common::LayoutRow& row);
+    int conferenceSpacingLimit() const;
+    void setConferenceEnabled(bool enabled);
     void setEditText(QLineEdit* edit, const QString& text);
 
     std::unique_ptr<Ui::TForm_pos> m_ui;
@@ -217,6 +293,13 @@ private:
     bool m_exportando = false; // an export is switching to its target
     QPoint m_panelGrab;        // where a floating panel's bar was grabbed, in the panel
     bool m_arrastandoPainel = false;
+    QWidget* m_painelArrastado = nullptr;
+    QList<QLabel*> m_confCells;       // L_A1..L_A25
+    bool m_confQuiet = false;         // loading the line with a block: the panel stays hidden
+    QPoint m_csPanelPos;              // where the security-code panel was closed; (0,0) none yet
+    QWidget* m_sampleMoved = nullptr; // a sample moved since its press
+    QPoint m_cursorAgora;             // the cursor of the mouse event being handled
+    QMenu* Pop_formatNumTotal = nullptr;
     bool m_closeGenerationWindow = false;
 };
 

@@ -165,31 +165,35 @@ void drawQrCode(QPainter& painter, const DrawItem& item)
 
 } // namespace
 
+void drawItem(QPainter& painter, const DrawItem& item)
+{
+    switch (item.kind) {
+    case ElementKind::DataText:
+    case ElementKind::Label:
+        drawText(painter, item);
+        break;
+    case ElementKind::Picture:
+        drawPicture(painter, item);
+        break;
+    case ElementKind::Shape:
+    case ElementKind::Line:
+        drawShape(painter, item);
+        break;
+    case ElementKind::Barcode:
+        drawBarcode(painter, item);
+        break;
+    case ElementKind::QrCode:
+        drawQrCode(painter, item);
+        break;
+    }
+}
+
 void drawPage(QPainter& painter, const PreparedPage& page)
 {
     painter.save();
     painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(page.sizePx)));
-    for (const DrawItem& item : page.items) {
-        switch (item.kind) {
-        case ElementKind::DataText:
-        case ElementKind::Label:
-            drawText(painter, item);
-            break;
-        case ElementKind::Picture:
-            drawPicture(painter, item);
-            break;
-        case ElementKind::Shape:
-        case ElementKind::Line:
-            drawShape(painter, item);
-            break;
-        case ElementKind::Barcode:
-            drawBarcode(painter, item);
-            break;
-        case ElementKind::QrCode:
-            drawQrCode(painter, item);
-            break;
-        }
-    }
+    for (const DrawItem& item : page.items)
+        drawItem(painter, item);
     painter.restore();
 }
 

@@ -13,4 +13,9 @@ namespace report {
 // the device's resolution.
 void drawPage(QPainter& painter, const PreparedPage& page);
 
+// Draws one resolved element exactly as a page draws it, on any painter whose coordinates
+// are pixels at 96 dpi (a window showing where an element will print draws its sample
+// through this, so that the sample is the printed symbol).
+void drawItem(QPainter& painter, const DrawItem& item);
+
 } // namespace report

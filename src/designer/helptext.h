@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace designer {
+
+// The help texts the designer shows from files that ship beside the program.
+namespace helptext {
+
+// The plain text of a rich-text (RTF) document: paragraphs and line breaks as new lines,
+// tabs kept, escaped characters decoded (Windows-1252 and Unicode escapes), formatting,
+// font and colour tables, pictures and other destinations left out.
+QString rtfToPlainText(const QByteArray& rtf);
+
+} // namespace helptext
+} // namespace designer
