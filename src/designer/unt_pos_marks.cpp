@@ -2,10 +2,10 @@
 // the total of cards in play, the conference line, the floating panels, the mouse drags,
 // the function keys, the wheel and the help.
 
+#include "common/rtftext.h"
 #include "common/usererror.h"
 #include "data/table.h"
 #include "designer/designerkeys.h"
-#include "designer/helptext.h"
 #include "designer/layoutoffsets.h"
 #include "designer/layoutstore.h"
 #include "designer/pagegeometry.h"
@@ -870,7 +870,7 @@ void TForm_pos::MostrarAjuda(bool artJaImpressa)
     const QString path = QDir(m_context.programFolder).filePath(QStringLiteral("Ajuda_per.rtf"));
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
-        u.RichEdit3->setPlainText(helptext::rtfToPlainText(file.readAll()));
+        u.RichEdit3->setPlainText(common::rtfToPlainText(file.readAll()));
     else
         m::warning(QStringLiteral("Não foi possível localizar o arquivo de ajuda ") +
                        QDir::toNativeSeparators(path),

@@ -1,6 +1,6 @@
 #include "common/layoutrow.h"
+#include "common/rtftext.h"
 #include "designer/designerkeys.h"
-#include "designer/helptext.h"
 #include "designer/samplearrangement.h"
 
 #include <QTest>
@@ -140,7 +140,7 @@ void TestDesignerKeys::rtfText()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, text);
-    QCOMPARE(helptext::rtfToPlainText(rtf), text);
+    QCOMPARE(common::rtfToPlainText(rtf), text);
 }
 
 QTEST_GUILESS_MAIN(TestDesignerKeys)

@@ -1,5 +1,6 @@
 #include "draw/display/unt_telacheia.h"
 
+#include "common/rtftext.h"
 #include "common/usererror.h"
 #include "data/fileresolver.h"
 #include "draw/display/boardlayout.h"
@@ -20,8 +21,6 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QShortcut>
-#include <QStringDecoder>
-#include <cctype>
 
 // The pictures live in a resource file of this static library, registered by hand.
 static void initDisplayResources()
@@ -50,69 +49,6 @@ QString ballLabelStyle(const QColor& c)
 QString twoDigits(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
-// The help document is rich text in the program folder: its words are shown without the
-// formatting codes (groups of fonts, colours, styles and document data are left out).
-QString rtfToText(const QByteArray& rtf)
-{
-    QString out;
-    QList<bool> skipping{false};
-    auto decoder = QStringDecoder("windows-1252");
-    for (qsizetype i = 0; i < rtf.size(); ++i) {
-        const char c = rtf.at(i);
-        if (c == '{') {
-            skipping.append(skipping.last());
-            continue;
-        }
-        if (c == '}') {
-            if (skipping.size() > 1)
-                skipping.removeLast();
-            continue;
-        }
-        if (c == '\\' && i + 1 < rtf.size()) {
-            const char n = rtf.at(i + 1);
-            if (n == '\\' || n == '{' || n == '}') {
-                if (!skipping.last())
-                    out += QLatin1Char(n);
-                ++i;
-                continue;
-            }
-            if (n == '\'' && i + 3 < rtf.size()) {
-                if (!skipping.last())
-                    out += decoder.decode(QByteArray::fromHex(rtf.mid(i + 2, 2)));
-                i += 3;
-                continue;
-            }
-            if (n == '*') {
-                skipping.last() = true;
-                ++i;
-                continue;
-            }
-            qsizetype j = i + 1;
-            while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf.at(j))))
-                ++j;
-            const QByteArray word = rtf.mid(i + 1, j - i - 1);
-            while (j < rtf.size() &&
-                   (rtf.at(j) == '-' || std::isdigit(static_cast<unsigned char>(rtf.at(j)))))
-                ++j;
-            if (j < rtf.size() && rtf.at(j) == ' ')
-                ++j;
-            i = j - 1;
-            if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info")
-                skipping.last() = true;
-            else if ((word == "par" || word == "line") && !skipping.last())
-                out += QLatin1Char('\n');
-            else if (word == "tab" && !skipping.last())
-                out += QLatin1Char('\t');
-            continue;
-        }
-        if (c == '\r' || c == '\n')
-            continue;
-        if (!skipping.last())
-            out += QLatin1Char(c);
-    }
-    return out.trimmed();
 }
 
 } // namespace
@@ -401,7 +337,7 @@ void TForm_telacheia::FormShow()
     if (!m_variant.external) {
         QFile help(data::resolvePath(ProgramFolder, QStringLiteral("Public/ajuda.rtf")));
         if (help.open(QIODevice::ReadOnly))
-            RichEdit1->setPlainText(rtfToText(help.readAll()));
+            RichEdit1->setPlainText(common::rtfToPlainText(help.readAll()));
     }
 
     // 11. Enlarged number timing.

@@ -1,10 +1,10 @@
-#include "designer/helptext.h"
+#include "common/rtftext.h"
 
 #include <QStringDecoder>
 #include <QVector>
 #include <cctype>
 
-namespace designer::helptext {
+namespace common {
 
 namespace {
 
@@ -127,4 +127,4 @@ QString rtfToPlainText(const QByteArray& rtf)
     return out;
 }
 
-} // namespace designer::helptext
+} // namespace common
