@@ -3,13 +3,13 @@
 #include "common/eventrecord.h"
 #include "common/usererror.h"
 #include "draw/display/unt_telacheia.h"
+#include "draw/drawrandom.h"
 #include "draw/unt_conferencia.h"
 #include "draw/unt_cs.h"
 #include "platform/messages.h"
 #include "shell/dm_bingo.h"
 #include "shell/tform1base.h"
 
-#include <QRandomGenerator>
 #include <QSqlRecord>
 
 namespace draw {
@@ -18,7 +18,8 @@ namespace m = platform::messages;
 
 TelaCheiaLink::TelaCheiaLink(TForm_conferencia& conference) : QObject(&conference), m_conference(conference)
 {
-    Random = [](int n) { return int(QRandomGenerator::global()->bounded(n)); };
+    // The program's one generator, shared with the draw window's globe and the lucky draw.
+    Random = [](int n) { return draw::randomBetween(0, n - 1); };
 }
 
 display::DisplayRound TelaCheiaLink::round() const

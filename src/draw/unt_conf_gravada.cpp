@@ -277,6 +277,7 @@ void TForm_CONF_GRAVADA::BitBtn2Click()
         conf->BitBtn14->setEnabled(true);
         const QString ball = balls.left(2);
         conf->Txt_pedra->setText(ball);
+        conf->PedrasGloboTela.mark(ball.trimmed().toInt());
         conf->BitBtn14Click();
         if (toDrawWindow) {
             try {

@@ -34,6 +34,10 @@ void TForm_conferencia::setupDrawExtras()
 {
     telaExterna = new TelaExterna(this);
     EnviarTelaExt = [this](const QString& acao) { telaExterna->EnviarTelaExt(acao); };
+    AbrirResultados = [this] { abrirResultados(); };
+    // The full-screen display's "Acessar Tela Giro da Sorte": over the display, in the
+    // enlarged view, ending with it.
+    AbrirGiroDaSorte = [] { TForm_sorteio::abrirGiroDaSorte(QApplication::activeModalWidget()); };
     connect(IMG_REL_PEDRA, &QToolButton::clicked, this,
             [this] { platform::guarded([this] { IMG_REL_PEDRAClick(); }, this); });
     connect(Image5, &QToolButton::clicked, this,

@@ -515,8 +515,10 @@ bool TForm_sorteio::FormClose()
         Panel_ampliar_sort->hide();
         Timer3.setInterval(0);
         Giro.stop();
+        // Changing the border hides a shown window: it is shown again.
+        const bool visible = isVisible();
         setWindowFlag(Qt::FramelessWindowHint, false);
-        if (isVisible())
+        if (visible)
             show();
         Bevel_Contorno->show();
         if (!Chk_Ocultar->isChecked())

@@ -11,6 +11,7 @@
 #include "platform/sound.h"
 #include "shell/tform1base.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void luckyDrawPaidOnly_data();
     void luckyDrawPaidOnly();
     void luckyDrawRefusals();
+    void enlargedViewCloses_data();
+    void enlargedViewCloses();
     void grabs();
 };
 
@@ -316,6 +319,44 @@ void TestSorteio::luckyDrawRefusals()
     QTest::keyClick(&w, Qt::Key_F5);
     QVERIFY(!f.exists());
     QCOMPARE(e.recorder.texts().last(), QString::fromUtf8("Listagem Excluída!"));
+}
+
+void TestSorteio::enlargedViewCloses_data()
+{
+    QTest::addColumn<bool>("fromDisplay");
+    QTest::newRow("from the main window: back to the window") << false;
+    QTest::newRow("from the full-screen display: the window ends") << true;
+}
+
+void TestSorteio::enlargedViewCloses()
+{
+    QFETCH(bool, fromDisplay);
+    DrawEvent e(20, 3);
+    if (fromDisplay) {
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<TForm_sorteio*>(QApplication::activeModalWidget());
+            QVERIFY(w);
+            QVERIFY(!w->Panel_ampliar_sort->isHidden());
+            QCOMPARE(shell::Form1->SorteioPelaTelaCheia, quint8(1));
+            w->Image3Click();
+            closed = !w->isVisible();
+            if (!closed)
+                w->done(0);
+        });
+        TForm_sorteio::abrirGiroDaSorte(nullptr);
+        QVERIFY(closed);
+        QCOMPARE(shell::Form1->SorteioPelaTelaCheia, quint8(0));
+        return;
+    }
+    TForm_sorteio w;
+    w.show();
+    w.IMG_AmplicarTelaSorteioClick();
+    QCOMPARE(w.LBL_NUM_SORT_AMPLIAR->text(), QString("000000"));
+    w.Image3Click();
+    QVERIFY(w.isVisible());
+    QVERIFY(w.Panel_ampliar_sort->isHidden());
+    QVERIFY(w.close());
 }
 
 void TestSorteio::grabs()
