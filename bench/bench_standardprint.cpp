@@ -8,6 +8,7 @@
 #include "report/output.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -26,6 +27,15 @@ QImage art(QSize size, QColor color)
     p.setPen(QPen(color, 4));
     p.drawRoundedRect(QRectF(QPointF(2, 2), size - QSizeF(4, 4)), 10, 10);
     return image;
+}
+
+// The system's load average, where the system reports it.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("(not available)");
+    return QString::fromLatin1(file.readLine()).section(QLatin1Char(' '), 0, 2);
 }
 
 } // namespace
@@ -60,13 +70,29 @@ int main(int argc, char** argv)
     arts.cover = art(QSize(217, 201), Qt::red);
     arts.border = art(QSize(718, 880), Qt::darkGreen);
 
-    QElapsedTimer timer;
-    timer.start();
-    StandardReport standard = buildStandardReport(StandardFamily::A4Single, 3, model);
-    const auto prepared = prepareStandardPrint(standard, cards, event, arts);
-    const qint64 prepareMs = timer.elapsed();
-    report::writePdf(prepared, pdf);
-    const qint64 totalMs = timer.elapsed();
+    // The machine may be shared: each figure is the best of a few runs, and the load
+    // average is printed beside them. The first run also pays for loading the font
+    // database, which a running program has done long before it prints; it is shown apart.
+    const int runs = 3;
+    std::printf("load average before: %s\n", qPrintable(loadAverage()));
+    qint64 bestMs = -1, bestPrepareMs = 0, firstMs = 0;
+    int pages = 0;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        StandardReport standard = buildStandardReport(StandardFamily::A4Single, 3, model);
+        const auto prepared = prepareStandardPrint(standard, cards, event, arts);
+        const qint64 prepareMs = timer.elapsed();
+        report::writePdf(prepared, pdf);
+        const qint64 totalMs = timer.elapsed();
+        pages = int(prepared.pages.size());
+        if (run == 0)
+            firstMs = totalMs;
+        if (bestMs < 0 || totalMs < bestMs) {
+            bestMs = totalMs;
+            bestPrepareMs = prepareMs;
+        }
+    }
 
     report::Report bare;
     report::Band band(QStringLiteral("DetailBand1"), report::BandKind::Detail, 100);
@@ -74,16 +100,23 @@ int main(int argc, char** argv)
     band.add(report::Element::dataText(QStringLiteral("t"), QStringLiteral("Cod_barra"),
                                        QRectF(60, 60, 150, 30), report::fontPt(QStringLiteral("Arial"), 20)));
     bare.addBand(band);
-    timer.restart();
-    report::writePdf(bare.prepare(report::RowDataSet(cards)), dir.filePath(QStringLiteral("bare.pdf")));
-    const qint64 bareMs = timer.elapsed();
+    qint64 bareMs = -1;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        report::writePdf(bare.prepare(report::RowDataSet(cards)), dir.filePath(QStringLiteral("bare.pdf")));
+        const qint64 ms = timer.elapsed();
+        if (bareMs < 0 || ms < bareMs)
+            bareMs = ms;
+    }
 
     std::printf(
         "standard model QR_IMP_COLOR_A3, arts on: %d pages in %lld ms (prepare %lld ms), %.0f pages/s\n",
-        int(prepared.pages.size()), totalMs, prepareMs,
-        prepared.pages.size() * 1000.0 / std::max<qint64>(1, totalMs));
+        pages, bestMs, bestPrepareMs, pages * 1000.0 / std::max<qint64>(1, bestMs));
+    std::printf("  first run, with the font database loaded on first use: %lld ms\n", firstMs);
     std::printf("report layer bare:                       %d pages in %lld ms, %.0f pages/s\n", count, bareMs,
                 count * 1000.0 / std::max<qint64>(1, bareMs));
-    std::printf("target: under 2000 ms for 1000 cards\n");
+    std::printf("best of %d runs each; target: under 2000 ms for 1000 cards\n", runs);
+    std::printf("load average after: %s\n", qPrintable(loadAverage()));
     return 0;
 }

@@ -1,12 +1,12 @@
 #include "generation/standardmodelspanel.h"
 
 #include "data/table.h"
+#include "generation/samplepage.h"
 #include "generation/standardforms.h"
 #include "generation/standardprint.h"
 #include "generation/unt_gerar_imp.h"
 #include "platform/messages.h"
 #include "platform/programfolder.h"
-#include "report/output.h"
 
 #include <QCursor>
 #include <QDir>
@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPainter>
 #include <QSqlRecord>
 
 namespace generation {
@@ -66,6 +65,28 @@ StandardModelsPanel::StandardModelsPanel(QWidget* parent) : QWidget(parent)
             chooseModelII();
     });
     Edit3->installEventFilter(this);
+
+    // The prize pictures of the sample pages, one per number block the page can show.
+    const struct
+    {
+        QFrame* page;
+        QList<QLabel*>* pictures;
+        QString suffix;
+    } pages[] = {{Panel_apoio_m, &img_p, QString()},
+                 {Panel_apoio_m_dupla, &img_p_c2, QStringLiteral("_c2")},
+                 {Panel_apoio_m_tripla, &img_p_c3, QStringLiteral("_c3")}};
+    for (int chance = 0; chance < 3; ++chance) {
+        const auto& page = pages[chance];
+        for (int i = 1; i <= samplePictureCount(chance); ++i) {
+            auto* picture = new QLabel(page.page);
+            picture->setObjectName(QStringLiteral("img_p%1%2").arg(i).arg(page.suffix));
+            picture->setFrameShape(QFrame::Box);
+            picture->setScaledContents(true);
+            picture->hide();
+            page.pictures->append(picture);
+        }
+        page.page->hide();
+    }
 }
 
 bool StandardModelsPanel::eventFilter(QObject* watched, QEvent* event)
@@ -280,7 +301,8 @@ bool StandardModelsPanel::open()
 {
     const auto c = currentContext();
     Label98->setText(c.choice.format);
-    Panel_apoio_m->hide();
+    for (int chance = 0; chance < 3; ++chance)
+        samplePage(chance)->hide();
     // The choosers start at art number 1, or empty for the 60x10 sheets printed on art.
     if (sixtyOnePrize()) {
         NumArtCab = 0;
@@ -300,33 +322,100 @@ bool StandardModelsPanel::open()
     return true;
 }
 
+QFrame* StandardModelsPanel::samplePage(int chance) const
+{
+    switch (chance) {
+    case 0:
+        return Panel_apoio_m;
+    case 1:
+        return Panel_apoio_m_dupla;
+    case 2:
+        return Panel_apoio_m_tripla;
+    default:
+        return nullptr;
+    }
+}
+
+const QList<QLabel*>& StandardModelsPanel::prizePictures(int chance) const
+{
+    return chance == 2 ? img_p_c3 : chance == 1 ? img_p_c2 : img_p;
+}
+
+QPixmap StandardModelsPanel::storedArt(const StandardPrintContext& c, const QString& field) const
+{
+    const QString stored = c.eventRow.value(field).toString();
+    if (stored.trimmed().isEmpty())
+        return {};
+    return QPixmap(resolveArtPath(c.programFolder, stored));
+}
+
 void StandardModelsPanel::refreshSample()
 {
     const auto c = currentContext();
-    if (!c.model || c.choice.chance < 0)
+    for (int chance = 0; chance < 3; ++chance)
+        samplePage(chance)->hide();
+    QFrame* page = c.model ? samplePage(c.choice.chance) : nullptr;
+    if (!page)
         return;
-    const auto selection = selectStandardReport(*c.model, c.choice.format, c.choice.totalPremio.toInt(),
-                                                c.choice.chance, ModeloImpressao);
-    if (!selection) {
-        Panel_apoio_m->clear();
-        Panel_apoio_m->show();
-        return;
+    // The stored arts on all three pages, so that a change of chance shows them too; a
+    // file that is missing leaves its picture empty.
+    const QPixmap header = storedArt(c, QStringLiteral("Art_cab"));
+    const QPixmap border = storedArt(c, QStringLiteral("Art_borda"));
+    for (QLabel* picture : {img_artcab, img_artcab_C2, img_artcab_C3})
+        picture->setPixmap(header);
+    for (QLabel* picture : {Img_borda, Img_borda_C2, Img_borda_C3})
+        picture->setPixmap(border);
+    Mostrar_capas();
+    page->move(405, 15);
+    page->show();
+    page->raise();
+}
+
+void StandardModelsPanel::Ajuste_tam_quadro_5p()
+{
+    const auto c = currentContext();
+    const int prizes = c.choice.chance == 2 ? c.choice.totalPremio.trimmed().toInt() : 0;
+    for (QLabel* picture : img_p_c3)
+        picture->resize(tripleSampleCoverSize(prizes));
+}
+
+void StandardModelsPanel::Mostrar_capas()
+{
+    for (int chance = 0; chance < 3; ++chance) {
+        for (QLabel* picture : prizePictures(chance))
+            picture->hide();
     }
-    // The sample is the chosen page itself with the stored arts, over a card of blanks.
-    StandardReport sample = buildStandardReport(selection->family, selection->prizes, *c.model);
-    const EventArts arts =
-        loadEventArts(c.programFolder, c.eventRow.value(QStringLiteral("Art_cab")).toString(),
-                      c.eventRow.value(QStringLiteral("Art_capa")).toString(),
-                      c.eventRow.value(QStringLiteral("Art_borda")).toString());
-    QVariantMap event = c.eventRow;
-    if (event.value(QStringLiteral("TITULO")).toString().isEmpty())
-        event.insert(QStringLiteral("TITULO"), QStringLiteral("TITULO DO EVENTO DO BINGO"));
-    const auto prepared = prepareStandardPrint(
-        sample, {QVariantMap{{QStringLiteral("Cod_barra"), QStringLiteral("00000")}}}, event, arts);
-    const QImage page = report::renderPage(prepared.pages.first());
-    Panel_apoio_m->setPixmap(QPixmap::fromImage(
-        page.scaled(Panel_apoio_m->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    Panel_apoio_m->show();
+    Ajuste_tam_quadro_5p();
+    const auto c = currentContext();
+    QFrame* page = c.model ? samplePage(c.choice.chance) : nullptr;
+    if (!page)
+        return;
+    const QPixmap cover = storedArt(c, QStringLiteral("Art_capa"));
+    for (int chance = 0; chance < 3; ++chance) {
+        for (QLabel* picture : prizePictures(chance))
+            picture->setPixmap(cover);
+    }
+    // The pictures stand over the card area of the page, between the top line and the
+    // cut line of the stub.
+    const QRect area(8, 90, 344, 356);
+    const SamplePagePlan plan = samplePagePlan(*c.model, c.choice.format,
+                                               c.choice.totalPremio.trimmed().toInt(), c.choice.chance, area);
+    const QList<QLabel*>& pictures = prizePictures(c.choice.chance);
+    for (int i = 0; i < plan.covers.size() && i < pictures.size(); ++i) {
+        if (c.choice.chance == 2)
+            pictures[i]->move(plan.covers[i].topLeft());
+        else
+            pictures[i]->setGeometry(plan.covers[i]);
+        pictures[i]->show();
+        pictures[i]->raise();
+    }
+    const QList<QLabel*> titles = c.choice.chance == 2
+                                      ? QList<QLabel*>{LBL_CHANCE1_C3, LBL_CHANCE2_C3, LBL_CHANCE3_C3}
+                                      : QList<QLabel*>{LBL_CHANCE1_C2, LBL_CHANCE2_C2};
+    if (c.choice.chance >= 1) {
+        for (int i = 0; i < plan.chanceTitles.size() && i < titles.size(); ++i)
+            titles[i]->setGeometry(plan.chanceTitles[i]);
+    }
 }
 
 bool StandardModelsPanel::artChoiceStored()

@@ -68,8 +68,21 @@ public:
     // The art check of the print start: false, after its message, when a chooser shows an
     // art that was not stored.
     bool artChoiceStored();
-    // Redraws the sample page from the stored arts and the chosen model.
+    // Redraws the sample page of the chosen chance from the stored arts.
     void refreshSample();
+    // Lays out the prize pictures of the shown sample page for the prize count and the
+    // chance, each showing the stored cover.
+    void Mostrar_capas();
+    // Sizes the fifteen prize pictures of the triple-chance sample page.
+    void Ajuste_tam_quadro_5p();
+    // The sample page of a chance (0 single, 1 double, 2 triple).
+    QFrame* samplePage(int chance) const;
+
+    // The prize pictures of the three sample pages, made from their counts:
+    // img_p1..img_p10, img_p1_c2..img_p10_c2, img_p1_c3..img_p15_c3.
+    QList<QLabel*> img_p;
+    QList<QLabel*> img_p_c2;
+    QList<QLabel*> img_p_c3;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,6 +95,9 @@ private:
     void showHeader(int number);
     void showCover(int number);
     bool sixtyOnePrize() const;
+    const QList<QLabel*>& prizePictures(int chance) const;
+    // The stored art of a field as a picture; empty when none is stored or it cannot be read.
+    QPixmap storedArt(const StandardPrintContext& c, const QString& field) const;
 };
 
 } // namespace generation

@@ -8,10 +8,36 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace report {
+
+namespace {
+
+// The PDF engine, which also prints on Linux, reads each finished page into a buffer of
+// several megabytes before compressing it. With glibc's default thresholds that buffer is
+// mapped and handed back to the kernel for every page, which costs far more than drawing
+// the page; keeping it in the heap makes long prints several times faster without
+// changing a byte of their output.
+void keepPageBuffersInHeap()
+{
+#if defined(__GLIBC__)
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(done);
+#endif
+}
+
+} // namespace
 
 bool paintReport(const PreparedReport& report, QPagedPaintDevice& device)
 {
+    keepPageBuffersInHeap();
     device.setPageLayout(report.pageLayout);
     QPainter painter;
     if (!painter.begin(&device))

@@ -40,6 +40,13 @@ struct DrawItem
     bool isClipped() const { return visible != rect; }
 };
 
+} // namespace report
+
+// Every member is a Qt value type or plain data, so a list of items may move them in memory.
+Q_DECLARE_TYPEINFO(report::DrawItem, Q_RELOCATABLE_TYPE);
+
+namespace report {
+
 struct PreparedPage
 {
     QSize sizePx;  // the paper in pixels at 96 dpi: A4 portrait is 794 x 1123

@@ -235,12 +235,14 @@ private:
     void place(const Band& band, const QPointF& origin, const Record& record, PreparedReport& out)
     {
         PreparedPage& page = out.pages[m_page];
+        // One allocation per band: a card page holds a hundred items or more.
+        page.items.reserve(page.items.size() + band.elements.size());
         for (const Element& e : band.elements) {
             if (!e.enabled)
                 continue;
             DrawItem item = resolve(e, origin, record);
             if (visiblePart(item.rect, m_paper, &item.visible))
-                page.items.append(item);
+                page.items.append(std::move(item));
         }
     }
 

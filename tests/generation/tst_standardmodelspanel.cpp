@@ -80,6 +80,8 @@ private slots:
     void modelChoiceThatSelectsNothingSaysSo();
     void artChoiceIsWrittenAtOnce();
     void storedArtsRestoreChoosers();
+    void samplePageShowsTheChoice_data();
+    void samplePageShowsTheChoice();
 };
 
 void TestStandardModelsPanel::numbersOnlySheetOfFiveCards_data()
@@ -296,6 +298,78 @@ void TestStandardModelsPanel::storedArtsRestoreChoosers()
     QCOMPARE(panel.LBL_NUM_ARTCAB->text(), QStringLiteral("17"));
     QCOMPARE(panel.LBL_NUM_ARTCAPA->text(), QStringLiteral("27"));
     QCOMPARE(panel.cmb_borda->currentText(), QStringLiteral("Borda Personalizada"));
+}
+
+void TestStandardModelsPanel::samplePageShowsTheChoice_data()
+{
+    QTest::addColumn<int>("chance");
+    QTest::addColumn<QString>("prizes");
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<QSize>("tripleSize");
+    QTest::newRow("single, one prize") << 0 << "1" << 1 << QSize();
+    QTest::newRow("single, ten prizes") << 0 << "10" << 10 << QSize();
+    QTest::newRow("double, three prizes") << 1 << "3" << 6 << QSize();
+    QTest::newRow("double, five prizes") << 1 << "5" << 10 << QSize();
+    QTest::newRow("triple, four prizes") << 2 << "4" << 12 << QSize(85, 75);
+    QTest::newRow("triple, five prizes") << 2 << "5" << 15 << QSize(67, 63);
+}
+
+// The sample page of the chosen chance shows the stored header and border and one picture
+// of the stored cover per block; the other two pages stay hidden.
+void TestStandardModelsPanel::samplePageShowsTheChoice()
+{
+    QFETCH(int, chance);
+    QFETCH(QString, prizes);
+    QFETCH(int, pictures);
+    QFETCH(QSize, tripleSize);
+    fixture::Bank bank(20);
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("mod/IMG_CAPA_20"));
+    QImage art(40, 20, QImage::Format_RGB32);
+    art.fill(Qt::darkCyan);
+    for (const char* name : {"mod/cab0.jpg", "mod/cab1.jpg", "mod/IMG_CAPA_20/Capa0.jpg",
+                             "mod/IMG_CAPA_20/Capa1.jpg", "mod/borda2.jpg"})
+        QVERIFY(art.save(folder.filePath(QLatin1String(name))));
+    bank.eventRecord().updateFirstRow({{"Art_cab", "mod/cab1.jpg"},
+                                       {"Art_capa", "mod/IMG_CAPA_20/Capa1.jpg"},
+                                       {"Art_borda", "mod/borda2.jpg"}});
+    testsupport::MessageRecorder messages;
+    StandardModelsPanel panel;
+    panel.eventTable = &bank.eventRecord();
+    panel.context = [&] { return contextFor(bank, prizes, chance, folder.path()); };
+    QVERIFY(panel.open());
+    QVERIFY(messages.messages.isEmpty());
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(panel.samplePage(c)->isHidden(), c != chance);
+    QFrame* page = panel.samplePage(chance);
+    QCOMPARE(page->pos(), QPoint(405, 15));
+    const QList<QLabel*>& all = chance == 2 ? panel.img_p_c3 : chance == 1 ? panel.img_p_c2 : panel.img_p;
+    QCOMPARE(int(all.size()), chance == 2 ? 15 : 10);
+    QList<QLabel*> shown;
+    for (QLabel* picture : all) {
+        if (!picture->isHidden())
+            shown << picture;
+    }
+    QCOMPARE(int(shown.size()), pictures);
+    for (QLabel* picture : shown) {
+        QCOMPARE(picture->parentWidget(), page);
+        QVERIFY(!picture->pixmap().isNull());
+        QVERIFY(page->rect().contains(picture->geometry()));
+        if (tripleSize.isValid())
+            QCOMPARE(picture->size(), tripleSize);
+    }
+    QLabel* header = chance == 2 ? panel.img_artcab_C3 : chance == 1 ? panel.img_artcab_C2 : panel.img_artcab;
+    QLabel* border = chance == 2 ? panel.Img_borda_C3 : chance == 1 ? panel.Img_borda_C2 : panel.Img_borda;
+    QVERIFY(!header->pixmap().isNull());
+    QVERIFY(!border->pixmap().isNull());
+    // Cover 0 takes the cover off the print and off every picture of the sample.
+    panel.Image17Click();
+    QCOMPARE(panel.LBL_NUM_ARTCAPA->text(), QStringLiteral("0"));
+    panel.Button4Click();
+    QVERIFY(messages.texts().contains(QStringLiteral("A Capa será retirada da impressão!")));
+    for (QLabel* picture : all)
+        QVERIFY(picture->pixmap().isNull());
+    QCOMPARE(int(std::count_if(all.begin(), all.end(), [](QLabel* p) { return !p->isHidden(); })), pictures);
 }
 
 QTEST_MAIN(TestStandardModelsPanel)

@@ -1,6 +1,7 @@
 #include "../report/outsidetools.h"
 #include "bankfixture.h"
 #include "common/cardtable.h"
+#include "generation/samplepage.h"
 #include "generation/standardlayout.h"
 #include "generation/standardprint.h"
 #include "generation/standardreportform.h"
@@ -120,6 +121,8 @@ private slots:
     void artPaths();
     void missingArtIsNamed();
     void coversNaturalOrStretched();
+    void samplePagePlan_data();
+    void samplePagePlan();
 };
 
 void TestStandardPrint::blockArrangement_data()
@@ -654,6 +657,78 @@ void TestStandardPrint::coversNaturalOrStretched()
     QCOMPARE(imageTwo.pixelColor(nearCorner), QColor(Qt::red));
     QCOMPARE(imageTwo.pixelColor(farCorner), QColor(Qt::white));
     QCOMPARE(imageOne.pixelColor((blockOne.bottomRight() - QPointF(3, 3)).toPoint()), QColor(Qt::red));
+}
+
+void TestStandardPrint::samplePagePlan_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("prizes");
+    QTest::addColumn<int>("chance");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QSize>("tripleSize"); // empty: sized to fit
+    QTest::newRow("single 1") << 20 << "A4" << 1 << 0 << "1" << QSize();
+    QTest::newRow("single 3 steps diagonally") << 20 << "A4" << 3 << 0 << "1-1-1" << QSize();
+    QTest::newRow("single 10") << 20 << "A4" << 10 << 0 << "3-2-2-3" << QSize();
+    QTest::newRow("A5 single 3") << 20 << "A5" << 3 << 0 << "2-1" << QSize();
+    QTest::newRow("A5 single 8 as on A4") << 15 << "A5" << 8 << 0 << "3-2-3" << QSize();
+    QTest::newRow("75x25 single 9") << 25 << "A4" << 9 << 0 << "3-3-3" << QSize();
+    QTest::newRow("double 2") << 20 << "A4" << 2 << 1 << "2-2" << QSize();
+    QTest::newRow("double 5") << 24 << "A4" << 5 << 1 << "3-2-3-2" << QSize();
+    QTest::newRow("double with 7 prizes shows five") << 20 << "A4" << 7 << 1 << "3-2-3-2" << QSize();
+    QTest::newRow("triple 1") << 20 << "A4" << 1 << 2 << "1-1-1" << QSize(85, 75);
+    QTest::newRow("triple 4") << 20 << "A4" << 4 << 2 << "4-4-4" << QSize(85, 75);
+    QTest::newRow("triple 5") << 15 << "A4" << 5 << 2 << "5-5-5" << QSize(67, 63);
+    QTest::newRow("A5 triple 4") << 25 << "A5" << 4 << 2 << "4-4-4" << QSize(85, 75);
+}
+
+// The sample page shows one picture per block of the chosen page, in its rows, inside the
+// card area and without overlaps; double and triple pages title each chance above its rows.
+void TestStandardPrint::samplePagePlan()
+{
+    QFETCH(int, model);
+    QFETCH(QString, format);
+    QFETCH(int, prizes);
+    QFETCH(int, chance);
+    QFETCH(QString, rows);
+    QFETCH(QSize, tripleSize);
+    const QRect area(8, 90, 344, 356);
+    const auto plan =
+        generation::samplePagePlan(common::CardModel::byNumbers(model), format, prizes, chance, area);
+    QMap<int, int> perRow;
+    for (const QRect& cover : plan.covers) {
+        QVERIFY2(area.contains(cover), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(cover.x())
+                                                      .arg(cover.y())
+                                                      .arg(cover.width())
+                                                      .arg(cover.height())));
+        ++perRow[cover.top()];
+        if (tripleSize.isValid())
+            QCOMPARE(cover.size(), tripleSize);
+        else
+            QVERIFY(cover.width() >= 60);
+    }
+    QStringList counts;
+    for (int n : perRow)
+        counts << QString::number(n);
+    QCOMPARE(counts.join(QLatin1Char('-')), rows);
+    QVERIFY(plan.covers.size() <= samplePictureCount(chance));
+    for (int i = 0; i < plan.covers.size(); ++i) {
+        for (int j = i + 1; j < plan.covers.size(); ++j)
+            QVERIFY(!plan.covers[i].intersects(plan.covers[j]));
+    }
+    // Each chance's title stands above the first picture of its chance and below the last
+    // picture of the chance before it.
+    const int chances = chance + 1;
+    QCOMPARE(int(plan.chanceTitles.size()), chances > 1 ? chances : 0);
+    const int shown = int(plan.covers.size()) / chances;
+    for (int c = 0; c < plan.chanceTitles.size(); ++c) {
+        const QRect title = plan.chanceTitles[c];
+        QVERIFY(area.contains(title));
+        QVERIFY(title.bottom() < plan.covers[c * shown].top());
+        if (c > 0)
+            QVERIFY(title.top() > plan.covers[c * shown - 1].bottom());
+    }
 }
 
 QTEST_MAIN(TestStandardPrint)

@@ -1,0 +1,335 @@
+// The standard models as the organiser reaches them: through the generation window's
+// "Modelos Pré-prontos" button, its model panel and the print commands of that panel, on
+// an installed program folder with an open event.
+
+#include "../report/outsidetools.h"
+#include "common/cardmodel.h"
+#include "data/table.h"
+#include "eventfixture.h"
+#include "generation/cardgenerator.h"
+#include "generation/preparation.h"
+#include "generation/randomsource.h"
+#include "generation/standardforms.h"
+#include "generation/standardmodelspanel.h"
+#include "generation/unt_gerar_imp.h"
+#include "report/output.h"
+#include "report/preview.h"
+
+#include <QMenu>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using generation::StandardModelsPanel;
+using generation::TForm_gerar_imp;
+
+namespace {
+
+const QString kTitle = QStringLiteral("BINGO DA FESTA JUNINA DA COMUNIDADE");
+
+// The open event with its card model, a card bank of every chance and a prepared total.
+class Event : public testsupport::Event<shell::TForm1Base>
+{
+public:
+    Event(int model, int prizes, int cards, int prepared)
+    {
+        useModel(model, prizes);
+        for (int chance = 1; chance <= (model == 10 ? 1 : 3); ++chance) {
+            generation::SeededRandom random(model * 7 + chance);
+            generation::CardGenerator(*form.tabcart, model, random).run(chance, 0, cards);
+        }
+        form.tabcart->exec(
+            QStringLiteral("UPDATE %1 SET Codigo_cab=1 WHERE Cartela<=?").arg(form.tabcart->sqlName()),
+            {prepared});
+        generation::EventTotals::store(*form.tabIdent, common::CardModel::byNumbers(model),
+                                       form.scramblerKey(), prepared, QStringLiteral("Bingo Ativo"));
+        store(QStringLiteral("TITULO"), kTitle);
+        store(QStringLiteral("pri"), QStringLiteral("Uma Moto"));
+    }
+
+    // The numbers of a card's grid of one chance, as the card table holds them.
+    QStringList numbers(int card, int chance)
+    {
+        const auto& model = common::CardModel::byNumbers(form.ModeloAtual);
+        QStringList out;
+        QSqlQuery q = form.tabcart->exec(
+            QStringLiteral("SELECT * FROM %1 WHERE Cartela=?").arg(form.tabcart->sqlName()), {card});
+        if (!q.next())
+            return out;
+        for (int s = 1; s <= model.numbers; ++s)
+            out << q.value(common::CardModel::slotField(s, chance)).toString();
+        return out;
+    }
+};
+
+// Every report the prints send to the preview, in order.
+struct PreviewCatcher
+{
+    QList<report::PreparedReport> reports;
+    PreviewCatcher()
+    {
+        report::setPreviewHandler([this](const report::PreparedReport& r) { reports.append(r); });
+    }
+    ~PreviewCatcher() { report::setPreviewHandler({}); }
+};
+
+// Chooses the chance, the page format and the portrait disposition as the organiser does.
+void choose(TForm_gerar_imp& w, int chance, const QString& format)
+{
+    w.CMB_TIPO->setCurrentIndex(chance);
+    QVERIFY(w.CMB_TIPOSelect());
+    const int index = w.Cmb_formato->findText(format);
+    QVERIFY(index >= 0);
+    w.Cmb_formato->setCurrentIndex(index);
+    emit w.Cmb_formato->activated(index);
+    w.CMB_DISPOSICAO->setCurrentIndex(0);
+}
+
+// Opens the model panel through its button; the panel the window made, or nullptr.
+StandardModelsPanel* openPanel(TForm_gerar_imp& w)
+{
+    w.BTN_MODE->click();
+    return w.Panel_modelo->isVisible() ? w.Panel_modelo->findChild<StandardModelsPanel*>() : nullptr;
+}
+
+QStringList itemTexts(const report::PreparedPage& page, const QString& prefix)
+{
+    QStringList out;
+    for (const auto& item : page.items) {
+        if (item.name.startsWith(prefix))
+            out << item.text;
+    }
+    return out;
+}
+
+#define REQUIRE_TOOL(name)                                                                                   \
+    do {                                                                                                     \
+        if (!outside::available(QStringLiteral(name)))                                                       \
+            QFAIL(name " is not on PATH (scripts/deps installs it)");                                        \
+    } while (false)
+
+} // namespace
+
+class TestStandardPrintWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void printsThroughTheWindow_data();
+    void printsThroughTheWindow();
+    void numbersOnlySheetAndF7_data();
+    void numbersOnlySheetAndF7();
+    void onDemandFormsLiveWithTheWindow();
+};
+
+void TestStandardPrintWindow::printsThroughTheWindow_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("prizes");
+    QTest::addColumn<int>("chance");
+    QTest::addColumn<QString>("format");
+    // How the print starts: "button" (Visualizar/Imprimir prints at once), "padrao" (the
+    // one-prize menu's standard model), "I" or "II" (the model I/II menu).
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("reportName"); // empty: nothing prints
+    QTest::newRow("75x20 A4 single three prizes") << 20 << 3 << 0 << "A4"
+                                                  << "button"
+                                                  << "QR_IMP_COLOR_A3";
+    QTest::newRow("75x24 one prize, standard model") << 24 << 1 << 0 << "A4"
+                                                     << "padrao"
+                                                     << "QR_IMP_COLOR_A1";
+    QTest::newRow("75x15 A4 double model II") << 15 << 2 << 1 << "A4"
+                                              << "II"
+                                              << "QR_IMP_C2_A4_2_MOD2";
+    QTest::newRow("75x20 A4 triple model I") << 20 << 2 << 2 << "A4"
+                                             << "I"
+                                             << "QR_IMP_C3_A4_2";
+    QTest::newRow("75x25 A5 triple prints at once") << 25 << 4 << 2 << "A5"
+                                                    << "button"
+                                                    << "QR_IMP_C3_A5_4";
+    QTest::newRow("75x20 A5 single six prizes") << 20 << 6 << 0 << "A5"
+                                                << "button"
+                                                << "QR_IMP_COLOR2_A6";
+    QTest::newRow("60x10 standard model prints nothing") << 10 << 1 << 0 << "A4"
+                                                         << "padrao"
+                                                         << "";
+}
+
+// The organiser chooses the model, opens the panel, types the range and prints: the preview
+// gets one page per prepared card of the range, each with the event title in its header
+// and the card's own numbers in its blocks.
+void TestStandardPrintWindow::printsThroughTheWindow()
+{
+    REQUIRE_TOOL("pdftotext");
+    QFETCH(int, model);
+    QFETCH(int, prizes);
+    QFETCH(int, chance);
+    QFETCH(QString, format);
+    QFETCH(QString, command);
+    QFETCH(QString, reportName);
+    Event event(model, prizes, 12, 10);
+    testsupport::MessageRecorder recorder;
+    PreviewCatcher previews;
+    TForm_gerar_imp w;
+    w.show();
+    choose(w, chance, format);
+    StandardModelsPanel* panel = openPanel(w);
+    QVERIFY2(panel, qPrintable(recorder.texts().join(QLatin1Char('|'))));
+    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(w.height(), 690);
+    // Cards 3 to 7 of the ten prepared; card 11 and 12 exist but are not prepared.
+    panel->Edit3->setText(QStringLiteral("3"));
+    panel->Edit4->setText(QStringLiteral("7"));
+    if (command == QLatin1String("button")) {
+        panel->Button1->click();
+    } else {
+        panel->Button1->click();
+        QMenu* menu = command == QLatin1String("padrao") ? panel->Pop_opcao_1P : panel->Pop_opcao_MOD2;
+        QVERIFY(menu->isVisible());
+        menu->hide();
+        QCOMPARE(panel->C1->isVisible(), model != 10);
+        QAction* action = command == QLatin1String("padrao") ? panel->IMPRIMIROMODELOCRIADO1
+                          : command == QLatin1String("I")    ? panel->MenuItem5
+                                                             : panel->MenuItem6;
+        action->trigger();
+    }
+    if (reportName.isEmpty()) {
+        QVERIFY(previews.reports.isEmpty());
+        QCOMPARE(recorder.messages.size(), 1);
+        QVERIFY(recorder.messages.first().text.startsWith(QStringLiteral("O modelo 60x10 não tem")));
+        return;
+    }
+    QCOMPARE(previews.reports.size(), 1);
+    QVERIFY(recorder.texts().contains(QStringLiteral(
+        "Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode demorar alguns "
+        "Segundos/Minutos!")));
+    const report::PreparedReport& prepared = previews.reports.first();
+    QCOMPARE(prepared.title, reportName);
+    QCOMPARE(prepared.pages.size(), 5);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
+    report::writePdf(prepared, pdf);
+    const int chances = reportName.contains(QLatin1String("_C3_"))   ? 3
+                        : reportName.contains(QLatin1String("_C2_")) ? 2
+                                                                     : 1;
+    for (int p = 0; p < 5; ++p) {
+        const int card = 3 + p;
+        const auto text =
+            outside::run(QStringLiteral("pdftotext"),
+                         {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(p + 1),
+                          QStringLiteral("-l"), QString::number(p + 1), pdf, QStringLiteral("-")});
+        QCOMPARE(text.exitCode, 0);
+        QVERIFY2(text.out.simplified().contains(kTitle), qPrintable(text.out));
+        QVERIFY(text.out.contains(QStringLiteral("%1").arg(card, 6, 10, QLatin1Char('0'))));
+        // Each block of each chance holds the card's own grid of that chance.
+        for (int c = 1; c <= chances; ++c) {
+            const QStringList grid = event.numbers(card, c);
+            for (int prize = 1; prize <= prizes; ++prize) {
+                const QStringList printed =
+                    itemTexts(prepared.pages[p], QStringLiteral("QRDBText_%1_%2_").arg(prize).arg(c));
+                QStringList expected = grid;
+                QStringList got = printed;
+                expected.sort();
+                got.sort();
+                QCOMPARE(got, expected);
+            }
+        }
+    }
+}
+
+void TestStandardPrintWindow::numbersOnlySheetAndF7_data()
+{
+    QTest::addColumn<int>("model");
+    for (int model : {20, 15, 25, 24, 10})
+        QTest::addRow("%d", model) << model;
+}
+
+// The numbers-only sheet of five cards from the window's one-prize menu is two A4 pages,
+// with the stub's number and barcode until F7 in "De" takes them off; a new opening of the
+// window prints them again.
+void TestStandardPrintWindow::numbersOnlySheetAndF7()
+{
+    REQUIRE_TOOL("pdfinfo");
+    QFETCH(int, model);
+    Event event(model, 1, 8, 8);
+    testsupport::MessageRecorder recorder;
+    PreviewCatcher previews;
+    auto printSheet = [&](bool pressF7) {
+        TForm_gerar_imp w;
+        w.show();
+        choose(w, 0, QStringLiteral("A4"));
+        StandardModelsPanel* panel = openPanel(w);
+        QVERIFY(panel);
+        panel->Edit3->setText(QStringLiteral("2"));
+        panel->Edit4->setText(QStringLiteral("6"));
+        if (pressF7)
+            QTest::keyClick(panel->Edit3, Qt::Key_F7);
+        panel->Button1->click();
+        QVERIFY(panel->Pop_opcao_1P->isVisible());
+        panel->Pop_opcao_1P->hide();
+        panel->SemNdaCartelanoCanhoto1->trigger();
+        // The first close shuts the model panel, the second the window.
+        QVERIFY(!w.FormClose());
+        QVERIFY(w.FormClose());
+    };
+    for (bool pressF7 : {false, true, false}) {
+        previews.reports.clear();
+        printSheet(pressF7);
+        QCOMPARE(previews.reports.size(), 1);
+        const auto& prepared = previews.reports.first();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        report::writePdf(prepared, pdf);
+        const auto info = outside::pdfInfo(pdf);
+        QCOMPARE(info.pages, 2);
+        QVERIFY(qAbs(info.pageSizePt.width() - outside::mmToPt(210)) < 1);
+        QVERIFY(qAbs(info.pageSizePt.height() - outside::mmToPt(297)) < 1);
+        int stubCodes = 0;
+        QStringList stubNumbers;
+        for (const auto& page : prepared.pages) {
+            stubCodes += int(page.itemsNamed(QStringLiteral("CJVQrDbBarCode1")).size());
+            for (const auto* item : page.itemsNamed(QStringLiteral("QRDB_NUM_CANHOTO")))
+                stubNumbers << item->text;
+        }
+        QCOMPARE(stubCodes, pressF7 ? 0 : 5);
+        QCOMPARE(stubNumbers.size(), pressF7 ? 0 : 5);
+    }
+    QVERIFY(recorder.texts().contains(QStringLiteral(
+        "Você ativou o Recurso para Retira o Número da Cartela do Canhoto para Impressão de 4 cartela em 1, "
+        "usando a Impressão Só dos Números.\r\rTodas as vezes que sair dessa Tela de Gerar/Imprimir, terá "
+        "que "
+        "Pressionar F7 novamente para Ativar essa Condição!")));
+}
+
+// The A5, double- and triple-chance forms are made once by the first opening of the panel
+// in a window and freed when the window closes.
+void TestStandardPrintWindow::onDemandFormsLiveWithTheWindow()
+{
+    using generation::StandardFormKind;
+    Event event(25, 2, 6, 6);
+    testsupport::MessageRecorder recorder;
+    {
+        TForm_gerar_imp w;
+        w.show();
+        choose(w, 1, QStringLiteral("A4"));
+        QVERIFY(!generation::standardForm(25, StandardFormKind::A4C2));
+        QVERIFY(openPanel(w));
+        auto* made = generation::standardForm(25, StandardFormKind::A4C2);
+        QVERIFY(made);
+        QVERIFY(generation::standardForm(25, StandardFormKind::A5C1));
+        QVERIFY(generation::standardForm(25, StandardFormKind::A4C3));
+        QVERIFY(!generation::standardForm(20, StandardFormKind::A4C2));
+        QCOMPARE(w.Panel_modelo->property("Tag").toInt(), 1);
+        // Closing the panel keeps the window and its forms; opening it again makes none.
+        QVERIFY(!w.FormClose());
+        QVERIFY(openPanel(w));
+        QCOMPARE(generation::standardForm(25, StandardFormKind::A4C2), made);
+        QVERIFY(!w.FormClose());
+        QVERIFY(w.FormClose());
+        QVERIFY(!generation::standardForm(25, StandardFormKind::A4C2));
+        QCOMPARE(w.Panel_modelo->property("Tag").toInt(), 0);
+    }
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+QTEST_MAIN(TestStandardPrintWindow)
+#include "tst_standardprintwindow.moc"
