@@ -14,6 +14,16 @@ enum class BandKind {
     PageHeader, // at the top of every page, across the page
     Detail,     // once per record, in the columns
     PageFooter, // at the bottom of every page, across the page
+    // Before the first record and before every record whose `groupField` differs from the
+    // record before it, in the columns. Several group headers nest in band order: the
+    // first is the outermost, and a change in an outer group starts the inner ones anew.
+    GroupHeader,
+    // After the last record of each group of the group header on the same `groupField`,
+    // printed with that record; its sums cover the group's records.
+    GroupFooter,
+    // Once after the last record (and the last group footer), also on an empty report that
+    // prints; its sums cover every record.
+    Summary,
 };
 
 // A band: a strip of a page that carries elements. A detail band prints once per record
@@ -28,6 +38,7 @@ public:
     BandKind kind = BandKind::Detail;
     double height = 0;         // pixels at 96 dpi
     bool forceNewPage = false; // a detail band that starts a new page for every record
+    QString groupField;        // the field a group header or footer follows
     // Runs before the band prints, with the record it prints; it may change any property
     // of the band and its elements, and what it changes stays.
     std::function<void(Band&, const Record&)> beforePrint;

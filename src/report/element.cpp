@@ -105,4 +105,22 @@ Element Element::qrCode(const QString& name, const QString& field, const QRectF&
     return e;
 }
 
+Element Element::sum(const QString& name, const QString& field, const QRectF& rect, const QFont& font,
+                     const QString& mask, Qt::Alignment alignment)
+{
+    Element e = dataText(name, field, rect, font, alignment);
+    e.aggregate = Aggregate::Sum;
+    e.displayMask = mask;
+    return e;
+}
+
+Element Element::pageNumber(const QString& name, const QString& prefix, const QRectF& rect, const QFont& font,
+                            Qt::Alignment alignment)
+{
+    Element e = dataText(name, QString(), rect, font, alignment);
+    e.kind = ElementKind::PageNumber;
+    e.text = prefix;
+    return e;
+}
+
 } // namespace report

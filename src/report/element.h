@@ -12,13 +12,23 @@ namespace report {
 
 // What an element prints.
 enum class ElementKind {
-    DataText, // a field of the current record
-    Label,    // a fixed caption
-    Picture,  // an image: natural size centred in its box or from its top-left corner, or stretched
-    Shape,    // rectangle, rounded rectangle or ellipse
-    Line,     // a horizontal or vertical line through the middle of its box
-    Barcode,  // interleaved 2 of 5 of a field (or of a fixed value)
-    QrCode,   // QR code of a field (or of a fixed value)
+    DataText,   // a field of the current record
+    Label,      // a fixed caption
+    Picture,    // an image: natural size centred in its box or from its top-left corner, or stretched
+    Shape,      // rectangle, rounded rectangle or ellipse
+    Line,       // a horizontal or vertical line through the middle of its box
+    Barcode,    // interleaved 2 of 5 of a field (or of a fixed value)
+    QrCode,     // QR code of a field (or of a fixed value)
+    PageNumber, // `text` followed by the number of the page it prints on (1 for the first)
+};
+
+// What a data text prints of its field.
+enum class Aggregate {
+    None, // the field of the record the band prints
+    // The sum of the field over the records of the band's scope, a blank value counting 0:
+    // the group's records on a group footer, every record on a summary band (0 when there
+    // are none). On any other band, the sum of the records printed so far.
+    Sum,
 };
 
 enum class ShapeKind { Rectangle, RoundedRectangle, Ellipse };
@@ -56,6 +66,10 @@ struct Element
     QString field;
     QString dataSet;
     int minDigits = 0; // a number prints with at least this many digits ("07")
+    // A display mask for numbers, such as "R$ #,##0.00" (see report/displaymask.h); a
+    // blank value prints nothing. Empty: numbers print as displayText() gives them.
+    QString displayMask;
+    Aggregate aggregate = Aggregate::None;
     QFont font = fontPt(QStringLiteral("Arial"), 10);
     QColor color = Qt::black;
     QColor background; // invalid: transparent
@@ -101,6 +115,12 @@ struct Element
     // An interleaved 2 of 5 barcode of `field`, bars `barHeight` pixels high.
     static Element barcode(const QString& name, const QString& field, const QRectF& rect, double barHeight);
     static Element qrCode(const QString& name, const QString& field, const QRectF& rect);
+    // The sum of `field` over the band's scope, through `mask` (see Aggregate::Sum).
+    static Element sum(const QString& name, const QString& field, const QRectF& rect, const QFont& font,
+                       const QString& mask, Qt::Alignment alignment = Qt::AlignRight);
+    // The page number after `prefix`.
+    static Element pageNumber(const QString& name, const QString& prefix, const QRectF& rect,
+                              const QFont& font, Qt::Alignment alignment = Qt::AlignLeft);
 };
 
 } // namespace report

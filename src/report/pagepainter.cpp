@@ -170,6 +170,7 @@ void drawItem(QPainter& painter, const DrawItem& item)
     switch (item.kind) {
     case ElementKind::DataText:
     case ElementKind::Label:
+    case ElementKind::PageNumber:
         drawText(painter, item);
         break;
     case ElementKind::Picture:

@@ -1,5 +1,6 @@
 #include "report/report.h"
 
+#include "report/displaymask.h"
 #include "report/fonts.h"
 
 #include <QFontMetricsF>
@@ -132,18 +133,57 @@ public:
         out.title = m_report.title;
         out.pageLayout = m_report.pageLayout();
 
+        QList<int> groupHeaders;
+        for (int i = 0; i < m_report.bands.size(); ++i) {
+            if (m_report.bands[i].kind == BandKind::GroupHeader)
+                groupHeaders << i;
+        }
         const int count = m_records.size();
         for (int row = 0; row < count; ++row) {
             const Record record(&m_records, row);
+            // The outermost group whose field changes here: it and every group inside it
+            // end before this record and start again with it.
+            int changed = row == 0 ? 0 : -1;
+            for (int g = 0; row > 0 && g < groupHeaders.size(); ++g) {
+                const QString& field = m_report.bands[groupHeaders[g]].groupField;
+                if (displayText(record.value(field)) !=
+                    displayText(Record(&m_records, row - 1).value(field))) {
+                    changed = g;
+                    break;
+                }
+            }
+            if (changed >= 0) {
+                if (row > 0) {
+                    for (int g = int(groupHeaders.size()) - 1; g >= changed; --g)
+                        placeGroupFooters(m_report.bands[groupHeaders[g]].groupField,
+                                          Record(&m_records, row - 1), out);
+                }
+                for (int g = changed; g < groupHeaders.size(); ++g) {
+                    resetSums(m_report.bands[groupHeaders[g]].groupField);
+                    placeFlowing(groupHeaders[g], record, out, firstDetailHeight());
+                }
+            }
+            addToSums(record);
             for (int i = 0; i < m_report.bands.size(); ++i) {
                 if (m_report.bands[i].kind == BandKind::Detail)
-                    placeDetail(i, record, out);
+                    placeFlowing(i, record, out);
             }
+        }
+        if (count > 0) {
+            for (int g = int(groupHeaders.size()) - 1; g >= 0; --g)
+                placeGroupFooters(m_report.bands[groupHeaders[g]].groupField, Record(&m_records, count - 1),
+                                  out);
         }
         if (count == 0 && m_report.printIfEmpty)
             startPage(Record(), out);
-        if (m_page >= 0)
+        if (m_page >= 0) {
+            const Record last = count > 0 ? Record(&m_records, count - 1) : Record();
+            for (int i = 0; i < m_report.bands.size(); ++i) {
+                if (m_report.bands[i].kind == BandKind::Summary)
+                    placeFlowing(i, last, out);
+            }
             finishPage(out);
+        }
         return out;
     }
 
@@ -195,7 +235,10 @@ private:
         }
     }
 
-    void placeDetail(int bandIndex, const Record& record, PreparedReport& out)
+    // Places a band that flows in the columns (detail, group header and footer, summary)
+    // below the last one. `keepWith` is the height of what must follow it on the same
+    // column: a group header does not stand alone at the foot of a column.
+    void placeFlowing(int bandIndex, const Record& record, PreparedReport& out, double keepWith = 0)
     {
         Band& band = m_report.bands[bandIndex];
         runHook(band, record);
@@ -208,7 +251,7 @@ private:
         // A band that does not fit below the last one goes to the top of the next column,
         // and after the last column to a new page. A band taller than a whole column
         // prints anyway, at the top of an empty one, and the paper clips it.
-        if (m_columnUsed && m_y + band.height > m_limit) {
+        if (m_columnUsed && m_y + band.height + keepWith > m_limit) {
             if (m_column + 1 < m_columns) {
                 ++m_column;
                 m_y = m_columnTop;
@@ -226,6 +269,54 @@ private:
         m_lastRecord = record;
     }
 
+    void placeGroupFooters(const QString& field, const Record& last, PreparedReport& out)
+    {
+        for (int i = 0; i < m_report.bands.size(); ++i) {
+            const Band& b = m_report.bands[i];
+            if (b.kind == BandKind::GroupFooter && b.groupField == field)
+                placeFlowing(i, last, out);
+        }
+    }
+
+    double firstDetailHeight() const
+    {
+        for (const Band& b : m_report.bands) {
+            if (b.kind == BandKind::Detail)
+                return b.height;
+        }
+        return 0;
+    }
+
+    // Sums are kept per band: a group footer's over its group, a summary's and any other
+    // band's over every record so far.
+    void addToSums(const Record& record)
+    {
+        for (int i = 0; i < m_report.bands.size(); ++i) {
+            for (const Element& e : m_report.bands[i].elements) {
+                if (e.aggregate == Aggregate::Sum && e.kind == ElementKind::DataText)
+                    m_sums[i][e.field.toLower()] += number(record.value(e.field));
+            }
+        }
+    }
+
+    void resetSums(const QString& groupField)
+    {
+        for (int i = 0; i < m_report.bands.size(); ++i) {
+            const Band& b = m_report.bands[i];
+            if (b.kind == BandKind::GroupFooter && b.groupField == groupField)
+                m_sums.remove(i);
+        }
+    }
+
+    static double number(const QVariant& v)
+    {
+        if (!v.isValid() || v.isNull())
+            return 0;
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? d : 0;
+    }
+
     static void runHook(Band& band, const Record& record)
     {
         if (band.beforePrint)
@@ -237,10 +328,11 @@ private:
         PreparedPage& page = out.pages[m_page];
         // One allocation per band: a card page holds a hundred items or more.
         page.items.reserve(page.items.size() + band.elements.size());
+        m_scope = int(&band - m_report.bands.constData());
         for (const Element& e : band.elements) {
             if (!e.enabled)
                 continue;
-            DrawItem item = resolve(e, origin, record);
+            DrawItem item = resolve(e, origin, record, m_page + 1);
             if (visiblePart(item.rect, m_paper, &item.visible))
                 page.items.append(std::move(item));
         }
@@ -253,7 +345,27 @@ private:
         return fieldValue(m_report.fixedRecords.value(e.dataSet), e.field);
     }
 
-    DrawItem resolve(const Element& e, const QPointF& origin, const Record& record) const
+    QString textOf(const Element& e, const Record& record, int pageNumber) const
+    {
+        if (e.kind == ElementKind::Label)
+            return e.text;
+        if (e.kind == ElementKind::PageNumber)
+            return e.text + QString::number(pageNumber);
+        QVariant value;
+        if (e.aggregate == Aggregate::Sum)
+            value = m_sums.value(m_scope).value(e.field.toLower(), 0.0);
+        else
+            value = valueOf(e, record);
+        if (!e.displayMask.isEmpty() && value.isValid() && !value.isNull()) {
+            bool ok = false;
+            const double d = value.toDouble(&ok);
+            if (ok)
+                return formatMasked(d, e.displayMask);
+        }
+        return displayText(value, e.minDigits);
+    }
+
+    DrawItem resolve(const Element& e, const QPointF& origin, const Record& record, int pageNumber) const
     {
         DrawItem item;
         item.kind = e.kind;
@@ -266,7 +378,8 @@ private:
         switch (e.kind) {
         case ElementKind::DataText:
         case ElementKind::Label:
-            item.text = e.kind == ElementKind::Label ? e.text : displayText(valueOf(e, record), e.minDigits);
+        case ElementKind::PageNumber:
+            item.text = textOf(e, record, pageNumber);
             item.font = resolvedFont(e.font);
             if (e.autoSize)
                 fitToText(item);
@@ -330,6 +443,9 @@ private:
     bool m_columnUsed = false;
     bool m_pageHasDetail = false;
     Record m_lastRecord;
+    // The index of the band being placed, whose sums its elements print.
+    int m_scope = -1;
+    QHash<int, QHash<QString, double>> m_sums;
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "report/displaymask.h"
 #include "report/fonts.h"
 #include "report/report.h"
 #include "report/symbols.h"
@@ -89,6 +90,14 @@ private slots:
     void windowsColors();
     void interleaved2of5_data();
     void interleaved2of5();
+    void groupBandsAndSums();
+    void nestedGroupsStartAnew();
+    void groupHeaderKeptWithFirstRecord();
+    void summaryOfEmptyReport();
+    void pageNumbers();
+    void displayMask_data();
+    void displayMask();
+    void maskedFieldsAndBlanks();
 };
 
 void TestReportLayout::pageSizes_data()
@@ -507,6 +516,231 @@ void TestReportLayout::interleaved2of5()
         QCOMPARE(bars[std::size_t(modules - 2)], false);
         QCOMPARE(bars[std::size_t(modules - 1)], true);
     }
+}
+
+namespace {
+
+// Entries with a category and a value: "cat" and "v".
+RowDataSet categorised(const QList<QPair<QString, QVariant>>& rows)
+{
+    RowDataSet out;
+    for (const auto& [cat, v] : rows)
+        out.append({{QStringLiteral("cat"), cat}, {QStringLiteral("v"), v}});
+    return out;
+}
+
+// A report with a group on "cat": header 20 high ("gh" prints the category), detail 30
+// ("d" prints the value), footer 25 ("gs" sums the group), summary 40 ("ts" sums all).
+Report groupedReport(double detailHeight = 30)
+{
+    const QFont f = fontPx(QStringLiteral("Arial"), 12);
+    Report r;
+    r.paper = Paper::A5;
+    Band gh(QStringLiteral("Grupo"), BandKind::GroupHeader, 20);
+    gh.groupField = QStringLiteral("cat");
+    gh.add(Element::dataText(QStringLiteral("gh"), QStringLiteral("cat"), QRectF(0, 0, 200, 20), f));
+    Band d(QStringLiteral("Detalhe"), BandKind::Detail, detailHeight);
+    d.add(Element::dataText(QStringLiteral("d"), QStringLiteral("v"), QRectF(0, 0, 200, 20), f));
+    Band gf(QStringLiteral("Rodape do grupo"), BandKind::GroupFooter, 25);
+    gf.groupField = QStringLiteral("cat");
+    gf.add(Element::sum(QStringLiteral("gs"), QStringLiteral("V"), QRectF(0, 0, 200, 20), f,
+                        QStringLiteral("0.00")));
+    Band sum(QStringLiteral("Resumo"), BandKind::Summary, 40);
+    sum.add(Element::sum(QStringLiteral("ts"), QStringLiteral("v"), QRectF(0, 0, 200, 20), f,
+                         QStringLiteral("0.00")));
+    // Added out of order: the kinds, not the order, decide where each band prints.
+    r.addBand(sum);
+    r.addBand(gf);
+    r.addBand(d);
+    r.addBand(gh);
+    return r;
+}
+
+// "name:text@y" for every text item of the page, top to bottom.
+QStringList flow(const PreparedPage& page)
+{
+    QList<const DrawItem*> items;
+    for (const auto& item : page.items)
+        items << &item;
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem* a, const DrawItem* b) { return a->rect.top() < b->rect.top(); });
+    QStringList out;
+    for (const DrawItem* item : items)
+        out << QStringLiteral("%1:%2@%3").arg(item->name, item->text).arg(item->rect.top());
+    return out;
+}
+
+} // namespace
+
+void TestReportLayout::groupBandsAndSums()
+{
+    // A blank value counts 0 in the sums; each group's footer sums its own records only.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Report r = groupedReport();
+    const PreparedReport prepared = r.prepare(categorised({{"Diversos", 1.5},
+                                                           {"Diversos", QVariant()},
+                                                           {"Diversos", 2.25},
+                                                           {"Viagens", 10.0},
+                                                           {"Viagens", -4.0}}));
+    QCOMPARE(prepared.pages.size(), 1);
+    QCOMPARE(flow(prepared.pages[0]),
+             (QStringList{"gh:Diversos@0", "d:1.5@20", "d:@50", "d:2.25@80", "gs:3,75@110", "gh:Viagens@135",
+                          "d:10@155", "d:-4@185", "gs:6,00@215", "ts:9,75@240"}));
+    // The same report runs again with fresh sums.
+    QCOMPARE(flow(r.prepare(categorised({{"A", 1.0}})).pages[0]),
+             (QStringList{"gh:A@0", "d:1@20", "gs:1,00@50", "ts:1,00@75"}));
+    QLocale::setDefault(QLocale::system());
+}
+
+void TestReportLayout::nestedGroupsStartAnew()
+{
+    // An inner group starts again when the outer one changes, even on the same value.
+    const QFont f = fontPx(QStringLiteral("Arial"), 12);
+    Report r;
+    Band outer(QStringLiteral("Externo"), BandKind::GroupHeader, 10);
+    outer.groupField = QStringLiteral("a");
+    outer.add(Element::dataText(QStringLiteral("A"), QStringLiteral("a"), QRectF(0, 0, 50, 10), f));
+    Band inner(QStringLiteral("Interno"), BandKind::GroupHeader, 10);
+    inner.groupField = QStringLiteral("b");
+    inner.add(Element::dataText(QStringLiteral("B"), QStringLiteral("b"), QRectF(0, 0, 50, 10), f));
+    Band innerFoot(QStringLiteral("FimInterno"), BandKind::GroupFooter, 10);
+    innerFoot.groupField = QStringLiteral("b");
+    innerFoot.add(
+        Element::sum(QStringLiteral("sb"), QStringLiteral("n"), QRectF(0, 0, 50, 10), f, QString()));
+    Band outerFoot(QStringLiteral("FimExterno"), BandKind::GroupFooter, 10);
+    outerFoot.groupField = QStringLiteral("a");
+    outerFoot.add(
+        Element::sum(QStringLiteral("sa"), QStringLiteral("n"), QRectF(0, 0, 50, 10), f, QString()));
+    Band d(QStringLiteral("Detalhe"), BandKind::Detail, 10);
+    for (const Band& b : {outer, inner, d, innerFoot, outerFoot})
+        r.addBand(b);
+    RowDataSet rows;
+    rows.append({{"a", "1"}, {"b", "x"}, {"n", 1}});
+    rows.append({{"a", "1"}, {"b", "x"}, {"n", 2}});
+    rows.append({{"a", "2"}, {"b", "x"}, {"n", 4}});
+    QStringList got;
+    for (const QString& item : flow(r.prepare(rows).pages[0]))
+        got << item.section(QLatin1Char('@'), 0, 0);
+    QCOMPARE(got, (QStringList{"A:1", "B:x", "sb:3", "sa:3", "A:2", "B:x", "sb:4", "sa:4"}));
+}
+
+void TestReportLayout::groupHeaderKeptWithFirstRecord()
+{
+    // A5 is 794 high. With details of 150 the first group fills 20 + 4 x 150 = 620 and its
+    // footer ends at 645: the next header (20) would fit, its first record (150) not, so
+    // both go to the next page.
+    Report r = groupedReport(150);
+    const PreparedReport prepared =
+        r.prepare(categorised({{"A", 1.0}, {"A", 1.0}, {"A", 1.0}, {"A", 1.0}, {"B", 2.0}}));
+    QCOMPARE(prepared.pages.size(), 2);
+    QCOMPARE(prepared.pages[0].itemsNamed(QStringLiteral("gh")).size(), 1);
+    QCOMPARE(prepared.pages[0].itemsNamed(QStringLiteral("gs")).size(), 1);
+    const auto second = prepared.pages[1].itemsNamed(QStringLiteral("gh"));
+    QCOMPARE(second.size(), 1);
+    QCOMPARE(second[0]->text, QStringLiteral("B"));
+    QCOMPARE(second[0]->rect.top(), 0.0);
+    QCOMPARE(prepared.pages[1].itemsNamed(QStringLiteral("d"))[0]->rect.top(), 20.0);
+}
+
+void TestReportLayout::summaryOfEmptyReport()
+{
+    // An empty report that prints shows its summary with zero sums and no group band.
+    Report r = groupedReport();
+    const PreparedReport prepared = r.prepare(RowDataSet());
+    QCOMPARE(prepared.pages.size(), 1);
+    QCOMPARE(flow(prepared.pages[0]), QStringList{QStringLiteral("ts:%1@0").arg(formatMasked(0, "0.00"))});
+    r.printIfEmpty = false;
+    QVERIFY(r.prepare(RowDataSet()).pages.isEmpty());
+}
+
+void TestReportLayout::pageNumbers()
+{
+    // Seven bands of 350 on A4 portrait take three pages; each footer numbers its page.
+    Report r = markedReport(Paper::A4, Orientation::Portrait, 1, 350);
+    Band footer(QStringLiteral("Rodape"), BandKind::PageFooter, 20);
+    footer.add(Element::pageNumber(QStringLiteral("pg"), QStringLiteral("Página "), QRectF(600, 0, 100, 20),
+                                   fontPx(QStringLiteral("Arial"), 12)));
+    r.addBand(footer);
+    const PreparedReport prepared = r.prepare(numbered(7));
+    QCOMPARE(prepared.pages.size(), 3);
+    for (int p = 0; p < 3; ++p) {
+        const auto pg = prepared.pages[p].itemsNamed(QStringLiteral("pg"));
+        QCOMPARE(pg.size(), 1);
+        QCOMPARE(pg[0]->text, QStringLiteral("Página %1").arg(p + 1));
+        QCOMPARE(pg[0]->rect.top(), 1103.0);
+    }
+}
+
+void TestReportLayout::displayMask_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+    const QString money = QStringLiteral("R$ #,##0.00");
+    QTest::newRow("zero") << 0.0 << money << "pt_BR"
+                          << "R$ 0,00";
+    QTest::newRow("thousands") << 1234.5 << money << "pt_BR"
+                               << "R$ 1.234,50";
+    QTest::newRow("millions") << 1234567.891 << money << "pt_BR"
+                              << "R$ 1.234.567,89";
+    QTest::newRow("rounded half up") << 2.675 + 1e-9 << money << "pt_BR"
+                                     << "R$ 2,68";
+    QTest::newRow("negative") << -5.0 << money << "pt_BR"
+                              << "-R$ 5,00";
+    QTest::newRow("negative rounds to zero") << -0.001 << money << "pt_BR"
+                                             << "R$ 0,00";
+    QTest::newRow("below one") << 0.5 << money << "pt_BR"
+                               << "R$ 0,50";
+    QTest::newRow("other locale") << 1234.5 << money << "en_US"
+                                  << "R$ 1,234.50";
+    QTest::newRow("no grouping") << 1234.5 << "0.00"
+                                 << "pt_BR"
+                                 << "1234,50";
+    QTest::newRow("optional decimals") << 3.0 << "#,##0.##"
+                                       << "pt_BR"
+                                       << "3";
+    QTest::newRow("optional decimals kept") << 3.1 << "#,##0.##"
+                                            << "pt_BR"
+                                            << "3,1";
+    QTest::newRow("whole digits") << 7.0 << "000"
+                                  << "pt_BR"
+                                  << "007";
+    QTest::newRow("suffix") << 12.0 << "0 un."
+                            << "pt_BR"
+                            << "12 un.";
+    QTest::newRow("no digit mark") << 12.0 << "R$"
+                                   << "pt_BR"
+                                   << "R$";
+}
+
+void TestReportLayout::displayMask()
+{
+    QFETCH(double, value);
+    QFETCH(QString, mask);
+    QFETCH(QString, locale);
+    QFETCH(QString, expected);
+    QCOMPARE(formatMasked(value, mask, QLocale(locale)), expected);
+}
+
+void TestReportLayout::maskedFieldsAndBlanks()
+{
+    // A masked field prints its number through the mask and a blank value as nothing.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Report r;
+    Band d(QStringLiteral("Detalhe"), BandKind::Detail, 20);
+    Element e = Element::dataText(QStringLiteral("v"), QStringLiteral("v"), QRectF(0, 0, 100, 20),
+                                  fontPx(QStringLiteral("Arial"), 12), Qt::AlignRight);
+    e.displayMask = QStringLiteral("R$ #,##0.00");
+    d.add(e);
+    r.addBand(d);
+    const auto items =
+        r.prepare(categorised({{"x", 1500.0}, {"x", QVariant()}, {"x", QString()}})).pages[0].itemsNamed("v");
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items[0]->text, QStringLiteral("R$ 1.500,00"));
+    QCOMPARE(items[1]->text, QString());
+    QCOMPARE(items[2]->text, QString());
+    QLocale::setDefault(QLocale::system());
 }
 
 QTEST_MAIN(TestReportLayout)
