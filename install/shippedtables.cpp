@@ -5,7 +5,8 @@ namespace install {
 QList<ShippedTable> shippedTables()
 {
     QList<ShippedTable> all;
-    all << shellTables() << generationTables() << loginTables() << designerTables() << drawTables();
+    all << shellTables() << generationTables() << loginTables() << designerTables() << drawTables()
+        << cashBookTables();
     return all;
 }
 

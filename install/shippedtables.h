@@ -30,6 +30,7 @@ QList<ShippedTable> generationTables();
 QList<ShippedTable> loginTables();
 QList<ShippedTable> designerTables();
 QList<ShippedTable> drawTables();
+QList<ShippedTable> cashBookTables();
 
 // Files of the draw that ship beside the program: the winner sound.
 void writeDrawFiles(const QString& folder);

@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/settings.h"
 #include "shell/atrest.h"
+#include "shell/cashbook/unt_contr_caixa.h"
 #include "shell/dm_bingo.h"
 #include "shell/hotspot.h"
 #include "shell/login/login.h"
@@ -19,6 +20,7 @@
 #include "shell/mainwindow/menutoggles.h"
 #include "shell/mainwindow/tform_sobre.h"
 #include "shell/modelactivation.h"
+#include "shell/notes/unt_anota.h"
 #include "shell/unt_avisoresolucao.h"
 #include "shell/unt_cadastro.h"
 #include "ui_proj_bingo.h"
@@ -518,10 +520,18 @@ void TForm1::openDrawWindow()
 }
 
 // The notes window.
-void TForm1::openNotesWindow() {}
+void TForm1::openNotesWindow()
+{
+    TForm_anota window(*dm->Database2, this);
+    window.exec();
+}
 
 // The cash book window.
-void TForm1::openCashBookWindow() {}
+void TForm1::openCashBookWindow()
+{
+    TForm_caixa window(*dm->Database2, this, this);
+    window.exec();
+}
 
 // The backup and restore window; for a restore its choice "Fazer Restauração"
 // (RadioButton2) is selected before it is shown.

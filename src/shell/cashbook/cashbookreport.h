@@ -1,0 +1,27 @@
+#pragma once
+
+#include "report/dataset.h"
+#include "report/report.h"
+#include "shell/cashbook/cashbook.h"
+
+#include <QString>
+
+namespace shell {
+
+// The money pattern of the cash book's totals and report.
+inline const QString kMoneyMask = QStringLiteral("R$ #,##0.00");
+
+// A value in the money pattern, with the separators of the regional settings.
+QString moneyText(double value);
+
+// The cash book's report, TQR_Desp_rece: A4 portrait, the title and the book's name
+// (QRL_EVENTO) with the column heads on every page, the entries grouped by category with
+// the group's totals, the grand totals and the balance, and a footer with the page number.
+// Prints also when the book has no entries.
+report::Report cashBookReport(const QString& bookName);
+
+// The records the report prints: one per entry, in the order given (by category), with
+// its date as "dd/mm/yy" and its balance (credit minus debit) in "Saldo".
+report::RowDataSet cashBookRecords(const QList<CashEntry>& entries);
+
+} // namespace shell

@@ -1,0 +1,451 @@
+#include "data/database.h"
+#include "report/preview.h"
+#include "shell/cashbook/cashbook.h"
+#include "shell/cashbook/unt_contr_caixa.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace shell;
+
+namespace {
+
+QStringList sqlRows(const QString& file, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {QStringLiteral("<erro>") + QString::fromUtf8(p.readAllStandardError())};
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// An installed program folder with the cash book window over it, shown as the main window
+// shows it, and every message box recorded.
+struct CashWindow
+{
+    testsupport::ProgramFolder folder;
+    testsupport::MessageRecorder recorder;
+    data::Database db{QStringLiteral("BingoQz2")};
+    CashBookStore store{db};
+    std::unique_ptr<TForm_caixa> window;
+
+    explicit CashWindow(const QStringList& books = {})
+    {
+        db.setFolder(folder.path());
+        for (const QString& name : books)
+            store.createBook(name);
+        open();
+    }
+    void open()
+    {
+        window = std::make_unique<TForm_caixa>(db, nullptr);
+        window->show();
+        recorder.messages.clear();
+    }
+    // Chooses an item of the list as the user does.
+    void choose(int index)
+    {
+        window->cmb_evento->setCurrentIndex(index);
+        window->cmb_evento->activated(index);
+    }
+    void fill(const QString& description, double value, const QString& type, const QString& category)
+    {
+        window->ed_descr->setText(description);
+        window->ed_valor->setValue(value);
+        window->cmb_tipo->setCurrentIndex(window->cmb_tipo->findText(type));
+        window->CMB_CATEGORIA->setCurrentIndex(window->CMB_CATEGORIA->findText(category));
+    }
+    void include(const QString& description, double value, const QString& type, const QString& category)
+    {
+        fill(description, value, type, category);
+        QTest::mouseClick(window->BTN_INCLUIR, Qt::LeftButton);
+    }
+    void selectRow(int row) { window->DBGrid4->selectRow(row); }
+    QString entriesFile() const { return folder.file(QStringLiteral("Caixa.DB")); }
+    QString lastMessage() const
+    {
+        return recorder.messages.isEmpty() ? QString() : recorder.messages.last().text;
+    }
+    void grab(const QString& name)
+    {
+        const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR");
+        if (grabs.isEmpty())
+            return;
+        QDir().mkpath(grabs);
+        window->grab().save(QDir(grabs).filePath(QStringLiteral("cashbook-%1.png").arg(name)));
+    }
+};
+
+} // namespace
+
+class TestContrCaixa : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    void opensWithNoBookOpen();
+    void choosingABookShowsItsEntriesAndTotals();
+    void booksWithOneNameAndApostrophes();
+    void newBookItemRefusesEntriesAndPrinting();
+    void createBookAndCancel();
+    void blankTypeIsADebit();
+    void alteringKeepsTheEditedRowAndItsType();
+    void deletingAnEntryAsksFirst();
+    void deletingTheBook();
+    void failedBookDeletionIsReported();
+    void lockedTableRefusesTheEntry();
+    void printingNeedsABookChosen();
+    void descriptionBoxTakesTheStoredWidth();
+};
+
+void TestContrCaixa::opensWithNoBookOpen()
+{
+    CashWindow w({"Primeiro", "Segundo"});
+    TForm_caixa& f = *w.window;
+    QCOMPARE(f.windowTitle(), QStringLiteral("Valtremonia [ Controle de Caixa ]"));
+    QCOMPARE(f.size(), QSize(845, 629));
+    QCOMPARE(f.cmb_evento->count(), 3);
+    QCOMPARE(f.cmb_evento->itemText(0), QStringLiteral("Primeiro"));
+    QCOMPARE(f.cmb_evento->itemText(2), QStringLiteral("NOVO CAIXA..."));
+    QCOMPARE(f.cmb_evento->currentIndex(), -1);
+    QCOMPARE(f.openBook(), 0);
+    QVERIFY(!f.BTN_NOVOCAIXA->isEnabled());
+    QVERIFY(!f.BTN_EXCLUIR->isEnabled());
+    QCOMPARE(f.LBL_CRE->text(), QStringLiteral("0,00"));
+    QCOMPARE(f.cmb_tipo->currentText(), QStringLiteral("D"));
+    QCOMPARE(f.CMB_CATEGORIA->count(), 10);
+    QCOMPARE(f.CMB_CATEGORIA->currentIndex(), -1);
+    QVERIFY(w.recorder.messages.isEmpty());
+    w.grab("open");
+}
+
+void TestContrCaixa::choosingABookShowsItsEntriesAndTotals()
+{
+    CashWindow w({"Primeiro", "Segundo"});
+    const qint64 second = w.store.books()[1].code;
+    w.store.addEntry(second, {"Venda de Cartelas", "vendas", 1500, CashEntryType::Credit},
+                     QDate(2026, 12, 1));
+    w.store.addEntry(second, {"Combustível", "gasolina", 250.5, CashEntryType::Debit}, QDate(2026, 12, 2));
+    w.choose(1);
+    TForm_caixa& f = *w.window;
+    QCOMPARE(f.openBook(), second);
+    QVERIFY(!f.BTN_NOVOCAIXA->isEnabled());
+    QVERIFY(f.BTN_EXCLUIR->isEnabled());
+    QCOMPARE(f.DBGrid4->rowCount(), 2);
+    QCOMPARE(f.DBGrid4->item(0, 0)->text(), QStringLiteral("vendas"));
+    QCOMPARE(f.DBGrid4->item(0, 2)->text(), QStringLiteral("R$ 1.500,00"));
+    QCOMPARE(f.DBGrid4->item(0, 1)->text(), QString());
+    QCOMPARE(f.DBGrid4->item(1, 1)->text(), QStringLiteral("R$ 250,50"));
+    QCOMPARE(f.DBGrid4->item(1, 3)->text(), QStringLiteral("02/12/26"));
+    QCOMPARE(f.DBGrid4->item(1, 4)->text(), QStringLiteral("Combustível"));
+    QCOMPARE(f.LBL_CRE->text(), QStringLiteral("R$ 1.500,00"));
+    QCOMPARE(f.LBL_DEB->text(), QStringLiteral("R$ 250,50"));
+    QCOMPARE(f.LBL_SALDO_TOTAL->text(), QStringLiteral("R$ 1.249,50"));
+    w.selectRow(1);
+    w.grab("book");
+    // The other book has none of them.
+    w.choose(0);
+    QCOMPARE(f.DBGrid4->rowCount(), 0);
+    QCOMPARE(f.LBL_SALDO_TOTAL->text(), QStringLiteral("R$ 0,00"));
+}
+
+void TestContrCaixa::booksWithOneNameAndApostrophes()
+{
+    // Two books named alike, one name with an apostrophe: each entry lands in the book
+    // chosen, found by its code.
+    const QString name = QStringLiteral("Bingo d'Ouro");
+    CashWindow w({name, name});
+    const auto books = w.store.books();
+    w.choose(1);
+    w.include("segunda", 10, "C", "Diversos");
+    QCOMPARE(w.lastMessage(), QStringLiteral("Dados Lançado no Caixa com Sucesso!"));
+    w.choose(0);
+    QCOMPARE(w.window->DBGrid4->rowCount(), 0);
+    w.include("primeira", 3, "D", "Diversos");
+    QCOMPARE(w.store.entries(books[0].code).size(), 1);
+    QCOMPARE(w.store.entries(books[1].code).size(), 1);
+    QCOMPARE(w.store.entries(books[1].code)[0].description, QStringLiteral("segunda"));
+}
+
+void TestContrCaixa::newBookItemRefusesEntriesAndPrinting()
+{
+    CashWindow w({"Primeiro"});
+    bool previewed = false;
+    report::setPreviewHandler([&previewed](const report::PreparedReport&) { previewed = true; });
+    w.choose(0);
+    w.choose(1); // NOVO CAIXA...
+    TForm_caixa& f = *w.window;
+    QCOMPARE(w.lastMessage(), QStringLiteral("Para CRIAR, click no Botão Criar Novo Caixa!"));
+    QVERIFY(f.BTN_NOVOCAIXA->isEnabled());
+    QCOMPARE(f.openBook(), 0);
+    QCOMPARE(f.DBGrid4->rowCount(), 0);
+    QCOMPARE(f.LBL_CRE->text(), QStringLiteral("R$ 0,00"));
+    w.include("x", 5, "D", "Diversos");
+    QCOMPARE(w.lastMessage(), kNovoCaixaNaoCriado);
+    QTest::mouseClick(f.BTN_EXCLUIR, Qt::LeftButton);
+    QCOMPARE(w.lastMessage(), kNovoCaixaNaoCriado);
+    QTest::mouseClick(f.BTN_IMPRIMIR, Qt::LeftButton);
+    QCOMPARE(w.lastMessage(), kAbraUmCaixa);
+    QVERIFY(!previewed);
+    QCOMPARE(sqlRows(w.entriesFile(), "SELECT count(*) FROM Caixa"), QStringList{"0"});
+    QCOMPARE(w.store.books().size(), 1);
+    report::setPreviewHandler({});
+}
+
+void TestContrCaixa::createBookAndCancel()
+{
+    CashWindow w({"Primeiro"});
+    TForm_caixa& f = *w.window;
+    w.choose(1);
+    QTest::mouseClick(f.BTN_NOVOCAIXA, Qt::LeftButton);
+    QVERIFY(f.Panel_criar->isVisible());
+    QCOMPARE(f.Panel_criar->pos(), QPoint(5, 67));
+    QCOMPARE(f.BTN_NOVOCAIXA->text(), QStringLiteral("CANCELAR"));
+    w.grab("create");
+    // Cancel returns to "NOVO CAIXA...".
+    f.Ed_nome_evento->setText("rascunho");
+    QTest::mouseClick(f.BTN_NOVOCAIXA, Qt::LeftButton);
+    QVERIFY(!f.Panel_criar->isVisible());
+    QCOMPARE(f.Ed_nome_evento->text(), QString());
+    QCOMPARE(f.cmb_evento->currentText(), QStringLiteral("NOVO CAIXA..."));
+    // A blank name is refused; a name is stored, listed last and opened.
+    QTest::mouseClick(f.BTN_NOVOCAIXA, Qt::LeftButton);
+    f.Ed_nome_evento->setText("   ");
+    QTest::mouseClick(f.BTN_GRAVAR_EVENTO, Qt::LeftButton);
+    QCOMPARE(w.store.books().size(), 1);
+    f.Ed_nome_evento->setText("Festa d'Água");
+    QTest::mouseClick(f.BTN_GRAVAR_EVENTO, Qt::LeftButton);
+    QCOMPARE(w.lastMessage(), QStringLiteral("Caixa para o Evento Criado com Sucesso!"));
+    QCOMPARE(f.cmb_evento->count(), 3);
+    QCOMPARE(f.cmb_evento->itemText(2), QStringLiteral("Festa d'Água"));
+    QCOMPARE(f.cmb_evento->currentIndex(), 2);
+    QCOMPARE(f.BTN_NOVOCAIXA->text(), QStringLiteral("Criar Novo Caixa"));
+    QVERIFY(!f.Panel_criar->isVisible());
+    QCOMPARE(f.openBook(), w.store.books().last().code);
+    w.include("primeira", 2, "C", "Diversos");
+    QCOMPARE(w.store.entries(f.openBook()).size(), 1);
+    // Choosing a book while a creation is open gives the creation up.
+    w.choose(1);
+    QTest::mouseClick(f.BTN_NOVOCAIXA, Qt::LeftButton);
+    f.Ed_nome_evento->setText("abandonado");
+    w.choose(0);
+    QVERIFY(!f.Panel_criar->isVisible());
+    QCOMPARE(f.BTN_NOVOCAIXA->text(), QStringLiteral("Criar Novo Caixa"));
+    QCOMPARE(f.Ed_nome_evento->text(), QString());
+    QCOMPARE(w.store.books().size(), 2);
+    // Opened again, the list is rebuilt in table order.
+    w.open();
+    QCOMPARE(w.window->cmb_evento->itemText(1), QStringLiteral("Festa d'Água"));
+    QCOMPARE(w.window->cmb_evento->itemText(2), QStringLiteral("NOVO CAIXA..."));
+}
+
+void TestContrCaixa::blankTypeIsADebit()
+{
+    CashWindow w({"Primeiro"});
+    w.choose(0);
+    TForm_caixa& f = *w.window;
+    w.include("crédito", 100, "C", "Venda de Cartelas");
+    // After an entry the line is empty and the type box blank.
+    QCOMPARE(f.ed_descr->text(), QString());
+    QCOMPARE(f.ed_valor->value(), 0.0);
+    QCOMPARE(f.cmb_tipo->currentIndex(), -1);
+    QCOMPARE(f.CMB_CATEGORIA->currentIndex(), -1);
+    f.ed_descr->setText("sem tipo");
+    f.ed_valor->setValue(30);
+    f.CMB_CATEGORIA->setCurrentIndex(2);
+    QTest::mouseClick(f.BTN_INCLUIR, Qt::LeftButton);
+    const auto entries = w.store.entries(f.openBook());
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[1].type(), CashEntryType::Debit);
+    QCOMPARE(f.LBL_SALDO_TOTAL->text(), QStringLiteral("R$ 70,00"));
+}
+
+void TestContrCaixa::alteringKeepsTheEditedRowAndItsType()
+{
+    CashWindow w({"Primeiro"});
+    w.choose(0);
+    TForm_caixa& f = *w.window;
+    const qint64 book = f.openBook();
+    const QDate old(2026, 11, 30);
+    w.store.addEntry(book, {"Patrocícios/Doações", "doação", 500, CashEntryType::Credit}, old);
+    w.store.addEntry(book, {"Viagens", "ônibus", 120, CashEntryType::Debit}, old);
+    w.choose(0);
+    w.selectRow(0);
+    f.ALTERAR1->trigger();
+    QCOMPARE(f.entryMode(), TForm_caixa::EntryMode::Alter);
+    QCOMPARE(f.ed_descr->text(), QStringLiteral("doação"));
+    QCOMPARE(f.ed_valor->value(), 500.0);
+    QCOMPARE(f.cmb_tipo->currentText(), QStringLiteral("C"));
+    // The selection moves before "INCLUIR": the altered row is still the one rewritten.
+    w.selectRow(1);
+    f.ed_descr->setText("doação maior");
+    f.ed_valor->setValue(650);
+    f.CMB_CATEGORIA->setCurrentIndex(f.CMB_CATEGORIA->findText("Patrocícios/Doações"));
+    QTest::mouseClick(f.BTN_INCLUIR, Qt::LeftButton);
+    QCOMPARE(f.entryMode(), TForm_caixa::EntryMode::Insert);
+    const auto entries = w.store.entries(book);
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].description, QStringLiteral("doação maior"));
+    QCOMPARE(entries[0].credit, std::optional<double>(650));
+    QCOMPARE(entries[0].debit, std::nullopt);
+    QCOMPARE(entries[0].date, old);
+    QCOMPARE(entries[1].description, QStringLiteral("ônibus"));
+    QCOMPARE(entries[1].debit, std::optional<double>(120));
+    QCOMPARE(f.LBL_CRE->text(), QStringLiteral("R$ 650,00"));
+    // Choosing another book ends an alteration.
+    w.selectRow(1);
+    f.ALTERAR1->trigger();
+    w.choose(0);
+    QCOMPARE(f.entryMode(), TForm_caixa::EntryMode::Insert);
+}
+
+void TestContrCaixa::deletingAnEntryAsksFirst()
+{
+    CashWindow w({"Primeiro"});
+    w.choose(0);
+    TForm_caixa& f = *w.window;
+    w.include("a", 1, "D", "Diversos");
+    w.include("b", 2, "D", "Diversos");
+    QCOMPARE(f.popupMenu()->actions().size(), 3);
+    QCOMPARE(f.popupMenu()->actions()[0]->text(), QStringLiteral(">>> OPÇÕES <<<"));
+    w.selectRow(0);
+    w.recorder.answers = {false};
+    f.EXCLUIR1->trigger();
+    QCOMPARE(w.recorder.messages.last().text, QStringLiteral("Deseja Excluir esse Lançamento?"));
+    QCOMPARE(w.recorder.messages.last().caption, QStringLiteral("Valtremonia 6"));
+    QCOMPARE(f.DBGrid4->rowCount(), 2);
+    w.recorder.answers = {true};
+    f.EXCLUIR1->trigger();
+    QCOMPARE(f.DBGrid4->rowCount(), 1);
+    QCOMPARE(f.DBGrid4->item(0, 0)->text(), QStringLiteral("b"));
+    QCOMPARE(f.LBL_DEB->text(), QStringLiteral("R$ 2,00"));
+}
+
+void TestContrCaixa::deletingTheBook()
+{
+    CashWindow w({"Primeiro", "Segundo"});
+    const auto books = w.store.books();
+    w.store.addEntry(books[1].code, {"Diversos", "fica", 9, CashEntryType::Debit}, QDate(2026, 12, 1));
+    w.choose(0);
+    TForm_caixa& f = *w.window;
+    w.include("a", 1, "D", "Diversos");
+    w.include("b", 2, "C", "Diversos");
+    w.recorder.answers = {false};
+    QTest::mouseClick(f.BTN_EXCLUIR, Qt::LeftButton);
+    QCOMPARE(w.lastMessage(), QStringLiteral("Deseja Excluir Todos os Lançamentos do Caixa desse Evento?"));
+    QCOMPARE(w.store.books().size(), 2);
+    w.recorder.answers = {true};
+    QTest::mouseClick(f.BTN_EXCLUIR, Qt::LeftButton);
+    QCOMPARE(w.lastMessage(), QStringLiteral("Dados do Caixa do Evento foi Excluída com sucesso!"));
+    QCOMPARE(f.cmb_evento->count(), 2);
+    QCOMPARE(f.cmb_evento->itemText(0), QStringLiteral("Segundo"));
+    QCOMPARE(f.openBook(), 0);
+    QCOMPARE(f.LBL_SALDO_TOTAL->text(), QStringLiteral("R$ 0,00"));
+    QCOMPARE(sqlRows(w.entriesFile(), "SELECT Cod_evento, Descricao FROM Caixa"),
+             QStringList{QStringLiteral("%1|fica").arg(books[1].code)});
+}
+
+void TestContrCaixa::failedBookDeletionIsReported()
+{
+    CashWindow w({"Primeiro"});
+    w.choose(0);
+    TForm_caixa& f = *w.window;
+    w.include("a", 1, "D", "Diversos");
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    other.setDatabaseName(w.folder.file("Cad_cx.db"));
+    QVERIFY(other.open());
+    QSqlQuery lock(other);
+    QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    w.recorder.answers = {true};
+    QTest::mouseClick(f.BTN_EXCLUIR, Qt::LeftButton);
+    lock.exec(QStringLiteral("ROLLBACK"));
+    lock = QSqlQuery();
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    const auto& m = w.recorder.messages.last();
+    QCOMPARE(m.kind, platform::messages::Kind::Error);
+    QVERIFY2(m.text.endsWith(kFalhaExclusaoCaixa), qPrintable(m.text));
+    QVERIFY(
+        !w.recorder.texts().contains(QStringLiteral("Dados do Caixa do Evento foi Excluída com sucesso!")));
+    QCOMPARE(f.cmb_evento->itemText(0), QStringLiteral("Primeiro"));
+    QCOMPARE(f.DBGrid4->rowCount(), 1);
+    QCOMPARE(w.store.books().size(), 1);
+    QCOMPARE(sqlRows(w.entriesFile(), "SELECT count(*) FROM Caixa"), QStringList{"1"});
+}
+
+void TestContrCaixa::lockedTableRefusesTheEntry()
+{
+    // The entries' table is held by another program: the entry is refused with the
+    // table's name, no success is told and the line keeps what was typed.
+    CashWindow w({"Primeiro"});
+    w.choose(0);
+    TForm_caixa& f = *w.window;
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    other.setDatabaseName(w.entriesFile());
+    QVERIFY(other.open());
+    QSqlQuery lock(other);
+    QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    w.include("bloqueado", 5, "D", "Diversos");
+    lock.exec(QStringLiteral("ROLLBACK"));
+    lock = QSqlQuery();
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    QVERIFY2(w.lastMessage().contains(QStringLiteral("Caixa.DB")), qPrintable(w.lastMessage()));
+    QVERIFY(!w.recorder.texts().contains(QStringLiteral("Dados Lançado no Caixa com Sucesso!")));
+    QCOMPARE(f.ed_descr->text(), QStringLiteral("bloqueado"));
+    QCOMPARE(w.store.entries(f.openBook()).size(), 0);
+}
+
+void TestContrCaixa::printingNeedsABookChosen()
+{
+    // Even with a book chosen in an earlier showing of the window, printing first asks for
+    // a book; once chosen, the report of that book goes to the preview under its name.
+    QList<report::PreparedReport> previews;
+    report::setPreviewHandler([&previews](const report::PreparedReport& r) { previews << r; });
+    CashWindow w({"Primeiro", "Segundo"});
+    w.choose(1);
+    w.include("a", 7, "C", "Diversos");
+    w.open();
+    QTest::mouseClick(w.window->BTN_IMPRIMIR, Qt::LeftButton);
+    QCOMPARE(w.lastMessage(), kAbraUmCaixa);
+    QVERIFY(previews.isEmpty());
+    w.choose(1);
+    QTest::mouseClick(w.window->BTN_IMPRIMIR, Qt::LeftButton);
+    QCOMPARE(previews.size(), 1);
+    const auto& page = previews[0].pages[0];
+    QCOMPARE(page.itemsNamed("QRL_EVENTO")[0]->text, QStringLiteral("Segundo"));
+    QCOMPARE(page.itemsNamed("QRExpr4")[0]->text, QStringLiteral("R$ 7,00"));
+    report::setPreviewHandler({});
+}
+
+void TestContrCaixa::descriptionBoxTakesTheStoredWidth()
+{
+    // A long pasted text is cut by the box itself to what the table keeps.
+    CashWindow w({"Primeiro"});
+    w.choose(0);
+    TForm_caixa& f = *w.window;
+    QCOMPARE(f.ed_descr->maxLength(), kCashDescriptionWidth);
+    QCOMPARE(f.Ed_nome_evento->maxLength(), kCashBookNameWidth);
+    const QString longText =
+        QStringLiteral("Pagamento ao 'Zé' da sonorização e iluminação do salão paroquial");
+    QApplication::clipboard()->setText(longText);
+    f.ed_descr->setFocus();
+    f.ed_descr->paste();
+    QCOMPARE(f.ed_descr->text(), longText.left(40));
+    f.ed_valor->setValue(10);
+    f.CMB_CATEGORIA->setCurrentIndex(0);
+    QTest::mouseClick(f.BTN_INCLUIR, Qt::LeftButton);
+    QCOMPARE(w.store.entries(f.openBook())[0].description, longText.left(40));
+}
+
+QTEST_MAIN(TestContrCaixa)
+#include "tst_contr_caixa.moc"

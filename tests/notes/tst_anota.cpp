@@ -1,0 +1,369 @@
+#include "data/database.h"
+#include "report/outsidetools.h"
+#include "shell/notes/noteprint.h"
+#include "shell/notes/notestore.h"
+#include "shell/notes/unt_anota.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMimeData>
+#include <QPdfWriter>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtTest>
+
+using namespace shell;
+
+namespace {
+
+// The notes window whose "default printer" is a PDF file with 20 mm margins (its printable
+// area), so that what printing does can be read back.
+class PdfNotes : public TForm_anota
+{
+public:
+    using TForm_anota::TForm_anota;
+    QString pdf;
+    QString jobTitle;
+
+protected:
+    std::unique_ptr<QPagedPaintDevice> openPrinter(const QString& title) override
+    {
+        jobTitle = title;
+        auto writer = std::make_unique<QPdfWriter>(pdf);
+        writer->setResolution(300);
+        writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                          QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
+        writer->setTitle(title);
+        return writer;
+    }
+};
+
+struct Notes
+{
+    testsupport::ProgramFolder folder;
+    testsupport::MessageRecorder recorder;
+    data::Database db{QStringLiteral("BingoQz2")};
+    std::unique_ptr<PdfNotes> window;
+
+    Notes()
+    {
+        db.setFolder(folder.path());
+        open();
+    }
+    void open()
+    {
+        window = std::make_unique<PdfNotes>(db);
+        window->show();
+    }
+    // Closes the window as the user does.
+    void close()
+    {
+        window->close();
+        window.reset();
+    }
+    // Selects characters [from, to) of the note.
+    void select(int from, int to)
+    {
+        QTextCursor c = window->DB_RICH->textCursor();
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        window->DB_RICH->setTextCursor(c);
+    }
+    QTextCharFormat formatAt(int position)
+    {
+        QTextCursor c(window->DB_RICH->document());
+        c.setPosition(position + 1);
+        return c.charFormat();
+    }
+    int rows()
+    {
+        QSqlQuery q = db.exec(kNotesFile, QStringLiteral("SELECT count(*) FROM anot"));
+        q.next();
+        return q.value(0).toInt();
+    }
+    void grab(const QString& name)
+    {
+        const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR");
+        if (grabs.isEmpty())
+            return;
+        QDir().mkpath(grabs);
+        window->grab().save(QDir(grabs).filePath(QStringLiteral("cashbook-notes-%1.png").arg(name)));
+    }
+};
+
+} // namespace
+
+class TestAnota : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void emptyNoteFirstKeyAddsTheRowOnClose();
+    void savingShowsTheGreyImage();
+    void formatsToggle_data();
+    void formatsToggle();
+    void formattingSurvivesReopening();
+    void formatImagesLightUnderTheMouse();
+    void clipboardCarriesRichText();
+    void printAsksFirst();
+    void longNotePrintsOnSeveralPagesInsideThePrintableArea();
+    void lockedTableKeepsTheWindowOpen();
+};
+
+void TestAnota::emptyNoteFirstKeyAddsTheRowOnClose()
+{
+    Notes n;
+    TForm_anota& f = *n.window;
+    QCOMPARE(f.windowTitle(), QStringLiteral("Valtremonia [ Anotações ]"));
+    QCOMPARE(f.size(), QSize(803, 483));
+    QCOMPARE(f.DB_RICH->toPlainText(), QString());
+    QVERIFY(!f.isEditing());
+    QVERIFY(!f.img_salvar_anot->isVisible());
+    QVERIFY(f.img_salvar_anot_cinza->isVisible());
+    QCOMPARE(f.ColorBox1->currentText(), QStringLiteral("Fúcsia"));
+    QCOMPARE(n.rows(), 0);
+    QTest::keyClicks(f.DB_RICH, "Comprar bolas d'agua");
+    QVERIFY(f.isEditing());
+    QVERIFY(f.img_salvar_anot->isVisible());
+    QVERIFY(!f.img_salvar_anot_cinza->isVisible());
+    n.grab("typed");
+    n.close();
+    QCOMPARE(n.rows(), 1);
+    QVERIFY(n.recorder.messages.isEmpty());
+    n.open();
+    QCOMPARE(n.window->DB_RICH->toPlainText(), QStringLiteral("Comprar bolas d'agua"));
+    QVERIFY(!n.window->isEditing());
+}
+
+void TestAnota::savingShowsTheGreyImage()
+{
+    Notes n;
+    TForm_anota& f = *n.window;
+    QTest::keyClicks(f.DB_RICH, "nota");
+    QTest::mouseClick(f.img_salvar_anot, Qt::LeftButton);
+    QVERIFY(!f.isEditing());
+    QVERIFY(f.img_salvar_anot_cinza->isVisible());
+    QCOMPARE(n.rows(), 1);
+    QCOMPARE(NoteStore(n.db).load(), f.DB_RICH->toHtml());
+}
+
+void TestAnota::formatsToggle_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("bold") << int(TForm_anota::Format::Bold);
+    QTest::newRow("underline") << int(TForm_anota::Format::Underline);
+    QTest::newRow("strike-through") << int(TForm_anota::Format::StrikeOut);
+}
+
+void TestAnota::formatsToggle()
+{
+    // Applying a format twice to the same selection gives the text back as it was.
+    QFETCH(int, format);
+    Notes n;
+    TForm_anota& f = *n.window;
+    f.DB_RICH->setPlainText("um dois três");
+    const QString before = f.DB_RICH->toHtml();
+    n.select(3, 7);
+    auto apply = [&] {
+        switch (TForm_anota::Format(format)) {
+        case TForm_anota::Format::Bold:
+            f.Img_negritoClick();
+            break;
+        case TForm_anota::Format::Underline:
+            f.img_sublinhadoClick();
+            break;
+        case TForm_anota::Format::StrikeOut:
+            f.img_riscadoClick();
+            break;
+        }
+    };
+    apply();
+    QVERIFY(f.hasFormat(TForm_anota::Format(format)));
+    QVERIFY(f.isEditing());
+    // Only the selection changed.
+    n.select(0, 2);
+    QVERIFY(!f.hasFormat(TForm_anota::Format(format)));
+    n.select(3, 7);
+    apply();
+    QVERIFY(!f.hasFormat(TForm_anota::Format(format)));
+    QTextDocument a, b;
+    a.setHtml(before);
+    b.setHtml(f.DB_RICH->toHtml());
+    QCOMPARE(b.toHtml(), a.toHtml());
+}
+
+void TestAnota::formattingSurvivesReopening()
+{
+    Notes n;
+    {
+        TForm_anota& f = *n.window;
+        f.DB_RICH->setPlainText("negrito sublinhado riscado cor");
+        n.select(0, 7);
+        f.Img_negritoClick();
+        n.select(8, 18);
+        f.img_sublinhadoClick();
+        n.select(19, 26);
+        f.img_riscadoClick();
+        n.select(27, 30);
+        f.ColorBox1->setCurrentIndex(f.ColorBox1->findText("Azul"));
+        f.ColorBox1Change();
+        n.grab("formats");
+    }
+    n.close();
+    n.open();
+    QCOMPARE(n.window->DB_RICH->toPlainText(), QStringLiteral("negrito sublinhado riscado cor"));
+    QCOMPARE(n.formatAt(0).fontWeight(), int(QFont::Bold));
+    QVERIFY(!n.formatAt(0).fontUnderline());
+    QVERIFY(n.formatAt(8).fontUnderline());
+    QVERIFY(n.formatAt(19).fontStrikeOut());
+    QCOMPARE(n.formatAt(27).foreground().color(), QColor(0, 0, 255));
+    QVERIFY(n.formatAt(8).fontWeight() < QFont::Bold);
+}
+
+void TestAnota::formatImagesLightUnderTheMouse()
+{
+    Notes n;
+    TForm_anota& f = *n.window;
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(f.Img_negrito, &enter);
+    QVERIFY(f.img_negrito_acende->isVisible());
+    QVERIFY(!f.Img_negrito->isVisible());
+    QCOMPARE(f.img_negrito_acende->toolTip(), QStringLiteral("Negrito"));
+    QTest::mouseMove(f.Panel2, QPoint(700, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(700, 5), QPointF(700, 5), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(f.Panel2, &move);
+    QVERIFY(!f.img_negrito_acende->isVisible());
+    QVERIFY(f.Img_negrito->isVisible());
+    // Clicking the lit image makes the text bold.
+    f.DB_RICH->setPlainText("abc");
+    n.select(0, 3);
+    QApplication::sendEvent(f.Img_negrito, &enter);
+    QTest::mouseClick(f.img_negrito_acende, Qt::LeftButton);
+    QVERIFY(f.hasFormat(TForm_anota::Format::Bold));
+}
+
+void TestAnota::clipboardCarriesRichText()
+{
+    Notes n;
+    TForm_anota& f = *n.window;
+    f.DB_RICH->setPlainText("colar negrito");
+    n.select(6, 13);
+    f.Img_negritoClick();
+    QTest::mouseClick(f.img_copiar, Qt::LeftButton);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QVERIFY(data && data->hasHtml());
+    QVERIFY(data->html().contains(QStringLiteral("negrito")));
+    // Pasted at the end, the copy keeps its bold.
+    QTextCursor c = f.DB_RICH->textCursor();
+    c.movePosition(QTextCursor::End);
+    f.DB_RICH->setTextCursor(c);
+    QTest::mouseClick(f.img_colar, Qt::LeftButton);
+    QCOMPARE(f.DB_RICH->toPlainText(), QStringLiteral("colar negritonegrito"));
+    QCOMPARE(n.formatAt(14).fontWeight(), int(QFont::Bold));
+    // Cutting takes the text out.
+    n.select(0, 6);
+    QTest::mouseClick(f.img_recortar, Qt::LeftButton);
+    QCOMPARE(f.DB_RICH->toPlainText(), QStringLiteral("negritonegrito"));
+    QVERIFY(f.img_recortar->pixmap().toImage() ==
+            f.img_recortar->property("picture").value<QPixmap>().toImage());
+}
+
+void TestAnota::printAsksFirst()
+{
+    Notes n;
+    QTemporaryDir dir;
+    n.window->pdf = dir.filePath("notas.pdf");
+    n.window->DB_RICH->setPlainText("uma linha");
+    n.recorder.answers = {false};
+    QTest::mouseClick(n.window->Image19, Qt::LeftButton);
+    QCOMPARE(n.recorder.messages.last().text, QStringLiteral("Deseja Imprimir as Anotações?"));
+    QCOMPARE(n.recorder.messages.last().caption, QStringLiteral("Valtremonia"));
+    QVERIFY(!QFile::exists(n.window->pdf));
+    n.recorder.answers = {true};
+    QTest::mouseClick(n.window->Image19, Qt::LeftButton);
+    QVERIFY(QFile::exists(n.window->pdf));
+    QCOMPARE(n.window->jobTitle, QStringLiteral("Valtremonia [ Anotações ]"));
+    QCOMPARE(outside::pdfInfo(n.window->pdf).pages, 1);
+}
+
+void TestAnota::longNotePrintsOnSeveralPagesInsideThePrintableArea()
+{
+    // 300 numbered lines take several sheets; every line prints once, in order, inside the
+    // 20 mm margins of the page, and no line is cut between two pages.
+    QTemporaryDir dir;
+    QTextDocument note;
+    QStringList lines;
+    for (int i = 1; i <= 300; ++i)
+        lines << QStringLiteral("linha%1").arg(i, 3, 10, QLatin1Char('0'));
+    note.setPlainText(lines.join(QLatin1Char('\n')));
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(11);
+    note.setDefaultFont(f);
+    const QString pdf = dir.filePath("longa.pdf");
+    QPdfWriter writer(pdf);
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
+    const int pages = printNote(note, writer);
+    QVERIFY(pages >= 4);
+    QCOMPARE(outside::pdfInfo(pdf).pages, pages);
+
+    const QString bbox = outside::run("pdftotext", {"-bbox", pdf, "-"}).out;
+    QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                                           "yMax=\"([\\d.]+)\">(linha\\d+)</word>"));
+    const double margin = outside::mmToPt(20) - 1;
+    const QSizeF paper(outside::mmToPt(210), outside::mmToPt(297));
+    // A line moved to the next page may also lie, clipped away, below the printable area of
+    // the page before: what shows is what lies with its middle inside the area, and that
+    // must lie wholly inside it.
+    QStringList printed;
+    for (auto it = word.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        if (box.center().y() > paper.height() - margin)
+            continue;
+        printed << m.captured(5);
+        QVERIFY2(box.left() >= margin, qPrintable(m.captured(0)));
+        QVERIFY2(box.top() >= margin, qPrintable(m.captured(0)));
+        QVERIFY2(box.bottom() <= paper.height() - margin, qPrintable(m.captured(0)));
+    }
+    QCOMPARE(printed, lines);
+}
+
+void TestAnota::lockedTableKeepsTheWindowOpen()
+{
+    // The note cannot be stored: closing tells why and asks; No keeps the window and the
+    // text, Yes closes it.
+    Notes n;
+    QTest::keyClicks(n.window->DB_RICH, "importante");
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    other.setDatabaseName(n.folder.file("anot.db"));
+    other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    QVERIFY(other.open());
+    QSqlQuery lock(other);
+    QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    n.recorder.answers = {false};
+    QVERIFY(!n.window->FormCloseQuery());
+    QVERIFY(n.recorder.messages.size() >= 2);
+    QVERIFY2(n.recorder.messages[0].text.contains(QStringLiteral("anot.db")),
+             qPrintable(n.recorder.messages[0].text));
+    QVERIFY(n.window->isEditing());
+    QCOMPARE(n.window->DB_RICH->toPlainText(), QStringLiteral("importante"));
+    lock.exec(QStringLiteral("ROLLBACK"));
+    lock = QSqlQuery();
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    n.recorder.messages.clear();
+    n.close();
+    QVERIFY(n.recorder.messages.isEmpty());
+    QCOMPARE(n.rows(), 1);
+}
+
+QTEST_MAIN(TestAnota)
+#include "tst_anota.moc"
