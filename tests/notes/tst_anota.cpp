@@ -277,7 +277,8 @@ void TestAnota::printAsksFirst()
     Notes n;
     QTemporaryDir dir;
     n.window->pdf = dir.filePath("notas.pdf");
-    n.window->DB_RICH->setPlainText("uma linha");
+    n.window->DB_RICH->setHtml(QStringLiteral("<p><b>Compras</b> para o <u>bingo</u>: <s>bolas</s>, "
+                                              "<span style=\"color:#0000ff\">cartelas</span> e troco.</p>"));
     n.recorder.answers = {false};
     QTest::mouseClick(n.window->Image19, Qt::LeftButton);
     QCOMPARE(n.recorder.messages.last().text, QStringLiteral("Deseja Imprimir as Anotações?"));
@@ -288,6 +289,12 @@ void TestAnota::printAsksFirst()
     QVERIFY(QFile::exists(n.window->pdf));
     QCOMPARE(n.window->jobTitle, QStringLiteral("Valtremonia [ Anotações ]"));
     QCOMPARE(outside::pdfInfo(n.window->pdf).pages, 1);
+    const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR");
+    if (!grabs.isEmpty()) {
+        QDir().mkpath(grabs);
+        outside::run("pdftoppm",
+                     {"-r", "50", "-png", n.window->pdf, QDir(grabs).filePath("cashbook-notes-print")});
+    }
 }
 
 void TestAnota::longNotePrintsOnSeveralPagesInsideThePrintableArea()
