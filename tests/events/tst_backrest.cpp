@@ -16,6 +16,13 @@ using shell::dm;
 
 namespace {
 
+// A picture of a window, to look at.
+void grabWindow(QWidget& w, const QString& name)
+{
+    w.show();
+    QVERIFY(w.grab().save(QDir(qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath())).filePath(name)));
+}
+
 class BackupEvent : public testsupport::Event<>
 {
 public:
@@ -85,6 +92,7 @@ void TestBackRest::backupThenRestore()
         TForm_backRest window;
         backUp(window, pen.path());
         QCOMPARE(event.recorder.texts().last(), QString("Backup Concluído com Sucesso!"));
+        grabWindow(window, "events-backup.png");
         // After the backup the current model's table is working and the event connected.
         QVERIFY(QFile::exists(event.file("cartelas25.db")));
         QVERIFY(dm->Database1->isConnected());
@@ -106,6 +114,7 @@ void TestBackRest::backupThenRestore()
             event.recorder.texts().last(),
             QString("Arquivos do Backup foram extraídos com sucesso. Se possível, encerre e abra o programa "
                     "Novamente!"));
+        grabWindow(window, "events-restore.png");
         // The restored event record names 75x25 again, and that model is active.
         QCOMPARE(int(event.form.ModeloAtual), 25);
         QVERIFY(event.form.tabcart->isOpen());

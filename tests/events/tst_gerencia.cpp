@@ -20,6 +20,13 @@ using shell::dm;
 
 namespace {
 
+// A picture of a window, to look at.
+void grabWindow(QWidget& w, const QString& name)
+{
+    w.show();
+    QVERIFY(w.grab().save(QDir(qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath())).filePath(name)));
+}
+
 // The open default event with the list of events bound, as the main window leaves them.
 class ManagedEvent : public testsupport::Event<>
 {
@@ -90,6 +97,9 @@ void TestGerencia::createDeleteCreateAgain()
     QCOMPARE(sql(event.file("BINGO_03/identifica.DB"), "SELECT TITULO FROM identifica"),
              QString("FESTA DA IGREJA"));
     QVERIFY(QFile::exists(event.file("BINGO_02/identifica.DB")));
+    window.show();
+    window.setCurrentRow(2);
+    grabWindow(window, "events-gerencia.png");
 }
 
 void TestGerencia::creationReconnectsTheCurrentEvent()
@@ -266,6 +276,7 @@ void TestGerencia::startupOffersTheChooser()
         if (!chooser)
             return;
         offered = chooser->ui->Panel_GER->isVisible() && chooser->height() == 230;
+        grabWindow(*chooser, "events-chooser.png");
         chooser->ui->DBGrid1->setCurrentCell(1, 0);
         chooser->ui->Button1->click();
     });

@@ -25,6 +25,7 @@ QString native(const QString& path)
 }
 
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
+constexpr zip_uint32_t kCompressionLevel = 1;
 
 bool isTableFile(const QString& path)
 {
@@ -234,7 +235,9 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
                 zip_source_free(src);
             outcome.failedFiles << path;
         } else {
-            zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+            // Deflate at its fastest level: the card tables come out about 7% larger than at
+            // the highest level, in a third of the time, so that a large bank is saved in seconds.
+            zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, kCompressionLevel);
             names << info.fileName();
             sizes << info.size();
         }
