@@ -15,7 +15,7 @@ namespace install {
 
 const QStringList& shippedDocuments()
 {
-    static const QStringList names = {QStringLiteral("Ajuda.html")};
+    static const QStringList names = {QStringLiteral("Ajuda.html"), QStringLiteral("inf_recria.rtf")};
     return names;
 }
 

@@ -143,6 +143,7 @@ TForm_gerar_imp::TForm_gerar_imp(QWidget* parent) : QDialog(parent)
                    Button8,      Button9,      Btn_zerar,      Btn_preparar,    Edit7,
                    CMB_TIPO,     Cmb_formato,  CMB_DISPOSICAO, BTN_MODE,        BTN_PERSON};
 
+    buildRecreationPanel();
     if (!Form_gerar_imp)
         Form_gerar_imp = this;
     FormCreate();
@@ -966,18 +967,6 @@ void TForm_gerar_imp::startStandardPrint()
 
 // The transfer of the prepared cards to the print module (F5 on the standard-model panel).
 void TForm_gerar_imp::openTransferWindow() {}
-
-// The recreation panel.
-void TForm_gerar_imp::openRecreationPanel() {}
-
-// F12: puts back the card table as it was before the first recreation.
-void TForm_gerar_imp::restoreBankBackup() {}
-
-bool TForm_gerar_imp::recreationPanelAllowsClose()
-{
-    Panel_recriar->hide();
-    return false;
-}
 
 // The on-demand standard report forms of the model, once the standard-model panel made them.
 void TForm_gerar_imp::freeStandardReportForms()

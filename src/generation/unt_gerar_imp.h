@@ -14,6 +14,8 @@ class CardModel;
 
 namespace generation {
 
+class RecreationPanel;
+
 // "Gerar e Imprimir Cartelas": the card bank of the current event's model on the left
 // (its size and chance counts, generating more cards, deleting the bank or its chance-2
 // and chance-3 grids, the security codes), the event's side on the right (the prepared
@@ -107,6 +109,24 @@ public:
     // The recreation panel's rules for closing the window while it is shown; true lets
     // the window close.
     bool recreationPanelAllowsClose();
+
+    // The recreation panel (its controls, inside Panel_recriar) and its handlers.
+    RecreationPanel* recriar = nullptr;
+    void BTN_RECRIARClick();
+    void ComboBox1Select();
+    void BitBtn1Click();
+    void Image7Click();
+    void btn_backupClick();
+    void BASEDADOS(const QString& suffix);
+    void MostrarDados(const QString& suffix);
+    // Moves the preview to another card: 0 first, 1 prior, 2 next, 3 last.
+    void DBNavigator1Click(int button);
+    // True once a recreation changed the bank while the panel was open.
+    bool bankRecreated() const { return m_recreated; }
+    // Opens the backup window after a recreation; the panel provides it.
+    void openBackupWindow();
+    // Ends the program (closes the main window) after a restore or a recreation.
+    void endProgram();
     void freeStandardReportForms();
 
 protected:
@@ -132,7 +152,14 @@ private:
     void letEventsThrough(bool force = false);
     QMenu* popupMenu(const char* name, QAction* action, QWidget* owner);
 
+    void buildRecreationPanel();
+    void lockRecreation(bool running);
+
     QList<QWidget*> m_runLocked;
+    bool m_recreated = false;
+    bool m_leaveAfterRun = false;
+    bool m_previewOpen = false;
+    int m_previewCard = 0;
     bool m_running = false;
     bool m_stopClicked = false;
     bool m_shown = false;

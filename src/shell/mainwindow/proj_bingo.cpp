@@ -14,6 +14,9 @@
 #include "shell/atrest.h"
 #include "shell/cashbook/unt_contr_caixa.h"
 #include "shell/dm_bingo.h"
+#include "shell/events/eventfolders.h"
+#include "shell/events/unt_backrest.h"
+#include "shell/events/unt_gerencia.h"
 #include "shell/hotspot.h"
 #include "shell/login/login.h"
 #include "shell/login/permissions.h"
@@ -258,8 +261,10 @@ void TForm1::TForm1_FormCreate()
         atrest::RenameReport renames = atrest::restoreWorkingNames(dm->programFolder());
         dm->connectEventDatabase();
         dm->TAB_GER->open();
-        // With more than one event the event chooser would offer them here; until it
-        // exists the program starts on the default event.
+        // With more than one event the chooser offers them; connecting there moves the
+        // event database to the chosen event's folder.
+        if (dm->TAB_GER->count() > 1)
+            openEventChooser();
         if (QFileInfo(dm->eventFolder()) != QFileInfo(dm->programFolder())) {
             reportRenames(renames, dm->programFolder());
             renames = atrest::restoreWorkingNames(dm->eventFolder());
@@ -535,10 +540,29 @@ void TForm1::openCashBookWindow()
 
 // The backup and restore window; for a restore its choice "Fazer Restauração"
 // (RadioButton2) is selected before it is shown.
-void TForm1::openBackupWindow(bool /*restore*/) {}
+void TForm1::openBackupWindow(bool restore)
+{
+    events::TForm_backRest window(this);
+    if (restore)
+        window.chooseRestore();
+    window.exec();
+}
 
 // The event manager.
-void TForm1::openEventManager() {}
+void TForm1::openEventManager()
+{
+    events::TForm_Gerencia window(this);
+    window.exec();
+}
+
+// The start-up's chooser: the event manager cut down to its list and one button. Closing
+// it without connecting leaves the program on the default event.
+void TForm1::openEventChooser()
+{
+    events::TForm_Gerencia window(this);
+    window.showAsChooser();
+    window.exec();
+}
 
 void TForm1::openAboutWindow()
 {

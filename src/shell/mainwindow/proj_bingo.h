@@ -154,6 +154,7 @@ protected:
     virtual void openCashBookWindow();
     virtual void openBackupWindow(bool restore);
     virtual void openEventManager();
+    virtual void openEventChooser();
     virtual void openAboutWindow();
     virtual void openResolutionNotice();
     virtual int screenWidth() const;

@@ -1,0 +1,167 @@
+#include "generation/recreation.h"
+
+#include "common/cardmodel.h"
+#include "common/usererror.h"
+#include "data/fileresolver.h"
+#include "data/table.h"
+#include "generation/cardgenerator.h"
+#include "platform/fileattributes.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace generation::recreation {
+
+namespace {
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f))
+        return {};
+    return hash.result();
+}
+
+bool soundTable(const QString& path)
+{
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            ok = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+// Copies `from` to `to` through a temporary file beside `to` that must hold the same bytes
+// and be a sound table before it takes the place of `to`.
+bool verifiedCopy(const QString& from, const QString& to)
+{
+    const QString part = to + QStringLiteral(".parcial");
+    QFile::remove(part);
+    const QByteArray hash = fileHash(from);
+    if (hash.isEmpty() || !QFile::copy(from, part)) {
+        QFile::remove(part);
+        return false;
+    }
+    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (fileHash(part) != hash || !soundTable(part)) {
+        QFile::remove(part);
+        return false;
+    }
+    const QString aside = to + QStringLiteral(".anterior");
+    QFile::remove(aside);
+    const bool hadTarget = QFile::exists(to);
+    if (hadTarget && !QFile::rename(to, aside)) {
+        QFile::remove(part);
+        return false;
+    }
+    if (!QFile::rename(part, to)) {
+        QFile::remove(part);
+        if (hadTarget)
+            QFile::rename(aside, to);
+        return false;
+    }
+    QFile::remove(aside);
+    return true;
+}
+
+} // namespace
+
+QString oneTimeCopyPath(const QString& eventFolder, const common::CardModel& model)
+{
+    return QDir(eventFolder).filePath(QStringLiteral("tmp/") + model.atRestFile());
+}
+
+bool hasOneTimeCopy(const QString& eventFolder, const common::CardModel& model)
+{
+    return data::fileExists(QDir(eventFolder).filePath(QStringLiteral("tmp")), model.atRestFile());
+}
+
+bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& model)
+{
+    if (hasOneTimeCopy(eventFolder, model))
+        return false;
+    const QString table = data::resolvePath(eventFolder, model.cardTableFile());
+    if (!QFileInfo(table).isFile())
+        throw common::UserError(
+            QStringLiteral("A tabela de cartelas %1 não foi encontrada. Nada foi apagado.")
+                .arg(native(table)));
+    if (!QDir(eventFolder).mkpath(QStringLiteral("tmp")))
+        throw common::UserError(
+            QStringLiteral("Não foi possível criar a pasta %1 para a cópia da base de cartelas. "
+                           "Nada foi apagado.")
+                .arg(native(QDir(eventFolder).filePath(QStringLiteral("tmp")))));
+    const QString copy = oneTimeCopyPath(eventFolder, model);
+    if (!verifiedCopy(table, copy))
+        throw common::UserError(
+            QStringLiteral(
+                "Não foi possível fazer a cópia de segurança da base de cartelas em %1 (verifique o espaço "
+                "livre no disco e se a pasta permite gravação). A recriação foi cancelada e nada foi "
+                "apagado.")
+                .arg(native(copy)));
+    return true;
+}
+
+void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& model)
+{
+    if (!hasOneTimeCopy(eventFolder, model))
+        throw common::UserError(
+            QStringLiteral("Não foi possível localizar a base de dados ( %1) feita automática pelo "
+                           "sistema no momento da Recriação de cartelas anteriores")
+                .arg(model.atRestFile()));
+    const QString copy =
+        data::resolvePath(QDir(eventFolder).filePath(QStringLiteral("tmp")), model.atRestFile());
+    const QString table = data::resolvePath(eventFolder, model.cardTableFile());
+    const bool hidden = QFileInfo::exists(table);
+    if (!verifiedCopy(copy, table))
+        throw common::UserError(
+            QStringLiteral(
+                "A base anterior NÃO pôde ser restaurada: a cópia %1 está danificada ou a tabela %2 não "
+                "pôde ser substituída. A tabela de cartelas ficou como estava.")
+                .arg(native(copy), native(table)));
+    if (hidden)
+        platform::setHiddenSystem(table, true);
+}
+
+RecreationResult recreate(data::Table& cards, int modelNumbers, int count, RandomSource& random,
+                          const RecreationHooks& hooks)
+{
+    RecreationResult result;
+    result.deleted =
+        cards.exec(QStringLiteral("DELETE FROM %1 WHERE Cartela <= ?").arg(cards.sqlName()), {count})
+            .numRowsAffected();
+    CardGenerator generator(cards, modelNumbers, random);
+    for (int chance = 1; chance <= 3; ++chance) {
+        result.lastChance = chance;
+        if (hooks.beforeChance && !hooks.beforeChance(chance)) {
+            result.stopped = true;
+            return result;
+        }
+        const RunResult run = generator.run(chance, 0, count, hooks.run);
+        result.cards[chance - 1] = run.done;
+        if (run.stopped) {
+            result.stopped = true;
+            return result;
+        }
+    }
+    return result;
+}
+
+} // namespace generation::recreation

@@ -1,0 +1,409 @@
+// The recreation panel of the generation window: recreating the card bank of the current
+// model, its preview, the one-time copy that F12 puts back, and the rules for leaving.
+
+#include "common/cardmodel.h"
+#include "common/usererror.h"
+#include "data/database.h"
+#include "data/table.h"
+#include "generation/chancecounts.h"
+#include "generation/randomsource.h"
+#include "generation/recreation.h"
+#include "generation/recreationpanel.h"
+#include "generation/runfailure.h"
+#include "generation/securitycode.h"
+#include "generation/unt_gerar_imp.h"
+#include "platform/messages.h"
+#include "platform/programfolder.h"
+#include "shell/events/unt_backrest.h"
+#include "shell/tform1base.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSqlQuery>
+
+namespace generation {
+
+namespace m = platform::messages;
+using shell::Form1;
+
+namespace {
+
+const QString kBackupPrompt = QStringLiteral("Você Precisa fazer um Backup dessa Nova Base Criada, de "
+                                             "preferência em um Pen-Drive...pois caso você tenha "
+                                             "problemas em seu HD, e o bingo esteja em Andamento, terá que "
+                                             "restaurar com essa Base que nao é a Padrão do "
+                                             "Programa, para dá continuidade");
+
+QString suffixOf(int index)
+{
+    return index == 1 ? QStringLiteral("C2") : index == 2 ? QStringLiteral("C3") : QString();
+}
+
+} // namespace
+
+void TForm_gerar_imp::buildRecreationPanel()
+{
+    recriar = new RecreationPanel(Panel_recriar);
+    recriar->setGeometry(0, 0, Panel_recriar->width(), Panel_recriar->height());
+    // The generator's count and progress controls of the panel lie over it.
+    LBL_SALDO_RECRIAR->setGeometry(232, 258, 90, 20);
+    LBL_SALDO_RECRIAR->setAlignment(Qt::AlignCenter);
+    LBL_SALDO_RECRIAR->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
+    prog_g2->setGeometry(8, 354, 380, 16);
+    lbl_faltam2->setGeometry(100, 374, 90, 18);
+    for (QWidget* w : std::initializer_list<QWidget*>{LBL_SALDO_RECRIAR, prog_g2, lbl_faltam2})
+        w->raise();
+    Label_recriar->hide();
+    // A generation or security-code run started elsewhere in the window locks the panel too.
+    m_runLocked << recriar->BitBtn1 << recriar->btn_backup << recriar->BTN_GerarQRC_recriar
+                << recriar->btn_pararQrCode_recriar << recriar->ComboBox1 << recriar->DBNavigator1;
+
+    auto guarded = [this](void (TForm_gerar_imp::*handler)()) {
+        return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }, this); };
+    };
+    connect(recriar->BitBtn1, &QPushButton::clicked, this, guarded(&TForm_gerar_imp::BitBtn1Click));
+    connect(recriar->Image7, &QToolButton::clicked, this, guarded(&TForm_gerar_imp::Image7Click));
+    connect(recriar->btn_backup, &QPushButton::clicked, this, guarded(&TForm_gerar_imp::btn_backupClick));
+    connect(recriar->ComboBox1, &QComboBox::activated, this,
+            [this](int) { platform::guarded([this] { ComboBox1Select(); }, this); });
+    connect(recriar->BTN_GerarQRC_recriar, &QPushButton::clicked, this, [this] {
+        BTN_GerarQRCClick();
+        platform::guarded(
+            [this] {
+                if (securitycode::cardsWithoutCode(*Form1->tabcart) == 0) {
+                    recriar->BTN_GerarQRC_recriar->hide();
+                    recriar->btn_pararQrCode_recriar->hide();
+                }
+            },
+            this);
+    });
+    connect(recriar->btn_pararQrCode_recriar, &QPushButton::clicked, this,
+            [this] { btn_pararQrCodeClick(); });
+    connect(prog_g, &QProgressBar::valueChanged, recriar->Prog_QrCode, [this](int v) {
+        recriar->Prog_QrCode->setRange(prog_g->minimum(), prog_g->maximum());
+        recriar->Prog_QrCode->setValue(v);
+    });
+    const QList<QToolButton*> nav = {recriar->NavFirst, recriar->NavPrior, recriar->NavNext,
+                                     recriar->NavLast};
+    for (int i = 0; i < nav.size(); ++i)
+        connect(nav[i], &QToolButton::clicked, this,
+                [this, i] { platform::guarded([this, i] { DBNavigator1Click(i); }, this); });
+}
+
+void TForm_gerar_imp::openRecreationPanel()
+{
+    platform::guarded([this] { BTN_RECRIARClick(); }, this);
+}
+
+void TForm_gerar_imp::BTN_RECRIARClick()
+{
+    Panel_recriar->move(1, 33);
+    Panel_recriar->show();
+    Panel_recriar->raise();
+    // The rules text ships with the installation; a missing file leaves the box empty.
+    QFile rules(QDir(platform::programFolder()).filePath(QStringLiteral("inf_recria.rtf")));
+    if (rules.open(QIODevice::ReadOnly))
+        recriar->RichEdit1->setHtml(QString::fromUtf8(rules.readAll()));
+    else
+        recriar->RichEdit1->clear();
+    m_previewOpen = false;
+    recriar->showCard({}, {});
+    LBL_SALDO_RECRIAR->setText(ED_SALDOATUAL->text());
+    BASEDADOS(QString());
+}
+
+void TForm_gerar_imp::BASEDADOS(const QString& suffix)
+{
+    recriar->showModelPanel(Form1 ? Form1->ModeloAtual : 0);
+    MostrarDados(suffix);
+}
+
+void TForm_gerar_imp::MostrarDados(const QString& suffix)
+{
+    if (!m_previewOpen || !Form1) {
+        recriar->showCard({}, suffix);
+        return;
+    }
+    data::Table& cards = *Form1->tabcart;
+    QSqlQuery q = cards.exec(QStringLiteral("SELECT * FROM %1 WHERE Cartela = ?").arg(cards.sqlName()),
+                             {m_previewCard});
+    recriar->showCard(q.next() ? q.record() : QSqlRecord(), suffix);
+}
+
+// Choosing a chance opens the preview on the bank as it is; browsing it is only looking:
+// it does not count as a new bank.
+void TForm_gerar_imp::ComboBox1Select()
+{
+    if (!m_previewOpen) {
+        Form1->tabcart->open();
+        m_previewOpen = true;
+        DBNavigator1Click(0);
+        return;
+    }
+    MostrarDados(suffixOf(recriar->ComboBox1->currentIndex()));
+}
+
+void TForm_gerar_imp::DBNavigator1Click(int button)
+{
+    if (!m_previewOpen)
+        return;
+    data::Table& cards = *Form1->tabcart;
+    QSqlQuery q =
+        cards.exec(QStringLiteral("SELECT MIN(Cartela), MAX(Cartela) FROM %1").arg(cards.sqlName()));
+    const int first = q.next() ? q.value(0).toInt() : 0;
+    const int last = q.value(1).toInt();
+    switch (button) {
+    case 0:
+        m_previewCard = first;
+        break;
+    case 1:
+        m_previewCard = qMax(first, m_previewCard - 1);
+        break;
+    case 2:
+        m_previewCard = qMin(last, m_previewCard + 1);
+        break;
+    default:
+        m_previewCard = last;
+        break;
+    }
+    MostrarDados(suffixOf(recriar->ComboBox1->currentIndex()));
+}
+
+void TForm_gerar_imp::lockRecreation(bool running)
+{
+    m_running = running;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             recriar->BitBtn1, recriar->btn_backup, recriar->BTN_GerarQRC_recriar,
+             recriar->btn_pararQrCode_recriar, recriar->ComboBox1, recriar->DBNavigator1})
+        w->setEnabled(!running);
+}
+
+void TForm_gerar_imp::BitBtn1Click()
+{
+    PararGeracao = 0;
+    const int count = LBL_SALDO_RECRIAR->text().trimmed().toInt();
+    if (count <= 0) {
+        m::information(
+            QStringLiteral("Favor, informe a quantidade de Cartelas a Recriar, observando o Limite do Saldo "
+                           "do Seu Banco de Dados, não poderá ultrapassá-lo!"),
+            m::kValtremonia6, this);
+        return;
+    }
+    if (!m::question(
+            QStringLiteral("Deseja realmente Recriar Novos números pra Sua Cartelas? As anteriores serão "
+                           "apagadas e serão criadas Novas, Confirma?"),
+            m::kValtremonia6, this)) {
+        m::showMessage(QStringLiteral("Processo Cancelado!"), this);
+        return;
+    }
+    m::showMessage(
+        QStringLiteral("Esse processo não pode ser paralizado, caso ocorra isso, terá que recomeçar!"), this);
+    const common::CardModel& model = requireModel();
+    data::Table& cards = *Form1->tabcart;
+    cards.close();
+    Form1->Tab_atual_conf->close();
+    cards.database()->closeFile(cards.tableName());
+    m_previewOpen = false;
+    recriar->showCard({}, {});
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto arrow = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        // Nothing is deleted unless the copy to come back to is there and sound.
+        recreation::ensureOneTimeCopy(cards.database()->folder(), model);
+    }
+    m::warning(
+        QStringLiteral("O sistema ira apagar a quantidade de cartelas atual e iniciará o processo das Novas "
+                       "Cartelas... AGUARDE TODO O PROCESSO CONCLUIR... NÃO INTERROMPA!"),
+        m::kValtremonia6, this);
+    QCoreApplication::processEvents();
+
+    recreation::RecreationHooks hooks;
+    prog_g2->setRange(0, count);
+    hooks.run.progress = [&](int done, int total) {
+        prog_g2->setValue(done);
+        lbl_faltam2->setText(QString::number(total - done));
+        letEventsThrough(done == total);
+    };
+    hooks.run.reading = [&](int read, int total) {
+        if (read > 0 && read < total)
+            letEventsThrough(true);
+    };
+    // The stop was asked and confirmed by the panel's own question.
+    hooks.run.stopRequested = [] { return PararGeracao == 1; };
+    hooks.run.confirmStop = [](int) { return true; };
+    hooks.beforeChance = [&](int chance) {
+        if (PararGeracao == 1)
+            return false;
+        static const QString texts[] = {
+            QStringLiteral("Será Iniciado o Processo da Recriação da CHANCE 1. Confirme"),
+            QStringLiteral(
+                "Processo de Recriação da Chance 1 foi Concluida com Sucesso...Agora Continuaremos o "
+                "Processo da Recriação da CHANCE 2. Confirme!"),
+            QStringLiteral("Concluída a Chance 2...Última Etapa... Recriação da CHANCE 3. Confirme!")};
+        m::warning(texts[chance - 1], m::kValtremonia6, this);
+        recriar->LBL_CHANCE->setText(QStringLiteral("Chance %1").arg(chance));
+        prog_g2->setValue(0);
+        return PararGeracao != 1;
+    };
+
+    recreation::RecreationResult result;
+    std::optional<m::Message> failure;
+    {
+        lockRecreation(true);
+        const auto unlock = qScopeGuard([this] { lockRecreation(false); });
+        SeededRandom random;
+        try {
+            result = recreation::recreate(cards, model.numbers, count, random, hooks);
+        } catch (const std::exception& e) {
+            failure = runFailureMessage(e, cards.filePath());
+        }
+        // The bank was deleted once the run began: whatever happened, it is a new bank.
+        m_recreated = true;
+    }
+    PararGeracao = 0;
+    prog_g2->setValue(0);
+    lbl_faltam2->setText(QStringLiteral("0"));
+    cards.open();
+    m_previewOpen = true;
+    DBNavigator1Click(0);
+    MostrarSaldoDivido();
+    if (failure) {
+        m::show(*failure, this);
+    } else if (result.stopped) {
+        m::warning(QStringLiteral(
+                       "A Recriação foi PARADA durante a Chance %1 e não foi concluída: o banco de cartelas "
+                       "ficou incompleto (%2 cartelas na Chance 1, %3 na Chance 2 e %4 na Chance 3). "
+                       "Recrie novamente antes de usar as cartelas.")
+                       .arg(result.lastChance)
+                       .arg(result.cards[0])
+                       .arg(result.cards[1])
+                       .arg(result.cards[2]),
+                   m::kValtremonia6, this);
+    } else {
+        m::warning(QStringLiteral(
+                       "Processo Concluído com Sucesso. Analise as cartelas criadas, se gostou, ENCERRE O "
+                       "PROGRAMA É REABRA... É IMPORTANTE ENCERRAR. Depois REABRA O PROGRAMA e prepare a "
+                       "quantidade de Cartelas Desejada e Comece seu Novo Bingo."),
+                   m::kValtremonia6, this);
+    }
+    recriar->BTN_GerarQRC_recriar->show();
+    recriar->btn_pararQrCode_recriar->show();
+    if (!failure && !result.stopped)
+        m::warning(QStringLiteral(
+                       "O sistema identificou cartelas criadas que não foram gerado os QrCodes. Favor veja o "
+                       "botão GERAR QRCODES ( na cor azul aqui nessa tela ), click nele!"),
+                   m::kValtremonia, this);
+    if (m_leaveAfterRun) {
+        m_leaveAfterRun = false;
+        Image7Click();
+    }
+}
+
+void TForm_gerar_imp::Image7Click()
+{
+    if (m_running) {
+        // The only way to stop a recreation: the question means what it says.
+        if (m::question(
+                QStringLiteral("Você está com um Processo de Recriar cartelas em Andamento, se Fechar essa "
+                               "Tela, será paralizado e você terá que Recomerçar do Zero, Confirmar Saída?"),
+                m::kValtremonia6, this)) {
+            PararGeracao = 1;
+            m_leaveAfterRun = true;
+        }
+        return;
+    }
+    if (recriar->BTN_GerarQRC_recriar->isVisible())
+        m::warning(QStringLiteral(
+                       "Você Precisa Gerar todos os QRCodes de suas cartels. Caso não queira gerar agora, "
+                       "não faça o backup, deixe para fazer depois após gerar!"),
+                   m::kValtremonia6, this);
+    if (m_recreated && recriar->btn_backup->property("Tag").toInt() == 0) {
+        if (m::question(kBackupPrompt + QStringLiteral(". Deseja Fazer o Backup AGORA?"), m::kValtremonia6,
+                        this)) {
+            btn_backupClick();
+            endProgram();
+            return;
+        }
+    }
+    Panel_recriar->hide();
+}
+
+bool TForm_gerar_imp::recreationPanelAllowsClose()
+{
+    if (m_recreated && recriar->btn_backup->property("Tag").toInt() == 0) {
+        m::warning(kBackupPrompt + QStringLiteral("!"), m::kValtremonia6, this);
+        btn_backupClick();
+        endProgram();
+        return true;
+    }
+    Panel_recriar->hide();
+    return false;
+}
+
+void TForm_gerar_imp::btn_backupClick()
+{
+    if (!m_recreated) {
+        m::showMessage(
+            QStringLiteral(
+                "Não detectamos Nova Base Recriada no Momento. Caso tenha feito e saído dessa Tela "
+                "sem Fazer o Backup, na Tela Principal do programa vá em MANUTENÇÃO e faça o "
+                "Backup Normalmente"),
+            this);
+        return;
+    }
+    openBackupWindow();
+    recriar->btn_backup->setProperty("Tag", 1);
+}
+
+void TForm_gerar_imp::openBackupWindow()
+{
+    shell::events::TForm_backRest window(this);
+    window.exec();
+}
+
+void TForm_gerar_imp::endProgram()
+{
+    if (Form1)
+        Form1->close();
+}
+
+// F12: puts back the card table as it was before the first recreation of this event.
+void TForm_gerar_imp::restoreBankBackup()
+{
+    if (!m::question(
+            QStringLiteral("RESTAURAR BASE DE DADOS ORIGINAL ANTES A QUALQUER PROCESSO DE RECRIAÇÃO?"),
+            m::kValtremonia6, this)) {
+        m::showMessage(QStringLiteral("Processo Cancelado!"), this);
+        return;
+    }
+    platform::guarded(
+        [this] {
+            const common::CardModel& model = requireModel();
+            data::Table& cards = *Form1->tabcart;
+            const QString folder = cards.database()->folder();
+            if (!recreation::hasOneTimeCopy(folder, model)) {
+                m::warning(
+                    QStringLiteral("Não foi possível localizar a base de dados ( %1) feita automática pelo "
+                                   "sistema no momento da Recriação de cartelas anteriores")
+                        .arg(model.atRestFile()),
+                    m::kValtremonia6, this);
+                return;
+            }
+            cards.close();
+            Form1->Tab_atual_conf->close();
+            cards.database()->closeFile(cards.tableName());
+            m_previewOpen = false;
+            recriar->showCard({}, {});
+            recreation::restoreOneTimeCopy(folder, model);
+            m::showMessage(
+                QStringLiteral("Base anterior restaurada...o programa será ENCERRADO para que você reabra e "
+                               "testar se ficou OK!"),
+                this);
+            endProgram();
+        },
+        this);
+}
+
+} // namespace generation

@@ -1,0 +1,370 @@
+#include "shell/events/unt_backrest.h"
+
+#include "common/cardmodel.h"
+#include "common/usererror.h"
+#include "data/fileresolver.h"
+#include "platform/fileattributes.h"
+#include "platform/messages.h"
+#include "shell/atrest.h"
+#include "shell/dm_bingo.h"
+#include "shell/events/backup.h"
+#include "shell/tform1base.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QScopeGuard>
+#include <QStorageInfo>
+
+namespace shell::events {
+
+namespace m = platform::messages;
+
+namespace {
+
+const QString kBackupAdvice = QStringLiteral(
+    "Caso venha a existir alguma falha no backup ou incompatibilidade da realização do mesmo. Localize a "
+    "Pasta de "
+    "instalação do Programa e copie a pasta completa para um Pen-drive ou algum outro meio de Armazenamento "
+    "que "
+    "desejar. Lembre-se:  Não entre na Pasta, faça a cópia de fora da pasta, copiar/Colar, no Meio de "
+    "Armazenamento que você possuir.");
+const QString kRestoreAdvice = QStringLiteral(
+    "Se a restaução automática Falhar, você poderá abrir o arquivo compactado e descompactar seu conteúdo "
+    "dentro "
+    "da Pasta de Instalação do Programa, mas não esqueça de fazer isso, com o Programa fechado.");
+
+// The drives a user can choose: the roots of the mounted volumes, the system's first.
+QStringList driveRoots()
+{
+    QStringList roots;
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
+        if (s.isValid() && s.isReady() && !roots.contains(s.rootPath()))
+            roots << s.rootPath();
+    }
+    roots.sort();
+    if (roots.isEmpty())
+        roots << QDir::rootPath();
+    return roots;
+}
+
+QFileSystemModel* folderModel(QObject* parent)
+{
+    auto* model = new QFileSystemModel(parent);
+    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model->setRootPath(QString());
+    return model;
+}
+
+void showFolder(QAbstractItemView* view, QFileSystemModel* model, const QString& folder)
+{
+    const QModelIndex index = model->index(folder);
+    view->setCurrentIndex(index);
+    view->scrollTo(index);
+}
+
+} // namespace
+
+TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm_backRest>())
+{
+    ui->setupUi(this);
+    setFixedSize(size());
+    m_destinationDirs = folderModel(this);
+    m_restoreDirs = folderModel(this);
+    for (auto [view, model] :
+         {std::pair{ui->diretorio, m_destinationDirs}, std::pair{ui->Directory_rest, m_restoreDirs}}) {
+        view->setModel(model);
+        for (int c = 1; c < model->columnCount(); ++c)
+            view->hideColumn(c);
+    }
+    connect(ui->RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
+    connect(ui->RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton2Click();
+    });
+    connect(ui->BitBtn3, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { BitBtn3Click(); }, this); });
+    connect(ui->BitBtn5, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { BitBtn5Click(); }, this); });
+    connect(ui->drive, &QComboBox::activated, this,
+            [this](int) { setDestinationFolder(ui->drive->currentText()); });
+    connect(ui->Drive_rest, &QComboBox::activated, this,
+            [this](int) { setRestoreFolder(ui->Drive_rest->currentText()); });
+    connect(ui->Directory_rest, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        m_restoreFolder = m_restoreDirs->filePath(index);
+        listArchives();
+    });
+    ui->LBL_importante->setText(kBackupAdvice);
+    platform::guarded([this] { FormCreate(); }, this);
+}
+
+TForm_backRest::~TForm_backRest()
+{
+    if (!m_closed)
+        platform::guarded(
+            [this] {
+                ReativaTabelaAtual();
+                reconnectEvent();
+            },
+            this);
+}
+
+QString TForm_backRest::eventFolder() const
+{
+    return dm->eventFolder();
+}
+
+void TForm_backRest::FormCreate()
+{
+    // Every table of the event closes before its files are archived or replaced.
+    dm->Database1->disconnect();
+    const QString folder = eventFolder();
+    for (const auto& model : common::CardModel::all()) {
+        platform::setHiddenSystem(data::resolvePath(folder, model.cardTableFile()), false);
+        data::renameNoOverwrite(folder, model.cardTableFile(), model.atRestFile());
+        platform::setHiddenSystem(data::resolvePath(folder, model.atRestFile()), false);
+    }
+    const QStringList roots = driveRoots();
+    ui->drive->addItems(roots);
+    ui->Drive_rest->addItems(roots);
+    setDestinationFolder(roots.first());
+    setRestoreFolder(roots.first());
+}
+
+void TForm_backRest::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    platform::guarded([this] { FormShow(); }, this);
+}
+
+void TForm_backRest::FormShow()
+{
+    ui->files->clear();
+    ui->files->addItems(backupFiles(eventFolder()));
+    const QString name = Form1 && Form1->LBL_GER ? Form1->LBL_GER->text() : QString();
+    ui->LBL_GERENC_EVENTO->setText(name);
+    ui->LBL_EVENTO_REST->setText(name);
+}
+
+void TForm_backRest::RadioButton1Click()
+{
+    ui->Panel3->show();
+    ui->Panel4->hide();
+    ui->files->clear();
+    ui->files->addItems(backupFiles(eventFolder()));
+    ui->LBL_importante->setText(kBackupAdvice);
+    ui->LBL_importante->setStyleSheet(QStringLiteral("QLabel { color: black; }"));
+}
+
+void TForm_backRest::RadioButton2Click()
+{
+    ui->Panel3->hide();
+    ui->Panel4->move(ui->Panel3->pos());
+    ui->Panel4->show();
+    ui->LBL_importante->setText(kRestoreAdvice);
+    ui->LBL_importante->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    listArchives();
+}
+
+void TForm_backRest::chooseRestore()
+{
+    ui->RadioButton2->setChecked(true);
+}
+
+QString TForm_backRest::destinationFolder() const
+{
+    const QModelIndex index = ui->diretorio->currentIndex();
+    return index.isValid() ? m_destinationDirs->filePath(index) : QString();
+}
+
+void TForm_backRest::setDestinationFolder(const QString& folder)
+{
+    showFolder(ui->diretorio, m_destinationDirs, folder);
+}
+
+QString TForm_backRest::restoreFolder() const
+{
+    return m_restoreFolder;
+}
+
+void TForm_backRest::setRestoreFolder(const QString& folder)
+{
+    m_restoreFolder = folder;
+    showFolder(ui->Directory_rest, m_restoreDirs, folder);
+    listArchives();
+}
+
+void TForm_backRest::listArchives()
+{
+    ui->Files_rest->clear();
+    if (m_restoreFolder.isEmpty())
+        return;
+    const auto entries =
+        QDir(m_restoreFolder)
+            .entryInfoList({QStringLiteral("BackupBingo*.zip")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& f : entries)
+        ui->Files_rest->addItem(f.fileName());
+}
+
+void TForm_backRest::BitBtn3Click()
+{
+    if (ui->files->count() == 0) {
+        m::showMessage(
+            QStringLiteral("Não existe arquivos na lista para ser copiados, caso queira fazer outra cópia "
+                           "saia do processo de cópia e retorne novamente."),
+            this);
+        return;
+    }
+    QStringList names;
+    for (int i = 0; i < ui->files->count(); ++i)
+        names << ui->files->item(i)->text();
+    BackupOutcome outcome;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ui->BitBtn3->setEnabled(false);
+        const auto back = qScopeGuard([this] {
+            QApplication::restoreOverrideCursor();
+            ui->BitBtn3->setEnabled(true);
+            // Whatever happened, the current model's table and the event come back.
+            ReativaTabelaAtual();
+            reconnectEvent();
+        });
+        outcome = writeBackup(eventFolder(), names, dm->programFolder(), destinationFolder(),
+                              [this](int done, const QString&) {
+                                  ui->files->setCurrentRow(done - 1);
+                                  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                              });
+    }
+    for (const QString& path : std::as_const(outcome.failedFiles))
+        m::showMessage(QStringLiteral("FALHA! O arquivo") + QDir::toNativeSeparators(path) +
+                           QStringLiteral(", Não pode ser copiado corretamente, se persistir, tente copiá-lo "
+                                          "manualmente ou contate o fornecedor do Software."),
+                       this);
+    if (!outcome.ok()) {
+        m::error(
+            QStringLiteral("O backup NÃO foi feito: %1 arquivo(s) não puderam ser copiados. Feche outros "
+                           "programas que estejam usando os dados do bingo e tente novamente. O backup "
+                           "anterior foi mantido.")
+                .arg(outcome.failedFiles.size()),
+            m::kValtremonia, this);
+        return;
+    }
+    m::showMessage(QStringLiteral("Backup Concluído com Sucesso!"), this);
+    atrest::markWorkingFiles(eventFolder());
+}
+
+void TForm_backRest::BitBtn5Click()
+{
+    if (!m::question(QStringLiteral(
+                         "Deseja fazer restauração da base de dados atual pela do Backup? Lembre-se que "
+                         "esta operação não pode se desfeita, todos os dados atuais serão substituido pelos "
+                         "do Bakcup. Mesmo assim, deseja restaurar?"),
+                     QStringLiteral("Restauração de dados"), this)) {
+        m::showMessage(QStringLiteral("Restauração cancelada. Preferencialmente, feche o programa e reabra!"),
+                       this);
+        return;
+    }
+    dm->Database1->disconnect();
+    if (ui->Files_rest->count() == 0) {
+        m::showMessage(QStringLiteral("Não há arquivo backup a ser restaurado, na local informado."), this);
+        return;
+    }
+    const auto reconnect = qScopeGuard([this] { reconnectEvent(); });
+    const QListWidgetItem* item = ui->Files_rest->currentItem();
+    if (!item) {
+        m::showMessage(QStringLiteral("Não há arquivos no zip no meio informado!"), this);
+        return;
+    }
+    const QString archive = QDir(m_restoreFolder).filePath(item->text());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    try {
+        StagedRestore staged(archive, eventFolder());
+        if (staged.entries().isEmpty()) {
+            cursor.dismiss();
+            QApplication::restoreOverrideCursor();
+            m::showMessage(QStringLiteral("Não há arquivos no zip no meio informado!"), this);
+            return;
+        }
+        // The default event's folder is the program folder, whose own tables (the list of
+        // events among them) are in the archive too.
+        const bool programFolderToo = QFileInfo(eventFolder()) == QFileInfo(dm->programFolder());
+        dm->Database1->disconnect();
+        if (programFolderToo)
+            dm->Database2->disconnect();
+        const auto programBack = qScopeGuard([programFolderToo] {
+            if (programFolderToo) {
+                dm->Database2->setFolder(dm->programFolder());
+                platform::guarded([] { dm->TAB_GER->open(); });
+            }
+        });
+        staged.commit();
+    } catch (const DamagedArchive&) {
+        cursor.dismiss();
+        QApplication::restoreOverrideCursor();
+        m::showMessage(QStringLiteral("Problemas no arquivo compactado!"), this);
+        return;
+    } catch (const std::exception& e) {
+        cursor.dismiss();
+        QApplication::restoreOverrideCursor();
+        const auto* user = dynamic_cast<const common::UserError*>(&e);
+        m::showMessage(QStringLiteral("Detalhe da Falha\n\n") +
+                           (user ? user->text() : QString::fromLocal8Bit(e.what())),
+                       this);
+        return;
+    }
+    cursor.dismiss();
+    QApplication::restoreOverrideCursor();
+    m::showMessage(
+        QStringLiteral("Arquivos do Backup foram extraídos com sucesso. Se possível, encerre e abra o "
+                       "programa Novamente!"),
+        this);
+}
+
+void TForm_backRest::ReativaTabelaAtual()
+{
+    if (!Form1 || Form1->TabelaCartelas.isEmpty())
+        return;
+    const auto report = atrest::restoreWorkingName(eventFolder(), Form1->TabelaCartelas);
+    Q_UNUSED(report);
+}
+
+// The restored event record may name another card model: it is activated again, which
+// also gives that model's table its working name.
+void TForm_backRest::reconnectEvent()
+{
+    platform::guarded(
+        [] {
+            if (!dm->Database1->isConnected())
+                dm->connectEventDatabase();
+            if (!Form1)
+                return;
+            Form1->tabIdent->close();
+            Form1->tabIdent->open();
+            Form1->TForm1_AtivarModeloBingo();
+            if (const common::CardModel* model = common::CardModel::find(Form1->ModeloAtual)) {
+                if (dm->Database1->exists(model->cardTableFile())) {
+                    Form1->tabcart->open();
+                    Form1->TotalCartelas =
+                        Form1->readScrambledCount(model->perModelField(QStringLiteral("Total_cart")));
+                }
+            }
+        },
+        this);
+}
+
+void TForm_backRest::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        platform::guarded([this] { ReativaTabelaAtual(); }, this);
+        reconnectEvent();
+    }
+    QDialog::done(result);
+}
+
+} // namespace shell::events

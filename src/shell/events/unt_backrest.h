@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ui_unt_backrest.h"
+
+#include <QDialog>
+#include <memory>
+
+class QFileSystemModel;
+
+namespace shell::events {
+
+// "Backup e Restauração de Dados": saves the tables of the current event's folder into
+// BackupBingo6.zip in a chosen folder, or restores such an archive into the event folder.
+// While the window is open the event database is disconnected and the five card tables of
+// the event folder lie under their at-rest names; closing it gives the current model's
+// table its working name again and reconnects the event.
+class TForm_backRest : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm_backRest(QWidget* parent = nullptr);
+    ~TForm_backRest() override;
+
+    void FormCreate();
+    void FormShow();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void BitBtn3Click();
+    void BitBtn5Click();
+    void ReativaTabelaAtual();
+
+    // The folder the backup is copied to, and the folder whose archives the restore lists.
+    QString destinationFolder() const;
+    void setDestinationFolder(const QString& folder);
+    QString restoreFolder() const;
+    void setRestoreFolder(const QString& folder);
+    // Lists the archives of the restore folder.
+    void listArchives();
+    // Selects "Fazer Restauração" before the window is shown, as its click does.
+    void chooseRestore();
+
+    std::unique_ptr<Ui::TForm_backRest> ui;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    // Connects the event database again and reopens the main window's tables.
+    void reconnectEvent();
+    QString eventFolder() const;
+    QFileSystemModel* m_destinationDirs = nullptr;
+    QFileSystemModel* m_restoreDirs = nullptr;
+    QString m_restoreFolder;
+    bool m_shown = false;
+    bool m_closed = false;
+};
+
+} // namespace shell::events

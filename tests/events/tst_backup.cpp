@@ -1,0 +1,322 @@
+#include "common/cardmodel.h"
+#include "common/usererror.h"
+#include "data/fileresolver.h"
+#include "eventsfixture.h"
+#include "readonlyfolder.h"
+#include "shell/events/backup.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace shell::events;
+using eventsfixture::bytes;
+using eventsfixture::sql;
+using eventsfixture::sqlNumber;
+
+namespace {
+
+// The event folder as the backup window leaves it: the card tables under their at-rest
+// names, with sold cards in the 75x20 and 75x25 banks.
+void prepareEvent(const eventsfixture::Installed& program)
+{
+    eventsfixture::addSoldCards(program.file("bingo.txt"), 120);
+    eventsfixture::addSoldCards(program.file("bingo25.txt"), 40);
+}
+
+QMap<QString, QByteArray> folderFiles(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), bytes(path));
+    }
+    return files;
+}
+
+} // namespace
+
+class TestBackup : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void mask_data();
+    void mask();
+    void roundTrip();
+    void secondBackupReplacesBoth();
+    void noLimitOnTheNumberOfFiles();
+    void lockedTableFailsTheBackup();
+    void readOnlyDestination();
+    void refusesEntriesWithPaths_data();
+    void refusesEntriesWithPaths();
+    void damagedArchive_data();
+    void damagedArchive();
+    void entriesOutsideTheMaskAreLeftOut();
+    void damagedTableInsideTheArchive();
+    void readOnlyEventFolder();
+};
+
+void TestBackup::mask_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("table") << "identifica.DB" << true;
+    QTest::newRow("at-rest card table") << "bingo25.txt" << true;
+    QTest::newRow("memo") << "identifica.MB" << true;
+    QTest::newRow("index") << "cart_entre.XG0" << true;
+    QTest::newRow("raffle bank at rest") << "RifaBase.xml" << false;
+    QTest::newRow("archive") << "BackupBingo6.zip" << false;
+    QTest::newRow("settings") << "ConfigT.ini" << false;
+    QTest::newRow("no suffix") << "db" << false;
+}
+
+void TestBackup::mask()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, matches);
+    QCOMPARE(matchesBackupMask(name), matches);
+}
+
+void TestBackup::roundTrip()
+{
+    eventsfixture::Installed program;
+    prepareEvent(program);
+    QTemporaryDir pen;
+    const QStringList files = backupFiles(program.path());
+    QVERIFY(files.contains("bingo.txt"));
+    QVERIFY(files.contains("Event_ger.db"));
+    QMap<QString, QByteArray> before;
+    for (const QString& f : files)
+        before.insert(f, bytes(program.file(f)));
+
+    QList<int> progress;
+    const BackupOutcome out = writeBackup(program.path(), files, program.path(), pen.path(),
+                                          [&](int done, const QString&) { progress << done; });
+    QVERIFY(out.ok());
+    QCOMPARE(progress.size(), files.size());
+    const QString archive = QDir(pen.path()).filePath("BackupBingo6.zip");
+    QCOMPARE(out.copy, archive);
+    QVERIFY(QFile::exists(program.file("BackupBingo6.zip")));
+    QCOMPARE(bytes(archive), bytes(program.file("BackupBingo6.zip")));
+    QString listing;
+    QCOMPARE(eventsfixture::unzipTest(archive, &listing), 0);
+    QVERIFY2(listing.contains("No errors detected"), qPrintable(listing));
+    // No temporary file is left beside either archive.
+    QCOMPARE(QDir(pen.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"BackupBingo6.zip"});
+
+    // The user goes on: cards sold, a table lost.
+    sql(program.file("bingo.txt"), "UPDATE cartelas SET Identifica = 'outro'");
+    QFile::remove(program.file("bingo25.txt"));
+
+    {
+        StagedRestore staged(archive, program.path());
+        QCOMPARE(staged.entries(), files);
+        staged.commit();
+    }
+    for (const QString& f : files) {
+        // The card tables come back under their working names.
+        QString restored = f;
+        for (const auto& model : common::CardModel::all())
+            if (f.compare(model.atRestFile(), Qt::CaseInsensitive) == 0)
+                restored = model.cardTableFile();
+        QCOMPARE(bytes(data::resolvePath(program.path(), restored)), before.value(f));
+    }
+    QVERIFY(!QFile::exists(program.file("bingo.txt")));
+    QCOMPARE(sql(program.file("cartelas.db"), "PRAGMA integrity_check"), QString("ok"));
+    QCOMPARE(sqlNumber(program.file("cartelas.db"),
+                       "SELECT COUNT(*) FROM cartelas WHERE Identifica LIKE 'Fulano%'"),
+             120);
+    QCOMPARE(sql(program.file("cartelas25.db"), "PRAGMA integrity_check"), QString("ok"));
+    // The temporary folder is gone with the restore.
+    QCOMPARE(QDir(program.path()).entryList({".restauracao*"}, QDir::Dirs | QDir::Hidden), QStringList());
+}
+
+void TestBackup::secondBackupReplacesBoth()
+{
+    eventsfixture::Installed program;
+    prepareEvent(program);
+    QTemporaryDir pen;
+    writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+    const QByteArray first = bytes(QDir(pen.path()).filePath("BackupBingo6.zip"));
+    eventsfixture::addSoldCards(program.file("bingo15.txt"), 10);
+    writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+    const QByteArray second = bytes(QDir(pen.path()).filePath("BackupBingo6.zip"));
+    QVERIFY(first != second);
+    QCOMPARE(bytes(program.file("BackupBingo6.zip")), second);
+}
+
+void TestBackup::noLimitOnTheNumberOfFiles()
+{
+    QTemporaryDir event;
+    QTemporaryDir pen;
+    QStringList names;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("nota%1.txt").arg(i, 3, 10, QLatin1Char('0'));
+        QFile f(QDir(event.path()).filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(i));
+        names << name;
+    }
+    QCOMPARE(backupFiles(event.path()).size(), 300);
+    const BackupOutcome out = writeBackup(event.path(), backupFiles(event.path()), event.path(), pen.path());
+    QVERIFY(out.ok());
+    QCOMPARE(restorableEntries(out.copy), names);
+    QString listing;
+    QCOMPARE(eventsfixture::unzipTest(out.copy, &listing), 0);
+}
+
+void TestBackup::lockedTableFailsTheBackup()
+{
+    eventsfixture::Installed program;
+    prepareEvent(program);
+    QTemporaryDir pen;
+    // A good earlier backup in the chosen folder.
+    writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+    const QByteArray earlier = bytes(QDir(pen.path()).filePath("BackupBingo6.zip"));
+
+    // Another program writes to the event record and holds it.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
+        db.setDatabaseName(program.file("identifica.DB"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+        QVERIFY(q.exec("UPDATE identifica SET TITULO = 'pela metade'"));
+        const BackupOutcome out =
+            writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+        QCOMPARE(out.failedFiles, QStringList{program.file("identifica.DB")});
+        QVERIFY(q.exec("ROLLBACK"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    QCOMPARE(bytes(QDir(pen.path()).filePath("BackupBingo6.zip")), earlier);
+    QCOMPARE(bytes(program.file("BackupBingo6.zip")), earlier);
+}
+
+void TestBackup::readOnlyDestination()
+{
+    eventsfixture::Installed program;
+    QTemporaryDir pen;
+    testsupport::ReadOnlyFolder readOnly(pen.path());
+    if (!readOnly.ok())
+        QSKIP("the folder cannot be made read-only here");
+    try {
+        writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+        QFAIL("the backup reported success");
+    } catch (const common::UserError& e) {
+        QVERIFY2(e.text().contains("NÃO pôde ser copiado"), qPrintable(e.text()));
+    }
+    QVERIFY(QDir(pen.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestBackup::refusesEntriesWithPaths_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("parent") << "../x.db";
+    QTest::newRow("absolute") << "/etc/x.db";
+    QTest::newRow("sub-folder") << "sub/identifica.DB";
+    QTest::newRow("backslash parent") << "..\\x.db";
+    QTest::newRow("drive") << "C:x.db";
+    QTest::newRow("folder entry") << "pasta/";
+}
+
+void TestBackup::refusesEntriesWithPaths()
+{
+    QFETCH(QString, entry);
+    eventsfixture::Installed program;
+    QTemporaryDir outside;
+    const QString archive = QDir(outside.path()).filePath("BackupBingo6.zip");
+    eventsfixture::writeZip(archive, {{"identifica.DB", "bytes"}, {entry, "evil"}});
+    const auto before = folderFiles(program.path());
+    QVERIFY_THROWS_EXCEPTION(common::UserError, StagedRestore(archive, program.path()));
+    QCOMPARE(folderFiles(program.path()), before);
+    QCOMPARE(QDir(outside.path()).entryList(QDir::Files), QStringList{"BackupBingo6.zip"});
+    QVERIFY(!QFile::exists(QDir(program.path()).filePath("../x.db")));
+}
+
+void TestBackup::damagedArchive_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("not a zip") << QByteArray("isto não é um arquivo zip");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("truncated") << QByteArray("truncate");
+    QTest::newRow("flipped bytes") << QByteArray("flip");
+}
+
+void TestBackup::damagedArchive()
+{
+    QFETCH(QByteArray, content);
+    eventsfixture::Installed program;
+    QTemporaryDir pen;
+    QByteArray data = content;
+    if (content == "truncate" || content == "flip") {
+        writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+        data = bytes(QDir(pen.path()).filePath("BackupBingo6.zip"));
+        if (content == "truncate")
+            data.truncate(data.size() / 2);
+        else
+            for (int i = 200; i < 260; ++i)
+                data[i] = char(data[i] ^ 0x5a);
+    }
+    const QString archive = QDir(pen.path()).filePath("BackupBingo7.zip");
+    QFile f(archive);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    f.close();
+    const auto before = folderFiles(program.path());
+    QVERIFY_THROWS_EXCEPTION(DamagedArchive, StagedRestore(archive, program.path()));
+    QCOMPARE(folderFiles(program.path()), before);
+}
+
+void TestBackup::entriesOutsideTheMaskAreLeftOut()
+{
+    eventsfixture::Installed program;
+    QTemporaryDir pen;
+    const QString archive = QDir(pen.path()).filePath("BackupBingo6.zip");
+    eventsfixture::writeZip(archive,
+                            {{"anotacao.txt", "texto"}, {"iniciar.sh", "rm -rf /"}, {"ConfigT.ini", "x"}});
+    StagedRestore staged(archive, program.path());
+    QCOMPARE(staged.entries(), QStringList{"anotacao.txt"});
+    staged.commit();
+    QCOMPARE(bytes(program.file("anotacao.txt")), QByteArray("texto"));
+    QVERIFY(!QFile::exists(program.file("iniciar.sh")));
+}
+
+void TestBackup::damagedTableInsideTheArchive()
+{
+    eventsfixture::Installed program;
+    QTemporaryDir pen;
+    QByteArray table = bytes(program.file("identifica.DB"));
+    table.truncate(table.size() - 100);
+    table.append(QByteArray(100, 'x'));
+    table.replace(100, 1000, QByteArray(1000, '\xff'));
+    const QString archive = QDir(pen.path()).filePath("BackupBingo6.zip");
+    eventsfixture::writeZip(archive, {{"identifica.DB", table}});
+    const QByteArray before = bytes(program.file("identifica.DB"));
+    QVERIFY_THROWS_EXCEPTION(common::UserError, StagedRestore(archive, program.path()));
+    QCOMPARE(bytes(program.file("identifica.DB")), before);
+}
+
+void TestBackup::readOnlyEventFolder()
+{
+    eventsfixture::Installed program;
+    QTemporaryDir pen;
+    writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+    testsupport::ReadOnlyFolder readOnly(program.path());
+    if (!readOnly.ok())
+        QSKIP("the folder cannot be made read-only here");
+    try {
+        StagedRestore staged(QDir(pen.path()).filePath("BackupBingo6.zip"), program.path());
+        staged.commit();
+        QFAIL("a restore into a read-only folder reported success");
+    } catch (const common::UserError& e) {
+        QVERIFY2(e.text().contains("não permite gravação"), qPrintable(e.text()));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"

@@ -1,0 +1,294 @@
+#include "common/cardmodel.h"
+#include "data/database.h"
+#include "eventfixture.h"
+#include "eventsfixture.h"
+#include "platform/settings.h"
+#include "shell/dm_bingo.h"
+#include "shell/events/eventfolders.h"
+#include "shell/events/unt_gerencia.h"
+#include "shell/mainwindow/proj_bingo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+using namespace shell::events;
+using eventsfixture::sql;
+using shell::dm;
+
+namespace {
+
+// A picture of a window, to look at.
+void grabWindow(QWidget& w, const QString& name)
+{
+    w.show();
+    QVERIFY(w.grab().save(QDir(qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath())).filePath(name)));
+}
+
+// The open default event with the list of events bound, as the main window leaves them.
+class ManagedEvent : public testsupport::Event<>
+{
+public:
+    ManagedEvent()
+    {
+        module->Database2->setFolder(folder.path());
+        module->TAB_GER->open();
+        form.LBL_GER->setText(QStringLiteral("Bingo Evento Padrão"));
+        form.tabIdent->open();
+        form.TForm1_AtivarModeloBingo();
+    }
+    QString file(const QString& name) const { return folder.file(name); }
+};
+
+void createEvent(TForm_Gerencia& window, const QString& name)
+{
+    window.BTN_NOVOClick();
+    QVERIFY(window.isEntering());
+    window.ui->DBEdit1->setText(name);
+    window.BTN_NOVOClick();
+}
+
+} // namespace
+
+class TestGerencia : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void createDeleteCreateAgain();
+    void creationReconnectsTheCurrentEvent();
+    void windowIsBlockedDuringCreation();
+    void entryRefusals_data();
+    void entryRefusals();
+    void failedConnectionChangesNothing();
+    void connectsToTheChosenEvent();
+    void connectWithOneEvent();
+    void deletionRefusals_data();
+    void deletionRefusals();
+    void startupOffersTheChooser();
+};
+
+void TestGerencia::createDeleteCreateAgain()
+{
+    ManagedEvent event;
+    TForm_Gerencia window;
+    window.FormShow();
+    createEvent(window, "Bingo da Escola");
+    createEvent(window, "Bingo da Igreja");
+    QCOMPARE(window.rows().size(), 3);
+    QCOMPARE(window.rows().at(1).folder, QString("BINGO_02"));
+    QCOMPARE(window.rows().at(2).folder, QString("BINGO_03"));
+    QVERIFY(event.recorder.texts().contains(
+        "Criação Concluída com Sucesso. Se possível, melhor será Encerrar o Programa e REABRÍ-LO."));
+    // The second event gets data of its own.
+    sql(event.file("BINGO_03/identifica.DB"), "UPDATE identifica SET TITULO = 'FESTA DA IGREJA'");
+
+    window.setCurrentRow(1);
+    event.recorder.answers = {true};
+    window.BTN_EXCLUIRClick();
+    QVERIFY(event.recorder.texts().contains("Evento Excluído com Sucesso!"));
+    QVERIFY(!QFileInfo::exists(event.file("BINGO_02")));
+    QCOMPARE(window.rows().size(), 2);
+
+    // Two rows now: the row count would name BINGO_03 again, the folder of the other event.
+    createEvent(window, "Bingo do Clube");
+    QCOMPARE(window.rows().at(2).folder, QString("BINGO_02"));
+    QCOMPARE(sql(event.file("BINGO_03/identifica.DB"), "SELECT TITULO FROM identifica"),
+             QString("FESTA DA IGREJA"));
+    QVERIFY(QFile::exists(event.file("BINGO_02/identifica.DB")));
+    window.show();
+    window.setCurrentRow(2);
+    grabWindow(window, "events-gerencia.png");
+}
+
+void TestGerencia::creationReconnectsTheCurrentEvent()
+{
+    ManagedEvent event;
+    TForm_Gerencia window;
+    window.FormShow();
+    createEvent(window, "Bingo Novo");
+    // Database, current folder and label still name the event that was current before.
+    QCOMPARE(dm->CurrentEventFolder, QString());
+    QCOMPARE(QFileInfo(dm->Database1->folder()), QFileInfo(event.folder.path()));
+    QVERIFY(dm->Database1->isConnected());
+    QVERIFY(event.form.tabIdent->isOpen());
+    QCOMPARE(event.form.LBL_GER->text(), QString("Bingo Evento Padrão"));
+    // Its card tables keep their working names.
+    QVERIFY(QFile::exists(event.file("cartelas.db")));
+}
+
+void TestGerencia::windowIsBlockedDuringCreation()
+{
+    ManagedEvent event;
+    TForm_Gerencia window;
+    window.FormShow();
+    bool sawBlocked = false;
+    bool sawOpen = false;
+    connect(window.ui->Gauge1, &QProgressBar::valueChanged, &window, [&] {
+        sawBlocked = window.isBusy() && !window.ui->BTN_NOVO->isEnabled() &&
+                     !window.ui->btn_conectar->isEnabled() && !window.ui->BTN_EXCLUIR->isEnabled();
+        window.reject(); // closing is refused while the event is created
+        sawOpen = window.result() == 0 && window.isBusy();
+    });
+    createEvent(window, "Bingo Novo");
+    QVERIFY(sawBlocked);
+    QVERIFY(sawOpen);
+    QVERIFY(!window.isBusy());
+    QVERIFY(window.ui->BTN_NOVO->isEnabled());
+}
+
+void TestGerencia::entryRefusals_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no name") << "  "
+                             << "Informe um nome para o Evento";
+    QTest::newRow("the default event's name") << "bingo evento padrão"
+                                              << "Já existe um evento com o nome";
+}
+
+void TestGerencia::entryRefusals()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    ManagedEvent event;
+    TForm_Gerencia window;
+    window.FormShow();
+    createEvent(window, name);
+    QVERIFY(window.isEntering());
+    QVERIFY2(event.recorder.texts().last().startsWith(message), qPrintable(event.recorder.texts().last()));
+    QCOMPARE(window.rows().size(), 1);
+    QVERIFY(!QFileInfo::exists(event.file("BINGO_02")));
+    // CANCELAR ends the entry.
+    window.BTN_EXCLUIRClick();
+    QVERIFY(!window.isEntering());
+    QCOMPARE(window.ui->BTN_NOVO->text(), QString("CRIAR NOVO"));
+}
+
+void TestGerencia::failedConnectionChangesNothing()
+{
+    ManagedEvent event;
+    TForm_Gerencia window;
+    window.FormShow();
+    createEvent(window, "Bingo Danificado");
+    QFile record(event.file("BINGO_02/identifica.DB"));
+    QVERIFY(record.open(QIODevice::WriteOnly));
+    record.write(QByteArray(4096, 'x'));
+    record.close();
+    window.setCurrentRow(1);
+    window.ui->btn_conectar->click();
+    QVERIFY2(event.recorder.texts().last().contains("danificado"), qPrintable(event.recorder.texts().last()));
+    QCOMPARE(dm->CurrentEventFolder, QString());
+    QCOMPARE(QFileInfo(dm->Database1->folder()), QFileInfo(event.folder.path()));
+    QCOMPARE(event.form.LBL_GER->text(), QString("Bingo Evento Padrão"));
+    QVERIFY(event.form.tabIdent->isOpen());
+    QVERIFY(!event.recorder.texts().last().startsWith("Conexão com Base"));
+}
+
+void TestGerencia::connectsToTheChosenEvent()
+{
+    ManagedEvent event;
+    event.useModel(25);
+    TForm_Gerencia window;
+    window.FormShow();
+    createEvent(window, "Bingo da Praça");
+    window.setCurrentRow(1);
+    window.btn_conectarClick();
+    QCOMPARE(event.recorder.texts().last(), QString("Conexão com Base[ Bingo da Praça ] Feita com Sucesso!"));
+    QCOMPARE(dm->CurrentEventFolder, QString("BINGO_02"));
+    QCOMPARE(QFileInfo(dm->Database1->folder()), QFileInfo(event.file("BINGO_02")));
+    QCOMPARE(event.form.LBL_GER->text(), QString("Bingo da Praça"));
+    // The new event's own model (the sample event's 75x20) is active, its table working.
+    QCOMPARE(int(event.form.ModeloAtual), 20);
+    QVERIFY(QFile::exists(event.file("BINGO_02/cartelas.db")));
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+
+    // Deleting is refused while another event than the default one is connected.
+    TForm_Gerencia again;
+    again.FormShow();
+    again.setCurrentRow(1);
+    again.BTN_EXCLUIRClick();
+    QVERIFY(event.recorder.texts().last().startsWith("Para excluir um Evento"));
+    QVERIFY(QFileInfo::exists(event.file("BINGO_02")));
+}
+
+void TestGerencia::connectWithOneEvent()
+{
+    ManagedEvent event;
+    TForm_Gerencia window;
+    window.FormShow();
+    window.btn_conectarClick();
+    QCOMPARE(event.recorder.texts().last(), QString("Você só tem 1 evento, não precisa existir Conexão, pois "
+                                                    "sendo apenas 1, esse já está em Uso, e  é "
+                                                    "o Padrão para Todos os Eventos de Bingos!"));
+}
+
+void TestGerencia::deletionRefusals_data()
+{
+    QTest::addColumn<QString>("caminho"); // stored in the row before the deletion
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("default event") << "BINGO_02" << 0 << "Não é permitido excluir o Evento Padrão!";
+    QTest::newRow("empty folder") << "" << 1 << "O evento";
+    QTest::newRow("program folder") << "." << 1 << "O evento";
+    QTest::newRow("outside") << "../programa" << 1 << "O evento";
+}
+
+void TestGerencia::deletionRefusals()
+{
+    QFETCH(QString, caminho);
+    QFETCH(int, row);
+    QFETCH(QString, message);
+    ManagedEvent event;
+    {
+        TForm_Gerencia window;
+        window.FormShow();
+        createEvent(window, "Bingo A");
+    }
+    sql(event.file("Event_ger.db"),
+        QStringLiteral("UPDATE Event_ger SET CAMINHO_BD = '%1' WHERE rowid = 2").arg(caminho));
+    TForm_Gerencia window;
+    window.FormShow();
+    window.setCurrentRow(row);
+    event.recorder.answers = {true};
+    window.BTN_EXCLUIRClick();
+    QVERIFY2(event.recorder.texts().last().startsWith(message), qPrintable(event.recorder.texts().last()));
+    QCOMPARE(window.rows().size(), 2);
+    QVERIFY(QFile::exists(event.file("identifica.DB")));
+    QVERIFY(QFile::exists(event.file("BINGO_02/identifica.DB")));
+}
+
+void TestGerencia::startupOffersTheChooser()
+{
+    testsupport::ProgramFolder folder;
+    testsupport::MessageRecorder recorder;
+    // A second event beside the default one.
+    fillEventFolder(folder.path(), "BINGO_02");
+    resetEventTables(folder.file("BINGO_02"), platform::Settings::scramblerKey());
+    eventsfixture::sql(folder.file("Event_ger.db"),
+                       "INSERT INTO Event_ger (EVENTO_GER, DATA_CR, CAMINHO_BD) VALUES ('Bingo do Bairro', "
+                       "'2025-01-01', 'BINGO_02')");
+    shell::Tdm module;
+    bool offered = false;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<TForm_Gerencia*>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        offered = chooser->ui->Panel_GER->isVisible() && chooser->height() == 230;
+        grabWindow(*chooser, "events-chooser.png");
+        chooser->ui->DBGrid1->setCurrentCell(1, 0);
+        chooser->ui->Button1->click();
+    });
+    shell::TForm1 main;
+    QVERIFY(offered);
+    QCOMPARE(dm->CurrentEventFolder, QString("BINGO_02"));
+    QCOMPARE(main.LBL_GER->text(), QString("Bingo do Bairro"));
+    QCOMPARE(QFileInfo(dm->Database1->folder()), QFileInfo(folder.file("BINGO_02")));
+    // Every card table of the chosen event has its working name.
+    for (const auto& model : common::CardModel::all())
+        QVERIFY(!QFile::exists(QDir(folder.file("BINGO_02")).filePath(model.atRestFile())));
+}
+
+QTEST_MAIN(TestGerencia)
+#include "tst_gerencia.moc"

@@ -1,0 +1,222 @@
+#include "common/cardmodel.h"
+#include "data/table.h"
+#include "eventfixture.h"
+#include "generation/cardgenerator.h"
+#include "generation/randomsource.h"
+#include "generation/recreationpanel.h"
+#include "generation/unt_gerar_imp.h"
+#include "shell/dm_bingo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+using namespace generation;
+
+namespace {
+
+// A picture of a window, to look at.
+void grabWindow(QWidget& w, const QString& name)
+{
+    w.show();
+    QVERIFY(w.grab().save(QDir(qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath())).filePath(name)));
+}
+
+// The open event with a 75x20 bank of `cards` cards, every one with three grids and a buyer.
+class Event : public testsupport::Event<shell::TForm1Base>
+{
+public:
+    explicit Event(int cards)
+    {
+        useModel(20);
+        form.tabcart->open();
+        SeededRandom random(11);
+        CardGenerator generator(*form.tabcart, 20, random);
+        for (int chance = 1; chance <= 3; ++chance)
+            generator.run(chance, 0, cards);
+        form.tabcart->exec(
+            QStringLiteral("UPDATE %1 SET Identifica = 'Comprador'").arg(form.tabcart->sqlName()));
+    }
+    int count(const QString& where) { return form.tabcart->count(where); }
+    QString copy() const { return QDir(folder.path()).filePath("tmp/bingo.txt"); }
+    QByteArray tableBytes()
+    {
+        form.tabcart->close();
+        shell::dm->Database1->closeFile(form.tabcart->tableName());
+        QFile f(shell::dm->Database1->filePath(form.tabcart->tableName()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+bool anyStartsWith(const QStringList& texts, const QString& start)
+{
+    for (const QString& t : texts)
+        if (t.startsWith(start))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestRecriar : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void recreationRuns();
+    void stopEndsTheRecreationAndLocksTheWindow();
+    void browsingIsNotANewBank();
+    void f12PutsBackTheBankOfThisEvent();
+    void emptyBankIsRefused();
+};
+
+void TestRecriar::recreationRuns()
+{
+    Event event(150);
+    TForm_gerar_imp w;
+    w.show();
+    w.BTN_RECRIARClick();
+    QVERIFY(w.Panel_recriar->isVisible());
+    QCOMPARE(w.LBL_SALDO_RECRIAR->text(), QString("150"));
+    QVERIFY(w.recriar->RichEdit1->toPlainText().contains("F12"));
+    QVERIFY(w.recriar->Panel20->isVisible());
+    QCOMPARE(w.recriar->numberTexts().size(), 20);
+
+    event.recorder.answers = {true};
+    w.recriar->BitBtn1->click();
+    const QStringList texts = event.recorder.texts();
+    QVERIFY(texts.contains("Será Iniciado o Processo da Recriação da CHANCE 1. Confirme"));
+    QVERIFY(texts.contains("Concluída a Chance 2...Última Etapa... Recriação da CHANCE 3. Confirme!"));
+    QVERIFY(anyStartsWith(texts, "Processo Concluído com Sucesso. Analise as cartelas criadas"));
+    QVERIFY(anyStartsWith(texts, "O sistema identificou cartelas criadas que não foram gerado os QrCodes"));
+    QCOMPARE(event.count("Cartela > 0"), 150);
+    QCOMPARE(event.count("A1C2 > 0"), 150);
+    QCOMPARE(event.count("A1C3 > 0"), 150);
+    QCOMPARE(event.count("Identifica <> ''"), 0);
+    QCOMPARE(w.LBL_TOTAL_C3->text(), QString("150"));
+    QVERIFY(QFile::exists(event.copy()));
+    QVERIFY(w.bankRecreated());
+    QVERIFY(w.recriar->BTN_GerarQRC_recriar->isVisible());
+    QVERIFY(!w.recriar->DBText1->text().isEmpty());
+    grabWindow(w, "events-recriar.png");
+
+    // Leaving asks for the security codes and the backup; No keeps the program.
+    event.recorder.messages.clear();
+    w.recriar->Image7->click();
+    QVERIFY(anyStartsWith(event.recorder.texts(), "Você Precisa Gerar todos os QRCodes"));
+    QVERIFY(event.recorder.texts().last().endsWith("Deseja Fazer o Backup AGORA?"));
+    QVERIFY(!w.Panel_recriar->isVisible());
+}
+
+void TestRecriar::stopEndsTheRecreationAndLocksTheWindow()
+{
+    Event event(4000);
+    TForm_gerar_imp w;
+    w.show();
+    w.BTN_RECRIARClick();
+    event.recorder.answers = {true, true}; // recreate? yes; leave and stop? yes
+    bool locked = false;
+    bool stayedOpen = false;
+    bool f12Ignored = false;
+    QTimer probe;
+    probe.setInterval(1);
+    connect(&probe, &QTimer::timeout, &w, [&] {
+        if (!w.isRunning())
+            return;
+        probe.stop();
+        locked = !w.recriar->BitBtn1->isEnabled() && !w.recriar->btn_backup->isEnabled() &&
+                 !w.recriar->ComboBox1->isEnabled();
+        const int before = int(event.recorder.messages.size());
+        w.FormKeyDown(Qt::Key_F12);
+        f12Ignored = event.recorder.messages.size() == before;
+        w.reject();
+        stayedOpen = w.isVisible();
+        w.recriar->Image7->click();
+    });
+    probe.start();
+    w.recriar->BitBtn1->click();
+    QVERIFY(locked);
+    QVERIFY(f12Ignored);
+    QVERIFY(stayedOpen);
+    const QStringList texts = event.recorder.texts();
+    QVERIFY2(anyStartsWith(texts, "A Recriação foi PARADA durante a Chance 1"), qPrintable(texts.join('|')));
+    QVERIFY(!anyStartsWith(texts, "Processo Concluído com Sucesso. Analise"));
+    // No later chance was started.
+    QVERIFY(
+        !texts.contains("Processo de Recriação da Chance 1 foi Concluida com Sucesso...Agora Continuaremos o "
+                        "Processo da Recriação da CHANCE 2. Confirme!"));
+    QCOMPARE(event.count("A1C2 > 0"), 0);
+    QVERIFY(event.count("Cartela > 0") < 4000);
+    // The leave asked for during the run happens once it ended; the backup is offered.
+    QVERIFY(!w.Panel_recriar->isVisible());
+    QVERIFY(w.recriar->BitBtn1->isEnabled());
+}
+
+void TestRecriar::browsingIsNotANewBank()
+{
+    Event event(30);
+    TForm_gerar_imp w;
+    w.show();
+    w.BTN_RECRIARClick();
+    w.recriar->ComboBox1->setCurrentIndex(1);
+    w.ComboBox1Select();
+    QCOMPARE(w.recriar->DBText1->text(), QString("000001"));
+    w.DBNavigator1Click(2);
+    QCOMPARE(w.recriar->DBText1->text(), QString("000002"));
+    w.ComboBox1Select();
+    QVERIFY(!w.recriar->numberTexts().first()->text().isEmpty());
+    w.DBNavigator1Click(3);
+    QCOMPARE(w.recriar->DBText1->text(), QString("000030"));
+    QVERIFY(!w.bankRecreated());
+    w.btn_backupClick();
+    QVERIFY(event.recorder.texts().last().startsWith("Não detectamos Nova Base Recriada no Momento."));
+    const int before = int(event.recorder.messages.size());
+    w.recriar->Image7->click();
+    QCOMPARE(int(event.recorder.messages.size()), before);
+    QVERIFY(!w.Panel_recriar->isVisible());
+    QVERIFY(!QFile::exists(event.copy()));
+}
+
+void TestRecriar::f12PutsBackTheBankOfThisEvent()
+{
+    Event event(60);
+    const QByteArray original = event.tableBytes();
+    event.form.tabcart->open();
+    TForm_gerar_imp w;
+    w.show();
+    w.BTN_RECRIARClick();
+    // No copy yet.
+    event.recorder.answers = {true};
+    w.FormKeyDown(Qt::Key_F12);
+    QCOMPARE(event.recorder.texts().last(),
+             QString("Não foi possível localizar a base de dados ( bingo.txt) feita "
+                     "automática pelo sistema no momento da Recriação de cartelas "
+                     "anteriores"));
+    event.recorder.answers = {true};
+    w.recriar->BitBtn1->click();
+    QCOMPARE(event.count("Identifica <> ''"), 0);
+    // No: nothing happens.
+    event.recorder.answers = {false};
+    w.FormKeyDown(Qt::Key_F12);
+    QCOMPARE(event.recorder.texts().last(), QString("Processo Cancelado!"));
+    event.recorder.answers = {true};
+    w.FormKeyDown(Qt::Key_F12);
+    QCOMPARE(event.recorder.texts().last(),
+             QString("Base anterior restaurada...o programa será ENCERRADO para que "
+                     "você reabra e testar se ficou OK!"));
+    QCOMPARE(event.tableBytes(), original);
+}
+
+void TestRecriar::emptyBankIsRefused()
+{
+    Event event(0);
+    TForm_gerar_imp w;
+    w.show();
+    w.BTN_RECRIARClick();
+    w.recriar->BitBtn1->click();
+    QVERIFY(event.recorder.texts().last().startsWith("Favor, informe a quantidade de Cartelas a Recriar"));
+    QVERIFY(!QFile::exists(event.copy()));
+}
+
+QTEST_MAIN(TestRecriar)
+#include "tst_recriar.moc"
