@@ -220,6 +220,9 @@ private:
         }
         const double x = std::round(m_left + m_column * m_columnWidth);
         place(band, QPointF(x, m_y), record, out);
+        QList<int>& rows = out.pages[m_page].rows;
+        if (record.isValid() && (rows.isEmpty() || rows.last() != record.row()))
+            rows.append(record.row());
         m_y += band.height;
         m_columnUsed = true;
         m_pageHasDetail = true;
