@@ -6,6 +6,7 @@
 #include "common/layoutrow.h"
 #include "data/database.h"
 #include "data/table.h"
+#include "designer/layoutoffsets.h"
 #include "designer/layoutstore.h"
 #include "designer/unt_pos.h"
 #include "eventfixture.h"
@@ -18,9 +19,12 @@
 #include "printing/unt_form_impr_pos24.h"
 #include "printing/unt_form_impr_pos25.h"
 #include "report/dataset.h"
+#include "report/output.h"
+#include "report/outsidetools.h"
 #include "report/preview.h"
 #include "ui_unt_pos.h"
 
+#include <QDir>
 #include <QtTest>
 
 using common::LayoutRowKey;
@@ -122,6 +126,8 @@ private Q_SLOTS:
     void printsTheEventsCards_data();
     void printsTheEventsCards();
     void refusalShowsAMessageAndNoPreview();
+    void printedWhereTheDesignerShows_data();
+    void printedWhereTheDesignerShows();
 };
 
 void TestFreePrintHandler::printsTheEventsCards_data()
@@ -204,6 +210,113 @@ void TestFreePrintHandler::refusalShowsAMessageAndNoPreview()
     QCOMPARE(event.recorder.messages.size(), before + 1);
     QVERIFY2(event.recorder.messages.last().text.contains(QStringLiteral("no máximo 6")),
              qPrintable(event.recorder.messages.last().text));
+}
+
+void TestFreePrintHandler::printedWhereTheDesignerShows_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("twoPerSheet");
+    QTest::addColumn<int>("prizes");
+    QTest::newRow("75x20 one per sheet") << 20 << "A4" << false << 5;
+    QTest::newRow("75x24 one per sheet") << 24 << "A4" << false << 3;
+    QTest::newRow("75x25 two per sheet") << 25 << "A5" << true << 2;
+    QTest::newRow("75x15 two per sheet") << 15 << "A5" << true << 3;
+    QTest::newRow("75x25 three per sheet") << 25 << "P3" << false << 2;
+    QTest::newRow("60x10 one per sheet A5") << 10 << "A5" << false << 4;
+}
+
+// Every number of every block and the card numbers print where the designer shows them on
+// the event's own layout: the designer draws the numbers 4 px right of and 6 px above their
+// stored places, and the card numbers 6 px above theirs (the one-card and three-per-sheet
+// top number prints 4 px left of it). With VALT_GRAB_DIR set, the designer's page and the
+// printed page are left there side by side as pictures.
+void TestFreePrintHandler::printedWhereTheDesignerShows()
+{
+    QFETCH(int, model);
+    QFETCH(QString, format);
+    QFETCH(bool, twoPerSheet);
+    QFETCH(int, prizes);
+    namespace off = designer::layoutoffsets;
+    PrintEvent event;
+    event.useModel(model, prizes);
+    storeCards(*event.module->Database1, model);
+    PrintForms forms;
+    PreviewCatcher previews;
+    event.form.FormatoAtual = format;
+    designer::TForm_pos w(designer::TForm_pos::contextFromProgram(choiceOf(format, QString::number(prizes))));
+    w.setPageLabels(format == QLatin1String("P3") ? QStringLiteral("Horizontal") : QStringLiteral("Vertical"),
+                    format, QStringLiteral("Tradicional"));
+    w.show();
+    if (twoPerSheet)
+        w.ui()->check_2P->setChecked(true);
+    w.BOTAO_IMPRIMIRClick();
+    w.ui()->Edit_DE->setText(QStringLiteral("1"));
+    w.ui()->Edit_ATE->setText(QStringLiteral("3"));
+    w.ui()->Panel_impre_pos->hide();
+    w.Img_botaoImprimirClick();
+    QVERIFY2(event.recorder.messages.isEmpty(), qPrintable(event.recorder.texts().join('|')));
+    QCOMPARE(previews.reports.size(), 1);
+    const report::PreparedPage& page = previews.reports.first().pages.first();
+
+    const FreeFormConfig& config = FreeFormConfig::of(model);
+    const PageMode mode = printing::pageMode(config, twoPerSheet, format);
+    // The first card of the page: its band stands at the paper's corner.
+    auto printedAt = [&](const QString& name) -> std::optional<QPointF> {
+        const auto items = page.itemsNamed(name);
+        if (items.isEmpty())
+            return std::nullopt;
+        return items.first()->rect.topLeft();
+    };
+    for (int b = 1; b <= prizes; ++b) {
+        for (int m = 1; m <= config.numbers; ++m) {
+            const printing::GridPlace at = config.place(m);
+            const QLabel* shown = w.numberLabel(b, at.column + 1, at.row + 1);
+            QVERIFY(shown->isVisible());
+            const auto printed = printedAt(printing::cellName(config, mode, b, m));
+            QVERIFY(printed);
+            QCOMPARE(*printed, QPointF(off::toStored(QStringLiteral("COL1"), shown->x()),
+                                       off::toStored(QStringLiteral("LINHA1"), shown->y())));
+        }
+    }
+    if (config.freeCentre) {
+        // The designer leaves the centre blank, and nothing prints there.
+        const QLabel* centre = w.numberLabel(1, 3, 3);
+        QVERIFY(centre->text().isEmpty());
+        const QPointF place(off::toStored(QStringLiteral("COL1"), centre->x()),
+                            off::toStored(QStringLiteral("LINHA1"), centre->y()));
+        for (const report::DrawItem& item : page.items)
+            QVERIFY2(item.rect.topLeft() != place, qPrintable(item.name));
+    }
+    const QString sfx = mode == PageMode::TwoPerSheet     ? config.twoPerSheetSuffix
+                        : mode == PageMode::ThreePerSheet ? QStringLiteral("_3P")
+                                                          : QString();
+    const QLabel* cab = w.ui()->Cartela_cab;
+    const QLabel* rod = w.ui()->Cartela_rod;
+    QCOMPARE(*printedAt(QStringLiteral("DB_CART1") + sfx),
+             QPointF(cab->x() - (mode == PageMode::TwoPerSheet ? 0 : 4),
+                     off::toStored(QStringLiteral("CAB_LIN"), cab->y())));
+    QCOMPARE(printedAt(QStringLiteral("DB_CART2") + sfx)->x(), double(rod->x()));
+
+    const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR");
+    if (grabs.isEmpty())
+        return;
+    const QString tag = QStringLiteral("freeprint-%1-%2%3")
+                            .arg(model)
+                            .arg(mode == PageMode::OnePerSheet   ? QStringLiteral("one")
+                                 : mode == PageMode::TwoPerSheet ? QStringLiteral("two")
+                                                                 : QStringLiteral("three"),
+                                 format);
+    QVERIFY(w.ui()->Panel3->grab().save(QDir(grabs).filePath(tag + QStringLiteral("-designer.png"))));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    report::PreparedReport first = previews.reports.first();
+    first.pages = {first.pages.first()};
+    report::writePdf(first, pdf);
+    const QStringList pngs = outside::rasterise(pdf, dir.path(), 96);
+    QCOMPARE(pngs.size(), 1);
+    QFile::remove(QDir(grabs).filePath(tag + QStringLiteral("-print.png")));
+    QVERIFY(QFile::copy(pngs.first(), QDir(grabs).filePath(tag + QStringLiteral("-print.png"))));
 }
 
 QTEST_MAIN(TestFreePrintHandler)
