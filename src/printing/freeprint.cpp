@@ -166,9 +166,8 @@ void placeCells(const FreeFormConfig& config, report::Report& r, PageMode mode, 
             setFontPoints(cell, *row.fonte);
         setColor(cell, row.cor);
         if (grid) {
-            const int column = (m - 1) / config.rowsPerColumn;
-            const int line = (m - 1) % config.rowsPerColumn;
-            cell.rect.moveTo(row.col[column], row.linha[line]);
+            const GridPlace at = config.place(m);
+            cell.rect.moveTo(row.col[at.column], row.linha[at.row]);
         } else {
             cell.rect.moveTo(row.posColMod2 + (m - 1) * row.dlMod2, row.posLinMod2 + 5);
         }
@@ -222,39 +221,83 @@ void placeCardMarks(report::Report& r, const QString& sfx, const LayoutRow& row,
 
 const FreeFormConfig& FreeFormConfig::of(int modelNumbers)
 {
-    static const FreeFormConfig c20{20,
-                                    4,
-                                    true,
-                                    QStringLiteral("_2P"),
-                                    16,
-                                    10,
-                                    QStringLiteral("Impressão de Personalização por posição manual")};
-    static const FreeFormConfig c15{15,
-                                    3,
-                                    true,
-                                    QStringLiteral("_2P"),
-                                    16,
-                                    10,
-                                    QStringLiteral("Impressão de Personalização por posição manual - 75X15")};
-    static const FreeFormConfig c10{10,
-                                    2,
-                                    false,
-                                    QStringLiteral("_2P"),
-                                    16,
-                                    10,
-                                    QStringLiteral("Impressão de Personalização por posição manual - 60X10")};
+    static const FreeFormConfig forms[] = {
+        [] {
+            FreeFormConfig c;
+            c.caption = QStringLiteral("Impressão de Personalização por posição manual");
+            return c;
+        }(),
+        [] {
+            FreeFormConfig c;
+            c.numbers = 25;
+            c.rowsPerColumn = 5;
+            c.twoPerSheetSuffix = QStringLiteral("_P2");
+            c.conferenceFontOne = 12;
+            c.conferenceFontTwo = 9;
+            c.totalLabelAdjusted = true;
+            c.p3PictureTop = 22;
+            c.caption = QStringLiteral("Impressão de Personalização por posição manual - 75X25");
+            return c;
+        }(),
+        [] {
+            FreeFormConfig c;
+            c.numbers = 24;
+            c.rowsPerColumn = 5;
+            c.freeCentre = true;
+            c.hasThreePerSheet = false;
+            c.modeByFlagOnly = true;
+            c.twoPerSheetSuffix = QStringLiteral("_P2");
+            c.conferenceFontOne = 12;
+            c.conferenceFontTwo = 9;
+            c.setsMargins = false;
+            c.caption = QStringLiteral("Impressão de Personalização por posição manual - 75X24");
+            return c;
+        }(),
+        [] {
+            FreeFormConfig c;
+            c.numbers = 15;
+            c.rowsPerColumn = 3;
+            c.p3PictureTop = 22;
+            c.caption = QStringLiteral("Impressão de Personalização por posição manual - 75X15");
+            return c;
+        }(),
+        [] {
+            FreeFormConfig c;
+            c.numbers = 10;
+            c.rowsPerColumn = 2;
+            c.hasThreePerSheet = false;
+            c.caption = QStringLiteral("Impressão de Personalização por posição manual - 60X10");
+            return c;
+        }(),
+    };
     switch (modelNumbers) {
+    case 25:
+        return forms[1];
+    case 24:
+        return forms[2];
     case 15:
-        return c15;
+        return forms[3];
     case 10:
-        return c10;
+        return forms[4];
     default:
-        return c20;
+        return forms[0];
     }
+}
+
+GridPlace FreeFormConfig::place(int index) const
+{
+    int slot = index - 1;
+    // Numbers 13 and 14 of a free-centre grid stand on rows 4 and 5 of column 3, and every
+    // later number one place further on.
+    if (freeCentre && slot >= 2 * rowsPerColumn + rowsPerColumn / 2)
+        ++slot;
+    return {slot / rowsPerColumn, slot % rowsPerColumn};
 }
 
 PageMode pageMode(const FreeFormConfig& config, bool twoPerSheet, const QString& formato)
 {
+    if (config.modeByFlagOnly)
+        return twoPerSheet ? PageMode::TwoPerSheet : PageMode::OnePerSheet;
     const bool a4 = formato == QLatin1String("A4");
     const bool a5 = formato == QLatin1String("A5");
     if (!twoPerSheet && (a4 || a5))
@@ -281,7 +324,7 @@ int frameCount(PageMode mode)
 
 QString cellName(const FreeFormConfig& config, PageMode mode, int frame, int index)
 {
-    const int column = (index - 1) / config.rowsPerColumn + 1;
+    const int column = config.place(index).column + 1;
     QString framePart = QStringLiteral("P%1").arg(frame);
     if (mode == PageMode::ThreePerSheet && frame > 3)
         framePart = QStringLiteral("P%1_DT").arg(frame - 3);
@@ -463,7 +506,8 @@ void FreeLayoutPrinter::pictures(const designer::PrintRequest& request)
     const QString a5two = QStringLiteral("QR_IMG_FUNDOA5") + m_config.twoPerSheetSuffix;
     if (Element* e = QRP_IMPRI_POS2FOLHAS.find(a5two))
         give(QRP_IMPRI_POS2FOLHAS, a5two, request.imagemA5, QRectF(QPointF(35, 32), e->rect.size()));
-    give(QRP_IMPRI_POS3P, QStringLiteral("QR_IMG_FUNDOP3"), request.imagemP3, QRectF(24, 29, 330, 730));
+    give(QRP_IMPRI_POS3P, QStringLiteral("QR_IMG_FUNDOP3"), request.imagemP3,
+         QRectF(24, m_config.p3PictureTop, 330, 730));
 }
 
 void FreeLayoutPrinter::layOutOnePerSheet(const designer::PrintRequest& request, int blocks,
@@ -493,8 +537,12 @@ void FreeLayoutPrinter::layOutOnePerSheet(const designer::PrintRequest& request,
 
             // Total of cards in play, after the top card number as the designer shows it; the
             // barcodes and the security code.
-            placeCardMarks(r, sfx, row, request,
-                           QPointF(request.cartelaCab.left() + request.cartelaCab.width() - 5, topOfCard));
+            const int drop = m_config.totalLabelAdjusted && mode == PageMode::OnePerSheet
+                                 ? request.ajusteTopoTotalPrep
+                                 : 0;
+            placeCardMarks(
+                r, sfx, row, request,
+                QPointF(request.cartelaCab.left() + request.cartelaCab.width() - 5, topOfCard + drop));
 
             // Authentication code, one card per sheet only.
             if (mode == PageMode::OnePerSheet) {
@@ -580,10 +628,12 @@ void FreeLayoutPrinter::pageSetUp(const designer::PrintRequest& request, PageMod
         QRP_IMPRI_POS.orientation = report::Orientation::Portrait;
     }
     QRP_IMPRI_POS.paper = format == QLatin1String("A5") ? report::Paper::A5 : report::Paper::A4;
-    QRP_IMPRI_POS.margins.top = 0;
-    QRP_IMPRI_POS.margins.left = 0;
-    QRP_IMPRI_POS2FOLHAS.margins.top = 0;
-    QRP_IMPRI_POS2FOLHAS.margins.left = 0;
+    if (m_config.setsMargins) {
+        QRP_IMPRI_POS.margins.top = 0;
+        QRP_IMPRI_POS.margins.left = 0;
+        QRP_IMPRI_POS2FOLHAS.margins.top = 0;
+        QRP_IMPRI_POS2FOLHAS.margins.left = 0;
+    }
     if (m_config.hasThreePerSheet) {
         QRP_IMPRI_POS3P.margins.top = 0;
         QRP_IMPRI_POS3P.columns = 3;
@@ -593,6 +643,11 @@ void FreeLayoutPrinter::pageSetUp(const designer::PrintRequest& request, PageMod
 report::PreparedReport FreeLayoutPrinter::Imprimir_cart(const designer::PrintRequest& request, int blocks,
                                                         const report::DataSet& cards)
 {
+    if (m_config.modeByFlagOnly &&
+        (request.formato == QLatin1String("P3") || request.choice.format == QLatin1String("P3")))
+        throw UserError(QStringLiteral("Este modelo de cartela não tem impressão de três cartelas por folha "
+                                       "(formato P3). Escolha o formato A4 ou A5 na geração e imprima "
+                                       "novamente."));
     const PageMode mode = pageMode(m_config, request.twoPerSheet, request.formato);
     if (mode == PageMode::TwoPerSheet && request.choice.chance > 0)
         throw UserError(

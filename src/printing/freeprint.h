@@ -18,19 +18,40 @@ namespace printing {
 // its own copy of every element.
 enum class PageMode { None, OnePerSheet, TwoPerSheet, ThreePerSheet };
 
+// Where a number of the card's grid stands: its column and row (0-based).
+struct GridPlace
+{
+    int column = 0;
+    int row = 0;
+};
+
 // What sets the free-layout print forms apart from each other. Everything else (bands,
 // element names, the walk over the layout rows, page set-up) is shared.
 struct FreeFormConfig
 {
-    int numbers = 20;      // numbers per grid: 20, 15 or 10 (25 and 24 later)
-    int rowsPerColumn = 4; // numbers per column of the grid
+    int numbers = 20;      // numbers per grid: 25, 24, 20, 15 or 10
+    int rowsPerColumn = 4; // rows of the grid
+    // The grid's centre is free (75x24): column 3 holds four numbers on rows 1, 2, 4 and 5.
+    bool freeCentre = false;
     bool hasThreePerSheet = true;
+    // The page mode follows the two-per-sheet flag alone (75x24); such a form has no
+    // three-per-sheet report and refuses a "P3" request.
+    bool modeByFlagOnly = false;
     QString twoPerSheetSuffix = QStringLiteral("_2P");
     double conferenceFontOne = 16; // points of the conference line, one per sheet
     double conferenceFontTwo = 10; // and two per sheet
-    QString caption;               // the form's caption
+    // The one-card total label stands the designer's adjustment (0 or 5) below the top card
+    // number (75x25).
+    bool totalLabelAdjusted = false;
+    int p3PictureTop = 29;   // top of the three-per-sheet background picture
+    bool setsMargins = true; // the print zeroes the reports' top and left margins
+    QString caption;         // the form's caption
 
+    // The form of a model (20, 25, 24, 15 or 10; anything else gives 75x20's).
     static const FreeFormConfig& of(int modelNumbers);
+
+    // Column and row of number `index` (1-based) of a grid.
+    GridPlace place(int index) const;
 };
 
 // One rule decides the page mode for the frame switch, the layout and the preview alike:

@@ -4,7 +4,7 @@ namespace printing {
 
 TForm_impr_pos24* Form_impr_pos24 = nullptr;
 
-TForm_impr_pos24::TForm_impr_pos24(QObject* parent) : QObject(parent)
+TForm_impr_pos24::TForm_impr_pos24(QObject* parent) : QObject(parent), engine(FreeFormConfig::of(24))
 {
     setObjectName(QStringLiteral("Form_impr_pos24"));
     Form_impr_pos24 = this;

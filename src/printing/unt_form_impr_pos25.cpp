@@ -4,7 +4,7 @@ namespace printing {
 
 TForm_impr_pos25* Form_impr_pos25 = nullptr;
 
-TForm_impr_pos25::TForm_impr_pos25(QObject* parent) : QObject(parent)
+TForm_impr_pos25::TForm_impr_pos25(QObject* parent) : QObject(parent), engine(FreeFormConfig::of(25))
 {
     setObjectName(QStringLiteral("Form_impr_pos25"));
     Form_impr_pos25 = this;

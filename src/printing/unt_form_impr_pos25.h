@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/freeprint.h"
+
 #include <QObject>
 
 namespace printing {
@@ -13,6 +15,10 @@ class TForm_impr_pos25 : public QObject
 public:
     explicit TForm_impr_pos25(QObject* parent = nullptr);
     ~TForm_impr_pos25() override;
+
+    // The free-layout print engine of this model: its reports, the frame switch and the
+    // print run (the designer's print reaches it through registerFreePrintHandlers).
+    FreeLayoutPrinter engine;
 };
 
 extern TForm_impr_pos25* Form_impr_pos25;

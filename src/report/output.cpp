@@ -7,6 +7,13 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QThread>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -79,9 +86,10 @@ QImage renderPage(const PreparedPage& page)
     return image;
 }
 
-void savePageImage(const PreparedPage& page, const QString& fileName, ImageFormat format)
+namespace {
+
+void writeImage(const QImage& image, const QString& fileName, ImageFormat format)
 {
-    const QImage image = renderPage(page);
     QImageWriter writer(fileName,
                         format == ImageFormat::Jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("bmp"));
     if (format == ImageFormat::Jpeg) {
@@ -92,6 +100,69 @@ void savePageImage(const PreparedPage& page, const QString& fileName, ImageForma
     if (!writer.write(image))
         throw common::UserError(QStringLiteral("Não foi possível gravar a imagem %1: %2")
                                     .arg(QDir::toNativeSeparators(fileName), writer.errorString()));
+}
+
+} // namespace
+
+void savePageImage(const PreparedPage& page, const QString& fileName, ImageFormat format)
+{
+    writeImage(renderPage(page), fileName, format);
+}
+
+void savePageImages(const QList<PreparedPage>& pages, const QStringList& fileNames, ImageFormat format)
+{
+    const int count = int(qMin(pages.size(), fileNames.size()));
+    // Encoding a picture takes longer than drawing it: the drawn pages wait in a short queue
+    // for the encoders, so that only a few full-page pictures are held at a time.
+    const int encoders = qBound(1, QThread::idealThreadCount() - 1, 8);
+    const std::size_t limit = std::size_t(2 * encoders);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::pair<int, QImage>> queue;
+    bool drawn = false;
+    std::optional<common::UserError> failure;
+
+    auto encode = [&] {
+        for (;;) {
+            std::pair<int, QImage> job;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return !queue.empty() || drawn; });
+                if (queue.empty())
+                    return;
+                job = std::move(queue.front());
+                queue.pop_front();
+            }
+            changed.notify_all();
+            try {
+                writeImage(job.second, fileNames.at(job.first), format);
+            } catch (const common::UserError& e) {
+                const std::lock_guard lock(mutex);
+                if (!failure)
+                    failure = e;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < encoders; ++i)
+        threads.emplace_back(encode);
+    for (int i = 0; i < count; ++i) {
+        QImage image = renderPage(pages.at(i));
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return queue.size() < limit; });
+        queue.emplace_back(i, std::move(image));
+        lock.unlock();
+        changed.notify_all();
+    }
+    {
+        const std::lock_guard lock(mutex);
+        drawn = true;
+    }
+    changed.notify_all();
+    for (auto& t : threads)
+        t.join();
+    if (failure)
+        throw *failure;
 }
 
 } // namespace report

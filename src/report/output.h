@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 class QPagedPaintDevice;
 
@@ -27,5 +28,12 @@ enum class ImageFormat { Bitmap, Jpeg };
 // Saves a page as a picture file: a Windows bitmap, or a baseline 24-bit colour JPEG of
 // quality 90. Throws common::UserError when the file cannot be written.
 void savePageImage(const PreparedPage& page, const QString& fileName, ImageFormat format = ImageFormat::Jpeg);
+
+// Saves pages as picture files, page i to fileNames[i], each file as savePageImage writes
+// it. The pages are drawn one after the other while other threads encode and write the
+// pictures already drawn. Throws common::UserError for the first file that cannot be
+// written, after the others are done.
+void savePageImages(const QList<PreparedPage>& pages, const QStringList& fileNames,
+                    ImageFormat format = ImageFormat::Jpeg);
 
 } // namespace report

@@ -52,6 +52,10 @@ struct PreparedPage
     QSize sizePx;  // the paper in pixels at 96 dpi: A4 portrait is 794 x 1123
     QSizeF sizeMm; // the paper in millimetres
     QList<DrawItem> items;
+    // The data-set rows (0-based, in the order printed) whose detail bands stand on this
+    // page; empty on a page printed for an empty data set. A row whose detail bands are
+    // split over two pages is on both.
+    QList<int> rows;
 
     // Items of that element name, in drawing order.
     QList<const DrawItem*> itemsNamed(const QString& name) const;

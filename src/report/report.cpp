@@ -263,6 +263,9 @@ private:
         }
         const double x = std::round(m_left + m_column * m_columnWidth);
         place(band, QPointF(x, m_y), record, out);
+        QList<int>& rows = out.pages[m_page].rows;
+        if (record.isValid() && (rows.isEmpty() || rows.last() != record.row()))
+            rows.append(record.row());
         m_y += band.height;
         m_columnUsed = true;
         m_pageHasDetail = true;
@@ -323,16 +326,39 @@ private:
             band.beforePrint(band, record);
     }
 
+    // What a band's enabled elements print, resolved once: a band prints the same elements
+    // for every record, so only the record's texts and the band's place change. A band with
+    // a before-print hook may change its elements for every record and is resolved anew.
+    struct Resolved
+    {
+        const Element* element;
+        DrawItem item; // placed at the band's corner; texts of fixed captions only
+    };
+
+    const QList<Resolved>& resolvedOf(const Band& band)
+    {
+        auto it = m_resolved.find(&band);
+        if (it != m_resolved.end() && !band.beforePrint)
+            return *it;
+        QList<Resolved> list;
+        list.reserve(band.elements.size());
+        for (const Element& e : band.elements) {
+            if (e.enabled)
+                list.append({&e, resolve(e)});
+        }
+        return *m_resolved.insert(&band, std::move(list));
+    }
+
     void place(const Band& band, const QPointF& origin, const Record& record, PreparedReport& out)
     {
         PreparedPage& page = out.pages[m_page];
-        // One allocation per band: a card page holds a hundred items or more.
-        page.items.reserve(page.items.size() + band.elements.size());
+        const QList<Resolved>& resolved = resolvedOf(band);
+        page.items.reserve(page.items.size() + resolved.size());
         m_scope = int(&band - m_report.bands.constData());
-        for (const Element& e : band.elements) {
-            if (!e.enabled)
-                continue;
-            DrawItem item = resolve(e, origin, record, m_page + 1);
+        for (const Resolved& r : resolved) {
+            DrawItem item = r.item;
+            item.rect.translate(origin);
+            fill(item, *r.element, record, m_page + 1);
             if (visiblePart(item.rect, m_paper, &item.visible))
                 page.items.append(std::move(item));
         }
@@ -365,12 +391,13 @@ private:
         return displayText(value, e.minDigits);
     }
 
-    DrawItem resolve(const Element& e, const QPointF& origin, const Record& record, int pageNumber) const
+    // The drawing of an element at the band's corner, without the record's values.
+    DrawItem resolve(const Element& e)
     {
         DrawItem item;
         item.kind = e.kind;
         item.name = e.name;
-        item.rect = e.rect.translated(origin);
+        item.rect = e.rect;
         item.color = e.color;
         item.background = e.background;
         item.alignment = e.alignment;
@@ -379,14 +406,14 @@ private:
         case ElementKind::DataText:
         case ElementKind::Label:
         case ElementKind::PageNumber:
-            item.text = textOf(e, record, pageNumber);
-            item.font = resolvedFont(e.font);
-            if (e.autoSize)
-                fitToText(item);
+            if (e.kind == ElementKind::Label)
+                item.text = e.text;
+            item.font = fontOf(e.font);
             break;
         case ElementKind::Barcode:
         case ElementKind::QrCode:
-            item.text = e.field.isEmpty() ? e.text : displayText(valueOf(e, record));
+            if (e.field.isEmpty())
+                item.text = e.text;
             item.barHeight = e.barHeight;
             item.barLeft = e.barLeft;
             item.barTop = e.barTop;
@@ -406,6 +433,38 @@ private:
             break;
         }
         return item;
+    }
+
+    // The record's values of a placed element, and the size of an auto-sized text.
+    void fill(DrawItem& item, const Element& e, const Record& record, int pageNumber) const
+    {
+        switch (e.kind) {
+        case ElementKind::DataText:
+        case ElementKind::PageNumber:
+            item.text = textOf(e, record, pageNumber);
+            break;
+        case ElementKind::Barcode:
+        case ElementKind::QrCode:
+            if (!e.field.isEmpty())
+                item.text = displayText(valueOf(e, record));
+            break;
+        default:
+            break;
+        }
+        if (e.autoSize && (e.kind == ElementKind::DataText || e.kind == ElementKind::Label ||
+                           e.kind == ElementKind::PageNumber))
+            fitToText(item);
+    }
+
+    // The installed font of an element's font; the few fonts of a report are resolved once.
+    QFont fontOf(const QFont& font)
+    {
+        for (const auto& [given, installed] : m_fonts) {
+            if (given == font)
+                return installed;
+        }
+        m_fonts.append({font, resolvedFont(font)});
+        return m_fonts.last().second;
     }
 
     static void fitToText(DrawItem& item)
@@ -446,6 +505,8 @@ private:
     // The index of the band being placed, whose sums its elements print.
     int m_scope = -1;
     QHash<int, QHash<QString, double>> m_sums;
+    QHash<const Band*, QList<Resolved>> m_resolved;
+    QList<std::pair<QFont, QFont>> m_fonts;
 };
 
 } // namespace

@@ -85,6 +85,9 @@ designer::PrintRequest request(int model, const QString& format, int chance, int
 }
 
 // A card of `numbers` numbers per grid, column-major, every column within its range.
+// All five models' forms are run through the same tables of cases.
+const int kModels[] = {20, 25, 24, 15, 10};
+
 QVariantMap card(int n, int numbers)
 {
     QVariantMap row;
@@ -92,11 +95,11 @@ QVariantMap card(int n, int numbers)
     row.insert(QStringLiteral("Cod_barra"), common::cardtable::codBarra(n));
     row.insert(QStringLiteral("QRV"), QStringLiteral("CS%1X").arg(n, 6, 10, QLatin1Char('0')));
     row.insert(QStringLiteral("AutDigital"), QStringLiteral("AD%1").arg(n));
-    const int perColumn = numbers / 5;
+    const FreeFormConfig& config = FreeFormConfig::of(numbers);
     const int span = numbers == 10 ? 12 : 15;
     for (int m = 1; m <= numbers; ++m) {
-        const int c = (m - 1) / perColumn;
-        const int r = (m - 1) % perColumn;
+        const int c = config.place(m).column;
+        const int r = config.place(m).row;
         for (int g = 1; g <= 3; ++g)
             row.insert(common::CardModel::slotField(m, g), span * c + 1 + r * 2 + (n + g) % 2 + (g - 1) * 0);
     }
@@ -137,16 +140,24 @@ private Q_SLOTS:
     void walkMapping();
     void oneCardGeometry_data();
     void oneCardGeometry();
+    void twoAndThreePerSheetPositions_data();
     void twoAndThreePerSheetPositions();
+    void totalLabelAdjustment_data();
+    void totalLabelAdjustment();
+    void freeCentre_data();
+    void freeCentre();
+    void pageSetUpEveryRun_data();
     void pageSetUpEveryRun();
     void refusals_data();
     void refusals();
     void imageModeAndTwoDigits();
     void conferenceLineSpacingWhole();
+    void fivePagesReadBack_data();
     void fivePagesReadBack();
+    void threePerSheetReadBack_data();
     void threePerSheetReadBack();
-    void sixtyTenTwoPerSheetReadBack_data();
-    void sixtyTenTwoPerSheetReadBack();
+    void twoPerSheetReadBack_data();
+    void twoPerSheetReadBack();
 };
 
 void TestFreePrint::pageModeRule_data()
@@ -154,10 +165,21 @@ void TestFreePrint::pageModeRule_data()
     QTest::addColumn<int>("model");
     QTest::addColumn<bool>("flag");
     QTest::addColumn<QString>("format");
-    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("mode"); // -1: the print is refused
     const int one = int(PageMode::OnePerSheet), two = int(PageMode::TwoPerSheet),
-              three = int(PageMode::ThreePerSheet), none = int(PageMode::None);
-    for (int model : {20, 15, 10}) {
+              three = int(PageMode::ThreePerSheet), none = int(PageMode::None), refused = -1;
+    for (int model : kModels) {
+        if (model == 24) {
+            // 75x24 follows the flag alone and has no three per sheet.
+            QTest::addRow("%d A4", model) << model << false << "A4" << one;
+            QTest::addRow("%d A5", model) << model << false << "A5" << one;
+            QTest::addRow("%d P3", model) << model << false << "P3" << refused;
+            QTest::addRow("%d flag A5", model) << model << true << "A5" << two;
+            QTest::addRow("%d flag A4", model) << model << true << "A4" << two;
+            QTest::addRow("%d flag P3", model) << model << true << "P3" << refused;
+            QTest::addRow("%d other", model) << model << false << "a4" << one;
+            continue;
+        }
         const int p3 = model == 10 ? none : three;
         QTest::addRow("%d A4", model) << model << false << "A4" << one;
         QTest::addRow("%d A5", model) << model << false << "A5" << one;
@@ -177,11 +199,20 @@ void TestFreePrint::pageModeRule()
     QFETCH(QString, format);
     QFETCH(int, mode);
     const FreeFormConfig& config = FreeFormConfig::of(model);
+    FreeLayoutPrinter printer(config);
+    designer::PrintRequest r = request(model, format, 0, 2, flag);
+    if (mode < 0) {
+        try {
+            printer.Imprimir_cart(r, 2, cards(1, 1, model));
+            QFAIL("the print was not refused");
+        } catch (const common::UserError& e) {
+            QVERIFY2(e.text().contains(QStringLiteral("(formato P3)")), qPrintable(e.text()));
+        }
+        return;
+    }
     QCOMPARE(int(pageMode(config, flag, format)), mode);
 
     // The band switched, the band laid out and the report previewed are the mode's.
-    FreeLayoutPrinter printer(config);
-    designer::PrintRequest r = request(model, format, 0, 2, flag);
     printer.Exibir_quadros(r, true, 2);
     const report::PreparedReport prepared = printer.Imprimir_cart(r, 2, cards(1, 1, model));
     if (mode == int(PageMode::None)) {
@@ -200,10 +231,10 @@ void TestFreePrint::frameSwitch_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<bool>("flag");
     QTest::addColumn<int>("frames");
-    for (int model : {20, 15, 10}) {
+    for (int model : kModels) {
         QTest::addRow("%d one per sheet", model) << model << "A5" << false << 15;
         QTest::addRow("%d two per sheet", model) << model << "A5" << true << 6;
-        if (model != 10)
+        if (FreeFormConfig::of(model).hasThreePerSheet)
             QTest::addRow("%d three per sheet", model) << model << "P3" << false << 6;
     }
 }
@@ -278,7 +309,7 @@ void TestFreePrint::oneCardGeometry_data()
 {
     QTest::addColumn<int>("model");
     QTest::addColumn<QString>("arrangement");
-    for (int model : {20, 15, 10}) {
+    for (int model : kModels) {
         QTest::addRow("%d Bloco", model) << model << "Bloco";
         QTest::addRow("%d Linha", model) << model << "Linha";
     }
@@ -303,10 +334,10 @@ void TestFreePrint::oneCardGeometry()
         QCOMPARE(cell.field, QStringLiteral("A%1C2").arg(m));
         QCOMPARE(cell.color, QColor(Qt::red));
         QCOMPARE(cell.font.pointSize(), 18);
-        const QPointF expected = arrangement == QLatin1String("Bloco")
-                                     ? QPointF(row3.col[(m - 1) / config.rowsPerColumn],
-                                               row3.linha[(m - 1) % config.rowsPerColumn])
-                                     : QPointF(row3.posColMod2 + (m - 1) * row3.dlMod2, row3.posLinMod2 + 5);
+        const QPointF expected =
+            arrangement == QLatin1String("Bloco")
+                ? QPointF(row3.col[config.place(m).column], row3.linha[config.place(m).row])
+                : QPointF(row3.posColMod2 + (m - 1) * row3.dlMod2, row3.posLinMod2 + 5);
         QCOMPARE(cell.rect.topLeft(), expected);
     }
     QCOMPARE(rep.element(QStringLiteral("DB_CART1")).rect.topLeft(), QPointF(96, 40));
@@ -355,96 +386,218 @@ void TestFreePrint::oneCardGeometry()
     QVERIFY(!rep.element(QStringLiteral("QR_Aut")).enabled);
 }
 
+void TestFreePrint::twoAndThreePerSheetPositions_data()
+{
+    QTest::addColumn<int>("model");
+    for (int model : kModels)
+        QTest::addRow("%d", model) << model;
+}
+
 void TestFreePrint::twoAndThreePerSheetPositions()
 {
-    const FreeFormConfig& config = FreeFormConfig::of(20);
+    QFETCH(int, model);
+    const FreeFormConfig& config = FreeFormConfig::of(model);
+    const QString p2 = config.twoPerSheetSuffix;
+    const QString last = QString::number(config.numbers);
     FreeLayoutPrinter printer(config);
-    designer::PrintRequest two = request(20, QStringLiteral("A5"), 0, 3, true);
+    designer::PrintRequest two = request(model, QStringLiteral("A5"), 0, 3, true);
+    two.ajusteTopoTotalPrep = 5; // used by no band but the one-card band
     printer.Exibir_quadros(two, true, 3);
-    printer.Imprimir_cart(two, 3, cards(1, 2, 20));
+    printer.Imprimir_cart(two, 3, cards(1, 2, model));
     report::Report& r2 = printer.QRP_IMPRI_POS2FOLHAS;
-    QCOMPARE(r2.element(QStringLiteral("DB_CART1_2P")).rect.topLeft(), QPointF(100, 40));
-    QCOMPARE(r2.element(QStringLiteral("DB_CART2_2P")).rect.topLeft(), QPointF(120, 694));
-    QCOMPARE(r2.element(QStringLiteral("QRL_TotalPrep_2P")).rect.topLeft(), QPointF(380, 40));
+    QCOMPARE(r2.element(QStringLiteral("DB_CART1") + p2).rect.topLeft(), QPointF(100, 40));
+    QCOMPARE(r2.element(QStringLiteral("DB_CART2") + p2).rect.topLeft(), QPointF(120, 694));
+    QCOMPARE(r2.element(QStringLiteral("QRL_TotalPrep") + p2).rect.topLeft(), QPointF(380, 40));
     // The designed colours print two per sheet as well.
-    QCOMPARE(r2.element(QStringLiteral("P1_C1_A1_2P")).color, QColor(Qt::red));
-    QCOMPARE(r2.element(QStringLiteral("DB_CART1_2P")).color, QColor(Qt::blue));
-    QVERIFY(r2.element(QStringLiteral("P3_C1_A1_2P")).enabled);
-    QVERIFY(!r2.element(QStringLiteral("P4_C1_A1_2P")).enabled);
-    QVERIFY(r2.element(QStringLiteral("L_A20_2P")).enabled);
+    QCOMPARE(r2.element(QStringLiteral("P1_C1_A1") + p2).color, QColor(Qt::red));
+    QCOMPARE(r2.element(QStringLiteral("DB_CART1") + p2).color, QColor(Qt::blue));
+    QVERIFY(r2.element(QStringLiteral("P3_C1_A1") + p2).enabled);
+    QVERIFY(!r2.element(QStringLiteral("P4_C1_A1") + p2).enabled);
+    QVERIFY(r2.element(QStringLiteral("L_A") + last + p2).enabled);
+    QVERIFY(!r2.find(QStringLiteral("L_A%1").arg(config.numbers + 1) + p2));
+    // The conference line's design size, before any layout sets it.
+    QCOMPARE(designTwoPerSheet(config).element(QStringLiteral("L_A1") + p2).font.pointSizeF(),
+             config.conferenceFontTwo);
+    QCOMPARE(designOnePerSheet(config).element(QStringLiteral("L_A1")).font.pointSizeF(),
+             config.conferenceFontOne);
+    if (!config.hasThreePerSheet)
+        return;
 
-    designer::PrintRequest three = request(20, QStringLiteral("P3"), 2, 2);
+    designer::PrintRequest three = request(model, QStringLiteral("P3"), 2, 2);
+    three.ajusteTopoTotalPrep = 5;
     printer.Exibir_quadros(three, true, 6);
-    printer.Imprimir_cart(three, 6, cards(1, 3, 20));
+    printer.Imprimir_cart(three, 6, cards(1, 3, model));
     report::Report& r3 = printer.QRP_IMPRI_POS3P;
+    const QString lastCell = printing::cellName(config, PageMode::ThreePerSheet, 6, config.numbers);
     QCOMPARE(r3.element(QStringLiteral("DB_CART1_3P")).rect.topLeft(), QPointF(96, 40));
     QCOMPARE(r3.element(QStringLiteral("DB_CART2_3P")).rect.topLeft(), QPointF(120, 700));
     QCOMPARE(r3.element(QStringLiteral("QRL_TotalPrep_3P")).rect.topLeft(), QPointF(375, 40));
     QCOMPARE(r3.element(QStringLiteral("P1_C1_A1_3P")).field, QStringLiteral("A1"));
     QCOMPARE(r3.element(QStringLiteral("P1_DT_C1_A1_3P")).field, QStringLiteral("A1C2"));
     QCOMPARE(r3.element(QStringLiteral("P2_DT_C1_A1_3P")).field, QStringLiteral("A1C3"));
-    QCOMPARE(r3.element(QStringLiteral("P3_DT_C5_A20_3P")).field, QStringLiteral("A20C3"));
+    QCOMPARE(lastCell, QStringLiteral("P3_DT_C5_A%1_3P").arg(config.numbers));
+    QCOMPARE(r3.element(lastCell).field, QStringLiteral("A%1C3").arg(config.numbers));
     QVERIFY(!r3.find(QStringLiteral("L_A1_3P")));
     QCOMPARE(r3.columns, 3);
     QCOMPARE(r3.margins.top, 0.0);
 }
 
+// 75x25's one-card total label stands the designer's adjustment below the top card number;
+// 75x20 and the other bands take none.
+void TestFreePrint::totalLabelAdjustment_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("adjustment");
+    QTest::addColumn<double>("top");
+    QTest::newRow("75x25, 0") << 25 << 0 << 40.0;
+    QTest::newRow("75x25, 5") << 25 << 5 << 45.0;
+    QTest::newRow("75x24, 5") << 24 << 5 << 40.0;
+    QTest::newRow("75x20, 5") << 20 << 5 << 40.0;
+}
+
+void TestFreePrint::totalLabelAdjustment()
+{
+    QFETCH(int, model);
+    QFETCH(int, adjustment);
+    QFETCH(double, top);
+    FreeLayoutPrinter printer(FreeFormConfig::of(model));
+    designer::PrintRequest r = request(model, QStringLiteral("A4"), 0, 1);
+    r.ajusteTopoTotalPrep = adjustment;
+    const report::PreparedReport prepared = printer.Imprimir_cart(r, 1, cards(1, 1, model));
+    QCOMPARE(itemOn(prepared.pages[0], QStringLiteral("QRL_TotalPrep"))->rect.top(), top);
+    QCOMPARE(itemOn(prepared.pages[0], QStringLiteral("QRL_TotalPrep"))->text, QStringLiteral("/0020"));
+}
+
+// 75x24: column 3 holds numbers 11, 12, 13 and 14 on rows 1, 2, 4 and 5; the centre stays
+// empty; in one line the 24 numbers follow each other at the same step.
+void TestFreePrint::freeCentre_data()
+{
+    QTest::addColumn<bool>("twoPerSheet");
+    QTest::newRow("one per sheet") << false;
+    QTest::newRow("two per sheet") << true;
+}
+
+void TestFreePrint::freeCentre()
+{
+    QFETCH(bool, twoPerSheet);
+    const FreeFormConfig& config = FreeFormConfig::of(24);
+    const PageMode mode = twoPerSheet ? PageMode::TwoPerSheet : PageMode::OnePerSheet;
+    FreeLayoutPrinter printer(config);
+    designer::PrintRequest r = request(24, QStringLiteral("A5"), 0, 1, twoPerSheet);
+    printer.Exibir_quadros(r, true, 1);
+    report::PreparedReport prepared = printer.Imprimir_cart(r, 1, cards(1, 1, 24));
+    const LayoutRow row = blockRow(LayoutRowKey::of(1, 1, QStringLiteral("A5"), 0, 1));
+    const QString sfx = twoPerSheet ? QStringLiteral("_P2") : QString();
+    QCOMPARE(printing::frameCells(config, mode, 1).size(), 24);
+    const QList<QPair<int, QPointF>> column3 = {{11, QPointF(row.col[2], row.linha[0])},
+                                                {12, QPointF(row.col[2], row.linha[1])},
+                                                {13, QPointF(row.col[2], row.linha[3])},
+                                                {14, QPointF(row.col[2], row.linha[4])}};
+    for (const auto& [m, at] : column3) {
+        const report::DrawItem* cell = itemOn(prepared.pages[0], QStringLiteral("P1_C3_A%1").arg(m) + sfx);
+        QVERIFY(cell);
+        QCOMPARE(cell->rect.topLeft(), at);
+    }
+    QCOMPARE(itemOn(prepared.pages[0], QStringLiteral("P1_C4_A15") + sfx)->rect.topLeft(),
+             QPointF(row.col[3], row.linha[0]));
+    QCOMPARE(itemOn(prepared.pages[0], QStringLiteral("P1_C5_A24") + sfx)->rect.topLeft(),
+             QPointF(row.col[4], row.linha[4]));
+    const QRectF centre(QPointF(row.col[2], row.linha[2]), QSizeF(36, 33));
+    for (const report::DrawItem& item : prepared.pages[0].items)
+        QVERIFY2(item.rect.topLeft() != centre.topLeft(), qPrintable(item.name));
+
+    // One line of 24 numbers 20 apart fits the A5 page.
+    r.modoConjNumero = QStringLiteral("Linha");
+    r.row = [](const LayoutRowKey& key) -> std::optional<LayoutRow> {
+        LayoutRow row = blockRow(key);
+        row.dlMod2 = 20;
+        return row;
+    };
+    prepared = printer.Imprimir_cart(r, 1, cards(1, 1, 24));
+    for (int m = 1; m <= 24; ++m) {
+        const report::DrawItem* cell = itemOn(prepared.pages[0], printing::cellName(config, mode, 1, m));
+        QVERIFY(cell);
+        QCOMPARE(cell->rect.topLeft(), QPointF(row.posColMod2 + (m - 1) * 20, row.posLinMod2 + 5));
+    }
+}
+
+void TestFreePrint::pageSetUpEveryRun_data()
+{
+    QTest::addColumn<int>("model");
+    for (int model : kModels)
+        QTest::addRow("%d", model) << model;
+}
+
 void TestFreePrint::pageSetUpEveryRun()
 {
-    FreeLayoutPrinter printer(FreeFormConfig::of(20));
+    QFETCH(int, model);
+    const FreeFormConfig& config = FreeFormConfig::of(model);
+    FreeLayoutPrinter printer(config);
     auto run = [&](const designer::PrintRequest& r) {
         printer.resetToDesign();
         printer.Exibir_quadros(r, true, r.numQuadros);
-        return printer.Imprimir_cart(r, r.numQuadros, cards(1, 2, 20));
+        return printer.Imprimir_cart(r, r.numQuadros, cards(1, 2, model));
     };
     // A5 landscape two per sheet: two landscape cards one above the other, portrait sheet.
-    auto prepared = run(request(20, QStringLiteral("A5"), 0, 2, true, 1));
+    auto prepared = run(request(model, QStringLiteral("A5"), 0, 2, true, 1));
     QCOMPARE(printer.QRP_IMPRI_POS2FOLHAS.columns, 1);
     QCOMPARE(prepared.pages.size(), 1);
     QVERIFY(prepared.pages[0].sizePx.height() > prepared.pages[0].sizePx.width());
     QCOMPARE(printer.QRP_IMPRI_POS2FOLHAS.band(QStringLiteral("DetailBand2_A5_HOR"))->height, 560.0);
     // A portrait run after it gets the designed set-up back: two A5 bands side by side.
-    prepared = run(request(20, QStringLiteral("A5"), 0, 2, true, 0));
+    prepared = run(request(model, QStringLiteral("A5"), 0, 2, true, 0));
     QCOMPARE(printer.QRP_IMPRI_POS2FOLHAS.columns, 2);
     QVERIFY(prepared.pages[0].sizePx.width() > prepared.pages[0].sizePx.height());
     QCOMPARE(printer.QRP_IMPRI_POS2FOLHAS.band(QStringLiteral("DetailBand2_A5_HOR"))->height, 793.0);
     // One per sheet: paper by format, orientation by disposition.
-    run(request(20, QStringLiteral("A5"), 0, 2, false, 1));
+    run(request(model, QStringLiteral("A5"), 0, 2, false, 1));
     QCOMPARE(printer.QRP_IMPRI_POS.paper, report::Paper::A5);
     QCOMPARE(printer.QRP_IMPRI_POS.orientation, report::Orientation::Landscape);
-    run(request(20, QStringLiteral("A4"), 0, 2, false, 0));
+    run(request(model, QStringLiteral("A4"), 0, 2, false, 0));
     QCOMPARE(printer.QRP_IMPRI_POS.paper, report::Paper::A4);
     QCOMPARE(printer.QRP_IMPRI_POS.orientation, report::Orientation::Portrait);
+    if (!config.hasThreePerSheet)
+        return;
     // Three per sheet: one landscape A4 page holds three cards.
-    prepared = run(request(20, QStringLiteral("P3"), 0, 2, false, 0));
+    prepared = run(request(model, QStringLiteral("P3"), 0, 2, false, 0));
     QCOMPARE(prepared.pages.size(), 1);
     QVERIFY(prepared.pages[0].sizePx.width() > prepared.pages[0].sizePx.height());
 }
 
 void TestFreePrint::refusals_data()
 {
+    QTest::addColumn<int>("model");
     QTest::addColumn<QString>("format");
     QTest::addColumn<bool>("flag");
     QTest::addColumn<int>("chance");
     QTest::addColumn<int>("premios");
     QTest::addColumn<bool>("missingRow");
     QTest::addColumn<QString>("message");
-    QTest::newRow("two per sheet, 7 blocks") << "A5" << true << 0 << 7 << false << "no máximo 6";
-    QTest::newRow("three per sheet, 9 blocks") << "P3" << false << 2 << 3 << false << "no máximo 6";
-    QTest::newRow("two per sheet, double chance") << "A5" << true << 1 << 2 << false << "Tradicional";
-    QTest::newRow("missing row") << "A4" << false << 1 << 2 << true << "prêmio 2 do conjunto C2";
+    for (int model : kModels) {
+        QTest::addRow("%d two per sheet, 7 blocks", model)
+            << model << "A5" << true << 0 << 7 << false << "no máximo 6";
+        if (FreeFormConfig::of(model).hasThreePerSheet)
+            QTest::addRow("%d three per sheet, 9 blocks", model)
+                << model << "P3" << false << 2 << 3 << false << "no máximo 6";
+        QTest::addRow("%d two per sheet, double chance", model)
+            << model << "A5" << true << 1 << 2 << false << "Tradicional";
+        QTest::addRow("%d missing row", model)
+            << model << "A4" << false << 1 << 2 << true << "prêmio 2 do conjunto C2";
+    }
+    QTest::newRow("75x24 P3") << 24 << "P3" << false << 0 << 2 << false << "(formato P3)";
 }
 
 void TestFreePrint::refusals()
 {
+    QFETCH(int, model);
     QFETCH(QString, format);
     QFETCH(bool, flag);
     QFETCH(int, chance);
     QFETCH(int, premios);
     QFETCH(bool, missingRow);
     QFETCH(QString, message);
-    FreeLayoutPrinter printer(FreeFormConfig::of(20));
-    designer::PrintRequest r = request(20, format, chance, premios, flag);
+    FreeLayoutPrinter printer(FreeFormConfig::of(model));
+    designer::PrintRequest r = request(model, format, chance, premios, flag);
     if (missingRow)
         r.row = [](const LayoutRowKey& key) -> std::optional<LayoutRow> {
             if (key.premio == 2 && key.conjPr == QLatin1String("C2"))
@@ -452,7 +605,7 @@ void TestFreePrint::refusals()
             return blockRow(key);
         };
     try {
-        printer.Imprimir_cart(r, r.numQuadros, cards(1, 1, 20));
+        printer.Imprimir_cart(r, r.numQuadros, cards(1, 1, model));
         QFAIL("the print was not refused");
     } catch (const common::UserError& e) {
         QVERIFY2(e.text().contains(message), qPrintable(e.text()));
@@ -494,17 +647,27 @@ void TestFreePrint::conferenceLineSpacingWhole()
     QCOMPARE(printer.QRP_IMPRI_POS.element(QStringLiteral("L_A2")).font.pointSize(), 300);
 }
 
-// Five 75x20 cards, one per sheet on A4: five pages, every code read from its own place.
+void TestFreePrint::fivePagesReadBack_data()
+{
+    QTest::addColumn<int>("model");
+    for (int model : {20, 25, 24})
+        QTest::addRow("%d", model) << model;
+}
+
+// Five cards, one per sheet on A4: five pages, every code read from its own place, the
+// numbers read as text; on 75x24 the free centre stays blank.
 void TestFreePrint::fivePagesReadBack()
 {
+    QFETCH(int, model);
+    const FreeFormConfig& config = FreeFormConfig::of(model);
     REQUIRE_TOOL("pdfinfo");
     REQUIRE_TOOL("zbarimg");
     REQUIRE_TOOL("pdftotext");
     QTemporaryDir dir;
-    FreeLayoutPrinter printer(FreeFormConfig::of(20));
-    designer::PrintRequest r = request(20, QStringLiteral("A4"), 0, 2);
+    FreeLayoutPrinter printer(config);
+    designer::PrintRequest r = request(model, QStringLiteral("A4"), 0, 2);
     printer.Exibir_quadros(r, true, 2);
-    const report::RowDataSet set = cards(1, 5, 20);
+    const report::RowDataSet set = cards(1, 5, model);
     const report::PreparedReport prepared = printer.Imprimir_cart(r, 2, set);
     const QString pdf = dir.filePath(QStringLiteral("five.pdf"));
     report::writePdf(prepared, pdf);
@@ -530,27 +693,50 @@ void TestFreePrint::fivePagesReadBack()
             QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(p + 1), QStringLiteral("-l"),
                                           QString::number(p + 1), pdf, QStringLiteral("-")});
         const QStringList words = text.out.simplified().split(QLatin1Char(' '));
-        for (int m = 1; m <= 20; ++m) {
+        for (int m = 1; m <= config.numbers; ++m) {
             const QString shown =
                 report::displayText(set.rows()[p].value(QStringLiteral("A%1").arg(m)), m <= 5 ? 2 : 0);
             QVERIFY2(words.count(shown) >= 2, qPrintable(shown)); // both blocks and the conference line
         }
         QVERIFY(words.contains(number));
+        if (config.freeCentre) {
+            // Nothing is printed in the centre of either block.
+            const QImage raster(pages[p]);
+            for (int k = 1; k <= 2; ++k) {
+                const LayoutRow row = blockRow(LayoutRowKey::of(2, k, QStringLiteral("A4"), 0, 1));
+                const QRect centre =
+                    QRectF(QPointF(row.col[2], row.linha[2]) * 300 / 96, QSizeF(36, 33) * 300 / 96)
+                        .toRect()
+                        .adjusted(3, 3, -3, -3);
+                for (int y = centre.top(); y <= centre.bottom(); ++y)
+                    for (int x = centre.left(); x <= centre.right(); ++x)
+                        QVERIFY2(qGray(raster.pixel(x, y)) > 240,
+                                 qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
     }
     // A page of it to look at.
     report::renderPage(prepared.pages[0]).save(dir.filePath(QStringLiteral("one.png")));
     if (qEnvironmentVariableIsSet("VALT_KEEP_PNG"))
         report::renderPage(prepared.pages[0])
-            .save(qEnvironmentVariable("VALT_KEEP_PNG") + QStringLiteral("/one.png"));
+            .save(qEnvironmentVariable("VALT_KEEP_PNG") + QStringLiteral("/one%1.png").arg(model));
+}
+
+void TestFreePrint::threePerSheetReadBack_data()
+{
+    QTest::addColumn<int>("model");
+    for (int model : {20, 25})
+        QTest::addRow("%d", model) << model;
 }
 
 void TestFreePrint::threePerSheetReadBack()
 {
+    QFETCH(int, model);
     REQUIRE_TOOL("pdfinfo");
     REQUIRE_TOOL("zbarimg");
     QTemporaryDir dir;
-    FreeLayoutPrinter printer(FreeFormConfig::of(20));
-    designer::PrintRequest r = request(20, QStringLiteral("P3"), 0, 2);
+    FreeLayoutPrinter printer(FreeFormConfig::of(model));
+    designer::PrintRequest r = request(model, QStringLiteral("P3"), 0, 2);
     r.row = [](const LayoutRowKey& key) -> std::optional<LayoutRow> {
         LayoutRow row = blockRow(key);
         // A narrow card: everything within the third of the page.
@@ -568,11 +754,14 @@ void TestFreePrint::threePerSheetReadBack()
         return row;
     };
     printer.Exibir_quadros(r, true, 2);
-    const report::RowDataSet set = cards(1, 3, 20);
+    const report::RowDataSet set = cards(1, 3, model);
     const report::PreparedReport prepared = printer.Imprimir_cart(r, 2, set);
     const QString pdf = dir.filePath(QStringLiteral("three.pdf"));
     report::writePdf(prepared, pdf);
-    QCOMPARE(outside::pdfInfo(pdf).pages, 1);
+    const outside::PdfInfo info = outside::pdfInfo(pdf);
+    QCOMPARE(info.pages, 1);
+    QVERIFY(qAbs(info.pageSizePt.width() - outside::mmToPt(297)) < 2);
+    QVERIFY(qAbs(info.pageSizePt.height() - outside::mmToPt(210)) < 2);
     const QStringList pages = outside::rasterise(pdf, dir.path(), 300);
     const auto tops = prepared.pages[0].itemsNamed(QStringLiteral("cod_barra_cab_3P"));
     const auto qrs = prepared.pages[0].itemsNamed(QStringLiteral("QRDB_QRC1_3P"));
@@ -586,24 +775,29 @@ void TestFreePrint::threePerSheetReadBack()
     }
     if (qEnvironmentVariableIsSet("VALT_KEEP_PNG"))
         report::renderPage(prepared.pages[0])
-            .save(qEnvironmentVariable("VALT_KEEP_PNG") + QStringLiteral("/three.png"));
+            .save(qEnvironmentVariable("VALT_KEEP_PNG") + QStringLiteral("/three%1.png").arg(model));
 }
 
-void TestFreePrint::sixtyTenTwoPerSheetReadBack_data()
+void TestFreePrint::twoPerSheetReadBack_data()
 {
+    QTest::addColumn<int>("model");
     QTest::addColumn<int>("disposition");
-    QTest::newRow("portrait") << 0;
-    QTest::newRow("landscape") << 1;
+    for (int model : {10, 25, 24}) {
+        QTest::addRow("%d portrait", model) << model << 0;
+        QTest::addRow("%d landscape", model) << model << 1;
+    }
 }
 
-void TestFreePrint::sixtyTenTwoPerSheetReadBack()
+void TestFreePrint::twoPerSheetReadBack()
 {
+    QFETCH(int, model);
     QFETCH(int, disposition);
+    const QString p2 = FreeFormConfig::of(model).twoPerSheetSuffix;
     REQUIRE_TOOL("pdfinfo");
     REQUIRE_TOOL("zbarimg");
     QTemporaryDir dir;
-    FreeLayoutPrinter printer(FreeFormConfig::of(10));
-    designer::PrintRequest r = request(10, QStringLiteral("A5"), 0, 1, true, disposition);
+    FreeLayoutPrinter printer(FreeFormConfig::of(model));
+    designer::PrintRequest r = request(model, QStringLiteral("A5"), 0, 1, true, disposition);
     r.cartelaCab = QRect(100, 34, 80, 40); // the total label clear of the QR code
     r.row = [](const LayoutRowKey& key) -> std::optional<LayoutRow> {
         LayoutRow row = blockRow(key);
@@ -615,15 +809,22 @@ void TestFreePrint::sixtyTenTwoPerSheetReadBack()
         return row;
     };
     printer.Exibir_quadros(r, true, 1);
-    const report::RowDataSet set = cards(1, 4, 10);
+    const report::RowDataSet set = cards(1, 4, model);
     const report::PreparedReport prepared = printer.Imprimir_cart(r, 1, set);
     const QString pdf = dir.filePath(QStringLiteral("two.pdf"));
     report::writePdf(prepared, pdf);
-    QCOMPARE(outside::pdfInfo(pdf).pages, 2);
+    const outside::PdfInfo info = outside::pdfInfo(pdf);
+    QCOMPARE(info.pages, 2);
+    // A4: two portrait cards side by side on a landscape sheet, or two landscape cards one
+    // above the other on a portrait sheet.
+    const QSizeF a4(outside::mmToPt(210), outside::mmToPt(297));
+    const QSizeF sheet = disposition == 1 ? a4 : a4.transposed();
+    QVERIFY(qAbs(info.pageSizePt.width() - sheet.width()) < 2);
+    QVERIFY(qAbs(info.pageSizePt.height() - sheet.height()) < 2);
     const QStringList pages = outside::rasterise(pdf, dir.path(), 300);
     for (int p = 0; p < 2; ++p) {
-        const auto tops = prepared.pages[p].itemsNamed(QStringLiteral("cod_barra_cab_2P"));
-        const auto qrs = prepared.pages[p].itemsNamed(QStringLiteral("QRDB_QRC1_2P"));
+        const auto tops = prepared.pages[p].itemsNamed(QStringLiteral("cod_barra_cab") + p2);
+        const auto qrs = prepared.pages[p].itemsNamed(QStringLiteral("QRDB_QRC1") + p2);
         QCOMPARE(tops.size(), 2);
         for (int i = 0; i < 2; ++i) {
             const int n = 2 * p + i + 1;
@@ -636,7 +837,8 @@ void TestFreePrint::sixtyTenTwoPerSheetReadBack()
     }
     if (qEnvironmentVariableIsSet("VALT_KEEP_PNG"))
         report::renderPage(prepared.pages[0])
-            .save(qEnvironmentVariable("VALT_KEEP_PNG") + QStringLiteral("/two%1.png").arg(disposition));
+            .save(qEnvironmentVariable("VALT_KEEP_PNG") +
+                  QStringLiteral("/two%1-%2.png").arg(model).arg(disposition));
 }
 
 QTEST_MAIN(TestFreePrint)

@@ -69,6 +69,8 @@ private slots:
     void pageSizes();
     void columnFlow_data();
     void columnFlow();
+    void rowsOfEachPage_data();
+    void rowsOfEachPage();
     void forcedNewPage();
     void marginsPlaceBands();
     void headerTitleFooter();
@@ -164,6 +166,46 @@ void TestReportLayout::columnFlow()
     QCOMPARE(got, expected);
     for (int i = 0; i < placed.size(); ++i)
         QCOMPARE(placed[i].number, QString::number(i + 1));
+}
+
+void TestReportLayout::rowsOfEachPage_data()
+{
+    // Which data-set rows each prepared page holds, page by page ("0,1|2" = rows 0 and 1
+    // on the first page, row 2 on the second).
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<double>("bandHeight");
+    QTest::addColumn<bool>("forceNewPage");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("3 per page") << 1 << 350.0 << false << 7 << "0,1,2|3,4,5|6";
+    QTest::newRow("2 columns of 2") << 2 << 524.0 << false << 5 << "0,1,2,3|4";
+    QTest::newRow("one per page") << 1 << 100.0 << true << 3 << "0|1|2";
+    QTest::newRow("empty data set") << 1 << 100.0 << false << 0 << "";
+}
+
+void TestReportLayout::rowsOfEachPage()
+{
+    QFETCH(int, columns);
+    QFETCH(double, bandHeight);
+    QFETCH(bool, forceNewPage);
+    QFETCH(int, records);
+    QFETCH(QString, expected);
+    Report r = markedReport(Paper::A4, Orientation::Portrait, columns, bandHeight);
+    r.bands[0].forceNewPage = forceNewPage;
+    // A row prints on its page even when none of its elements is enabled.
+    r.bands[0].beforePrint = [](Band& band, const Record& record) {
+        for (Element& e : band.elements)
+            e.enabled = record.row() != 1;
+    };
+    const PreparedReport prepared = r.prepare(numbered(records));
+    QStringList pages;
+    for (const PreparedPage& page : prepared.pages) {
+        QStringList rows;
+        for (int row : page.rows)
+            rows << QString::number(row);
+        pages << rows.join(QLatin1Char(','));
+    }
+    QCOMPARE(pages.join(QLatin1Char('|')), expected);
 }
 
 void TestReportLayout::forcedNewPage()

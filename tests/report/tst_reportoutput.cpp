@@ -80,6 +80,7 @@ private slots:
     void shapesAndLines();
     void jpegCardImage();
     void bitmapCardImage();
+    void manyCardImagesAtOnce();
     void unwritableFileIsReported();
     void previewIsCaptionedWithTitle();
 };
@@ -282,6 +283,38 @@ void TestReportOutput::bitmapCardImage()
     QImageReader reader(bmp);
     QCOMPARE(reader.format(), QByteArray("bmp"));
     QCOMPARE(reader.size(), QSize(794, 559));
+}
+
+// Many pages saved at once: each file holds the same picture that saving its page alone
+// writes, in page order; a file that cannot be written is reported after the others.
+void TestReportOutput::manyCardImagesAtOnce()
+{
+    Report r = cardReport(Paper::A4, Orientation::Portrait, 1, 1000);
+    r.bands[0].forceNewPage = true;
+    const PreparedReport prepared = r.prepare(cards({1, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(prepared.pages.size(), 7);
+    QTemporaryDir dir;
+    QStringList names;
+    for (int i = 0; i < prepared.pages.size(); ++i)
+        names << dir.filePath(QStringLiteral("Cartela%1.jpg").arg(i + 1));
+    savePageImages(prepared.pages, names);
+    auto bytesOf = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (int i = 0; i < prepared.pages.size(); ++i) {
+        const QString alone = dir.filePath(QStringLiteral("so%1.jpg").arg(i + 1));
+        savePageImage(prepared.pages[i], alone);
+        QVERIFY(!bytesOf(alone).isEmpty());
+        QCOMPARE(bytesOf(names[i]), bytesOf(alone));
+    }
+
+    names[2] = dir.filePath(QStringLiteral("nao_existe/Cartela3.jpg"));
+    for (int i : {0, 6})
+        QFile::remove(names[i]);
+    QVERIFY_THROWS_EXCEPTION(common::UserError, savePageImages(prepared.pages, names));
+    QVERIFY(QFile::exists(names[0]));
+    QVERIFY(QFile::exists(names[6]));
 }
 
 void TestReportOutput::unwritableFileIsReported()
