@@ -167,10 +167,12 @@ void runCase(const char* title, int modelNumbers, int count, int chances, const 
         }
         std::printf("  of which scoring and ranking in memory: %s\n", qPrintable(firstLast(t)));
     }
-    const QList<int> some = balls.mid(0, straightforwardBalls);
-    const Times plain = straightforwardRound(cards, model, settings.level, some);
-    std::printf("  one UPDATE per grid + queries (%d balls): %s\n", int(some.size()),
-                qPrintable(firstLast(plain)));
+    if (straightforwardBalls > 0) {
+        const QList<int> some = balls.mid(0, straightforwardBalls);
+        const Times plain = straightforwardRound(cards, model, settings.level, some);
+        std::printf("  one UPDATE per grid + queries (%d balls): %s\n", int(some.size()),
+                    qPrintable(firstLast(plain)));
+    }
     std::fflush(stdout);
     cards.close();
     db.disconnect();
@@ -181,11 +183,21 @@ void runCase(const char* title, int modelNumbers, int count, int chances, const 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    // --quick leaves out the 999,999-card bank; --case=N runs only case N (1..3) and
+    // --no-plain leaves out the straightforward way (for profiling).
+    const QStringList args = app.arguments();
+    const bool quick = args.contains(QStringLiteral("--quick"));
+    const bool plain = !args.contains(QStringLiteral("--no-plain"));
+    int only = 0;
+    for (const QString& a : args)
+        if (a.startsWith(QLatin1String("--case=")))
+            only = a.mid(7).toInt();
     std::printf("Conference: time per called ball (scoring, ranking, journal and round record on disk)\n");
-    runCase("75x20, 3 chances, level 3", 20, 100'000, 3, {3, false, false}, 75);
-    runCase("75x25, quina on", 25, 100'000, 1, {1, false, true}, 75);
-    if (!quick)
-        runCase("75x20, 3 chances, level 3", 20, 999'999, 3, {3, false, false}, 10);
+    if (only == 0 || only == 1)
+        runCase("75x20, 3 chances, level 3", 20, 100'000, 3, {3, false, false}, plain ? 75 : 0);
+    if (only == 0 || only == 2)
+        runCase("75x25, quina on", 25, 100'000, 1, {1, false, true}, plain ? 75 : 0);
+    if ((!quick && only == 0) || only == 3)
+        runCase("75x20, 3 chances, level 3", 20, 999'999, 3, {3, false, false}, plain ? 10 : 0);
     return 0;
 }

@@ -57,10 +57,22 @@ int markingThreshold(const common::CardModel& model)
 
 QString winnersText(const QList<int>& cardNumbers)
 {
-    QStringList parts;
-    for (int n : cardNumbers)
-        parts << QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
-    return parts.join(QLatin1Char('-'));
+    // Written straight into one string: the list may hold every prepared card.
+    QString text;
+    text.reserve(cardNumbers.size() * 7);
+    for (int n : cardNumbers) {
+        if (!text.isEmpty())
+            text += QLatin1Char('-');
+        if (n < 0 || n > 999999) {
+            text += QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+            continue;
+        }
+        char digits[6];
+        for (int i = 5; i >= 0; --i, n /= 10)
+            digits[i] = char('0' + n % 10);
+        text += QLatin1StringView(digits, 6);
+    }
+    return text;
 }
 
 QString calledBallsText(const QList<int>& balls)

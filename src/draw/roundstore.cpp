@@ -105,6 +105,10 @@ void RoundStore::settle()
     // Back to plain files beside each other (they are copied and zipped with the event);
     // a file still open elsewhere keeps its log until that closes.
     try {
+        writePendingWinners();
+    } catch (const std::exception&) {
+    }
+    try {
         QSqlDatabase c = m_db.connection(journalFile());
         enterRoundMode(c, m_db.filePath(roundRecordFile()));
         QSqlQuery q(c);
@@ -213,6 +217,8 @@ void RoundStore::startRound(const RoundSettings& settings, bool showLowest)
         t.commit();
     }
     QSqlDatabase j = m_db.connection(journalFile());
+    // The logs are set up now, so that the first ball costs no more than the others.
+    enterRoundMode(j, m_db.filePath(roundRecordFile()));
     {
         Transaction t(j);
         run(j, QStringLiteral("DELETE FROM %1").arg(journalTable(false)));
@@ -226,6 +232,7 @@ void RoundStore::startRound(const RoundSettings& settings, bool showLowest)
         t.commit();
     }
     m_codGrav = 0;
+    m_pendingWinners.reset();
 }
 
 void RoundStore::recordBall(bool include, int ball, const ConferenceEngine& engine, const QString& eventTitle)
@@ -235,6 +242,9 @@ void RoundStore::recordBall(bool include, int ball, const ConferenceEngine& engi
     const QString rounds = QStringLiteral("cg.\"Conf_Grav\"");
     const QDateTime when = now();
     qint64 codGrav = m_codGrav;
+    // What becomes of a long winners list waiting for the row, once the ball is committed.
+    bool winnersWritten = false;
+    std::unique_ptr<QList<int>> pending;
     {
         Transaction t(c);
         run(c, QStringLiteral("INSERT INTO %1 (OPERACAO,PEDRA) VALUES (?,?)").arg(journalTable(false)),
@@ -264,22 +274,52 @@ void RoundStore::recordBall(bool include, int ball, const ConferenceEngine& engi
                 {codGrav, today, text(eventTitle.left(100)), rodada,
                  when.time().toString(QStringLiteral("hh:mm"))});
         }
+        // The row is rewritten whole by any change, so the ball's fields and the winners
+        // go in one statement.
+        QVariantList params = {when.time().toString(QStringLiteral("hh:mm")),
+                               text(calledBallsText(engine.calledBalls())), int(engine.calledBalls().size())};
+        QString winners;
+        const auto& won = engine.ranking().winners;
+        if (!won.empty()) {
+            if (won.size() <= kWinnersWrittenWithBall) {
+                winnersWritten = true;
+                QList<int> numbers;
+                numbers.reserve(qsizetype(won.size()));
+                for (int card : won)
+                    numbers << engine.cards().number[card];
+                winners = QStringLiteral(", CART_GANHA=?");
+                params << winnersText(numbers);
+            } else {
+                pending = std::make_unique<QList<int>>();
+                pending->reserve(qsizetype(won.size()));
+                for (int card : won)
+                    *pending << engine.cards().number[card];
+            }
+        }
+        params << codGrav;
         run(c,
             QStringLiteral("UPDATE %1 SET HORA_INICIO=CASE WHEN PEDRAS_CHAM='' THEN ? ELSE HORA_INICIO END, "
-                           "PEDRAS_CHAM=?, NUM_PEDRA_CHAM=? WHERE COD_GRAV=?")
-                .arg(rounds),
-            {when.time().toString(QStringLiteral("hh:mm")), text(calledBallsText(engine.calledBalls())),
-             int(engine.calledBalls().size()), codGrav});
-        if (!engine.ranking().winners.empty()) {
-            QList<int> numbers;
-            for (int card : engine.ranking().winners)
-                numbers << engine.cards().number[card];
-            run(c, QStringLiteral("UPDATE %1 SET CART_GANHA=? WHERE COD_GRAV=?").arg(rounds),
-                {winnersText(numbers), codGrav});
-        }
+                           "PEDRAS_CHAM=?, NUM_PEDRA_CHAM=?%2 WHERE COD_GRAV=?")
+                .arg(rounds, winners),
+            params);
         t.commit();
     }
     m_codGrav = codGrav;
+    if (pending)
+        m_pendingWinners = std::move(pending);
+    else if (winnersWritten)
+        m_pendingWinners.reset();
+}
+
+void RoundStore::writePendingWinners()
+{
+    if (!m_pendingWinners || m_codGrav == 0)
+        return;
+    QSqlDatabase c = m_db.connection(journalFile());
+    enterRoundMode(c, m_db.filePath(roundRecordFile()));
+    run(c, QStringLiteral("UPDATE cg.\"Conf_Grav\" SET CART_GANHA=? WHERE COD_GRAV=?"),
+        {winnersText(*m_pendingWinners), m_codGrav});
+    m_pendingWinners.reset();
 }
 
 void RoundStore::continueRecordedRound(qint64 codGrav)
@@ -353,6 +393,7 @@ void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
         q.finish();
         t.commit();
     }
+    writePendingWinners();
     QSqlDatabase j = m_db.connection(journalFile());
     run(j, QStringLiteral("INSERT INTO %1 (OPERACAO) VALUES ('S')").arg(journalTable(false)));
     engine.clearDirty();
@@ -405,6 +446,9 @@ std::unique_ptr<ConferenceEngine> RoundStore::resume(data::Table& cards)
     if (!started)
         return nullptr;
     auto engine = std::make_unique<ConferenceEngine>(loadPreparedCards(cards, m_model), settings, showLowest);
+    // The winners the round row must hold: those of the last ball that had any (a removal
+    // below a full card keeps the text).
+    std::vector<int> won;
     for (const Step& s : steps) {
         if (s.op == QLatin1String("I"))
             engine->include(s.ball);
@@ -412,7 +456,10 @@ std::unique_ptr<ConferenceEngine> RoundStore::resume(data::Table& cards)
             engine->remove(s.ball);
         else if (s.op == QLatin1String("Q"))
             engine->answerQuina(s.ball == 1);
+        if (!engine->ranking().winners.empty() && s.op != QLatin1String("Q"))
+            won = engine->ranking().winners;
     }
+    m_pendingWinners.reset();
     if (m_codGrav > 0) {
         // The round row holds exactly the journal's balls, also after a power cut.
         QSqlDatabase c = m_db.connection(journalFile());
@@ -427,16 +474,23 @@ std::unique_ptr<ConferenceEngine> RoundStore::resume(data::Table& cards)
             {m_codGrav, row.value(0), text(row.value(1).toString()), row.value(2),
              chanceLevelText(settings.level), conditionText(settings.onlyValidated),
              text(row.value(3).toString())});
-        run(c, QStringLiteral("UPDATE %1 SET PEDRAS_CHAM=?, NUM_PEDRA_CHAM=? WHERE COD_GRAV=?").arg(rounds),
-            {text(calledBallsText(engine->calledBalls())), int(engine->calledBalls().size()), m_codGrav});
-        if (!engine->ranking().winners.empty()) {
-            QList<int> numbers;
-            for (int card : engine->ranking().winners)
-                numbers << engine->cards().number[card];
-            run(c, QStringLiteral("UPDATE %1 SET CART_GANHA=? WHERE COD_GRAV=?").arg(rounds),
-                {winnersText(numbers), m_codGrav});
-        }
+        QList<int> numbers;
+        numbers.reserve(qsizetype(won.size()));
+        for (int card : won)
+            numbers << engine->cards().number[card];
+        const bool withWinners = !won.empty() && won.size() <= kWinnersWrittenWithBall;
+        QVariantList params = {text(calledBallsText(engine->calledBalls())),
+                               int(engine->calledBalls().size())};
+        if (withWinners)
+            params << winnersText(numbers);
+        params << m_codGrav;
+        run(c,
+            QStringLiteral("UPDATE %1 SET PEDRAS_CHAM=?, NUM_PEDRA_CHAM=?%2 WHERE COD_GRAV=?")
+                .arg(rounds, withWinners ? QStringLiteral(", CART_GANHA=?") : QString()),
+            params);
         t.commit();
+        if (!withWinners && !numbers.isEmpty())
+            m_pendingWinners = std::make_unique<QList<int>>(std::move(numbers));
     }
     return engine;
 }

@@ -50,13 +50,26 @@ public:
     // the round's first ball, with the event's title), its balls and count and, while the
     // engine has winners, CART_GANHA. `engine` already holds the ball. Throws
     // common::UserError when the write fails; nothing of the ball is kept then.
+    //
+    // A winners list longer than kWinnersWrittenWithBall cards is not written with the
+    // ball: every change of the row rewrites it whole, so each ball would cost in
+    // proportion to the winners. The journal's balls determine it, and CART_GANHA receives
+    // it when the card table is brought up to date, when the files are settled and when
+    // the round is resumed after a crash.
     void recordBall(bool include, int ball, const ConferenceEngine& engine, const QString& eventTitle);
+    static constexpr std::size_t kWinnersWrittenWithBall = 10'000;
+
+    // Writes a winners list that waits for the round row (see recordBall); a reader of
+    // the round record calls it first. Throws common::UserError when the write fails.
+    void writePendingWinners();
+    bool winnersPending() const { return bool(m_pendingWinners); }
 
     // Makes the answer to the quina window durable.
     void recordQuinaAnswer(bool goOn);
 
     // Writes the engine's scores, marks and quina counters of every changed card to the
-    // card table and marks the journal as caught up; one transaction.
+    // card table (one transaction), a winners list that waits for the round row, and
+    // marks the journal as caught up.
     void bringCardTableUpToDate(ConferenceEngine& engine);
 
     // Turns the journal and the round record back into plain single files (when the
@@ -86,6 +99,7 @@ private:
     const common::CardModel& m_model;
     std::function<QDateTime()> m_clock;
     qint64 m_codGrav = 0;
+    std::unique_ptr<QList<int>> m_pendingWinners; // card numbers
 };
 
 } // namespace draw

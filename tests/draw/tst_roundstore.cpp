@@ -36,6 +36,7 @@ private Q_SLOTS:
     void calledBallsAndStartTime();
     void titleWithAnApostrophe();
     void everyWinnerIsStored();
+    void longWinnersListReachesTheRowWhenSettled();
     void ballsStayInTheirOwnRound();
     void failedWriteLeavesTheBallUncalled();
     void cardTableCaughtUpOnClose();
@@ -141,6 +142,46 @@ void TestRoundStore::everyWinnerIsStored()
     round.remove(grid.last());
     QCOMPARE(sqlRows(bank.file(RoundStore::roundRecordFile()), "SELECT length(CART_GANHA) FROM Conf_Grav"),
              QStringList{QString::number(40 * 7 - 1)});
+}
+
+// A list past kWinnersWrittenWithBall waits for the row (the journal's balls determine
+// it) and reaches it whole when the card table is brought up to date, when the round is
+// resumed and when the files are settled; a removal below a full card keeps it.
+void TestRoundStore::longWinnersListReachesTheRowWhenSettled()
+{
+    Bank bank(10);
+    QRandomGenerator rng(15);
+    const auto grid = drawfixture::randomGrid(bank.model(), rng);
+    const int count = int(RoundStore::kWinnersWrittenWithBall) + 1;
+    QList<drawfixture::Card> cards;
+    QStringList expected;
+    for (int n = 1; n <= count; ++n) {
+        cards << drawfixture::card(n, {grid});
+        expected << QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+    }
+    bank.addMany(cards);
+    const QString file = bank.file(RoundStore::roundRecordFile());
+    {
+        ConferenceRound round(bank.database(), bank.model());
+        round.start({1, false, false}, false);
+        for (int b : grid)
+            round.include(b, "BINGO");
+        QVERIFY(round.store().winnersPending());
+        round.remove(grid.first());
+        round.bringCardTableUpToDate();
+        QVERIFY(!round.store().winnersPending());
+        QCOMPARE(sqlRows(file, "SELECT CART_GANHA FROM Conf_Grav"), QStringList{expected.join('-')});
+        round.include(grid.first(), "BINGO");
+    }
+    QCOMPARE(sqlRows(file, "SELECT CART_GANHA FROM Conf_Grav"), QStringList{expected.join('-')});
+    // After a crash the row is written again from the journal.
+    bank.database().exec(RoundStore::roundRecordFile(), "DELETE FROM Conf_Grav");
+    {
+        ConferenceRound again(bank.database(), bank.model());
+        QVERIFY(again.resume());
+    }
+    QCOMPARE(sqlRows(file, "SELECT NUM_PEDRA_CHAM||'|'||CART_GANHA FROM Conf_Grav"),
+             QStringList{QStringLiteral("10|") + expected.join('-')});
 }
 
 // A row added after the round's own (another window, a replay) does not take its balls.
