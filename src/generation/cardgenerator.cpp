@@ -91,7 +91,7 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
     // The bank's blocks and grids, read once: of the chance being generated only its two
     // blocks, of the other chances the whole grids.
     BankKeys keys;
-    if (!readKeys(chance, records, keys, callbacks)) {
+    if (!readKeys(chance, records, start + count, keys, callbacks)) {
         result.stopped = true;
         return result;
     }
@@ -194,12 +194,15 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
     return result;
 }
 
-bool CardGenerator::readKeys(int chance, int records, BankKeys& keys, const RunCallbacks& callbacks)
+bool CardGenerator::readKeys(int chance, int records, int chanceCards, BankKeys& keys,
+                             const RunCallbacks& callbacks)
 {
     const int n = m_rules.model->numbers;
     const int blockEnd = m_rules.secondBlock.isEmpty() ? m_rules.firstBlock.last : m_rules.secondBlock.last;
-    keys.firstBlocks.reserve(std::size_t(records) + 1024);
-    keys.secondBlocks.reserve(std::size_t(records) + 1024);
+    // Room for the chance's blocks once the run is over, so that the sets never grow.
+    keys.firstBlocks.reserve(std::size_t(chanceCards));
+    if (!m_rules.secondBlock.isEmpty())
+        keys.secondBlocks.reserve(std::size_t(chanceCards));
     // One pass over the table: of the chance being generated only the fields of its two
     // blocks, of the other chances the whole grids.
     QStringList names;
@@ -235,8 +238,8 @@ bool CardGenerator::readKeys(int chance, int records, BankKeys& keys, const RunC
                 if (!m_rules.secondBlock.isEmpty())
                     keys.secondBlocks.insert(keyOf(g, m_rules.secondBlock));
             } else {
-                keys.otherGrids.emplace(keyOf(g, m_rules.firstBlock),
-                                        quint32(q.intValue(0)) * 4 + quint32(part.chance));
+                keys.otherGrids.insert(keyOf(g, m_rules.firstBlock),
+                                       quint32(q.intValue(0)) * 4 + quint32(part.chance));
             }
         }
         if ((++read & 0x3FFF) == 0 && !readingGoesOn(read, records, callbacks))
@@ -248,10 +251,9 @@ bool CardGenerator::readKeys(int chance, int records, BankKeys& keys, const RunC
 bool CardGenerator::equalsAnotherChance(const Grid& g, const BankKeys& keys)
 {
     const int n = m_rules.model->numbers;
-    const auto [first, last] = keys.otherGrids.equal_range(keyOf(g, m_rules.firstBlock));
-    for (auto it = first; it != last; ++it) {
+    return keys.otherGrids.anyOf(keyOf(g, m_rules.firstBlock), [&](quint32 cardAndChance) {
         // The first blocks agree (rare): compare the whole stored grid.
-        const int chance = int(it->second & 3);
+        const int chance = int(cardAndChance & 3);
         auto& fetch = m_gridOf[std::size_t(chance - 1)];
         if (!fetch) {
             QStringList names;
@@ -261,15 +263,13 @@ bool CardGenerator::equalsAnotherChance(const Grid& g, const BankKeys& keys)
                 m_cards, QStringLiteral("SELECT %1 FROM %2 WHERE \"Cartela\"=?")
                              .arg(names.join(QLatin1Char(',')), m_cards.sqlName()));
         }
-        fetch->bind(1, int(it->second >> 2));
+        fetch->bind(1, int(cardAndChance >> 2));
         bool equal = fetch->next();
         for (int s = 0; equal && s < n; ++s)
             equal = fetch->intValue(s) == g[s];
         fetch->reset();
-        if (equal)
-            return true;
-    }
-    return false;
+        return equal;
+    });
 }
 
 bool CardGenerator::readingGoesOn(int read, int total, const RunCallbacks& callbacks)

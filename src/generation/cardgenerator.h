@@ -7,7 +7,6 @@
 
 #include <array>
 #include <memory>
-#include <unordered_map>
 
 namespace data {
 class NativeStatement;
@@ -51,7 +50,7 @@ struct BankKeys
     GridKeySet secondBlocks; // of the chance being generated
     // First blocks of the grids of the other two chances, each with its card and chance
     // (card * 4 + chance); a grid that shares one is compared whole with that card's grid.
-    std::unordered_multimap<GridKey, quint32, GridKeyHash> otherGrids;
+    GridKeyMultiMap otherGrids;
 };
 
 class CardGenerator
@@ -72,7 +71,8 @@ public:
 
 private:
     // Reads the blocks and grids of the bank; false when the run was stopped meanwhile.
-    bool readKeys(int chance, int records, BankKeys& keys, const RunCallbacks& callbacks);
+    // `chanceCards`: the cards that will carry the chance when the run is over.
+    bool readKeys(int chance, int records, int chanceCards, BankKeys& keys, const RunCallbacks& callbacks);
     static bool readingGoesOn(int read, int total, const RunCallbacks& callbacks);
     // Whether a grid equals a stored grid of another chance.
     bool equalsAnotherChance(const Grid& g, const BankKeys& keys);
