@@ -324,6 +324,7 @@ void RoundStore::writePendingWinners()
 
 void RoundStore::continueRecordedRound(qint64 codGrav)
 {
+    writePendingWinners(); // a list waiting belongs to the row before
     QSqlDatabase c = m_db.connection(journalFile());
     enterRoundMode(c, m_db.filePath(roundRecordFile()));
     Transaction t(c);

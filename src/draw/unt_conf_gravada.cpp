@@ -33,6 +33,9 @@ QList<QSqlRecord> readRounds()
     QList<QSqlRecord> rows;
     if (!shell::dm->Database1->exists(RoundStore::roundRecordFile()))
         return rows;
+    // The running round's row holds every winner before it is read.
+    if (TForm_conferencia* conf = Form_conferencia; conf && conf->round() && conf->round()->running())
+        conf->round()->store().writePendingWinners();
     QSqlQuery q = t.exec(QStringLiteral("SELECT * FROM %1 ORDER BY COD_GRAV").arg(t.sqlName()));
     while (q.next())
         rows << q.record();

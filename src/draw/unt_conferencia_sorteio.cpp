@@ -197,6 +197,15 @@ void TForm_conferencia::abrirResultados()
 
 void TForm_conferencia::abrirRodadasGravadas()
 {
+    // A long winners list waits for the round row (see RoundStore::recordBall): the row is
+    // made whole before the window reads it.
+    if (!platform::guarded(
+            [this] {
+                if (m_round && m_round->running())
+                    m_round->store().writePendingWinners();
+            },
+            this))
+        return;
     TForm_CONF_GRAVADA window(this);
     window.exec();
 }
