@@ -187,7 +187,17 @@ void ConferenceEngine::rank()
 {
     const int n = m_cards.size();
     const int level = m_settings.level;
-    Ranking r;
+    // The lists are refilled in place: they may hold every card, and memory taken anew
+    // at each ball costs more than the ranking itself.
+    Ranking& r = m_ranking;
+    r.top = 0;
+    r.topCards.clear();
+    r.lowestShown = false;
+    r.lowest = 0;
+    r.lowestCards.clear();
+    r.winners.clear();
+    r.highestQuina = 0;
+    r.quinaCards.clear();
 
     // Top score: the greatest score of any grid (grids out of play stay 0).
     int top = 0;
@@ -287,7 +297,6 @@ void ConferenceEngine::rank()
                 if (m_tq[card] == 5)
                     r.quinaCards.push_back(card);
     }
-    m_ranking = std::move(r);
 }
 
 } // namespace draw
