@@ -1,17 +1,21 @@
 #include "draw/unt_telaexterna.h"
 
 #include "common/cardmodel.h"
+#include "common/rtftext.h"
 #include "common/usererror.h"
 #include "data/fileresolver.h"
 #include "draw/screenactivation.h"
 #include "draw/unt_conferencia.h"
 #include "platform/application.h"
 #include "platform/messages.h"
+#include "platform/programfolder.h"
 #include "platform/settings.h"
 #include "shell/tform1base.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTextEdit>
 
 static void initTelaExternaResources()
 {
@@ -103,8 +107,22 @@ void TelaExterna::FormShow()
     Btn_DesativaWeb->setEnabled(web);
 }
 
+// The instructions of a page come from a rich-text file beside the program when there is
+// one; otherwise the box keeps its built-in text.
+static void loadInstructions(QTextEdit* box, const QString& fileName)
+{
+    const QString folder = platform::programFolder();
+    if (!data::fileExists(folder, fileName))
+        return;
+    QFile file(data::resolvePath(folder, fileName));
+    if (file.open(QIODevice::ReadOnly))
+        box->setPlainText(common::rtfToPlainText(file.readAll()));
+}
+
 void TelaExterna::abrirPainel(int page)
 {
+    loadInstructions(RICH_Instru, QStringLiteral("Inf_tela.rtf"));
+    loadInstructions(RICH_InstruWeb, QStringLiteral("Inf_telaW.rtf"));
     Panel_telaExterna->move(3, 158);
     for (int i = 0; i < PageControl_telaExt->count(); ++i)
         PageControl_telaExt->setTabVisible(i, i == page);

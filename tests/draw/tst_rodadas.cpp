@@ -13,6 +13,7 @@
 #include "draw/unt_telaexterna.h"
 #include "drawfixture.h"
 #include "eventfixture.h"
+#include "platform/programfolder.h"
 #include "platform/settings.h"
 #include "report/output.h"
 #include "report/preview.h"
@@ -142,6 +143,7 @@ private Q_SLOTS:
     void exportsFromTheConference();
     void crashedRoundResumedInItsOwnRow();
     void statisticsWindow();
+    void instructionsFromTheProgramFolder();
 };
 
 void TestRodadas::replayContinuesTheRoundInItsOwnRow()
@@ -516,6 +518,26 @@ void TestRodadas::statisticsWindow()
     grab(&conf, "draw-conference");
     conf.telaExterna->abrirPainel(0);
     grab(&conf, "draw-conference-external");
+}
+
+// The external screen's instructions come from the rich-text files beside the program when
+// they are there (any letter case), and stay built in otherwise.
+void TestRodadas::instructionsFromTheProgramFolder()
+{
+    DrawEvent e(5);
+    TForm_conferencia conf;
+    conf.telaExterna->abrirPainel(0);
+    QVERIFY(conf.telaExterna->RICH_Instru->toPlainText().contains(QStringLiteral("Miravonte")));
+    QFile rtf(QDir(platform::programFolder()).filePath(QStringLiteral("inf_tela.RTF")));
+    QVERIFY(rtf.open(QIODevice::WriteOnly));
+    rtf.write(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Pasta C:\\\\Sorteio compartilhada\\par Conex\\'e3o ok}");
+    rtf.close();
+    const QString web = conf.telaExterna->RICH_InstruWeb->toPlainText();
+    conf.telaExterna->abrirPainel(1);
+    QCOMPARE(conf.telaExterna->RICH_Instru->toPlainText(),
+             QString::fromUtf8("Pasta C:\\Sorteio compartilhada\nConexão ok"));
+    QCOMPARE(conf.telaExterna->RICH_InstruWeb->toPlainText(), web);
 }
 
 QTEST_MAIN(TestRodadas)
