@@ -796,6 +796,12 @@ void TForm_telacheia::showEnlarged(const QString& text, const QString& ball)
         choosePicturesFor(ball);
 }
 
+void TForm_telacheia::showEnlargedNumber(const QString& text)
+{
+    memory().SegundosNumeroAmpliado = 0;
+    showEnlarged(text, text);
+}
+
 void TForm_telacheia::hideEnlarged(bool sponsorsBack)
 {
     Panel_num_amplia->hide();

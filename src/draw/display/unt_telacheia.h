@@ -74,6 +74,9 @@ public:
     void PremioEscolhido(int n);
     void AtivaPopPremio(int n);
     void MostrarImagemPorPedra(const QString& ball);
+    // Shows `text` as the enlarged number, its time starting now, with the ball's pictures
+    // when advertising is on (the external screen, from the draw file).
+    void showEnlargedNumber(const QString& text);
 
     // Handlers (public so that tests drive them as the user would).
     void btn_incluirClick();

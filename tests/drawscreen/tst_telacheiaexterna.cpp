@@ -1,0 +1,266 @@
+#include "drawscreen/unt_telacheiaexterna.h"
+#include "platform/inifile.h"
+#include "platform/messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace drawscreen;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray drawFile(const QString& balls, const QString& action, const QString& winners = QString())
+{
+    QByteArray w;
+    if (!winners.isEmpty())
+        w = "\r\n    \"000011\":\"" + winners.toUtf8() + "\"\r\n  ";
+    QStringList members;
+    const QStringList list = balls.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < list.size(); ++i)
+        members << QStringLiteral("\"N%1\":\"%2\"").arg(i + 1).arg(list[i]);
+    return "{\"informarDadosRodada\":{\"numRod\":\"0\",\"premio\":\"\",\"totalCham\":\"" +
+           QByteArray::number(list.size()) + "\",\"restamCham\":\"" + QByteArray::number(75 - list.size()) +
+           "\",\"modeloBingo\":\"75 x "
+           "20\"},\"NomeOrgEvento\":{\"NomeOrg\":\"\"},\"AcaoExecutar\":{\"Acao\":\"" +
+           action.toUtf8() + "\"},\"PedrasSorteadas\":{" + members.join(QLatin1Char(',')).toUtf8() +
+           "},\"CartelasGanhadoras\":{" + w + "},\"CartelasPorUmaP\":{}}";
+}
+
+} // namespace
+
+class TestTelaCheiaExterna : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void pollShowsBallsAndWinners();
+    void prizeCancelledShowsValtremonia();
+    void stripPlaces_data();
+    void stripPlaces();
+    void organiserNameAndFontKept();
+    void fontSizeRefused_data();
+    void fontSizeRefused();
+    void clearingGreysTheBoardAndDeletesTheFile();
+    void configReadByConfigparser();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_messages;
+    std::unique_ptr<TelaCheiaExterna> open();
+};
+
+void TestTelaCheiaExterna::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_messages.clear();
+    platform::messages::setSink([this](const platform::messages::Message& m) {
+        m_messages << m.text;
+        return true;
+    });
+    draw::TForm_telacheia::resetMemory();
+    // The ball pictures the activation copies beside the program.
+    QDir().mkpath(m_dir->filePath(QStringLiteral("IMG_BOLAS")));
+    QImage ball(40, 40, QImage::Format_RGB32);
+    ball.fill(Qt::darkCyan);
+    for (const auto& set : draw::display::ballSets()) {
+        QVERIFY(ball.save(m_dir->filePath(QStringLiteral("IMG_BOLAS/") + set.big), "JPG"));
+        QVERIFY(ball.save(m_dir->filePath(QStringLiteral("IMG_BOLAS/") + set.small), "JPG"));
+    }
+}
+
+void TestTelaCheiaExterna::cleanup()
+{
+    platform::messages::setSink({});
+}
+
+std::unique_ptr<TelaCheiaExterna> TestTelaCheiaExterna::open()
+{
+    auto w = std::make_unique<TelaCheiaExterna>();
+    w->ProgramFolder = m_dir->path();
+    w->ScreenSize = QSize(1366, 768);
+    w->ClearPauseMs = 0;
+    w->show();
+    QTest::qWait(20);
+    return w;
+}
+
+void TestTelaCheiaExterna::pollShowsBallsAndWinners()
+{
+    writeFile(m_dir->filePath(QStringLiteral("sorteadas.json")), drawFile(QStringLiteral("07 12 45"), "Ins"));
+    auto w = open();
+    QCOMPARE(w->Timer2.interval(), 2000);
+    QVERIFY(w->Timer2.isActive());
+    QVERIFY(!w->Panel_num_amplia->isHidden());
+    QCOMPARE(w->LBL_NUM_AMPLIA->text(), QStringLiteral("45"));
+    QCOMPARE(w->LBL_ChamEst->text(), QStringLiteral("3"));
+    QVERIFY(w->Extra.Panel_ganhador->isHidden());
+
+    writeFile(m_dir->filePath(QStringLiteral("sorteadas.json")),
+              drawFile(QStringLiteral("07 12 45 60"), "Ins", QStringLiteral("Conceição/Ouro Preto")));
+    w->TForm_telacheia_LerJson();
+    QVERIFY(!w->Extra.Panel_ganhador->isHidden());
+    QCOMPARE(w->Extra.Panel_ganhador->pos(), QPoint(322, 437));
+    QCOMPARE(w->Extra.StringGrid1->item(0, 1)->text(), QStringLiteral("Conceição/Ouro Preto"));
+    QCOMPARE(w->Panel_num_amplia->y(), 13);
+    w->Image2Click();
+    w->TForm_telacheia_LerJson();
+    QVERIFY(w->Extra.Panel_ganhador->isHidden());
+}
+
+void TestTelaCheiaExterna::prizeCancelledShowsValtremonia()
+{
+    auto w = open();
+    QString proposed;
+    w->AskText = [&](const QString&, const QString&, const QString& proposal) -> std::optional<QString> {
+        proposed = proposal;
+        return std::nullopt;
+    };
+    w->premioEntry(3);
+    QCOMPARE(proposed, QStringLiteral("Valtremonia"));
+    QCOMPARE(w->LBL_PREMIO->text(), QStringLiteral("Valtremonia"));
+    QVERIFY(w->Ocultar_premio->isVisible());
+}
+
+void TestTelaCheiaExterna::stripPlaces_data()
+{
+    QTest::addColumn<bool>("withPrize");
+    QTest::addColumn<QRect>("strip");
+    QTest::addColumn<QPoint>("options");
+    QTest::addColumn<QPoint>("product");
+    QTest::addColumn<QPoint>("close");
+    QTest::addColumn<QPoint>("organiser");
+    QTest::newRow("without prize") << false << QRect(466, 644, 459, 90) << QPoint(184, 72) << QPoint(336, 72)
+                                   << QPoint(437, 70) << QPoint(-1, 14);
+    QTest::newRow("with prize") << true << QRect(466, 654, 409, 80) << QPoint(160, 62) << QPoint(290, 62)
+                                << QPoint(390, 60) << QPoint(-20, 9);
+}
+
+void TestTelaCheiaExterna::stripPlaces()
+{
+    QFETCH(bool, withPrize);
+    QFETCH(QRect, strip);
+    QFETCH(QPoint, options);
+    QFETCH(QPoint, product);
+    QFETCH(QPoint, close);
+    QFETCH(QPoint, organiser);
+    auto w = open();
+    w->AskText = [](const QString&, const QString&, const QString&) { return std::optional<QString>("X"); };
+    w->Premio[1]->trigger();
+    if (!withPrize)
+        w->Ocultar_premio->trigger();
+    QCOMPARE(w->Panel_apoio1->geometry(), strip);
+    QCOMPARE(w->Extra.lbl_opcoes->pos(), options);
+    QCOMPARE(w->Label_produto->pos(), product);
+    QCOMPARE(w->img_fecharTela->pos(), close);
+    QCOMPARE(w->Extra.LBL_NomeOrg->pos(), organiser);
+}
+
+void TestTelaCheiaExterna::organiserNameAndFontKept()
+{
+    {
+        auto w = open();
+        QCOMPARE(w->Extra.LBL_NomeOrg->text(), QStringLiteral("Mostrar Empresa/Organizador"));
+        QStringList answers{QStringLiteral("Paróquia São José"), QStringLiteral("28")};
+        QStringList proposals;
+        w->AskText = [&](const QString&, const QString&, const QString& proposal) -> std::optional<QString> {
+            proposals << proposal;
+            return answers.takeFirst();
+        };
+        w->mostrarNomeEntry();
+        w->tamanhoFonteEntry();
+        QCOMPARE(proposals.last(), QStringLiteral("20"));
+    }
+    auto w = open();
+    QCOMPARE(w->Extra.LBL_NomeOrg->text(), QStringLiteral("Paróquia São José"));
+    QVERIFY(w->Extra.LBL_NomeOrg->styleSheet().contains(QLatin1String("28px")));
+    QString proposal;
+    w->AskText = [&](const QString&, const QString&, const QString& p) -> std::optional<QString> {
+        proposal = p;
+        return std::nullopt;
+    };
+    w->tamanhoFonteEntry();
+    QCOMPARE(proposal, QStringLiteral("28"));
+    w->ocultarNomeEntry();
+    QCOMPARE(platform::IniFile(m_dir->filePath(QStringLiteral("ConfigT.ini")))
+                 .readString(QStringLiteral("CONFIG"), QStringLiteral("Mostrar_org"), QStringLiteral("?")),
+             QString());
+}
+
+void TestTelaCheiaExterna::fontSizeRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("decimal") << "12.5";
+    QTest::newRow("text") << "grande";
+    QTest::newRow("zero") << "0";
+    QTest::newRow("huge") << "5000";
+}
+
+void TestTelaCheiaExterna::fontSizeRefused()
+{
+    QFETCH(QString, typed);
+    auto w = open();
+    w->AskText = [&](const QString&, const QString&, const QString&) {
+        return std::optional<QString>(typed);
+    };
+    w->tamanhoFonteEntry();
+    QVERIFY(
+        m_messages.contains(QStringLiteral("Informe um número inteiro de 6 a 120 para o tamanho da fonte.")));
+    QCOMPARE(platform::IniFile(m_dir->filePath(QStringLiteral("ConfigT.ini")))
+                 .readString(QStringLiteral("CONFIG"), QStringLiteral("Mostrar_org_fonte"),
+                             QStringLiteral("none")),
+             QStringLiteral("none"));
+}
+
+void TestTelaCheiaExterna::clearingGreysTheBoardAndDeletesTheFile()
+{
+    const QString file = m_dir->filePath(QStringLiteral("Sorteadas.json"));
+    writeFile(file, drawFile(QStringLiteral("07 12"), "Ins", QStringLiteral("Ana/Rio")));
+    auto w = open();
+    QVERIFY(!w->Extra.Panel_ganhador->isHidden());
+    QCOMPARE(w->PainelPedras[7]->property("ballState").toInt(), 1);
+    w->limparDadosEntry();
+    QVERIFY(!QFile::exists(file));
+    for (int k = 1; k <= 75; ++k)
+        QCOMPARE(w->PainelPedras[k]->property("ballState").toInt(), 0);
+    QVERIFY(w->Extra.Panel_ganhador->isHidden());
+    QCOMPARE(w->LBL_ChamEst->text(), QStringLiteral("0"));
+    QCOMPARE(w->LBL_PorUmaP->text(), QStringLiteral("Por uma pedra"));
+    QVERIFY(w->Timer2.isActive());
+}
+
+void TestTelaCheiaExterna::configReadByConfigparser()
+{
+    {
+        auto w = open();
+        w->AskText = [](const QString&, const QString&, const QString&) {
+            return std::optional<QString>(QStringLiteral("Clube Ávila"));
+        };
+        w->mostrarNomeEntry();
+    }
+    QProcess py;
+    py.start(QStringLiteral("python3"),
+             {QStringLiteral("-c"),
+              QStringLiteral("import configparser,sys; c=configparser.ConfigParser(); c.optionxform=str; "
+                             "c.read(sys.argv[1], encoding='latin-1'); print(c['CONFIG']['Mostrar_org'])"),
+              m_dir->filePath(QStringLiteral("ConfigT.ini"))});
+    QVERIFY(py.waitForFinished());
+    QCOMPARE(py.exitCode(), 0);
+    const QByteArray out = py.readAllStandardOutput().trimmed();
+    QVERIFY2(out == QStringLiteral("Clube Ávila").toUtf8(), out.constData());
+}
+
+QTEST_MAIN(TestTelaCheiaExterna)
+#include "tst_telacheiaexterna.moc"
