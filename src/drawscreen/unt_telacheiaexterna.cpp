@@ -32,6 +32,7 @@ TelaCheiaExterna::TelaCheiaExterna(QWidget* parent)
     Extra.Panel_ganhador->hide();
     Extra.StringGrid1->setColumnWidth(0, 125);
     Extra.StringGrid1->setColumnWidth(1, 545);
+    Extra.StringGrid1->setTextElideMode(Qt::ElideNone);
     Extra.StringGrid1->horizontalHeader()->setStyleSheet(QString());
     Extra.Image2->setIcon(img_fecharTela->icon());
     if (!Extra.Image2->icon().isNull())
@@ -199,7 +200,8 @@ void TelaCheiaExterna::apply(const PollResult& r)
     // The winners' grid.
     Extra.StringGrid1->setRowCount(int(r.winners.size()));
     for (int i = 0; i < r.winners.size(); ++i) {
-        Extra.StringGrid1->setItem(i, 0, new QTableWidgetItem(r.winners[i].first));
+        // The card as the file names it, without the blanks that pad it in the list.
+        Extra.StringGrid1->setItem(i, 0, new QTableWidgetItem(r.winners[i].first.trimmed()));
         Extra.StringGrid1->setItem(i, 1, new QTableWidgetItem(r.winners[i].second));
     }
     if (r.hideWinners)
