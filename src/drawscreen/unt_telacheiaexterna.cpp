@@ -162,7 +162,7 @@ void TelaCheiaExterna::startChecks()
 
 void TelaCheiaExterna::TForm_telacheia_LerJson()
 {
-    if (m_polling || m_dialogOpen || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    if (m_polling || m_dialogOpen || QApplication::activeModalWidget())
         return;
     m_polling = true;
     apply(Poll.pollFolder(ProgramFolder));
