@@ -55,6 +55,9 @@ private slots:
     void fontSizeRefused();
     void clearingGreysTheBoardAndDeletesTheFile();
     void configReadByConfigparser();
+    void startWithoutFileWarnsAndShows75();
+    void sixtyBallFileHidesTheLastBalls();
+    void clearingRefusedKeepsTheFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -260,6 +263,47 @@ void TestTelaCheiaExterna::configReadByConfigparser()
     QCOMPARE(py.exitCode(), 0);
     const QByteArray out = py.readAllStandardOutput().trimmed();
     QVERIFY2(out == QStringLiteral("Clube Ávila").toUtf8(), out.constData());
+}
+
+void TestTelaCheiaExterna::startWithoutFileWarnsAndShows75()
+{
+    auto w = open();
+    QTest::qWait(20);
+    QVERIFY(std::any_of(m_messages.begin(), m_messages.end(), [](const QString& t) {
+        return t.startsWith(QStringLiteral("Não foi possível encontrar o arquivo de dados [Sorteadas.json]"));
+    }));
+    QCOMPARE(w->TotalBolas, 75);
+    QVERIFY(!w->PainelPedras[75]->isHidden());
+    QVERIFY(w->Timer2.isActive());
+}
+
+void TestTelaCheiaExterna::sixtyBallFileHidesTheLastBalls()
+{
+    auto w = open();
+    QByteArray sixty = drawFile(QStringLiteral("07 60"), "Ins");
+    sixty.replace("75 x 20", "60 x 10");
+    writeFile(m_dir->filePath(QStringLiteral("sorteadas.json")), sixty);
+    w->TForm_telacheia_LerJson();
+    QCOMPARE(w->TotalBolas, 60);
+    for (int k = 61; k <= 75; ++k)
+        QVERIFY(w->PainelPedras[k]->isHidden());
+    QCOMPARE(w->Panel_apoio1->x(), 240);
+    QCOMPARE(w->PainelPedras[60]->property("ballState").toInt(), 2);
+}
+
+void TestTelaCheiaExterna::clearingRefusedKeepsTheFile()
+{
+    const QString file = m_dir->filePath(QStringLiteral("sorteadas.json"));
+    writeFile(file, drawFile(QStringLiteral("07 12"), "Ins"));
+    auto w = open();
+    platform::messages::setSink([this](const platform::messages::Message& m) {
+        m_messages << m.text;
+        return false;
+    });
+    w->limparDadosEntry();
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(m_messages.last(), QStringLiteral("Procedimento Cancelado!"));
+    QCOMPARE(w->PainelPedras[12]->property("ballState").toInt(), 2);
 }
 
 QTEST_MAIN(TestTelaCheiaExterna)
