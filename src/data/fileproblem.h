@@ -31,6 +31,14 @@ QString problemText(FileProblem problem, const QString& path);
 // Returns FileProblem::None when the file is sound.
 FileProblem checkTableFile(const QString& path);
 
+// Whether a table file opens read-only and passes SQLite's quick integrity check, whatever
+// tables it holds: used on copies (backups, the card bank's one-time copy) before they
+// replace anything.
+bool fileQuickCheckOk(const QString& path);
+
+// The SHA-256 of a file's bytes; empty when the file cannot be read.
+QByteArray fileSha256(const QString& path);
+
 // Logs a database failure with its SQL text, kept out of message boxes.
 void logDatabaseError(const QString& path, const QSqlError& error, const QString& sql);
 

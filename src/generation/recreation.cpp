@@ -2,16 +2,15 @@
 
 #include "common/cardmodel.h"
 #include "common/usererror.h"
+#include "data/fileproblem.h"
 #include "data/fileresolver.h"
 #include "data/table.h"
 #include "generation/cardgenerator.h"
 #include "platform/fileattributes.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 namespace generation::recreation {
 
@@ -22,46 +21,19 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-QByteArray fileHash(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f))
-        return {};
-    return hash.result();
-}
-
-bool soundTable(const QString& path)
-{
-    sqlite3* db = nullptr;
-    bool ok = false;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            ok = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return ok;
-}
-
 // Copies `from` to `to` through a temporary file beside `to` that must hold the same bytes
 // and be a sound table before it takes the place of `to`.
 bool verifiedCopy(const QString& from, const QString& to)
 {
     const QString part = to + QStringLiteral(".parcial");
     QFile::remove(part);
-    const QByteArray hash = fileHash(from);
+    const QByteArray hash = data::fileSha256(from);
     if (hash.isEmpty() || !QFile::copy(from, part)) {
         QFile::remove(part);
         return false;
     }
     QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (fileHash(part) != hash || !soundTable(part)) {
+    if (data::fileSha256(part) != hash || !data::fileQuickCheckOk(part)) {
         QFile::remove(part);
         return false;
     }

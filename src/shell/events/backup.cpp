@@ -2,10 +2,10 @@
 
 #include "common/cardmodel.h"
 #include "common/usererror.h"
+#include "data/fileproblem.h"
 #include "data/fileresolver.h"
 #include "platform/fileattributes.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,23 +64,6 @@ private:
     bool m_held = false;
 };
 
-// Whether a table file passes SQLite's quick check.
-bool tableFileSound(const QString& path)
-{
-    sqlite3* db = nullptr;
-    bool ok = false;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            ok = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return ok;
-}
-
 QString zipText(zip_t* za)
 {
     return QString::fromLocal8Bit(zip_strerror(za));
@@ -108,17 +91,6 @@ ZipHandle openArchive(const QString& path, int flags)
         throw DamagedArchive(text);
     }
     return ZipHandle(za);
-}
-
-QByteArray fileHash(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f))
-        return {};
-    return hash.result();
 }
 
 QString uniqueName(const QString& stem)
@@ -290,8 +262,9 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         return outcome;
     }
     const QString targetPart = QDir(destination).filePath(uniqueName(QStringLiteral(".BackupBingo6.zip")));
-    const QByteArray hash = fileHash(archive);
-    const bool copied = QFile::copy(archive, targetPart) && !hash.isEmpty() && fileHash(targetPart) == hash;
+    const QByteArray hash = data::fileSha256(archive);
+    const bool copied =
+        QFile::copy(archive, targetPart) && !hash.isEmpty() && data::fileSha256(targetPart) == hash;
     if (!copied) {
         QFile::remove(targetPart);
         throw common::UserError(
@@ -406,7 +379,7 @@ void StagedRestore::extract(const QString& archive)
                 QStringLiteral(
                     "Não foi possível gravar %1: nada foi restaurado. Verifique o espaço livre no disco.")
                     .arg(native(path)));
-        if (isTableFile(path) && !tableFileSound(path))
+        if (isTableFile(path) && !data::fileQuickCheckOk(path))
             throw common::UserError(
                 QStringLiteral(
                     "A tabela %1 dentro do arquivo de backup está danificada. Por segurança, nada foi "
