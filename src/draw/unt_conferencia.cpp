@@ -94,7 +94,7 @@ TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 5; ++i) {
         auto* l = new QLabel(letters.mid(i, 1), PainelPedrasArea);
         l->setObjectName(QLatin1String(names[i]));
-        l->setGeometry(252 + i * 50 - (i >= 2 ? 1 : 0) - (i >= 4 ? 0 : 0), 351, 48, 48);
+        l->setGeometry(252 + i * 50 - (i >= 2 ? 1 : 0), 351, 48, 48);
         l->setAlignment(Qt::AlignCenter);
         l->setStyleSheet(QStringLiteral("background-color: #b01010; color: white; border-radius: 8px; "
                                         "font: bold 28px \"Arial\";"));

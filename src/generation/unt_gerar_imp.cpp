@@ -937,7 +937,6 @@ void TForm_gerar_imp::openStandardModels()
         panel->chooseModelI = [this] { MenuItem5Click(); };
         panel->chooseModelII = [this] { MenuItem6Click(); };
     }
-    Panel_modelo->setGeometry(0, -8, width(), 698);
     Panel_modelo->show();
     Panel_modelo->raise();
     panel->show();

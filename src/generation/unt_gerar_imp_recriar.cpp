@@ -47,12 +47,7 @@ void TForm_gerar_imp::buildRecreationPanel()
 {
     recriar = new RecreationPanel(Panel_recriar);
     recriar->setGeometry(0, 0, Panel_recriar->width(), Panel_recriar->height());
-    // The generator's count and progress controls of the panel lie over it.
-    LBL_SALDO_RECRIAR->setGeometry(232, 258, 90, 20);
-    LBL_SALDO_RECRIAR->setAlignment(Qt::AlignCenter);
-    LBL_SALDO_RECRIAR->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
-    prog_g2->setGeometry(8, 354, 380, 16);
-    lbl_faltam2->setGeometry(100, 374, 90, 18);
+    // The generator's count and progress controls of the panel (placed in the form) lie over it.
     for (QWidget* w : std::initializer_list<QWidget*>{LBL_SALDO_RECRIAR, prog_g2, lbl_faltam2})
         w->raise();
     Label_recriar->hide();
