@@ -31,6 +31,7 @@ QList<ShippedTable> loginTables();
 QList<ShippedTable> designerTables();
 QList<ShippedTable> drawTables();
 QList<ShippedTable> cashBookTables();
+QList<ShippedTable> salesTables();
 
 // Files of the draw that ship beside the program: the winner sound.
 void writeDrawFiles(const QString& folder);

@@ -39,8 +39,9 @@ void TestInstall::writesACompleteFolder()
     QCOMPARE(runInstaller({folder}, dir.filePath(QStringLiteral("config"))), 0);
     for (const auto& sub : install::programSubfolders())
         QVERIFY2(QDir(folder).exists(sub), qPrintable(sub));
-    for (const char* name : {"bingo.txt", "bingo25.txt", "bingo24.txt", "bingo15.txt", "bingo10.txt",
-                             "RifaBase.xml", "Event_ger.db", "identifica.DB"})
+    for (const char* name :
+         {"bingo.txt", "bingo25.txt", "bingo24.txt", "bingo15.txt", "bingo10.txt", "RifaBase.xml",
+          "Event_ger.db", "identifica.DB", "cadVendedor.db", "cart_entre.DB"})
         QVERIFY2(QFile::exists(QDir(folder).filePath(QLatin1String(name))), name);
 
     // Outside check of the shipped rows.
