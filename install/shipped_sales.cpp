@@ -1,14 +1,17 @@
 #include "install/shippedtables.h"
 #include "sales/sellertables.h"
+#include "sales/validation/batches.h"
 
 namespace install {
 
-// The seller register and the deliveries ship empty; a new event copies them.
+// The seller register, the deliveries and the validation batches ship empty; a new event
+// copies them.
 QList<ShippedTable> salesTables()
 {
     return {
         {sales::sellersDefinition(), {}, {}},
         {sales::deliveriesDefinition(), {}, {}},
+        {sales::validation::batchesDefinition(), {}, {}},
     };
 }
 

@@ -1,0 +1,278 @@
+#include "sales/validation/salewriter.h"
+
+#include "common/usererror.h"
+#include "data/database.h"
+#include "sales/validation/authcode.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace sales::validation {
+
+using common::UserError;
+namespace m = platform::messages;
+
+namespace {
+
+// A text column never takes NULL: an empty text is stored as ''.
+QString text(const QString& s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+} // namespace
+
+QString preparedCondition()
+{
+    return QStringLiteral("Codigo_cab = 1");
+}
+
+QString soldCondition()
+{
+    return QStringLiteral("Validado = 'Sim'");
+}
+
+QString chanceTypeText(int index)
+{
+    static const QStringList types = {QStringLiteral("Unc"), QStringLiteral("Ch2"), QStringLiteral("Ch3")};
+    return index >= 0 && index < types.size() ? types.at(index) : QString();
+}
+
+int chanceIndex(const QString& validTipo)
+{
+    for (int i = 0; i < 3; ++i)
+        if (chanceTypeText(i) == validTipo.trimmed())
+            return i;
+    return -1;
+}
+
+QString phoneDigits(const QString& typed)
+{
+    QString digits;
+    for (QChar c : typed)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    return digits.left(13);
+}
+
+QString sellerText(const QString& code, const QString& name)
+{
+    return (code.trimmed() + QLatin1Char('-') + name.left(21)).left(30);
+}
+
+QVariantMap saleValues(EntryMode mode, int chance, const SaleFields& fields, const QDate& today,
+                       const QString& lote, const QString& authCode)
+{
+    QVariantMap v;
+    v[QStringLiteral("Validado")] = QStringLiteral("Sim");
+    v[QStringLiteral("Valid_tipo")] = text(chanceTypeText(chance));
+    v[QStringLiteral("AutDigital")] = text(authCode.left(8));
+    if (!lote.isEmpty())
+        v[QStringLiteral("Lote")] = lote;
+    if (mode == EntryMode::Quick) {
+        v[QStringLiteral("Pago")] = today.toString(Qt::ISODate);
+        return v;
+    }
+    v[QStringLiteral("Pago")] =
+        fields.date.isValid() ? QVariant(fields.date.toString(Qt::ISODate)) : QVariant();
+    v[QStringLiteral("Identifica")] = text(fields.buyer.left(50));
+    v[QStringLiteral("Endereco")] = text(fields.address.left(50));
+    v[QStringLiteral("Cidade")] = text(fields.city.left(30));
+    v[QStringLiteral("Fone")] = text(phoneDigits(fields.phone));
+    if (!fields.sellerCode.trimmed().isEmpty())
+        v[QStringLiteral("Vendedor")] = sellerText(fields.sellerCode, fields.sellerName);
+    return v;
+}
+
+QVariantMap clearedValues()
+{
+    QVariantMap v;
+    for (const char* c : {"Validado", "Identifica", "Endereco", "Cidade", "Fone", "Valid_tipo", "Vendedor",
+                          "Lote", "AutDigital", "Env_online"})
+        v[QString::fromLatin1(c)] = QStringLiteral("");
+    v[QStringLiteral("Pago")] = QVariant();
+    return v;
+}
+
+Selection selectCards(data::Database& db, const QString& cardFile, const CardEntry& entry, bool invalidating)
+{
+    Selection s;
+    s.entry = entry;
+    const QString table = data::Database::sqlName(cardFile);
+    QSqlQuery q =
+        entry.range
+            ? db.exec(cardFile,
+                      QStringLiteral("SELECT Cartela, Validado FROM %1 WHERE %2 AND Cartela BETWEEN ? AND ? "
+                                     "ORDER BY Cartela")
+                          .arg(table, preparedCondition()),
+                      {entry.lower, entry.upper})
+            : db.exec(cardFile,
+                      QStringLiteral("SELECT Cartela, Validado FROM %1 WHERE %2 AND Cartela = ?")
+                          .arg(table, preparedCondition()),
+                      {entry.lower});
+    bool anySold = false;
+    while (q.next()) {
+        s.cards << q.value(0).toLongLong();
+        if (q.value(1).toString() == QStringLiteral("Sim"))
+            anySold = true;
+    }
+    if (s.cards.isEmpty())
+        throw UserError(
+            QStringLiteral("Cartela não existente ou não faz parte do Bingo em Andamento(Ativo)."),
+            m::kValtremonia6Caps);
+    if (anySold && !invalidating) {
+        if (entry.range)
+            throw UserError(
+                QStringLiteral("Processo Cancelado. Alguma Cartela do LOTE já foi Validada. Verifiquei "
+                               "isso, e informe números no Lote que não Foi Validada ainda."),
+                m::kValtremonia6Caps);
+        throw UserError(QStringLiteral("Cartela não Disponível para Validação. A mesma já foi validada"),
+                        m::kValtremonia6Caps);
+    }
+    if (entry.range && s.cards.last() < entry.upper)
+        s.notice =
+            m::message(m::Kind::Information,
+                       QStringLiteral("O Sistema encontrou alguma(s) cartela(s) nesta seqüência que não faz "
+                                      "parte do bingo atual, então serão validadas entre: %1 e %2")
+                           .arg(entry.lower)
+                           .arg(entry.upper));
+    return s;
+}
+
+namespace {
+
+// Runs one statement on the run's connection; throws with the database's text.
+QSqlQuery run(QSqlDatabase& c, const QString& sql, const QVariantList& params = {})
+{
+    QSqlQuery q(c);
+    if (!q.prepare(sql))
+        throw UserError(q.lastError().text());
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        throw UserError(q.lastError().text());
+    return q;
+}
+
+} // namespace
+
+RunResult runValidation(data::Database& db, const QString& cardFile, const QList<qint64>& cards,
+                        RunRequest request, generation::RandomSource& random)
+{
+    RunResult result;
+    result.batch = request.batch;
+    QSqlDatabase c = db.connection(cardFile);
+    const QString table = data::Database::sqlName(cardFile);
+    const bool batches = request.batchPanelShown;
+    if (batches) {
+        QSqlQuery a(c);
+        a.prepare(QStringLiteral("ATTACH DATABASE ? AS lotes"));
+        a.addBindValue(db.filePath(QString::fromLatin1(kBatchesFile)));
+        if (!a.exec())
+            throw UserError(a.lastError().text());
+    }
+    struct Detach
+    {
+        QSqlDatabase& c;
+        bool on;
+        ~Detach()
+        {
+            if (on)
+                QSqlQuery(c).exec(QStringLiteral("DETACH DATABASE lotes"));
+        }
+    } detach{c, batches};
+
+    run(c, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        for (qint64 card : cards) {
+            run(c, QStringLiteral("SAVEPOINT card"));
+            bool closes = false;
+            std::optional<BatchSlot> after = result.batch;
+            try {
+                QVariantMap values;
+                if (request.invalidating) {
+                    values = clearedValues();
+                    if (batches) {
+                        QSqlQuery l =
+                            run(c, QStringLiteral("SELECT Lote FROM main.%1 WHERE Cartela = ?").arg(table),
+                                {card});
+                        const QString lote = l.next() ? l.value(0).toString() : QString();
+                        if (!lote.isEmpty())
+                            // The count goes back to the batch the card was counted in; the
+                            // position stays, since the stubs after it keep theirs.
+                            run(c,
+                                QStringLiteral(
+                                    "UPDATE lotes.ControleLotes SET QtValidadas = QtValidadas - 1 WHERE "
+                                    "NomeLote = ? AND QtValidadas > 0"),
+                                {batchNameOf(lote)});
+                    }
+                } else {
+                    QString lote;
+                    if (batches && after) {
+                        lote = loteText(after->name, after->position);
+                        if (lote.size() > kLoteWidth)
+                            throw UserError(
+                                QStringLiteral("A posição %1 do Lote [ %2 ] não cabe no campo Lote da "
+                                               "cartela. Abra um Novo Lote.")
+                                    .arg(after->position)
+                                    .arg(after->name));
+                    }
+                    values = saleValues(request.mode, request.chance, request.fields, request.today, lote,
+                                        newAuthCode(random));
+                }
+                QStringList sets;
+                QVariantList params;
+                for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                    sets << QStringLiteral("\"%1\" = ?").arg(it.key());
+                    params << it.value();
+                }
+                params << card;
+                QSqlQuery u = run(c,
+                                  QStringLiteral("UPDATE main.%1 SET %2 WHERE Cartela = ? AND %3")
+                                      .arg(table, sets.join(QStringLiteral(", ")), preparedCondition()),
+                                  params);
+                if (u.numRowsAffected() != 1)
+                    throw UserError(
+                        QStringLiteral("A cartela %1 não faz parte do Bingo em Andamento.").arg(card));
+                if (!request.invalidating && batches && after) {
+                    after->count += 1;
+                    after->position += 1;
+                    closes = after->count >= after->limit;
+                    run(c,
+                        QStringLiteral(
+                            "UPDATE lotes.ControleLotes SET QtValidadas = ?, Ult_posicao = ?, Status = "
+                            "CASE WHEN ? THEN 'Fechado' ELSE Status END WHERE AutoLote = ?"),
+                        {after->count, after->position, closes ? 1 : 0, after->id});
+                }
+                run(c, QStringLiteral("RELEASE card"));
+            } catch (const UserError& e) {
+                QSqlQuery(c).exec(QStringLiteral("ROLLBACK TO card"));
+                QSqlQuery(c).exec(QStringLiteral("RELEASE card"));
+                result.failed = true;
+                result.failedCard = card;
+                result.failure = e.text();
+                break;
+            }
+            result.batch = after;
+            ++result.written;
+            result.lastWritten = card;
+            if (request.quota.countCard()) {
+                result.sellerReleased = true;
+                request.fields.sellerCode.clear();
+                request.fields.sellerName.clear();
+            }
+            if (closes) {
+                result.batchClosed = true;
+                break;
+            }
+        }
+        run(c, QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    result.quota = request.quota;
+    return result;
+}
+
+} // namespace sales::validation

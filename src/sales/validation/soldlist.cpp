@@ -1,0 +1,107 @@
+#include "sales/validation/soldlist.h"
+
+#include "common/usererror.h"
+#include "data/database.h"
+#include "sales/validation/batches.h"
+#include "sales/validation/salewriter.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace sales::validation {
+
+namespace {
+const QString kEventFile = QStringLiteral("identifica.DB");
+}
+
+int sellerCodeOf(const QString& text)
+{
+    const qsizetype dash = text.indexOf(QLatin1Char('-'));
+    const QString code = (dash < 0 ? text : text.left(dash)).trimmed();
+    bool ok = false;
+    const int n = code.toInt(&ok);
+    return ok && !code.isEmpty() ? n : -1;
+}
+
+QList<QSqlRecord> soldCards(data::Database& db, const QString& cardFile, const SoldFilter& filter)
+{
+    QString sql =
+        QStringLiteral("SELECT C.Cartela, C.Validado, C.Pago, C.Identifica, C.Fone, C.Cidade, I.Valor, "
+                       "C.Codigo_cab, C.Valid_tipo, C.Lote, C.Vendedor, C.AutDigital, C.Env_online "
+                       "FROM %1 C, identifica I WHERE C.Codigo_cab = I.\"CÓDIGO\" AND C.%2 AND C.%3")
+            .arg(data::Database::sqlName(cardFile), preparedCondition(), soldCondition());
+    QVariantList params;
+    switch (filter.criterion) {
+    case Criterion::None:
+        break;
+    case Criterion::City:
+        sql += QStringLiteral(" AND C.Cidade = ?");
+        params << filter.text.toUpper();
+        break;
+    case Criterion::SaleDate:
+        sql += QStringLiteral(" AND C.Pago >= ? AND C.Pago <= ?");
+        params << filter.from.toString(Qt::ISODate) << filter.to.toString(Qt::ISODate);
+        break;
+    case Criterion::BatchName: {
+        const BatchCondition cond = batchCondition(filter.text.trimmed().toUpper(), QStringLiteral("Lote"));
+        sql += QStringLiteral(" AND ") +
+               QString(cond.sql).replace(QStringLiteral("\"Lote\""), QStringLiteral("C.\"Lote\""));
+        params << cond.params;
+        break;
+    }
+    case Criterion::Seller: {
+        // The code before "-" as a number, whichever way the name was stored.
+        sql +=
+            QStringLiteral(" AND instr(C.Vendedor, '-') > 1 AND trim(substr(C.Vendedor, 1, instr(C.Vendedor, "
+                           "'-') - 1)) NOT GLOB '*[^0-9]*' AND CAST(substr(C.Vendedor, 1, instr(C.Vendedor, "
+                           "'-') - 1) AS INTEGER) = ?");
+        params << sellerCodeOf(filter.sellerEntry);
+        break;
+    }
+    case Criterion::Card: {
+        bool ok = false;
+        const qint64 card = filter.text.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw common::UserError(
+                QStringLiteral("'%1' não é um número de cartela válido.").arg(filter.text.trimmed()));
+        sql += QStringLiteral(" AND C.Cartela = ?");
+        params << card;
+        break;
+    }
+    }
+    sql += QStringLiteral(" ORDER BY C.Cartela");
+    return db.select(cardFile, {kEventFile}, sql, params);
+}
+
+qint64 toCents(double value)
+{
+    return qint64(std::llround(value * 100.0));
+}
+
+SoldTotals soldTotals(const QList<QSqlRecord>& rows)
+{
+    SoldTotals t;
+    for (const QSqlRecord& r : rows) {
+        ++t.count;
+        t.cents += toCents(r.value(QStringLiteral("Valor")).toDouble());
+    }
+    return t;
+}
+
+QString moneyText(qint64 cents)
+{
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const qint64 whole = std::llabs(cents) / 100;
+    const int part = int(std::llabs(cents) % 100);
+    return QStringLiteral("R$ ") + (cents < 0 ? QStringLiteral("-") : QString()) + br.toString(whole) +
+           br.decimalPoint() + QStringLiteral("%1").arg(part, 2, 10, QLatin1Char('0'));
+}
+
+QString eventTitle(data::Database& db)
+{
+    QSqlQuery q = db.exec(kEventFile, QStringLiteral("SELECT Titulo FROM identifica LIMIT 1"));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+} // namespace sales::validation
