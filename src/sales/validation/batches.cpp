@@ -257,10 +257,10 @@ int Batches::clearCards(int id, QStringList* failures)
     return done;
 }
 
-platform::messages::Message Batches::zeroBatch(int id)
+platform::messages::Message Batches::zeroBatch(int id, QStringList* failures)
 {
     using platform::messages::Kind;
-    const int done = clearCards(id);
+    const int done = clearCards(id, failures);
     if (done == 0)
         return platform::messages::message(
             Kind::Information, QStringLiteral("Nenhuma cartela validada foi encontrada nesse Lote."),
@@ -299,7 +299,7 @@ void Batches::remove(int id)
     m_db.exec(kFile, QStringLiteral("DELETE FROM ControleLotes WHERE AutoLote = ?"), {id});
 }
 
-void Batches::zeroAll(QStringList* failures)
+void Batches::checkCanZeroAll()
 {
     const QString table = data::Database::sqlName(m_cardFile);
     if (m_db.exec(m_cardFile, QStringLiteral("SELECT Cartela FROM %1 WHERE %2 AND Lote <> '' LIMIT 1")
@@ -310,6 +310,11 @@ void Batches::zeroAll(QStringList* failures)
                                        "que vai usar nesse próximo evento ( vá em Gerar/Imprimir ), para em "
                                        "seguida, vir aqui e Zerar todos "
                                        "Lotes!"));
+}
+
+void Batches::zeroAll(QStringList* failures)
+{
+    checkCanZeroAll();
     for (const Batch& b : all()) {
         try {
             m_db.exec(

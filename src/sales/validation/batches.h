@@ -95,11 +95,13 @@ public:
     int clearCards(int id, QStringList* failures = nullptr);
     // "Zerar Validadas desse Lote": clears the cards, then puts the batch back at the start;
     // it is opened again only when no other batch is open (the returned message says which).
-    platform::messages::Message zeroBatch(int id);
+    platform::messages::Message zeroBatch(int id, QStringList* failures = nullptr);
     void remove(int id);
     // Every batch back to its created state, names and limits kept. Refused while a
     // prepared card still carries a `Lote`. Rows that fail are listed in `failures`.
     void zeroAll(QStringList* failures = nullptr);
+    // The refusal of zeroAll, asked before the question.
+    void checkCanZeroAll();
 
     // The cards of a batch, in card order: Cartela, Validado, Lote, Vendedor.
     QList<QSqlRecord> cardsOf(const QString& name);

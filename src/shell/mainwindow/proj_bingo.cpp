@@ -11,6 +11,7 @@
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
+#include "sales/validation/unt_validar.h"
 #include "shell/atrest.h"
 #include "shell/cashbook/unt_contr_caixa.h"
 #include "shell/dm_bingo.h"
@@ -503,7 +504,11 @@ void TForm1::openConferenceWindow()
 }
 
 // The validation window: nothing is set on it before it is shown.
-void TForm1::openValidationWindow() {}
+void TForm1::openValidationWindow()
+{
+    sales::validation::TForm_validar window(this);
+    window.exec();
+}
 
 // The raffle window: the hourglass until it becomes active.
 void TForm1::openRaffleWindow() {}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "generation/randomsource.h"
+#include "sales/validation/batches.h"
+#include "sales/validation/salewriter.h"
+#include "sales/validation/soldlist.h"
+#include "ui_unt_validar.h"
+
+#include <QDialog>
+#include <QMenu>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+namespace sales::validation {
+
+class SoldCardsModel;
+class Tone;
+
+// The validation window: registers the sold cards of the active event (a card or a range,
+// quick or with the buyer's data), takes sales back, shows a card's sale, groups the stubs
+// in batches and lists, filters and prints the sold cards.
+class TForm_validar : public QDialog, public Ui::TForm_validar
+{
+    Q_OBJECT
+public:
+    explicit TForm_validar(QWidget* parent = nullptr);
+    ~TForm_validar() override;
+
+    // Windows that other parts of the system provide; each does nothing until set.
+    static void setImportWindowOpener(std::function<void(QWidget*)> opener);
+
+    // The opening steps (also run by showEvent).
+    void FormShow();
+
+    // Card entry and Validate.
+    void ED_CARTELAExit();
+    void Button7Click();
+    QString GerarAutDigital();
+    // F7, F8, F4, F5 (the window sees keys first).
+    void F7();
+    void F8();
+    void F4();
+    void F5();
+    void Ativa_campos_extra(bool on);
+    void chk_fixarVendMouseUp();
+    bool ed_CodVendExit();
+    void ed_cidadeF9();
+    void ed_cidadeF10();
+    void Button3Click();
+    void Chk_ultimoDDDMouseUp();
+    void ed_telefoneEnter();
+    void ED_NumST_CartEnter();
+    void Timer2Timer();
+    void Image2Click();
+    void Chk_somClick();
+    void CheckBox2Click();
+    void Button9Click();
+
+    // The sold-card list.
+    void Btn_verClick();
+    void Image4Click();
+    void Button2Click();
+    void cmb_PesqValidadaCloseUp();
+    void BitBtn1Click();
+    void img_imprmirValidadasClick();
+    void ExcluirValidao1Click();
+    void VernmerosdessaCartela1Click();
+
+    // The batch panel.
+    void btn_agrupaLoteClick();
+    void Image6Click();
+    void Button8Click();
+    void btn_novoLoteClick();
+    void BitBtn2Click();
+    void Image12Click();
+    void AlterarDadosdoLote1Click();
+    void Button4Click();
+    void Button6Click();
+    void RetirarStatusdeAberto1Click();
+    void ZerarValidadas1Click();
+    void ExcluirLote1Click();
+    void ZerarTodososLotesdoEvento1Click();
+    void VerCartelasdesseLote1Click();
+    void Image11Click();
+    void BitBtn4Click();
+    void Label19Click();
+    void Image8Click();
+    void BitBtn3Click();
+    void Timer1Timer();
+
+    // State the Parts name (tests read them).
+    bool CartelaPronta = false;
+    bool ModoInvalidar = false;
+    bool AvisoLoteFeito = false;
+    bool chanceLocked() const { return !CMB_TIPO->isEnabled(); }
+    SellerQuota cota() const { return m_quota; }
+    // The temporary area code, kept while the program runs.
+    static QString DDDValidacao;
+
+    QTimer Timer1; // batch notice, 250 ms
+    QTimer Timer2; // success blink, 400 ms
+    int ContadorPisca = 0;
+    QMenu* Pop_lotes = nullptr;
+    QMenu* Pop_Validadas = nullptr;
+    SoldCardsModel* soldModel() const { return m_sold; }
+    // The batch under the batch grid's cursor (0 for none).
+    int currentBatchId() const;
+    void selectBatchRow(int row);
+    // The rows of the batch card list.
+    const QList<QSqlRecord>& batchCards() const { return m_batchCards; }
+
+    // Tests answer the window's input boxes through this; empty shows the boxes.
+    using InputSink = std::function<std::optional<QString>(const QString& caption, const QString& prompt,
+                                                           const QString& value)>;
+    static void setInputSink(InputSink sink);
+    // Tests hear the beeps through this.
+    static void setBeepRecorder(std::function<void(int hertz, int ms)> recorder);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    data::Database& db() const;
+    QString cardFile() const;
+    Batches batches() const;
+    bool extraFields() const { return RadioButton1->isChecked(); }
+    std::optional<QString> ask(const QString& caption, const QString& prompt, const QString& value);
+    void beep();
+    void runEntryAndValidate();
+    void finishValidate();
+    void fillBatchGrid();
+    void openSoldList(const SoldFilter& filter);
+    void fillTotals();
+    void showBatchNotice(const BatchSlot& slot, qint64 card);
+    void setSellerFieldOn(bool on);
+    void focusNextExtraField(QWidget* from);
+    void showFilterInputs();
+
+    std::optional<Selection> m_selection;
+    QString m_parsedText; // the card field's text the last entry read
+    SellerQuota m_quota;
+    bool m_sellerFieldOn = true;
+    bool m_opened = false;
+    generation::SecureRandom m_random;
+    Tone* m_tone = nullptr;
+    SoldCardsModel* m_sold = nullptr;
+    Criterion m_lastCriterion = Criterion::None;
+    SoldFilter m_lastFilter;
+    QList<Batch> m_batchRows;
+    QList<QSqlRecord> m_batchCards;
+    bool m_creating = false;
+    int m_editingBatch = 0;
+};
+
+} // namespace sales::validation

@@ -1,0 +1,647 @@
+// The validation window as the organiser uses it at the door: on an installed program folder
+// with an open event whose first cards are prepared.
+
+#include "common/cardtable.h"
+#include "data/table.h"
+#include "eventfixture.h"
+#include "report/output.h"
+#include "report/preview.h"
+#include "sales/validation/soldcardsmodel.h"
+#include "sales/validation/unt_apoiovalid.h"
+#include "sales/validation/unt_validar.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using sales::validation::TForm_ApoioValidar;
+using sales::validation::TForm_validar;
+
+namespace {
+
+const QString kTitle = QStringLiteral("BINGO DA COMUNIDADE D'ÁGUA BRANCA");
+
+class Event : public testsupport::Event<shell::TForm1Base>
+{
+public:
+    explicit Event(int cards = 60, int prepared = 50)
+    {
+        useModel(20);
+        store(QStringLiteral("TITULO"), kTitle);
+        store(QStringLiteral("Valor"), 5.0);
+        store(QStringLiteral("Situacao"), QStringLiteral("Bingo Ativo"));
+        QSqlDatabase c = form.tabcart->connection();
+        QSqlQuery(c).exec(QStringLiteral("BEGIN"));
+        QSqlQuery q(c);
+        q.prepare(QStringLiteral("INSERT INTO %1 (Cartela, Codigo_cab, Cod_barra) VALUES (?, ?, ?)")
+                      .arg(form.tabcart->sqlName()));
+        for (int n = 1; n <= cards; ++n) {
+            q.addBindValue(n);
+            q.addBindValue(n <= prepared ? QVariant(1) : QVariant(QMetaType(QMetaType::Int)));
+            q.addBindValue(common::cardtable::codBarra(n));
+            q.exec();
+        }
+        QSqlQuery(c).exec(QStringLiteral("COMMIT"));
+        form.tab_vend->open();
+        form.tab_vend->exec(
+            QStringLiteral("INSERT INTO cadVendedor (Codvend, Nome, Cidade) VALUES (7, ?, ''), (8, ?, ''), "
+                           "(9, ?, '')"),
+            {QStringLiteral("MARIA APARECIDA DOS SANTOS SILVA"), QStringLiteral("JOÃO D'ÁVILA"),
+             QStringLiteral("JOSÉ_100%")});
+    }
+
+    QVariant card(int n, const QString& column)
+    {
+        QSqlQuery q = form.tabcart->exec(
+            QStringLiteral("SELECT \"%1\" FROM %2 WHERE Cartela = ?").arg(column, form.tabcart->sqlName()),
+            {n});
+        return q.next() ? q.value(0) : QVariant();
+    }
+    int sold() { return form.tabcart->count(QStringLiteral("Validado = 'Sim'")); }
+    QStringList texts() const { return recorder.texts(); }
+};
+
+// Answers the window's input boxes with queued answers (std::nullopt for Cancel).
+class Answers
+{
+public:
+    Answers()
+    {
+        TForm_validar::setInputSink([this](const QString&, const QString&, const QString&) {
+            return queue.isEmpty() ? std::optional<QString>() : queue.takeFirst();
+        });
+        TForm_validar::setBeepRecorder([this](int hz, int ms) { beeps << QPair<int, int>(hz, ms); });
+    }
+    ~Answers()
+    {
+        TForm_validar::setInputSink({});
+        TForm_validar::setBeepRecorder({});
+    }
+    QList<std::optional<QString>> queue;
+    QList<QPair<int, int>> beeps;
+};
+
+class PreviewCatcher
+{
+public:
+    PreviewCatcher()
+    {
+        report::setPreviewHandler([this](const report::PreparedReport& r) { reports.append(r); });
+    }
+    ~PreviewCatcher() { report::setPreviewHandler({}); }
+    QList<report::PreparedReport> reports;
+};
+
+QString pdfText(const report::PreparedReport& r)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    report::writePdf(r, pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(20000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool anyStartsWith(const QStringList& texts, const QString& start)
+{
+    for (const QString& t : texts)
+        if (t.startsWith(start))
+            return true;
+    return false;
+}
+
+void grab(QWidget& w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+void typeCard(TForm_validar& w, const QString& text)
+{
+    w.ED_CARTELA->setFocus();
+    QTest::keyClicks(w.ED_CARTELA, text);
+    if (!sales::validation::endsByItself(text))
+        QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestValidarWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+
+    // A scanner types the six printed digits and the card is validated without Enter.
+    void scannerValidatesWithoutEnter()
+    {
+        Event ev;
+        Answers answers;
+        TForm_validar w;
+        w.show();
+        QCOMPARE(w.Label58->text(), kTitle);
+        grab(w, QStringLiteral("validar_quick"));
+        w.CMB_TIPO->setCurrentIndex(1);
+        w.Chk_som->click();
+        w.DateEdit1->setDate(QDate(2020, 1, 1));
+        w.ED_CARTELA->setFocus();
+        QTest::keyClicks(w.ED_CARTELA, QStringLiteral("000123"));
+        QCOMPARE(ev.sold(), 0); // card 123 is not in the event
+        QVERIFY(anyStartsWith(ev.texts(), QStringLiteral("Cartela não existente")));
+        w.ED_CARTELA->clear();
+        QTest::keyClicks(w.ED_CARTELA, QStringLiteral("000023"));
+        QCOMPARE(ev.card(23, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        // The quick mode writes today, whatever the date box holds.
+        QCOMPARE(ev.card(23, QStringLiteral("Pago")).toString(), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(ev.card(23, QStringLiteral("Valid_tipo")).toString(), QStringLiteral("Ch2"));
+        QCOMPARE(ev.card(23, QStringLiteral("AutDigital")).toString().size(), 8);
+        QVERIFY(ev.card(23, QStringLiteral("Identifica")).toString().isEmpty());
+        QCOMPARE(w.LBL_ULTIMA_VALID->text(), QStringLiteral("000023"));
+        QCOMPARE(w.LBL_CartValid->text(), QStringLiteral("[ 000023 ]"));
+        QVERIFY(w.Timer2.isActive());
+        QVERIFY(w.chanceLocked());
+        QVERIFY(w.ED_CARTELA->text().isEmpty());
+        QCOMPARE(answers.beeps.size(), 2); // the box's sample and the sale
+        grab(w, QStringLiteral("validar_blink"));
+        // Four ticks of the blink and the labels are gone.
+        for (int i = 0; i < 4; ++i)
+            w.Timer2Timer();
+        QVERIFY(!w.Timer2.isActive());
+        QVERIFY(!w.LBL_CartValid->isVisible());
+    }
+
+    void cardFieldKeepsDigitsAndDash()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.ED_CARTELA->setFocus();
+        QTest::keyClicks(w.ED_CARTELA, QStringLiteral("1a'2-; 3"));
+        QCOMPARE(w.ED_CARTELA->text(), QStringLiteral("12-3"));
+    }
+
+    // Cards 38 to 40 are not in the event: the notice first, then 10 to 37 are sold.
+    void rangePastThePreparedCards()
+    {
+        Event ev(60, 37);
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        typeCard(w, QStringLiteral("10-40"));
+        QCOMPARE(ev.sold(), 28);
+        const QStringList t = ev.texts();
+        QVERIFY(anyStartsWith(t, QStringLiteral("O Sistema encontrou alguma(s) cartela(s)")));
+        QVERIFY(
+            t.last().startsWith(QStringLiteral("Cartela(s) [ 10-40 ] validada(s) e concorrendo ao Prêmio.")));
+    }
+
+    void rangeHoldingASoldCardIsRefusedWhole()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        typeCard(w, QStringLiteral("15"));
+        typeCard(w, QStringLiteral("10-40"));
+        QCOMPARE(ev.sold(), 1);
+        QVERIFY(ev.texts().last().startsWith(QStringLiteral("Processo Cancelado.")));
+        QVERIFY(!w.CartelaPronta);
+    }
+
+    // An F7 answer that is no number: a clear message, and the next card typed is sold.
+    void f7WithTextLeavesInvalidationMode()
+    {
+        Event ev;
+        Answers answers;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        answers.queue << QStringLiteral("7a");
+        QTest::keyClick(&w, Qt::Key_F7);
+        QVERIFY(ev.texts().last().contains(QStringLiteral("não é um número de cartela válido")));
+        QVERIFY(!w.ModoInvalidar);
+        typeCard(w, QStringLiteral("8"));
+        QCOMPARE(ev.card(8, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+    }
+
+    void f7ClearsASale()
+    {
+        Event ev;
+        Answers answers;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(2);
+        typeCard(w, QStringLiteral("7"));
+        ev.form.tabcart->exec(QStringLiteral("UPDATE %1 SET Env_online = 'S' WHERE Cartela = 7")
+                                  .arg(ev.form.tabcart->sqlName()));
+        answers.queue << QStringLiteral("7");
+        QTest::keyClick(&w, Qt::Key_F7);
+        QCOMPARE(ev.sold(), 0);
+        for (const char* c : {"Validado", "Identifica", "Valid_tipo", "AutDigital", "Env_online", "Lote"})
+            QVERIFY2(ev.card(7, QString::fromLatin1(c)).toString().isEmpty(), c);
+        QVERIFY(ev.card(7, QStringLiteral("Pago")).isNull());
+        QCOMPARE(ev.texts().last(),
+                 QStringLiteral("Foi Retirada a validação da(s) cartela(s) [ 7 ] informada com sucesso!"));
+        QVERIFY(w.chanceLocked());
+        QVERIFY(!w.ModoInvalidar);
+    }
+
+    void f7Refusals_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("chance");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty answer") << "" << 0 << "Invalidação Cancelada";
+        QTest::newRow("no chance chosen") << "7" << -1 << "Informe o Tipo de Cartela a Validar";
+        QTest::newRow("card outside the event") << "55" << 0 << "Cartela não existente";
+    }
+    void f7Refusals()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, chance);
+        QFETCH(QString, message);
+        Event ev;
+        ev.form.tabcart->exec(QStringLiteral("UPDATE %1 SET Validado = 'Sim' WHERE Cartela = 7")
+                                  .arg(ev.form.tabcart->sqlName()));
+        Answers answers;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(chance);
+        answers.queue << answer;
+        QTest::keyClick(&w, Qt::Key_F7);
+        QVERIFY2(ev.texts().last().startsWith(message), qPrintable(ev.texts().last()));
+        QCOMPARE(ev.sold(), 1);
+        QVERIFY(!w.ModoInvalidar);
+        // The next card typed is sold, not cleared.
+        w.CMB_TIPO->setCurrentIndex(0);
+        typeCard(w, QStringLiteral("9"));
+        QCOMPARE(ev.sold(), 2);
+    }
+
+    // A card that cannot be written: the failure and the last card written are reported,
+    // the earlier cards stay sold, no success text.
+    void failingCardIsReported()
+    {
+        Event ev;
+        ev.form.tabcart->exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 WHEN NEW.Cartela = 14 BEGIN "
+                           "SELECT RAISE(ABORT, 'disco cheio'); END")
+                .arg(ev.form.tabcart->sqlName()));
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        typeCard(w, QStringLiteral("10-20"));
+        QCOMPARE(ev.sold(), 4);
+        const QString last = ev.texts().last();
+        QVERIFY(last.startsWith(QStringLiteral("Houve falha na Gravação")));
+        QVERIFY(last.contains(QStringLiteral("cartela 14")));
+        QVERIFY(last.contains(QStringLiteral("a última foi a cartela 13")));
+        for (const QString& t : ev.texts())
+            QVERIFY(!t.contains(QStringLiteral("concorrendo ao Prêmio")));
+        QVERIFY(!w.CartelaPronta);
+    }
+
+    void extraFieldsWithSeller()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.RadioButton1->click();
+        QVERIFY(w.ed_comprador->isEnabled());
+        w.CMB_TIPO->setCurrentIndex(0);
+        w.CheckBox2->click();
+        typeCard(w, QStringLiteral("5"));
+        QCOMPARE(w.focusWidget(), w.DateEdit1);
+        w.ed_comprador->setText(QStringLiteral("JOÃO D'ÁVILA \"JJ\""));
+        w.ed_telefone->setFocus();
+        QTest::keyClicks(w.ed_telefone, QStringLiteral("11987654321"));
+        w.ed_endereco->setText(QStringLiteral("RUA 1' OR '1'='1"));
+        w.ed_cidade->setFocus();
+        QTest::keyClicks(w.ed_cidade, QStringLiteral("santa barbara d'oeste"));
+        QCOMPARE(w.ed_cidade->text(), QStringLiteral("SANTA BARBARA D'OESTE"));
+        w.ed_CodVend->setFocus();
+        QTest::keyClicks(w.ed_CodVend, QStringLiteral("7"));
+        grab(w, QStringLiteral("validar_extra"));
+        QTest::keyClick(w.ed_CodVend, Qt::Key_Return);
+        QCOMPARE(ev.card(5, QStringLiteral("Identifica")).toString(), QStringLiteral("JOÃO D'ÁVILA \"JJ\""));
+        QCOMPARE(ev.card(5, QStringLiteral("Fone")).toString(), QStringLiteral("11987654321"));
+        QCOMPARE(ev.card(5, QStringLiteral("Endereco")).toString(), QStringLiteral("RUA 1' OR '1'='1"));
+        QCOMPARE(ev.card(5, QStringLiteral("Vendedor")).toString(),
+                 QStringLiteral("7-MARIA APARECIDA DOS S"));
+        QCOMPARE(ev.card(5, QStringLiteral("Pago")).toString(), QDate::currentDate().toString(Qt::ISODate));
+        QVERIFY(w.ed_comprador->text().isEmpty());
+        QVERIFY(w.ed_CodVend->text().isEmpty());
+    }
+
+    void unknownSellerChangesNothing()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.RadioButton1->click();
+        w.CMB_TIPO->setCurrentIndex(0);
+        w.CheckBox2->click();
+        typeCard(w, QStringLiteral("5"));
+        w.ed_CodVend->setText(QStringLiteral("99"));
+        QTest::keyClick(w.ed_CodVend, Qt::Key_Return);
+        QCOMPARE(ev.texts().last(), QStringLiteral("Código de Vendedor não encontrado..."));
+        QCOMPARE(ev.sold(), 0);
+    }
+
+    // Quota 3: three cards get the seller; the third releases it.
+    void sellerQuota()
+    {
+        Event ev;
+        Answers answers;
+        TForm_validar w;
+        w.show();
+        w.RadioButton1->click();
+        w.CMB_TIPO->setCurrentIndex(0);
+        w.CheckBox2->click();
+        w.chk_fixarVend->click();
+        QCOMPARE(ev.texts().last(), QStringLiteral("Favor informar antes o código do Vendedor!"));
+        QVERIFY(!w.chk_fixarVend->isChecked());
+        w.ed_CodVend->setText(QStringLiteral("8"));
+        w.ed_CodVendExit();
+        answers.queue << QStringLiteral("tres");
+        w.chk_fixarVend->click();
+        QVERIFY(ev.texts().last().contains(QStringLiteral("Nada foi alterado")));
+        QVERIFY(!w.chk_fixarVend->isChecked());
+        answers.queue << QStringLiteral("3");
+        w.chk_fixarVend->click();
+        QCOMPARE(w.cota().quota, 3);
+        typeCard(w, QStringLiteral("1-5"));
+        QVERIFY(ev.texts().last().contains(QStringLiteral("( JOÃO D'ÁVILA )")));
+        QCOMPARE(ev.sold(), 0);
+        for (int n = 1; n <= 4; ++n) {
+            w.ED_CARTELA->setText(QString::number(n));
+            w.Button7->click();
+        }
+        QCOMPARE(ev.card(3, QStringLiteral("Vendedor")).toString(), QStringLiteral("8-JOÃO D'ÁVILA"));
+        QVERIFY(ev.card(4, QStringLiteral("Vendedor")).toString().isEmpty());
+        QVERIFY(!w.chk_fixarVend->isChecked());
+        QVERIFY(w.ed_CodVend->text().isEmpty());
+    }
+
+    void statusPanel()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        typeCard(w, QStringLiteral("12"));
+        QTest::keyClick(&w, Qt::Key_F8);
+        QVERIFY(w.Panel_StatusCartela->isVisible());
+        QCOMPARE(w.Panel_StatusCartela->pos(), QPoint(166, 126));
+        QTest::keyClicks(w.ED_NumST_Cart, QStringLiteral("12"));
+        QTest::keyClick(w.ED_NumST_Cart, Qt::Key_Return);
+        QCOMPARE(w.LBL_ST_COMPRADOR->text(), QStringLiteral("Não Informado na Validação"));
+        QCOMPARE(w.LBL_ST_VALIDADO->text(), QStringLiteral("Sim"));
+        QCOMPARE(w.LBL_ST_CIDADE->text(), QStringLiteral("--"));
+        QCOMPARE(w.LBL_ST_ZAP->text(), QStringLiteral("Não"));
+        grab(w, QStringLiteral("validar_status"));
+        w.ED_NumST_Cart->setText(QStringLiteral("13"));
+        QTest::keyClick(w.ED_NumST_Cart, Qt::Key_Return);
+        QCOMPARE(ev.texts().last(), QStringLiteral("A Cartela: 13 Não foi Validada/Vendida."));
+        QTest::keyClick(w.ED_NumST_Cart, Qt::Key_Escape);
+        QVERIFY(!w.Panel_StatusCartela->isVisible());
+    }
+
+    // A batch L01A of limit 3 receiving 1-5: three stubs, the notice, cards 4 and 5 unsold.
+    void batchReachesItsLimit()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.btn_agrupaLote->click();
+        QCOMPARE(w.Panel_lote->pos(), QPoint(604, 34));
+        w.Button8->click();
+        QTest::keyClicks(w.DBEdit1, QStringLiteral("l01a"));
+        w.DBEdit2->setText(QStringLiteral("3"));
+        w.BitBtn2->click();
+        QCOMPARE(ev.texts().last(), QStringLiteral("Lote criado com Sucesso!"));
+        w.CMB_TIPO->setCurrentIndex(0);
+        typeCard(w, QStringLiteral("1"));
+        QVERIFY(ev.texts().last().startsWith(
+            QStringLiteral("Você ativou o recurso de Validar Cartelas Agrupando")));
+        QCOMPARE(ev.sold(), 0);
+        ev.recorder.answers << true;
+        w.Button4->click();
+        QCOMPARE(ev.texts().last(), QStringLiteral("Lote Aberto com Sucesso"));
+        grab(w, QStringLiteral("validar_lotes"));
+        // The card typed before stays ready: "Validar" now writes it in the batch.
+        w.Button7->click();
+        QCOMPARE(ev.card(1, QStringLiteral("Lote")).toString(), QStringLiteral("L01A/1"));
+        typeCard(w, QStringLiteral("2-5"));
+        QCOMPARE(ev.card(3, QStringLiteral("Lote")).toString(), QStringLiteral("L01A/3"));
+        QCOMPARE(ev.sold(), 3);
+        QVERIFY(w.Panel_AvisoLote->isVisible());
+        QCOMPARE(w.LBL_AVISO_ULTLOTE->text(), QStringLiteral("3"));
+        QVERIFY(w.Timer1.isActive());
+        QCOMPARE(
+            ev.texts().last(),
+            QStringLiteral("Ainda foi Validada neste Lote até a cartela [ 3 ] e concorrendo ao Prêmio."));
+        grab(w, QStringLiteral("validar_aviso_lote"));
+        w.BitBtn3->click();
+        QCOMPARE(w.LBL_AVISO_ULTLOTE->text(), QStringLiteral("0"));
+        // The batch's cards, listed and printed.
+        PreviewCatcher previews;
+        w.selectBatchRow(0);
+        w.VerCartelasdesseLote1Click();
+        QCOMPARE(w.batchCards().size(), 3);
+        grab(w, QStringLiteral("validar_cartelas_lote"));
+        w.Image11->click();
+        QCOMPARE(previews.reports.size(), 1);
+        const QString text = pdfText(previews.reports.first());
+        QVERIFY2(text.contains(QStringLiteral("LISTA DE CARTELAS POR LOTE")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("L01A/2")));
+        QVERIFY(text.contains(QStringLiteral("000003")));
+        QVERIFY(text.contains(QStringLiteral("Total de Cartelas")));
+        // Closing the batch panel stops the counting.
+        w.BitBtn4->click();
+        w.Image6->click();
+        ev.recorder.answers << false; // no batch again before validating
+        typeCard(w, QStringLiteral("9"));
+        QVERIFY(ev.card(9, QStringLiteral("Lote")).toString().isEmpty());
+    }
+
+    void openingOffersTheBatchPanel()
+    {
+        Event ev;
+        {
+            TForm_validar w;
+            w.show();
+            w.btn_agrupaLote->click();
+            w.Button8->click();
+            w.DBEdit1->setText(QStringLiteral("B1"));
+            w.DBEdit2->setText(QStringLiteral("10"));
+            w.BitBtn2->click();
+            ev.recorder.answers << true;
+            w.Button4->click();
+            w.CMB_TIPO->setCurrentIndex(0);
+            typeCard(w, QStringLiteral("2"));
+        }
+        ev.recorder.answers << true;
+        TForm_validar w;
+        w.show();
+        QVERIFY(anyStartsWith(ev.texts(),
+                              QStringLiteral("O Sistema detectou que Há controle de Agrupamento por Lote")));
+        QVERIFY(w.Panel_lote->isVisible());
+    }
+
+    // Twelve cards at 5,00: the list counts 12 and totals R$ 60,00; filters and prints.
+    void soldListTotalsFiltersAndPrints()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        typeCard(w, QStringLiteral("1-12"));
+        ev.form.tabcart->exec(
+            QStringLiteral("UPDATE %1 SET Cidade = ? WHERE Cartela <= 3").arg(ev.form.tabcart->sqlName()),
+            {QStringLiteral("SANTA BÁRBARA D'OESTE")});
+        w.Btn_ver->click();
+        QVERIFY(w.Panel_verValidadas->isVisible());
+        QCOMPARE(w.Panel_verValidadas->pos(), QPoint(2, 130));
+        QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("12"));
+        QCOMPARE(w.Lbl_TotalVend->text(), QStringLiteral("R$ 60,00"));
+        QCOMPARE(w.soldModel()->data(w.soldModel()->index(0, 0)).toString(), QStringLiteral("000001"));
+        grab(w, QStringLiteral("validar_lista"));
+
+        PreviewCatcher previews;
+        w.img_imprmirValidadas->click();
+        QString text = pdfText(previews.reports.last());
+        QVERIFY2(text.contains(QStringLiteral("RELATÓRIO GERAL DE CARTELAS VALIDADAS DO BINGO")),
+                 qPrintable(text));
+        QVERIFY(text.contains(kTitle));
+        QVERIFY(text.contains(QStringLiteral("R$ 60,00")));
+        QVERIFY(text.contains(QStringLiteral("000012")));
+
+        w.Button2->click();
+        w.cmb_PesqValidada->setCurrentIndex(0);
+        w.cmb_PesqValidadaCloseUp();
+        QVERIFY(w.Ed_CidVal->isVisible());
+        grab(w, QStringLiteral("validar_filtro"));
+        w.Ed_CidVal->setText(QStringLiteral("SANTA BÁRBARA D'OESTE"));
+        QTest::keyClick(w.Ed_CidVal, Qt::Key_Return);
+        QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("03"));
+        QCOMPARE(w.Lbl_TotalVend->text(), QStringLiteral("R$ 15,00"));
+        w.img_imprmirValidadas->click();
+        text = pdfText(previews.reports.last());
+        QVERIFY(text.contains(kTitle));
+        QVERIFY(text.contains(QStringLiteral("R$ 15,00")));
+
+        // A card number that was not sold: the warning and an empty list.
+        w.Button2->click();
+        w.cmb_PesqValidada->setCurrentIndex(4);
+        w.cmb_PesqValidadaCloseUp();
+        w.Ed_CidVal->setText(QStringLiteral("40"));
+        w.BitBtn1->click();
+        QCOMPARE(ev.texts().last(), QStringLiteral("A Cartela informada ainda não foi Validada!"));
+        QCOMPARE(w.soldModel()->rowCount(), 0);
+
+        // Taking a sale back from the list.
+        w.Btn_verClick();
+        w.DBGrid3->setCurrentIndex(w.soldModel()->index(1, 0));
+        ev.recorder.answers << true;
+        w.ExcluirValidao1Click();
+        QCOMPARE(ev.sold(), 11);
+        QVERIFY(ev.card(2, QStringLiteral("Validado")).toString().isEmpty());
+        QCOMPARE(w.soldModel()->rowCount(), 11);
+        QVERIFY(!w.ModoInvalidar);
+
+        // Closing the window while the list is shown only hides the list.
+        w.close();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.Panel_verValidadas->isVisible());
+    }
+
+    void sellerSearch_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("every seller")
+            << "" << QStringList{"MARIA APARECIDA DOS SANTOS SILVA", "JOÃO D'ÁVILA", "JOSÉ_100%"};
+        QTest::newRow("initials, any case") << "jo" << QStringList{"JOSÉ_100%", "JOÃO D'ÁVILA"};
+        QTest::newRow("apostrophe") << "joão d'" << QStringList{"JOÃO D'ÁVILA"};
+        QTest::newRow("underscore is no wildcard") << "JOS_" << QStringList{};
+        QTest::newRow("percent is no wildcard") << "%" << QStringList{};
+    }
+    void sellerSearch()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, names);
+        Event ev;
+        QLineEdit code;
+        TForm_ApoioValidar dialog(*ev.module->Database1, &code);
+        dialog.show();
+        if (!typed.isEmpty())
+            dialog.Ed_vendProc->setText(typed);
+        QStringList got;
+        for (int r = 0; r < dialog.DBG_LISTA->rowCount(); ++r)
+            got << dialog.DBG_LISTA->item(r, 1)->text();
+        if (typed.isEmpty())
+            got.sort(), names.sort();
+        QCOMPARE(got, names);
+        if (typed.isEmpty())
+            grab(dialog, QStringLiteral("apoio_vendedores"));
+        if (!names.isEmpty()) {
+            QTest::keyClick(dialog.DBG_LISTA, Qt::Key_Return);
+            QVERIFY(!code.text().isEmpty());
+        }
+    }
+
+    void importNeedsItsPermission()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        int opened = 0;
+        TForm_validar::setImportWindowOpener([&opened](QWidget*) { ++opened; });
+        ev.form.Bloq_ImportValid = QStringLiteral("0");
+        w.Button9->click();
+        QCOMPARE(ev.texts().last(),
+                 QStringLiteral("Você não tem permissão para usar esse Recurso do Valtremonia!"));
+        ev.form.Bloq_ImportValid = QStringLiteral("1");
+        w.Button9->click();
+        QCOMPARE(opened, 1);
+        TForm_validar::setImportWindowOpener({});
+    }
+
+    void panelsAtTheirPlaces()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.RadioButton1->click();
+        w.ed_cidade->setFocus();
+        QTest::keyClick(w.ed_cidade, Qt::Key_F9);
+        QVERIFY(ev.texts().last().startsWith(QStringLiteral("Você não tem Cidade Padrão Definida")));
+        QTest::keyClick(w.ed_cidade, Qt::Key_F10);
+        QCOMPARE(w.Panel_CidPadrao->pos(), QPoint(140, 226));
+        QTest::keyClicks(w.ed_cidpadrao, QStringLiteral("campinas"));
+        grab(w, QStringLiteral("validar_cidade_padrao"));
+        w.Button3->click();
+        QTest::keyClick(w.ed_cidade, Qt::Key_F9);
+        QCOMPARE(w.ed_cidade->text(), QStringLiteral("CAMPINAS"));
+        w.Label19Click();
+        QCOMPARE(w.Panel_leiame->pos(), QPoint(128, 136));
+        grab(w, QStringLiteral("validar_leiame"));
+        w.Image8->click();
+        QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(!w.ed_CodVend->isEnabled());
+        QCOMPARE(w.LBL_Pesq_Validar->text(), QStringLiteral("F4 - Pesquisar     F5-Validar Com Vendedor"));
+        QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(w.ed_CodVend->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestValidarWindow)
+#include "tst_validacao_window.moc"
