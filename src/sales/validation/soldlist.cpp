@@ -26,12 +26,16 @@ int sellerCodeOf(const QString& text)
 
 QList<QSqlRecord> soldCards(data::Database& db, const QString& cardFile, const SoldFilter& filter)
 {
+    // The event record holds one row: its key and price join every card of the event.
+    QSqlQuery event = db.exec(kEventFile, QStringLiteral("SELECT \"CÓDIGO\", Valor FROM identifica LIMIT 1"));
+    if (!event.next())
+        return {};
     QString sql =
-        QStringLiteral("SELECT C.Cartela, C.Validado, C.Pago, C.Identifica, C.Fone, C.Cidade, I.Valor, "
+        QStringLiteral("SELECT C.Cartela, C.Validado, C.Pago, C.Identifica, C.Fone, C.Cidade, ? AS Valor, "
                        "C.Codigo_cab, C.Valid_tipo, C.Lote, C.Vendedor, C.AutDigital, C.Env_online "
-                       "FROM %1 C, identifica I WHERE C.Codigo_cab = I.\"CÓDIGO\" AND C.%2 AND C.%3")
+                       "FROM %1 C WHERE C.Codigo_cab = ? AND C.%2 AND C.%3")
             .arg(data::Database::sqlName(cardFile), preparedCondition(), soldCondition());
-    QVariantList params;
+    QVariantList params = {event.value(1), event.value(0)};
     switch (filter.criterion) {
     case Criterion::None:
         break;
@@ -71,7 +75,19 @@ QList<QSqlRecord> soldCards(data::Database& db, const QString& cardFile, const S
     }
     }
     sql += QStringLiteral(" ORDER BY C.Cartela");
-    return db.select(cardFile, {kEventFile}, sql, params);
+    QSqlQuery q = db.exec(cardFile, sql, params);
+    QList<QSqlRecord> rows;
+    // Every row shares the first row's field list; only the values are set.
+    QSqlRecord proto;
+    while (q.next()) {
+        if (proto.isEmpty())
+            proto = q.record();
+        QSqlRecord r = proto;
+        for (int i = 0; i < r.count(); ++i)
+            r.setValue(i, q.value(i));
+        rows.append(r);
+    }
+    return rows;
 }
 
 qint64 toCents(double value)

@@ -37,6 +37,8 @@ const QString kSellerHint = QStringLiteral("F4 - Pesquisar     F5-Valldar sem Ve
 const QString kGrey = QStringLiteral("background-color: rgb(195, 195, 195);");
 const QString kWhite = QStringLiteral("background-color: rgb(255, 255, 255);");
 const QDate kNoDate(2000, 1, 1);
+// The widths of the list's columns, in the list's order.
+constexpr int kSoldWidths[] = {58, 150, 130, 88, 56, 66, 74, 54, 62, 66, 72, 170};
 
 std::function<void(QWidget*)>& importOpener()
 {
@@ -113,6 +115,10 @@ TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
     DBGrid3->setModel(m_sold);
     DBGrid3->verticalHeader()->setDefaultSectionSize(20);
     DBGrid3->verticalHeader()->hide();
+    for (QTableWidget* grid : {DBGrid1, DBGrid2}) {
+        grid->verticalHeader()->hide();
+        grid->verticalHeader()->setDefaultSectionSize(20);
+    }
     for (auto* b : findChildren<QPushButton*>()) {
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -1026,6 +1032,8 @@ void TForm_validar::openSoldList(const SoldFilter& filter)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto normal = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     m_sold->setRows(soldCards(db(), cardFile(), filter));
+    for (int c = 0; c < int(std::size(kSoldWidths)); ++c)
+        DBGrid3->setColumnWidth(c, kSoldWidths[c]);
     fillTotals();
     if (m_sold->rowCount() > 0)
         DBGrid3->setCurrentIndex(m_sold->index(0, 0));
@@ -1213,6 +1221,10 @@ void TForm_validar::fillBatchGrid()
             DBGrid1->setItem(r, c, item);
         }
     }
+    // The batch's name, count and status first in sight.
+    const int widths[] = {54, 130, 66, 76, 60, 70, 76, 64, 66};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        DBGrid1->setColumnWidth(c, widths[c]);
     if (!m_batchRows.isEmpty())
         DBGrid1->setCurrentCell(qBound(0, keep, int(m_batchRows.size()) - 1), 0);
 }

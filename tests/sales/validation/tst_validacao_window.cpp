@@ -177,6 +177,32 @@ private Q_SLOTS:
         QVERIFY(!w.LBL_CartValid->isVisible());
     }
 
+    // The active event is the current model's: a 75x25 event whose 75x20 state is blank is
+    // active, and a blank 75x25 state is not, whatever the 75x20 column says.
+    void activeEventOfTheCurrentModel_data()
+    {
+        QTest::addColumn<QString>("state20");
+        QTest::addColumn<QString>("state25");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("75x25 active") << ""
+                                      << "Bingo Ativo" << true;
+        QTest::newRow("only 75x20 active") << "Bingo Ativo"
+                                           << "" << false;
+    }
+    void activeEventOfTheCurrentModel()
+    {
+        QFETCH(QString, state20);
+        QFETCH(QString, state25);
+        QFETCH(bool, active);
+        Event ev;
+        ev.useModel(25);
+        ev.store(QStringLiteral("Situacao"), state20);
+        ev.store(QStringLiteral("Situacao25"), state25);
+        TForm_validar w;
+        w.show();
+        QCOMPARE(w.Label58->text(), active ? kTitle : QStringLiteral("Sem Bingo ativo no momento"));
+    }
+
     void cardFieldKeepsDigitsAndDash()
     {
         Event ev;
