@@ -99,6 +99,12 @@ QString pdfText(const report::PreparedReport& r)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     report::writePdf(r, pdf);
+    // With VALT_GRAB_DIR set the printed report is kept there to be looked at.
+    const QString keep = qEnvironmentVariable("VALT_GRAB_DIR");
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        QFile::copy(pdf, QDir(keep).filePath(r.title.left(20) + QStringLiteral(".pdf")));
+    }
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(20000))
