@@ -504,6 +504,40 @@ private Q_SLOTS:
         QVERIFY(ev.card(9, QStringLiteral("Lote")).toString().isEmpty());
     }
 
+    void batchMenuAndLimitChange()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        QStringList captions;
+        for (QAction* a : w.Pop_lotes->actions())
+            if (!a->isSeparator())
+                captions << a->text();
+        QCOMPARE(captions, (QStringList{"   ******* OPÇÕES *******", "   Ver Cartelas desse Lote",
+                                        "    Retirar o Status do Lote", "     Alterar Limite do Lote",
+                                        "        >> Abrir Lote <<", "        >> Fechar Lote <<",
+                                        "Zerar Validadas desse Lote", "             Excluir Lote",
+                                        "Zerar Todos os Lotes do Evento"}));
+        QVERIFY(!w.Pop_lotes->actions().first()->isEnabled());
+        w.btn_agrupaLote->click();
+        w.Button4->click();
+        QVERIFY(ev.texts().last().startsWith(QStringLiteral("Não exite Lotes Criados.")));
+        w.Button8->click();
+        w.DBEdit1->setText(QStringLiteral("L7"));
+        w.DBEdit2->setText(QStringLiteral("20"));
+        w.BitBtn2->click();
+        w.selectBatchRow(0);
+        w.AlterarDadosdoLote1Click();
+        QVERIFY(!w.DBEdit1->isEnabled());
+        w.DBEdit2->setText(QStringLiteral("40"));
+        w.BitBtn2->click();
+        QCOMPARE(w.DBGrid1->item(0, 2)->text(), QStringLiteral("40"));
+        // Deleting the batch, after its question.
+        ev.recorder.answers << true;
+        w.ExcluirLote1Click();
+        QCOMPARE(w.DBGrid1->rowCount(), 0);
+    }
+
     void openingOffersTheBatchPanel()
     {
         Event ev;

@@ -82,6 +82,37 @@ private Q_SLOTS:
         QCOMPARE(f.card(3, QStringLiteral("Lote")).toString(), QStringLiteral("L01A/3"));
     }
 
+    // Positions pushed past the limit by given-back cards never reach the card cut short:
+    // such a card is refused and stays unsold.
+    void positionThatDoesNotFitIsRefused()
+    {
+        SalesFolder f;
+        Batches b(*f.db, kCards);
+        const int id = b.create(QStringLiteral("ABCD"), QStringLiteral("999"));
+        b.open(id, QStringLiteral("BINGO"), 20, 75);
+        f.db->exec(QStringLiteral("ControleLotes.db"),
+                   QStringLiteral("UPDATE ControleLotes SET Ult_posicao = 999 WHERE AutoLote = ?"), {id});
+        const RunResult res = validateInBatch(f, QStringLiteral("1-2"));
+        QCOMPARE(f.card(1, QStringLiteral("Lote")).toString(), QStringLiteral("ABCD/999"));
+        QVERIFY(res.failed);
+        QCOMPARE(res.failedCard, 2LL);
+        QVERIFY(res.failure.contains(QStringLiteral("não cabe")));
+        QVERIFY(f.card(2, QStringLiteral("Validado")).toString().isEmpty());
+        QCOMPARE(b.find(id)->count, 1);
+    }
+
+    void limitChangeIsChecked()
+    {
+        SalesFolder f;
+        Batches b(*f.db, kCards);
+        const int id = b.create(QStringLiteral("L01A"), QStringLiteral("10"));
+        QVERIFY(refusal([&] {
+                    b.changeLimit(id, QStringLiteral("5000"));
+                }).startsWith(QStringLiteral("O LIMITE 5000")));
+        b.changeLimit(id, QStringLiteral("150"));
+        QCOMPARE(b.find(id)->limit, 150);
+    }
+
     void conditionPicksOneBatch_data()
     {
         QTest::addColumn<QString>("name");
