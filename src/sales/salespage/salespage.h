@@ -1,0 +1,70 @@
+#pragma once
+
+#include "common/cardmodel.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSaveFile>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace data {
+class Table;
+}
+
+namespace sales {
+
+// What the sales page shows besides the cards: the event, the block it offers, the
+// organiser's phone that receives the orders, the payment key and the messaging service's
+// send page.
+struct SalesPageOptions
+{
+    QString title; // the event's title
+    QString date;  // "dd/mm/yy"
+    QString time;  // "HH:MM"
+    int prizeCount = 0;
+    QString prizeText; // what "Premios" shows, with line breaks
+    int blockFrom = 0;
+    int blockTo = 0;
+    QString ddd;     // digits
+    QString phone;   // digits
+    QString pixKind; // "CPF", "Celular" or "E-mail"
+    QString pixKey;
+    QString sendAddress; // the send page's site, "https://host" (the page adds "/send")
+};
+
+// Writes the sales page: the head, script, style and buy box, then one block per card,
+// then the end. Lines end in CR LF, the first line is empty, and the text is windows-1252.
+// The page is streamed into a temporary file beside the target and takes the target's
+// name only when it is whole, so a failed write never leaves half a page under that name.
+class SalesPageWriter
+{
+public:
+    SalesPageWriter(const QString& path, const common::CardModel& model, const SalesPageOptions& options);
+    ~SalesPageWriter();
+
+    void addCard(int cartela, const QList<int>& numbers);
+    // Ends the page and gives it its name; throws common::UserError when it cannot.
+    void commit();
+    int cards() const { return m_cards; }
+
+private:
+    void line(const QString& text);
+    void flush();
+    const common::CardModel& m_model;
+    SalesPageOptions m_options;
+    QString m_prizeScript; // the prize text as a script string, the same for every card
+    std::unique_ptr<QSaveFile> m_file;
+    QByteArray m_buffer;
+    int m_cards = 0;
+};
+
+// Writes the page with the cards `selected` (card numbers in ascending order) that are
+// still prepared and unsold when the page is written, in card order; `progress` hears the
+// count written so far. Returns the number of cards on the page.
+int writeSalesPage(const QString& path, data::Table& cards, const common::CardModel& model,
+                   const SalesPageOptions& options, const QList<int>& selected,
+                   const std::function<void(int)>& progress = {});
+
+} // namespace sales
