@@ -1,0 +1,345 @@
+#include "sales/transfer/printtransfer.h"
+
+#include "common/usererror.h"
+#include "data/database.h"
+#include "data/fileresolver.h"
+#include "data/table.h"
+#include "shell/atrest.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace sales {
+
+namespace m = platform::messages;
+
+const QString PrintTransfer::kFolderName = QStringLiteral("Valtremonia_Print");
+
+namespace {
+
+const QString kCaption = m::kValtremonia6Caps;
+
+const QString kCannotCreate = QStringLiteral(
+    "Não foi possivel criar a pasta \\VALTREMONIA_PRINT no Local de Gravação Informado. Caso você "
+    "esteja no Local de gravação, saia e volte a tentar essa Operação!");
+
+bool isInside(const QString& path, const QString& folder)
+{
+    const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return p.compare(f, Qt::CaseInsensitive) == 0 || p.startsWith(f + QLatin1Char('/'), Qt::CaseInsensitive);
+}
+
+// Removes the plain files of a transfer folder, then the folder. Nothing inside it is
+// entered: a sub-folder keeps the folder, and the removal fails.
+bool removeTransferFolder(const QString& folder)
+{
+    QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || entry.isFile()) {
+            QFile::setPermissions(entry.filePath(), entry.permissions() | QFile::WriteOwner);
+            QFile::remove(entry.filePath());
+        }
+    }
+    return QDir().rmdir(folder);
+}
+
+// A picture path as stored in a table: absolute, or relative to the program folder.
+QString picturePath(const QString& stored, const QString& programFolder)
+{
+    const QString path = stored.trimmed();
+    if (path.isEmpty())
+        return {};
+    const QString normal = QDir::fromNativeSeparators(path);
+    if (QDir::isAbsolutePath(normal))
+        return normal;
+    return data::resolvePath(programFolder, normal);
+}
+
+bool isFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// One transfer under way: what it wrote and what failed.
+class Run
+{
+public:
+    Run(const PrintTransfer::Sources& s, const QString& folder, const PrintTransfer::Progress& progress)
+        : s(s), folder(folder), progress(progress)
+    {}
+
+    const PrintTransfer::Sources& s;
+    QString folder;
+    const PrintTransfer::Progress& progress;
+    QStringList failures;
+    int counter = 0;
+
+    void gauge(int value, int maximum = 100)
+    {
+        if (progress)
+            progress(value, maximum);
+    }
+
+    // Copies a table file of the event folder with its connections closed. A missing
+    // source is a failure only for the tables the print module cannot start without.
+    bool copyTable(const QString& source, const QString& target, bool required)
+    {
+        if (s.eventDatabase)
+            s.eventDatabase->closeFile(source);
+        if (!data::fileExists(s.eventFolder, source)) {
+            if (required)
+                failures << QStringLiteral("%1: não existe na pasta %2")
+                                .arg(source, QDir::toNativeSeparators(s.eventFolder));
+            return false;
+        }
+        return copy(data::resolvePath(s.eventFolder, source), target);
+    }
+
+    // Copies one file into the transfer folder under `target`, keeping its permissions.
+    bool copy(const QString& sourcePath, const QString& target)
+    {
+        if (data::copyFile(QFileInfo(sourcePath).path(), QFileInfo(sourcePath).fileName(), folder, target,
+                           true))
+            return true;
+        failures
+            << QStringLiteral("%1: a cópia de %2 falhou").arg(target, QDir::toNativeSeparators(sourcePath));
+        return false;
+    }
+
+    // Copies the picture named by `stored` as `<base><n>.jpg` with the next counter value;
+    // returns the bare name, or nothing when the picture is not on this computer.
+    std::optional<QString> copyPicture(const QString& stored, const QString& base)
+    {
+        const QString path = picturePath(stored, s.programFolder);
+        if (!isFile(path))
+            return std::nullopt;
+        ++counter;
+        const QString name = base + QString::number(counter) + QStringLiteral(".jpg");
+        if (!copy(path, name))
+            return std::nullopt;
+        return name;
+    }
+};
+
+bool hasColumn(data::Database& db, const QString& file, const QString& column)
+{
+    QSqlQuery q = db.exec(file, QStringLiteral("PRAGMA table_info(%1)").arg(data::Database::sqlName(file)));
+    while (q.next()) {
+        if (q.value(1).toString().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Rewrites the picture column of every row whose picture is on this computer to the bare
+// name of its copy, in the table's order.
+void rewritePictures(Run& run, data::Database& db, const QString& file, const QString& column,
+                     const QString& base,
+                     const std::function<std::optional<QString>(Run&, const QString&)>& special = {})
+{
+    if (!data::fileExists(run.folder, file) || !hasColumn(db, file, column))
+        return;
+    const QString table = data::Database::sqlName(file);
+    const QString col = QStringLiteral("\"%1\"").arg(column);
+    QList<QPair<qint64, QString>> rows;
+    QSqlQuery q = db.exec(file, QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(col, table));
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toString()});
+    q.finish();
+    for (const auto& [rowid, stored] : rows) {
+        std::optional<QString> name = special ? special(run, stored) : std::nullopt;
+        if (!name)
+            name = run.copyPicture(stored, base);
+        if (name)
+            db.exec(file, QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?").arg(table, col), {*name, rowid});
+    }
+}
+
+} // namespace
+
+QString PrintTransfer::programName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("ValtPrint6.exe");
+#else
+    return QStringLiteral("ValtPrint6");
+#endif
+}
+
+PrintTransfer::PrintTransfer(const Sources& sources) : m_sources(sources) {}
+
+PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Progress& progress)
+{
+    if (!m_sources.model)
+        throw common::UserError(QStringLiteral("Nenhum modelo de bingo está ativo."), kCaption);
+    const common::CardModel& model = *m_sources.model;
+
+    // 1. The folder, made anew.
+    if (chosenFolder.trimmed().isEmpty() || !QFileInfo(chosenFolder).isDir())
+        throw common::UserError(kCannotCreate, kCaption);
+    const QString folder =
+        QDir::cleanPath(QFileInfo(data::resolvePath(chosenFolder, kFolderName)).absoluteFilePath());
+    // The folder is emptied first, so it must hold none of the data it copies.
+    if (isInside(m_sources.programFolder, folder) || isInside(m_sources.eventFolder, folder))
+        throw common::UserError(
+            QStringLiteral(
+                "A pasta %1 é a pasta do programa ou contém a pasta do programa. Escolha outro local "
+                "de gravação.")
+                .arg(QDir::toNativeSeparators(folder)),
+            kCaption);
+    const QFileInfo existing(folder);
+    if (existing.exists() && (!existing.isDir() || !removeTransferFolder(folder)))
+        throw common::UserError(kCannotCreate, kCaption);
+    if (!QDir().mkdir(folder))
+        throw common::UserError(kCannotCreate, kCaption);
+
+    Run run(m_sources, folder, progress);
+    Outcome outcome;
+    outcome.folder = folder;
+    try {
+        run.gauge(10);
+
+        // 2. The tables of the current model and of the event.
+        const QString cardTable = model.cardTableFile();
+        const bool haveCards = run.copyTable(cardTable, cardTable, true);
+        run.gauge(20 + (model.numbers == 25   ? 5
+                        : model.numbers == 15 ? 10
+                        : model.numbers == 10 ? 15
+                        : model.numbers == 24 ? 20
+                                              : 0));
+        const QString layoutTable = QStringLiteral("Pos") + model.suffix + QStringLiteral(".db");
+        run.copyTable(model.layoutTableFile(), layoutTable, true);
+        const bool haveEvent =
+            run.copyTable(QStringLiteral("identifica.db"), QStringLiteral("identifica.db"), true);
+        run.gauge(45);
+        run.copyTable(QStringLiteral("Rifa_cad.db"), QStringLiteral("Rifa_cad.db"), false);
+        run.gauge(50);
+        run.copyTable(QStringLiteral("Rifa_rep.db"), QStringLiteral("Rifa_rep.db"), false);
+        run.gauge(53);
+        // The raffle bank under its working name while the program runs, else at rest.
+        if (data::fileExists(m_sources.eventFolder, QStringLiteral("RifaBase.db")))
+            run.copyTable(QStringLiteral("RifaBase.db"), QStringLiteral("RifaBase.db"), false);
+        else if (data::fileExists(m_sources.eventFolder, QStringLiteral("RifaBase.xml")))
+            run.copy(data::resolvePath(m_sources.eventFolder, QStringLiteral("RifaBase.xml")),
+                     QStringLiteral("RifaBase.db"));
+        run.gauge(55);
+        run.copyTable(QStringLiteral("Bilhete.db"), QStringLiteral("Bilhete.db"), false);
+        run.gauge(60);
+        run.copyTable(QStringLiteral("DimEtiq.db"), QStringLiteral("DimEtiq.DB"), false);
+        run.gauge(65);
+
+        data::Database copy(QStringLiteral("BingoQz_ModImpr"));
+        copy.setFolder(folder);
+
+        // 3. The event's arts under bare names.
+        if (haveEvent) {
+            data::Table ident(&copy, QStringLiteral("identifica.db"));
+            const QSqlRecord row = ident.firstRow();
+            if (!row.isEmpty()) {
+                QVariantMap values;
+                const QList<QPair<QString, QString>> arts = {
+                    {QStringLiteral("Art_borda"), QStringLiteral("Borda.jpg")},
+                    {QStringLiteral("Art_capa"), QStringLiteral("Capa.jpg")},
+                    {QStringLiteral("Art_cab"), QStringLiteral("Cab.jpg")}};
+                for (const auto& [field, name] : arts) {
+                    const QString path = picturePath(row.value(field).toString(), m_sources.programFolder);
+                    values[field] = isFile(path) && run.copy(path, name) ? name : QStringLiteral("");
+                }
+                ident.updateFirstRow(values);
+            }
+            ident.close();
+        }
+        run.gauge(70);
+
+        // 4. The print module's program, keeping its execute permission.
+        const QString program = programName();
+        if (data::fileExists(m_sources.programFolder, program))
+            run.copy(data::resolvePath(m_sources.programFolder, program), program);
+        else
+            run.failures << QStringLiteral("%1: não existe na pasta %2")
+                                .arg(program, QDir::toNativeSeparators(m_sources.programFolder));
+        run.gauge(80);
+        run.gauge(90);
+
+        // 5. The pictures the tables name, numbered by one counter in this order.
+        const QString defaultRafflePicture =
+            data::resolvePath(m_sources.programFolder, QStringLiteral("rifa/SemImagem.jpg"));
+        if (isFile(defaultRafflePicture))
+            run.copy(defaultRafflePicture, QStringLiteral("SemImagem.jpg"));
+        rewritePictures(run, copy, QStringLiteral("Rifa_cad.db"), QStringLiteral("Imagem_rifa"),
+                        QStringLiteral("ImagemDaRifa"));
+        rewritePictures(run, copy, QStringLiteral("Bilhete.db"), QStringLiteral("Imagem_bilh"),
+                        QStringLiteral("ImagemDoBilhete"),
+                        [](Run& r, const QString& stored) -> std::optional<QString> {
+                            // The default ticket art lies in the program's mod folder.
+                            if (stored.trimmed() != QLatin1String("Art_ingresso.jpg"))
+                                return std::nullopt;
+                            return r.copyPicture(
+                                data::resolvePath(r.s.programFolder, QStringLiteral("mod/Art_ingresso.jpg")),
+                                QStringLiteral("ImagemDoBilhete"));
+                        });
+        rewritePictures(run, copy, layoutTable, QStringLiteral("Imagem_fundo"),
+                        QStringLiteral("imagem_fundo"));
+        rewritePictures(run, copy, QStringLiteral("DimEtiq.DB"), QStringLiteral("ImgMarcD"),
+                        QStringLiteral("ImagemEtiqueta"));
+        run.gauge(100);
+
+        // 6. Only the cards prepared for the event stay.
+        if (haveCards) {
+            QSqlQuery total = copy.exec(
+                cardTable, QStringLiteral("SELECT COUNT(*) FROM %1").arg(data::Database::sqlName(cardTable)));
+            const int all = total.next() ? total.value(0).toInt() : 0;
+            total.finish();
+            run.gauge(0, qMax(all, 1));
+            copy.exec(cardTable, QStringLiteral("DELETE FROM %1 WHERE \"Codigo_cab\" IS NULL")
+                                     .arg(data::Database::sqlName(cardTable)));
+            QSqlQuery kept = copy.exec(
+                cardTable, QStringLiteral("SELECT COUNT(*) FROM %1").arg(data::Database::sqlName(cardTable)));
+            outcome.keptCards = kept.next() ? kept.value(0).toInt() : 0;
+            kept.finish();
+            outcome.removedCards = all - outcome.keptCards;
+            // The removed cards' pages are given back, so the copy is no bigger than it holds.
+            copy.exec(cardTable, QStringLiteral("VACUUM"));
+            run.gauge(outcome.removedCards, qMax(all, 1));
+        }
+        copy.disconnect();
+
+        // 7. The card table and the raffle bank under their at-rest names.
+        const shell::atrest::RenameReport names = shell::atrest::giveAtRestNames(folder);
+        if (!names.clean())
+            run.failures << shell::atrest::reportText(names, folder);
+    } catch (const common::UserError& e) {
+        run.failures << e.text();
+    }
+
+    if (!run.failures.isEmpty()) {
+        const bool removed = removeTransferFolder(folder);
+        throw common::UserError(
+            QStringLiteral(
+                "A transferência para o Módulo Compacto de Impressão não foi concluída:\n\n%1\n\n%2")
+                .arg(run.failures.join(QLatin1Char('\n')),
+                     removed ? QStringLiteral("A pasta %1 incompleta foi removida.")
+                                   .arg(QDir::toNativeSeparators(folder))
+                             : QStringLiteral("A pasta %1 ficou incompleta: apague-a antes de usá-la.")
+                                   .arg(QDir::toNativeSeparators(folder))),
+            kCaption);
+    }
+
+    outcome.notice = m::message(
+        m::Kind::Warning,
+        QStringLiteral(
+            "IMPORTANTE: Para executar o programa na outra máquina, acesse a pasta \\Valtremonia_Print, no "
+            "Meio de Armazenamento que você Gravou e execute o arquivo \"%1\"")
+            .arg(programName()),
+        kCaption);
+    return outcome;
+}
+
+} // namespace sales

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "common/cardmodel.h"
+#include "platform/message.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace data {
+class Database;
+}
+
+namespace sales {
+
+// The folder that the compact print module runs from on another computer: one flat folder
+// under a folder the user picks, holding the print module's program, the current event's
+// tables for the current card model (the card table cut down to the prepared cards, under
+// its at-rest name) and every picture those tables name, copied under bare names that the
+// tables are rewritten to. Each copy is checked; a transfer that cannot copy everything
+// removes the folder it began and names what failed.
+class PrintTransfer
+{
+public:
+    struct Sources
+    {
+        QString programFolder;
+        QString eventFolder;
+        const common::CardModel* model = nullptr;
+        // The main program's event database: its connections to a table are closed before
+        // the table is copied. May be null.
+        data::Database* eventDatabase = nullptr;
+    };
+
+    // What a finished transfer reports.
+    struct Outcome
+    {
+        QString folder;    // the transfer folder
+        int keptCards = 0; // cards of the copied card table
+        int removedCards = 0;
+        platform::messages::Message notice; // shown once the transfer is done
+    };
+
+    // The gauge: a value and its maximum.
+    using Progress = std::function<void(int value, int maximum)>;
+
+    static const QString kFolderName; // "Valtremonia_Print"
+    // The print module's program as this platform names it ("ValtPrint6", "ValtPrint6.exe").
+    static QString programName();
+
+    explicit PrintTransfer(const Sources& sources);
+
+    // Writes the transfer folder under `chosenFolder`, replacing an earlier one. Throws
+    // common::UserError with the text the user sees when the folder cannot be made or
+    // replaced, or when anything could not be copied (the folder is then removed).
+    Outcome run(const QString& chosenFolder, const Progress& progress = {});
+
+private:
+    Sources m_sources;
+};
+
+} // namespace sales

@@ -1,0 +1,309 @@
+// The transfer to the compact print module: what the folder holds for each model, the
+// pictures under bare names, the card table cut to the prepared cards, and the refusals.
+
+#include "common/cardmodel.h"
+#include "common/usererror.h"
+#include "data/database.h"
+#include "data/table.h"
+#include "install/programfolder.h"
+#include "platform/programfolder.h"
+#include "platform/settings.h"
+#include "readonlyfolder.h"
+#include "sales/transfer/printtransfer.h"
+#include "shell/atrest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using sales::PrintTransfer;
+
+namespace {
+
+QString sqlite(const QString& file, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {file, sql});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An installed program folder with the event's tables under their working names, the
+// print module's program beside it, and the raffle, ticket and label tables the transfer
+// carries.
+class Installation
+{
+public:
+    explicit Installation(int modelNumbers, int cards = 20, int prepared = 10)
+        : model(common::CardModel::byNumbers(modelNumbers))
+    {
+        platform::Settings::setStorageFolder(m_dir.filePath(QStringLiteral("settings")));
+        install::writeProgramFolder(path());
+        platform::setProgramFolder(path());
+        shell::atrest::restoreWorkingNames(path());
+        writeFile(file(PrintTransfer::programName()), "#!/bin/sh\necho print\n");
+        QFile::setPermissions(file(PrintTransfer::programName()),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        const QString cardFile = file(model.cardTableFile());
+        sqlite(cardFile,
+               QStringLiteral("WITH RECURSIVE n(c) AS (SELECT 1 UNION ALL SELECT c+1 FROM n WHERE c<%1) "
+                              "INSERT INTO %2 (Cartela, Codigo_cab, Cod_barra, QRV) SELECT c, CASE WHEN "
+                              "c<=%3 THEN 1 ELSE NULL END, printf('%06d', c), 'CS/' || c FROM n;")
+                   .arg(cards)
+                   .arg(QFileInfo(cardFile).completeBaseName())
+                   .arg(prepared));
+        sqlite(file(QStringLiteral("Rifa_cad.DB")),
+               QStringLiteral(
+                   "CREATE TABLE Rifa_cad (Codigo INTEGER PRIMARY KEY, Nome TEXT NOT NULL DEFAULT '', "
+                   "Imagem_rifa TEXT NOT NULL DEFAULT '');"));
+        sqlite(file(QStringLiteral("Rifa_rep.DB")), QStringLiteral("CREATE TABLE Rifa_rep (Lista TEXT);"));
+        sqlite(file(QStringLiteral("Bilhete.db")),
+               QStringLiteral(
+                   "CREATE TABLE Bilhete (Codigo INTEGER PRIMARY KEY, Imagem_bilh TEXT NOT NULL DEFAULT "
+                   "'');"));
+        sqlite(
+            file(QStringLiteral("DimEtiq.db")),
+            QStringLiteral("CREATE TABLE DimEtiq (TamArt INTEGER, ImgMarcD TEXT NOT NULL DEFAULT ''); INSERT "
+                           "INTO DimEtiq VALUES (1, ''), (2, ''), (3, '');"));
+    }
+
+    QString path() const { return m_dir.filePath(QStringLiteral("programa")); }
+    QString file(const QString& name) const { return QDir(path()).filePath(name); }
+    QString picture(const QString& name, const QByteArray& bytes)
+    {
+        const QString p = m_dir.filePath(QStringLiteral("fotos/") + name);
+        writeFile(p, bytes);
+        return p;
+    }
+    QString target() const
+    {
+        QDir().mkpath(m_dir.filePath(QStringLiteral("pendrive")));
+        return m_dir.filePath(QStringLiteral("pendrive"));
+    }
+    QString copied(const QString& name) const
+    {
+        return QDir(target()).filePath(PrintTransfer::kFolderName + "/" + name);
+    }
+
+    PrintTransfer::Outcome transfer()
+    {
+        PrintTransfer t({path(), path(), &model, nullptr});
+        return t.run(target());
+    }
+
+    const common::CardModel& model;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QStringList listing(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::AllDirs |
+                                               QDir::NoDotAndDotDot);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+} // namespace
+
+class TestPrintTransfer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void folderOfEachModel_data();
+    void folderOfEachModel();
+    void picturesUnderBareNames();
+    void preparedCardsKept();
+    void secondTransferReplacesFolder();
+    void unwritablePlaceRefused();
+    void folderThatCannotBeEmptiedRefused();
+    void missingProgramRemovesFolder();
+    void programFolderNeverEmptied();
+};
+
+void TestPrintTransfer::folderOfEachModel_data()
+{
+    QTest::addColumn<int>("model");
+    for (const auto& m : common::CardModel::all())
+        QTest::newRow(qPrintable(m.displayName)) << m.numbers;
+}
+
+void TestPrintTransfer::folderOfEachModel()
+{
+    QFETCH(int, model);
+    Installation inst(model);
+    const auto outcome = inst.transfer();
+    const QString s = inst.model.suffix;
+    QStringList expected{"bingo" + s + ".txt", "Pos" + s + ".db", "identifica.db",
+                         "Rifa_cad.db",        "Rifa_rep.db",     "RifaBase.xml",
+                         "Bilhete.db",         "DimEtiq.DB",      PrintTransfer::programName()};
+    expected.sort(Qt::CaseInsensitive);
+    QCOMPARE(listing(outcome.folder), expected);
+    QVERIFY(QFileInfo(inst.copied(PrintTransfer::programName())).isExecutable());
+    QCOMPARE(sqlite(inst.copied("bingo" + s + ".txt"), QStringLiteral("PRAGMA integrity_check")),
+             QStringLiteral("ok"));
+    QCOMPARE(outcome.notice.caption, QStringLiteral("VALTREMONIA 6"));
+    QVERIFY(outcome.notice.text.startsWith(
+        QStringLiteral("IMPORTANTE: Para executar o programa na outra máquina")));
+}
+
+// Two raffle models with pictures, a ticket with its own picture and one with the default
+// art, one layout background and one label background take one counter in that order.
+void TestPrintTransfer::picturesUnderBareNames()
+{
+    Installation inst(25);
+    const QString r1 = inst.picture("rifa um.jpg", "R1");
+    const QString r2 = inst.picture("rifa2.jpg", "R2");
+    const QString b1 = inst.picture("bilhete.jpg", "B1");
+    const QString fundo = inst.picture("fundo.jpg", "F1");
+    const QString etiqueta = inst.picture("etiqueta.jpg", "E1");
+    const QString borda = inst.picture("borda.jpg", "BORDA");
+    writeFile(inst.file("mod/Art_ingresso.jpg"), "DEFAULT");
+    writeFile(inst.file("rifa/SemImagem.jpg"), "SEM");
+    sqlite(inst.file("Rifa_cad.DB"), QStringLiteral("INSERT INTO Rifa_cad VALUES (1, 'A', '%1'), (2, 'B', "
+                                                    "'/nao/existe.jpg'), (3, 'C', '%2');")
+                                         .arg(r1, r2));
+    sqlite(inst.file("Bilhete.db"),
+           QStringLiteral("INSERT INTO Bilhete VALUES (1, '%1'), (2, 'Art_ingresso.jpg');").arg(b1));
+    sqlite(inst.file("pos25.db"),
+           QStringLiteral("UPDATE pos25 SET Imagem_fundo='%1' WHERE rowid=(SELECT MIN(rowid) "
+                          "FROM pos25);")
+               .arg(fundo));
+    sqlite(inst.file("DimEtiq.db"),
+           QStringLiteral("UPDATE DimEtiq SET ImgMarcD='%1' WHERE TamArt=2;").arg(etiqueta));
+    sqlite(
+        inst.file("identifica.DB"),
+        QStringLiteral("UPDATE identifica SET Art_borda='%1', Art_capa='/nao/existe/capa.jpg', Art_cab='';")
+            .arg(borda));
+
+    inst.transfer();
+
+    QCOMPARE(readFile(inst.copied("ImagemDaRifa1.jpg")), QByteArray("R1"));
+    QCOMPARE(readFile(inst.copied("ImagemDaRifa2.jpg")), QByteArray("R2"));
+    QCOMPARE(readFile(inst.copied("ImagemDoBilhete3.jpg")), QByteArray("B1"));
+    QCOMPARE(readFile(inst.copied("ImagemDoBilhete4.jpg")), QByteArray("DEFAULT"));
+    QCOMPARE(readFile(inst.copied("imagem_fundo5.jpg")), QByteArray("F1"));
+    QCOMPARE(readFile(inst.copied("ImagemEtiqueta6.jpg")), QByteArray("E1"));
+    QCOMPARE(readFile(inst.copied("SemImagem.jpg")), QByteArray("SEM"));
+    QCOMPARE(readFile(inst.copied("Borda.jpg")), QByteArray("BORDA"));
+    QVERIFY(!QFile::exists(inst.copied("Capa.jpg")));
+
+    QCOMPARE(sqlite(inst.copied("Rifa_cad.db"),
+                    "SELECT group_concat(Imagem_rifa, '|') FROM (SELECT Imagem_rifa "
+                    "FROM Rifa_cad ORDER BY Codigo)"),
+             QStringLiteral("ImagemDaRifa1.jpg|/nao/existe.jpg|ImagemDaRifa2.jpg"));
+    QCOMPARE(sqlite(inst.copied("Bilhete.db"),
+                    "SELECT group_concat(Imagem_bilh, '|') FROM (SELECT Imagem_bilh "
+                    "FROM Bilhete ORDER BY Codigo)"),
+             QStringLiteral("ImagemDoBilhete3.jpg|ImagemDoBilhete4.jpg"));
+    QCOMPARE(sqlite(inst.copied("Pos25.db"), "SELECT Imagem_fundo FROM pos25 WHERE Imagem_fundo<>''"),
+             QStringLiteral("imagem_fundo5.jpg"));
+    QCOMPARE(sqlite(inst.copied("DimEtiq.DB"), "SELECT group_concat(ImgMarcD, '|') FROM DimEtiq"),
+             QStringLiteral("|ImagemEtiqueta6.jpg|"));
+    QCOMPARE(sqlite(inst.copied("identifica.db"),
+                    "SELECT Art_borda || '|' || Art_capa || '|' || Art_cab FROM "
+                    "identifica"),
+             QStringLiteral("Borda.jpg||"));
+    // The event's own tables are untouched.
+    QCOMPARE(sqlite(inst.file("Rifa_cad.DB"), "SELECT Imagem_rifa FROM Rifa_cad WHERE Codigo=1"), r1);
+}
+
+void TestPrintTransfer::preparedCardsKept()
+{
+    Installation inst(20, 10000, 3000);
+    const auto outcome = inst.transfer();
+    QCOMPARE(outcome.keptCards, 3000);
+    QCOMPARE(outcome.removedCards, 7000);
+    const QString copy = inst.copied("bingo.txt");
+    QCOMPARE(sqlite(copy, "SELECT COUNT(*) || ' ' || MIN(Cartela) || ' ' || MAX(Cartela) FROM cartelas"),
+             QStringLiteral("3000 1 3000"));
+    QCOMPARE(sqlite(copy, "PRAGMA integrity_check"), QStringLiteral("ok"));
+    QVERIFY(!QFile::exists(inst.copied("cartelas.db")));
+    // The event keeps its whole bank.
+    QCOMPARE(sqlite(inst.file("cartelas.db"), "SELECT COUNT(*) FROM cartelas"), QStringLiteral("10000"));
+}
+
+void TestPrintTransfer::secondTransferReplacesFolder()
+{
+    Installation inst(15);
+    inst.transfer();
+    writeFile(inst.copied("sobra.txt"), "x");
+    inst.transfer();
+    QVERIFY(!QFile::exists(inst.copied("sobra.txt")));
+    QVERIFY(QFile::exists(inst.copied("bingo15.txt")));
+}
+
+void TestPrintTransfer::unwritablePlaceRefused()
+{
+    Installation inst(20);
+    testsupport::ReadOnlyFolder readOnly(inst.target());
+    if (!readOnly.ok())
+        QSKIP("the folder cannot be made read-only here");
+    try {
+        inst.transfer();
+        QFAIL("the transfer went on");
+    } catch (const common::UserError& e) {
+        QVERIFY(e.text().startsWith(QStringLiteral("Não foi possivel criar a pasta \\VALTREMONIA_PRINT")));
+        QCOMPARE(e.caption(), QStringLiteral("VALTREMONIA 6"));
+    }
+    QVERIFY(!QFileInfo::exists(inst.copied(QString())));
+}
+
+void TestPrintTransfer::folderThatCannotBeEmptiedRefused()
+{
+    Installation inst(20);
+    QDir().mkpath(inst.copied("guardado"));
+    writeFile(inst.copied("guardado/foto.jpg"), "keep");
+    QVERIFY_THROWS_EXCEPTION(common::UserError, inst.transfer());
+    // Nothing inside a sub-folder is ever removed.
+    QCOMPARE(readFile(inst.copied("guardado/foto.jpg")), QByteArray("keep"));
+}
+
+void TestPrintTransfer::missingProgramRemovesFolder()
+{
+    Installation inst(24);
+    QFile::remove(inst.file(PrintTransfer::programName()));
+    try {
+        inst.transfer();
+        QFAIL("the transfer went on");
+    } catch (const common::UserError& e) {
+        QVERIFY(e.text().contains(PrintTransfer::programName()));
+        QVERIFY(e.text().contains(QStringLiteral("foi removida")));
+    }
+    QVERIFY(!QFileInfo::exists(inst.copied(QString())));
+}
+
+void TestPrintTransfer::programFolderNeverEmptied()
+{
+    Installation inst(20);
+    QTemporaryDir outer;
+    const QString program = QDir(outer.path()).filePath(PrintTransfer::kFolderName);
+    QVERIFY(QDir().mkpath(program));
+    writeFile(QDir(program).filePath("identifica.db"), "data");
+    const auto& model = common::CardModel::byNumbers(20);
+    PrintTransfer t({program, program, &model, nullptr});
+    QVERIFY_THROWS_EXCEPTION(common::UserError, t.run(outer.path()));
+    QCOMPARE(readFile(QDir(program).filePath("identifica.db")), QByteArray("data"));
+}
+
+QTEST_GUILESS_MAIN(TestPrintTransfer)
+#include "tst_printtransfer.moc"
