@@ -80,6 +80,19 @@ QList<int> cardNumbers(data::Table& cards, const common::CardModel& model, int c
     return numbers;
 }
 
+platform::messages::Message salesPageChanceRefusal(const QString& chanceText)
+{
+    namespace m = platform::messages;
+    if (chanceText.trimmed().isEmpty())
+        return m::message(m::Kind::Error, QStringLiteral("Favor, defina o TIPO de Cartela a Trabalhar"));
+    if (chanceText.trimmed().compare(QStringLiteral("ÚNICA"), Qt::CaseInsensitive) != 0)
+        return m::message(
+            m::Kind::Error,
+            QStringLiteral("Recurso de gerar Páginas HTML para vendas por Whatsapp, no momento só "
+                           "disponível para Modelos de Chance UNICA"));
+    return {};
+}
+
 bool digitsOnly(const QString& text)
 {
     if (text.isEmpty())

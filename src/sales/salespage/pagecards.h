@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/cardmodel.h"
+#include "platform/message.h"
 
 #include <QList>
 #include <QString>
@@ -45,6 +46,11 @@ QList<PageCardRow> offeredCards(data::Table& cards, const CardBlock& block);
 // The numbers of grid 1 of a card in the card table's order (A1 upwards); empty when the
 // card does not exist.
 QList<int> cardNumbers(data::Table& cards, const common::CardModel& model, int cartela);
+
+// Why the validation window's "Gerar Página HTML" may not open the sales page for the chance
+// type chosen in its list (`chanceText`, empty when none is chosen): pages are made for
+// single-chance cards only. An empty message when it may.
+platform::messages::Message salesPageChanceRefusal(const QString& chanceText);
 
 // True when the text is one or more digits and nothing else.
 bool digitsOnly(const QString& text);

@@ -1,0 +1,217 @@
+// The sales page window on an open event: the lookup, the marks, the refusals before a
+// page is written, the page it writes and what it keeps at close.
+
+#include "eventfixture.h"
+#include "sales/salespage/salespagesettings.h"
+#include "sales/salespage/unt_GerarHTML.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
+
+using sales::TForm_GerarHTML;
+
+namespace {
+
+class Fixture : public testsupport::Event<>
+{
+public:
+    explicit Fixture(int cards = 25, const QList<int>& sold = {3, 7})
+    {
+        useModel(20, 2);
+        store(QStringLiteral("TITULO"), QStringLiteral("BINGO DA FESTA"));
+        store(QStringLiteral("pri"), QStringLiteral("TV 50\""));
+        store(QStringLiteral("seg"), QStringLiteral("Bicicleta"));
+        auto* t = form.tabcart;
+        t->beginTransaction();
+        for (int c = 1; c <= cards; ++c) {
+            QStringList cols{"Cartela", "Codigo_cab", "Validado"};
+            QVariantList values{c, 1, sold.contains(c) ? QStringLiteral("Sim") : QStringLiteral("")};
+            for (int s = 1; s <= 20; ++s) {
+                cols << common::CardModel::slotField(s, 1);
+                values << (s - 1) / 4 * 15 + 1 + (c + s) % 15;
+            }
+            QStringList marks(cols.size(), QStringLiteral("?"));
+            t->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(t->sqlName(), cols.join(','), marks.join(',')),
+                    values);
+        }
+        t->commit();
+    }
+
+    QString pageText()
+    {
+        QFile f(QDir(folder.path()).filePath(QStringLiteral("HTML_W/VendoCartelas.html")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+    QList<int> pageCards()
+    {
+        QList<int> cards;
+        const QString text = pageText();
+        qsizetype at = 0;
+        while ((at = text.indexOf(QStringLiteral("mostrarForm('mostrar', '"), at)) >= 0) {
+            at += 24;
+            cards << text.mid(at, 4).toInt();
+        }
+        return cards;
+    }
+};
+
+void lookUp(TForm_GerarHTML& w, const QString& de, const QString& ate)
+{
+    w.Edit_DE->setText(de);
+    w.Edit_ATE->setText(ate);
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+}
+
+void grab(QWidget& w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath());
+    QDir().mkpath(dir);
+    w.grab().save(QDir(dir).filePath(name));
+}
+
+} // namespace
+
+class TestGerarHtml : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lookupAndPage();
+    void marksTickTheBox();
+    void refusals_data();
+    void refusals();
+    void keptAtClose();
+};
+
+void TestGerarHtml::lookupAndPage()
+{
+    Fixture f;
+    TForm_GerarHTML w;
+    w.show();
+    QCOMPARE(w.LBL_Total->text(), QStringLiteral("00"));
+    lookUp(w, "1", "20");
+    QCOMPARE(w.LBL_Total->text(), QStringLiteral("18"));
+    QCOMPARE(w.Ed_Disponivel->text(), QStringLiteral("18"));
+    QCOMPARE(w.Label18->text(), QStringLiteral("001"));
+    QCOMPARE(w.DBGrid2->columnCount(), 20);
+    w.Ed_DDD->setText("11");
+    w.Ed_Telefone->setText("987654321");
+    grab(w, QStringLiteral("gerarhtml.png"));
+    f.recorder.messages.clear();
+    QTest::mouseClick(w.BTN_GERAR, Qt::LeftButton);
+    QCOMPARE(
+        f.recorder.texts(),
+        QStringList{
+            "Página HTML para vendas no whtasApp GERADA COM SUCESSO com o nome [ VendoCartelas.html ]."});
+    QList<int> expected;
+    for (int c = 1; c <= 20; ++c) {
+        if (c != 3 && c != 7)
+            expected << c;
+    }
+    QCOMPARE(f.pageCards(), expected);
+    QVERIFY(f.pageText().contains(QStringLiteral("phone=5511987654321")));
+    // The prizes with their quote escaped for the script.
+    QVERIFY(f.pageText().contains(QStringLiteral("1.Pr\xeamio: TV 50\\u0022\\n2.Pr\xeamio: Bicicleta\\n")));
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(mime && mime->hasUrls());
+    QCOMPARE(mime->urls().value(0).toLocalFile(), QFileInfo(w.pagePath()).absoluteFilePath());
+}
+
+void TestGerarHtml::marksTickTheBox()
+{
+    Fixture f;
+    TForm_GerarHTML w;
+    w.show();
+    lookUp(w, "1", "20");
+    for (int row : {1, 2}) { // cards 2 and 4
+        const QRect cell = w.DBGrid1->visualRect(w.model()->index(row, 0));
+        QTest::mouseClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    QCOMPARE(w.LBL_Marcadas->text(), QStringLiteral("2"));
+    w.Ed_DDD->setText("21");
+    w.Ed_Telefone->setText("33334444");
+    QTest::mouseClick(w.BTN_GERAR, Qt::LeftButton);
+    QVERIFY(w.Check_ApenasMarcas->isChecked());
+    QCOMPARE(w.Ed_Disponivel->text(), QStringLiteral("0"));
+    QCOMPARE(f.pageCards(), (QList<int>{2, 4}));
+}
+
+void TestGerarHtml::refusals_data()
+{
+    QTest::addColumn<bool>("lookUp");
+    QTest::addColumn<QString>("ddd");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no lookup") << false << "11"
+                               << "999"
+                               << QString("Não existe cartela disponível no Intervalo do "
+                                          "Bloco Consultado para Gerar Página HTML de "
+                                          "Venda. Favor click no botão CONSULTAR");
+    QTest::newRow("no area code")
+        << true << ""
+        << "999" << QString("Faltou informa o DDD do Telefone que receberá os pedidos de Compras!");
+    QTest::newRow("no phone") << true << "11"
+                              << ""
+                              << QString(
+                                     "Faltou informa o Número Telefone que receberá os pedidos de Compras!");
+    QTest::newRow("phone with a blank") << true << "11"
+                                        << "9999 8888" << QString("Favor, digite apenas NÚMEROS!");
+    QTest::newRow("phone with letters") << true << "11"
+                                        << "9999abc" << QString("Favor, digite apenas NÚMEROS!");
+    QTest::newRow("area code with dash") << true << "1-1"
+                                         << "99998888" << QString("Favor, digite apenas NÚMEROS!");
+}
+
+void TestGerarHtml::refusals()
+{
+    QFETCH(bool, lookUp);
+    QFETCH(QString, ddd);
+    QFETCH(QString, phone);
+    QFETCH(QString, message);
+    Fixture f;
+    TForm_GerarHTML w;
+    w.show();
+    if (lookUp)
+        ::lookUp(w, "1", "20");
+    w.Ed_DDD->setText(ddd);
+    w.Ed_Telefone->setText(phone);
+    f.recorder.messages.clear();
+    w.BTN_GERARClick();
+    QCOMPARE(f.recorder.texts().value(0), message);
+    QVERIFY(!QFile::exists(w.pagePath()));
+}
+
+void TestGerarHtml::keptAtClose()
+{
+    Fixture f;
+    QFile ini(QDir(f.folder.path()).filePath("ConfigT.ini"));
+    if (!ini.exists()) {
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[CONFIG]\r\nX=1\r\n");
+        ini.close();
+    }
+    {
+        TForm_GerarHTML w;
+        w.show();
+        w.Ed_DDD->setText("31");
+        w.Ed_Telefone->setText("912345678");
+        w.CMB_TIPOPIX->setCurrentIndex(2);
+        w.ED_PIX->setText("pix@festa.org");
+        w.Rich_regra->setPlainText(QStringLiteral("Regra um\nRegra dois"));
+        w.reject();
+    }
+    TForm_GerarHTML again;
+    again.show();
+    QCOMPARE(again.Ed_DDD->text(), QStringLiteral("31"));
+    QCOMPARE(again.Ed_Telefone->text(), QStringLiteral("912345678"));
+    QCOMPARE(again.CMB_TIPOPIX->currentIndex(), 2);
+    QCOMPARE(again.ED_PIX->text(), QStringLiteral("pix@festa.org"));
+    QCOMPARE(again.Rich_regra->toPlainText(), QStringLiteral("Regra um\nRegra dois"));
+}
+
+QTEST_MAIN(TestGerarHtml)
+#include "tst_gerarhtml.moc"
