@@ -1,0 +1,119 @@
+#include "sales/transfer/unt_moduloImpressao.h"
+
+#include "common/cardmodel.h"
+#include "common/usererror.h"
+#include "platform/messages.h"
+#include "sales/transfer/printtransfer.h"
+#include "shell/dm_bingo.h"
+#include "shell/tform1base.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QScopeGuard>
+#include <QStorageInfo>
+
+namespace sales {
+
+namespace {
+
+// The places a user can write to: the roots of the mounted volumes, the home folder first.
+QStringList driveRoots()
+{
+    QStringList roots{QDir::homePath()};
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
+        if (s.isValid() && s.isReady() && !s.isReadOnly() && !roots.contains(s.rootPath()))
+            roots << s.rootPath();
+    }
+    return roots;
+}
+
+} // namespace
+
+TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+    setFixedSize(size());
+    m_folders = new QFileSystemModel(this);
+    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    m_folders->setRootPath(QString());
+    DirectoryListBox1->setModel(m_folders);
+    for (int c = 1; c < m_folders->columnCount(); ++c)
+        DirectoryListBox1->hideColumn(c);
+    DriveComboBox1->addItems(driveRoots());
+    connect(DriveComboBox1, &QComboBox::activated, this,
+            [this](int) { setChosenFolder(DriveComboBox1->currentText()); });
+    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { showChosenFolder(); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { BitBtn1Click(); }, this); });
+    setChosenFolder(DriveComboBox1->itemText(0));
+}
+
+TForm_ModuloImpressao::~TForm_ModuloImpressao() = default;
+
+QString TForm_ModuloImpressao::chosenFolder() const
+{
+    const QModelIndex index = DirectoryListBox1->currentIndex();
+    return index.isValid() ? m_folders->filePath(index) : QString();
+}
+
+void TForm_ModuloImpressao::setChosenFolder(const QString& folder)
+{
+    const QModelIndex index = m_folders->index(folder);
+    DirectoryListBox1->setCurrentIndex(index);
+    DirectoryListBox1->scrollTo(index);
+    showChosenFolder();
+}
+
+void TForm_ModuloImpressao::showChosenFolder()
+{
+    const QString folder = chosenFolder();
+    LBL_Destino->setText(folder.isEmpty() ? QString()
+                                          : QStringLiteral("Será gravada em:\n%1")
+                                                .arg(QDir::toNativeSeparators(
+                                                    QDir(folder).filePath(PrintTransfer::kFolderName))));
+}
+
+void TForm_ModuloImpressao::BitBtn1Click()
+{
+    const auto* model = common::CardModel::find(shell::Form1 ? shell::Form1->ModeloAtual : 0);
+    PrintTransfer transfer(
+        {shell::dm->programFolder(), shell::dm->eventFolder(), model, shell::dm->Database1});
+    const QList<QWidget*> controls = {BitBtn1, DriveComboBox1, DirectoryListBox1};
+    for (QWidget* w : controls)
+        w->setEnabled(false);
+    m_running = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PrintTransfer::Outcome outcome;
+    {
+        const auto restore = qScopeGuard([&] {
+            for (QWidget* w : controls)
+                w->setEnabled(true);
+            m_running = false;
+            QApplication::restoreOverrideCursor();
+        });
+        outcome = transfer.run(chosenFolder(), [this](int value, int maximum) {
+            Gauge1->setMaximum(maximum);
+            Gauge1->setValue(value);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    }
+    platform::messages::show(outcome.notice, this);
+}
+
+void TForm_ModuloImpressao::reject()
+{
+    // The window stays while a transfer runs.
+    if (!m_running)
+        QDialog::reject();
+}
+
+void openTransferWindow(QWidget* parent)
+{
+    TForm_ModuloImpressao window(parent);
+    window.exec();
+}
+
+} // namespace sales

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui_unt_moduloImpressao.h"
+
+#include <QDialog>
+
+class QFileSystemModel;
+
+namespace sales {
+
+// "Transferir Dados Para Módulo Compacto de Impressão": the user picks a place (a drive,
+// then a folder on it) and the transfer writes the Valtremonia_Print folder there.
+class TForm_ModuloImpressao : public QDialog, public Ui::TForm_ModuloImpressao
+{
+    Q_OBJECT
+public:
+    explicit TForm_ModuloImpressao(QWidget* parent = nullptr);
+    ~TForm_ModuloImpressao() override;
+
+    // Runs the transfer into the chosen folder.
+    void BitBtn1Click();
+
+    // The folder under which the transfer folder is made.
+    QString chosenFolder() const;
+    void setChosenFolder(const QString& folder);
+
+protected:
+    void reject() override;
+
+private:
+    void showChosenFolder();
+    QFileSystemModel* m_folders = nullptr;
+    bool m_running = false;
+};
+
+// Creates the transfer window, shows it modally and frees it (the designer's and the
+// generation window's F5, the raffle window's F5).
+void openTransferWindow(QWidget* parent);
+
+} // namespace sales
