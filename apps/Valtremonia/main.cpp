@@ -1,6 +1,7 @@
 // Valtremonia, the main program: shows the splash window while it creates the data module,
 // the main window and the long-lived print forms, then runs until the main window closes.
 #include "common/usererror.h"
+#include "designer/unt_pos.h"
 #include "generation/unt_imp_mod15_a4c1.h"
 #include "generation/unt_imp_mod24_a4c1.h"
 #include "generation/unt_imp_mod25_a4c1.h"
@@ -14,6 +15,7 @@
 #include "printing/unt_form_impr_pos15.h"
 #include "printing/unt_form_impr_pos24.h"
 #include "printing/unt_form_impr_pos25.h"
+#include "sales/transfer/unt_moduloImpressao.h"
 #include "shell/dm_bingo.h"
 #include "shell/mainwindow/proj_bingo.h"
 #include "shell/programlock.h"
@@ -36,6 +38,9 @@ int main(int argc, char** argv)
         platform::messages::error(e.text());
         return 1;
     }
+
+    // The sales windows that the designer and the generation window open.
+    designer::TForm_pos::setTransferWindowOpener(&sales::openTransferWindow);
 
     auto* splash = new shell::TForm_splash;
     splash->show();

@@ -210,6 +210,8 @@ public:
     using WindowOpener = std::function<void(QWidget* parent)>;
     static void setTransferWindowOpener(WindowOpener opener);
     static void setLabelWindowOpener(WindowOpener opener);
+    // The registered transfer window (the generation window's F5 opens it too).
+    static const WindowOpener& transferWindowOpener();
 
     // Save and print.
     void botaoSalvarAtivoClick();

@@ -71,6 +71,11 @@ void TForm_pos::setTransferWindowOpener(WindowOpener opener)
     transferOpener() = std::move(opener);
 }
 
+const TForm_pos::WindowOpener& TForm_pos::transferWindowOpener()
+{
+    return transferOpener();
+}
+
 void TForm_pos::setLabelWindowOpener(WindowOpener opener)
 {
     labelOpener() = std::move(opener);

@@ -965,7 +965,11 @@ void TForm_gerar_imp::startStandardPrint()
 }
 
 // The transfer of the prepared cards to the print module (F5 on the standard-model panel).
-void TForm_gerar_imp::openTransferWindow() {}
+void TForm_gerar_imp::openTransferWindow()
+{
+    if (const auto& open = designer::TForm_pos::transferWindowOpener())
+        platform::guarded([&] { open(this); }, this);
+}
 
 // The on-demand standard report forms of the model, once the standard-model panel made them.
 void TForm_gerar_imp::freeStandardReportForms()
