@@ -103,6 +103,7 @@ private Q_SLOTS:
     void deletingTheBank();
     void clearingChanceGrids();
     void closing();
+    void transferKey();
     void securityCodesFromTheWindow();
     void numericFields();
     void editingKeysInTheNumericFields_data();
@@ -570,6 +571,23 @@ void TestGerarImp::closing()
         QCOMPARE(event.form1->TotalCartelas, QStringLiteral("12"));
         QVERIFY(recorder.messages.isEmpty());
     }
+}
+
+// F5 opens the transfer to the print module only while the standard models are shown.
+void TestGerarImp::transferKey()
+{
+    Event event(20);
+    testsupport::MessageRecorder recorder;
+    int opened = 0;
+    designer::TForm_pos::setTransferWindowOpener([&](QWidget*) { ++opened; });
+    TForm_gerar_imp w;
+    w.show();
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(opened, 0);
+    w.Panel_modelo->show();
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(opened, 1);
+    designer::TForm_pos::setTransferWindowOpener({});
 }
 
 void TestGerarImp::securityCodesFromTheWindow()
