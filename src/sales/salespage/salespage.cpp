@@ -146,10 +146,11 @@ QStringList pageStart(const SalesPageOptions& o)
         QStringLiteral("html, body { margin: 0; padding: 0; }"),
         QStringLiteral(".content { display: flex; justify-content: center; align-items: center; }"),
         QStringLiteral(
-            "#ModalForm { background-color: snow; position: fixed; width: 280px; height: 400px; left: "
+            "#ModalForm { display: none; background-color: snow; position: fixed; width: 280px; height: "
+            "400px; left: "
             "50%; margin-left: -140px; top: 45px; z-index: 100; overflow: auto; border: 5px solid "
             "rgb(10, 76, 244); border-radius: 8px; box-shadow: 4px 7px rgb(113, 112, 111); padding: "
-            "6px; box-sizing: border-box; }"),
+            "6px; box-sizing: border-box; font-size: 14px; }"),
         QStringLiteral("</style>"),
         QStringLiteral(
             "<body style=\"background-color: black; color: rgb(209, 180, 150); margin-top: 30px;\" "
@@ -158,7 +159,7 @@ QStringList pageStart(const SalesPageOptions& o)
             "<button onclick=\"topFunction()\" id=\"BtnInicio\" class=\"cursor_m\" title=\"Voltar ao Topo "
             "da Tela\">Inicio</button>"),
         QStringLiteral("<div id=\"ModalForm\" style=\"color: blue;\">"),
-        QStringLiteral("<h3 style=\"text-align: center;\">PREENCHA OS DADOS</h3>"),
+        QStringLiteral("<h3 style=\"text-align: center; margin: 4px;\">PREENCHA OS DADOS</h3>"),
         QStringLiteral("<form id=\"FormComprador\" onsubmit=\"return false;\">"),
         QStringLiteral("Cartela Nº <span id=\"numcart\"></span>"),
         QStringLiteral("NOME<br><input type=\"text\" id=\"nomeCP\" maxlength=\"50\" size=\"30\" "
