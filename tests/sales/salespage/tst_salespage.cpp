@@ -144,6 +144,8 @@ private slots:
     void failedWriteKeepsOldPage();
     void sendPageAddress_data();
     void sendPageAddress();
+    void chanceRefusal_data();
+    void chanceRefusal();
 
 private:
     QTemporaryDir m_settings;
@@ -449,6 +451,29 @@ void TestSalesPage::sendPageAddress()
         return;
     }
     QCOMPARE(sales::sendPageAddress(), address);
+}
+
+void TestSalesPage::chanceRefusal_data()
+{
+    QTest::addColumn<QString>("chance");
+    QTest::addColumn<QString>("message"); // empty = the window opens
+    QTest::newRow("none chosen") << ""
+                                 << "Favor, defina o TIPO de Cartela a Trabalhar";
+    QTest::newRow("single") << "ÚNICA"
+                            << "";
+    QTest::newRow("double") << "DUPLA"
+                            << "Recurso de gerar Páginas HTML para vendas por Whatsapp, no momento só "
+                               "disponível para Modelos de Chance UNICA";
+}
+
+void TestSalesPage::chanceRefusal()
+{
+    QFETCH(QString, chance);
+    QFETCH(QString, message);
+    const auto refusal = salesPageChanceRefusal(chance);
+    QCOMPARE(refusal.text, message);
+    if (!message.isEmpty())
+        QCOMPARE(refusal.kind, platform::messages::Kind::Error);
 }
 
 QTEST_GUILESS_MAIN(TestSalesPage)
