@@ -85,6 +85,7 @@ private slots:
     void refusals_data();
     void refusals();
     void keptAtClose();
+    void instructions();
 };
 
 void TestGerarHtml::lookupAndPage()
@@ -211,6 +212,19 @@ void TestGerarHtml::keptAtClose()
     QCOMPARE(again.CMB_TIPOPIX->currentIndex(), 2);
     QCOMPARE(again.ED_PIX->text(), QStringLiteral("pix@festa.org"));
     QCOMPARE(again.Rich_regra->toPlainText(), QStringLiteral("Regra um\nRegra dois"));
+}
+
+void TestGerarHtml::instructions()
+{
+    Fixture f;
+    TForm_GerarHTML w;
+    w.show();
+    QVERIFY(!w.Panel_Instru->isVisible());
+    QTest::mouseClick(w.LBL_CliqueAqui, Qt::LeftButton);
+    QVERIFY(w.Panel_Instru->isVisible());
+    grab(w, QStringLiteral("gerarhtml_instrucoes.png"));
+    QTest::mouseClick(w.Img_FecharInstru, Qt::LeftButton);
+    QVERIFY(!w.Panel_Instru->isVisible());
 }
 
 QTEST_MAIN(TestGerarHtml)
