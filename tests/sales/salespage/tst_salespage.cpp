@@ -139,6 +139,8 @@ private slots:
     void offeredCards();
     void pageBytes();
     void pageAsParsed();
+    void numbersTablePerModel_data();
+    void numbersTablePerModel();
     void markedCardsOnly();
     void pageWithoutCards();
     void failedWriteKeepsOldPage();
@@ -380,6 +382,29 @@ void TestSalesPage::pageAsParsed()
     QCOMPARE(heads.mid(first, 5),
              (QStringList{QString::number(n.at(0)), QString::number(n.at(4)), QString::number(n.at(8)),
                           QString::number(n.at(12)), QString::number(n.at(16))}));
+}
+
+void TestSalesPage::numbersTablePerModel_data()
+{
+    QTest::addColumn<int>("model");
+    for (const auto& m : common::CardModel::all())
+        QTest::newRow(qPrintable(m.displayName)) << m.numbers;
+}
+
+// The numbers of a card read row by row from the page, the free centre of 75x24 as an X.
+void TestSalesPage::numbersTablePerModel()
+{
+    QFETCH(int, model);
+    fixture::CardTable table(model, 2);
+    const QString path = QDir(table.folder()).filePath(kSalesPageFile);
+    QCOMPARE(writeSalesPage(path, table.cards(), table.model(), options(2, 2), {2}), 1);
+    QStringList expected{options(2, 2).title};
+    for (const QList<int>& row : sales::numberRows(table.model(), table.numbersOf(2))) {
+        for (int n : row)
+            expected << (n == 0 ? QStringLiteral("X") : QString::number(n));
+    }
+    QCOMPARE(strings(parsePage(path)[QStringLiteral("heads")]), expected);
+    QCOMPARE(expected.size(), 1 + 5 * table.model().rows);
 }
 
 // Marked cards only, and a marked card sold after the lookup is not offered.
