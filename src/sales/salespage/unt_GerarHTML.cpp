@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QUrl>
 
@@ -128,6 +129,10 @@ TForm_GerarHTML::TForm_GerarHTML(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
     setFixedSize(size());
+    // The block and the phone take digits only.
+    for (QLineEdit* edit : {Edit_DE, Edit_ATE, Ed_DDD, Ed_Telefone})
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     m_cards = new CDS_CartelasW(this);
     DBGrid1->setModel(m_cards);
     const int widths[] = {24, 70, 60, 72, 160, 160, 110, 70, 120};
