@@ -8,6 +8,8 @@
 #include "platform/messages.h"
 #include "platform/settings.h"
 #include "report/preview.h"
+#include "sales/salespage/pagecards.h"
+#include "sales/salespage/unt_GerarHTML.h"
 #include "sales/sellertables.h"
 #include "sales/validation/authcode.h"
 #include "sales/validation/soldcardsmodel.h"
@@ -149,6 +151,7 @@ TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
     on(Chk_ultimoDDD, &TForm_validar::Chk_ultimoDDDMouseUp);
     on(Button3, &TForm_validar::Button3Click);
     on(Button9, &TForm_validar::Button9Click);
+    on(BTN_GerarHTML, &TForm_validar::BTN_GerarHTMLClick);
     on(Btn_ver, &TForm_validar::Btn_verClick);
     on(Image4, &TForm_validar::Image4Click);
     on(Button2, &TForm_validar::Button2Click);
@@ -992,6 +995,20 @@ void TForm_validar::Button9Click()
         throw UserError(QStringLiteral("Você não tem permissão para usar esse Recurso do Valtremonia!"));
     if (importOpener())
         importOpener()(this);
+}
+
+// The sales page is made for single-chance cards only: without a chance chosen, or with
+// another one, the window says why and does not open.
+void TForm_validar::BTN_GerarHTMLClick()
+{
+    const platform::messages::Message refusal = sales::salesPageChanceRefusal(CMB_TIPO->currentText());
+    if (!refusal.text.isEmpty()) {
+        platform::messages::show(refusal);
+        if (CMB_TIPO->currentIndex() < 0 || CMB_TIPO->currentText().isEmpty())
+            CMB_TIPO->setFocus();
+        return;
+    }
+    sales::openSalesPageWindow(this);
 }
 
 // --- Closing --------------------------------------------------------------------------------

@@ -56,6 +56,7 @@ public:
     void Chk_somClick();
     void CheckBox2Click();
     void Button9Click();
+    void BTN_GerarHTMLClick();
 
     // The sold-card list.
     void Btn_verClick();

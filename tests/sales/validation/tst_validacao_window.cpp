@@ -183,6 +183,38 @@ private Q_SLOTS:
         QVERIFY(!w.LBL_CartValid->isVisible());
     }
 
+    // "Gerar Página HTML" refuses without a chance chosen (and points at the list) and for
+    // cards of more than one chance.
+    void salesPageRefusals_data()
+    {
+        QTest::addColumn<QString>("chance");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("listFocused");
+        QTest::newRow("none") << ""
+                              << "Favor, defina o TIPO de Cartela a Trabalhar" << true;
+        QTest::newRow("dupla") << "DUPLA"
+                               << "Recurso de gerar Páginas HTML" << false;
+        QTest::newRow("tripla") << "TRIPLA"
+                                << "Recurso de gerar Páginas HTML" << false;
+    }
+    void salesPageRefusals()
+    {
+        QFETCH(QString, chance);
+        QFETCH(QString, message);
+        QFETCH(bool, listFocused);
+        Event ev;
+        Answers answers;
+        TForm_validar w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.CMB_TIPO->setCurrentIndex(w.CMB_TIPO->findText(chance));
+        w.ED_CARTELA->setFocus();
+        w.BTN_GerarHTML->click();
+        QVERIFY2(anyStartsWith(ev.texts(), message), qPrintable(ev.texts().join(QLatin1Char('|'))));
+        QCOMPARE(w.CMB_TIPO->hasFocus(), listFocused);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     // The active event is the current model's: a 75x25 event whose 75x20 state is blank is
     // active, and a blank 75x25 state is not, whatever the 75x20 column says.
     void activeEventOfTheCurrentModel_data()
