@@ -81,6 +81,7 @@ private slots:
     void jpegCardImage();
     void bitmapCardImage();
     void manyCardImagesAtOnce();
+    void cardImagesOfMixedPapers();
     void unwritableFileIsReported();
     void previewIsCaptionedWithTitle();
 };
@@ -315,6 +316,47 @@ void TestReportOutput::manyCardImagesAtOnce()
     QVERIFY_THROWS_EXCEPTION(common::UserError, savePageImages(prepared.pages, names));
     QVERIFY(QFile::exists(names[0]));
     QVERIFY(QFile::exists(names[6]));
+}
+
+// Pages of different papers saved at once, more pages than threads: every file has its
+// page's size and picture, and of two files that cannot be written the one of the earlier
+// page is reported.
+void TestReportOutput::cardImagesOfMixedPapers()
+{
+    Report portrait = cardReport(Paper::A4, Orientation::Portrait, 1, 1000);
+    portrait.bands[0].forceNewPage = true;
+    Report landscape = cardReport(Paper::A5, Orientation::Landscape, 1, 500);
+    landscape.bands[0].forceNewPage = true;
+    const QList<int> numbers = {3, 14, 15, 92, 65, 35, 89, 79, 32, 38, 46, 26};
+    const PreparedReport tall = portrait.prepare(cards(numbers));
+    const PreparedReport wide = landscape.prepare(cards(numbers));
+    QList<PreparedPage> pages;
+    for (int i = 0; i < numbers.size(); ++i)
+        pages << (i % 3 == 1 ? wide.pages[i] : tall.pages[i]);
+    QTemporaryDir dir;
+    QStringList names;
+    for (int i = 0; i < pages.size(); ++i)
+        names << dir.filePath(QStringLiteral("Cartela%1.jpg").arg(i + 1));
+    savePageImages(pages, names);
+    auto bytesOf = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (int i = 0; i < pages.size(); ++i) {
+        QCOMPARE(QImageReader(names[i]).size(), pages[i].sizePx);
+        const QString alone = dir.filePath(QStringLiteral("so%1.jpg").arg(i + 1));
+        savePageImage(pages[i], alone);
+        QCOMPARE(bytesOf(names[i]), bytesOf(alone));
+    }
+
+    names[9] = dir.filePath(QStringLiteral("nao_existe/Cartela10.jpg"));
+    names[4] = dir.filePath(QStringLiteral("nao_existe/Cartela5.jpg"));
+    try {
+        savePageImages(pages, names);
+        QFAIL("an unwritable file was not reported");
+    } catch (const common::UserError& e) {
+        QVERIFY2(e.text().contains(QStringLiteral("Cartela5.jpg")), qPrintable(e.text()));
+    }
 }
 
 void TestReportOutput::unwritableFileIsReported()
