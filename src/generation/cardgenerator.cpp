@@ -166,7 +166,12 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
     auto store = [&](int k, const Grid& g) {
         if (chance == 1) {
             write.bind(1, k);
-            write.bindText(2, common::cardtable::codBarra(k).toLatin1());
+            // Cod_barra as codBarra() writes it (card numbers stop at 999999), without
+            // a string made for every card.
+            char digits[6];
+            for (int i = 5, v = k; i >= 0; --i, v /= 10)
+                digits[i] = char('0' + v % 10);
+            write.bindText(2, QByteArray::fromRawData(digits, 6));
             for (int s = 0; s < n; ++s)
                 write.bind(s + 3, g[s]);
         } else {

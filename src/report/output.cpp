@@ -50,12 +50,13 @@ bool paintReport(const PreparedReport& report, QPagedPaintDevice& device)
         return false;
     const double sx = device.logicalDpiX() / kPixelsPerInch;
     const double sy = device.logicalDpiY() / kPixelsPerInch;
+    TextLayouts layouts;
     for (int i = 0; i < report.pages.size(); ++i) {
         if (i > 0)
             device.newPage();
         painter.resetTransform();
         painter.scale(sx, sy);
-        drawPage(painter, report.pages.at(i));
+        drawPage(painter, report.pages.at(i), layouts);
     }
     return painter.end();
 }
@@ -77,7 +78,7 @@ namespace {
 // A page drawn on a picture of its size, which is reused when it already has that size:
 // a full page is several megabytes, and fresh memory for every page costs more than
 // drawing it.
-void paintPicture(QImage& image, const PreparedPage& page)
+void paintPicture(QImage& image, const PreparedPage& page, TextLayouts& layouts)
 {
     if (image.size() != page.sizePx || image.format() != QImage::Format_RGB32) {
         image = QImage(page.sizePx, QImage::Format_RGB32);
@@ -87,7 +88,7 @@ void paintPicture(QImage& image, const PreparedPage& page)
     }
     image.fill(Qt::white);
     QPainter painter(&image);
-    drawPage(painter, page);
+    drawPage(painter, page, layouts);
     painter.end();
 }
 
@@ -110,7 +111,8 @@ void writeImage(const QImage& image, const QString& fileName, ImageFormat format
 QImage renderPage(const PreparedPage& page)
 {
     QImage image;
-    paintPicture(image, page);
+    TextLayouts layouts;
+    paintPicture(image, page, layouts);
     return image;
 }
 
@@ -134,9 +136,10 @@ void savePageImages(const QList<PreparedPage>& pages, const QStringList& fileNam
 
     auto work = [&] {
         QImage picture;
+        TextLayouts layouts;
         for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
             try {
-                paintPicture(picture, pages.at(i));
+                paintPicture(picture, pages.at(i), layouts);
                 writeImage(picture, fileNames.at(i), format);
             } catch (...) {
                 const std::lock_guard lock(mutex);
