@@ -101,7 +101,12 @@ void writeImage(const QImage& image, const QString& fileName, ImageFormat format
         writer.setOptimizedWrite(false);
         writer.setProgressiveScanWrite(false);
     }
-    if (!writer.write(image))
+    // The encoder takes rows of three bytes a pixel as they are; it converts any other
+    // picture pixel by pixel, slower than the whole picture is converted at once.
+    const QImage rows = format == ImageFormat::Jpeg && image.format() == QImage::Format_RGB32
+                            ? image.convertToFormat(QImage::Format_RGB888)
+                            : image;
+    if (!writer.write(rows))
         throw common::UserError(QStringLiteral("Não foi possível gravar a imagem %1: %2")
                                     .arg(QDir::toNativeSeparators(fileName), writer.errorString()));
 }
