@@ -114,33 +114,45 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     printing::FreeLayoutPrinter printer(printing::FreeFormConfig::of(20));
-    QElapsedTimer timer;
     printer.resetToDesign();
     printer.Exibir_quadros(request, true, 15);
+    // Wall and processor time of one step, in milliseconds.
+    struct Step
+    {
+        QElapsedTimer wall;
+        std::clock_t cpu = std::clock();
+        Step() { wall.start(); }
+        double ms() const { return double(wall.nsecsElapsed()) / 1e6; }
+        double cpuMs() const { return double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC; }
+    };
     if (only != "images") {
-        timer.start();
+        const Step all;
         const report::PreparedReport prepared = printer.Imprimir_cart(request, 15, cards);
-        const qint64 prepareMs = timer.elapsed();
+        const double prepareMs = all.ms(), prepareCpu = all.cpuMs();
+        const Step pdf;
         report::writePdf(prepared, dir.filePath(QStringLiteral("cards.pdf")));
-        const qint64 pdfMs = timer.elapsed();
-        std::printf(
-            "one per sheet: %d cards, %d pages, laid out and prepared in %lld ms, with the PDF %lld ms "
-            "(target under 2000 ms), %lld kB\n",
-            count, int(prepared.pages.size()), prepareMs, pdfMs,
-            QFileInfo(dir.filePath(QStringLiteral("cards.pdf"))).size() / 1024);
+        std::printf("one per sheet to PDF: %d cards, %d pages in %.0f ms (target under 2000 ms): laid out in "
+                    "%.0f ms (processor %.0f ms), PDF written in %.0f ms (processor %.0f ms), %lld kB\n",
+                    count, int(prepared.pages.size()), all.ms(), prepareMs, prepareCpu, pdf.ms(), pdf.cpuMs(),
+                    QFileInfo(dir.filePath(QStringLiteral("cards.pdf"))).size() / 1024);
     }
     if (only == "pdf")
         return finish();
 
     request.imageMode = true;
-    timer.restart();
+    const Step all;
     const report::PreparedReport images = printer.Imprimir_cart(request, 15, cards);
+    const double prepareMs = all.ms(), prepareCpu = all.cpuMs();
     QStringList names;
     for (int p = 0; p < images.pages.size(); ++p)
         names << dir.filePath(QStringLiteral("c%1.jpg").arg(p));
+    const Step save;
     report::savePageImages(images.pages, names);
-    const qint64 imageMs = qMax<qint64>(1, timer.elapsed());
-    std::printf("image mode: %d card images in %lld ms, %.0f images per second (target 500)\n",
-                int(images.pages.size()), imageMs, images.pages.size() * 1000.0 / imageMs);
+    const double ms = qMax(1.0, all.ms());
+    std::printf(
+        "image mode: %d card images in %.0f ms, %.0f images per second (target 500): laid out in %.0f "
+        "ms (processor %.0f ms), drawn and saved in %.0f ms (processor %.0f ms, %.1f ms per image)\n",
+        int(images.pages.size()), ms, images.pages.size() * 1000.0 / ms, prepareMs, prepareCpu, save.ms(),
+        save.cpuMs(), save.cpuMs() / qMax(1, int(images.pages.size())));
     return finish();
 }

@@ -6,7 +6,8 @@
 // Beside each run it prints two figures for writing the same rows with no generation at
 // all: through Qt SQL with the generator's commit rhythm, and through SQLite's own C
 // interface on Qt's handle, one prepared statement in one transaction. Generation aims
-// at no more than 1.5 times the native figure.
+// at no more than 1.5 times the native figure. Every figure is the best of several runs,
+// each on fresh tables, and the machine's load is printed with them.
 
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
@@ -21,6 +22,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#if defined(__unix__)
+#include <cstdlib>
+#endif
 #include <vector>
 
 namespace {
@@ -159,43 +163,93 @@ double nativeWrite(const Rows& rows, data::Table& to, int n, int chance)
     return clock.nsecsElapsed() / 1e9;
 }
 
-void report(const QString& what, const Timing& t, double qt, double native)
+struct Figures
 {
-    std::printf("%-16s %6.2f s (x%.2f native) | read %5.2f s | first 10k %5.3f s | last 10k %5.3f s | "
+    Timing t;
+    double qt = 0;
+    double native = 0;
+};
+
+// The best of every figure over the repetitions: on a shared machine the smallest time is
+// the one least disturbed by other work.
+void keepBest(Figures& best, const Figures& f, bool first)
+{
+    if (first) {
+        best = f;
+        return;
+    }
+    auto low = [](double& a, double b) { a = qMin(a, b); };
+    low(best.t.seconds, f.t.seconds);
+    low(best.t.read, f.t.read);
+    low(best.t.firstSlice, f.t.firstSlice);
+    low(best.t.lastSlice, f.t.lastSlice);
+    low(best.t.finalCommit, f.t.finalCommit);
+    low(best.qt, f.qt);
+    low(best.native, f.native);
+}
+
+void report(const QString& what, const Figures& f)
+{
+    const Timing& t = f.t;
+    std::printf("%-16s %6.2f s (x%.2f native) | read %5.3f s | first 10k %5.3f s | last 10k %5.3f s | "
                 "final commit %5.3f s | %6.2f draws/card | Qt SQL %5.2f s | native %5.2f s\n",
-                qPrintable(what), t.seconds, t.seconds / native, t.read, t.firstSlice, t.lastSlice,
-                t.finalCommit, t.drawsPerCard, qt, native);
+                qPrintable(what), t.seconds, t.seconds / f.native, t.read, t.firstSlice, t.lastSlice,
+                t.finalCommit, t.drawsPerCard, f.qt, f.native);
     std::fflush(stdout);
+}
+
+double loadAverage()
+{
+    double load[1] = {-1};
+#if defined(__unix__)
+    getloadavg(load, 1);
+#endif
+    return load[0];
 }
 
 } // namespace
 
+// Usage: bench_generation [repetitions] [model, such as 75x20]
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::printf("Generation of %d cards per model and chance into a fresh card table\n", kCards);
+    const int repetitions = qMax(1, argc > 1 ? QByteArray(argv[1]).toInt() : 3);
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    std::printf("Generation of %d cards per model and chance into a fresh card table, best of %d runs "
+                "(machine load %.1f)\n",
+                kCards, repetitions, loadAverage());
     for (const auto& model : common::CardModel::all()) {
-        QTemporaryDir dir, qtDir, nativeDir;
-        auto makeTable = [&](const QString& name, const QString& folder) {
-            auto* db = new data::Database(name, &app);
-            db->setFolder(folder);
-            db->createTable(common::cardtable::definition(model));
-            return new data::Table(db, model.cardTableFile(), db);
-        };
-        data::Table& cards = *makeTable(QStringLiteral("Bench") + model.suffix, dir.path());
-        data::Table& viaQt = *makeTable(QStringLiteral("BenchQt") + model.suffix, qtDir.path());
-        data::Table& viaNative = *makeTable(QStringLiteral("BenchNative") + model.suffix, nativeDir.path());
-        generation::SeededRandom random(20240 + model.numbers);
-        for (int chance = 1; chance <= 3; ++chance) {
-            const Timing t = generate(cards, model.numbers, chance, random);
-            const Rows rows = rowsOf(cards, model.numbers, chance);
-            const double qt = qtWrite(rows, viaQt, model.numbers, chance);
-            const double native = nativeWrite(rows, viaNative, model.numbers, chance);
-            report(model.displayName + QStringLiteral(" chance %1").arg(chance), t, qt, native);
+        if (!only.isEmpty() && model.displayName != only)
+            continue;
+        Figures best[3];
+        for (int rep = 0; rep < repetitions; ++rep) {
+            QTemporaryDir dir, qtDir, nativeDir;
+            const QString tag = QStringLiteral("%1_%2").arg(model.suffix).arg(rep);
+            auto makeTable = [&](const QString& name, const QString& folder) {
+                auto* db = new data::Database(name + tag, &app);
+                db->setFolder(folder);
+                db->createTable(common::cardtable::definition(model));
+                return new data::Table(db, model.cardTableFile(), db);
+            };
+            data::Table& cards = *makeTable(QStringLiteral("Bench"), dir.path());
+            data::Table& viaQt = *makeTable(QStringLiteral("BenchQt"), qtDir.path());
+            data::Table& viaNative = *makeTable(QStringLiteral("BenchNative"), nativeDir.path());
+            generation::SeededRandom random(20240 + model.numbers);
+            for (int chance = 1; chance <= 3; ++chance) {
+                Figures f;
+                f.t = generate(cards, model.numbers, chance, random);
+                const Rows rows = rowsOf(cards, model.numbers, chance);
+                f.qt = qtWrite(rows, viaQt, model.numbers, chance);
+                f.native = nativeWrite(rows, viaNative, model.numbers, chance);
+                keepBest(best[chance - 1], f, rep == 0);
+            }
+            cards.database()->disconnect();
+            viaQt.database()->disconnect();
+            viaNative.database()->disconnect();
         }
-        cards.database()->disconnect();
-        viaQt.database()->disconnect();
-        viaNative.database()->disconnect();
+        for (int chance = 1; chance <= 3; ++chance)
+            report(model.displayName + QStringLiteral(" chance %1").arg(chance), best[chance - 1]);
     }
+    std::printf("machine load %.1f\n", loadAverage());
     return 0;
 }

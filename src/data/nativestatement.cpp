@@ -24,14 +24,35 @@ bool NativeError::isDamaged() const
     return m_code == SQLITE_CORRUPT || m_code == SQLITE_NOTADB;
 }
 
-NativeStatement::NativeStatement(Table& table, const QString& sql) : m_file(table.tableName())
+namespace {
+
+sqlite3* handleOf(Table& table)
 {
     QSqlDatabase db = table.connection();
     const QVariant handle = db.driver()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        m_db = *static_cast<sqlite3* const*>(handle.constData());
+        return *static_cast<sqlite3* const*>(handle.constData());
+    return nullptr;
+}
+
+} // namespace
+
+NativeStatement::NativeStatement(Table& table, const QString& sql) : m_file(table.tableName())
+{
+    m_db = handleOf(table);
     if (!m_db)
         throw NativeError(SQLITE_MISUSE, QStringLiteral("Não foi possível abrir %1.").arg(m_file));
+    prepare(sql);
+}
+
+NativeStatement::NativeStatement(ReadConnection& connection, const QString& sql)
+    : m_db(connection.m_db), m_file(connection.m_file)
+{
+    prepare(sql);
+}
+
+void NativeStatement::prepare(const QString& sql)
+{
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, nullptr);
     if (rc != SQLITE_OK)
@@ -94,6 +115,34 @@ int NativeStatement::intValue(int column) const
 void NativeStatement::reset()
 {
     sqlite3_reset(m_stmt);
+}
+
+ReadConnection::ReadConnection(const Table& table) : m_file(table.tableName())
+{
+    const QByteArray path = QDir::toNativeSeparators(table.filePath()).toUtf8();
+    const int rc =
+        sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text =
+            QStringLiteral("Erro no banco de dados %1: %2")
+                .arg(m_file, QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc)));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw NativeError(rc & 0xFF, text);
+    }
+    // The same patience as the table's own connection when another one holds the file.
+    sqlite3_busy_timeout(m_db, 5000);
+}
+
+ReadConnection::~ReadConnection()
+{
+    sqlite3_close(m_db);
+}
+
+bool hasPendingWrites(Table& table)
+{
+    sqlite3* db = handleOf(table);
+    return !db || sqlite3_get_autocommit(db) == 0;
 }
 
 int writeProblem(const QString& path)

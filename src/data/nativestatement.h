@@ -10,6 +10,7 @@ struct sqlite3_stmt;
 
 namespace data {
 
+class ReadConnection;
 class Table;
 
 // A failure reported by SQLite, with its result code (SQLITE_BUSY, SQLITE_READONLY ...),
@@ -39,6 +40,8 @@ public:
     // Prepares `sql` (every value a ? placeholder) on the table's connection; throws
     // NativeError when it cannot be prepared.
     NativeStatement(Table& table, const QString& sql);
+    // The same on a read-only connection of its own (see ReadConnection).
+    NativeStatement(ReadConnection& connection, const QString& sql);
     ~NativeStatement();
     NativeStatement(const NativeStatement&) = delete;
     NativeStatement& operator=(const NativeStatement&) = delete;
@@ -59,11 +62,35 @@ public:
     void reset();
 
 private:
+    void prepare(const QString& sql);
     [[noreturn]] void fail(int rc) const;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_file;
 };
+
+// A read-only connection of its own on a table's file, so that another thread can read
+// the table while the table's own connection stays with the thread that writes it. It
+// sees what is committed: open it only while the table's connection holds no pending
+// writes (see hasPendingWrites).
+class ReadConnection
+{
+public:
+    // Opens the table's file read-only; throws NativeError when it cannot be opened.
+    explicit ReadConnection(const Table& table);
+    ~ReadConnection();
+    ReadConnection(const ReadConnection&) = delete;
+    ReadConnection& operator=(const ReadConnection&) = delete;
+
+private:
+    friend class NativeStatement;
+    sqlite3* m_db = nullptr;
+    QString m_file;
+};
+
+// Whether the table's connection is inside a transaction (rows it wrote that other
+// connections do not see yet). True also when the connection cannot be reached.
+bool hasPendingWrites(Table& table);
 
 // Whether the table file can be written right now: 0 when it can, else the SQLite code
 // that says why (SQLITE_BUSY when another connection holds it, SQLITE_READONLY when the

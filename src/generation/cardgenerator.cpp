@@ -9,6 +9,14 @@
 #include "generation/runcontrol.h"
 
 #include <QScopeGuard>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace generation {
 
@@ -158,7 +166,12 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
     auto store = [&](int k, const Grid& g) {
         if (chance == 1) {
             write.bind(1, k);
-            write.bindText(2, common::cardtable::codBarra(k).toLatin1());
+            // Cod_barra as codBarra() writes it (card numbers stop at 999999), without
+            // a string made for every card.
+            char digits[6];
+            for (int i = 5, v = k; i >= 0; --i, v /= 10)
+                digits[i] = char('0' + v % 10);
+            write.bindText(2, QByteArray::fromRawData(digits, 6));
             for (int s = 0; s < n; ++s)
                 write.bind(s + 3, g[s]);
         } else {
@@ -194,6 +207,52 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
     return result;
 }
 
+// Where the fields of one chance stand in the columns read from the bank.
+struct ReadPart
+{
+    int chance;
+    int column; // first column of the part in the result
+    int fields;
+};
+
+namespace {
+
+// What one reader found in its cards, as fingerprints (gridKeyFingerprint): the blocks of
+// the chance being generated, and the first blocks of the other chances with their card
+// and chance (card * 4 + chance).
+struct FoundKeys
+{
+    std::vector<quint64> firstBlocks;
+    std::vector<quint64> secondBlocks;
+    std::vector<std::pair<quint64, quint32>> otherGrids;
+};
+
+// Passes the blocks of the current row of `q` to `sink`.
+template <typename Sink>
+void scanRow(const data::NativeStatement& q, const QList<ReadPart>& parts, int chance, const GridRules& rules,
+             Grid& g, Sink&& sink)
+{
+    for (const ReadPart& part : parts) {
+        if (q.intValue(part.column) <= 0)
+            continue; // the card has no grid of this chance
+        for (int s = 0; s < part.fields; ++s)
+            g.n[std::size_t(s)] = q.intValue(part.column + s);
+        if (part.chance == chance) {
+            sink.first(gridKeyFingerprint(keyOf(g, rules.firstBlock)));
+            if (!rules.secondBlock.isEmpty())
+                sink.second(gridKeyFingerprint(keyOf(g, rules.secondBlock)));
+        } else {
+            sink.other(gridKeyFingerprint(keyOf(g, rules.firstBlock)),
+                       quint32(q.intValue(0)) * 4 + quint32(part.chance));
+        }
+    }
+}
+
+// Below this many cards the bank is read on the run's own connection alone.
+constexpr int kParallelReadFrom = 20'000;
+
+} // namespace
+
 bool CardGenerator::readKeys(int chance, int records, int chanceCards, BankKeys& keys,
                              const RunCallbacks& callbacks)
 {
@@ -206,13 +265,7 @@ bool CardGenerator::readKeys(int chance, int records, int chanceCards, BankKeys&
     // One pass over the table: of the chance being generated only the fields of its two
     // blocks, of the other chances the whole grids.
     QStringList names;
-    struct Part
-    {
-        int chance;
-        int column; // first column of the part in the result
-        int fields;
-    };
-    QList<Part> parts;
+    QList<ReadPart> parts;
     names << QStringLiteral("\"Cartela\"");
     for (int c = 1; c <= 3; ++c) {
         const int fields = c == chance ? blockEnd : m_rules.firstBlock.last;
@@ -220,30 +273,127 @@ bool CardGenerator::readKeys(int chance, int records, int chanceCards, BankKeys&
         for (int s = 1; s <= fields; ++s)
             names << quoted(common::CardModel::slotField(s, c));
     }
-    data::NativeStatement q(
-        m_cards, QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), m_cards.sqlName()));
+    const QString select =
+        QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), m_cards.sqlName());
     if (callbacks.reading)
         callbacks.reading(0, records);
+
+    if (records >= kParallelReadFrom && !data::hasPendingWrites(m_cards)) {
+        if (const std::optional<bool> done =
+                readKeysInParallel(select, parts, chance, records, keys, callbacks))
+            return *done;
+    }
+
+    struct
+    {
+        BankKeys& keys;
+        void first(quint64 f) { keys.firstBlocks.insertFingerprint(f); }
+        void second(quint64 f) { keys.secondBlocks.insertFingerprint(f); }
+        void other(quint64 f, quint32 value) { keys.otherGrids.insertFingerprint(f, value); }
+    } sink{keys};
+    data::NativeStatement q(m_cards, select);
     Grid g;
     g.size = n;
     int read = 0;
     while (q.next()) {
-        for (const Part& part : std::as_const(parts)) {
-            if (q.intValue(part.column) <= 0)
-                continue; // the card has no grid of this chance
-            for (int s = 0; s < part.fields; ++s)
-                g.n[std::size_t(s)] = q.intValue(part.column + s);
-            if (part.chance == chance) {
-                keys.firstBlocks.insert(keyOf(g, m_rules.firstBlock));
-                if (!m_rules.secondBlock.isEmpty())
-                    keys.secondBlocks.insert(keyOf(g, m_rules.secondBlock));
-            } else {
-                keys.otherGrids.insert(keyOf(g, m_rules.firstBlock),
-                                       quint32(q.intValue(0)) * 4 + quint32(part.chance));
-            }
-        }
+        scanRow(q, parts, chance, m_rules, g, sink);
         if ((++read & 0x3FFF) == 0 && !readingGoesOn(read, records, callbacks))
             return false;
+    }
+    return readingGoesOn(records, records, callbacks);
+}
+
+std::optional<bool> CardGenerator::readKeysInParallel(const QString& select, const QList<ReadPart>& parts,
+                                                      int chance, int records, BankKeys& keys,
+                                                      const RunCallbacks& callbacks)
+{
+    // Each reader takes a range of card numbers on a read-only connection of its own; this
+    // thread keeps answering the window while they read, and then gathers what they found.
+    const int readers = qBound(1, QThread::idealThreadCount(), 4);
+    if (readers < 2)
+        return std::nullopt;
+    const QString sql = select + QStringLiteral(" WHERE \"Cartela\" BETWEEN ? AND ?");
+    std::vector<FoundKeys> found(static_cast<std::size_t>(readers));
+    std::atomic<int> read{0};
+    std::atomic<bool> cancel{false};
+    std::mutex mutex;
+    std::condition_variable finished;
+    int done = 0;
+    bool failed = false;
+    auto readRange = [&](int part) {
+        const int first =
+            part == 0 ? std::numeric_limits<int>::min() : int(qint64(records) * part / readers) + 1;
+        const int last = part == readers - 1 ? std::numeric_limits<int>::max()
+                                             : int(qint64(records) * (part + 1) / readers);
+        bool ok = true;
+        try {
+            FoundKeys& out = found[std::size_t(part)];
+            const std::size_t expected = std::size_t(records / readers + 1);
+            out.firstBlocks.reserve(expected);
+            if (!m_rules.secondBlock.isEmpty())
+                out.secondBlocks.reserve(expected);
+            struct
+            {
+                FoundKeys& out;
+                void first(quint64 f) { out.firstBlocks.push_back(f); }
+                void second(quint64 f) { out.secondBlocks.push_back(f); }
+                void other(quint64 f, quint32 value) { out.otherGrids.emplace_back(f, value); }
+            } sink{out};
+            data::ReadConnection connection(m_cards);
+            data::NativeStatement q(connection, sql);
+            q.bind(1, first);
+            q.bind(2, last);
+            Grid g;
+            g.size = m_rules.model->numbers;
+            int rows = 0;
+            while (!cancel.load(std::memory_order_relaxed) && q.next()) {
+                scanRow(q, parts, chance, m_rules, g, sink);
+                if ((++rows & 0xFFF) == 0)
+                    read.fetch_add(0x1000, std::memory_order_relaxed);
+            }
+        } catch (...) {
+            ok = false;
+        }
+        const std::lock_guard lock(mutex);
+        failed = failed || !ok;
+        ++done;
+        finished.notify_all();
+    };
+    std::vector<std::thread> threads;
+    for (int part = 0; part < readers; ++part)
+        threads.emplace_back(readRange, part);
+    bool stopped = false;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex);
+            if (finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done == readers; }))
+                break;
+        }
+        if (!readingGoesOn(qMin(read.load(), records), records, callbacks)) {
+            stopped = true;
+            break;
+        }
+    }
+    cancel = true;
+    for (auto& t : threads)
+        t.join();
+    if (stopped)
+        return false;
+    if (failed)
+        return std::nullopt; // read again on the run's own connection, which says what is wrong
+
+    std::size_t others = 0;
+    for (const FoundKeys& f : found)
+        others += f.otherGrids.size();
+    keys.otherGrids.reserve(others);
+    for (FoundKeys& f : found) {
+        for (quint64 k : f.firstBlocks)
+            keys.firstBlocks.insertFingerprint(k);
+        for (quint64 k : f.secondBlocks)
+            keys.secondBlocks.insertFingerprint(k);
+        for (const auto& [k, value] : f.otherGrids)
+            keys.otherGrids.insertFingerprint(k, value);
+        f = FoundKeys();
     }
     return readingGoesOn(records, records, callbacks);
 }

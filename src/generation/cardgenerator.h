@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace data {
 class NativeStatement;
@@ -17,6 +18,7 @@ namespace generation {
 
 class RandomSource;
 struct BankKeys;
+struct ReadPart; // where a chance's fields stand in the columns read from the bank
 
 // A run that cannot be made or cannot go on for a reason the organiser can act on: a
 // limit of the model or of the card numbers, too few cards for a chance, a bank not
@@ -73,6 +75,10 @@ private:
     // Reads the blocks and grids of the bank; false when the run was stopped meanwhile.
     // `chanceCards`: the cards that will carry the chance when the run is over.
     bool readKeys(int chance, int records, int chanceCards, BankKeys& keys, const RunCallbacks& callbacks);
+    // The same read split over several threads, each on a connection of its own; nothing
+    // when it cannot be made (the run then reads on its own connection).
+    std::optional<bool> readKeysInParallel(const QString& select, const QList<ReadPart>& parts, int chance,
+                                           int records, BankKeys& keys, const RunCallbacks& callbacks);
     static bool readingGoesOn(int read, int total, const RunCallbacks& callbacks);
     // Whether a grid equals a stored grid of another chance.
     bool equalsAnotherChance(const Grid& g, const BankKeys& keys);

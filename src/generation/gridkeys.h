@@ -81,11 +81,12 @@ public:
     }
 
     // True when the key was not in the set yet.
-    bool insert(const GridKey& k)
+    bool insert(const GridKey& k) { return insertFingerprint(gridKeyFingerprint(k)); }
+    // The same for a key given by its fingerprint (gridKeyFingerprint).
+    bool insertFingerprint(quint64 f)
     {
         if ((m_size + 1) * 3 > m_slots.size() * 2)
             rehash(std::max<std::size_t>(16, m_slots.size() * 2));
-        const quint64 f = gridKeyFingerprint(k);
         for (std::size_t i = f & m_mask;; i = (i + 1) & m_mask) {
             if (m_slots[i] == f)
                 return false;
@@ -132,12 +133,14 @@ public:
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
 
-    void insert(const GridKey& k, quint32 value)
+    void insert(const GridKey& k, quint32 value) { insertFingerprint(gridKeyFingerprint(k), value); }
+    // The same for a key given by its fingerprint (gridKeyFingerprint).
+    void insertFingerprint(quint64 f, quint32 value)
     {
         Q_ASSERT(value != 0);
         if ((m_size + 1) * 3 > m_slots.size() * 2)
             rehash(std::max<std::size_t>(16, m_slots.size() * 2));
-        place(gridKeyFingerprint(k), value);
+        place(f, value);
         ++m_size;
     }
 

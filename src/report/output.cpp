@@ -8,10 +8,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QThread>
-#include <condition_variable>
-#include <deque>
+#include <atomic>
+#include <exception>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -51,12 +50,13 @@ bool paintReport(const PreparedReport& report, QPagedPaintDevice& device)
         return false;
     const double sx = device.logicalDpiX() / kPixelsPerInch;
     const double sy = device.logicalDpiY() / kPixelsPerInch;
+    TextLayouts layouts;
     for (int i = 0; i < report.pages.size(); ++i) {
         if (i > 0)
             device.newPage();
         painter.resetTransform();
         painter.scale(sx, sy);
-        drawPage(painter, report.pages.at(i));
+        drawPage(painter, report.pages.at(i), layouts);
     }
     return painter.end();
 }
@@ -73,20 +73,24 @@ void writePdf(const PreparedReport& report, const QString& fileName)
             QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(fileName)));
 }
 
-QImage renderPage(const PreparedPage& page)
-{
-    QImage image(page.sizePx, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const int dotsPerMeter = qRound(kPixelsPerInch / 0.0254);
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-    QPainter painter(&image);
-    drawPage(painter, page);
-    painter.end();
-    return image;
-}
-
 namespace {
+
+// A page drawn on a picture of its size, which is reused when it already has that size:
+// a full page is several megabytes, and fresh memory for every page costs more than
+// drawing it.
+void paintPicture(QImage& image, const PreparedPage& page, TextLayouts& layouts)
+{
+    if (image.size() != page.sizePx || image.format() != QImage::Format_RGB32) {
+        image = QImage(page.sizePx, QImage::Format_RGB32);
+        const int dotsPerMeter = qRound(kPixelsPerInch / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+    }
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawPage(painter, page, layouts);
+    painter.end();
+}
 
 void writeImage(const QImage& image, const QString& fileName, ImageFormat format)
 {
@@ -97,12 +101,25 @@ void writeImage(const QImage& image, const QString& fileName, ImageFormat format
         writer.setOptimizedWrite(false);
         writer.setProgressiveScanWrite(false);
     }
-    if (!writer.write(image))
+    // The encoder takes rows of three bytes a pixel as they are; it converts any other
+    // picture pixel by pixel, slower than the whole picture is converted at once.
+    const QImage rows = format == ImageFormat::Jpeg && image.format() == QImage::Format_RGB32
+                            ? image.convertToFormat(QImage::Format_RGB888)
+                            : image;
+    if (!writer.write(rows))
         throw common::UserError(QStringLiteral("Não foi possível gravar a imagem %1: %2")
                                     .arg(QDir::toNativeSeparators(fileName), writer.errorString()));
 }
 
 } // namespace
+
+QImage renderPage(const PreparedPage& page)
+{
+    QImage image;
+    TextLayouts layouts;
+    paintPicture(image, page, layouts);
+    return image;
+}
 
 void savePageImage(const PreparedPage& page, const QString& fileName, ImageFormat format)
 {
@@ -111,58 +128,42 @@ void savePageImage(const PreparedPage& page, const QString& fileName, ImageForma
 
 void savePageImages(const QList<PreparedPage>& pages, const QStringList& fileNames, ImageFormat format)
 {
+    keepPageBuffersInHeap();
     const int count = int(qMin(pages.size(), fileNames.size()));
-    // Encoding a picture takes longer than drawing it: the drawn pages wait in a short queue
-    // for the encoders, so that only a few full-page pictures are held at a time.
-    const int encoders = qBound(1, QThread::idealThreadCount() - 1, 8);
-    const std::size_t limit = std::size_t(2 * encoders);
+    // Each worker takes the next page not taken yet, draws it on a picture of its own that
+    // it keeps for every page it draws, and encodes and writes it. Page i always goes to
+    // fileNames[i], whichever worker draws it.
+    const int workers = qBound(1, qMin(QThread::idealThreadCount(), count), 8);
+    std::atomic<int> next{0};
     std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<std::pair<int, QImage>> queue;
-    bool drawn = false;
-    std::optional<common::UserError> failure;
+    int failedPage = count;
+    std::exception_ptr failure;
 
-    auto encode = [&] {
-        for (;;) {
-            std::pair<int, QImage> job;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return !queue.empty() || drawn; });
-                if (queue.empty())
-                    return;
-                job = std::move(queue.front());
-                queue.pop_front();
-            }
-            changed.notify_all();
+    auto work = [&] {
+        QImage picture;
+        TextLayouts layouts;
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
             try {
-                writeImage(job.second, fileNames.at(job.first), format);
-            } catch (const common::UserError& e) {
+                paintPicture(picture, pages.at(i), layouts);
+                writeImage(picture, fileNames.at(i), format);
+            } catch (...) {
                 const std::lock_guard lock(mutex);
-                if (!failure)
-                    failure = e;
+                if (i < failedPage) {
+                    failedPage = i;
+                    failure = std::current_exception();
+                }
             }
         }
     };
     std::vector<std::thread> threads;
-    for (int i = 0; i < encoders; ++i)
-        threads.emplace_back(encode);
-    for (int i = 0; i < count; ++i) {
-        QImage image = renderPage(pages.at(i));
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return queue.size() < limit; });
-        queue.emplace_back(i, std::move(image));
-        lock.unlock();
-        changed.notify_all();
-    }
-    {
-        const std::lock_guard lock(mutex);
-        drawn = true;
-    }
-    changed.notify_all();
+    for (int i = 1; i < workers; ++i)
+        threads.emplace_back(work);
+    work();
     for (auto& t : threads)
         t.join();
+    // The first page in order that could not be saved.
     if (failure)
-        throw *failure;
+        std::rethrow_exception(failure);
 }
 
 } // namespace report

@@ -30,9 +30,9 @@ enum class ImageFormat { Bitmap, Jpeg };
 void savePageImage(const PreparedPage& page, const QString& fileName, ImageFormat format = ImageFormat::Jpeg);
 
 // Saves pages as picture files, page i to fileNames[i], each file as savePageImage writes
-// it. The pages are drawn one after the other while other threads encode and write the
-// pictures already drawn. Throws common::UserError for the first file that cannot be
-// written, after the others are done.
+// it. Several threads draw, encode and write the pages at once. Throws common::UserError
+// for the first page (in page order) whose file cannot be written, after the others are
+// done.
 void savePageImages(const QList<PreparedPage>& pages, const QStringList& fileNames,
                     ImageFormat format = ImageFormat::Jpeg);
 

@@ -2,9 +2,13 @@
 
 #include "report/symbols.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVector>
 #include <cmath>
+#include <memory>
 
 namespace report {
 
@@ -30,18 +34,162 @@ void fillDeviceRects(QPainter& painter, const QVector<QRect>& rects, const QColo
     painter.restore();
 }
 
+void setTextStyle(QPainter& painter, const DrawItem& item)
+{
+    // Setting a font makes the painter look its font engine up again (under a lock that
+    // every drawing thread shares): a page's texts mostly share one font, set once.
+    if (painter.font() != item.font)
+        painter.setFont(item.font);
+    painter.setPen(item.color);
+}
+
 void drawText(QPainter& painter, const DrawItem& item)
 {
     if (item.background.isValid())
         painter.fillRect(item.rect, item.background);
     if (item.text.isEmpty())
         return;
-    painter.setFont(item.font);
-    painter.setPen(item.color);
+    setTextStyle(painter, item);
     int flags = int(item.alignment);
     if (item.wordWrap)
         flags |= Qt::TextWordWrap;
     painter.drawText(item.rect, flags, item.text);
+}
+
+} // namespace
+
+// A text laid out as QPainter::drawText(rect, flags, text) lays it out, kept for the next
+// item with the same text, font, flags and box size: the numbers of a card repeat on every
+// frame and page, and laying a text out costs more than drawing it. Only plain texts are
+// kept (no tabs, breaks, spaces or mnemonics; no decorations; not right-to-left), for which
+// drawing the kept lines is exactly what drawText draws.
+struct TextLayouts::Data
+{
+    struct Key
+    {
+        QFont font;
+        int flags;
+        QSizeF size;
+        QString text;
+        bool operator==(const Key& o) const
+        {
+            return flags == o.flags && size == o.size && text == o.text && font == o.font;
+        }
+    };
+    struct Laid
+    {
+        std::shared_ptr<QTextLayout> layout;
+        double width = 0;  // of the widest line
+        double height = 0; // of the lines with the leading between them
+    };
+    friend size_t qHash(const Key& k, size_t seed = 0) noexcept
+    {
+        return qHashMulti(seed, k.text, k.flags, k.size.width(), k.size.height(), k.font);
+    }
+    QHash<Key, Laid> laid;
+};
+
+TextLayouts::TextLayouts() : d(std::make_unique<Data>()) {}
+TextLayouts::~TextLayouts() = default;
+
+namespace {
+
+constexpr int kKeptFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignTop |
+                           Qt::AlignBottom | Qt::AlignVCenter | Qt::TextWordWrap;
+constexpr int kMostKeptTexts = 4096;
+
+bool isPlainText(const QString& text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u <= 0x20 || u == '&' || u == 0x9c || u >= 0x0590)
+            return false;
+    }
+    return true;
+}
+
+void drawText(QPainter& painter, const DrawItem& item, TextLayouts::Data& kept)
+{
+    int flags = int(item.alignment);
+    if (item.wordWrap)
+        flags |= Qt::TextWordWrap;
+    if ((flags & ~kKeptFlags) != 0 || !isPlainText(item.text) || item.font.underline() ||
+        item.font.overline() || item.font.strikeOut() || painter.layoutDirection() == Qt::RightToLeft) {
+        drawText(painter, item);
+        return;
+    }
+    if (item.background.isValid())
+        painter.fillRect(item.rect, item.background);
+    setTextStyle(painter, item);
+    const QRectF r = item.rect;
+    TextLayouts::Data::Key key{item.font, flags, r.size(), item.text};
+    auto it = kept.laid.find(key);
+    if (it == kept.laid.end()) {
+        if (kept.laid.size() >= kMostKeptTexts)
+            kept.laid.clear();
+        TextLayouts::Data::Laid laid;
+        const QFont font = painter.font();
+        laid.layout = std::make_shared<QTextLayout>(item.text, font);
+        QTextLayout& layout = *laid.layout;
+        QTextOption option = layout.textOption();
+        option.setTextDirection(painter.layoutDirection());
+        option.setAlignment(Qt::AlignLeft);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        const bool wordWrap = flags & Qt::TextWordWrap;
+        const double lineWidth = wordWrap ? qMax<qreal>(0, r.width()) : 0x01000000;
+        const double leading = QFontMetricsF(font).leading();
+        double height = -leading;
+        double width = 0;
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(lineWidth);
+            height += leading;
+            // Lines stand on whole pixels.
+            height = std::ceil(height);
+            line.setPosition(QPointF(0., height));
+            height += line.ascent() + line.descent();
+            width = qMax(width, line.naturalTextWidth());
+            if (height >= r.height())
+                break;
+        }
+        layout.endLayout();
+        laid.width = width;
+        laid.height = height;
+        it = kept.laid.insert(key, std::move(laid));
+    }
+    const TextLayouts::Data::Laid& laid = *it;
+    double yoff = 0;
+    if (flags & Qt::AlignBottom)
+        yoff = r.height() - laid.height;
+    else if (flags & Qt::AlignVCenter)
+        yoff = (r.height() - laid.height) / 2;
+    double xoff = 0;
+    if (flags & Qt::AlignRight)
+        xoff = r.width() - laid.width;
+    else if (flags & Qt::AlignHCenter)
+        xoff = (r.width() - laid.width) / 2;
+    const QRectF bounds(r.x() + xoff, r.y() + yoff, laid.width, laid.height);
+    const bool clip = !r.contains(bounds);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+    }
+    for (int i = 0; i < laid.layout->lineCount(); ++i) {
+        const QTextLine line = laid.layout->lineAt(i);
+        const double advance = line.horizontalAdvance();
+        xoff = 0;
+        if (flags & Qt::AlignRight)
+            xoff = r.width() - advance;
+        else if (flags & Qt::AlignHCenter)
+            xoff = (r.width() - advance) / 2;
+        line.draw(&painter, QPointF(r.x() + xoff, r.y() + yoff));
+    }
+    if (clip)
+        painter.restore();
 }
 
 void drawPicture(QPainter& painter, const DrawItem& item)
@@ -191,10 +339,29 @@ void drawItem(QPainter& painter, const DrawItem& item)
 
 void drawPage(QPainter& painter, const PreparedPage& page)
 {
+    TextLayouts layouts;
+    drawPage(painter, page, layouts);
+}
+
+void drawPage(QPainter& painter, const PreparedPage& page, TextLayouts& layouts)
+{
     painter.save();
     painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(page.sizePx)));
-    for (const DrawItem& item : page.items)
-        drawItem(painter, item);
+    for (const DrawItem& item : page.items) {
+        switch (item.kind) {
+        case ElementKind::DataText:
+        case ElementKind::Label:
+        case ElementKind::PageNumber:
+            if (!item.text.isEmpty())
+                drawText(painter, item, *layouts.d);
+            else if (item.background.isValid())
+                painter.fillRect(item.rect, item.background);
+            break;
+        default:
+            drawItem(painter, item);
+            break;
+        }
+    }
     painter.restore();
 }
 

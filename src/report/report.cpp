@@ -388,8 +388,27 @@ private:
             if (ok)
                 return formatMasked(d, e.displayMask);
         }
-        return displayText(value, e.minDigits);
+        return numberText(value, e.minDigits);
     }
+
+    // displayText of a value; the texts of small whole numbers (the numbers of a card,
+    // which repeat on every page) are made once and shared.
+    QString numberText(const QVariant& value, int minDigits) const
+    {
+        const int type = value.metaType().id();
+        if ((type == QMetaType::Int || type == QMetaType::LongLong) && minDigits >= 0 && minDigits < 16) {
+            const qint64 n = value.toLongLong();
+            if (n >= 0 && n < kSharedNumbers) {
+                const quint64 key = quint64(n) * 16 + quint64(minDigits);
+                const auto hit = m_numberTexts.constFind(key);
+                if (hit != m_numberTexts.constEnd())
+                    return *hit;
+                return *m_numberTexts.insert(key, displayText(value, minDigits));
+            }
+        }
+        return displayText(value, minDigits);
+    }
+    static constexpr qint64 kSharedNumbers = 1000;
 
     // The drawing of an element at the band's corner, without the record's values.
     DrawItem resolve(const Element& e)
@@ -406,9 +425,13 @@ private:
         case ElementKind::DataText:
         case ElementKind::Label:
         case ElementKind::PageNumber:
-            if (e.kind == ElementKind::Label)
-                item.text = e.text;
             item.font = fontOf(e.font);
+            if (e.kind == ElementKind::Label) {
+                // A fixed caption is fitted once, not on every page it prints on.
+                item.text = e.text;
+                if (e.autoSize)
+                    fitToText(item);
+            }
             break;
         case ElementKind::Barcode:
         case ElementKind::QrCode:
@@ -436,7 +459,7 @@ private:
     }
 
     // The record's values of a placed element, and the size of an auto-sized text.
-    void fill(DrawItem& item, const Element& e, const Record& record, int pageNumber) const
+    void fill(DrawItem& item, const Element& e, const Record& record, int pageNumber)
     {
         switch (e.kind) {
         case ElementKind::DataText:
@@ -451,8 +474,7 @@ private:
         default:
             break;
         }
-        if (e.autoSize && (e.kind == ElementKind::DataText || e.kind == ElementKind::Label ||
-                           e.kind == ElementKind::PageNumber))
+        if (e.autoSize && (e.kind == ElementKind::DataText || e.kind == ElementKind::PageNumber))
             fitToText(item);
     }
 
@@ -467,9 +489,20 @@ private:
         return m_fonts.last().second;
     }
 
-    static void fitToText(DrawItem& item)
+    // The metrics of a resolved font, measured once per run.
+    const QFontMetricsF& metricsOf(const QFont& font)
     {
-        const QFontMetricsF fm(item.font);
+        for (const auto& [measured, metrics] : m_metrics) {
+            if (measured == font)
+                return metrics;
+        }
+        m_metrics.append({font, QFontMetricsF(font)});
+        return m_metrics.last().second;
+    }
+
+    void fitToText(DrawItem& item)
+    {
+        const QFontMetricsF& fm = metricsOf(item.font);
         const double width = item.text.isEmpty() ? 0.0 : fm.horizontalAdvance(item.text);
         QRectF r = item.rect;
         const Qt::Alignment h = item.alignment & Qt::AlignHorizontal_Mask;
@@ -507,6 +540,8 @@ private:
     QHash<int, QHash<QString, double>> m_sums;
     QHash<const Band*, QList<Resolved>> m_resolved;
     QList<std::pair<QFont, QFont>> m_fonts;
+    QList<std::pair<QFont, QFontMetricsF>> m_metrics;
+    mutable QHash<quint64, QString> m_numberTexts;
 };
 
 } // namespace

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void exhaustedModelIsAPlainRefusal();
     void sharedFirstBlockWithAnotherChanceIsAccepted();
     void interruptedRunLeavesWholeCards();
+    void largeBankKeysComeFromEveryPart_data();
+    void largeBankKeysComeFromEveryPart();
 };
 
 void TestCardGenerator::gridsFollowTheRules_data()
@@ -561,6 +563,53 @@ void TestCardGenerator::sharedFirstBlockWithAnotherChanceIsAccepted()
     QVERIFY(random.queue.isEmpty());
     QCOMPARE(random.outOfRange, 0);
     QVERIFY(fixture::storedGrid(bank.cards(), m, 1, 2) == y);
+}
+
+void TestCardGenerator::largeBankKeysComeFromEveryPart_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("card");         // whose stored grid the first draw repeats
+    QTest::addColumn<int>("storedChance"); // of that grid
+    QTest::newRow("first card, same chance") << 20 << 1 << 2;
+    QTest::newRow("middle card, same chance") << 15 << 12'345 << 2;
+    QTest::newRow("last card, same chance") << 10 << 23'999 << 2;
+    QTest::newRow("first card, other chance") << 25 << 1 << 1;
+    QTest::newRow("middle card, other chance") << 24 << 11'111 << 1;
+    QTest::newRow("last card, other chance") << 20 << 24'000 << 1;
+}
+
+// A bank large enough to be read on several connections at once: a chance-2 grid that
+// repeats the chance-2 grid of any card, or the chance-1 grid of any card, is drawn again,
+// whichever part of the bank holds that card.
+void TestCardGenerator::largeBankKeysComeFromEveryPart()
+{
+    QFETCH(int, model);
+    QFETCH(int, card);
+    QFETCH(int, storedChance);
+    constexpr int kCards = 24'000;
+    fixture::Bank bank(model);
+    const auto& m = bank.model();
+    SeededRandom seeded(model * 1000 + card);
+    CardGenerator filler(bank.cards(), model, seeded);
+    QCOMPARE(filler.run(1, 0, kCards).done, kCards);
+    QCOMPARE(filler.run(2, 0, kCards - 1).done, kCards - 1);
+
+    const Grid repeated = fixture::storedGrid(bank.cards(), m, card, storedChance);
+    Grid fresh = GridRules::forModel(model).drawGrid(seeded);
+    fixture::ScriptedRandom random;
+    random.queue = fixture::drawsFor(repeated, m) + fixture::drawsFor(fresh, m);
+    CardGenerator gen(bank.cards(), model, random);
+    int lastRead = -1;
+    RunCallbacks callbacks;
+    callbacks.reading = [&](int read, int total) {
+        QVERIFY(read <= total);
+        lastRead = read;
+    };
+    QCOMPARE(gen.run(2, kCards - 1, 1, callbacks).done, 1);
+    QCOMPARE(lastRead, kCards);
+    QVERIFY(random.queue.isEmpty());
+    QCOMPARE(random.outOfRange, 0);
+    QVERIFY(fixture::storedGrid(bank.cards(), m, kCards, 2) == fresh);
 }
 
 void TestCardGenerator::interruptedRunLeavesWholeCards()

@@ -1,10 +1,14 @@
 #include "common/usererror.h"
 #include "outsidetools.h"
+#include "report/fonts.h"
 #include "report/output.h"
+#include "report/pagepainter.h"
 #include "report/preview.h"
 #include "report/report.h"
 
 #include <QImageReader>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -81,6 +85,8 @@ private slots:
     void jpegCardImage();
     void bitmapCardImage();
     void manyCardImagesAtOnce();
+    void cardImagesOfMixedPapers();
+    void keptTextLayoutsDrawWhatDrawTextDraws();
     void unwritableFileIsReported();
     void previewIsCaptionedWithTitle();
 };
@@ -315,6 +321,138 @@ void TestReportOutput::manyCardImagesAtOnce()
     QVERIFY_THROWS_EXCEPTION(common::UserError, savePageImages(prepared.pages, names));
     QVERIFY(QFile::exists(names[0]));
     QVERIFY(QFile::exists(names[6]));
+}
+
+// Pages of different papers saved at once, more pages than threads: every file has its
+// page's size and picture, and of two files that cannot be written the one of the earlier
+// page is reported.
+void TestReportOutput::cardImagesOfMixedPapers()
+{
+    Report portrait = cardReport(Paper::A4, Orientation::Portrait, 1, 1000);
+    portrait.bands[0].forceNewPage = true;
+    Report landscape = cardReport(Paper::A5, Orientation::Landscape, 1, 500);
+    landscape.bands[0].forceNewPage = true;
+    const QList<int> numbers = {3, 14, 15, 92, 65, 35, 89, 79, 32, 38, 46, 26};
+    const PreparedReport tall = portrait.prepare(cards(numbers));
+    const PreparedReport wide = landscape.prepare(cards(numbers));
+    QList<PreparedPage> pages;
+    for (int i = 0; i < numbers.size(); ++i)
+        pages << (i % 3 == 1 ? wide.pages[i] : tall.pages[i]);
+    QTemporaryDir dir;
+    QStringList names;
+    for (int i = 0; i < pages.size(); ++i)
+        names << dir.filePath(QStringLiteral("Cartela%1.jpg").arg(i + 1));
+    savePageImages(pages, names);
+    auto bytesOf = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (int i = 0; i < pages.size(); ++i) {
+        QCOMPARE(QImageReader(names[i]).size(), pages[i].sizePx);
+        const QString alone = dir.filePath(QStringLiteral("so%1.jpg").arg(i + 1));
+        savePageImage(pages[i], alone);
+        QCOMPARE(bytesOf(names[i]), bytesOf(alone));
+    }
+
+    names[9] = dir.filePath(QStringLiteral("nao_existe/Cartela10.jpg"));
+    names[4] = dir.filePath(QStringLiteral("nao_existe/Cartela5.jpg"));
+    try {
+        savePageImages(pages, names);
+        QFAIL("an unwritable file was not reported");
+    } catch (const common::UserError& e) {
+        QVERIFY2(e.text().contains(QStringLiteral("Cartela5.jpg")), qPrintable(e.text()));
+    }
+}
+
+// Texts that repeat are laid out once per run and drawn again from the kept layout: a
+// page drawn that way (on a picture and in a PDF) is the page drawn with
+// QPainter::drawText for every text, texts that wrap, overflow or align every way
+// included.
+void TestReportOutput::keptTextLayoutsDrawWhatDrawTextDraws()
+{
+    PreparedPage page;
+    page.sizePx = QSize(794, 1123);
+    page.sizeMm = QSizeF(210, 297);
+    const QList<Qt::Alignment> alignments = {Qt::AlignLeft | Qt::AlignTop,
+                                             Qt::AlignHCenter | Qt::AlignTop,
+                                             Qt::AlignRight | Qt::AlignVCenter,
+                                             Qt::AlignHCenter | Qt::AlignBottom,
+                                             Qt::AlignCenter,
+                                             Qt::AlignRight | Qt::AlignBottom};
+    const QList<QFont> fonts = {fontPt(QStringLiteral("Arial"), 20), fontPt(QStringLiteral("Arial"), 9),
+                                fontPx(QStringLiteral("Arial"), 21, true),
+                                fontPt(QStringLiteral("Times New Roman"), 14)};
+    const QStringList texts = {QStringLiteral("07"),
+                               QStringLiteral("75"),
+                               QStringLiteral("000123"),
+                               QStringLiteral("CS00004567"),
+                               QStringLiteral("/0001000"),
+                               QStringLiteral("Aut-Digital"),
+                               QStringLiteral("duas palavras"),
+                               QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")};
+    const QList<QSizeF> boxes = {QSizeF(36, 33), QSizeF(150, 41), QSizeF(20, 12), QSizeF(60, 90)};
+    int n = 0;
+    for (const QString& text : texts) {
+        for (const QFont& font : fonts) {
+            for (int a = 0; a < alignments.size(); ++a, ++n) {
+                DrawItem item;
+                item.kind = ElementKind::DataText;
+                item.text = text;
+                item.font = resolvedFont(font);
+                item.color = QColor::fromRgb(0x0000FF * (n % 2));
+                item.alignment = alignments[a];
+                item.wordWrap = n % 3 != 0;
+                const QSizeF box = boxes[std::size_t(n) % boxes.size()];
+                item.rect = QRectF(QPointF(12.5 + (n % 7) * 110, 10 + (n / 7) * 24), box);
+                item.visible = item.rect;
+                page.items << item << item; // each text twice: laid out, then kept
+            }
+        }
+    }
+    auto eachWithDrawText = [&](QPainter& painter) {
+        painter.save();
+        painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(page.sizePx)));
+        for (const DrawItem& item : page.items)
+            drawItem(painter, item);
+        painter.restore();
+    };
+    QImage expected(page.sizePx, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        eachWithDrawText(painter);
+    }
+    QCOMPARE(renderPage(page).convertToFormat(QImage::Format_RGB32), expected);
+
+    REQUIRE_TOOL("pdftoppm");
+    QTemporaryDir dir;
+    PreparedReport kept;
+    kept.pageLayout = Report().pageLayout();
+    kept.pages = {page, page};
+    writePdf(kept, dir.filePath(QStringLiteral("kept.pdf")));
+    {
+        QPdfWriter writer(dir.filePath(QStringLiteral("each.pdf")));
+        writer.setResolution(960);
+        writer.setPageLayout(kept.pageLayout);
+        QPainter painter(&writer);
+        for (int i = 0; i < 2; ++i) {
+            if (i > 0)
+                writer.newPage();
+            painter.resetTransform();
+            painter.scale(10, 10);
+            eachWithDrawText(painter);
+        }
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("k"));
+    QDir(dir.path()).mkdir(QStringLiteral("e"));
+    const QStringList keptPages =
+        outside::rasterise(dir.filePath(QStringLiteral("kept.pdf")), dir.filePath(QStringLiteral("k")), 200);
+    const QStringList eachPages =
+        outside::rasterise(dir.filePath(QStringLiteral("each.pdf")), dir.filePath(QStringLiteral("e")), 200);
+    QCOMPARE(keptPages.size(), 2);
+    QCOMPARE(eachPages.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(QImage(keptPages[i]), QImage(eachPages[i]));
 }
 
 void TestReportOutput::unwritableFileIsReported()
