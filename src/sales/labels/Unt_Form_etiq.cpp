@@ -145,7 +145,11 @@ TForm_etiquetas::TForm_etiquetas(const LabelContext& context, QWidget* parent)
     ed_imgFundo->installEventFilter(this);
 }
 
-TForm_etiquetas::~TForm_etiquetas() = default;
+TForm_etiquetas::~TForm_etiquetas()
+{
+    // The path box loses its focus while the window is taken apart: nothing is stored then.
+    ed_imgFundo->removeEventFilter(this);
+}
 
 void TForm_etiquetas::showEvent(QShowEvent* event)
 {
