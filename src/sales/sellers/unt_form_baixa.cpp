@@ -50,7 +50,7 @@ TForm_baixa::TForm_baixa(data::Database& eventDatabase, QWidget* parent)
          QStringLiteral("Data Entrega"), QStringLiteral("Entregues"), QStringLiteral("Comis.P/Cart."),
          QStringLiteral("Vendidas"), QStringLiteral("Devolução"), QStringLiteral("Data Dev."),
          QStringLiteral("Comissão Paga"), QStringLiteral("Data Pagto"), QStringLiteral("Saldo")});
-    const int widths[] = {40, 40, 150, 80, 66, 84, 62, 66, 70, 90, 70};
+    const int widths[] = {40, 36, 116, 76, 62, 80, 58, 64, 66, 92, 66};
     for (int c = 0; c < 11; ++c)
         DBGrid1->setColumnWidth(c, widths[c]);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
