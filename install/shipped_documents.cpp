@@ -15,7 +15,8 @@ namespace install {
 
 const QStringList& shippedDocuments()
 {
-    static const QStringList names = {QStringLiteral("Ajuda.html"), QStringLiteral("inf_recria.rtf")};
+    static const QStringList names = {QStringLiteral("Ajuda.html"), QStringLiteral("inf_recria.rtf"),
+                                      QStringLiteral("LeiaEtiqueta.rtf")};
     return names;
 }
 

@@ -1,4 +1,5 @@
 #include "install/shippedtables.h"
+#include "sales/labels/labelsheet.h"
 #include "sales/sellertables.h"
 #include "sales/validation/batches.h"
 
@@ -12,6 +13,8 @@ QList<ShippedTable> salesTables()
         {sales::sellersDefinition(), {}, {}},
         {sales::deliveriesDefinition(), {}, {}},
         {sales::validation::batchesDefinition(), {}, {}},
+        // The label sheets of the three label sizes.
+        {sales::labels::labelSheetDefinition(), sales::labels::writeShippedLabelSheets, {}},
     };
 }
 

@@ -280,8 +280,16 @@ void drawQrCode(QPainter& painter, const DrawItem& item)
     if (qr.size == 0)
         return;
     const QTransform t = painter.worldTransform();
-    const QPoint origin = devicePoint(t, item.rect.topLeft());
-    const int side = int(std::floor(qMin(item.rect.width() * t.m11(), item.rect.height() * t.m22()) + 1e-6));
+    const double width = item.rect.width() * t.m11();
+    const double height = item.rect.height() * t.m22();
+    const int side = int(std::floor(qMin(width, height) + 1e-6));
+    // In a box that is not square the code keeps to the top-left corner, or to the middle
+    // of the box in the directions its alignment centres.
+    QPoint origin = devicePoint(t, item.rect.topLeft());
+    if (item.alignment & Qt::AlignHCenter)
+        origin.rx() += int(std::floor((width - side) / 2));
+    if (item.alignment & Qt::AlignVCenter)
+        origin.ry() += int(std::floor((height - side) / 2));
     const int span = qr.size + 2 * kQrQuietModules;
     const int module = qMax(1, side / span);
     // The code is an opaque square, so that no art below it disturbs a scanner; the

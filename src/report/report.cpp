@@ -71,6 +71,15 @@ QSize Report::pageSizePx() const
     return QSize(qRound(mmToPx(mm.width())), qRound(mmToPx(mm.height())));
 }
 
+double Report::columnWidthPx() const
+{
+    const QSize page = pageSizePx();
+    const int left = qRound(mmToPx(margins.left));
+    const int right = page.width() - qRound(mmToPx(margins.right));
+    const int count = qMax(1, columns);
+    return double(right - left - (count - 1) * qRound(mmToPx(columnSpacingMm))) / count;
+}
+
 QPageLayout Report::pageLayout() const
 {
     QPageSize size;
@@ -124,7 +133,8 @@ public:
         m_right = m_pagePx.width() - qRound(mmToPx(report.margins.right));
         m_bottom = m_pagePx.height() - qRound(mmToPx(report.margins.bottom));
         m_columns = qMax(1, report.columns);
-        m_columnWidth = double(m_right - m_left) / m_columns;
+        m_spacing = qRound(mmToPx(report.columnSpacingMm));
+        m_columnWidth = double(m_right - m_left - (m_columns - 1) * m_spacing) / m_columns;
     }
 
     PreparedReport run()
@@ -224,6 +234,7 @@ private:
         m_y = y;
         m_column = 0;
         m_columnUsed = false;
+        m_rowHeight = 0;
         m_pageHasDetail = false;
     }
 
@@ -248,6 +259,10 @@ private:
             finishPage(out);
             startPage(record, out);
         }
+        if (m_report.flow == ColumnFlow::Across) {
+            placeAcross(band, record, out);
+            return;
+        }
         // A band that does not fit below the last one goes to the top of the next column,
         // and after the last column to a new page. A band taller than a whole column
         // prints anyway, at the top of an empty one, and the paper clips it.
@@ -261,12 +276,41 @@ private:
                 startPage(record, out);
             }
         }
-        const double x = std::round(m_left + m_column * m_columnWidth);
+        const double x = std::round(m_left + m_column * (m_columnWidth + m_spacing));
         place(band, QPointF(x, m_y), record, out);
         QList<int>& rows = out.pages[m_page].rows;
         if (record.isValid() && (rows.isEmpty() || rows.last() != record.row()))
             rows.append(record.row());
         m_y += band.height;
+        m_columnUsed = true;
+        m_pageHasDetail = true;
+        m_lastRecord = record;
+    }
+
+    // Across the columns: the band goes beside the last one, and after the last column
+    // to the first column of the next row, which is as far below as the row's tallest
+    // band; a row that does not fit starts a new page.
+    void placeAcross(Band& band, const Record& record, PreparedReport& out)
+    {
+        if (m_columnUsed) {
+            if (m_column + 1 < m_columns) {
+                ++m_column;
+            } else {
+                m_column = 0;
+                m_y += m_rowHeight;
+                m_rowHeight = 0;
+            }
+        }
+        if (m_column == 0 && m_y > m_columnTop && m_y + band.height > m_limit) {
+            finishPage(out);
+            startPage(record, out);
+        }
+        const double x = std::round(m_left + m_column * (m_columnWidth + m_spacing));
+        place(band, QPointF(x, m_y), record, out);
+        QList<int>& rows = out.pages[m_page].rows;
+        if (record.isValid() && (rows.isEmpty() || rows.last() != record.row()))
+            rows.append(record.row());
+        m_rowHeight = qMax(m_rowHeight, band.height);
         m_columnUsed = true;
         m_pageHasDetail = true;
         m_lastRecord = record;
@@ -525,6 +569,8 @@ private:
     int m_right = 0;
     int m_bottom = 0;
     int m_columns = 1;
+    int m_spacing = 0;      // pixels between two columns
+    double m_rowHeight = 0; // the tallest band of the row being filled across
     double m_columnWidth = 0;
 
     int m_page = -1;

@@ -20,6 +20,12 @@ enum class Paper {
 };
 enum class Orientation { Portrait, Landscape };
 
+// How the bands that flow in the columns fill a page of several columns.
+enum class ColumnFlow {
+    Down,   // column 1 top to bottom, then column 2 ...
+    Across, // a row across every column, left to right, then the next row (label sheets)
+};
+
 struct MarginsMm
 {
     double top = 0;
@@ -40,8 +46,10 @@ public:
     QSizeF customSizeMm; // width x height in portrait, for Paper::Custom
     Orientation orientation = Orientation::Portrait;
     MarginsMm margins;
-    int columns = 1;          // detail bands fill column 1 top to bottom, then column 2 ...
-    bool printIfEmpty = true; // an empty data set still gives one page
+    int columns = 1; // detail bands fill column 1 top to bottom, then column 2 ...
+    ColumnFlow flow = ColumnFlow::Down;
+    double columnSpacingMm = 0; // space between two columns
+    bool printIfEmpty = true;   // an empty data set still gives one page
     QList<Band> bands;
     // Fixed records that elements name in their `dataSet` (the event record of a card
     // sheet, for instance).
@@ -61,6 +69,9 @@ public:
     // Paper size in whole pixels at 96 dpi (A4 portrait 794 x 1123, A5 portrait 559 x 794).
     QSize pageSizePx() const;
     QPageLayout pageLayout() const;
+    // The width of one column in pixels, as the layout places the bands: the width
+    // between the margins less the spaces between columns, shared by the columns.
+    double columnWidthPx() const;
 
     // Lays the bands out over the records, running each band's before-print hook.
     PreparedReport prepare(const DataSet& records);

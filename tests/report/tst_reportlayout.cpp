@@ -1,5 +1,6 @@
 #include "report/displaymask.h"
 #include "report/fonts.h"
+#include "report/output.h"
 #include "report/report.h"
 #include "report/symbols.h"
 #include "report/wincolor.h"
@@ -69,6 +70,10 @@ private slots:
     void pageSizes();
     void columnFlow_data();
     void columnFlow();
+    void columnsWithSpacing_data();
+    void columnsWithSpacing();
+    void qrCodeCentredInItsBox_data();
+    void qrCodeCentredInItsBox();
     void rowsOfEachPage_data();
     void rowsOfEachPage();
     void forcedNewPage();
@@ -166,6 +171,92 @@ void TestReportLayout::columnFlow()
     QCOMPARE(got, expected);
     for (int i = 0; i < placed.size(); ++i)
         QCOMPARE(placed[i].number, QString::number(i + 1));
+}
+
+void TestReportLayout::columnsWithSpacing_data()
+{
+    // A4 portrait, 5 mm (19 px) side margins, per record "page:x,y".
+    QTest::addColumn<int>("flow");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<double>("spacingMm");
+    QTest::addColumn<double>("bandHeight");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<double>("columnWidth");
+    QTest::addColumn<QStringList>("expected");
+    // 756 px between the margins less two spaces of 3 mm (11 px): columns of 244.67.
+    QTest::newRow("across, three per row")
+        << int(ColumnFlow::Across) << 3 << 3.0 << 300.0 << 10 << 244.67
+        << QStringList{"0:19,0",    "0:275,0",  "0:530,0",   "0:19,300",  "0:275,300",
+                       "0:530,300", "0:19,600", "0:275,600", "0:530,600", "1:19,0"};
+    QTest::newRow("across, last row short") << int(ColumnFlow::Across) << 2 << 10.0 << 500.0 << 3 << 359.0
+                                            << QStringList{"0:19,0", "0:416,0", "0:19,500"};
+    // Down the columns, the space still parts them.
+    QTest::newRow("down, two columns apart") << int(ColumnFlow::Down) << 2 << 10.0 << 500.0 << 3 << 359.0
+                                             << QStringList{"0:19,0", "0:19,500", "0:416,0"};
+}
+
+void TestReportLayout::columnsWithSpacing()
+{
+    QFETCH(int, flow);
+    QFETCH(int, columns);
+    QFETCH(double, spacingMm);
+    QFETCH(double, bandHeight);
+    QFETCH(int, records);
+    QFETCH(double, columnWidth);
+    QFETCH(QStringList, expected);
+    Report r = markedReport(Paper::A4, Orientation::Portrait, columns, bandHeight);
+    r.margins = {0, 0, 5, 5};
+    r.flow = ColumnFlow(flow);
+    r.columnSpacingMm = spacingMm;
+    QVERIFY(qAbs(r.columnWidthPx() - columnWidth) < 0.01);
+    const auto placed = placements(r.prepare(numbered(records)));
+    QStringList got;
+    for (const auto& p : placed)
+        got << QStringLiteral("%1:%2,%3").arg(p.page).arg(p.corner.x()).arg(p.corner.y());
+    QCOMPARE(got, expected);
+    for (int i = 0; i < placed.size(); ++i)
+        QCOMPARE(placed[i].number, QString::number(i + 1));
+}
+
+void TestReportLayout::qrCodeCentredInItsBox_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QRect>("box");
+    QTest::addColumn<bool>("centredAcross");
+    QTest::addColumn<bool>("centredDown");
+    QTest::newRow("wide box, centred") << int(Qt::AlignCenter) << QRect(100, 100, 160, 60) << true << true;
+    QTest::newRow("tall box, centred") << int(Qt::AlignCenter) << QRect(100, 100, 60, 160) << true << true;
+    QTest::newRow("wide box, top-left")
+        << int(Qt::AlignLeft | Qt::AlignTop) << QRect(100, 100, 160, 60) << false << true;
+}
+
+void TestReportLayout::qrCodeCentredInItsBox()
+{
+    QFETCH(int, alignment);
+    QFETCH(QRect, box);
+    QFETCH(bool, centredAcross);
+    QFETCH(bool, centredDown);
+    Report r;
+    r.paper = Paper::A4;
+    Band detail(QStringLiteral("Detalhe"), BandKind::Detail, 400);
+    Element qr = Element::qrCode(QStringLiteral("qr"), QString(), box);
+    qr.text = QStringLiteral("CS/ABC123000001");
+    qr.alignment = Qt::Alignment(alignment);
+    detail.add(qr);
+    r.addBand(detail);
+    const QImage page =
+        renderPage(r.prepare(numbered(1)).pages.first()).convertToFormat(QImage::Format_RGB32);
+    // The dark modules' bounding box.
+    QRect dark;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                dark |= QRect(x, y, 1, 1);
+    QVERIFY(!dark.isEmpty());
+    QVERIFY(box.contains(dark));
+    const auto centred = [](int before, int after) { return qAbs(before - after) <= 2; };
+    QCOMPARE(centred(dark.left() - box.left(), box.right() - dark.right()), centredAcross);
+    QCOMPARE(centred(dark.top() - box.top(), box.bottom() - dark.bottom()), centredDown);
 }
 
 void TestReportLayout::rowsOfEachPage_data()

@@ -11,6 +11,8 @@
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
+#include "sales/sellers/unt_form_baixa.h"
+#include "sales/sellers/unt_vendedor.h"
 #include "sales/validation/unt_validar.h"
 #include "shell/atrest.h"
 #include "shell/cashbook/unt_contr_caixa.h"
@@ -516,11 +518,19 @@ void TForm1::openRaffleWindow() {}
 // The tickets window.
 void TForm1::openTicketWindow() {}
 
-// The sellers window, released (deleteLater) rather than freed when it closes.
-void TForm1::openSellersWindow() {}
+// The sellers window, on the current event's register.
+void TForm1::openSellersWindow()
+{
+    sales::sellers::TForm_vendedor window(*dm->Database1, this);
+    window.exec();
+}
 
-// The write-off window, which sets the deliveries query (dm->QY_BAIXA) itself.
-void TForm1::openWriteOffWindow() {}
+// The write-off window, which reads the deliveries of the current event itself.
+void TForm1::openWriteOffWindow()
+{
+    sales::sellers::TForm_baixa window(*dm->Database1, this);
+    window.exec();
+}
 
 // The draw window, shown while img_sorteioTag is 1.
 void TForm1::openDrawWindow()

@@ -79,10 +79,7 @@ public:
                QStringLiteral(
                    "CREATE TABLE Bilhete (Codigo INTEGER PRIMARY KEY, Imagem_bilh TEXT NOT NULL DEFAULT "
                    "'');"));
-        sqlite(
-            file(QStringLiteral("DimEtiq.db")),
-            QStringLiteral("CREATE TABLE DimEtiq (TamArt INTEGER, ImgMarcD TEXT NOT NULL DEFAULT ''); INSERT "
-                           "INTO DimEtiq VALUES (1, ''), (2, ''), (3, '');"));
+        // The label sheets (DimEtiq.db) ship with the installation, one row per size.
     }
 
     QString path() const { return m_dir.filePath(QStringLiteral("programa")); }

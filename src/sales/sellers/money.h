@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace sales::sellers {
+
+// Money of the sellers' deliveries, held in whole cents so that a commission per card
+// times a count of cards is exact. The tables keep money as a number of reais with two
+// decimals; every reading rounds it to the cent.
+using Cents = qint64;
+
+// A stored amount (reais, possibly NULL) in cents; NULL and text that is no number give 0.
+Cents toCents(const QVariant& stored);
+// The value written to a money column.
+double toStored(Cents cents);
+
+// The amount with Brazilian separators and two decimals: "1.234,50", "-6,00".
+QString moneyText(Cents cents);
+// The same after "R$ ": "R$ 60,00", "-R$ 6,00".
+QString moneyTextReais(Cents cents);
+
+// A typed amount: "0,50", "1.234,50", "21", "R$ 15,00", also "0.50" with a point as the
+// decimal mark when no comma is typed. More than two decimals, signs, letters or an empty
+// text give nothing.
+std::optional<Cents> parseMoney(const QString& text);
+
+} // namespace sales::sellers

@@ -1,0 +1,497 @@
+#include "data/database.h"
+#include "report/preview.h"
+#include "sales/sellers/Unt_BaixaTelaApoio.h"
+#include "sales/sellers/sellerstore.h"
+#include "sales/sellers/unt_form_baixa.h"
+#include "sales/sellers/unt_vendedor.h"
+#include "testsupport.h"
+
+#include <QMenu>
+#include <QProcess>
+#include <QtTest>
+
+using namespace sales::sellers;
+
+namespace {
+
+// Every row of a table file as sqlite3 prints it, to show that a refused entry changed
+// nothing.
+QStringList sqlRows(const QString& file, const QString& table)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"),
+            {QStringLiteral("-batch"), file, QStringLiteral("SELECT * FROM %1").arg(table)});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {QStringLiteral("<erro>") + QString::fromUtf8(p.readAllStandardError())};
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// An installed program folder (the default event's tables) with every message recorded
+// and the "Localizar" box answered from a queue.
+struct Fixture
+{
+    testsupport::ProgramFolder folder;
+    testsupport::MessageRecorder recorder;
+    data::Database db{QStringLiteral("BingoQz")};
+    SellerStore store{db};
+    QStringList typed;
+    QList<report::PreparedReport> previews;
+
+    Fixture()
+    {
+        db.setFolder(folder.path());
+        setInputSink([this](const QString&, const QString&) -> std::optional<QString> {
+            if (typed.isEmpty())
+                return std::nullopt;
+            return typed.takeFirst();
+        });
+        report::setPreviewHandler([this](const report::PreparedReport& r) { previews.append(r); });
+    }
+    ~Fixture()
+    {
+        setInputSink({});
+        report::setPreviewHandler({});
+    }
+    void seller(int code, const QString& name)
+    {
+        Seller s;
+        s.code = code;
+        s.nome = name;
+        store.saveSeller(s);
+    }
+    QStringList deliveriesRows()
+    {
+        return sqlRows(folder.file(QStringLiteral("cart_entre.DB")), QStringLiteral("cart_entre"));
+    }
+    QStringList sellersRows()
+    {
+        return sqlRows(folder.file(QStringLiteral("cadVendedor.db")), QStringLiteral("cadVendedor"));
+    }
+};
+
+void typeDelivery(TForm_vendedor& w, const QString& date, const QString& quantity, const QString& commission)
+{
+    w.DateEdit1->setText(date);
+    w.QUANT->setText(quantity);
+    w.Curr_comissao->setText(commission);
+}
+
+} // namespace
+
+class TestSellerWindows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void newSellerInEmptyRegisterIsCodeOne();
+    void typingEditsAndCancelRestores();
+    void deliveriesIncludeAlterAndDelete();
+    void badDeliveryLineChangesNothing_data();
+    void badDeliveryLineChangesNothing();
+    void quantityTakesDigitsAndComma();
+    void deleteAsksAndTakesDeliveries();
+    void locate_data();
+    void locate();
+    void printMenu();
+    void writeOffListByNameAndBalance();
+    void writeOffListByCode_data();
+    void writeOffListByCode();
+    void writeOffMoreThanDeliveredIsRefused();
+    void salesReportFromTheList();
+};
+
+void TestSellerWindows::newSellerInEmptyRegisterIsCodeOne()
+{
+    Fixture f;
+    TForm_vendedor w(f.db);
+    w.show();
+    QVERIFY(w.btn_gravar->isEnabled() == false);
+    QVERIFY(w.dbcod->text().isEmpty());
+    QTest::mouseClick(w.Btn_novo, Qt::LeftButton);
+    QCOMPARE(w.dbcod->text(), QStringLiteral("001"));
+    QVERIFY(w.btn_gravar->isEnabled());
+    QVERIFY(w.btn_cancelar->isEnabled());
+    QVERIFY(!w.Btn_novo->isEnabled());
+    QVERIFY(!w.BTN_INCLUIRCART->isEnabled());
+    QCOMPARE(w.QUANT->text(), QStringLiteral("0"));
+    QTest::keyClicks(w.dbnome, QStringLiteral("joao d'avila"));
+    QCOMPARE(w.dbnome->text(), QStringLiteral("JOAO D'AVILA"));
+    w.dbcidade->setText(QStringLiteral("Pau D'Arco/PA"));
+    QTest::mouseClick(w.btn_gravar, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts(), QStringList{QStringLiteral("Dados de Vendas e Entregas Gravados.")});
+    QCOMPARE(f.sellersRows(), QStringList{QStringLiteral("1|JOAO D'AVILA|||Pau D'Arco/PA||")});
+    QVERIFY(w.BTN_INCLUIRCART->isEnabled());
+    QVERIFY(w.Btn_novo->isEnabled());
+
+    QTest::mouseClick(w.Btn_novo, Qt::LeftButton);
+    QCOMPARE(w.dbcod->text(), QStringLiteral("002"));
+}
+
+void TestSellerWindows::typingEditsAndCancelRestores()
+{
+    Fixture f;
+    f.seller(1, QStringLiteral("ANA"));
+    f.seller(2, QStringLiteral("BIA"));
+    TForm_vendedor w(f.db);
+    w.show();
+    QCOMPARE(w.dbnome->text(), QStringLiteral("ANA"));
+    QTest::mouseClick(w.nav_next, Qt::LeftButton);
+    QCOMPARE(w.dbcod->text(), QStringLiteral("002"));
+    QTest::keyClicks(w.dbfone, QStringLiteral("9"));
+    QVERIFY(w.isEditing());
+    QVERIFY(w.btn_gravar->isEnabled());
+    QVERIFY(!w.btn_excluir->isEnabled());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isEditing());
+    QCOMPARE(w.dbfone->text(), QString());
+    QCOMPARE(w.dbnome->text(), QStringLiteral("BIA"));
+    QVERIFY(w.isVisible());
+}
+
+void TestSellerWindows::deliveriesIncludeAlterAndDelete()
+{
+    Fixture f;
+    f.seller(1, QStringLiteral("ANA"));
+    TForm_vendedor w(f.db);
+    w.show();
+    typeDelivery(w, QStringLiteral("01/12/26"), QStringLiteral("50"), QStringLiteral("0,50"));
+    QTest::mouseClick(w.BTN_INCLUIRCART, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts(),
+             QStringList{QStringLiteral("Cartelas inclusas para o Vendedor com sucesso!")});
+    QCOMPARE(w.QUANT->text(), QStringLiteral("0"));
+    QCOMPARE(w.Curr_comissao->text(), QStringLiteral("0,00"));
+    typeDelivery(w, QStringLiteral("  /  /  "), QStringLiteral("20"), QStringLiteral("1,00"));
+    QTest::mouseClick(w.BTN_INCLUIRCART, Qt::LeftButton);
+    QCOMPARE(w.DBGrid2->rowCount(), 2);
+    QCOMPARE(w.DBGrid2->item(0, 4)->text(), QStringLiteral("25,00"));
+    QCOMPARE(w.shownDeliveries().at(1).dataEntrega, QDate::currentDate());
+
+    // "ALTERAR" on the first row; another row selected before "Incluir" changes nothing
+    // of which row is rewritten.
+    w.DBGrid2->selectRow(0);
+    w.ALTERAR1->trigger();
+    QCOMPARE(w.ModoInclusaoEntrega, 0);
+    QCOMPARE(w.QUANT->text(), QStringLiteral("50"));
+    QCOMPARE(w.Curr_comissao->text(), QStringLiteral("0,50"));
+    w.DBGrid2->selectRow(1);
+    w.QUANT->setText(QStringLiteral("60"));
+    w.DateEdit1->setText(QStringLiteral("05/12/26"));
+    QTest::mouseClick(w.BTN_INCLUIRCART, Qt::LeftButton);
+    QCOMPARE(w.ModoInclusaoEntrega, 1);
+    QCOMPARE(w.shownDeliveries().size(), 2);
+    QCOMPARE(w.shownDeliveries().at(0).totalCart, 60);
+    QCOMPARE(w.shownDeliveries().at(0).dataEntrega, QDate(2026, 12, 5));
+    QCOMPARE(w.shownDeliveries().at(1).totalCart, 20);
+
+    w.DBGrid2->selectRow(1);
+    w.EXCLUIR1->trigger();
+    QCOMPARE(w.shownDeliveries().size(), 1);
+    QCOMPARE(f.deliveriesRows().size(), 1);
+    QCOMPARE(w.deliveriesMenu()->actions(), (QList<QAction*>{w.Opcoes1, w.EXCLUIR1, w.ALTERAR1}));
+}
+
+void TestSellerWindows::badDeliveryLineChangesNothing_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("commission");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("comma in quantity") << "01/12/26"
+                                       << "5,0"
+                                       << "0,50"
+                                       << "A quantidade \"5,0\" não é um número inteiro de cartelas.";
+    QTest::newRow("no cards") << "01/12/26"
+                              << "0"
+                              << "0,50"
+                              << "Informe a quantidade de cartelas entregues (um número maior que zero).";
+    QTest::newRow("bad commission") << "01/12/26"
+                                    << "10"
+                                    << "0,5x"
+                                    << "A comissão \"0,5x\" não é um valor válido (exemplo: 0,50).";
+    QTest::newRow("bad date") << "31/02/26"
+                              << "10"
+                              << "0,50"
+                              << "A data \"31/02/26\" não é válida.";
+}
+
+void TestSellerWindows::badDeliveryLineChangesNothing()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, quantity);
+    QFETCH(QString, commission);
+    QFETCH(QString, message);
+    Fixture f;
+    f.seller(1, QStringLiteral("ANA"));
+    f.store.addDelivery(1, {QDate(2026, 11, 30), 10, 50});
+    const QStringList before = f.deliveriesRows();
+    TForm_vendedor w(f.db);
+    w.show();
+    typeDelivery(w, date, quantity, commission);
+    QTest::mouseClick(w.BTN_INCLUIRCART, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts(), QStringList{message});
+    QCOMPARE(f.deliveriesRows(), before);
+}
+
+void TestSellerWindows::quantityTakesDigitsAndComma()
+{
+    Fixture f;
+    TForm_vendedor w(f.db);
+    w.show();
+    w.QUANT->clear();
+    QTest::keyClicks(w.QUANT, QStringLiteral("1a2,-3 '"));
+    QCOMPARE(w.QUANT->text(), QStringLiteral("12,3"));
+}
+
+void TestSellerWindows::deleteAsksAndTakesDeliveries()
+{
+    Fixture f;
+    f.seller(1, QStringLiteral("ANA"));
+    f.seller(2, QStringLiteral("BIA"));
+    for (int i = 0; i < 5; ++i)
+        f.store.addDelivery(1, {QDate(2026, 12, 1), 10, 50});
+    f.store.addDelivery(2, {QDate(2026, 12, 1), 7, 50});
+    TForm_vendedor w(f.db);
+    w.show();
+
+    QTest::mouseClick(w.btn_excluir, Qt::LeftButton);
+    QCOMPARE(f.recorder.messages.first().text, QStringLiteral("Deseja Excluir o Vendedor e suas Cartelas?"));
+    QCOMPARE(f.recorder.messages.first().caption, QStringLiteral("Exclusão de Vendedor"));
+    QVERIFY(!f.recorder.messages.first().defaultYes);
+    QCOMPARE(f.recorder.texts().last(), QStringLiteral("Processo Cancelado!"));
+    QCOMPARE(f.deliveriesRows().size(), 6);
+
+    f.recorder.messages.clear();
+    f.recorder.answers = {true};
+    QTest::mouseClick(w.btn_excluir, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts().last(), QStringLiteral("Dados excluídos com Sucesso!"));
+    QCOMPARE(f.sellersRows(), QStringList{QStringLiteral("2|BIA|||||")});
+    QCOMPARE(f.deliveriesRows().size(), 1);
+    QCOMPARE(w.dbnome->text(), QStringLiteral("BIA"));
+    QCOMPARE(w.shownDeliveries().size(), 1);
+}
+
+void TestSellerWindows::locate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("code") << "7"
+                          << "007" << QStringList{};
+    QTest::newRow("unknown code") << "8"
+                                  << "001" << QStringList{};
+    QTest::newRow("name") << "ma"
+                          << "012" << QStringList{};
+    QTest::newRow("unknown name") << "zé"
+                                  << "001" << QStringList{QStringLiteral("Vendedor não encontrado")};
+}
+
+void TestSellerWindows::locate()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, messages);
+    Fixture f;
+    f.seller(1, QStringLiteral("ANA"));
+    f.seller(7, QStringLiteral("JOÃO D'ÁVILA"));
+    f.seller(12, QStringLiteral("MARIA"));
+    f.seller(13, QStringLiteral("MARCOS"));
+    TForm_vendedor w(f.db);
+    w.show();
+    f.typed = {typed};
+    QTest::mouseClick(w.btn_localizar, Qt::LeftButton);
+    QCOMPARE(w.dbcod->text(), shown);
+    QCOMPARE(f.recorder.texts(), messages);
+}
+
+void TestSellerWindows::printMenu()
+{
+    Fixture f;
+    f.seller(7, QStringLiteral("JOÃO D'ÁVILA"));
+    f.seller(3, QStringLiteral("ANA"));
+    f.store.addDelivery(7, {QDate(2026, 12, 1), 50, 50});
+    f.store.addDelivery(3, {QDate(2026, 12, 1), 10, 100});
+    TForm_vendedor w(f.db);
+    w.show();
+    QCOMPARE(w.printMenu()->actions(),
+             (QList<QAction*>{w.Imprimir_atual, w.Imprimir_todos, w.Imprimir_lista}));
+    QCOMPARE(w.Imprimir_atual->text(), QStringLiteral("Imprimir Entregas ao Vendedor Atual"));
+    w.Imprimir_atual->trigger();
+    w.Imprimir_todos->trigger();
+    w.Imprimir_lista->trigger();
+    QCOMPARE(f.previews.size(), 3);
+    QCOMPARE(f.previews.at(0).title, QStringLiteral("RELATÓRIO DE ENTREGA DE CARTELAS"));
+    QCOMPARE(f.previews.at(0).pages.first().itemsNamed(QStringLiteral("QRExprCommission")).first()->text,
+             QStringLiteral("R$ 10,00"));
+    QCOMPARE(f.previews.at(1).pages.first().itemsNamed(QStringLiteral("QRExprCommission")).first()->text,
+             QStringLiteral("R$ 35,00"));
+    QCOMPARE(f.previews.at(2).title, QStringLiteral("RELATÓRIO DE VENDEDORES"));
+    QStringList names;
+    for (const auto* item : f.previews.at(2).pages.first().itemsNamed(QStringLiteral("QRDBText2")))
+        names << item->text;
+    QCOMPARE(names, (QStringList{QStringLiteral("ANA"), QStringLiteral("JOÃO D'ÁVILA")}));
+}
+
+void TestSellerWindows::writeOffListByNameAndBalance()
+{
+    Fixture f;
+    f.seller(7, QStringLiteral("JOÃO D'ÁVILA"));
+    f.seller(3, QStringLiteral("ANA"));
+    const qint64 item = f.store.addDelivery(7, {QDate(2026, 12, 1), 50, 50});
+    f.store.addDelivery(3, {QDate(2026, 12, 1), 10, 100});
+    TForm_baixa w(f.db);
+    w.show();
+    QVERIFY(w.Edit6->isVisible());
+    QVERIFY(!w.CMB_NomeVend->isVisible());
+    w.ComboBox1->setCurrentIndex(1);
+    w.ComboBox1->activated(1);
+    QVERIFY(!w.Edit6->isVisible());
+    QVERIFY(w.CMB_NomeVend->isVisible());
+    QStringList names;
+    for (int i = 0; i < w.CMB_NomeVend->count(); ++i)
+        names << w.CMB_NomeVend->itemText(i);
+    QCOMPARE(names,
+             (QStringList{QStringLiteral("ANA"), QStringLiteral("JOÃO D'ÁVILA"), QStringLiteral("Todos")}));
+    w.CMB_NomeVend->setCurrentIndex(1);
+    w.CMB_NomeVend->activated(1);
+    QCOMPARE(w.Label35->text(), QStringLiteral("JOÃO D'ÁVILA"));
+    QCOMPARE(w.DBGrid1->rowCount(), 1);
+    QCOMPARE(w.Lbl_soma2->text(), QStringLiteral("0,00"));
+
+    // The write-off of 42 of the 50 cards, 15,00 of the 21,00 paid.
+    QStringList proposed;
+    w.apoioShown = [&](TForm_BaixaTelaApoio& apoio) {
+        QCOMPARE(apoio.Rx_TOTAL_ENT->text(), QStringLiteral("50"));
+        QVERIFY(!apoio.Rx_TOTAL_ENT->isEnabled());
+        QCOMPARE(apoio.Data_entrega->text(), QStringLiteral("01/12/26"));
+        QCOMPARE(apoio.Data_devolucao->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
+        apoio.Rx_qut->setFocus();
+        apoio.Rx_qut->setText(QStringLiteral("42"));
+        apoio.Rx_qutExit();
+        proposed << apoio.C_comissao->text();
+        apoio.C_comissao->setText(QStringLiteral("15,00"));
+        apoio.Data_pagto->setText(QStringLiteral("11/12/26"));
+        QTest::mouseClick(apoio.Btn_confirma, Qt::LeftButton);
+    };
+    w.DBGrid1->selectRow(0);
+    w.DBGrid1DblClick();
+    QCOMPARE(proposed, QStringList{QStringLiteral("21,00")});
+    QCOMPARE(f.recorder.texts(), QStringList{QStringLiteral("Dados da Baixa Gravados com Sucesso!")});
+    QCOMPARE(w.Lbl_soma2->text(), QStringLiteral("6,00"));
+    const auto d = f.store.delivery(item);
+    QCOMPARE(d->totalVend.value_or(-1), 42);
+    QCOMPARE(d->devolucao.value_or(-1), 8);
+    QCOMPARE(d->totalComiss, Cents(2100));
+    QCOMPARE(d->dataPagComis, QDate(2026, 12, 11));
+    QCOMPARE(w.DBGrid1->item(0, 11)->text(), QStringLiteral("6,00"));
+
+    w.CMB_NomeVend->setCurrentIndex(2);
+    w.CMB_NomeVend->activated(2);
+    QCOMPARE(w.Label35->text(), QStringLiteral("Todos os Vendedores"));
+    QCOMPARE(w.DBGrid1->rowCount(), 2);
+    QCOMPARE(w.Lbl_soma2->text(), QStringLiteral("6,00"));
+}
+
+void TestSellerWindows::writeOffListByCode_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("code") << "7"
+                          << "JOÃO D'ÁVILA" << 2 << QStringList{};
+    QTest::newRow("code with zeros") << "007"
+                                     << "JOÃO D'ÁVILA" << 2 << QStringList{};
+    QTest::newRow("seller without deliveries") << "3"
+                                               << "ANA" << 0 << QStringList{};
+    QTest::newRow("unknown seller") << "99"
+                                    << "" << 0 << QStringList{QStringLiteral("Vendedor não cadastrado")};
+    QTest::newRow("not a number") << "7'--"
+                                  << "" << 0
+                                  << QStringList{QStringLiteral(
+                                         "O código \"7'--\" não é um número: informe o código do vendedor.")};
+}
+
+void TestSellerWindows::writeOffListByCode()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, heading);
+    QFETCH(int, rows);
+    QFETCH(QStringList, messages);
+    Fixture f;
+    f.seller(7, QStringLiteral("JOÃO D'ÁVILA"));
+    f.seller(3, QStringLiteral("ANA"));
+    const qint64 item = f.store.addDelivery(7, {QDate(2026, 12, 1), 50, 50});
+    f.store.addDelivery(7, {QDate(2026, 12, 2), 10, 100});
+    f.store.writeOff(item, {42, QDate(), QDate(), 1500});
+    TForm_baixa w(f.db);
+    w.show();
+    QTest::keyClicks(w.Edit6, typed);
+    QTest::keyClick(w.Edit6, Qt::Key_Return);
+    QCOMPARE(w.Label35->text(), heading);
+    QCOMPARE(w.DBGrid1->rowCount(), rows);
+    QCOMPARE(w.Lbl_soma2->text(), rows ? QStringLiteral("6,00") : QStringLiteral("0,00"));
+    QCOMPARE(f.recorder.texts(), messages);
+}
+
+void TestSellerWindows::writeOffMoreThanDeliveredIsRefused()
+{
+    Fixture f;
+    f.seller(7, QStringLiteral("JOÃO D'ÁVILA"));
+    f.store.addDelivery(7, {QDate(2026, 12, 1), 50, 50});
+    const QStringList before = f.deliveriesRows();
+    TForm_baixa w(f.db);
+    w.show();
+    w.Edit6->setText(QStringLiteral("7"));
+    w.Button3Click();
+    w.apoioShown = [&](TForm_BaixaTelaApoio& apoio) {
+        for (const QString& sold : {QStringLiteral("51"), QStringLiteral("4a")}) {
+            apoio.Rx_qut->setText(sold);
+            QTest::mouseClick(apoio.Btn_confirma, Qt::LeftButton);
+            QVERIFY(apoio.isVisible());
+        }
+        apoio.reject();
+    };
+    w.DBGrid1->selectRow(0);
+    w.DBGrid1DblClick();
+    QCOMPARE(
+        f.recorder.texts(),
+        (QStringList{QStringLiteral("O vendedor não pode ter vendido 51 cartelas: recebeu 50 nesta entrega."),
+                     QStringLiteral("A quantidade vendida \"4a\" não é um número inteiro de cartelas.")}));
+    QCOMPARE(f.deliveriesRows(), before);
+}
+
+void TestSellerWindows::salesReportFromTheList()
+{
+    Fixture f;
+    f.seller(7, QStringLiteral("JOÃO D'ÁVILA"));
+    f.seller(3, QStringLiteral("ANA"));
+    const qint64 item = f.store.addDelivery(7, {QDate(2026, 12, 1), 50, 50});
+    f.store.addDelivery(3, {QDate(2026, 12, 1), 10, 100});
+    f.store.writeOff(item, {42, QDate(), QDate(), 1500});
+    f.db.exec(QStringLiteral("identifica.DB"), QStringLiteral("UPDATE identifica SET TITULO = ?"),
+              {QStringLiteral("BINGO D'ÁGUA")});
+    TForm_baixa w(f.db);
+    w.show();
+    w.Edit6->setText(QStringLiteral("7"));
+    w.Button3Click();
+    w.DBGrid1->selectRow(0);
+    QTest::mouseClick(w.BitBtn17, Qt::LeftButton);
+    w.ComboBox1->setCurrentIndex(1);
+    w.ComboBox1->activated(1);
+    w.CMB_NomeVend->setCurrentIndex(w.CMB_NomeVend->findText(QStringLiteral("Todos")));
+    w.CMB_NomeVend->activated(w.CMB_NomeVend->currentIndex());
+    QTest::mouseClick(w.BitBtn17, Qt::LeftButton);
+    QCOMPARE(f.previews.size(), 2);
+    const auto owed = [](const report::PreparedReport& r) {
+        return r.pages.first().itemsNamed(QStringLiteral("QRExprOwed")).first()->text;
+    };
+    QCOMPARE(f.previews.at(0).title, QStringLiteral("RELATÓRIO GERAL DE VENDAS DE CARTELAS"));
+    QCOMPARE(f.previews.at(0).pages.first().itemsNamed(QStringLiteral("QRDBTitulo")).first()->text,
+             QStringLiteral("BINGO D'ÁGUA"));
+    QCOMPARE(owed(f.previews.at(0)), QStringLiteral("6,00"));
+    QCOMPARE(f.previews.at(0).pages.first().itemsNamed(QStringLiteral("QRDBNome")).size(), 1);
+    QCOMPARE(f.previews.at(1).pages.first().itemsNamed(QStringLiteral("QRDBNome")).size(), 2);
+    QCOMPARE(owed(f.previews.at(1)), QStringLiteral("6,00"));
+}
+
+QTEST_MAIN(TestSellerWindows)
+#include "tst_sellerwindows.moc"
