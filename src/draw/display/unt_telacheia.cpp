@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 
@@ -257,6 +258,8 @@ void TForm_telacheia::writeConfig(const QString& key, const QString& value)
 std::optional<QString> TForm_telacheia::askText(const QString& caption, const QString& prompt,
                                                 const QString& proposal)
 {
+    ++m_questionsOpen;
+    const auto answered = qScopeGuard([this] { --m_questionsOpen; });
     if (AskText)
         return AskText(caption, prompt, proposal);
     bool ok = false;
