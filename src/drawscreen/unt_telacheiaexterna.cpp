@@ -167,7 +167,7 @@ void TelaCheiaExterna::applyBoardSize(int totalBalls)
         PainelPedras[k]->setVisible(totalBalls != 60);
     }
     Panel_apoio1->move(totalBalls == 60 ? 240 : 466, Panel_apoio1->y());
-    Panel_apoio1->setFrameShadow(totalBalls == 60 ? QFrame::Raised : QFrame::Plain);
+    applyStripBevel();
 }
 
 void TelaCheiaExterna::apply(const PollResult& r)

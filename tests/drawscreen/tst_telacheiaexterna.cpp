@@ -292,7 +292,16 @@ void TestTelaCheiaExterna::sixtyBallFileHidesTheLastBalls()
     for (int k = 61; k <= 75; ++k)
         QVERIFY(w->PainelPedras[k]->isHidden());
     QCOMPARE(w->Panel_apoio1->x(), 240);
+    QVERIFY(w->Panel_apoio1->styleSheet().contains(QLatin1String("inset")));
     QCOMPARE(w->PainelPedras[60]->property("ballState").toInt(), 2);
+    // The next round is of a 75-ball model: the board follows the file.
+    writeFile(m_dir->filePath(QStringLiteral("sorteadas.json")), drawFile(QStringLiteral("07 70"), "Ins"));
+    w->TForm_telacheia_LerJson();
+    QCOMPARE(w->TotalBolas, 75);
+    QVERIFY(!w->PainelPedras[75]->isHidden());
+    QCOMPARE(w->Panel_apoio1->x(), 466);
+    QVERIFY(!w->Panel_apoio1->styleSheet().contains(QLatin1String("inset")));
+    QCOMPARE(w->PainelPedras[70]->property("ballState").toInt(), 2);
 }
 
 void TestTelaCheiaExterna::clearingRefusedKeepsTheFile()

@@ -189,6 +189,8 @@ protected:
     std::optional<QString> askText(const QString& caption, const QString& prompt, const QString& proposal);
     // True while one of the display's text questions waits for an answer.
     bool questionOpen() const { return m_questionsOpen > 0; }
+    // The operator strip's frame for the board's size (TotalBolas).
+    void applyStripBevel();
 
 private:
     void FormShow();
