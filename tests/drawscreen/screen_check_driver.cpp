@@ -6,7 +6,8 @@
 // conference window over the main window, activates the network mode into the folder
 // <work folder>/share (the client's shared folder) and starts a round. Then it reads
 // steps from its input, one per line, and answers each with "DONE <step>" once the draw
-// file is written:
+// file is written, followed by the called count, the last called ball and the ball taken
+// back by that step ("-" for none):
 //   ball     calls half of card 1's numbers and one number that card lacks
 //   remove   removes that last number
 //   short    calls card 1's numbers but one, which leaves it one ball short
@@ -161,18 +162,25 @@ int main(int argc, char** argv)
     std::string step;
     while (std::getline(std::cin, step)) {
         const int half = int(order.size()) / 2;
+        int last = 0;
+        int removed = 0;
         if (step == "ball") {
             for (int i = 0; i < half; ++i)
                 call(order[i]);
             call(extra);
+            last = extra;
         } else if (step == "remove") {
             conference.Txt_pedra->setText(QString::number(extra));
             conference.BitBtn9Click();
+            last = order[half - 1];
+            removed = extra;
         } else if (step == "short") {
             for (int i = half; i < order.size() - 1; ++i)
                 call(order[i]);
+            last = order[order.size() - 2];
         } else if (step == "winner") {
             call(order.last());
+            last = order.last();
         } else if (step == "quit") {
             break;
         } else {
@@ -180,8 +188,9 @@ int main(int argc, char** argv)
             continue;
         }
         QCoreApplication::processEvents();
-        say(QStringLiteral("DONE %1 %2")
-                .arg(QString::fromStdString(step), conference.LBL_TOTALPEDRAS_CHAM->text()));
+        say(QStringLiteral("DONE %1 %2 %3 %4")
+                .arg(QString::fromStdString(step), conference.LBL_TOTALPEDRAS_CHAM->text(),
+                     QString::number(last), removed ? QString::number(removed) : QStringLiteral("-")));
     }
     conference.close();
     return 0;
