@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopeGuard>
 
 namespace drawscreen {
 
@@ -85,17 +85,6 @@ TelaCheiaExterna::TelaCheiaExterna(QWidget* parent)
     connect(&Timer2, &QTimer::timeout, this, [this] { TForm_telacheia_LerJson(); });
     connect(this, &draw::TForm_telacheia::displayClosed, &Timer2, &QTimer::stop);
 
-    // A question of the display counts as one of the screen's open boxes: no poll meanwhile.
-    AskText = [this](const QString& caption, const QString& prompt,
-                     const QString& proposal) -> std::optional<QString> {
-        m_dialogOpen = true;
-        bool ok = false;
-        const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, proposal, &ok);
-        m_dialogOpen = false;
-        if (!ok)
-            return std::nullopt;
-        return answer;
-    };
     placeStripElements(false);
 }
 
@@ -132,7 +121,6 @@ void TelaCheiaExterna::startChecks()
 {
     const QString pictures = data::resolvePath(ProgramFolder, variant().ballPicturesFolder);
     const bool ballPicture = data::fileExists(pictures, QStringLiteral("Bola_telacheia.jpg"));
-    m_dialogOpen = true;
     if (!ballPicture && !data::fileExists(ProgramFolder, QStringLiteral("ConfigT.ini")))
         platform::messages::warning(
             QStringLiteral(
@@ -155,18 +143,20 @@ void TelaCheiaExterna::startChecks()
                 "correta,  inicie o Sorteio no Servidor e caso apareça dados nessa tela, estará tudo "
                 "OK!"),
             QStringLiteral("Valtremonia"), this);
-    m_dialogOpen = false;
     TForm_telacheia_LerJson();
     Timer2.start();
 }
 
 void TelaCheiaExterna::TForm_telacheia_LerJson()
 {
-    if (m_polling || m_dialogOpen || QApplication::activeModalWidget())
+    // The operator reads a box or answers a question: the screen waits, and the next tick
+    // after the box closes reads the file. A box opened by a poll keeps the others out.
+    if (m_polling || m_clearing || questionOpen() || platform::messages::openBoxes() > 0 ||
+        QApplication::activeModalWidget())
         return;
     m_polling = true;
+    const auto done = qScopeGuard([this] { m_polling = false; });
     apply(Poll.pollFolder(ProgramFolder));
-    m_polling = false;
 }
 
 void TelaCheiaExterna::applyBoardSize(int totalBalls)
@@ -177,7 +167,7 @@ void TelaCheiaExterna::applyBoardSize(int totalBalls)
         PainelPedras[k]->setVisible(totalBalls != 60);
     }
     Panel_apoio1->move(totalBalls == 60 ? 240 : 466, Panel_apoio1->y());
-    Panel_apoio1->setFrameShadow(totalBalls == 60 ? QFrame::Raised : QFrame::Plain);
+    applyStripBevel();
 }
 
 void TelaCheiaExterna::apply(const PollResult& r)
@@ -232,7 +222,6 @@ void TelaCheiaExterna::Image2Click()
 
 void TelaCheiaExterna::limparDadosEntry()
 {
-    m_dialogOpen = true;
     const bool yes = platform::messages::question(
         QStringLiteral(
             "Deseja limpar dados do Sorteio. Faça isso quando encerrar o evento ou antes de receber "
@@ -240,9 +229,11 @@ void TelaCheiaExterna::limparDadosEntry()
         QStringLiteral("Valtremonia"), this, false);
     if (!yes) {
         platform::messages::showMessage(QStringLiteral("Procedimento Cancelado!"), this);
-        m_dialogOpen = false;
         return;
     }
+    // No poll from the question's answer until the board is clear and the timer runs again.
+    m_clearing = true;
+    const auto cleared = qScopeGuard([this] { m_clearing = false; });
     Timer2.stop();
     if (ClearPauseMs > 0) {
         QEventLoop pause;
@@ -250,19 +241,18 @@ void TelaCheiaExterna::limparDadosEntry()
         pause.exec();
     }
     data::removeFile(ProgramFolder, drawFileName());
-    const PollResult cleared = Poll.clear();
+    const PollResult board = Poll.clear();
     for (int k = 1; k <= 75; ++k)
         PainelPedras[k]->setProperty("ballState", -1);
-    apply(cleared);
+    apply(board);
     Extra.Panel_ganhador->hide();
-    m_dialogOpen = false;
     Timer2.start();
 }
 
 void TelaCheiaExterna::mostrarNomeEntry()
 {
     const auto answer =
-        AskText(QStringLiteral("Configuração"),
+        askText(QStringLiteral("Configuração"),
                 QStringLiteral("Informe nome da empresa ou Organizador do evento. Deixe em branco "
                                "para Retirar!"),
                 Extra.LBL_NomeOrg->text());
@@ -278,14 +268,12 @@ void TelaCheiaExterna::tamanhoFonteEntry()
     const QString proposal = stored.isEmpty() ? QString::number(kOrganiserFontDefault)
                                               : QString::number(storedOrganiserFontSize(stored));
     const auto answer =
-        AskText(QStringLiteral("Configuração"), QStringLiteral("Informe da Fonte:"), proposal);
+        askText(QStringLiteral("Configuração"), QStringLiteral("Informe da Fonte:"), proposal);
     if (!answer)
         return;
     const auto size = organiserFontSize(*answer);
     if (!size) {
-        m_dialogOpen = true;
         platform::messages::warning(organiserFontRefusal(), QStringLiteral("Valtremonia"), this);
-        m_dialogOpen = false;
         return;
     }
     writeSetting(QStringLiteral("Mostrar_org_fonte"), QString::number(*size));

@@ -17,8 +17,8 @@ class TelaCheiaExterna : public draw::TForm_telacheia
 public:
     explicit TelaCheiaExterna(QWidget* parent = nullptr);
 
-    // One poll of the draw file, applied to the window. Skipped while a poll runs or a
-    // message box or question of the screen is open.
+    // One poll of the draw file, applied to the window. Skipped while a poll runs, while the
+    // screen is being cleared, or while a message box or question of the screen is open.
     void TForm_telacheia_LerJson();
     void TForm_telacheia_MostrarNumAtualAmpliado(const QString& ball);
     // Applies one poll's result.
@@ -57,7 +57,7 @@ private:
     QString setting(const QString& key, const QString& fallback) const;
 
     bool m_polling = false;
-    bool m_dialogOpen = false;
+    bool m_clearing = false;
     bool m_started = false;
 };
 

@@ -10,9 +10,20 @@ namespace platform::messages {
 
 namespace {
 Sink g_sink;
+int g_openBoxes = 0;
+
+// Counts a box as open from the moment it is shown until it is answered.
+struct OpenBox
+{
+    OpenBox() { ++g_openBoxes; }
+    ~OpenBox() { --g_openBoxes; }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+};
 
 bool deliver(const Message& m, QWidget* parent)
 {
+    const OpenBox open;
     if (g_sink)
         return g_sink(m);
     QMessageBox box(parent);
@@ -54,6 +65,11 @@ bool deliver(const Message& m, QWidget* parent)
 void setSink(Sink sink)
 {
     g_sink = std::move(sink);
+}
+
+int openBoxes()
+{
+    return g_openBoxes;
 }
 
 void showMessage(const QString& text, QWidget* parent)

@@ -19,6 +19,10 @@ namespace messages {
 using Sink = std::function<bool(const Message&)>;
 void setSink(Sink sink);
 
+// The message boxes open now (shown and not yet answered, a sink's included). Work that
+// a timer starts can wait while the user reads one.
+int openBoxes();
+
 // A plain notice with the application's title and an OK button.
 void showMessage(const QString& text, QWidget* parent = nullptr);
 void information(const QString& text, const QString& caption = kValtremonia, QWidget* parent = nullptr);

@@ -2,9 +2,11 @@
 #include "platform/inifile.h"
 #include "platform/messages.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +60,8 @@ private slots:
     void startWithoutFileWarnsAndShows75();
     void sixtyBallFileHidesTheLastBalls();
     void clearingRefusedKeepsTheFile();
+    void pollWaitsWhileABoxIsOpen_data();
+    void pollWaitsWhileABoxIsOpen();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -288,7 +292,16 @@ void TestTelaCheiaExterna::sixtyBallFileHidesTheLastBalls()
     for (int k = 61; k <= 75; ++k)
         QVERIFY(w->PainelPedras[k]->isHidden());
     QCOMPARE(w->Panel_apoio1->x(), 240);
+    QVERIFY(w->Panel_apoio1->styleSheet().contains(QLatin1String("inset")));
     QCOMPARE(w->PainelPedras[60]->property("ballState").toInt(), 2);
+    // The next round is of a 75-ball model: the board follows the file.
+    writeFile(m_dir->filePath(QStringLiteral("sorteadas.json")), drawFile(QStringLiteral("07 70"), "Ins"));
+    w->TForm_telacheia_LerJson();
+    QCOMPARE(w->TotalBolas, 75);
+    QVERIFY(!w->PainelPedras[75]->isHidden());
+    QCOMPARE(w->Panel_apoio1->x(), 466);
+    QVERIFY(!w->Panel_apoio1->styleSheet().contains(QLatin1String("inset")));
+    QCOMPARE(w->PainelPedras[70]->property("ballState").toInt(), 2);
 }
 
 void TestTelaCheiaExterna::clearingRefusedKeepsTheFile()
@@ -304,6 +317,109 @@ void TestTelaCheiaExterna::clearingRefusedKeepsTheFile()
     QVERIFY(QFile::exists(file));
     QCOMPARE(m_messages.last(), QStringLiteral("Procedimento Cancelado!"));
     QCOMPARE(w->PainelPedras[12]->property("ballState").toInt(), 2);
+}
+
+void TestTelaCheiaExterna::pollWaitsWhileABoxIsOpen_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("realBox");
+    QTest::newRow("start warning") << "start" << false;
+    QTest::newRow("clearing question and its refusal") << "clearing" << false;
+    QTest::newRow("font size refusal") << "font" << false;
+    QTest::newRow("organiser name question") << "name" << false;
+    QTest::newRow("warning of the poll itself") << "picture" << false;
+    QTest::newRow("clearing question, real boxes") << "clearing" << true;
+    QTest::newRow("organiser name question, real dialog") << "name" << true;
+}
+
+// While one of the screen's boxes or questions is open, the file gains ball 60 and the
+// poll is attempted, directly and by the timer: the board must not move until the box is
+// answered; the first poll after it shows ball 60.
+void TestTelaCheiaExterna::pollWaitsWhileABoxIsOpen()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, realBox);
+    const QString file = m_dir->filePath(QStringLiteral("sorteadas.json"));
+    if (box == QLatin1String("picture")) // a per-ball picture whose name starts with no ball
+        writeFile(m_dir->filePath(QStringLiteral("Public/Imagem_por_num/xx#promo.jpg")), "x");
+    if (box != QLatin1String("start"))
+        writeFile(file, drawFile(QStringLiteral("07 12 45"), "Ins"));
+
+    TelaCheiaExterna* screen = nullptr;
+    bool acting = false;
+    int boxesSeen = 0;
+    bool movedMeanwhile = false;
+    auto whileOpen = [&] {
+        if (!acting)
+            return;
+        ++boxesSeen;
+        writeFile(file, drawFile(QStringLiteral("07 12 45 60"), "Ins"));
+        if (screen) {
+            screen->TForm_telacheia_LerJson();
+            if (screen->Timer2.isActive())
+                screen->Timer2.setInterval(5);
+        }
+        QTest::qWait(40);
+        movedMeanwhile =
+            movedMeanwhile || (screen && screen->PainelPedras[60]->property("ballState").toInt() != 0);
+    };
+    platform::messages::setSink([&](const platform::messages::Message&) {
+        whileOpen();
+        return false;
+    });
+
+    auto w = std::make_unique<TelaCheiaExterna>();
+    screen = w.get();
+    w->ProgramFolder = m_dir->path();
+    w->ScreenSize = QSize(1366, 768);
+    w->ClearPauseMs = 0;
+    w->AskText = [&](const QString&, const QString&, const QString&) -> std::optional<QString> {
+        whileOpen();
+        return box == QLatin1String("font") ? QStringLiteral("12.5") : QStringLiteral("Clube");
+    };
+    acting = box == QLatin1String("start");
+    w->show();
+    QTest::qWait(20);
+    if (box == QLatin1String("picture"))
+        w->CheckBox1->setChecked(true);
+
+    // Real boxes: answered with Esc once they have been looked at.
+    QTimer answerer;
+    if (realBox) {
+        platform::messages::setSink({});
+        w->AskText = nullptr;
+        connect(&answerer, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->property("looked").toBool())
+                return;
+            modal->setProperty("looked", true);
+            whileOpen();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        answerer.start(10);
+    }
+    acting = true;
+    if (box == QLatin1String("clearing"))
+        w->limparDadosEntry();
+    else if (box == QLatin1String("font"))
+        w->tamanhoFonteEntry();
+    else if (box == QLatin1String("name"))
+        w->mostrarNomeEntry();
+    else if (box == QLatin1String("picture")) {
+        writeFile(file, drawFile(QStringLiteral("07 12 45 33"), "Ins"));
+        w->TForm_telacheia_LerJson();
+        QCOMPARE(w->PainelPedras[33]->property("ballState").toInt(), 2);
+    }
+    acting = false;
+    answerer.stop();
+
+    QVERIFY(boxesSeen > 0);
+    QVERIFY(!movedMeanwhile);
+    QVERIFY(QFile::exists(file));
+    w->TForm_telacheia_LerJson();
+    QCOMPARE(w->PainelPedras[60]->property("ballState").toInt(), 2);
+    QCOMPARE(w->PainelPedras[45]->property("ballState").toInt(), 1);
+    QCOMPARE(w->LBL_NUM_AMPLIA->text(), QStringLiteral("60"));
 }
 
 QTEST_MAIN(TestTelaCheiaExterna)

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 
@@ -257,6 +258,8 @@ void TForm_telacheia::writeConfig(const QString& key, const QString& value)
 std::optional<QString> TForm_telacheia::askText(const QString& caption, const QString& prompt,
                                                 const QString& proposal)
 {
+    ++m_questionsOpen;
+    const auto answered = qScopeGuard([this] { --m_questionsOpen; });
     if (AskText)
         return AskText(caption, prompt, proposal);
     bool ok = false;
@@ -447,8 +450,18 @@ void TForm_telacheia::placeBoard(bool withPrize)
     }
 }
 
+void TForm_telacheia::applyStripBevel()
+{
+    // The strip of the 60-ball board, moved to the left, is set in with a lowered bevel.
+    const QString bevel = TotalBolas == 60 ? QStringLiteral("border: 2px inset #5a5a5a;")
+                                           : QStringLiteral("border: 1px solid #5a5a5a;");
+    Panel_apoio1->setStyleSheet(
+        QStringLiteral("QFrame#Panel_apoio1 { background-color: #101010; %1 }").arg(bevel));
+}
+
 void TForm_telacheia::applyStrip(bool withPrize)
 {
+    applyStripBevel();
     if (m_variant.external) {
         // The external screen's strip holds its own elements; only its frame moves here.
         Panel_apoio1->setGeometry(TotalBolas == 60 ? 240 : 466, withPrize ? 654 : 644, Panel_apoio1->width(),
@@ -468,10 +481,6 @@ void TForm_telacheia::applyStrip(bool withPrize)
     Label_F7->move(s.resultsHint);
     img_fecharTela->move(s.closeLeft, img_fecharTela->y());
     Progresso_pontos2->resize(s.gaugeWidth, Progresso_pontos2->height());
-    const QString bevel = TotalBolas == 60 ? QStringLiteral("border: 2px inset #5a5a5a;")
-                                           : QStringLiteral("border: 1px solid #5a5a5a;");
-    Panel_apoio1->setStyleSheet(
-        QStringLiteral("QFrame#Panel_apoio1 { background-color: #101010; %1 }").arg(bevel));
 }
 
 void TForm_telacheia::AtivarMostrarPremio(const QString& mode)

@@ -185,6 +185,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Asks the operator for a text (through AskText when a test set it); nullopt when cancelled.
+    std::optional<QString> askText(const QString& caption, const QString& prompt, const QString& proposal);
+    // True while one of the display's text questions waits for an answer.
+    bool questionOpen() const { return m_questionsOpen > 0; }
+    // The operator strip's frame for the board's size (TotalBolas).
+    void applyStripBevel();
 
 private:
     void FormShow();
@@ -203,7 +209,6 @@ private:
     display::GlobeRoundState globeState() const;
     QString picturesFolder() const;
     QString configPath() const;
-    std::optional<QString> askText(const QString& caption, const QString& prompt, const QString& proposal);
     void writeConfig(const QString& key, const QString& value);
     bool isLit(int ball) const;
     void setBallColour(int ball, quint8 state);
@@ -213,6 +218,7 @@ private:
     display::AdvertisingFolders m_folders;
     QStringList m_smaller, m_larger, m_perBall;
     bool m_shown = false;
+    int m_questionsOpen = 0;
     bool m_activated = false;
     bool m_closePending = false;
     bool m_statsShown = false;
