@@ -23,7 +23,7 @@ using printing::FreeLayoutPrinter;
 
 // Pages drawn before their files are written together: the encoders work on a group while
 // the next hand-overs are prepared.
-constexpr int kGroup = 24;
+constexpr int kGroup = 128;
 
 // The layout does not change during a run: each row is read from the table once.
 std::function<std::optional<common::LayoutRow>(const common::LayoutRowKey&)>
