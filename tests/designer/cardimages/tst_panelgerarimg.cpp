@@ -198,6 +198,8 @@ private Q_SLOTS:
     void previewPhoneAndSendPage();
     void closingThePanel();
     void sentListCommands();
+    void copyNoticeBlinksAndEnds();
+    void noBackgroundNoticeOncePerRun();
 };
 
 void TestPanelGerarImg::renderListFromThePrintPanel_data()
@@ -479,6 +481,52 @@ void TestPanelGerarImg::sentListCommands()
     QCOMPARE(d.pu().Lbl_total_img->text(), QStringLiteral("0"));
     QCOMPARE(d.recorder.texts(),
              QStringList{"A Cartela informada ainda não foi Gerada a Imagem e Enviada por meios Digitais!"});
+}
+
+// After a run the copy notice has the timer: it blinks, the preview comes back at the second
+// tick, and the fifth tick stops the timer with the notice hidden.
+void TestPanelGerarImg::copyNoticeBlinksAndEnds()
+{
+    Designer d;
+    d.open("2;");
+    d.run();
+    Panel_GerarIMG& p = d.panel();
+    QCOMPARE(p.AvisoPiscante, QStringLiteral("Aviso_copia"));
+    QVERIFY(p.Timer1.isActive());
+    QCOMPARE(p.Timer1.interval(), 300);
+    QVERIFY(!d.pu().IMG_PreviaCart->isVisible());
+    p.Timer1Timer();
+    QVERIFY(d.pu().LBL_Aviso_Copiado->isVisible());
+    QVERIFY(!d.pu().IMG_PreviaCart->isVisible());
+    p.Timer1Timer();
+    QVERIFY(!d.pu().LBL_Aviso_Copiado->isVisible());
+    QVERIFY(d.pu().IMG_PreviaCart->isVisible());
+    p.Timer1Timer();
+    p.Timer1Timer();
+    QVERIFY(p.Timer1.isActive());
+    p.Timer1Timer();
+    QVERIFY(!p.Timer1.isActive());
+    QVERIFY(!d.pu().LBL_Aviso_Copiado->isVisible());
+    QCOMPARE(p.timerTag, 0);
+}
+
+// In messaging mode a page without a background picture is announced once per program
+// run, titled "VALTREMONIA".
+void TestPanelGerarImg::noBackgroundNoticeOncePerRun()
+{
+    Designer d;
+    d.form.EnvioWhatsApp = 1;
+    d.form.img_validarTag = 0;
+    d.open("1;");
+    d.run();
+    d.open("2;");
+    d.run();
+    QCOMPARE(d.recorder.messages.size(), 1);
+    QCOMPARE(d.recorder.messages.first().caption, QStringLiteral("VALTREMONIA"));
+    QVERIFY(d.recorder.texts().first().startsWith("Você não está usando IMAGEM DE FUNDO"));
+    QCOMPARE(d.form.img_validarTag, 1);
+    QCOMPARE(d.files(), QStringList{"Cartela2.jpg"});
+    d.form.EnvioWhatsApp = 0;
 }
 
 QTEST_MAIN(TestPanelGerarImg)
