@@ -1538,10 +1538,29 @@ void TForm_pos::makeImagePanel()
     host.closePrintPanel = [this] { Image55Click(); };
     host.closeDesigner = [this] { close(); };
     Panel_GerarIMG = new cardimages::Panel_GerarIMG(host, this);
+    for (QWidget* control : {static_cast<QWidget*>(u.Label15), static_cast<QWidget*>(u.Ed_numCartWhats),
+                             static_cast<QWidget*>(u.Label115), static_cast<QWidget*>(u.Img_gerarImagem)})
+        control->setVisible(cardImagesOffered());
+}
+
+namespace {
+bool s_cardImagesOffered = true;
+}
+
+void TForm_pos::setCardImagesOffered(bool offered)
+{
+    s_cardImagesOffered = offered;
+}
+
+bool TForm_pos::cardImagesOffered()
+{
+    return s_cardImagesOffered;
 }
 
 void TForm_pos::Img_gerarImagemClick()
 {
+    if (!s_cardImagesOffered)
+        return;
     Panel_GerarIMG->Img_gerarImagemClick();
 }
 

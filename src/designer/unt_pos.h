@@ -229,6 +229,10 @@ public:
     void Img_gerarImagemClick();
     void Label115Click();
     cardimages::Panel_GerarIMG* Panel_GerarIMG = nullptr;
+    // Card images are a feature of the main program: the print module turns them off once
+    // at start-up, and its designer then offers none of their controls.
+    static void setCardImagesOffered(bool offered);
+    static bool cardImagesOffered();
     // True when the closing ended the messaging mode: the generation window closes too.
     bool closesGenerationWindow() const { return m_closeGenerationWindow; }
 

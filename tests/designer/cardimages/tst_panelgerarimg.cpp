@@ -200,6 +200,7 @@ private Q_SLOTS:
     void sentListCommands();
     void copyNoticeBlinksAndEnds();
     void noBackgroundNoticeOncePerRun();
+    void printModuleOffersNone();
 };
 
 void TestPanelGerarImg::renderListFromThePrintPanel_data()
@@ -527,6 +528,21 @@ void TestPanelGerarImg::noBackgroundNoticeOncePerRun()
     QCOMPARE(d.form.img_validarTag, 1);
     QCOMPARE(d.files(), QStringList{"Cartela2.jpg"});
     d.form.EnvioWhatsApp = 0;
+}
+
+// The print module's designer has no card images: their controls are hidden and the panel
+// does not open.
+void TestPanelGerarImg::printModuleOffersNone()
+{
+    designer::TForm_pos::setCardImagesOffered(false);
+    Designer d;
+    d.w->BOTAO_IMPRIMIRClick();
+    QVERIFY(!d.w->ui()->Img_gerarImagem->isVisible());
+    QVERIFY(!d.w->ui()->Ed_numCartWhats->isVisible());
+    QVERIFY(d.w->ui()->Img_botaoImprimir->isVisible());
+    d.w->Img_gerarImagemClick();
+    QVERIFY(!d.panel().isVisible());
+    designer::TForm_pos::setCardImagesOffered(true);
 }
 
 QTEST_MAIN(TestPanelGerarImg)
