@@ -1538,8 +1538,9 @@ void TForm_pos::makeImagePanel()
     host.closePrintPanel = [this] { Image55Click(); };
     host.closeDesigner = [this] { close(); };
     Panel_GerarIMG = new cardimages::Panel_GerarIMG(host, this);
-    for (QWidget* control : {static_cast<QWidget*>(u.Label15), static_cast<QWidget*>(u.Ed_numCartWhats),
-                             static_cast<QWidget*>(u.Label115), static_cast<QWidget*>(u.Img_gerarImagem)})
+    for (QWidget* control : {static_cast<QWidget*>(u.Label15), static_cast<QWidget*>(u.Label116),
+                             static_cast<QWidget*>(u.Ed_numCartWhats), static_cast<QWidget*>(u.Label115),
+                             static_cast<QWidget*>(u.Img_gerarImagem)})
         control->setVisible(cardImagesOffered());
 }
 

@@ -242,6 +242,11 @@ void TestPanelGerarImg::renderListFromThePrintPanel()
     QCOMPARE(d.entries(), entries);
     QVERIFY(d.panel().isVisible());
     QCOMPARE(d.panel().pos(), QPoint(144, 145));
+    if (const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR"); !grabs.isEmpty()) {
+        d.w->BOTAO_IMPRIMIRClick();
+        d.w->ui()->Panel_impre_pos->grab().save(QDir(grabs).filePath("print-panel.png"));
+        d.w->Img_gerarImagemClick();
+    }
     QVERIFY(!d.w->ui()->Panel_impre_pos->isVisible());
     QCOMPARE(d.pu().PaneControl->currentIndex(), 0);
 }
