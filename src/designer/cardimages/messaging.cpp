@@ -49,6 +49,26 @@ QString greeting(const QTime& time)
     return QStringLiteral("Boa noite") + rest;
 }
 
+namespace {
+
+Clock& installedClock()
+{
+    static Clock c;
+    return c;
+}
+
+} // namespace
+
+void setClock(Clock c)
+{
+    installedClock() = std::move(c);
+}
+
+QTime currentTime()
+{
+    return installedClock() ? installedClock()() : QTime::currentTime();
+}
+
 QString sendAddressSetting()
 {
     return QStringLiteral("EnderecoEnvioMensagem");

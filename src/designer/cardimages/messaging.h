@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTime>
 #include <QUrl>
+#include <functional>
 
 namespace platform {
 class Settings;
@@ -32,6 +33,12 @@ QString defaultDddWarning();
 // The greeting of the send page by the local time of day: morning before 12:00:00,
 // afternoon before 18:00:00, evening from then on.
 QString greeting(const QTime& time);
+
+// The local time of day the send page greets by; tests install a clock of their own (an
+// empty one gives the system's clock back).
+using Clock = std::function<QTime()>;
+void setClock(Clock clock);
+QTime currentTime();
 
 // The setting that holds the messaging service's web address, and its default.
 QString sendAddressSetting();

@@ -429,8 +429,8 @@ void Panel_GerarIMG::BTN_WhatsClick()
         return;
     }
     platform::Settings settings;
-    const QUrl url = sendUrl(sendAddress(settings), u.Ed_DDD->text(), u.Ed_Telefone->text(),
-                             greeting(QTime::currentTime()));
+    const QUrl url =
+        sendUrl(sendAddress(settings), u.Ed_DDD->text(), u.Ed_Telefone->text(), greeting(currentTime()));
     if (!platform::openUrl(url))
         throw common::UserError(QStringLiteral("Não foi possível abrir a página de envio \"%1\".")
                                     .arg(url.toString(QUrl::FullyEncoded)));

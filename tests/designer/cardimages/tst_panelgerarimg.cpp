@@ -6,6 +6,7 @@
 #include "common/cardtable.h"
 #include "data/database.h"
 #include "designer/cardimages/imagefolder.h"
+#include "designer/cardimages/messaging.h"
 #include "designer/cardimages/panel_gerarimg.h"
 #include "designer/cardimages/sentcards.h"
 #include "designer/unt_pos.h"
@@ -394,12 +395,16 @@ void TestPanelGerarImg::previewPhoneAndSendPage()
     QVERIFY(d.panel().previewHasPicture());
 
     QGuiApplication::clipboard()->clear();
+    designer::cardimages::setClock([] { return QTime(12, 0); });
     d.pu().BTN_Whats->click();
+    designer::cardimages::setClock({});
     QCOMPARE(d.opened.urls.size(), 1);
     const QUrl url = d.opened.urls.first();
     QCOMPARE(url.path(), QStringLiteral("/send"));
     QCOMPARE(QUrlQuery(url).queryItemValue("phone"), QStringLiteral("5511987654321"));
-    QVERIFY(QUrlQuery(url).queryItemValue("text", QUrl::FullyDecoded).contains("estou enviando cartela(s)"));
+    QCOMPARE(
+        QUrlQuery(url).queryItemValue("text", QUrl::FullyDecoded),
+        QStringLiteral("Boa tarde, estou enviando cartela(s) comprada(s) pelo(a) sr(a) para o sorteio:"));
     QCOMPARE(clipboardFile(), designer::cardimages::imageFilePath(d.imageFolder(), 2));
     QVERIFY(!d.panel().previewHasPicture());
     // A second press asks for a selection again.
