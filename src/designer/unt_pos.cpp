@@ -3,6 +3,7 @@
 #include "common/usererror.h"
 #include "data/table.h"
 #include "designer/background.h"
+#include "designer/cardimages/panel_gerarimg.h"
 #include "designer/designerkeys.h"
 #include "designer/designersettings.h"
 #include "designer/layoutoffsets.h"
@@ -134,6 +135,7 @@ TForm_pos::TForm_pos(const DesignerContext& context, QWidget* parent)
     buildOptionsMenu();
     connectHandlers();
     connectMarks();
+    makeImagePanel();
     platform::guarded([this] { FormCreate(); }, this);
     Form_pos = this;
 }
@@ -250,6 +252,8 @@ void TForm_pos::connectHandlers()
     connect(u.botaoSalvarAtivo, &QToolButton::clicked, this, g(&TForm_pos::botaoSalvarAtivoClick));
     connect(u.BOTAO_IMPRIMIR, &QToolButton::clicked, this, g(&TForm_pos::BOTAO_IMPRIMIRClick));
     connect(u.Img_botaoImprimir, &QToolButton::clicked, this, g(&TForm_pos::Img_botaoImprimirClick));
+    connect(u.Img_gerarImagem, &QToolButton::clicked, this, g(&TForm_pos::Img_gerarImagemClick));
+    u.Label115->installEventFilter(this);
     connect(u.Image55, &QToolButton::clicked, this, g(&TForm_pos::Image55Click));
     connect(u.Image71, &QToolButton::clicked, this, &QDialog::close);
     connect(u.BOTAO_OPCOES, &QToolButton::clicked, this, [this] { Pop_Opcoes->popup(QCursor::pos()); });
@@ -1511,6 +1515,61 @@ void TForm_pos::Img_botaoImprimirClick()
     unsetCursor();
 }
 
+// The image panel is a child of the window, over the page, hidden until used.
+void TForm_pos::makeImagePanel()
+{
+    auto& u = *m_ui;
+    cardimages::Panel_GerarIMG::Host host;
+    host.model = m_context.ModeloAtual;
+    host.database = m_context.database;
+    host.programFolder = m_context.programFolder;
+    host.cardList = u.Ed_numCartWhats;
+    host.de = u.Edit_DE;
+    host.ate = u.Edit_ATE;
+    host.printRequest = [this] { return printRequest(); };
+    host.securityMarkShown = [this] {
+        auto& w = *m_ui;
+        return !w.LBL_AutDigital->isHidden() || !w.IMG_QRCODE->isHidden() || !w.LBL_COD_CS->isHidden() ||
+               !w.IMG_CODBARRA1->isHidden();
+    };
+    host.savePending = [this] { SalvarPendentes(); };
+    host.setImageMode = [](quint8 on) { ModoGerarImagem = on; };
+    host.setDragging = [this](quint8 on) { ArrastandoElemento = on; };
+    host.closePrintPanel = [this] { Image55Click(); };
+    host.closeDesigner = [this] { close(); };
+    Panel_GerarIMG = new cardimages::Panel_GerarIMG(host, this);
+    for (QWidget* control : {static_cast<QWidget*>(u.Label15), static_cast<QWidget*>(u.Label116),
+                             static_cast<QWidget*>(u.Ed_numCartWhats), static_cast<QWidget*>(u.Label115),
+                             static_cast<QWidget*>(u.Img_gerarImagem)})
+        control->setVisible(cardImagesOffered());
+}
+
+namespace {
+bool s_cardImagesOffered = true;
+}
+
+void TForm_pos::setCardImagesOffered(bool offered)
+{
+    s_cardImagesOffered = offered;
+}
+
+bool TForm_pos::cardImagesOffered()
+{
+    return s_cardImagesOffered;
+}
+
+void TForm_pos::Img_gerarImagemClick()
+{
+    if (!s_cardImagesOffered)
+        return;
+    Panel_GerarIMG->Img_gerarImagemClick();
+}
+
+void TForm_pos::Label115Click()
+{
+    Panel_GerarIMG->Label115Click();
+}
+
 void TForm_pos::Image55Click()
 {
     m_ui->Panel_impre_pos->hide();
@@ -1608,6 +1667,8 @@ bool TForm_pos::eventFilter(QObject* watched, QEvent* event)
             platform::guarded([this] { RemoverImagem1Click(); }, this);
         else if (watched == u.Label65)
             platform::guarded([this] { BOTAO_IMPRIMIRClick(); }, this);
+        else if (watched == u.Label115)
+            platform::guarded([this] { Label115Click(); }, this);
     }
     if (watched == u.Label67 && event->type() == QEvent::MouseButtonRelease) {
         platform::guarded([this] { Label67Click(); }, this);

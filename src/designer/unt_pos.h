@@ -31,6 +31,9 @@ class Settings;
 namespace Ui {
 class TForm_pos;
 }
+namespace designer::cardimages {
+class Panel_GerarIMG;
+}
 
 namespace designer {
 
@@ -220,6 +223,16 @@ public:
     void Img_botaoImprimirClick();
     void Image55Click();
     PrintRequest printRequest() const;
+
+    // Card images for buyers: the image panel, opened for the print panel's card list or
+    // range (also by the generation window in messaging mode).
+    void Img_gerarImagemClick();
+    void Label115Click();
+    cardimages::Panel_GerarIMG* Panel_GerarIMG = nullptr;
+    // Card images are a feature of the main program: the print module turns them off once
+    // at start-up, and its designer then offers none of their controls.
+    static void setCardImagesOffered(bool offered);
+    static bool cardImagesOffered();
     // True when the closing ended the messaging mode: the generation window closes too.
     bool closesGenerationWindow() const { return m_closeGenerationWindow; }
 
@@ -272,6 +285,7 @@ private:
     int conferenceSpacingLimit() const;
     void setConferenceEnabled(bool enabled);
     void setEditText(QLineEdit* edit, const QString& text);
+    void makeImagePanel();
 
     std::unique_ptr<Ui::TForm_pos> m_ui;
     DesignerContext m_context;

@@ -890,8 +890,11 @@ void TForm_gerar_imp::openDesigner(const GenerationChoice& choice)
     static const QStringList chances = {QStringLiteral("Tradicional"), QStringLiteral("Dupla"),
                                         QStringLiteral("Tripla")};
     designer.setPageLabels(CMB_DISPOSICAO->currentText(), choice.format, chances.value(choice.chance));
-    if (Form1 && Form1->EnvioWhatsApp == 1)
+    if (Form1 && Form1->EnvioWhatsApp == 1) {
         designer.setCardList(ListaCartelasWhats);
+        // The designer opens with the image panel up for the handed-over cards.
+        platform::guarded([&designer] { designer.Img_gerarImagemClick(); }, &designer);
+    }
     designer.exec();
     if (designer.closesGenerationWindow())
         close();

@@ -682,12 +682,21 @@ report::PreparedReport FreeLayoutPrinter::print(const designer::PrintRequest& re
 {
     if (!request.database)
         throw UserError(QStringLiteral("O banco de dados do evento não está aberto."));
+    const report::RowDataSet cards(
+        loadCards(*request.database, m_config.numbers, request.de, request.ate, request.naoValid));
+    return print(request, cards);
+}
+
+report::PreparedReport FreeLayoutPrinter::print(const designer::PrintRequest& request,
+                                                const report::DataSet& cards,
+                                                const std::function<void(FreeLayoutPrinter&)>& beforeRun)
+{
     const int blocks = request.numQuadros;
     resetToDesign();
     Exibir_quadros(request, false, 15);
     Exibir_quadros(request, true, blocks);
-    const report::RowDataSet cards(
-        loadCards(*request.database, m_config.numbers, request.de, request.ate, request.naoValid));
+    if (beforeRun)
+        beforeRun(*this);
     return Imprimir_cart(request, blocks, cards);
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 namespace data {
 class Database;
@@ -121,6 +122,11 @@ public:
     // The designer's print: back to the design, both frame switches, the run, then the
     // preview (none in image mode). Cards come from the request's database.
     report::PreparedReport print(const designer::PrintRequest& request);
+    // The same print over cards the caller has read. `beforeRun`, when given, may set the
+    // reports up further after the frame switches and before the layout run (the title
+    // lines of card images).
+    report::PreparedReport print(const designer::PrintRequest& request, const report::DataSet& cards,
+                                 const std::function<void(FreeLayoutPrinter&)>& beforeRun = {});
 
 private:
     void layOutOnePerSheet(const designer::PrintRequest& request, int blocks, report::Report& r,

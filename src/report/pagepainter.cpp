@@ -291,10 +291,16 @@ void drawQrCode(QPainter& painter, const DrawItem& item)
     if (item.alignment & Qt::AlignVCenter)
         origin.ry() += int(std::floor((height - side) / 2));
     const int span = qr.size + 2 * kQrQuietModules;
-    const int module = qMax(1, side / span);
+    const int wholeModule = qMax(1, side / span);
+    // On a coarse device (a 96-dpi card image) whole-pixel modules can leave the code a
+    // quarter smaller than its box. There the modules take the fractional width that fills
+    // the box, each edge on the nearest whole pixel, so that the code keeps its size and its
+    // edges stay sharp (modules differ by one pixel at most, which scanners take).
+    const double module = wholeModule < 8 ? qMax(1.0, double(side) / span) : double(wholeModule);
+    const double offset = std::floor((side - module * qr.size) / 2);
+    const auto edge = [&](int k) { return int(std::lround(offset + k * module)); };
     // The code is an opaque square, so that no art below it disturbs a scanner; the
     // modules sit in its middle with a quiet zone around them.
-    const int offset = (side - module * qr.size) / 2;
     painter.save();
     painter.resetTransform();
     painter.fillRect(QRect(origin, QSize(side, side)), Qt::white);
@@ -311,8 +317,8 @@ void drawQrCode(QPainter& painter, const DrawItem& item)
             int end = x;
             while (end < qr.size && qr.dark(end, y))
                 ++end;
-            rects.append(QRect(origin.x() + offset + x * module, origin.y() + offset + y * module,
-                               (end - x) * module, module));
+            rects.append(QRect(origin.x() + edge(x), origin.y() + edge(y), edge(end) - edge(x),
+                               edge(y + 1) - edge(y)));
             x = end;
         }
     }

@@ -461,7 +461,12 @@ void TestGerarImp::savedChoicesForTheMessagingService()
         TForm_gerar_imp w;
         closeDesignerWhenShown();
         w.AbrirPersonalizadorGravado("7;12;");
-        QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.texts().join("|")));
+        // The designer opens with its image panel for the cards, which refuses three cards
+        // per sheet: card images are made one card per sheet.
+        QCOMPARE(
+            recorder.texts(),
+            QStringList{"Não está disponível gerar Imagem de Cartela com impressão de 3 Cartelas por folha "
+                        "(formato P3)! Escolha o formato A4 ou A5 na geração para gerar imagens."});
         // The totals were loaded before the choosers' rules ran.
         QCOMPARE(w.Lbl_totalCart->text(), QStringLiteral("40"));
         QCOMPARE(w.printChoice().format, QStringLiteral("P3"));
