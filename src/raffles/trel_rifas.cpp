@@ -53,7 +53,8 @@ Element picture(const QString& name, const QRectF& rect)
 
 Element barcode(const QString& name, double left, double top)
 {
-    Element e = Element::barcode(name, QStringLiteral("Cod_barra"), mm(left, top, 18.0, 5.8), 26);
+    // The bars fill the code's box, so that they end above the card's number below it.
+    Element e = Element::barcode(name, QStringLiteral("Cod_barra"), mm(left, top, 18.0, 5.8), 0);
     e.barLeft = 2;
     e.barTop = 0;
     e.enabled = false;
