@@ -54,7 +54,41 @@ private:
 
 } // namespace
 
-RaffleBank::RaffleBank(data::Database& database) : m_db(database) {}
+RaffleBank::RaffleBank(data::Database& database) : m_db(database)
+{
+    if (m_db.exists(kBankFile))
+        addRecordNumbers();
+}
+
+void RaffleBank::addRecordNumbers()
+{
+    QSqlQuery info = m_db.exec(kBankFile, QStringLiteral("PRAGMA table_info(%1)").arg(table()));
+    while (info.next()) {
+        if (info.value(1).toString().compare(QStringLiteral("Registro"), Qt::CaseInsensitive) == 0)
+            return;
+    }
+    QSqlDatabase db = m_db.connection(kBankFile);
+    if (!db.transaction())
+        throw common::UserError(db.lastError().text(), kValtremonia6);
+    try {
+        common::TableDef def = bankDefinition();
+        const QString fresh = QStringLiteral("RifaBase_numerada");
+        m_db.exec(kBankFile, def.createSql().replace(QStringLiteral("CREATE TABLE \"RifaBase\""),
+                                                     QStringLiteral("CREATE TABLE \"%1\"").arg(fresh)));
+        m_db.exec(kBankFile,
+                  QStringLiteral("INSERT INTO \"%2\" (Registro, Numero1, Num999, Num9999, Num99999) "
+                                 "SELECT row_number() OVER (ORDER BY rowid), Numero1, Num999, Num9999, "
+                                 "Num99999 FROM %1")
+                      .arg(table(), fresh));
+        m_db.exec(kBankFile, QStringLiteral("DROP TABLE %1").arg(table()));
+        m_db.exec(kBankFile, QStringLiteral("ALTER TABLE \"%1\" RENAME TO %2").arg(fresh, table()));
+        if (!db.commit())
+            throw common::UserError(db.lastError().text(), kValtremonia6);
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
 
 int RaffleBank::recordCount()
 {

@@ -23,6 +23,8 @@ namespace raffles {
 class RaffleBank
 {
 public:
+    // A bank written without record numbers (the physical order being its only order) is
+    // given them here, in that order, before anything reads it.
     explicit RaffleBank(data::Database& database);
 
     // Progress of a build: the gauge's value and maximum, and the counter shown beside
@@ -52,6 +54,8 @@ public:
     QList<QSqlRecord> tickets(const Block& block, int first, int last);
 
 private:
+    void addRecordNumbers();
+
     data::Database& m_db;
 };
 

@@ -3,6 +3,7 @@
 #include "raffles/rafflebank.h"
 #include "raffles/raffletables.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,6 +129,39 @@ private Q_SLOTS:
             // The counter beside "TOTAL A CRIAR:" ends at N.
             QCOMPARE(counters.last(), block.size);
         }
+    }
+
+    // A bank written in physical order only gets its record numbers in that order, with
+    // every value kept.
+    void oldBankGetsRecordNumbers()
+    {
+        m_db.reset();
+        QFile::remove(QDir(m_dir.path()).filePath(raffles::kBankFile));
+        m_db = std::make_unique<data::Database>(QStringLiteral("BingoQz"));
+        m_db->setFolder(m_dir.path());
+        common::TableDef old = raffles::bankDefinition();
+        old.columns.removeFirst();
+        old.primaryKey.clear();
+        m_db->createTable(old);
+        for (int k = 0; k < 1000; ++k)
+            m_db->exec(raffles::kBankFile,
+                       QStringLiteral("INSERT INTO RifaBase (Numero1, Num999) VALUES (?, ?)"),
+                       {k, k < 500 ? QVariant(999 - k) : QVariant()});
+        m_db->exec(raffles::kBankFile, QStringLiteral("DELETE FROM RifaBase WHERE rowid = 1"));
+        m_db->exec(raffles::kBankFile,
+                   QStringLiteral("INSERT INTO RifaBase (Numero1, Num999) VALUES (0, 999)"));
+        RaffleBank bank(*m_db);
+        QCOMPARE(bank.recordCount(), 1000);
+        // Number 0 now lies last: the numbers are not in their records, the partners are
+        // all there.
+        QVERIFY(!bank.numbersComplete(1000));
+        QSqlQuery q = m_db->exec(
+            raffles::kBankFile, QStringLiteral("SELECT Numero1, Num999 FROM RifaBase WHERE Registro = 1000"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QCOMPARE(q.value(1).toInt(), 999);
+        bank.build(0);
+        QVERIFY(bank.partnersComplete(raffles::blockAt(0)));
     }
 
     void twoBuildsDrawDifferentPartners()
