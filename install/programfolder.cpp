@@ -56,6 +56,7 @@ void writeProgramFolder(const QString& folder)
     db.disconnect();
     writeShippedDocuments(folder);
     writeDrawFiles(folder);
+    writeRaffleFiles(folder);
     writeShippedArts(folder);
     writeDisplayFiles(folder);
 }

@@ -63,17 +63,6 @@ void fillEventRecord(data::Database& db)
             values);
 }
 
-common::TableDef raffleBankDefinition()
-{
-    common::TableDef def;
-    def.fileName = QStringLiteral("RifaBase.db");
-    def.columns = {{QStringLiteral("Numero1"), common::ColumnType::Integer, 0},
-                   {QStringLiteral("Num999"), common::ColumnType::Integer, 0},
-                   {QStringLiteral("Num9999"), common::ColumnType::Integer, 0},
-                   {QStringLiteral("Num99999"), common::ColumnType::Integer, 0}};
-    return def;
-}
-
 } // namespace
 
 QList<ShippedTable> shellTables()
@@ -81,7 +70,6 @@ QList<ShippedTable> shellTables()
     return {
         {common::eventrecord::eventListDefinition(), fillEventList, {}},
         {common::eventrecord::definition(), fillEventRecord, {}},
-        {raffleBankDefinition(), {}, QStringLiteral("RifaBase.xml")},
     };
 }
 

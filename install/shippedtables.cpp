@@ -6,7 +6,7 @@ QList<ShippedTable> shippedTables()
 {
     QList<ShippedTable> all;
     all << shellTables() << generationTables() << loginTables() << designerTables() << drawTables()
-        << cashBookTables() << salesTables();
+        << cashBookTables() << salesTables() << raffleTables();
     return all;
 }
 

@@ -32,8 +32,12 @@ QList<ShippedTable> designerTables();
 QList<ShippedTable> drawTables();
 QList<ShippedTable> cashBookTables();
 QList<ShippedTable> salesTables();
+QList<ShippedTable> raffleTables();
 
 // Files of the draw that ship beside the program: the winner sound.
 void writeDrawFiles(const QString& folder);
+// Files of the raffles that ship beside the program: the default raffle picture
+// Rifa/SemImagem.jpg and the ticket art mod/Art_ingresso.jpg (an existing file is kept).
+void writeRaffleFiles(const QString& folder);
 
 } // namespace install

@@ -105,6 +105,16 @@ Element Element::qrCode(const QString& name, const QString& field, const QRectF&
     return e;
 }
 
+Element Element::richText(const QString& name, const QString& field, const QRectF& rect)
+{
+    Element e;
+    e.kind = ElementKind::RichText;
+    e.name = name;
+    e.field = field;
+    e.rect = rect;
+    return e;
+}
+
 Element Element::sum(const QString& name, const QString& field, const QRectF& rect, const QFont& font,
                      const QString& mask, Qt::Alignment alignment)
 {

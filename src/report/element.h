@@ -20,6 +20,7 @@ enum class ElementKind {
     Barcode,    // interleaved 2 of 5 of a field (or of a fixed value)
     QrCode,     // QR code of a field (or of a fixed value)
     PageNumber, // `text` followed by the number of the page it prints on (1 for the first)
+    RichText,   // a formatted (RTF) text of a field (or a fixed one), word-wrapped in its box
 };
 
 // What a data text prints of its field.
@@ -114,7 +115,10 @@ struct Element
                         const QPen& pen = QPen(Qt::black, 1));
     // An interleaved 2 of 5 barcode of `field`, bars `barHeight` pixels high.
     static Element barcode(const QString& name, const QString& field, const QRectF& rect, double barHeight);
+    // A QR code is a square as large as its box allows, placed by `alignment` in the box.
     static Element qrCode(const QString& name, const QString& field, const QRectF& rect);
+    // The formatted text of `field`, laid out at the box's width and clipped to the box.
+    static Element richText(const QString& name, const QString& field, const QRectF& rect);
     // The sum of `field` over the band's scope, through `mask` (see Aggregate::Sum).
     static Element sum(const QString& name, const QString& field, const QRectF& rect, const QFont& font,
                        const QString& mask, Qt::Alignment alignment = Qt::AlignRight);

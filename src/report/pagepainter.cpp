@@ -1,5 +1,6 @@
 #include "report/pagepainter.h"
 
+#include "report/richtext.h"
 #include "report/symbols.h"
 
 #include <QFontMetricsF>
@@ -347,6 +348,9 @@ void drawItem(QPainter& painter, const DrawItem& item)
         break;
     case ElementKind::QrCode:
         drawQrCode(painter, item);
+        break;
+    case ElementKind::RichText:
+        drawRichText(painter, item.rect, item.text);
         break;
     }
 }

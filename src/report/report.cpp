@@ -477,6 +477,10 @@ private:
                     fitToText(item);
             }
             break;
+        case ElementKind::RichText:
+            if (e.field.isEmpty())
+                item.text = e.text;
+            break;
         case ElementKind::Barcode:
         case ElementKind::QrCode:
             if (e.field.isEmpty())
@@ -514,6 +518,10 @@ private:
         case ElementKind::QrCode:
             if (!e.field.isEmpty())
                 item.text = displayText(valueOf(e, record));
+            break;
+        case ElementKind::RichText:
+            if (!e.field.isEmpty())
+                item.text = valueOf(e, record).toString();
             break;
         default:
             break;

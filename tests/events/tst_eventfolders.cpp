@@ -212,8 +212,11 @@ void TestEventFolders::newEventStartsWithoutTheDefaultEventsSales()
 void TestEventFolders::newEventTakesRaffleTicketLabelAndExpenseTables()
 {
     eventsfixture::Installed program;
-    for (const char* name : {"Rifa_cad.DB", "Rifa_rep.DB", "Rifa_edy.DB", "Bilhete.db", "DimEtiq.db"})
+    for (const char* name : {"Rifa_cad.DB", "Rifa_rep.DB", "Rifa_edy.DB", "Bilhete.db", "DimEtiq.db"}) {
+        // The installation's own rows of these tables give way to the test's.
+        QFile::remove(program.file(name));
         eventsfixture::addTable(program.file(name), 2);
+    }
     eventsfixture::addTable(program.file("despesas.DB"), 5);
     fillEventFolder(program.path(), "BINGO_02");
     resetEventTables(program.file("BINGO_02"), platform::Settings::scramblerKey());

@@ -11,6 +11,8 @@
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
+#include "raffles/unt_Rifa.h"
+#include "raffles/unt_bilhete.h"
 #include "sales/sellers/unt_form_baixa.h"
 #include "sales/sellers/unt_vendedor.h"
 #include "sales/validation/unt_validar.h"
@@ -513,10 +515,26 @@ void TForm1::openValidationWindow()
 }
 
 // The raffle window: the hourglass until it becomes active.
-void TForm1::openRaffleWindow() {}
+void TForm1::openRaffleWindow()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    raffles::TForm_rifa window(*dm->Database1, dm->programFolder(), this);
+    try {
+        window.FormShow();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    window.exec();
+}
 
-// The tickets window.
-void TForm1::openTicketWindow() {}
+// The tickets window, on the current card table and its prepared cards.
+void TForm1::openTicketWindow()
+{
+    raffles::TForm_bilhete window(*dm->Database1, dm->programFolder(), TabelaCartelas, TotalCartelas, this);
+    window.FormShow();
+    window.exec();
+}
 
 // The sellers window, on the current event's register.
 void TForm1::openSellersWindow()

@@ -70,6 +70,9 @@ public:
                    .arg(cards)
                    .arg(QFileInfo(cardFile).completeBaseName())
                    .arg(prepared));
+        // The installation's raffle and ticket tables give way to the test's own.
+        for (const char* shipped : {"Rifa_cad.DB", "Rifa_rep.DB", "Bilhete.db"})
+            QFile::remove(file(QString::fromLatin1(shipped)));
         sqlite(file(QStringLiteral("Rifa_cad.DB")),
                QStringLiteral(
                    "CREATE TABLE Rifa_cad (Codigo INTEGER PRIMARY KEY, Nome TEXT NOT NULL DEFAULT '', "
@@ -150,9 +153,11 @@ void TestPrintTransfer::folderOfEachModel()
     Installation inst(model);
     const auto outcome = inst.transfer();
     const QString s = inst.model.suffix;
-    QStringList expected{"bingo" + s + ".txt", "Pos" + s + ".db", "identifica.db",
-                         "Rifa_cad.db",        "Rifa_rep.db",     "RifaBase.xml",
-                         "Bilhete.db",         "DimEtiq.DB",      PrintTransfer::programName()};
+    QStringList expected{"bingo" + s + ".txt", "Pos" + s + ".db", "identifica.db", "Rifa_cad.db",
+                         "Rifa_rep.db", "RifaBase.xml", "Bilhete.db", "DimEtiq.DB",
+                         PrintTransfer::programName(),
+                         // the default raffle picture that the installation ships
+                         "SemImagem.jpg"};
     expected.sort(Qt::CaseInsensitive);
     QCOMPARE(listing(outcome.folder), expected);
     QVERIFY(QFileInfo(inst.copied(PrintTransfer::programName())).isExecutable());

@@ -1,0 +1,380 @@
+#include "data/database.h"
+#include "raffles/rafflebank.h"
+#include "raffles/raffletables.h"
+#include "raffles/unt_Rifa.h"
+#include "report/preview.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+using raffles::TForm_rifa;
+
+namespace {
+
+// The raffle window with its dialogs answered by the test.
+class Window : public TForm_rifa
+{
+public:
+    using TForm_rifa::TForm_rifa;
+    QString image;
+    QString saveAs;
+    QString open;
+    QString answer;
+    bool answered = true;
+
+protected:
+    QString chooseImageFile() override { return image; }
+    QString chooseListToSave(const QString&, const QString&) override { return saveAs; }
+    QString chooseListToOpen(const QString&) override { return open; }
+    QString askText(const QString&, const QString&, bool* ok) override
+    {
+        *ok = answered;
+        return answer;
+    }
+};
+
+// An installed program folder, its messages, the window on it and every report sent to
+// the preview.
+struct Fixture
+{
+    testsupport::ProgramFolder folder;
+    testsupport::MessageRecorder recorder;
+    data::Database db{QStringLiteral("BingoQz")};
+    std::unique_ptr<Window> window;
+    QList<report::PreparedReport> reports;
+
+    Fixture()
+    {
+        // The main window gives the bank its working name when the program starts.
+        QFile::rename(folder.file(QStringLiteral("RifaBase.xml")),
+                      folder.file(QStringLiteral("RifaBase.db")));
+        db.setFolder(folder.path());
+        report::setPreviewHandler([this](const report::PreparedReport& r) { reports.append(r); });
+        window = std::make_unique<Window>(db, folder.path());
+        window->FormShow();
+    }
+    ~Fixture() { report::setPreviewHandler({}); }
+
+    QStringList printed(const QString& element) const
+    {
+        QStringList texts;
+        for (const auto& page : reports.last().pages)
+            for (const auto* item : page.itemsNamed(element))
+                texts << item->text;
+        return texts;
+    }
+    void chooseBlock(int index)
+    {
+        window->ComboBox1->setCurrentIndex(index);
+        window->ComboBox1Select();
+    }
+    void chooseMode(int index)
+    {
+        window->ComboBox2->setCurrentIndex(index);
+        window->ComboBox2Select();
+    }
+    void useTwoNumbers()
+    {
+        window->Label12DblClick();
+        window->DBC_TIPO->setCurrentIndex(1);
+        window->DBC_TIPOChange();
+        window->btn_gravarClick();
+    }
+    void include(const QString& first, const QString& second = {})
+    {
+        window->Ed_pedra_inc->setText(first);
+        window->Ed_pedra_inc2->setText(second);
+        window->BTN_INCLURPEDRAClick();
+    }
+};
+
+} // namespace
+
+class TestRifa : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensOnTheFirstModel()
+    {
+        Fixture f;
+        QCOMPARE(f.window->DBEdit1->text(), QStringLiteral("RIFA EXEMPLO"));
+        QVERIFY(f.window->DBRichEdit1->toPlainText().contains(QStringLiteral("Prêmio: 1 BICICLETA")));
+        QCOMPARE(f.window->btn_novo->text(), QStringLiteral("Novo"));
+        QVERIFY(!f.window->btn_gravar->isEnabled());
+        QCOMPARE(f.window->ComboBox1->count(), 3);
+        QCOMPARE(f.window->ComboBox1->currentIndex(), -1);
+        QCOMPARE(f.window->DBC_TIPO->count(), 1);
+        QVERIFY(!f.window->Panel_data_valor->isHidden());
+        QCOMPARE(f.window->LBL_VALOR_RIFA->text(), QStringLiteral("R$ 5,00"));
+    }
+
+    void blockTotal_data()
+    {
+        QTest::addColumn<int>("block");
+        QTest::addColumn<bool>("two");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("9,999, one number") << 1 << false << "10000";
+        QTest::newRow("9,999, two numbers") << 1 << true << "5000";
+        QTest::newRow("99,999, two numbers") << 2 << true << "50000";
+    }
+
+    void blockTotal()
+    {
+        QFETCH(int, block);
+        QFETCH(bool, two);
+        QFETCH(QString, total);
+        Fixture f;
+        if (two)
+            f.useTwoNumbers();
+        f.chooseBlock(block);
+        QCOMPARE(f.window->LBL_TOTAL_BIL->text(), total);
+        QCOMPARE(f.window->TotalBilhetesBloco, total.toInt());
+    }
+
+    void printsABlockWithPartners()
+    {
+        Fixture f;
+        f.useTwoNumbers();
+        f.chooseBlock(0);
+        f.chooseMode(0);
+        f.window->BitBtn1Click();
+        QCOMPARE(f.reports.size(), 1);
+        QCOMPARE(f.reports.last().pages.size(), 7);
+        const QStringList first = f.printed(QStringLiteral("QRDB_NUM2"));
+        const QStringList second = f.printed(QStringLiteral("QRDB_NUM2_2"));
+        QCOMPARE(first.size(), 50);
+        QCOMPARE(first.first(), QStringLiteral("000"));
+        QCOMPARE(first.last(), QStringLiteral("049"));
+        QSet<QString> partners(second.begin(), second.end());
+        QCOMPARE(partners.size(), 50);
+        for (const QString& p : second)
+            QVERIFY(p.toInt() >= 500 && p.toInt() <= 999);
+    }
+
+    void refusesABlockTheBankLacks()
+    {
+        Fixture f;
+        f.db.exec(raffles::kBankFile,
+                  QStringLiteral("UPDATE RifaBase SET Num9999 = NULL WHERE Registro = 17"));
+        f.useTwoNumbers();
+        f.chooseBlock(1);
+        f.chooseMode(0);
+        f.window->BitBtn1Click();
+        QVERIFY(f.reports.isEmpty());
+        QVERIFY(f.recorder.texts().last().startsWith(
+            QStringLiteral("O Banco de Números da Rifa não contém o bloco DE 0 À 9.999")));
+    }
+
+    void unsavedEditsStopThePrint()
+    {
+        Fixture f;
+        f.window->DBRichEdit1->insertPlainText(QStringLiteral("mais"));
+        QVERIFY(f.window->btn_gravar->isEnabled());
+        f.chooseBlock(0);
+        f.chooseMode(0);
+        f.window->BitBtn1Click();
+        QVERIFY(f.reports.isEmpty());
+        QVERIFY(f.recorder.texts().last().startsWith(
+            QStringLiteral("Você editou dados da Rifa mas não Gravou.")));
+    }
+
+    void deletedEntryDoesNotPrint()
+    {
+        Fixture f;
+        f.chooseBlock(0);
+        f.chooseMode(1);
+        QVERIFY(!f.window->Panel_repetir->isHidden());
+        QCOMPARE(f.window->Panel_impressao->y(), 413);
+        for (const char* n : {"5", "17", "600"})
+            f.include(QString::fromLatin1(n));
+        QCOMPARE(f.window->LBL_TOTAL_REP->text(), QStringLiteral("3"));
+        f.window->RDB_2->setChecked(true);
+        f.window->RDB_2Click();
+        f.window->BTN_PREPARARClick();
+        QVERIFY(f.window->ListaRepetidosPreparada());
+        QCOMPARE(f.window->ED_FIM->text(), QStringLiteral("3"));
+        f.window->ListBox1->setCurrentRow(1);
+        f.window->ExcluirNmero1Click();
+        QCOMPARE(f.window->LBL_TOTAL_REP->text(), QStringLiteral("2"));
+        QVERIFY(!f.window->ListaRepetidosPreparada());
+        f.window->ED_FIM->setText(QStringLiteral("2"));
+        f.window->BitBtn1Click();
+        QCOMPARE(f.reports.size(), 1);
+        QCOMPARE(f.printed(QStringLiteral("QRDB_NUM2")), (QStringList{"005", "600"}));
+    }
+
+    void listFilesRoundTrip()
+    {
+        Fixture f;
+        f.useTwoNumbers();
+        f.chooseBlock(1);
+        f.chooseMode(1);
+        f.include(QStringLiteral("12"), QStringLiteral("0700"));
+        f.include(QStringLiteral("3"), QStringLiteral("9999"));
+        f.window->saveAs = f.folder.file(QStringLiteral("Rifa/lista"));
+        f.window->Button4Click();
+        QCOMPARE(f.recorder.texts().last(), QStringLiteral("Dados Gravados com sucesso!"));
+        QFile saved(f.folder.file(QStringLiteral("Rifa/lista.Rif")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("12-0700\r\n3-9999\r\n"));
+
+        f.window->Button1Click(); // answered No
+        QCOMPARE(f.window->repeatedList().count(), 2);
+        f.recorder.answers << true;
+        f.window->Button1Click();
+        QCOMPARE(f.window->repeatedList().count(), 0);
+
+        f.window->open = saved.fileName();
+        f.window->Button3Click();
+        QCOMPARE(f.window->repeatedList().entries(), (QStringList{"12-0700", "3-9999"}));
+        QCOMPARE(TForm_rifa::ArquivoListaAtual, saved.fileName());
+        QVERIFY(!f.window->RDB_1->isChecked() && !f.window->RDB_2->isChecked());
+
+        // A bad line stops the load and keeps the list.
+        QFile bad(f.folder.file(QStringLiteral("Rifa/ruim.rif")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("1-2\r\nabc\r\n");
+        bad.close();
+        f.window->open = bad.fileName();
+        f.window->Button3->click();
+        QVERIFY(f.recorder.texts().last().startsWith(QStringLiteral("A linha 2 do arquivo")));
+        QCOMPARE(f.window->repeatedList().entries(), (QStringList{"12-0700", "3-9999"}));
+        QCOMPARE(TForm_rifa::ArquivoListaAtual, saved.fileName());
+    }
+
+    void pictureModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("stub");
+        QTest::addColumn<bool>("text");
+        QTest::newRow("basic") << 1 << false << "img_fundobasica" << true << true;
+        QTest::newRow("background without stub") << 2 << false << "img_fundoSemCanhoto" << true << false;
+        QTest::newRow("background with stub") << 3 << false << "img_fundoTotal" << false << false;
+        QTest::newRow("missing picture") << 3 << true << "img_fundoTotal" << false << false;
+    }
+
+    void pictureModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, missing);
+        QFETCH(QString, shown);
+        QFETCH(bool, stub);
+        QFETCH(bool, text);
+        Fixture f;
+        const QString picture = f.folder.file(QStringLiteral("mod/Art_ingresso.jpg"));
+        f.window->image = picture;
+        f.window->Image2Click();
+        QCOMPARE(f.recorder.texts().last(),
+                 QStringLiteral("OK!  Favor escolha a Posição da Imagem para que a mesma apareça!"));
+        f.window->CMB_IMAGEM->setCurrentIndex(mode);
+        f.window->CMB_IMAGEMSelect();
+        f.window->btn_gravarClick();
+        if (missing)
+            QVERIFY(QFile::rename(picture, picture + QStringLiteral(".old")));
+        f.window->registerOfModels().first();
+        f.window->Tab_cadrifaAfterScroll();
+        QCOMPARE(f.window->CMB_IMAGEM->currentIndex(), mode);
+        for (const char* name : {"img_fundobasica", "img_fundoSemCanhoto", "img_fundoTotal"})
+            QCOMPARE(!f.window->findChild<QWidget*>(QString::fromLatin1(name))->isHidden(),
+                     shown == QLatin1String(name));
+        QCOMPARE(!f.window->LBL_NOME_CANH->isHidden(), stub);
+        QCOMPARE(!f.window->Txt_amostra->isHidden(), text);
+        if (missing)
+            QVERIFY(f.recorder.texts().last().startsWith(QStringLiteral(
+                "Não foi possível mais encontrar a Imagem da Rifa na pasta onde ela foi gravada (")));
+        // The page prints the picture the window shows (the default one when missing).
+        f.chooseBlock(0);
+        f.chooseMode(0);
+        f.window->BitBtn1Click();
+        const QString element = mode == 1 ? "QRI_BASICA" : mode == 2 ? "QRI_TOTAL_SEM_CANHOTO" : "QRI_TOTAL";
+        const auto items = f.reports.last().pages.first().itemsNamed(element);
+        QCOMPARE(items.size(), 8);
+        QVERIFY(!items.first()->image.isNull());
+        QVERIFY(f.reports.last().pages.first().itemsNamed(QStringLiteral("QRL_VALOR")).isEmpty() ==
+                (mode != 1));
+    }
+
+    void namesAreFoundLiterally()
+    {
+        Fixture f;
+        f.window->btn_novoClick();
+        QCOMPARE(f.window->btn_novo->text(), QStringLiteral("Cancelar"));
+        f.window->DBEdit1->setText(QStringLiteral("D'ÁGUA 50%_X"));
+        f.window->btn_gravarClick();
+        QCOMPARE(f.recorder.texts().last(), QStringLiteral("Dados da Rifa gravados com Sucesso!"));
+        f.window->registerOfModels().first();
+        f.window->Tab_cadrifaAfterScroll();
+        f.window->answer = QStringLiteral("d'água 50%");
+        f.window->btn_locClick();
+        QCOMPARE(f.window->DBEdit1->text(), QStringLiteral("D'ÁGUA 50%_X"));
+        f.window->answer = QStringLiteral("%");
+        f.window->btn_locClick();
+        QCOMPARE(f.recorder.texts().last(), QStringLiteral("Rifa não localizada!"));
+        f.window->answer = QStringLiteral("_");
+        f.window->btn_locClick();
+        QCOMPARE(f.recorder.texts().last(), QStringLiteral("Rifa não localizada!"));
+        // Deleting asks first; No cancels.
+        f.window->btn_excClick();
+        QCOMPARE(f.recorder.texts().last(), QStringLiteral("Processo Cancelado!"));
+        f.recorder.answers << true;
+        f.window->btn_excClick();
+        QCOMPARE(f.recorder.texts().last(), QStringLiteral("Rifa Excluída com Sucesso!"));
+        QCOMPARE(f.window->registerOfModels().count(), 1);
+    }
+
+    void keys()
+    {
+        Fixture f;
+        int opened = 0;
+        TForm_rifa::setTransferWindowOpener([&](QWidget*) { ++opened; });
+        QTest::keyClick(f.window.get(), Qt::Key_F5);
+        QVERIFY(
+            f.recorder.texts().last().startsWith(QStringLiteral("Se você criou LISTA DE NÚMEROS REPETIDOS")));
+        QCOMPARE(opened, 1);
+        TForm_rifa::setTransferWindowOpener({});
+        QTest::keyClick(f.window.get(), Qt::Key_F10);
+        QVERIFY(!f.window->Panel_criarbanco->isHidden());
+        QCOMPARE(f.window->Panel_criarbanco->pos(), QPoint(93, 247));
+        f.window->ComboBox3->setCurrentIndex(0);
+        f.window->Button5Click();
+        QCOMPARE(f.recorder.texts().last(), QStringLiteral("100000"));
+        QVERIFY(raffles::RaffleBank(f.db).partnersComplete(raffles::blockAt(0)));
+        QCOMPARE(f.window->ED_QT->text(), QStringLiteral("1000"));
+        QVERIFY(f.window->btn_novo->isEnabled());
+        f.window->Image3Click();
+        QVERIFY(f.window->Panel_criarbanco->isHidden());
+    }
+
+    // Pictures of the window for a person to look at, when a folder is given.
+    void grabs()
+    {
+        const QString folder = qEnvironmentVariable("VALT_GRAB_DIR");
+        if (folder.isEmpty())
+            QSKIP("VALT_GRAB_DIR not set");
+        Fixture f;
+        f.window->show();
+        f.window->grab().save(folder + QStringLiteral("/rifa_1numero.png"));
+        f.useTwoNumbers();
+        f.chooseBlock(0);
+        f.chooseMode(1);
+        f.include(QStringLiteral("12"), QStringLiteral("700"));
+        f.window->grab().save(folder + QStringLiteral("/rifa_2numeros_lista.png"));
+        for (int mode = 1; mode <= 3; ++mode) {
+            f.window->image = f.folder.file(QStringLiteral("mod/Art_ingresso.jpg"));
+            f.window->Image2Click();
+            f.window->CMB_IMAGEM->setCurrentIndex(mode);
+            f.window->CMB_IMAGEMSelect();
+            f.window->grab().save(folder + QStringLiteral("/rifa_imagem%1.png").arg(mode));
+        }
+        QTest::keyClick(f.window.get(), Qt::Key_F10);
+        f.window->grab().save(folder + QStringLiteral("/rifa_banco.png"));
+    }
+};
+
+QTEST_MAIN(TestRifa)
+#include "tst_rifa.moc"
