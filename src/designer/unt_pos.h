@@ -218,6 +218,9 @@ public:
     void SalvarPendentes();
     void BOTAO_IMPRIMIRClick();
     void Img_botaoImprimirClick();
+    // The background panel's picture buttons ("Obter Imagem", "Remover").
+    void Image54Click();
+    void Image61Click();
     void Image55Click();
     PrintRequest printRequest() const;
     // True when the closing ended the messaging mode: the generation window closes too.
@@ -234,6 +237,9 @@ protected:
 
 private:
     void FormCreate();
+    void adaptToPrintModule();
+    // True (after telling the user) when the background picture may not change here.
+    bool refusePictureChange();
     void connectHandlers();
     void makeNumberLabels();
     void makePrizeButtons();

@@ -4,6 +4,7 @@
 #include "common/layoutrow.h"
 #include "common/usererror.h"
 #include "data/database.h"
+#include "platform/programmode.h"
 #include "report/wincolor.h"
 
 #include <QSqlRecord>
@@ -686,8 +687,8 @@ report::PreparedReport FreeLayoutPrinter::print(const designer::PrintRequest& re
     resetToDesign();
     Exibir_quadros(request, false, 15);
     Exibir_quadros(request, true, blocks);
-    const report::RowDataSet cards(
-        loadCards(*request.database, m_config.numbers, request.de, request.ate, request.naoValid));
+    const report::RowDataSet cards(loadCards(*request.database, m_config.numbers, request.de, request.ate,
+                                             request.naoValid && !platform::isPrintModule()));
     return Imprimir_cart(request, blocks, cards);
 }
 
