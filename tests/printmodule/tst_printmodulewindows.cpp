@@ -87,6 +87,7 @@ private Q_SLOTS:
     void transferIsRefused();
     void registrationKeepsQuotes();
     void generationOffersNoBackupNorRepreparation();
+    void cardsMadeHereStayInTheFolder();
 };
 
 void TestPrintModuleWindows::initTestCase()
@@ -280,6 +281,31 @@ void TestPrintModuleWindows::generationOffersNoBackupNorRepreparation()
     QCOMPARE(event.recorder.texts(), QStringList());
     QCOMPARE(event.form.TotalCartelas, QStringLiteral("20"));
     w.reject();
+}
+
+// Cards generated and coded in the print module are written to its own folder; the main
+// program's folder it was made from is not touched.
+void TestPrintModuleWindows::cardsMadeHereStayInTheFolder()
+{
+    PrintModuleEvent event(24, 0);
+    const auto installed = snapshot(event.folder.programFolder().path());
+    {
+        generation::TForm_gerar_imp w(&event.form);
+        w.show();
+        w.RadioButton1->setChecked(true);
+        w.RadioButton1Click();
+        w.Edit2->setText(QStringLiteral("30"));
+        w.bt_gerar->click();
+        QVERIFY(!w.isRunning());
+        // "Deseja criar QrCodes para suas cartelas geradas?": Yes.
+        event.recorder.answers << true;
+        w.BTN_GerarQRCClick();
+        w.reject();
+    }
+    QCOMPARE(event.form.tabcart->count(), 30);
+    QCOMPARE(event.form.tabcart->count(QStringLiteral("\"QRV\" LIKE 'CS/%'")), 30);
+    QCOMPARE(event.form.tabcart->filePath(), event.folder.file(QStringLiteral("cartelas24.db")));
+    QCOMPARE(snapshot(event.folder.programFolder().path()), installed);
 }
 
 QTEST_MAIN(TestPrintModuleWindows)
