@@ -4,6 +4,7 @@
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
 #include "data/database.h"
+#include "data/fileresolver.h"
 #include "data/table.h"
 #include "designer/printrequest.h"
 #include "designer/unt_pos.h"
@@ -115,6 +116,11 @@ void TestPrintModuleWindows::designerOpensAsThePrintModules()
     QVERIFY(!w.ui()->UsaroCdigodaAutenticaodaValidao1->isVisible());
     QCOMPARE(w.ui()->Image54->toolTip(), QStringLiteral("Recurso Não Disponível"));
     QCOMPARE(w.ui()->Image61->toolTip(), QStringLiteral("Recurso Não Disponível"));
+    // A saved layout leaves no choices behind for messaging card lists.
+    w.marcarAlterado();
+    w.botaoSalvarAtivoClick();
+    QVERIFY(!w.unsaved());
+    QVERIFY(!data::fileExists(event.folder.path(), QStringLiteral("DadosGerarImp.ini")));
 }
 
 void TestPrintModuleWindows::printButton_data()
