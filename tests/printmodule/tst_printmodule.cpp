@@ -1,7 +1,9 @@
 #include "common/cardmodel.h"
 #include "data/fileresolver.h"
+#include "designer/printrequest.h"
 #include "platform/programmode.h"
 #include "platform/settings.h"
+#include "printmodule/startup.h"
 #include "printmodule/valtprint.h"
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void missingPicturesTellTheUser_data();
     void missingPicturesTellTheUser();
     void everyPictureButtonIsOnTheWindow();
+    void startUpCreatesTheFormsInOrder();
 
 private:
     static QByteArray read(const QString& path);
@@ -365,6 +368,31 @@ void TestPrintModule::everyPictureButtonIsOnTheWindow()
         QVERIFY(about.grab().save(QDir(grabs).filePath(QStringLiteral("printmodule-sobre.png"))));
     }
     form.close();
+}
+
+// The splash gauge moves after each long-lived window; the print forms become the
+// designer's print handlers of their models.
+void TestPrintModule::startUpCreatesTheFormsInOrder()
+{
+    testsupport::TransferFolder folder(25, 12);
+    testsupport::MessageRecorder messages;
+    QList<int> gauge;
+    {
+        QObject owner;
+        std::unique_ptr<printmodule::TForm1> form(
+            printmodule::createForms(owner, [&gauge](int value) { gauge << value; }));
+        QCOMPARE(gauge, (QList<int>{10, 20, 30, 40, 50, 60, 70, 75, 80, 90, 100}));
+        QCOMPARE(shell::Form1, form.get());
+        QCOMPARE(form->creationError(), QString());
+        QVERIFY(data::fileExists(folder.path(), QStringLiteral("cartelas25.db")));
+        for (const auto& model : common::CardModel::all())
+            QVERIFY2(designer::printHandler(model.numbers), qPrintable(model.displayName));
+        form->close();
+        for (const auto& model : common::CardModel::all())
+            designer::setPrintHandler(model.numbers, {});
+    }
+    QCOMPARE(messages.texts(), QStringList());
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo25.txt"))));
 }
 
 QTEST_MAIN(TestPrintModule)
