@@ -2,6 +2,7 @@
 
 #include "common/usererror.h"
 #include "designer/layoutstore.h"
+#include "platform/programmode.h"
 
 namespace designer {
 
@@ -20,9 +21,16 @@ std::optional<platform::messages::Message> checkPrintRange(const QString& de, co
         m.text = QStringLiteral("O Campo ATÉ: obrigatoriamente tem que ser igual ou superior ao campo DE:");
         return m;
     }
-    if (last > parseWhole(preparedCards))
+    if (last > parseWhole(preparedCards)) {
+        // The print module tells it as a plain notice.
+        if (platform::isPrintModule()) {
+            m.text = QStringLiteral(
+                "Quantidade de cartelas socilitada é superior à quantidade preparada para o bingo");
+            return m;
+        }
         throw common::UserError(QStringLiteral(
             "Quantidade de cartelas socilitada é superior à quantidade preparada para o bingo!"));
+    }
     return std::nullopt;
 }
 

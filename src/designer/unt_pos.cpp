@@ -16,6 +16,7 @@
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/programfolder.h"
+#include "platform/programmode.h"
 #include "platform/settings.h"
 #include "report/wincolor.h"
 #include "shell/dm_bingo.h"
@@ -136,8 +137,27 @@ TForm_pos::TForm_pos(const DesignerContext& context, QWidget* parent)
     connectHandlers();
     connectMarks();
     makeImagePanel();
+    if (platform::isPrintModule())
+        adaptToPrintModule();
     platform::guarded([this] { FormCreate(); }, this);
     Form_pos = this;
+}
+
+// The print module's designer prints the layouts it received: it makes no card images,
+// sends nothing, leaves every prepared card of the range in the print and keeps the
+// background pictures the transfer carried.
+void TForm_pos::adaptToPrintModule()
+{
+    auto& u = *m_ui;
+    setWindowTitle(QStringLiteral("PERSONALIZADOR VALTREMONIA 6.0 ( Módulo Compacto de Impressão )"));
+    u.check_NaoValid->setChecked(false);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{u.check_NaoValid, u.Label15, u.Ed_numCartWhats, u.Img_gerarImagem})
+        w->hide();
+    for (QAction* a : {u.UsaroCdigodaAutenticaodaValidao1, u.OcultaronomeAUTdaImpresso1})
+        a->setVisible(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{u.Image54, u.Image61})
+        w->setToolTip(QStringLiteral("Recurso Não Disponível"));
 }
 
 TForm_pos::~TForm_pos()
@@ -265,8 +285,8 @@ void TForm_pos::connectHandlers()
         m_ui->Panel_obterImagem->raise();
     });
     connect(u.Image62, &QToolButton::clicked, u.Panel_obterImagem, &QWidget::hide);
-    connect(u.Image54, &QToolButton::clicked, this, g(&TForm_pos::ObterImagem1Click));
-    connect(u.Image61, &QToolButton::clicked, this, g(&TForm_pos::RemoverImagem1Click));
+    connect(u.Image54, &QToolButton::clicked, this, g(&TForm_pos::Image54Click));
+    connect(u.Image61, &QToolButton::clicked, this, g(&TForm_pos::Image61Click));
     connect(u.btn_confirmarExport, &QPushButton::clicked, this, g(&TForm_pos::btn_confirmarExportClick));
     connect(u.Img_fecharExportaPos, &QToolButton::clicked, u.Panel_exportarPos, &QWidget::hide);
     u.img_barra_exporta->installEventFilter(this);
@@ -1171,6 +1191,38 @@ void TForm_pos::EmModoExtendido1Click()
     botaoSalvarAtivoClick();
 }
 
+// The picture buttons of the background panel; in the print module they refuse and change
+// nothing, since the picture must be changed where the main program runs.
+void TForm_pos::Image54Click()
+{
+    if (refusePictureChange())
+        return;
+    ObterImagem1Click();
+}
+
+void TForm_pos::Image61Click()
+{
+    if (refusePictureChange())
+        return;
+    RemoverImagem1Click();
+}
+
+bool TForm_pos::refusePictureChange()
+{
+    if (!platform::isPrintModule())
+        return false;
+    m::show(
+        m::message(m::Kind::Information,
+                   QStringLiteral(
+                       "Não está disponível trocar de Imagem ou mesmo alterar imagens ja inclusa para uso. "
+                       "Caso queira realmente alterar essa imagem, terá que fazê-la lá no computador que "
+                       "tem o Programa Valtremonia Oficial e depois deverá usar o mesmo processo de "
+                       "enviar via Módulo Compacto de Impressão."),
+                   m::kValtremonia6),
+        this);
+    return true;
+}
+
 void TForm_pos::RemoverImagem1Click()
 {
     if (!m::question(QStringLiteral("Deseja Realmente Remover a Imagem de Fundo?"), m::kValtremonia, this,
@@ -1300,7 +1352,10 @@ void TForm_pos::botaoSalvarAtivoClick()
         page.linha[i - 1] = off::toStored(QStringLiteral("LINHA%1").arg(i), PosLinha[i - 1]);
     }
     m_store->save(page);
-    designersettings::writeDadosGerarImp(m_context.programFolder, m_context.choice);
+    // The saved choices reopen the designer for messaging card lists, which the print
+    // module does not send.
+    if (!platform::isPrintModule())
+        designersettings::writeDadosGerarImp(m_context.programFolder, m_context.choice);
     u.botaoSalvarAtivo->hide();
     u.botaoSalvarInativo->show();
 }
@@ -1605,7 +1660,7 @@ PrintRequest TForm_pos::printRequest() const
     r.autCaption = u.LBL_AutDigital->text();
     r.de = wholeOr(u.Edit_DE->text(), 0);
     r.ate = wholeOr(u.Edit_ATE->text(), 0);
-    r.naoValid = u.check_NaoValid->isChecked();
+    r.naoValid = u.check_NaoValid->isChecked() && !platform::isPrintModule();
     r.imageMode = ModoGerarImagem == 1;
     r.database = m_context.database;
     // The lookup opens the table of its own, so the request stays usable after the designer.

@@ -221,6 +221,9 @@ public:
     void SalvarPendentes();
     void BOTAO_IMPRIMIRClick();
     void Img_botaoImprimirClick();
+    // The background panel's picture buttons ("Obter Imagem", "Remover").
+    void Image54Click();
+    void Image61Click();
     void Image55Click();
     PrintRequest printRequest() const;
 
@@ -247,6 +250,9 @@ protected:
 
 private:
     void FormCreate();
+    void adaptToPrintModule();
+    // True (after telling the user) when the background picture may not change here.
+    bool refusePictureChange();
     void connectHandlers();
     void makeNumberLabels();
     void makePrizeButtons();

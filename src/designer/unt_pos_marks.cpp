@@ -14,6 +14,7 @@
 #include "designer/unt_pos_internal.h"
 #include "platform/desktop.h"
 #include "platform/messages.h"
+#include "platform/programmode.h"
 #include "platform/settings.h"
 #include "shell/tform1base.h"
 #include "ui_unt_pos.h"
@@ -169,8 +170,9 @@ void TForm_pos::connectMarks()
 
     // The transfer and label windows belong to the sales subsystem; until the program has
     // registered them their entries are offered disabled.
-    u.ComoExportaremPDFcomqualidade1->setEnabled(bool(transferOpener()));
-    u.BotaoExportarImpressao->setEnabled(bool(transferOpener()));
+    // The print module offers them to say that it does not transfer.
+    u.ComoExportaremPDFcomqualidade1->setEnabled(bool(transferOpener()) || platform::isPrintModule());
+    u.BotaoExportarImpressao->setEnabled(bool(transferOpener()) || platform::isPrintModule());
     u.GerarEtiquetasQRCODE1->setEnabled(bool(labelOpener()));
     u.Label67->setEnabled(bool(labelOpener()));
 
@@ -860,7 +862,11 @@ void TForm_pos::RadioButton6MouseUp()
 
 void TForm_pos::ComoExportaremPDFcomqualidade1Click()
 {
-    if (transferOpener())
+    // A folder written from the print module would carry no program to run it: nothing is
+    // written and the user is told.
+    if (platform::isPrintModule())
+        m::showMessage(platform::kNotInPrintModule, this);
+    else if (transferOpener())
         transferOpener()(this);
     m_ui->Contorno_botao_Op_ativo->hide();
 }

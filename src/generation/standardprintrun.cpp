@@ -1,8 +1,10 @@
 #include "generation/standardprintrun.h"
 
+#include "data/fileresolver.h"
 #include "generation/standardforms.h"
 #include "generation/standardprint.h"
 #include "platform/messages.h"
+#include "platform/programmode.h"
 #include "printing/mine1psn.h"
 #include "printing/unt_form_impr_pos10.h"
 #include "report/preview.h"
@@ -19,9 +21,18 @@ namespace {
 // Reads the arts; when some cannot be read, asks whether to print without them.
 bool loadArtsOrAsk(const StandardPrintContext& context, EventArts& arts)
 {
+    QString cover = context.eventRow.value(QStringLiteral("Art_capa")).toString();
+    QString border = context.eventRow.value(QStringLiteral("Art_borda")).toString();
+    // The print module takes the cover and the border that the transfer copied into its
+    // own folder, whatever the event record names.
+    if (platform::isPrintModule()) {
+        if (data::fileExists(context.programFolder, QStringLiteral("Capa.jpg")))
+            cover = data::resolvePath(context.programFolder, QStringLiteral("Capa.jpg"));
+        if (data::fileExists(context.programFolder, QStringLiteral("Borda.jpg")))
+            border = data::resolvePath(context.programFolder, QStringLiteral("Borda.jpg"));
+    }
     arts = loadEventArts(context.programFolder, context.eventRow.value(QStringLiteral("Art_cab")).toString(),
-                         context.eventRow.value(QStringLiteral("Art_capa")).toString(),
-                         context.eventRow.value(QStringLiteral("Art_borda")).toString());
+                         cover, border);
     return arts.missing.isEmpty() || msg::show(missingArtsQuestion(arts.missing), context.parent);
 }
 

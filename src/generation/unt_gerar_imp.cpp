@@ -19,6 +19,7 @@
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/programfolder.h"
+#include "platform/programmode.h"
 #include "shell/tform1base.h"
 
 #include <QApplication>
@@ -103,6 +104,9 @@ TForm_gerar_imp::TForm_gerar_imp(QWidget* parent) : QDialog(parent)
     Pop_apagar_chance2 = popupMenu("Pop_apagar_chance2", Act_apagar_chance2, RadioButton2);
     Pop_apagar_chance3 = popupMenu("Pop_apagar_chance3", Act_apagar_chance3, RadioButton3);
     Pop_Repreparar = popupMenu("Pop_Repreparar", Act_repreparar, Btn_preparar);
+    // The print module prints the cards the main program prepared: it prepares none again.
+    if (platform::isPrintModule())
+        Btn_preparar->setContextMenuPolicy(Qt::NoContextMenu);
 
     // Digits only, at most six (the card numbers have six); the editing keys work as usual.
     Edit2->setValidator(
@@ -273,7 +277,12 @@ void TForm_gerar_imp::FormKeyDown(int key)
         if (Panel_recriar->isVisible() || saldo.isEmpty() || saldo == QLatin1String("0"))
             restoreBankBackup();
     } else if (key == Qt::Key_F5) {
-        if (Panel_modelo->isVisible())
+        if (!Panel_modelo->isVisible())
+            return;
+        // A folder written from the print module would carry no program to run it.
+        if (platform::isPrintModule())
+            m::showMessage(platform::kNotInPrintModule, this);
+        else
             openTransferWindow();
     }
 }
@@ -391,6 +400,9 @@ bool TForm_gerar_imp::BTN_PERSONClick()
 
 void TForm_gerar_imp::AbrirPersonalizadorGravado(const QString& list)
 {
+    // Card lists for messaging belong to the main program's sales.
+    if (platform::isPrintModule())
+        return;
     const QString path =
         QDir(platform::Application::programFolder()).filePath(QStringLiteral("DadosGerarImp.ini"));
     if (!QFileInfo::exists(path)) {
@@ -803,6 +815,8 @@ void TForm_gerar_imp::Btn_prepararClick()
 
 void TForm_gerar_imp::ReprepararTotalJPreparada1Click()
 {
+    if (platform::isPrintModule())
+        return;
     doPrepare(true);
 }
 

@@ -117,6 +117,8 @@ public:
     void BitBtn1Click();
     void Image7Click();
     void btn_backupClick();
+    // A recreated bank not yet backed up (never in the print module, which keeps no backup).
+    bool backupDue() const;
     void BASEDADOS(const QString& suffix);
     void MostrarDados(const QString& suffix);
     // Moves the preview to another card: 0 first, 1 prior, 2 next, 3 last.

@@ -14,6 +14,7 @@
 #include "generation/unt_gerar_imp.h"
 #include "platform/messages.h"
 #include "platform/programfolder.h"
+#include "platform/programmode.h"
 #include "shell/events/unt_backrest.h"
 #include "shell/tform1base.h"
 
@@ -51,6 +52,9 @@ void TForm_gerar_imp::buildRecreationPanel()
     for (QWidget* w : std::initializer_list<QWidget*>{LBL_SALDO_RECRIAR, prog_g2, lbl_faltam2})
         w->raise();
     Label_recriar->hide();
+    // The print module keeps no backup of its folder: the main program holds the event.
+    if (platform::isPrintModule())
+        recriar->btn_backup->hide();
     // A generation or security-code run started elsewhere in the window locks the panel too.
     m_runLocked << recriar->BitBtn1 << recriar->btn_backup << recriar->BTN_GerarQRC_recriar
                 << recriar->btn_pararQrCode_recriar << recriar->ComboBox1 << recriar->DBNavigator1;
@@ -314,7 +318,7 @@ void TForm_gerar_imp::Image7Click()
                        "Você Precisa Gerar todos os QRCodes de suas cartels. Caso não queira gerar agora, "
                        "não faça o backup, deixe para fazer depois após gerar!"),
                    m::kValtremonia6, this);
-    if (m_recreated && recriar->btn_backup->property("Tag").toInt() == 0) {
+    if (backupDue()) {
         if (m::question(kBackupPrompt + QStringLiteral(". Deseja Fazer o Backup AGORA?"), m::kValtremonia6,
                         this)) {
             btn_backupClick();
@@ -325,9 +329,14 @@ void TForm_gerar_imp::Image7Click()
     Panel_recriar->hide();
 }
 
+bool TForm_gerar_imp::backupDue() const
+{
+    return m_recreated && recriar->btn_backup->property("Tag").toInt() == 0 && !platform::isPrintModule();
+}
+
 bool TForm_gerar_imp::recreationPanelAllowsClose()
 {
-    if (m_recreated && recriar->btn_backup->property("Tag").toInt() == 0) {
+    if (backupDue()) {
         m::warning(kBackupPrompt + QStringLiteral("!"), m::kValtremonia6, this);
         btn_backupClick();
         endProgram();

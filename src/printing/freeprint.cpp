@@ -4,6 +4,7 @@
 #include "common/layoutrow.h"
 #include "common/usererror.h"
 #include "data/database.h"
+#include "platform/programmode.h"
 #include "report/wincolor.h"
 
 #include <QSqlRecord>
@@ -683,7 +684,9 @@ report::PreparedReport FreeLayoutPrinter::print(const designer::PrintRequest& re
     if (!request.database)
         throw UserError(QStringLiteral("O banco de dados do evento não está aberto."));
     const report::RowDataSet cards(
-        loadCards(*request.database, m_config.numbers, request.de, request.ate, request.naoValid));
+        // The print module prints validated cards too: its folder holds the sold cards' table.
+        loadCards(*request.database, m_config.numbers, request.de, request.ate,
+                  request.naoValid && !platform::isPrintModule()));
     return print(request, cards);
 }
 

@@ -6,6 +6,7 @@
 #include "common/shortdate.h"
 #include "common/usererror.h"
 #include "platform/messages.h"
+#include "platform/programmode.h"
 #include "report/output.h"
 #include "report/preview.h"
 #include "shell/modelactivation.h"
@@ -144,7 +145,8 @@ void TForm_cadastro::connectHandlers()
 void TForm_cadastro::textEdited(QLineEdit* edit, const QString& text)
 {
     const QString field = edit->property("field").toString();
-    if (registration::refusesQuotes(field)) {
+    // The print module writes no sales page: its texts keep their apostrophes and quotes.
+    if (registration::refusesQuotes(field) && !platform::isPrintModule()) {
         const QString kept = registration::withoutQuotes(text);
         if (kept != text) {
             const int cursor = registration::withoutQuotes(text.left(edit->cursorPosition())).size();
@@ -387,7 +389,7 @@ void TForm_cadastro::BTN_GRAVARDADOSClick()
 
 void TForm_cadastro::gravar()
 {
-    if (DBEdit1->text().contains(QChar(0x00B4)))
+    if (DBEdit1->text().contains(QChar(0x00B4)) && !platform::isPrintModule())
         throw common::UserError(QStringLiteral(
             "Você digitou um caracte Não Permitido para o Titulo do bingo, que foi um [ ´ ]apóstrofo, "
             "favor deixe sem ou mude o título!"));
@@ -409,7 +411,9 @@ void TForm_cadastro::gravar()
     platform::messages::showMessage(QStringLiteral("Dados gravados com sucesso!"), this);
     Form1->applyModelActivation(*activation);
     LBL_TOTAL_PREMIOS->setText(prizeCountText(ModeloEscolhido));
-    Form1->readEventTexts(Form1->tabIdent->firstRow());
+    // The title and place texts serve the card images, which the print module does not make.
+    if (!platform::isPrintModule())
+        Form1->readEventTexts(Form1->tabIdent->firstRow());
 }
 
 // --- Prize panel -------------------------------------------------------------------------

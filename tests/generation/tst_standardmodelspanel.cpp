@@ -3,6 +3,7 @@
 #include "bankfixture.h"
 #include "common/cardtable.h"
 #include "generation/standardmodelspanel.h"
+#include "platform/programmode.h"
 #include "report/output.h"
 #include "report/preview.h"
 
@@ -82,6 +83,8 @@ private slots:
     void storedArtsRestoreChoosers();
     void samplePageShowsTheChoice_data();
     void samplePageShowsTheChoice();
+    void printModuleTakesTheFolderArts_data();
+    void printModuleTakesTheFolderArts();
 };
 
 void TestStandardModelsPanel::numbersOnlySheetOfFiveCards_data()
@@ -373,4 +376,53 @@ void TestStandardModelsPanel::samplePageShowsTheChoice()
 }
 
 QTEST_MAIN(TestStandardModelsPanel)
+void TestStandardModelsPanel::printModuleTakesTheFolderArts_data()
+{
+    QTest::addColumn<bool>("printModule");
+    QTest::addColumn<QSize>("coverPrinted"); // 0x0: none
+    QTest::addColumn<QSize>("borderPrinted");
+    QTest::addColumn<int>("questions"); // "Deseja imprimir sem essa(s) Art(s)?"
+    QTest::newRow("print module") << true << QSize(213, 201) << QSize(60, 30) << 0;
+    QTest::newRow("main program") << false << QSize(0, 0) << QSize(0, 0) << 1;
+}
+
+// The event record names arts of the main program's computer that are not here; the
+// print module prints the cover and the border the transfer copied into its folder
+// (Capa.jpg, Borda.jpg, in any case), the main program asks whether to print without them.
+void TestStandardModelsPanel::printModuleTakesTheFolderArts()
+{
+    QFETCH(bool, printModule);
+    QFETCH(QSize, coverPrinted);
+    QFETCH(QSize, borderPrinted);
+    QFETCH(int, questions);
+    fixture::Bank bank(20);
+    addPreparedCards(bank, 5);
+    QTemporaryDir folder;
+    QImage cover(213, 201, QImage::Format_RGB32);
+    cover.fill(Qt::red);
+    QVERIFY(cover.save(folder.filePath(QStringLiteral("Capa.jpg"))));
+    QImage border(60, 30, QImage::Format_RGB32);
+    border.fill(Qt::blue);
+    QVERIFY(border.save(folder.filePath(QStringLiteral("BORDA.JPG"))));
+    auto context = contextFor(bank, QStringLiteral("1"), 0, folder.path());
+    context.eventRow.insert(QStringLiteral("Art_capa"),
+                            QStringLiteral("C:/Valtremonia/mod/IMG_CAPA_20/Capa9.jpg"));
+    context.eventRow.insert(QStringLiteral("Art_borda"), QStringLiteral("C:/Valtremonia/mod/borda4.jpg"));
+    platform::setPrintModule(printModule);
+    const auto reset = qScopeGuard([] { platform::setPrintModule(false); });
+    testsupport::MessageRecorder messages;
+    messages.answers << true; // print without the arts
+    PreviewCatcher previews;
+    QVERIFY(printFourInOne(context, FourInOneSheet::WithArt, true));
+    QCOMPARE(messages.messages.size(), questions);
+    const auto& page = previews.reports.first().pages.first();
+    // The size of the picture printed in a slot, 0x0 for none.
+    auto printed = [&page](const char* slot) {
+        const auto items = page.itemsNamed(QLatin1String(slot));
+        return items.isEmpty() ? QSize(0, 0) : items.first()->image.size();
+    };
+    QCOMPARE(printed("IMG_QR1"), coverPrinted);
+    QCOMPARE(printed("IMG_BORDA_MINI_1"), borderPrinted);
+}
+
 #include "tst_standardmodelspanel.moc"

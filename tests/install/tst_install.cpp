@@ -81,14 +81,14 @@ void TestInstall::refusesMissingArguments()
 
 void TestInstall::copiesThePrograms()
 {
-    // The built programs as the build leaves them: the validator beside the main program,
-    // replacing an older copy in the program folder.
+    // The built programs as the build leaves them: the print module and the validator beside
+    // the main program, replacing an older copy in the program folder.
     QTemporaryDir dir;
     const QString bin = dir.filePath(QStringLiteral("bin"));
     const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
     QVERIFY(QDir().mkpath(bin));
     QVERIFY(QDir().mkpath(folder));
-    for (const char* name : {"Valtremonia", "ValidadorValt"}) {
+    for (const char* name : {"Valtremonia", "ValtPrint6", "ValidadorValt"}) {
         QFile program(QDir(bin).filePath(QLatin1String(name)));
         QVERIFY(program.open(QIODevice::WriteOnly));
         program.write(QByteArray("#!/bin/sh\n# ") + name + "\n");
@@ -105,6 +105,10 @@ void TestInstall::copiesThePrograms()
     QVERIFY(copied.open(QIODevice::ReadOnly));
     QCOMPARE(copied.readAll(), QByteArray("#!/bin/sh\n# ValidadorValt\n"));
     QVERIFY(QFileInfo(copied.fileName()).isExecutable());
+    QFile printModule(QDir(folder).filePath(QStringLiteral("ValtPrint6")));
+    QVERIFY(printModule.open(QIODevice::ReadOnly));
+    QCOMPARE(printModule.readAll(), QByteArray("#!/bin/sh\n# ValtPrint6\n"));
+    QVERIFY(QFileInfo(printModule.fileName()).isExecutable());
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

@@ -11,7 +11,7 @@
 #include "shell/login/permissions.h"
 #include "shell/mainwindow/menutoggles.h"
 #include "shell/mainwindow/proj_bingo.h"
-#include "shell/mainwindow/tform_sobre.h"
+#include "shell/tform_sobre.h"
 #include "shell/unt_avisoresolucao.h"
 #include "testsupport.h"
 

@@ -5,7 +5,7 @@
 #include "platform/message.h"
 #include "shell/dm_bingo.h"
 #include "shell/mainwindow/proj_bingo.h"
-#include "shell/mainwindow/tform_sobre.h"
+#include "shell/tform_sobre.h"
 #include "shell/unt_avisoresolucao.h"
 #include "shell/unt_cadastro.h"
 

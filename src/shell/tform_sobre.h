@@ -6,7 +6,7 @@
 
 namespace shell {
 
-// The about window of the main program: the product's name and version on a black strip,
+// The about window of both programs: the product's name and version on a black strip,
 // a panel with the contact details and an OK button.
 class Tform_sobre : public QDialog, public Ui::Tform_sobre
 {

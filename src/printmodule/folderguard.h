@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace printmodule {
+
+// The print module runs on the folder that the main program's transfer writes. Started
+// beside the main program it would rename and open the main program's own tables, even
+// while that program runs; such a folder holds the list of events, which a transfer
+// folder never does. Returns the text that tells the user so, or an empty text when the
+// folder is one the print module may use.
+QString mainProgramFolderRefusal(const QString& folder);
+
+} // namespace printmodule

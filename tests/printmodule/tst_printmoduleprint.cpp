@@ -1,0 +1,175 @@
+// Cards printed from the print module's designer, read back from the PDF with the outside
+// tools: every prepared card of the range, validated or not, on its own sheet with its own
+// barcode.
+
+#include "common/cardmodel.h"
+#include "common/cardtable.h"
+#include "common/layoutrow.h"
+#include "data/database.h"
+#include "data/table.h"
+#include "designer/layoutstore.h"
+#include "designer/unt_pos.h"
+#include "eventfixture.h"
+#include "platform/programmode.h"
+#include "platform/settings.h"
+#include "printing/freeprintpreview.h"
+#include "printing/unt_form_impr_pos.h"
+#include "printing/unt_form_impr_pos10.h"
+#include "printing/unt_form_impr_pos15.h"
+#include "printing/unt_form_impr_pos24.h"
+#include "printing/unt_form_impr_pos25.h"
+#include "printmodule/valtprint.h"
+#include "report/output.h"
+#include "report/outsidetools.h"
+#include "report/preview.h"
+#include "shell/dm_bingo.h"
+#include "transferfolder.h"
+#include "ui_unt_pos.h"
+
+#include <QtTest>
+
+namespace {
+
+// Card n of a 75x24 table: ascending numbers within each column's range.
+int numberOf(int n, int slot)
+{
+    int s = slot - 1;
+    if (s >= 12) // the free centre takes no slot
+        ++s;
+    return (s / 5) * 15 + 1 + (s % 5) * 2 + n % 2;
+}
+
+// Cards 1..count of the 75x24 table, all prepared; those in `validated` sold.
+void storeCards(data::Database& db, int count, const QList<int>& validated)
+{
+    const common::CardModel& model = common::CardModel::byNumbers(24);
+    const QString file = model.cardTableFile();
+    for (int n = 1; n <= count; ++n) {
+        QStringList columns{QStringLiteral("Cartela"), QStringLiteral("Cod_barra"),
+                            QStringLiteral("Codigo_cab"), QStringLiteral("Validado"), QStringLiteral("QRV")};
+        QVariantList values{n, common::cardtable::codBarra(n), 1,
+                            validated.contains(n) ? QStringLiteral("Sim") : QStringLiteral(""),
+                            QStringLiteral("CS/PM%1").arg(n, 6, 10, QLatin1Char('0'))};
+        for (int m = 1; m <= model.numbers; ++m) {
+            columns << common::CardModel::slotField(m, 1);
+            values << numberOf(n, m);
+        }
+        db.exec(file,
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(data::Database::sqlName(file), columns.join(QLatin1Char(',')),
+                         QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                values);
+    }
+}
+
+struct PreviewCatcher
+{
+    QList<report::PreparedReport> reports;
+    PreviewCatcher()
+    {
+        report::setPreviewHandler([this](const report::PreparedReport& r) { reports.append(r); });
+    }
+    ~PreviewCatcher() { report::setPreviewHandler({}); }
+};
+
+// The free-layout print forms as the print module creates them at start-up.
+struct PrintForms
+{
+    QObject owner;
+    PrintForms()
+    {
+        new printing::TForm_impr_pos(&owner);
+        new printing::TForm_impr_pos15(&owner);
+        new printing::TForm_impr_pos24(&owner);
+        new printing::TForm_impr_pos25(&owner);
+        new printing::TForm_impr_pos10(&owner);
+        printing::registerFreePrintHandlers();
+    }
+};
+
+} // namespace
+
+class TestPrintModulePrint : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void validatedCardsPrintLikeAnyOther();
+};
+
+void TestPrintModulePrint::initTestCase()
+{
+    platform::Settings::setProgramKey(QStringLiteral("REG_QMX5"));
+    platform::setPrintModule(true);
+}
+
+void TestPrintModulePrint::cleanupTestCase()
+{
+    platform::setPrintModule(false);
+}
+
+// A 75x24 folder with 20 prepared cards, 5 of them validated: printing 1..20 one card per
+// sheet gives 20 pages whose barcodes read cards 1..20 in order.
+void TestPrintModulePrint::validatedCardsPrintLikeAnyOther()
+{
+    if (!outside::available(QStringLiteral("pdfinfo")) || !outside::available(QStringLiteral("zbarimg")) ||
+        !outside::available(QStringLiteral("pdftoppm")))
+        QFAIL("pdfinfo, pdftoppm and zbarimg are needed to read the print back");
+    testsupport::TransferFolder folder(24, 20);
+    testsupport::MessageRecorder recorder;
+    // A screen whose size the designer does not warn about.
+    platform::Settings().writeInteger(QStringLiteral("AvisoRes"), 0);
+    shell::Tdm dm;
+    printmodule::TForm1 form;
+    form.show();
+    testsupport::useModel(form, 24, 1);
+    form.FormatoAtual = QStringLiteral("A4");
+    storeCards(*dm.Database1, 20, {2, 7, 11, 15, 20});
+    {
+        // A barcode at the head of the card, where the page is otherwise blank.
+        data::Table positions(dm.Database1, QStringLiteral("pos24.db"));
+        designer::LayoutStore(positions).update(common::LayoutRowKey::firstRow(1, QStringLiteral("A4"), 0),
+                                                {{QStringLiteral("Nbarra1"), 40},
+                                                 {QStringLiteral("Codbarra1_Col"), 420},
+                                                 {QStringLiteral("Codbarra1_Lin"), 30}});
+    }
+    PrintForms forms;
+    PreviewCatcher previews;
+    recorder.messages.clear();
+
+    generation::GenerationChoice choice;
+    choice.chance = 0;
+    choice.format = QStringLiteral("A4");
+    choice.formatIndex = 0;
+    choice.disposition = 0;
+    choice.totalCart = form.TotalCartelas;
+    choice.totalPremio = QStringLiteral("1");
+    designer::TForm_pos w(designer::TForm_pos::contextFromProgram(choice));
+    w.setPageLabels(QStringLiteral("Vertical"), QStringLiteral("A4"), QStringLiteral("Tradicional"));
+    w.show();
+    w.BOTAO_IMPRIMIRClick();
+    w.ui()->Edit_DE->setText(QStringLiteral("1"));
+    w.ui()->Edit_ATE->setText(QStringLiteral("20"));
+    // Even a ticked box (hidden here) leaves no validated card out.
+    w.ui()->check_NaoValid->setChecked(true);
+    w.Img_botaoImprimirClick();
+    QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.texts().join('|')));
+    QCOMPARE(previews.reports.size(), 1);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cartelas.pdf"));
+    report::writePdf(previews.reports.first(), pdf);
+    QCOMPARE(outside::pdfInfo(pdf).pages, 20);
+    const QStringList pages = outside::rasterise(pdf, dir.path(), 150);
+    QCOMPARE(pages.size(), 20);
+    for (int p = 0; p < pages.size(); ++p) {
+        const QStringList codes = outside::decode(pages[p]);
+        QVERIFY2(codes.contains(QStringLiteral("I2/5:") + common::cardtable::codBarra(p + 1)),
+                 qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(codes.join(','))));
+    }
+    form.close();
+}
+
+QTEST_MAIN(TestPrintModulePrint)
+#include "tst_printmoduleprint.moc"

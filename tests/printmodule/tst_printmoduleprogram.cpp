@@ -1,0 +1,120 @@
+#include "data/fileresolver.h"
+#include "transferfolder.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+// The built ValtPrint6, copied into a folder and started there offscreen as the user
+// starts it, then ended as the session's end ends it.
+class TestPrintModuleProgram : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void startAndCloseInATransferFolder();
+    void refusesAMainProgramFolder();
+
+private:
+    // Copies the built program into `folder` and starts it there with its settings in
+    // `config`.
+    static void start(QProcess& process, const QString& folder, const QString& config);
+    static bool waitFor(const std::function<bool()>& condition, int ms);
+    static QMap<QString, QByteArray> snapshot(const QString& folder);
+};
+
+void TestPrintModuleProgram::start(QProcess& process, const QString& folder, const QString& config)
+{
+    const QString program = QDir(folder).filePath(QStringLiteral("ValtPrint6"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("VALT_PRINTMODULE"), program));
+    QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QDir::tempPath());
+    process.start(program, {});
+    QVERIFY(process.waitForStarted());
+}
+
+bool TestPrintModuleProgram::waitFor(const std::function<bool()>& condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (condition())
+            return true;
+        QTest::qWait(100);
+    }
+    return condition();
+}
+
+QMap<QString, QByteArray> TestPrintModuleProgram::snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        files.insert(QDir(folder).relativeFilePath(path),
+                     QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
+    }
+    return files;
+}
+
+void TestPrintModuleProgram::startAndCloseInATransferFolder()
+{
+    testsupport::TransferFolder folder(24, 20);
+    QTemporaryDir config;
+    QProcess process;
+    start(process, folder.path(), config.path());
+    QVERIFY2(waitFor([&] { return data::fileExists(folder.path(), QStringLiteral("cartelas24.db")); }, 30000),
+             qPrintable(process.readAllStandardError()));
+    QVERIFY(data::fileExists(folder.path(), QStringLiteral("RifaBase.db")));
+    QVERIFY(!data::fileExists(folder.path(), QStringLiteral("bingo24.txt")));
+    QCOMPARE(process.state(), QProcess::Running);
+    // Let the main window show and read the event before the session ends.
+    QTest::qWait(1500);
+    process.terminate();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo24.txt"))));
+    QVERIFY(data::fileExists(folder.path(), QStringLiteral("RifaBase.xml")));
+    QVERIFY(!data::fileExists(folder.path(), QStringLiteral("cartelas24.db")));
+    QVERIFY(!data::fileExists(folder.path(), QStringLiteral("RifaBase.db")));
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
+    // Its settings live under the print module's key only.
+    const QString keys = QDir(config.path()).filePath(QStringLiteral("Valtremonia/Software/Control Panel"));
+    QVERIFY(QFile::exists(QDir(keys).filePath(QStringLiteral("REG_QMX5.ini"))));
+    QVERIFY(!QFile::exists(QDir(keys).filePath(QStringLiteral("REG_QMX6.ini"))));
+}
+
+// Started beside the main program, the print module says where it belongs and ends
+// without touching a file.
+void TestPrintModuleProgram::refusesAMainProgramFolder()
+{
+    testsupport::ProgramFolder folder;
+    QTemporaryDir config;
+    QProcess process;
+    const QString program = folder.file(QStringLiteral("ValtPrint6"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("VALT_PRINTMODULE"), program));
+    const auto before = snapshot(folder.path());
+    QVERIFY(QFile::remove(program));
+    start(process, folder.path(), config.path());
+    // The refusal is on screen; nothing is renamed meanwhile.
+    QVERIFY(!process.waitForFinished(3000));
+    QCOMPARE(snapshot(folder.path()), before);
+    process.terminate();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(snapshot(folder.path()), before);
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo.txt"))));
+}
+
+QTEST_MAIN(TestPrintModuleProgram)
+#include "tst_printmoduleprogram.moc"

@@ -1,0 +1,318 @@
+// The windows the print module shares with the main program, on a folder laid out as the
+// transfer writes it, where the print module's copy behaves differently.
+
+#include "common/cardmodel.h"
+#include "common/cardtable.h"
+#include "data/database.h"
+#include "data/fileresolver.h"
+#include "data/table.h"
+#include "designer/printrequest.h"
+#include "designer/unt_pos.h"
+#include "eventfixture.h"
+#include "generation/recreationpanel.h"
+#include "generation/unt_gerar_imp.h"
+#include "platform/programmode.h"
+#include "platform/settings.h"
+#include "printmodule/valtprint.h"
+#include "shell/dm_bingo.h"
+#include "shell/unt_cadastro.h"
+#include "transferfolder.h"
+#include "ui_unt_pos.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QtTest>
+
+namespace {
+
+// The print module started on a transfer folder of `model` with `prepared` cards, its main
+// window shown as at start-up, message boxes recorded.
+struct PrintModuleEvent
+{
+    testsupport::TransferFolder folder;
+    testsupport::MessageRecorder recorder;
+    shell::Tdm dm;
+    printmodule::TForm1 form;
+
+    PrintModuleEvent(int model, int prepared, int prizes = 1) : folder(model, prepared)
+    {
+        // A screen whose size the designer does not warn about.
+        platform::Settings().writeInteger(QStringLiteral("AvisoRes"), 0);
+        form.show();
+        testsupport::useModel(form, model, prizes);
+        form.FormatoAtual = QStringLiteral("A4");
+        recorder.messages.clear();
+    }
+    ~PrintModuleEvent() { form.close(); }
+
+    generation::GenerationChoice choice(int prizes = 1) const
+    {
+        generation::GenerationChoice c;
+        c.chance = 0;
+        c.format = QStringLiteral("A4");
+        c.formatIndex = 0;
+        c.disposition = 0;
+        c.totalCart = form.TotalCartelas;
+        c.totalPremio = QString::number(prizes);
+        return c;
+    }
+};
+
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        files.insert(it.fileName(), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
+    }
+    return files;
+}
+
+} // namespace
+
+class TestPrintModuleWindows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void designerOpensAsThePrintModules();
+    void printButton_data();
+    void printButton();
+    void pictureButtonsRefuse_data();
+    void pictureButtonsRefuse();
+    void transferIsRefused_data();
+    void transferIsRefused();
+    void registrationKeepsQuotes();
+    void generationOffersNoBackupNorRepreparation();
+    void cardsMadeHereStayInTheFolder();
+};
+
+void TestPrintModuleWindows::initTestCase()
+{
+    platform::Settings::setProgramKey(QStringLiteral("REG_QMX5"));
+    platform::setPrintModule(true);
+}
+
+void TestPrintModuleWindows::cleanupTestCase()
+{
+    platform::setPrintModule(false);
+}
+
+void TestPrintModuleWindows::designerOpensAsThePrintModules()
+{
+    PrintModuleEvent event(24, 20);
+    designer::TForm_pos w(designer::TForm_pos::contextFromProgram(event.choice()));
+    w.show();
+    QCOMPARE(w.windowTitle(),
+             QStringLiteral("PERSONALIZADOR VALTREMONIA 6.0 ( Módulo Compacto de Impressão )"));
+    w.BOTAO_IMPRIMIRClick();
+    QVERIFY(w.ui()->Panel_impre_pos->isVisible());
+    QVERIFY(!w.ui()->check_NaoValid->isVisible());
+    QVERIFY(!w.ui()->Img_gerarImagem->isVisible());
+    QVERIFY(!w.ui()->UsaroCdigodaAutenticaodaValidao1->isVisible());
+    QCOMPARE(w.ui()->Image54->toolTip(), QStringLiteral("Recurso Não Disponível"));
+    QCOMPARE(w.ui()->Image61->toolTip(), QStringLiteral("Recurso Não Disponível"));
+    // A saved layout leaves no choices behind for messaging card lists.
+    w.marcarAlterado();
+    w.botaoSalvarAtivoClick();
+    QVERIFY(!w.unsaved());
+    QVERIFY(!data::fileExists(event.folder.path(), QStringLiteral("DadosGerarImp.ini")));
+}
+
+void TestPrintModuleWindows::printButton_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("ate");
+    QTest::addColumn<QString>("notice"); // empty: the print form is called
+    QTest::newRow("DE empty") << ""
+                              << "5"
+                              << "Campo DE: e ATÉ: tem que estar com algum número";
+    QTest::newRow("ATÉ empty") << "1"
+                               << ""
+                               << "Campo DE: e ATÉ: tem que estar com algum número";
+    QTest::newRow("ATÉ below DE")
+        << "8"
+        << "3"
+        << "O Campo ATÉ: obrigatoriamente tem que ser igual ou superior ao campo DE:";
+    QTest::newRow("ATÉ above the prepared total")
+        << "1"
+        << "21"
+        << "Quantidade de cartelas socilitada é superior à quantidade preparada para o bingo";
+    QTest::newRow("the whole prepared range") << "1"
+                                              << "20"
+                                              << "";
+    QTest::newRow("one card") << "20"
+                              << "20"
+                              << "";
+}
+
+// The print-module variant of the print button: the range checks as plain notices and
+// nothing previewed; otherwise the model's print form with the designer's blocks per
+// sheet, validated cards included even when the (hidden) box was ticked.
+void TestPrintModuleWindows::printButton()
+{
+    QFETCH(QString, de);
+    QFETCH(QString, ate);
+    QFETCH(QString, notice);
+    PrintModuleEvent event(24, 20);
+    std::optional<designer::PrintRequest> got;
+    designer::setPrintHandler(24, [&](const designer::PrintRequest& r) { got = r; });
+    const auto unset = qScopeGuard([] { designer::setPrintHandler(24, {}); });
+    designer::TForm_pos w(designer::TForm_pos::contextFromProgram(event.choice()));
+    w.show();
+    w.BOTAO_IMPRIMIRClick();
+    w.ui()->Edit_DE->setText(de);
+    w.ui()->Edit_ATE->setText(ate);
+    w.ui()->check_NaoValid->setChecked(true);
+    w.Img_botaoImprimirClick();
+    if (notice.isEmpty()) {
+        QCOMPARE(event.recorder.texts(), QStringList());
+        QVERIFY(got);
+        QCOMPARE(got->de, de.toInt());
+        QCOMPARE(got->ate, ate.toInt());
+        QCOMPARE(int(got->numQuadros), int(w.NumQuadros));
+        QVERIFY(!got->naoValid);
+        QVERIFY(!w.ui()->Panel_impre_pos->isVisible());
+    } else {
+        QCOMPARE(event.recorder.texts(), QStringList{notice});
+        QCOMPARE(event.recorder.messages.first().kind, platform::messages::Kind::Plain);
+        QVERIFY(!got);
+    }
+}
+
+void TestPrintModuleWindows::pictureButtonsRefuse_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Obter Imagem") << "Image54";
+    QTest::newRow("Remover") << "Image61";
+}
+
+// The background panel's picture buttons refuse with the text that sends the user to the
+// main program; the layout rows and the picture shown stay as they were.
+void TestPrintModuleWindows::pictureButtonsRefuse()
+{
+    QFETCH(QString, button);
+    PrintModuleEvent event(24, 20);
+    const QByteArray rowsBefore = snapshot(event.folder.path()).value(QStringLiteral("pos24.db"));
+    {
+        designer::TForm_pos w(designer::TForm_pos::contextFromProgram(event.choice()));
+        w.show();
+        const bool pictureShown = w.ui()->IMG_FUNDOA4->isVisible();
+        QTest::mouseClick(w.findChild<QWidget*>(button), Qt::LeftButton);
+        QCOMPARE(event.recorder.messages.size(), 1);
+        const platform::messages::Message& m = event.recorder.messages.first();
+        QVERIFY(m.text.startsWith(QStringLiteral(
+            "Não está disponível trocar de Imagem ou mesmo alterar imagens ja inclusa para uso.")));
+        QVERIFY(m.text.endsWith(QStringLiteral("enviar via Módulo Compacto de Impressão.")));
+        QCOMPARE(m.caption, QStringLiteral("Valtremonia 6"));
+        QCOMPARE(w.ui()->IMG_FUNDOA4->isVisible(), pictureShown);
+        QVERIFY(!w.unsaved());
+    }
+    event.dm.Database1->closeFile(QStringLiteral("pos24.db"));
+    QCOMPARE(snapshot(event.folder.path()).value(QStringLiteral("pos24.db")), rowsBefore);
+}
+
+void TestPrintModuleWindows::transferIsRefused_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("designer F5") << "designer F5";
+    QTest::newRow("designer menu entry") << "designer menu";
+    QTest::newRow("generation window F5") << "generation F5";
+}
+
+// The print module writes no onward transfer: each way in answers with the notice and the
+// folder is left as it was.
+void TestPrintModuleWindows::transferIsRefused()
+{
+    QFETCH(QString, where);
+    PrintModuleEvent event(24, 20);
+    bool opened = false;
+    designer::TForm_pos::setTransferWindowOpener([&](QWidget*) { opened = true; });
+    const auto unset = qScopeGuard([] { designer::TForm_pos::setTransferWindowOpener({}); });
+    const auto before = snapshot(event.folder.path());
+    if (where.startsWith(QLatin1String("designer"))) {
+        designer::TForm_pos w(designer::TForm_pos::contextFromProgram(event.choice()));
+        w.show();
+        if (where.endsWith(QLatin1String("F5")))
+            QTest::keyClick(&w, Qt::Key_F5);
+        else
+            w.ui()->ComoExportaremPDFcomqualidade1->trigger();
+    } else {
+        generation::TForm_gerar_imp w(&event.form);
+        w.show();
+        w.Panel_modelo->show();
+        QTest::keyClick(&w, Qt::Key_F5);
+        w.Panel_modelo->hide();
+        w.reject();
+    }
+    QVERIFY(!opened);
+    QCOMPARE(event.recorder.texts(),
+             QStringList{QStringLiteral("Não disponível usando Módulo Compacto de Impressão!")});
+    QCOMPARE(snapshot(event.folder.path()), before);
+}
+
+// The print module writes no sales page: a title with an apostrophe and quotes is kept,
+// saved and read back whole; no title texts for card images are built.
+void TestPrintModuleWindows::registrationKeepsQuotes()
+{
+    PrintModuleEvent event(24, 20);
+    const QString title = QStringLiteral("Bingo d'Ávila \"Beneficente\"");
+    {
+        shell::TForm_cadastro w(&event.form);
+        w.show();
+        w.DBEdit1->selectAll();
+        QTest::keyClick(w.DBEdit1, Qt::Key_Backspace);
+        QTest::keyClicks(w.DBEdit1, title);
+        QCOMPARE(w.DBEdit1->text(), title);
+        QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    }
+    QCOMPARE(event.recorder.texts(), QStringList{QStringLiteral("Dados gravados com sucesso!")});
+    QCOMPARE(testsupport::storedField(event.form, QStringLiteral("TITULO")).toString(), title);
+    QCOMPARE(event.form.TituloEvento, QString());
+}
+
+// The generation window of the print module keeps no backup and prepares nothing again.
+void TestPrintModuleWindows::generationOffersNoBackupNorRepreparation()
+{
+    PrintModuleEvent event(24, 20);
+    generation::TForm_gerar_imp w(&event.form);
+    w.show();
+    QCOMPARE(w.Btn_preparar->contextMenuPolicy(), Qt::NoContextMenu);
+    QVERIFY(w.recriar->btn_backup->isHidden());
+    w.ReprepararTotalJPreparada1Click();
+    QCOMPARE(event.recorder.texts(), QStringList());
+    QCOMPARE(event.form.TotalCartelas, QStringLiteral("20"));
+    w.reject();
+}
+
+// Cards generated and coded in the print module are written to its own folder; the main
+// program's folder it was made from is not touched.
+void TestPrintModuleWindows::cardsMadeHereStayInTheFolder()
+{
+    PrintModuleEvent event(24, 0);
+    const auto installed = snapshot(event.folder.programFolder().path());
+    {
+        generation::TForm_gerar_imp w(&event.form);
+        w.show();
+        w.RadioButton1->setChecked(true);
+        w.RadioButton1Click();
+        w.Edit2->setText(QStringLiteral("30"));
+        w.bt_gerar->click();
+        QVERIFY(!w.isRunning());
+        // "Deseja criar QrCodes para suas cartelas geradas?": Yes.
+        event.recorder.answers << true;
+        w.BTN_GerarQRCClick();
+        w.reject();
+    }
+    QCOMPARE(event.form.tabcart->count(), 30);
+    QCOMPARE(event.form.tabcart->count(QStringLiteral("\"QRV\" LIKE 'CS/%'")), 30);
+    QCOMPARE(event.form.tabcart->filePath(), event.folder.file(QStringLiteral("cartelas24.db")));
+    QCOMPARE(snapshot(event.folder.programFolder().path()), installed);
+}
+
+QTEST_MAIN(TestPrintModuleWindows)
+#include "tst_printmodulewindows.moc"
