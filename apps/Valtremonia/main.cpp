@@ -15,6 +15,7 @@
 #include "printing/unt_form_impr_pos15.h"
 #include "printing/unt_form_impr_pos24.h"
 #include "printing/unt_form_impr_pos25.h"
+#include "raffles/unt_Rifa.h"
 #include "sales/labels/Unt_Form_etiq.h"
 #include "sales/transfer/unt_moduloImpressao.h"
 #include "shell/dm_bingo.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     // The sales windows that the designer and the generation window open.
     designer::TForm_pos::setTransferWindowOpener(&sales::openTransferWindow);
     designer::TForm_pos::setLabelWindowOpener(&sales::labels::openLabelWindow);
+    raffles::TForm_rifa::setTransferWindowOpener(&sales::openTransferWindow);
 
     auto* splash = new shell::TForm_splash;
     splash->show();
