@@ -4,9 +4,9 @@
 #include "common/usererror.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
+#include "platform/tone.h"
 #include "validator/inputbox.h"
 #include "validator/storeexport.h"
-#include "validator/tone.h"
 #include "validator/transfersettings.h"
 #include "validator/unt_apoiovalidar.h"
 
@@ -74,7 +74,7 @@ TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
 {
     initValidatorResources();
     setupUi(this);
-    m_tone = new Tone(this);
+    m_tone = new platform::Tone(this);
     Timer2.setInterval(400);
     connect(&Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
 

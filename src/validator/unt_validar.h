@@ -12,9 +12,11 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace validator {
-
+namespace platform {
 class Tone;
+}
+
+namespace validator {
 
 // The validator's one window: card entry with the chance type and the optional sale
 // fields, the list of validated cards, batch control and the export to a drive. The work
@@ -103,7 +105,7 @@ private:
     bool m_reexport = false;
     bool m_zeroed = false;
     bool m_inExit = false;
-    Tone* m_tone = nullptr;
+    platform::Tone* m_tone = nullptr;
 };
 
 } // namespace validator

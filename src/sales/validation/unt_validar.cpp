@@ -7,13 +7,13 @@
 #include "draw/unt_conferencia.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
+#include "platform/tone.h"
 #include "report/preview.h"
 #include "sales/salespage/pagecards.h"
 #include "sales/salespage/unt_GerarHTML.h"
 #include "sales/sellertables.h"
 #include "sales/validation/authcode.h"
 #include "sales/validation/soldcardsmodel.h"
-#include "sales/validation/tone.h"
 #include "sales/validation/unt_apoiovalid.h"
 #include "sales/validation/validationreports.h"
 #include "shell/dm_bingo.h"
@@ -112,7 +112,7 @@ void TForm_validar::setBeepRecorder(std::function<void(int, int)> recorder)
 TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
-    m_tone = new Tone(this);
+    m_tone = new platform::Tone(this);
     m_sold = new SoldCardsModel(this);
     DBGrid3->setModel(m_sold);
     DBGrid3->verticalHeader()->setDefaultSectionSize(20);

@@ -12,10 +12,13 @@
 #include <functional>
 #include <optional>
 
+namespace platform {
+class Tone;
+}
+
 namespace sales::validation {
 
 class SoldCardsModel;
-class Tone;
 
 // The validation window: registers the sold cards of the active event (a card or a range,
 // quick or with the buyer's data), takes sales back, shows a card's sale, groups the stubs
@@ -148,7 +151,7 @@ private:
     bool m_sellerFieldOn = true;
     bool m_opened = false;
     generation::SecureRandom m_random;
-    Tone* m_tone = nullptr;
+    platform::Tone* m_tone = nullptr;
     SoldCardsModel* m_sold = nullptr;
     Criterion m_lastCriterion = Criterion::None;
     SoldFilter m_lastFilter;

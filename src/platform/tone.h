@@ -6,7 +6,7 @@
 class QAudioSink;
 class QBuffer;
 
-namespace sales::validation {
+namespace platform {
 
 // A short sine tone made on the fly (the validation beep), played without blocking.
 class Tone : public QObject
@@ -22,4 +22,4 @@ private:
     std::unique_ptr<QAudioSink> m_sink;
 };
 
-} // namespace sales::validation
+} // namespace platform

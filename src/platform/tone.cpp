@@ -1,4 +1,4 @@
-#include "sales/validation/tone.h"
+#include "platform/tone.h"
 
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace sales::validation {
+namespace platform {
 
 Tone::Tone(QObject* parent) : QObject(parent) {}
 
@@ -42,4 +42,4 @@ void Tone::play(int hertz, int milliseconds)
     m_sink->start(m_buffer.get());
 }
 
-} // namespace sales::validation
+} // namespace platform
