@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 #include "platform/termination.h"
 #include "printmodule/folderguard.h"
+#include "printmodule/sharedwindows.h"
 #include "printmodule/startup.h"
 #include "printmodule/valtprint.h"
 #include "shell/programlock.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     platform::setPrintModule(true);
     app.setQuitOnLastWindowClosed(true);
     platform::closeWindowsOnTermination();
+    printmodule::connectSharedWindows();
 
     // A main program folder is not the print module's: it would rename the main program's
     // tables. Nothing is touched there.

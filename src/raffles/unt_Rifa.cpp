@@ -3,6 +3,7 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "platform/messages.h"
+#include "platform/programmode.h"
 #include "raffles/printchecks.h"
 #include "raffles/rafflebank.h"
 #include "raffles/raffletables.h"
@@ -106,6 +107,9 @@ TForm_rifa::TForm_rifa(data::Database& database, const QString& programFolder, Q
         restrictToNumbers(e, this);
     Label12->installEventFilter(this);
     img_fundobasica->installEventFilter(this);
+    // The print module has no transfer on F5: its key hint keeps only the bank.
+    if (platform::isPrintModule())
+        Label_teclas->setText(QStringLiteral("F10: Banco de Números da Rifa"));
 
     auto* excluir = new QAction(QStringLiteral("Excluir Número"), ListBox1);
     excluir->setObjectName(QStringLiteral("ExcluirNmero1"));
@@ -249,6 +253,15 @@ QString TForm_rifa::resolvedPicture(const QString& path) const
     return path;
 }
 
+// The picture shown when a model has none or its file is gone: beside the program in the
+// main program, in the print module's own folder, where the transfer writes it.
+QString TForm_rifa::defaultPicture() const
+{
+    return QDir(m_programFolder)
+        .filePath(platform::isPrintModule() ? QStringLiteral("SemImagem.jpg")
+                                            : QStringLiteral("Rifa/SemImagem.jpg"));
+}
+
 QString TForm_rifa::listFolder() const
 {
     const QString folder = QDir(m_programFolder).filePath(QStringLiteral("Rifa"));
@@ -361,8 +374,7 @@ bool TForm_rifa::Ativa_image(int mode)
     }
     const QString path = resolvedPicture(DBEdit2->text());
     const bool found = !path.isEmpty() && QFileInfo(path).isFile();
-    QImage image =
-        loadPicture(found ? path : QDir(m_programFolder).filePath(QStringLiteral("Rifa/SemImagem.jpg")));
+    QImage image = loadPicture(found ? path : defaultPicture());
     const bool stub = mode != 3;
     for (QWidget* w : {static_cast<QWidget*>(LBL_NOME_CANH), static_cast<QWidget*>(LBL_FONE_CANH),
                        static_cast<QWidget*>(Shp_nome1), static_cast<QWidget*>(Shp_nome2),
@@ -471,7 +483,7 @@ void TForm_rifa::btn_gravarClick()
     values.insert(QStringLiteral("Tipo"), DBC_TIPO->currentText());
     m_register.post(values);
     if (DBEdit2->text().isEmpty()) {
-        m_basic = loadPicture(QDir(m_programFolder).filePath(QStringLiteral("Rifa/SemImagem.jpg")));
+        m_basic = loadPicture(defaultPicture());
         img_fundobasica->setPixmap(QPixmap::fromImage(m_basic));
         m_basic = CMB_IMAGEM->currentIndex() == 1 ? m_basic : QImage();
     }
@@ -509,6 +521,11 @@ void TForm_rifa::btn_locClick()
 
 void TForm_rifa::Image2Click()
 {
+    // The print module prints the pictures the transfer brought; it does not change them.
+    if (platform::isPrintModule()) {
+        msg::showMessage(platform::kNotInPrintModule, this);
+        return;
+    }
     beginEdit();
     const QString chosen = chooseImageFile();
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
@@ -561,7 +578,8 @@ void TForm_rifa::Label12DblClick()
 {
     if (DBC_TIPO->count() == 1)
         DBC_TIPO->addItem(kTwoNumbers);
-    DBC_TIPO->setCurrentIndex(0);
+    // The print module offers both types and leaves the choice to the user.
+    DBC_TIPO->setCurrentIndex(platform::isPrintModule() ? -1 : 0);
 }
 
 void TForm_rifa::applyCharFormat(const QTextCharFormat& format)
@@ -922,6 +940,9 @@ void TForm_rifa::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_F5) {
+        // The print module has no transfer of its own to start.
+        if (platform::isPrintModule())
+            return;
         msg::information(
             QStringLiteral("Se você criou LISTA DE NÚMEROS REPETIDOS, você deverá localizar esse arquivo "
                            "e colocá-lo no mesmo local onde será gravado o Módulo de Impressão."),

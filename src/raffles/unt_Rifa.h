@@ -102,6 +102,7 @@ private:
     void refreshList();
     void applyCharFormat(const QTextCharFormat& format);
     QString resolvedPicture(const QString& path) const;
+    QString defaultPicture() const;
     QString listFolder() const;
     TicketType ticketType() const;
     Block chosenBlock() const;

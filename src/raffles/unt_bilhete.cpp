@@ -3,6 +3,7 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "platform/messages.h"
+#include "platform/programmode.h"
 #include "raffles/printchecks.h"
 #include "raffles/raffletables.h"
 #include "raffles/trel_rifas.h"
@@ -240,6 +241,13 @@ QString TForm_bilhete::picturePath() const
     const QString path = DB_CAMINHO_IMAGEM->text();
     if (path.isEmpty())
         return {};
+    // In the print module the transfer stores every picture by the bare name it copied it
+    // under, in the module's own folder; the shipped art has no folder of its own there.
+    if (platform::isPrintModule())
+        return QFileInfo(path).isRelative()
+                   ? QDir(m_programFolder)
+                         .filePath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')))
+                   : path;
     if (path.compare(kShippedArt, Qt::CaseInsensitive) == 0 || QFileInfo(path).isRelative())
         return QDir(m_programFolder)
             .filePath(path.compare(kShippedArt, Qt::CaseInsensitive) == 0
@@ -384,7 +392,7 @@ void TForm_bilhete::btn_gravarClick()
     // The shipped art is stored by its bare name, so that the model finds it in any
     // program folder.
     const QString shipped = QDir(m_programFolder).filePath(QStringLiteral("mod/") + kShippedArt);
-    if (!path.isEmpty() && QFileInfo(path).isAbsolute() &&
+    if (!platform::isPrintModule() && !path.isEmpty() && QFileInfo(path).isAbsolute() &&
         QFileInfo(path).canonicalFilePath() == QFileInfo(shipped).canonicalFilePath() &&
         !QFileInfo(shipped).canonicalFilePath().isEmpty()) {
         path = kShippedArt;

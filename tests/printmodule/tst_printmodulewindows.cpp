@@ -13,7 +13,10 @@
 #include "generation/unt_gerar_imp.h"
 #include "platform/programmode.h"
 #include "platform/settings.h"
+#include "printmodule/sharedwindows.h"
 #include "printmodule/valtprint.h"
+#include "raffles/unt_Rifa.h"
+#include "raffles/unt_bilhete.h"
 #include "shell/dm_bingo.h"
 #include "shell/unt_cadastro.h"
 #include "transferfolder.h"
@@ -89,6 +92,8 @@ private Q_SLOTS:
     void registrationKeepsQuotes();
     void generationOffersNoBackupNorRepreparation();
     void cardsMadeHereStayInTheFolder();
+    void sharedWindowsOpen_data();
+    void sharedWindowsOpen();
 };
 
 void TestPrintModuleWindows::initTestCase()
@@ -312,6 +317,57 @@ void TestPrintModuleWindows::cardsMadeHereStayInTheFolder()
     QCOMPARE(event.form.tabcart->count(QStringLiteral("\"QRV\" LIKE 'CS/%'")), 30);
     QCOMPARE(event.form.tabcart->filePath(), event.folder.file(QStringLiteral("cartelas24.db")));
     QCOMPARE(snapshot(event.folder.programFolder().path()), installed);
+}
+
+void TestPrintModuleWindows::sharedWindowsOpen_data()
+{
+    QTest::addColumn<bool>("raffle");
+    QTest::newRow("raffle picture") << true;
+    QTest::newRow("ticket picture") << false;
+}
+
+// The program connects the raffle and ticket windows to its main window's pictures; each
+// opens modally on the folder's own tables, and the designer offers no card images.
+void TestPrintModuleWindows::sharedWindowsOpen()
+{
+    QFETCH(bool, raffle);
+    PrintModuleEvent event(24, 20);
+    printmodule::connectSharedWindows();
+    const auto unset = qScopeGuard([] {
+        printmodule::TForm1::setRaffleWindowOpener({});
+        printmodule::TForm1::setTicketWindowOpener({});
+        designer::TForm_pos::setLabelWindowOpener({});
+        designer::TForm_pos::setCardImagesOffered(true);
+    });
+    QVERIFY(!designer::TForm_pos::cardImagesOffered());
+    QVERIFY(designer::TForm_pos::transferWindowOpener() == nullptr);
+    // The transfer copies the ticket's picture beside the tables under the name it stores.
+    QVERIFY(QImage(40, 30, QImage::Format_RGB32)
+                .save(QDir(event.folder.path()).filePath(QStringLiteral("Art_ingresso.jpg"))));
+    QString shownName;
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* rifa = qobject_cast<raffles::TForm_rifa*>(w)) {
+            shownName = rifa->DBEdit1->text();
+            wasModal = rifa->isModal();
+            rifa->reject();
+        } else if (auto* bilhete = qobject_cast<raffles::TForm_bilhete*>(w)) {
+            shownName = bilhete->DBEdit2->text();
+            wasModal = bilhete->isModal();
+            bilhete->reject();
+        } else if (w) {
+            w->close();
+        }
+    });
+    if (raffle)
+        event.form.TForm1_img_rifaClick();
+    else
+        event.form.TForm1_img_ingressoClick();
+    QVERIFY(wasModal);
+    QVERIFY(!shownName.isEmpty());
+    QCOMPARE(event.recorder.texts().join(QLatin1Char('|')), QString());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestPrintModuleWindows)

@@ -1,11 +1,14 @@
 #include "common/cardtable.h"
 #include "data/database.h"
+#include "platform/programmode.h"
 #include "raffles/raffletables.h"
 #include "raffles/unt_bilhete.h"
 #include "report/preview.h"
 #include "testsupport.h"
 
 #include <QFile>
+#include <QImage>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -40,8 +43,12 @@ struct Fixture
     QList<report::PreparedReport> reports;
     const QString table = QStringLiteral("cartelas_ingressos.db");
 
-    explicit Fixture(int cards = 100, int coded = 100, const QString& prepared = QStringLiteral("100"))
+    // `copyBeside` puts another picture under the shipped art's bare name in the folder itself.
+    explicit Fixture(int cards = 100, int coded = 100, const QString& prepared = QStringLiteral("100"),
+                     bool copyBeside = false)
     {
+        if (copyBeside)
+            QImage(43, 29, QImage::Format_RGB32).save(folder.file(QStringLiteral("Art_ingresso.jpg")));
         db.setFolder(folder.path());
         {
             common::TableDef def;
@@ -239,6 +246,44 @@ private Q_SLOTS:
                      "Não foi possível mais encontrar a Imagem do Bilhete/Ingresso na pasta onde ela foi "
                      "gravada (Art_ingresso.jpg )"));
         QCOMPARE(f.window->DBEdit2->text(), QStringLiteral("INGRESSO EXEMPLO"));
+    }
+
+    // The stored picture name: the main program finds the shipped art in its own folder for
+    // it; the print module takes the name as the transfer wrote it, beside the module.
+    void pictureName_data()
+    {
+        QTest::addColumn<bool>("printModule");
+        QTest::addColumn<bool>("copyBeside");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("main program") << false << true << QSize() << false;
+        QTest::newRow("print module, copy beside") << true << true << QSize(43, 29) << false;
+        QTest::newRow("print module, no copy") << true << false << QSize() << true;
+    }
+
+    void pictureName()
+    {
+        QFETCH(bool, printModule);
+        QFETCH(bool, copyBeside);
+        QFETCH(QSize, shown);
+        QFETCH(bool, missing);
+        platform::setPrintModule(printModule);
+        const auto off = qScopeGuard([] { platform::setPrintModule(false); });
+        testsupport::ProgramFolder probe;
+        const QSize shipped = QImage(probe.file(QStringLiteral("mod/Art_ingresso.jpg"))).size();
+        QVERIFY(!shipped.isEmpty() && shipped != QSize(43, 29));
+        Fixture f(100, 100, QStringLiteral("100"), copyBeside);
+        QCOMPARE(f.window->DB_CAMINHO_IMAGEM->text(), QStringLiteral("Art_ingresso.jpg"));
+        QCOMPARE(f.recorder.texts()
+                     .join(QLatin1Char('|'))
+                     .contains(QStringLiteral("Não foi possível mais encontrar")),
+                 missing);
+        if (!missing)
+            QCOMPARE(f.window->img_basica->pixmap().size(), shown.isValid() ? shown : shipped);
+        // Saving keeps the name as stored.
+        f.window->btn_gravarClick();
+        QCOMPARE(f.window->registerOfModels().value(QStringLiteral("Imagem_bilh")).toString(),
+                 QStringLiteral("Art_ingresso.jpg"));
     }
 
     void registerButtons()

@@ -1,4 +1,5 @@
 #include "data/database.h"
+#include "platform/programmode.h"
 #include "raffles/rafflebank.h"
 #include "raffles/raffletables.h"
 #include "raffles/unt_Rifa.h"
@@ -6,6 +7,8 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QImage>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -350,6 +353,73 @@ private Q_SLOTS:
         QVERIFY(f.window->Panel_criarbanco->isHidden());
     }
 
+    // What the window does differently when it runs in the print module.
+    void printModule_data()
+    {
+        QTest::addColumn<bool>("printModule");
+        QTest::newRow("main program") << false;
+        QTest::newRow("print module") << true;
+    }
+
+    void printModule()
+    {
+        QFETCH(bool, printModule);
+        platform::setPrintModule(printModule);
+        const auto off = qScopeGuard([] { platform::setPrintModule(false); });
+        Fixture f;
+        // Two default pictures that tell apart which one the window takes.
+        QImage(41, 23, QImage::Format_RGB32).save(f.folder.file(QStringLiteral("SemImagem.jpg")));
+        QImage(37, 19, QImage::Format_RGB32).save(f.folder.file(QStringLiteral("Rifa/SemImagem.jpg")));
+        const QString stored = f.window->DBEdit2->text();
+
+        // The picture chooser, through its button and through the basic picture itself.
+        f.window->image = f.folder.file(QStringLiteral("mod/Art_ingresso.jpg"));
+        f.window->Image2Click();
+        QCOMPARE(f.recorder.texts().last(),
+                 printModule
+                     ? platform::kNotInPrintModule
+                     : QStringLiteral("OK!  Favor escolha a Posição da Imagem para que a mesma apareça!"));
+        QCOMPARE(f.window->DBEdit2->text(), printModule ? stored : f.window->image);
+        f.window->btn_novoClick();
+        f.window->btn_novoClick();
+        f.window->DBEdit2->setText(stored);
+        f.recorder.messages.clear();
+        f.window->CMB_IMAGEM->setCurrentIndex(1);
+        f.window->CMB_IMAGEMSelect();
+        QTest::mouseClick(f.window->img_fundobasica, Qt::LeftButton);
+        if (printModule) {
+            QCOMPARE(f.recorder.texts(), QStringList{platform::kNotInPrintModule});
+            QCOMPARE(f.window->DBEdit2->text(), stored);
+        } else {
+            QCOMPARE(f.window->DBEdit2->text(), f.window->image);
+        }
+
+        // A model without a picture shows the default one of the program's own place for it.
+        f.window->btn_novoClick();
+        f.window->DBEdit1->setText(QStringLiteral("SEM IMAGEM"));
+        f.window->DBC_TIPO->setCurrentIndex(0);
+        f.window->CMB_IMAGEM->setCurrentIndex(1);
+        f.window->CMB_IMAGEMSelect();
+        QCOMPARE(f.window->img_fundobasica->pixmap().size(), printModule ? QSize(41, 23) : QSize(37, 19));
+        f.window->btn_gravarClick();
+        QCOMPARE(f.window->img_fundobasica->pixmap().size(), printModule ? QSize(41, 23) : QSize(37, 19));
+
+        // F5 starts no transfer and says nothing in the print module.
+        int opened = 0;
+        TForm_rifa::setTransferWindowOpener([&](QWidget*) { ++opened; });
+        const auto unset = qScopeGuard([] { TForm_rifa::setTransferWindowOpener({}); });
+        f.recorder.messages.clear();
+        QTest::keyClick(f.window.get(), Qt::Key_F5);
+        QCOMPARE(opened, printModule ? 0 : 1);
+        QCOMPARE(f.recorder.texts().isEmpty(), printModule);
+        QCOMPARE(f.window->Label_teclas->text().contains(QStringLiteral("F5")), !printModule);
+
+        // The double click on "Valor:" offers both types; only the main program picks one.
+        f.window->Label12DblClick();
+        QCOMPARE(f.window->DBC_TIPO->count(), 2);
+        QCOMPARE(f.window->DBC_TIPO->currentIndex(), printModule ? -1 : 0);
+    }
+
     // Pictures of the window for a person to look at, when a folder is given.
     void grabs()
     {
@@ -373,6 +443,11 @@ private Q_SLOTS:
         }
         QTest::keyClick(f.window.get(), Qt::Key_F10);
         f.window->grab().save(folder + QStringLiteral("/rifa_banco.png"));
+        platform::setPrintModule(true);
+        const auto off = qScopeGuard([] { platform::setPrintModule(false); });
+        Fixture module;
+        module.window->show();
+        module.window->grab().save(folder + QStringLiteral("/rifa_modulo.png"));
     }
 };
 
