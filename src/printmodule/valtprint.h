@@ -105,9 +105,6 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void takeComponents();
@@ -121,8 +118,6 @@ private:
     bool m_shown = false;
     bool m_closed = false;
     QString m_creationError;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
 };
 
 } // namespace printmodule

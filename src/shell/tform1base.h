@@ -119,9 +119,18 @@ public:
     // module) keeps this one, which leaves the permissions as they are.
     virtual void TForm1_ChecarUsoLogin();
 
+protected:
+    // Both programs' main windows have no title bar: a press anywhere on the body that no
+    // control takes acts as a press on a caption bar and drags the window.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     void requireUniqueSecurityCodes(const common::TableDef& def);
     quint8 m_scramblerKey = 0;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
 };
 
 extern TForm1Base* Form1;

@@ -762,40 +762,6 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-// The window has no title bar: a press on its own free surface (the top band, the margins,
-// the status line) acts as a press on a caption bar and drags the window. Presses on the
-// feature panel and the close panel stay with their controls.
-void TForm1::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        TForm1Base::mousePressEvent(event);
-        return;
-    }
-    if (windowHandle() && windowHandle()->startSystemMove()) {
-        event->accept();
-        return;
-    }
-    m_dragging = true;
-    m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    event->accept();
-}
-
-void TForm1::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - m_dragOffset);
-        event->accept();
-        return;
-    }
-    TForm1Base::mouseMoveEvent(event);
-}
-
-void TForm1::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_dragging = false;
-    TForm1Base::mouseReleaseEvent(event);
-}
-
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     // F6 opens the event manager, whatever modifiers are held, while the main window is the

@@ -161,9 +161,6 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -183,8 +180,6 @@ private:
     bool m_shown = false;
     bool m_closed = false;
     QString m_creationError;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
 };
 
 } // namespace shell
