@@ -3,6 +3,7 @@
 #include "common/ansi.h"
 #include "common/usererror.h"
 #include "data/table.h"
+#include "sales/orders/orderlabels.h"
 #include "sales/salespage/pagecards.h"
 #include "sales/salespage/pagetext.h"
 
@@ -16,10 +17,28 @@ namespace {
 
 constexpr qsizetype kFlushBytes = 256 * 1024;
 
+// The line of the script that builds the order from the buy box's fields, with the labels
+// the validation window reads back.
+QString orderScript()
+{
+    using namespace sales::orders;
+    const auto label = [](OrderField f) {
+        return QStringLiteral("\"") + scriptString(QStringLiteral("\n") + orderBoldLabel(f)) +
+               QStringLiteral("\"");
+    };
+    return QStringLiteral(
+               "  var texto = \"%1\" + numCartelaEsc + %2 + nome + %3 + endereco + %4 + cidade + %5 + "
+               "fone + %6 + BlocoCartela;")
+        .arg(scriptString(orderFirstLine() + QStringLiteral("\n") + orderBoldLabel(OrderField::Card)),
+             label(OrderField::Name), label(OrderField::Address), label(OrderField::City),
+             label(OrderField::Phone), label(OrderField::Block));
+}
+
 // The page before the first card: head, script, style, body and the buy box.
 QStringList pageStart(const SalesPageOptions& o)
 {
-    const QString block = scriptString(QStringLiteral("%1 ao %2").arg(o.blockFrom).arg(o.blockTo));
+    const QString block = scriptString(QString::number(o.blockFrom) + sales::orders::orderBlockJoiner() +
+                                       QString::number(o.blockTo));
     const QString sendPage = scriptString(o.sendAddress + QStringLiteral("/send?phone=55") + o.ddd + o.phone +
                                           QStringLiteral("&text="));
     return {
@@ -67,10 +86,7 @@ QStringList pageStart(const SalesPageOptions& o)
         QStringLiteral("  var cidade = document.getElementById(\"cidadeCP\").value + \"/\" + "
                        "document.getElementById(\"ufCP\").value;"),
         QStringLiteral("  var fone = document.getElementById(\"N_celularCP\").value;"),
-        QStringLiteral(
-            "  var texto = \"Desejo Comprar...\\n *Cartela:* \" + numCartelaEsc + \"\\n *Nome:* \" + nome "
-            "+ \"\\n *End.:* \" + endereco + \"\\n *Cidade:* \" + cidade + \"\\n *Fone:* \" + fone + "
-            "\"\\n *Bloco Cart:* \" + BlocoCartela;"),
+        orderScript(),
         QStringLiteral("  window.open(\"%1\" + encodeURIComponent(texto), \"_blank\");").arg(sendPage),
         QStringLiteral("}"),
         QStringLiteral("function topFunction() {"),

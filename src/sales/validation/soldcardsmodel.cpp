@@ -2,6 +2,8 @@
 
 #include "sales/validation/soldlist.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QDate>
 
 namespace sales::validation {
@@ -42,9 +44,15 @@ int SoldCardsModel::columnCount(const QModelIndex& parent) const
 
 QVariant SoldCardsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid())
         return {};
     const QSqlRecord& r = m_rows.at(index.row());
+    if (role == Qt::ForegroundRole)
+        return r.value(QStringLiteral("Env_online")).toString().trimmed() == QLatin1String("S")
+                   ? QColor(0, 128, 0)
+                   : QColor(0, 0, 0);
+    if (role != Qt::DisplayRole)
+        return {};
     const QString& field = columns().at(index.column());
     const QVariant v = r.value(field);
     if (field == QLatin1String("Cartela"))
@@ -65,6 +73,23 @@ QVariant SoldCardsModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Horizontal)
         return section >= 0 && section < columns().size() ? columns().at(section) : QString();
     return {};
+}
+
+RowColourDelegate::RowColourDelegate(const QColor& selectedBackground, QObject* parent)
+    : QStyledItemDelegate(parent), m_selected(selectedBackground)
+{}
+
+void RowColourDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->palette.setColor(QPalette::Highlight, m_selected);
+    const QVariant fg = index.data(Qt::ForegroundRole);
+    QColor text(0, 0, 0);
+    if (fg.typeId() == QMetaType::QColor)
+        text = fg.value<QColor>();
+    else if (fg.typeId() == QMetaType::QBrush)
+        text = fg.value<QBrush>().color();
+    option->palette.setColor(QPalette::HighlightedText, text);
 }
 
 } // namespace sales::validation

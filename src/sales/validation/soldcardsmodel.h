@@ -3,11 +3,13 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
 
 namespace sales::validation {
 
 // The rows of the sold-card list for its grid, in the list's column order; the card shows
-// with six digits and the price with the Brazilian separators.
+// with six digits and the price with the Brazilian separators. Cards whose image was sent
+// (Env_online "S") are written in green, the others in black.
 class SoldCardsModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -28,6 +30,21 @@ public:
 
 private:
     QList<QSqlRecord> m_rows;
+};
+
+// Draws the selected cell of a grid on its own background while keeping the row's text
+// colour, so that a coloured row stays readable when selected.
+class RowColourDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    RowColourDelegate(const QColor& selectedBackground, QObject* parent);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    QColor m_selected;
 };
 
 } // namespace sales::validation

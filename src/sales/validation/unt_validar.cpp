@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "platform/tone.h"
 #include "report/preview.h"
+#include "sales/orders/replacements.h"
 #include "sales/salespage/pagecards.h"
 #include "sales/salespage/unt_GerarHTML.h"
 #include "sales/sellertables.h"
@@ -24,6 +25,12 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QSqlQuery>
+
+// Q_INIT_RESOURCE must be called outside any namespace.
+static void initValidationImages()
+{
+    Q_INIT_RESOURCE(validation_images);
+}
 
 namespace sales::validation {
 
@@ -111,6 +118,7 @@ void TForm_validar::setBeepRecorder(std::function<void(int, int)> recorder)
 
 TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
 {
+    initValidationImages();
     setupUi(this);
     m_tone = new platform::Tone(this);
     m_sold = new SoldCardsModel(this);
@@ -251,8 +259,10 @@ TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
     const QList<Entry> validadas = {
         {"N2", QStringLiteral("         **** OPÇÕES ****"), nullptr},
         {nullptr, {}, nullptr},
-        {"EnviarApenasEssaCartela1", QStringLiteral("Enviar Apenas Essa Cartela ( WhatsApp)"), nullptr},
-        {"AgruparmaisdeUma1", QStringLiteral("Agrupar mais de Uma para Envio (WhatsApp)"), nullptr},
+        {"EnviarApenasEssaCartela1", QStringLiteral("Enviar Apenas Essa Cartela ( WhatsApp)"),
+         &TForm_validar::Essacartela1Click},
+        {"AgruparmaisdeUma1", QStringLiteral("Agrupar mais de Uma para Envio (WhatsApp)"),
+         &TForm_validar::Agruparmaisdeuma1Click},
         {nullptr, {}, nullptr},
         {"VernmerosdessaCartela1", QStringLiteral("Ver Números dessa Cartela"),
          &TForm_validar::VernmerosdessaCartela1Click},
@@ -286,6 +296,7 @@ TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
     connect(DBGrid3, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { Pop_Validadas->popup(DBGrid3->viewport()->mapToGlobal(p)); });
 
+    setUpOrderPanel();
     Ativa_campos_extra(false);
 }
 
@@ -501,8 +512,10 @@ void TForm_validar::ED_CARTELAExit()
         return;
     CartelaPronta = false;
     m_selection.reset();
+    std::optional<CardEntry> parsed;
     try {
         const CardEntry entry = parseCardEntry(typed);
+        parsed = entry;
         m_quota.fixed = chk_fixarVend->isChecked();
         if (entry.upper - entry.lower > 1) {
             try {
@@ -514,6 +527,13 @@ void TForm_validar::ED_CARTELAExit()
         }
         m_selection = selectCards(db(), cardFile(), entry, ModoInvalidar);
     } catch (const UserError& e) {
+        // A sold card asked for in a pasted order: the unsold cards of the order's block are
+        // offered instead, and the order's fields wait for the choice.
+        if (Panel_validarW->isVisible() && parsed && !parsed->range && !ModoInvalidar &&
+            orders::isSoldCard(db(), cardFile(), parsed->lower)) {
+            offerReplacements(parsed->lower);
+            return;
+        }
         m::show(
             m::message(m::Kind::Error, e.text(), e.caption().isEmpty() ? m::kValtremonia6Caps : e.caption()),
             this);
@@ -653,6 +673,8 @@ void TForm_validar::Button7Click()
         LBL_CartValid->setText(QStringLiteral("[ %1 ]").arg(typed));
         LBL_CartValid->show();
         LBL_AvisoValidada1->show();
+        if (Panel_validarW->isVisible())
+            LBL_AvisoValidada_Zap->show();
         ContadorPisca = 0;
         Timer2.start();
         if (Chk_som->isChecked())
@@ -663,6 +685,8 @@ void TForm_validar::Button7Click()
         m::showMessage(QStringLiteral("Cartela(s) [ %1 ] validada(s) e concorrendo ao Prêmio.").arg(typed),
                        this);
     }
+    if (Panel_validarW->isVisible())
+        Rich_DadosW->clear();
     finishValidate();
 }
 
@@ -694,12 +718,15 @@ void TForm_validar::Timer2Timer()
     ++ContadorPisca;
     LBL_AvisoValidada1->setVisible(!LBL_AvisoValidada1->isVisible());
     LBL_AvisoValidada2->setVisible(!LBL_AvisoValidada1->isVisible());
+    if (Panel_validarW->isVisible())
+        LBL_AvisoValidada_Zap->setVisible(!LBL_AvisoValidada_Zap->isVisible());
     if (ContadorPisca < 4)
         return;
     Timer2.stop();
     ContadorPisca = 0;
     LBL_AvisoValidada1->hide();
     LBL_AvisoValidada2->hide();
+    LBL_AvisoValidada_Zap->hide();
     LBL_CartValid->hide();
     if (!chk_fixarVend->isChecked())
         ed_nomVend->clear();
@@ -712,6 +739,15 @@ void TForm_validar::keyPressEvent(QKeyEvent* event)
     const int k = event->key();
     if (k == Qt::Key_Escape) {
         event->accept();
+        // Esc closes the order panel (without keeping "Enviar Cartela por Zap").
+        if (Panel_validarW->isVisible())
+            platform::guarded(
+                [this] {
+                    Panel_validarW->hide();
+                    if (Panel_Sugestao->isVisible())
+                        IMG_FECHA_SUGClick();
+                },
+                this);
         return;
     }
     bool handled = true;
@@ -1025,6 +1061,7 @@ void TForm_validar::closeEvent(QCloseEvent* event)
     Timer2.stop();
     if (shell::Form1)
         shell::Form1->EnvioWhatsApp = 0;
+    endGroup();
     QDialog::closeEvent(event);
 }
 
@@ -1039,6 +1076,7 @@ void TForm_validar::reject()
     Timer2.stop();
     if (shell::Form1)
         shell::Form1->EnvioWhatsApp = 0;
+    endGroup();
     QDialog::reject();
 }
 

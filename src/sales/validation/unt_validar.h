@@ -60,6 +60,25 @@ public:
     void CheckBox2Click();
     void Button9Click();
     void BTN_GerarHTMLClick();
+    void Label115Click();
+
+    // Orders pasted from the messaging service and their replacement suggestions.
+    void Image15Click();
+    void Image13Click();
+    void BTN_ColarClick();
+    void Label12Click();
+    void Image16Click();
+    void BTN_ValidarDadosWClick();
+    void MostrarDisp_zap();
+    void DBGrid_SugestaoDblClick(int row);
+    void Btn_ConcluirSugClick();
+    void IMG_FECHA_SUGClick();
+    // Card images for the messaging service.
+    void img_whatsClick();
+    void Essacartela1Click();
+    void Agruparmaisdeuma1Click();
+    void Image14Click();
+    void Img_FechaAgrupaClick();
 
     // The sold-card list.
     void Btn_verClick();
@@ -114,6 +133,20 @@ public:
     // The rows of the batch card list.
     const QList<QSqlRecord>& batchCards() const { return m_batchCards; }
 
+    // The grouped cards to send as images ("12;15;"), empty without a group.
+    QString ListaAgrupadaZap;
+    // The suggestion list's cards and the chosen one (none: -1); the choice is set while
+    // "Concluir" has its Tag at 1.
+    const QList<qint64>& suggestions() const { return m_suggestions; }
+    int chosenSuggestion() const { return m_chosen; }
+    int choiceTag() const;
+
+    // Card images are handed to the generation window, which opens the designer on the saved
+    // choices to render them; tests install a sender of their own (empty restores it). The
+    // messaging flag of the main window is on for the length of the hand-over.
+    using CardImageSender = std::function<void(QWidget* parent, const QString& list)>;
+    static void setCardImageSender(CardImageSender sender);
+
     // Tests answer the window's input boxes through this; empty shows the boxes.
     using InputSink = std::function<std::optional<QString>(const QString& caption, const QString& prompt,
                                                            const QString& value)>;
@@ -144,6 +177,13 @@ private:
     void setSellerFieldOn(bool on);
     void focusNextExtraField(QWidget* from);
     void showFilterInputs();
+    void setUpOrderPanel();
+    void sendCardImages(const QString& list);
+    void offerReplacements(qint64 soldCard);
+    void setChoice(int row);
+    void paintSuggestions();
+    void showSuggestionNumbers(int row);
+    void endGroup();
 
     std::optional<Selection> m_selection;
     QString m_parsedText; // the card field's text the last entry read
@@ -159,6 +199,9 @@ private:
     QList<QSqlRecord> m_batchCards;
     bool m_creating = false;
     int m_editingBatch = 0;
+    QList<qint64> m_suggestions;
+    int m_chosen = -1;
+    int m_orderCardLine = -1; // where the sold card's line stood in the pasted order
 };
 
 } // namespace sales::validation

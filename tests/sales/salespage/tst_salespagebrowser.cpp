@@ -3,6 +3,7 @@
 // hands to the send page.
 
 #include "pagefixture.h"
+#include "sales/orders/orderreader.h"
 #include "sales/salespage/pagecards.h"
 #include "sales/salespage/salespage.h"
 #include "sales/salespage/salespagesettings.h"
@@ -189,6 +190,15 @@ void TestSalesPageBrowser::orderText()
     QCOMPARE(text.split('\n'),
              (QStringList{"Desejo Comprar...", " *Cartela:* 0005", " *Nome:* ANA", " *End.:* RUA A",
                           " *Cidade:* X/SP", " *Fone:* (11) 98765-4321", " *Bloco Cart:* 1 ao 20"}));
+    // The validation window reads the same text back.
+    const sales::orders::Order order = sales::orders::readOrder(text);
+    QCOMPARE(order.card, qint64(5));
+    QCOMPARE(order.name, QStringLiteral("ANA"));
+    QCOMPARE(order.city, QStringLiteral("X/SP"));
+    QCOMPARE(order.phone, QStringLiteral("11987654321"));
+    const sales::orders::OrderBlock block = sales::orders::readOrderBlock(text);
+    QCOMPARE(block.from, qint64(1));
+    QCOMPARE(block.to, qint64(20));
 }
 
 QTEST_GUILESS_MAIN(TestSalesPageBrowser)
