@@ -240,7 +240,7 @@ void TForm_validar::MostrarDisp_zap()
     const QString pasted = Rich_DadosW->toPlainText();
     const orders::OrderBlock block = orders::readOrderBlock(pasted);
     const int cardLine = orders::orderCardLine(pasted);
-    m_orderCardLine = cardLine >= 0 ? cardLine : orders::orderLines(pasted).size() - 1;
+    m_orderCardLine = cardLine >= 0 ? cardLine : int(orders::orderLines(pasted).size()) - 1;
     if (cardLine >= 0)
         Rich_DadosW->setPlainText(orders::withoutLine(pasted, cardLine));
     LBL_Bloco->setText(orders::blockCaption(block));
