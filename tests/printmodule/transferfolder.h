@@ -1,14 +1,15 @@
 #pragma once
 
-// A folder laid out as the main program's transfer writes it for the print module, made
-// from a program folder written by the installation tool: the card table of one model
-// under its at-rest name (only the prepared cards), that model's layout table, the event
-// record with its model and prepared total, the raffle bank as "Rifabase.xml" and the
-// raffle, ticket and label tables that the installation holds. The transfer folder is made
-// the program folder; settings stay in the test's own folder.
+// A print-module folder written by the main program's transfer from a program folder
+// written by the installation tool: the event there is given `prepared` cards (generated,
+// coded and prepared, a few more left unprepared), a raffle model with a picture, and the
+// transfer copies the folder the print module runs from. The transfer folder is made the
+// program folder; settings stay in the test's own folder. With VALT_PRINTMODULE set, the
+// built ValtPrint6 is the program the transfer carries.
 
 #include "testsupport.h"
 
+#include <QList>
 #include <QString>
 
 namespace testsupport {
@@ -16,8 +17,9 @@ namespace testsupport {
 class TransferFolder
 {
 public:
-    // `model` is 20, 25, 24, 15 or 10; `prepared` the event's prepared total.
-    explicit TransferFolder(int model, int prepared = 0);
+    // `model` is 20, 25, 24, 15 or 10; `prepared` the event's prepared total; the cards
+    // of `validated` are sold before the transfer.
+    explicit TransferFolder(int model, int prepared = 0, const QList<int>& validated = {});
 
     QString path() const;
     QString file(const QString& name) const;
@@ -25,12 +27,10 @@ public:
     const ProgramFolder& programFolder() const { return m_program; }
     QString settingsPath() const { return m_program.settingsPath(); }
 
-    // Copies a file into the folder under `name`.
-    void put(const QString& source, const QString& name) const;
-
 private:
     ProgramFolder m_program;
     QTemporaryDir m_dir;
+    QString m_path;
 };
 
 } // namespace testsupport

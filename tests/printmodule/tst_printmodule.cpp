@@ -119,6 +119,8 @@ void TestPrintModule::renameCycle()
         QCOMPARE(form.TabelaCartelas, tabelaCartelas);
         QCOMPARE(form.TotalCartelas, QString::number(prepared));
         QVERIFY(form.tabcart->isOpen());
+        // Only the prepared cards came with the transfer.
+        QCOMPARE(form.tabcart->count(), prepared);
         // The print module keeps no title and place texts for card images.
         QCOMPARE(form.TituloEvento, QString());
         QCOMPARE(form.LocalDataEvento, QString());
@@ -167,7 +169,7 @@ void TestPrintModule::missingRaffleBankIsSkipped()
 {
     testsupport::TransferFolder folder(25, 40);
     testsupport::MessageRecorder messages;
-    QVERIFY(QFile::remove(folder.file(QStringLiteral("Rifabase.xml"))));
+    QVERIFY(QFile::remove(data::resolvePath(folder.path(), QStringLiteral("RifaBase.xml"))));
     {
         shell::Tdm dm;
         printmodule::TForm1 form;

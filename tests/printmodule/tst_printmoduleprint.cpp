@@ -30,38 +30,6 @@
 
 namespace {
 
-// Card n of a 75x24 table: ascending numbers within each column's range.
-int numberOf(int n, int slot)
-{
-    int s = slot - 1;
-    if (s >= 12) // the free centre takes no slot
-        ++s;
-    return (s / 5) * 15 + 1 + (s % 5) * 2 + n % 2;
-}
-
-// Cards 1..count of the 75x24 table, all prepared; those in `validated` sold.
-void storeCards(data::Database& db, int count, const QList<int>& validated)
-{
-    const common::CardModel& model = common::CardModel::byNumbers(24);
-    const QString file = model.cardTableFile();
-    for (int n = 1; n <= count; ++n) {
-        QStringList columns{QStringLiteral("Cartela"), QStringLiteral("Cod_barra"),
-                            QStringLiteral("Codigo_cab"), QStringLiteral("Validado"), QStringLiteral("QRV")};
-        QVariantList values{n, common::cardtable::codBarra(n), 1,
-                            validated.contains(n) ? QStringLiteral("Sim") : QStringLiteral(""),
-                            QStringLiteral("CS/PM%1").arg(n, 6, 10, QLatin1Char('0'))};
-        for (int m = 1; m <= model.numbers; ++m) {
-            columns << common::CardModel::slotField(m, 1);
-            values << numberOf(n, m);
-        }
-        db.exec(file,
-                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(data::Database::sqlName(file), columns.join(QLatin1Char(',')),
-                         QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                values);
-    }
-}
-
 struct PreviewCatcher
 {
     QList<report::PreparedReport> reports;
@@ -116,7 +84,8 @@ void TestPrintModulePrint::validatedCardsPrintLikeAnyOther()
     if (!outside::available(QStringLiteral("pdfinfo")) || !outside::available(QStringLiteral("zbarimg")) ||
         !outside::available(QStringLiteral("pdftoppm")))
         QFAIL("pdfinfo, pdftoppm and zbarimg are needed to read the print back");
-    testsupport::TransferFolder folder(24, 20);
+    // Cards 2, 7, 11, 15 and 20 were sold in the main program before the transfer.
+    testsupport::TransferFolder folder(24, 20, {2, 7, 11, 15, 20});
     testsupport::MessageRecorder recorder;
     // A screen whose size the designer does not warn about.
     platform::Settings().writeInteger(QStringLiteral("AvisoRes"), 0);
@@ -125,7 +94,7 @@ void TestPrintModulePrint::validatedCardsPrintLikeAnyOther()
     form.show();
     testsupport::useModel(form, 24, 1);
     form.FormatoAtual = QStringLiteral("A4");
-    storeCards(*dm.Database1, 20, {2, 7, 11, 15, 20});
+    QCOMPARE(form.tabcart->count(QStringLiteral("\"Validado\"='Sim'")), 5);
     {
         // A barcode at the head of the card, where the page is otherwise blank.
         data::Table positions(dm.Database1, QStringLiteral("pos24.db"));

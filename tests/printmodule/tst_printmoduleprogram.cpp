@@ -19,8 +19,8 @@ private Q_SLOTS:
     void refusesAMainProgramFolder();
 
 private:
-    // Copies the built program into `folder` and starts it there with its settings in
-    // `config`.
+    // Starts the program of `folder` (the built one copied there when the folder has
+    // none) with its settings in `config`.
     static void start(QProcess& process, const QString& folder, const QString& config);
     static bool waitFor(const std::function<bool()>& condition, int ms);
     static QMap<QString, QByteArray> snapshot(const QString& folder);
@@ -28,8 +28,10 @@ private:
 
 void TestPrintModuleProgram::start(QProcess& process, const QString& folder, const QString& config)
 {
+    // A transfer folder holds the program already; a main program folder is given one.
     const QString program = QDir(folder).filePath(QStringLiteral("ValtPrint6"));
-    QVERIFY(QFile::copy(qEnvironmentVariable("VALT_PRINTMODULE"), program));
+    if (!QFile::exists(program))
+        QVERIFY(QFile::copy(qEnvironmentVariable("VALT_PRINTMODULE"), program));
     QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);

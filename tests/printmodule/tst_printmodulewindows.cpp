@@ -341,9 +341,6 @@ void TestPrintModuleWindows::sharedWindowsOpen()
     });
     QVERIFY(!designer::TForm_pos::cardImagesOffered());
     QVERIFY(designer::TForm_pos::transferWindowOpener() == nullptr);
-    // The transfer copies the ticket's picture beside the tables under the name it stores.
-    QVERIFY(QImage(40, 30, QImage::Format_RGB32)
-                .save(QDir(event.folder.path()).filePath(QStringLiteral("Art_ingresso.jpg"))));
     QString shownName;
     bool wasModal = false;
     QTimer::singleShot(0, [&] {
