@@ -8,9 +8,9 @@
 //     starts the print module on the folder as ValtPrint6 does (splash and the same
 //     start-up) and opens its windows one after the other: splash, main window, event
 //     registration, generation window, designer, raffle, ticket, about. For each it prints
-//     "SHOWN <step>|<caption>|<x>|<y>|<width>|<height>" and waits for a line on its input
-//     (the script takes a screenshot meanwhile); then it closes the window and at the end
-//     the main window through its close picture, and prints "END".
+//     "SHOWN <step>|<caption>|<x>|<y>|<width>|<height>|<maximizada or normal>" and waits for a line on its
+//     input (the script takes a screenshot meanwhile); then it closes the window and at the end the main
+//     window through its close picture, and prints "END".
 #include "common/usererror.h"
 #include "generation/unt_gerar_imp.h"
 #include "platform/application.h"
@@ -48,8 +48,8 @@ void report(const QString& step, QWidget* w)
 {
     settle(1500);
     const QRect g = w->frameGeometry();
-    std::printf("SHOWN %s|%s|%d|%d|%d|%d\n", qPrintable(step), w->windowTitle().toUtf8().constData(), g.x(),
-                g.y(), g.width(), g.height());
+    std::printf("SHOWN %s|%s|%d|%d|%d|%d|%s\n", qPrintable(step), w->windowTitle().toUtf8().constData(),
+                g.x(), g.y(), g.width(), g.height(), w->isMaximized() ? "maximizada" : "normal");
     std::fflush(stdout);
     std::string word;
     std::getline(std::cin, word);
