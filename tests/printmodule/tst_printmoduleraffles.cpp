@@ -151,6 +151,9 @@ void TestPrintModuleRaffles::ticketsCarryTheirCardsCodes()
     QMap<QString, int> read;
     const int dpi = 300;
     const QStringList images = outside::rasterise(pdf, dir.path(), dpi);
+    if (const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR"); !grabs.isEmpty())
+        QVERIFY(
+            QImage(images.first()).save(QDir(grabs).filePath(QStringLiteral("printmodule-ingressos.png"))));
     for (int p = 0; p < images.size(); ++p) {
         for (const report::DrawItem& item : previews.reports.first().pages.at(p).items) {
             if (item.kind != report::ElementKind::Barcode && item.kind != report::ElementKind::QrCode)
@@ -203,6 +206,9 @@ void TestPrintModuleRaffles::raffleCarriesItsPicture()
     QCOMPARE(made.exitCode, 0);
     const QImage page(dir.filePath(QStringLiteral("pagina.png")));
     QVERIFY(!page.isNull());
+    // With VALT_GRAB_DIR set the page is left there for a person to look at.
+    if (const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR"); !grabs.isEmpty())
+        QVERIFY(page.save(QDir(grabs).filePath(QStringLiteral("printmodule-rifa.png"))));
     const double scale = dpi / 96.0;
     const auto& colours = testsupport::rafflePictureColours();
     for (const auto* box : boxes) {
