@@ -117,7 +117,12 @@ int look(platform::Application& app, const QString& folder)
         return 1;
     }
     shell::ProgramLock lock(folder);
-    lock.acquire();
+    try {
+        lock.acquire();
+    } catch (const common::UserError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return 1;
+    }
 
     auto* splash = new shell::TForm_splash;
     splash->show();
