@@ -532,6 +532,16 @@ void TForm_pos::showEvent(QShowEvent* event)
     }
 }
 
+// The designer works maximised: its rulers, guides and page offsets are laid out for the
+// whole screen, so it is maximised again each time it becomes the active window.
+void TForm_pos::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+        !(windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
 void TForm_pos::FormShow()
 {
     auto& u = *m_ui;

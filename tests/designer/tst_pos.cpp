@@ -73,6 +73,7 @@ class TestPos : public QObject
 private Q_SLOTS:
     void opensOnTheRowsOfThePage();
     void openingAndClosingWritesNothing();
+    void activationMaximises();
     void prizeClickMarksNothing();
     void saveWritesBothRowsAndTheIni();
     void badFieldStopsTheSaveWithoutWriting();
@@ -165,6 +166,29 @@ void TestPos::openingAndClosingWritesNothing()
     QVERIFY(recorder.messages.isEmpty());
     QCOMPARE(f.tableBytes(), before);
     QVERIFY(!QFile::exists(f.folder.file("DadosGerarImp.ini")));
+}
+
+// The designer is maximised whenever it becomes the active window, also after the user
+// restored it to a smaller size.
+void TestPos::activationMaximises()
+{
+    Fixture f(20, 3);
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(w.windowState() & Qt::WindowMaximized);
+
+    w.setWindowState(Qt::WindowNoState);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!(w.windowState() & Qt::WindowMaximized));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(w.windowState() & Qt::WindowMaximized);
 }
 
 void TestPos::prizeClickMarksNothing()
