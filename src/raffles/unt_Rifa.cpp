@@ -9,6 +9,7 @@
 #include "raffles/raffletables.h"
 #include "raffles/trel_rifas.h"
 #include "report/dataset.h"
+#include "report/fonts.h"
 #include "report/preview.h"
 #include "report/richtext.h"
 
@@ -79,7 +80,9 @@ void fillStyleTools(QComboBox* sizes, QComboBox* fonts, QComboBox* colours)
     sizes->setCurrentIndex(sizes->findText(QStringLiteral("12")));
     fonts->clear();
     fonts->addItems(QFontDatabase::families());
-    const int courier = fonts->findText(QStringLiteral("Courier New"));
+    // Courier New is the starting font; where it is not installed its metric stand-in is
+    // shown, not whatever family happens to sort first.
+    const int courier = fonts->findText(report::installedFamily(QStringLiteral("Courier New")));
     if (courier >= 0)
         fonts->setCurrentIndex(courier);
     colours->clear();

@@ -3,6 +3,7 @@
 #include "raffles/rafflebank.h"
 #include "raffles/raffletables.h"
 #include "raffles/unt_Rifa.h"
+#include "report/fonts.h"
 #include "report/preview.h"
 #include "testsupport.h"
 
@@ -112,6 +113,8 @@ private Q_SLOTS:
         QCOMPARE(f.window->DBC_TIPO->count(), 1);
         QVERIFY(!f.window->Panel_data_valor->isHidden());
         QCOMPARE(f.window->LBL_VALOR_RIFA->text(), QStringLiteral("R$ 5,00"));
+        // The font list starts on Courier New, or on the family printed in its place.
+        QCOMPARE(f.window->cmb_fonte->currentText(), report::installedFamily(QStringLiteral("Courier New")));
     }
 
     void blockTotal_data()
