@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <mutex>
 
 namespace report {
 
@@ -33,7 +34,10 @@ bool isInstalled(const QStringList& families, const QString& family)
 
 QString installedFamily(const QString& family)
 {
+    // Reports are prepared and drawn on several threads at once.
+    static std::mutex mutex;
     static QHash<QString, QString> cache;
+    const std::lock_guard lock(mutex);
     const QString key = family.toLower();
     const auto hit = cache.constFind(key);
     if (hit != cache.constEnd())

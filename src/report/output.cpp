@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QThread>
+#include <QtEndian>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -92,7 +94,39 @@ void paintPicture(QImage& image, const PreparedPage& page, TextLayouts& layouts)
     painter.end();
 }
 
-void writeImage(const QImage& image, const QString& fileName, ImageFormat format)
+// The page's pixels as rows of three bytes (red, green, blue), the layout the encoder takes
+// as it is, in `rows`, which is reused when it has the page's size. Four pixels at a time
+// become three words; the bytes are those of a pixel-by-pixel conversion.
+void toRgb888(const QImage& image, QImage& rows)
+{
+    if (rows.size() != image.size() || rows.format() != QImage::Format_RGB888)
+        rows = QImage(image.size(), QImage::Format_RGB888);
+    rows.setDotsPerMeterX(image.dotsPerMeterX());
+    rows.setDotsPerMeterY(image.dotsPerMeterY());
+    const int width = image.width();
+    // Red in the lowest byte, then green and blue: the order of the bytes on file.
+    const auto rgb = [](quint32 p) { return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16); };
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        uchar* out = rows.scanLine(y);
+        int x = 0;
+        for (; x + 4 <= width; x += 4, out += 12) {
+            const quint32 p0 = rgb(in[x]), p1 = rgb(in[x + 1]), p2 = rgb(in[x + 2]), p3 = rgb(in[x + 3]);
+            const quint32 words[3] = {qToLittleEndian(p0 | p1 << 24), qToLittleEndian(p1 >> 8 | p2 << 16),
+                                      qToLittleEndian(p2 >> 16 | p3 << 8)};
+            std::memcpy(out, words, sizeof words);
+        }
+        for (; x < width; ++x, out += 3) {
+            out[0] = uchar(qRed(in[x]));
+            out[1] = uchar(qGreen(in[x]));
+            out[2] = uchar(qBlue(in[x]));
+        }
+    }
+}
+
+// Writes a picture; `rows` is scratch space for the JPEG encoder's rows, reused from page
+// to page by one worker.
+void writeImage(const QImage& image, const QString& fileName, ImageFormat format, QImage& rows)
 {
     QImageWriter writer(fileName,
                         format == ImageFormat::Jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("bmp"));
@@ -103,12 +137,23 @@ void writeImage(const QImage& image, const QString& fileName, ImageFormat format
     }
     // The encoder takes rows of three bytes a pixel as they are; it converts any other
     // picture pixel by pixel, slower than the whole picture is converted at once.
-    const QImage rows = format == ImageFormat::Jpeg && image.format() == QImage::Format_RGB32
-                            ? image.convertToFormat(QImage::Format_RGB888)
-                            : image;
-    if (!writer.write(rows))
+    const bool convert = format == ImageFormat::Jpeg && image.format() == QImage::Format_RGB32;
+    if (convert)
+        toRgb888(image, rows);
+    if (!writer.write(convert ? rows : image))
         throw common::UserError(QStringLiteral("Não foi possível gravar a imagem %1: %2")
                                     .arg(QDir::toNativeSeparators(fileName), writer.errorString()));
+}
+
+void writeImage(const QImage& image, const QString& fileName, ImageFormat format)
+{
+    QImage rows;
+    writeImage(image, fileName, format, rows);
+}
+
+int workerCount(int pages)
+{
+    return qBound(1, qMin(QThread::idealThreadCount(), pages), 8);
 }
 
 } // namespace
@@ -133,19 +178,17 @@ void savePageImages(const QList<PreparedPage>& pages, const QStringList& fileNam
     // Each worker takes the next page not taken yet, draws it on a picture of its own that
     // it keeps for every page it draws, and encodes and writes it. Page i always goes to
     // fileNames[i], whichever worker draws it.
-    const int workers = qBound(1, qMin(QThread::idealThreadCount(), count), 8);
+    const int workers = workerCount(count);
     std::atomic<int> next{0};
     std::mutex mutex;
     int failedPage = count;
     std::exception_ptr failure;
 
     auto work = [&] {
-        QImage picture;
-        TextLayouts layouts;
+        PageImageWriter writer(format);
         for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
             try {
-                paintPicture(picture, pages.at(i), layouts);
-                writeImage(picture, fileNames.at(i), format);
+                writer.save(pages.at(i), fileNames.at(i));
             } catch (...) {
                 const std::lock_guard lock(mutex);
                 if (i < failedPage) {
@@ -164,6 +207,27 @@ void savePageImages(const QList<PreparedPage>& pages, const QStringList& fileNam
     // The first page in order that could not be saved.
     if (failure)
         std::rethrow_exception(failure);
+}
+
+struct PageImageWriter::State
+{
+    ImageFormat format;
+    QImage picture, rows;
+    TextLayouts layouts;
+};
+
+PageImageWriter::PageImageWriter(ImageFormat format) : d(std::make_unique<State>())
+{
+    keepPageBuffersInHeap();
+    d->format = format;
+}
+
+PageImageWriter::~PageImageWriter() = default;
+
+void PageImageWriter::save(const PreparedPage& page, const QString& fileName)
+{
+    paintPicture(d->picture, page, d->layouts);
+    writeImage(d->picture, fileName, d->format, d->rows);
 }
 
 } // namespace report

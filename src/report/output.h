@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QPagedPaintDevice;
 
@@ -35,5 +36,25 @@ void savePageImage(const PreparedPage& page, const QString& fileName, ImageForma
 // done.
 void savePageImages(const QList<PreparedPage>& pages, const QStringList& fileNames,
                     ImageFormat format = ImageFormat::Jpeg);
+
+// Saves pages as picture files one after another, each as savePageImage writes it, on the
+// thread that owns it. The picture drawn on and the encoder's rows are kept from page to
+// page: a full page is several megabytes, and fresh memory for every page costs more than
+// drawing it. Threads that save pages at once each hold their own.
+class PageImageWriter
+{
+public:
+    explicit PageImageWriter(ImageFormat format = ImageFormat::Jpeg);
+    ~PageImageWriter();
+    PageImageWriter(const PageImageWriter&) = delete;
+    PageImageWriter& operator=(const PageImageWriter&) = delete;
+
+    // Throws common::UserError when the file cannot be written.
+    void save(const PreparedPage& page, const QString& fileName);
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
 
 } // namespace report

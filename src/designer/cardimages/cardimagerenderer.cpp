@@ -12,8 +12,13 @@
 #include "report/dataset.h"
 #include "report/output.h"
 
-#include <QFileInfo>
 #include <QHash>
+#include <QThread>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace designer::cardimages {
 
@@ -21,25 +26,42 @@ namespace {
 
 using printing::FreeLayoutPrinter;
 
-// Pages drawn before their files are written together: the encoders work on a group while
-// the next hand-overs are prepared.
-constexpr int kGroup = 128;
+// How often, in cards done, the run tells how far it is.
+constexpr int kProgressEvery = 32;
 
-// The layout does not change during a run: each row is read from the table once.
+// The layout does not change during a run: each row is read from the table once. The run's
+// first hand-over, on the calling thread, reads every row the layout uses; the others,
+// on several threads, find them here.
 std::function<std::optional<common::LayoutRow>(const common::LayoutRowKey&)>
 cachedRows(const PrintRequest& request)
 {
-    auto cache = std::make_shared<QList<std::pair<common::LayoutRowKey, std::optional<common::LayoutRow>>>>();
+    struct Cache
+    {
+        std::mutex mutex;
+        QList<std::pair<common::LayoutRowKey, std::optional<common::LayoutRow>>> rows;
+    };
+    auto cache = std::make_shared<Cache>();
     return
         [cache, lookup = request.row](const common::LayoutRowKey& key) -> std::optional<common::LayoutRow> {
-            for (const auto& [k, row] : *cache)
+            const std::lock_guard lock(cache->mutex);
+            for (const auto& [k, row] : cache->rows)
                 if (k == key)
                     return row;
             std::optional<common::LayoutRow> row = lookup ? lookup(key) : std::nullopt;
-            cache->append({key, row});
+            cache->rows.append({key, row});
             return row;
         };
 }
+
+// What became of one card of the job.
+struct Outcome
+{
+    bool done = false; // handed over, whether or not its page held the card
+    bool rendered = false;
+    int drawn = 0;
+    QString file;
+    std::exception_ptr error;
+};
 
 // Switches the title labels off on every form, whatever happens in between.
 struct TitlesOff
@@ -138,78 +160,108 @@ void renderCardImages(const CardImageJob& job, CardImageRun& run)
     request.row = cachedRows(job.request);
 
     // The cards are read at once when the list is about as dense as its span; a scattered
-    // list is read card by card. Either way each hand-over gets one card's row.
+    // list is read card by card. Either way each hand-over gets one card's row. The event's
+    // tables are read here, on the calling thread, before any card is handed over.
+    const int total = int(job.cards.size());
     const auto [low, high] = std::minmax_element(job.cards.begin(), job.cards.end());
-    QHash<int, QVariantMap> rows;
-    const bool readAtOnce = qint64(*high) - *low < 4 * qint64(job.cards.size()) + 64;
-    if (readAtOnce)
+    QList<report::RowDataSet> rowsOf(total);
+    if (qint64(*high) - *low < 4 * qint64(total) + 64) {
+        QHash<int, QVariantMap> rows;
         for (const QVariantMap& row :
              printing::loadCards(*request.database, request.modelNumbers, *low, *high, request.naoValid))
             rows.insert(report::fieldValue(row, QStringLiteral("Cartela")).toInt(), row);
+        for (int i = 0; i < total; ++i)
+            if (const auto it = rows.constFind(job.cards[i]); it != rows.constEnd())
+                rowsOf[i].append(*it);
+    } else {
+        for (int i = 0; i < total; ++i)
+            for (const QVariantMap& row : printing::loadCards(*request.database, request.modelNumbers,
+                                                              job.cards[i], job.cards[i], request.naoValid))
+                rowsOf[i].append(row);
+    }
+    const QList<report::RowDataSet>& data = rowsOf;
 
     const TitlesOff titlesOff;
-    QList<report::PreparedPage> pages;
-    QStringList files;
-    QList<int> cardsOfFiles;
-    int done = 0;
-    const auto writeGroup = [&] {
-        if (pages.isEmpty())
+    std::vector<Outcome> outcomes(static_cast<size_t>(total));
+    // Card i handed over to `form` on its own, and its page saved as the card drawn on it.
+    // An empty hand-over still gives a blank page, which makes no file.
+    const auto handOver = [&](FreeLayoutPrinter& form, PrintRequest& formRequest, int i,
+                              report::PageImageWriter& writer) {
+        formRequest.de = job.cards[i];
+        formRequest.ate = job.cards[i];
+        const report::PreparedReport prepared = form.print(formRequest, data[i], [&](FreeLayoutPrinter& f) {
+            if (job.titles)
+                MostrarTitSeNaoUsaImagem(f, formRequest, *job.titles);
+        });
+        Desabilita_TitZap(&form == engine ? freeLayoutEngines() << engine : QList<FreeLayoutPrinter*>{&form});
+        Outcome& o = outcomes[size_t(i)];
+        o.done = true;
+        if (data[i].size() == 0)
             return;
-        try {
-            report::savePageImages(pages, files, report::ImageFormat::Jpeg);
-        } catch (...) {
-            // Only the files written stand as rendered.
-            for (int i = 0; i < files.size(); ++i)
-                if (QFileInfo(files[i]).size() > 0)
-                    run.rendered.append({cardsOfFiles[i], files[i]});
-            throw;
-        }
-        for (int i = 0; i < files.size(); ++i)
-            run.rendered.append({cardsOfFiles[i], files[i]});
-        pages.clear();
-        files.clear();
-        cardsOfFiles.clear();
-        if (job.progress)
-            job.progress(done, int(job.cards.size()));
+        for (const report::PreparedPage& page : prepared.pages)
+            if (page.rows.contains(0)) {
+                o.drawn = report::fieldValue(data[i].rows().first(), QStringLiteral("Cartela")).toInt();
+                o.file = imageFilePath(job.folder, o.drawn);
+                writer.save(page, o.file);
+                o.rendered = true;
+                return;
+            }
     };
 
-    for (const int card : job.cards) {
-        request.de = card;
-        request.ate = card;
-        report::RowDataSet data;
-        if (readAtOnce) {
-            if (const auto it = rows.constFind(card); it != rows.constEnd())
-                data.append(*it);
-        } else {
-            for (const QVariantMap& row :
-                 printing::loadCards(*request.database, request.modelNumbers, card, card, request.naoValid))
-                data.append(row);
-        }
-        const report::PreparedReport prepared = engine->print(request, data, [&](FreeLayoutPrinter& form) {
-            if (job.titles)
-                MostrarTitSeNaoUsaImagem(form, request, *job.titles);
-        });
-        Desabilita_TitZap(freeLayoutEngines() << engine);
-        ++done;
-        // The page that holds the card's row; an empty hand-over still gives a blank page.
-        const report::PreparedPage* page = nullptr;
-        for (const report::PreparedPage& p : prepared.pages)
-            if (p.rows.contains(0)) {
-                page = &p;
-                break;
+    // The cards are shared out among threads, each with a copy of the form, the calling
+    // thread with the form itself. The first card goes alone: a layout that cannot be
+    // printed is refused before any other is started, and the layout rows are all read.
+    std::atomic<int> next{0};
+    std::atomic<int> finished{0};
+    std::atomic<bool> failed{false};
+    int reported = 0;
+    const auto work = [&](FreeLayoutPrinter& form, int limit, bool reports) {
+        PrintRequest formRequest = request;
+        report::PageImageWriter writer(report::ImageFormat::Jpeg);
+        for (int i = next.fetch_add(1); i < limit; i = next.fetch_add(1)) {
+            if (failed)
+                break; // no card is started after one that failed
+            try {
+                handOver(form, formRequest, i, writer);
+            } catch (...) {
+                outcomes[size_t(i)].error = std::current_exception();
+                failed = true;
             }
-        if (!page || data.size() == 0) {
-            run.skipped.append(card);
-            continue;
+            const int count = finished.fetch_add(1) + 1;
+            if (reports && job.progress && count >= reported + kProgressEvery) {
+                reported = count;
+                job.progress(count, total);
+            }
         }
-        const int drawn = report::fieldValue(data.rows().first(), QStringLiteral("Cartela")).toInt();
-        pages.append(*page);
-        files.append(imageFilePath(job.folder, drawn));
-        cardsOfFiles.append(drawn);
-        if (pages.size() >= kGroup)
-            writeGroup();
+    };
+    work(*engine, 1, true);
+    next = 1;
+    if (!failed && total > 1) {
+        const int count = qBound(1, qMin(QThread::idealThreadCount(), 8), total - 1);
+        std::vector<FreeLayoutPrinter> forms(static_cast<size_t>(count - 1), *engine);
+        std::vector<std::thread> threads;
+        for (FreeLayoutPrinter& form : forms)
+            threads.emplace_back([&work, &form, total] { work(form, total, false); });
+        work(*engine, total, true);
+        for (std::thread& t : threads)
+            t.join();
     }
-    writeGroup();
+
+    bool anyRendered = false;
+    for (int i = 0; i < total; ++i) {
+        const Outcome& o = outcomes[size_t(i)];
+        if (o.rendered) {
+            run.rendered.append({o.drawn, o.file});
+            anyRendered = true;
+        } else if (o.done && !o.error) {
+            run.skipped.append(job.cards[i]);
+        }
+    }
+    for (const Outcome& o : outcomes)
+        if (o.error)
+            std::rethrow_exception(o.error);
+    if (job.progress && anyRendered)
+        job.progress(total, total);
 }
 
 CardImageRun renderCardImages(const CardImageJob& job)
