@@ -3,13 +3,17 @@
 #include "common/usererror.h"
 #include "report/pagepainter.h"
 
+#include <QColorSpace>
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QThread>
-#include <QtEndian>
 #include <atomic>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -19,6 +23,8 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+#include <jpeglib.h>
 
 namespace report {
 
@@ -94,40 +100,112 @@ void paintPicture(QImage& image, const PreparedPage& page, TextLayouts& layouts)
     painter.end();
 }
 
-// The page's pixels as rows of three bytes (red, green, blue), the layout the encoder takes
-// as it is, in `rows`, which is reused when it has the page's size. Four pixels at a time
-// become three words; the bytes are those of a pixel-by-pixel conversion.
-void toRgb888(const QImage& image, QImage& rows)
+#if defined(JCS_EXTENSIONS)
+
+// The encoder's errors end the encoding through a jump back, so that no exception crosses
+// the library's C code.
+struct JpegError
 {
-    if (rows.size() != image.size() || rows.format() != QImage::Format_RGB888)
-        rows = QImage(image.size(), QImage::Format_RGB888);
-    rows.setDotsPerMeterX(image.dotsPerMeterX());
-    rows.setDotsPerMeterY(image.dotsPerMeterY());
-    const int width = image.width();
-    // Red in the lowest byte, then green and blue: the order of the bytes on file.
-    const auto rgb = [](quint32 p) { return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16); };
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* in = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        uchar* out = rows.scanLine(y);
-        int x = 0;
-        for (; x + 4 <= width; x += 4, out += 12) {
-            const quint32 p0 = rgb(in[x]), p1 = rgb(in[x + 1]), p2 = rgb(in[x + 2]), p3 = rgb(in[x + 3]);
-            const quint32 words[3] = {qToLittleEndian(p0 | p1 << 24), qToLittleEndian(p1 >> 8 | p2 << 16),
-                                      qToLittleEndian(p2 >> 16 | p3 << 8)};
-            std::memcpy(out, words, sizeof words);
-        }
-        for (; x < width; ++x, out += 3) {
-            out[0] = uchar(qRed(in[x]));
-            out[1] = uchar(qGreen(in[x]));
-            out[2] = uchar(qBlue(in[x]));
-        }
-    }
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
-// Writes a picture; `rows` is scratch space for the JPEG encoder's rows, reused from page
-// to page by one worker.
-void writeImage(const QImage& image, const QString& fileName, ImageFormat format, QImage& rows)
+void jpegQuiet(j_common_ptr) {}
+
+// Encodes a page drawn with four bytes a pixel as a baseline JPEG of quality 90, reading
+// its rows as they are drawn: no converted copy of the page is made. The settings and the
+// density are those of Qt's JPEG writer, and so are the bytes. The caller frees `*out`.
+bool encodeJpeg(const QImage& image, unsigned char** out, unsigned long* size)
 {
+    std::vector<JSAMPROW> lines(static_cast<size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        lines[static_cast<size_t>(y)] = const_cast<JSAMPROW>(image.constScanLine(y));
+    jpeg_compress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFailed;
+    error.manager.output_message = jpegQuiet;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, out, size);
+    info.image_width = JDIMENSION(image.width());
+    info.image_height = JDIMENSION(image.height());
+    info.input_components = 4;
+    // A pixel of Format_RGB32 is the word 0xffRRGGBB in the machine's byte order.
+    info.in_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_set_defaults(&info);
+    // The density in dots per inch when that is the nearer whole figure, else per centimetre.
+    const double inchX = image.dotsPerMeterX() * 2.54 / 100., inchY = image.dotsPerMeterY() * 2.54 / 100.;
+    const double cmX = image.dotsPerMeterX() / 100., cmY = image.dotsPerMeterY() / 100.;
+    const double diffInch = qAbs(inchX - qRound(inchX)) + qAbs(inchY - qRound(inchY));
+    const double diffCm = (qAbs(cmX - qRound(cmX)) + qAbs(cmY - qRound(cmY))) * 2.54;
+    if (diffInch < diffCm) {
+        info.density_unit = 1;
+        info.X_density = UINT16(qRound(inchX));
+        info.Y_density = UINT16(qRound(inchY));
+    } else {
+        info.density_unit = 2;
+        info.X_density = UINT16((image.dotsPerMeterX() + 50) / 100);
+        info.Y_density = UINT16((image.dotsPerMeterY() + 50) / 100);
+    }
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height)
+        jpeg_write_scanlines(&info, lines.data() + info.next_scanline,
+                             info.image_height - info.next_scanline);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+// Writes a page drawn with four bytes a pixel as a JPEG file. False when the encoder is
+// not at hand for such a picture (the caller then goes through Qt's writer).
+bool writeJpegDirect(const QImage& image, const QString& fileName)
+{
+    // Qt's writer adds a colour profile and text fields when the picture has them.
+    if (image.format() != QImage::Format_RGB32 || image.colorSpace().isValid() || !image.textKeys().isEmpty())
+        return false;
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    const bool encoded = encodeJpeg(image, &bytes, &size);
+    const struct Free
+    {
+        unsigned char*& bytes;
+        ~Free() { std::free(bytes); }
+    } release{bytes};
+    if (!encoded)
+        throw common::UserError(
+            QStringLiteral("Não foi possível gravar a imagem %1: %2")
+                .arg(QDir::toNativeSeparators(fileName), QStringLiteral("a imagem não pôde ser codificada")));
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(bytes), qint64(size)) != qint64(size) || !file.flush())
+        throw common::UserError(QStringLiteral("Não foi possível gravar a imagem %1: %2")
+                                    .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    return true;
+}
+
+#else
+
+bool writeJpegDirect(const QImage&, const QString&)
+{
+    return false;
+}
+
+#endif
+
+void writeImage(const QImage& image, const QString& fileName, ImageFormat format)
+{
+    if (format == ImageFormat::Jpeg && writeJpegDirect(image, fileName))
+        return;
     QImageWriter writer(fileName,
                         format == ImageFormat::Jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("bmp"));
     if (format == ImageFormat::Jpeg) {
@@ -137,18 +215,12 @@ void writeImage(const QImage& image, const QString& fileName, ImageFormat format
     }
     // The encoder takes rows of three bytes a pixel as they are; it converts any other
     // picture pixel by pixel, slower than the whole picture is converted at once.
-    const bool convert = format == ImageFormat::Jpeg && image.format() == QImage::Format_RGB32;
-    if (convert)
-        toRgb888(image, rows);
-    if (!writer.write(convert ? rows : image))
+    const QImage rows = format == ImageFormat::Jpeg && image.format() == QImage::Format_RGB32
+                            ? image.convertToFormat(QImage::Format_RGB888)
+                            : image;
+    if (!writer.write(rows))
         throw common::UserError(QStringLiteral("Não foi possível gravar a imagem %1: %2")
                                     .arg(QDir::toNativeSeparators(fileName), writer.errorString()));
-}
-
-void writeImage(const QImage& image, const QString& fileName, ImageFormat format)
-{
-    QImage rows;
-    writeImage(image, fileName, format, rows);
 }
 
 int workerCount(int pages)
@@ -212,7 +284,7 @@ void savePageImages(const QList<PreparedPage>& pages, const QStringList& fileNam
 struct PageImageWriter::State
 {
     ImageFormat format;
-    QImage picture, rows;
+    QImage picture;
     TextLayouts layouts;
 };
 
@@ -227,7 +299,7 @@ PageImageWriter::~PageImageWriter() = default;
 void PageImageWriter::save(const PreparedPage& page, const QString& fileName)
 {
     paintPicture(d->picture, page, d->layouts);
-    writeImage(d->picture, fileName, d->format, d->rows);
+    writeImage(d->picture, fileName, d->format);
 }
 
 } // namespace report

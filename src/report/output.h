@@ -38,9 +38,9 @@ void savePageImages(const QList<PreparedPage>& pages, const QStringList& fileNam
                     ImageFormat format = ImageFormat::Jpeg);
 
 // Saves pages as picture files one after another, each as savePageImage writes it, on the
-// thread that owns it. The picture drawn on and the encoder's rows are kept from page to
-// page: a full page is several megabytes, and fresh memory for every page costs more than
-// drawing it. Threads that save pages at once each hold their own.
+// thread that owns it. The picture drawn on is kept from page to page: a full page is
+// several megabytes, and fresh memory for every page costs more than drawing it. Threads that save pages at
+// once each hold their own.
 class PageImageWriter
 {
 public:

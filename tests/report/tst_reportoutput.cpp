@@ -6,7 +6,9 @@
 #include "report/preview.h"
 #include "report/report.h"
 
+#include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -84,6 +86,8 @@ private slots:
     void shapesAndLines();
     void jpegCardImage();
     void bitmapCardImage();
+    void jpegIsTheBytesOfQtsWriter_data();
+    void jpegIsTheBytesOfQtsWriter();
     void manyCardImagesAtOnce();
     void cardImagesOfMixedPapers();
     void keptTextLayoutsDrawWhatDrawTextDraws();
@@ -289,6 +293,49 @@ void TestReportOutput::bitmapCardImage()
     QImageReader reader(bmp);
     QCOMPARE(reader.format(), QByteArray("bmp"));
     QCOMPARE(reader.size(), QSize(794, 559));
+}
+
+void TestReportOutput::jpegIsTheBytesOfQtsWriter_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("card");
+    QTest::newRow("A4 portrait") << int(Paper::A4) << int(Orientation::Portrait) << 250;
+    QTest::newRow("A5 portrait, 559 pixels wide") << int(Paper::A5) << int(Orientation::Portrait) << 7;
+    QTest::newRow("A5 landscape") << int(Paper::A5) << int(Orientation::Landscape) << 1025;
+}
+
+// A page is encoded straight from its drawn pixels; the file holds exactly the bytes Qt's
+// own JPEG writer gives for that picture at quality 90, baseline, unoptimised.
+void TestReportOutput::jpegIsTheBytesOfQtsWriter()
+{
+    QFETCH(int, paper);
+    QFETCH(int, orientation);
+    QFETCH(int, card);
+    Report r = cardReport(Paper(paper), Orientation(orientation), 1, 400);
+    const PreparedPage page = r.prepare(cards({card})).pages.value(0);
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("Cartela.jpg"));
+    savePageImage(page, saved);
+    PageImageWriter writer;
+    const QString kept = dir.filePath(QStringLiteral("again.jpg"));
+    writer.save(page, kept);
+    writer.save(page, kept); // the kept picture is drawn on afresh
+
+    QBuffer qt;
+    QVERIFY(qt.open(QIODevice::WriteOnly));
+    QImageWriter qtWriter(&qt, "jpeg");
+    qtWriter.setQuality(90);
+    qtWriter.setOptimizedWrite(false);
+    qtWriter.setProgressiveScanWrite(false);
+    QVERIFY(qtWriter.write(renderPage(page)));
+    auto bytesOf = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QVERIFY(qt.data().size() > 1000);
+    QCOMPARE(bytesOf(saved), qt.data());
+    QCOMPARE(bytesOf(kept), qt.data());
 }
 
 // Many pages saved at once: each file holds the same picture that saving its page alone

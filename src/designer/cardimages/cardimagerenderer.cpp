@@ -211,6 +211,18 @@ void renderCardImages(const CardImageJob& job, CardImageRun& run)
     // The cards are shared out among threads, each with a copy of the form, the calling
     // thread with the form itself. The first card goes alone: a layout that cannot be
     // printed is refused before any other is started, and the layout rows are all read.
+    // A card listed again is drawn once, so that two threads never write one file; it
+    // then stands in the run as often as it is listed.
+    std::vector<int> sameAs(static_cast<size_t>(total), -1);
+    {
+        QHash<int, int> first;
+        for (int i = 0; i < total; ++i) {
+            if (const auto at = first.constFind(job.cards[i]); at != first.constEnd())
+                sameAs[size_t(i)] = *at;
+            else
+                first.insert(job.cards[i], i);
+        }
+    }
     std::atomic<int> next{0};
     std::atomic<int> finished{0};
     std::atomic<bool> failed{false};
@@ -221,6 +233,8 @@ void renderCardImages(const CardImageJob& job, CardImageRun& run)
         for (int i = next.fetch_add(1); i < limit; i = next.fetch_add(1)) {
             if (failed)
                 break; // no card is started after one that failed
+            if (sameAs[size_t(i)] >= 0)
+                continue;
             try {
                 handOver(form, formRequest, i, writer);
             } catch (...) {
@@ -249,7 +263,7 @@ void renderCardImages(const CardImageJob& job, CardImageRun& run)
 
     bool anyRendered = false;
     for (int i = 0; i < total; ++i) {
-        const Outcome& o = outcomes[size_t(i)];
+        const Outcome& o = outcomes[size_t(sameAs[size_t(i)] >= 0 ? sameAs[size_t(i)] : i)];
         if (o.rendered) {
             run.rendered.append({o.drawn, o.file});
             anyRendered = true;

@@ -185,6 +185,7 @@ private Q_SLOTS:
     void oneFilePerCardDrawn_data();
     void oneFilePerCardDrawn();
     void filesAreBaselineJpegsWhoseCodesRead();
+    void fileThatCannotBeWritten();
     void titleLines_data();
     void titleLines();
     void titlesPrintOnlyOnImages();
@@ -208,6 +209,12 @@ void TestCardImageRender::oneFilePerCardDrawn_data()
         << QList<int>{5, 6} << false << QList<int>{5, 6} << QList<int>{};
     QTest::newRow("card 0 and a card beyond the table")
         << QList<int>{0, 8, 99} << false << QList<int>{8} << QList<int>{0, 99};
+    // More cards than threads: each file still has its own card, and the run keeps the
+    // list's order.
+    QTest::newRow("the range backwards, unsold only")
+        << QList<int>{8, 7, 6, 5, 4, 3, 2, 1} << true << QList<int>{8, 7, 6, 3, 2, 1} << QList<int>{5, 4};
+    QTest::newRow("a card listed again")
+        << QList<int>{2, 3, 2, 4, 2} << false << QList<int>{2, 3, 2, 2} << QList<int>{4};
     // Far apart: the cards are read one by one.
     QTest::newRow("scattered") << QList<int>{1, 7, 900000} << true << QList<int>{1, 7} << QList<int>{900000};
 }
@@ -234,7 +241,40 @@ void TestCardImageRender::oneFilePerCardDrawn()
     }
     QCOMPARE(got, rendered);
     QCOMPARE(run.skipped, skipped);
-    QCOMPARE(t.files(), namesOf(rendered));
+    QStringList names = namesOf(rendered);
+    names.removeDuplicates();
+    QCOMPARE(t.files(), names);
+}
+
+// A file that cannot be written stops the run with its name; the run then lists exactly
+// the cards whose files were written, whichever threads wrote them.
+void TestCardImageRender::fileThatCannotBeWritten()
+{
+    Cards t;
+    QVERIFY(QDir(t.folder).mkdir(imageFileName(3))); // a folder where card 3's file goes
+    printing::FreeLayoutPrinter engine(printing::FreeFormConfig::of(20));
+    CardImageJob job;
+    job.request = t.request();
+    job.cards = {1, 2, 3, 6, 7, 8};
+    job.folder = t.folder;
+    job.engine = &engine;
+    CardImageRun run;
+    try {
+        renderCardImages(job, run);
+        QFAIL("the file that cannot be written was not reported");
+    } catch (const common::UserError& e) {
+        QVERIFY2(e.text().contains(imageFileName(3)), qPrintable(e.text()));
+    }
+    QStringList written;
+    for (const RenderedCard& r : run.rendered) {
+        QVERIFY(r.card != 3);
+        QCOMPARE(r.file, imageFilePath(t.folder, r.card));
+        QCOMPARE(QImage(r.file).size(), QSize(794, 1123));
+        written << imageFileName(r.card);
+    }
+    QVERIFY(!written.isEmpty() && written.first() == imageFileName(1));
+    written.sort();
+    QCOMPARE(t.files(), written);
 }
 
 // Each file: baseline JPEG, three components, JFIF at 96 dpi, the page's size in pixels and
