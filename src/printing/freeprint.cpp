@@ -326,10 +326,11 @@ int frameCount(PageMode mode)
 QString cellName(const FreeFormConfig& config, PageMode mode, int frame, int index)
 {
     const int column = config.place(index).column + 1;
-    QString framePart = QStringLiteral("P%1").arg(frame);
-    if (mode == PageMode::ThreePerSheet && frame > 3)
-        framePart = QStringLiteral("P%1_DT").arg(frame - 3);
-    return QStringLiteral("%1_C%2_A%3").arg(framePart).arg(column).arg(index) + modeSuffix(config, mode);
+    const QString framePart = mode == PageMode::ThreePerSheet && frame > 3
+                                  ? QLatin1Char('P') + QString::number(frame - 3) + QLatin1String("_DT")
+                                  : QLatin1Char('P') + QString::number(frame);
+    return framePart + QLatin1String("_C") + QString::number(column) + QLatin1String("_A") +
+           QString::number(index) + modeSuffix(config, mode);
 }
 
 QStringList frameCells(const FreeFormConfig& config, PageMode mode, int frame)

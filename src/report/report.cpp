@@ -4,6 +4,7 @@
 #include "report/fonts.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageSize>
 #include <cmath>
 #include <stdexcept>
@@ -43,8 +44,27 @@ Element& Report::element(const QString& elementName)
 
 void Report::setEnabled(const QStringList& elementNames, bool enabled)
 {
-    for (const auto& n : elementNames)
-        element(n).enabled = enabled;
+    // One pass over the elements, each name set on the first element that has it: forms
+    // switch hundreds of cells at once.
+    QHash<QString, bool> pending; // name -> not found yet
+    pending.reserve(elementNames.size());
+    for (const QString& n : elementNames)
+        pending.insert(n, true);
+    qsizetype left = pending.size();
+    for (Band& b : bands) {
+        for (Element& e : b.elements) {
+            const auto it = pending.find(e.name);
+            if (it == pending.end() || !*it)
+                continue;
+            e.enabled = enabled;
+            *it = false;
+            if (--left == 0)
+                return;
+        }
+    }
+    for (const QString& n : elementNames)
+        if (pending.value(n))
+            element(n); // throws, naming the element
 }
 
 QSizeF Report::pageSizeMm() const
