@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cctype>
+#include <memory>
 
 namespace report {
 
@@ -438,12 +439,12 @@ void drawRichText(QPainter& painter, const QRectF& rect, const QString& rtf)
 {
     if (rtf.isEmpty() || rect.isEmpty())
         return;
-    // Strips print the same text record after record: the last document is kept.
-    static QString lastText;
-    static QTextDocument* last = nullptr;
+    // Strips print the same text record after record: the last document is kept, one per
+    // thread, since pages may be drawn on several threads at once.
+    thread_local QString lastText;
+    thread_local std::unique_ptr<QTextDocument> last;
     if (!last || lastText != rtf) {
-        delete last;
-        last = new QTextDocument;
+        last = std::make_unique<QTextDocument>();
         last->documentLayout()->setPaintDevice(layoutDevice());
         last->setDocumentMargin(2);
         rtfToDocument(rtf, *last);

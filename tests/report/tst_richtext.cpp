@@ -3,6 +3,8 @@
 #include "report/report.h"
 #include "report/richtext.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -181,6 +183,42 @@ private Q_SLOTS:
             }
         }
         QVERIFY(inkRows > 35);
+    }
+
+    // Pages with rich text saved as images on several threads at once come out as each page
+    // saved alone, also when neighbouring pages carry different texts.
+    void pageImagesOnSeveralThreads()
+    {
+        report::Report r;
+        r.margins = {10, 10, 10, 10};
+        report::Band band(QStringLiteral("b"), report::BandKind::Detail, 200);
+        band.forceNewPage = true;
+        band.add(report::Element::richText(QStringLiteral("txt"), QStringLiteral("Texto"),
+                                           QRectF(100, 20, 300, 120)));
+        r.addBand(band);
+        QList<QVariantMap> rows;
+        for (int i = 0; i < 24; ++i) {
+            const QString rtf =
+                QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs%1 Rifa %2 "
+                               "com um texto que passa de uma linha}")
+                    .arg(i % 2 ? 48 : 20)
+                    .arg(i);
+            rows << QVariantMap{{QStringLiteral("Texto"), rtf}};
+        }
+        const auto prepared = r.prepare(report::RowDataSet(rows));
+        QTemporaryDir dir;
+        QStringList names;
+        for (int i = 0; i < prepared.pages.size(); ++i)
+            names << dir.filePath(QStringLiteral("p%1.jpg").arg(i));
+        report::savePageImages(prepared.pages, names);
+        for (int i = 0; i < prepared.pages.size(); ++i) {
+            const QString alone = dir.filePath(QStringLiteral("so%1.jpg").arg(i));
+            report::savePageImage(prepared.pages[i], alone);
+            QFile a(names[i]);
+            QFile b(alone);
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            QVERIFY2(a.readAll() == b.readAll(), qPrintable(names[i]));
+        }
     }
 };
 
