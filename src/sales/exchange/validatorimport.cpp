@@ -137,7 +137,7 @@ QString recordLabel(int index, const QString& card)
 
 void checkRecordFileName(const QString& path)
 {
-    if (!path.toUpper().contains(QStringLiteral(".DAT")))
+    if (!QFileInfo(path).fileName().toUpper().contains(QStringLiteral(".DAT")))
         throw UserError(
             QStringLiteral("Não foi chamado corretamente o arquivo de Dados de Cartelas. Verifique "
                            "isso e repita o processo!"));

@@ -26,7 +26,7 @@ namespace sales::exchange {
 // written changes nothing and the import goes on with the next one.
 
 // The choice of the file.
-// A name without ".dat" (in any case) is refused with the message the operator reads.
+// A file name without ".dat" (in any case) is refused with the message the operator reads.
 void checkRecordFileName(const QString& path);
 // The file's own name carries "-OK": an earlier import renamed it.
 bool wasImported(const QString& path);

@@ -7,12 +7,14 @@
 #include "exchange/transfersettings.h"
 #include "sales/exchange/unt_importar.h"
 #include "sales/exchange/validatortransfer.h"
+#include "sales/validation/unt_validar.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using common::TRegCartelaValida;
 using sales::exchange::TForm_importar;
@@ -212,6 +214,32 @@ private Q_SLOTS:
         grab(w, QStringLiteral("importar_regras.png"));
         QTest::mouseClick(w.Image8, Qt::LeftButton);
         QVERIFY(!w.Panel_leiame->isVisible());
+    }
+
+    // "IMPORTAR" of the validation window opens this window; with the validation window's
+    // batch panel shown, the import asks for the batch first.
+    void openedFromTheValidationWindow()
+    {
+        Fixture f;
+        f.form.Bloq_ImportValid = QStringLiteral("1");
+        sales::validation::TForm_validar::setImportWindowOpener(&sales::exchange::openImportWindow);
+        sales::validation::TForm_validar validar;
+        validar.show();
+        validar.btn_agrupaLoteClick();
+        const QString path = f.exported(QStringLiteral("L06.dat"), {11, 12});
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = validar.findChild<TForm_importar*>();
+            QVERIFY(w && w->isVisible());
+            w->chooseFile(path);
+            QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+            asked = w->Panel_CriarLotes->isVisible();
+            w->close();
+        });
+        validar.Button9->click();
+        sales::validation::TForm_validar::setImportWindowOpener({});
+        QVERIFY(asked);
+        QCOMPARE(f.card(11, QStringLiteral("Validado")).toString(), QString());
     }
 
     // The transfer tab writes the validator's folder in the chosen folder.

@@ -307,6 +307,7 @@ private Q_SLOTS:
                 checkRecordFileName(QStringLiteral("/x/L01.txt"));
             }).startsWith(QStringLiteral("Não foi chamado corretamente o arquivo de Dados de Cartelas.")));
         QVERIFY(refusal([] { checkRecordFileName(QStringLiteral("/x/L01.DaT")); }).isEmpty());
+        QVERIFY(!refusal([] { checkRecordFileName(QStringLiteral("/x/dados.dat/L01.txt")); }).isEmpty());
         QVERIFY(wasImported(QStringLiteral("/x/L01-OK.dat")));
         QVERIFY(!wasImported(QStringLiteral("/x/lote-OK/L01.dat")));
         QVERIFY(reimportQuestion().text.contains(QStringLiteral("as letras \"-OK\".")));
