@@ -16,7 +16,7 @@ namespace install {
 const QStringList& shippedDocuments()
 {
     static const QStringList names = {QStringLiteral("Ajuda.html"), QStringLiteral("inf_recria.rtf"),
-                                      QStringLiteral("LeiaEtiqueta.rtf")};
+                                      QStringLiteral("LeiaEtiqueta.rtf"), QStringLiteral("inf_import.rtf")};
     return names;
 }
 

@@ -16,8 +16,10 @@
 #include "printing/unt_form_impr_pos24.h"
 #include "printing/unt_form_impr_pos25.h"
 #include "raffles/unt_Rifa.h"
+#include "sales/exchange/unt_importar.h"
 #include "sales/labels/Unt_Form_etiq.h"
 #include "sales/transfer/unt_moduloImpressao.h"
+#include "sales/validation/unt_validar.h"
 #include "shell/dm_bingo.h"
 #include "shell/mainwindow/proj_bingo.h"
 #include "shell/programlock.h"
@@ -45,6 +47,7 @@ int main(int argc, char** argv)
     designer::TForm_pos::setTransferWindowOpener(&sales::openTransferWindow);
     designer::TForm_pos::setLabelWindowOpener(&sales::labels::openLabelWindow);
     raffles::TForm_rifa::setTransferWindowOpener(&sales::openTransferWindow);
+    sales::validation::TForm_validar::setImportWindowOpener(&sales::exchange::openImportWindow);
 
     auto* splash = new shell::TForm_splash;
     splash->show();

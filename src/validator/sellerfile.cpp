@@ -1,6 +1,7 @@
 #include "validator/sellerfile.h"
 
 #include "common/usererror.h"
+#include "exchange/exchangefiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,21 +18,22 @@ void SellerFile::load(const QString& path)
     m_sellers.clear();
     if (!QFileInfo(path).isFile())
         return;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    exchange::SellersFile file;
+    try {
+        file = exchange::readSellersFile(path);
+    } catch (const common::UserError& e) {
         throw common::UserError(
             QStringLiteral("Não foi possível ler o arquivo de vendedores TabVendedor.dat.\n\n%1")
-                .arg(f.errorString()));
-    m_exists = true;
-    const auto scan = common::scanFixedRecords(TRegVendedorExp::format(), f.readAll());
-    for (const auto& fields : scan.records)
-        m_sellers << TRegVendedorExp::fromFields(fields);
+                .arg(e.text()));
+    }
+    m_exists = file.exists;
+    m_sellers = file.records;
     QStringList found;
-    if (scan.trailingBytes > 0)
+    if (file.trailingBytes > 0)
         found << QStringLiteral("o arquivo termina no meio de um registro");
-    if (!scan.damagedRecords.isEmpty())
+    if (!file.damagedRecords.isEmpty())
         found << QStringLiteral("%1 registro(s) têm campos com tamanho inválido")
-                     .arg(scan.damagedRecords.size());
+                     .arg(file.damagedRecords.size());
     if (!found.isEmpty())
         m_damage =
             QStringLiteral("O arquivo de vendedores TabVendedor.dat está danificado (%1). Foram lidos %2 "

@@ -2,12 +2,12 @@
 
 #include "common/fixedrecord.h"
 #include "common/usererror.h"
+#include "exchange/transfersettings.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
 #include "platform/tone.h"
 #include "validator/inputbox.h"
 #include "validator/storeexport.h"
-#include "validator/transfersettings.h"
 #include "validator/unt_apoiovalidar.h"
 
 #include <QCloseEvent>
@@ -196,7 +196,8 @@ void TForm_validar::FormShow()
     LBL_NOME_PROG->setText(QStringLiteral("VALTREMONIA 6.0 [ Validador Externo ]"));
     const bool counted = platform::guarded(
         [this] {
-            m_validation.preparedCount = transfer::readPreparedCount(folderFile(transfer::kFileName));
+            m_validation.preparedCount =
+                exchange::transfer::readPreparedCount(folderFile(exchange::transfer::kFileName));
             RX_TOTALCARTPREPA->setText(QString::number(m_validation.preparedCount));
         },
         this);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "exchange/validrecordmodel.h"
 #include "platform/messages.h"
 #include "ui_unt_validar.h"
 #include "validator/batchcontrol.h"
 #include "validator/cardentry.h"
 #include "validator/sellerfile.h"
 #include "validator/validation.h"
-#include "validator/validrecordmodel.h"
 #include "validator/validstore.h"
 
 #include <QTimer>
@@ -97,8 +97,8 @@ private:
     Validation m_validation{m_store, m_batch, m_quota};
     CardEntry m_entry;
     QString m_checkedText; // the card text last checked when the field was left
-    ValidRecordModel m_model;
-    ValidRecordModel m_modelAnt;
+    exchange::ValidRecordModel m_model;
+    exchange::ValidRecordModel m_modelAnt;
     QTimer Timer2;
     int m_ticks = 0;
     bool m_shown = false;

@@ -1,6 +1,7 @@
 #include "validator/validstore.h"
 
 #include "common/usererror.h"
+#include "exchange/exchangefiles.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -330,11 +331,8 @@ QList<TRegCartelaValida> ValidStore::readFile(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw ioError(QStringLiteral("Não foi possível abrir o arquivo"), path, f.errorString());
-    const QByteArray bytes = f.readAll();
-    QList<TRegCartelaValida> out;
-    for (const auto& fields : common::scanFixedRecords(TRegCartelaValida::format(), bytes).records)
-        out << TRegCartelaValida::fromFields(fields);
-    return out;
+    f.close();
+    return exchange::readValidRecordFile(path).records;
 }
 
 } // namespace validator

@@ -1,10 +1,10 @@
 #include "common/ansi.h"
 #include "common/fixedrecord.h"
+#include "exchange/transfersettings.h"
 #include "platform/programfolder.h"
 #include "testsupport.h"
 #include "validator/inputbox.h"
 #include "validator/storeexport.h"
-#include "validator/transfersettings.h"
 #include "validator/unt_apoiovalidar.h"
 #include "validator/unt_validar.h"
 
@@ -53,7 +53,7 @@ void TestValidarWindow::init()
     validator::setInputSink([this](const QString&, const QString&, const QString& value) {
         return m_inputs.isEmpty() ? value : m_inputs.takeFirst();
     });
-    validator::transfer::write(file(validator::transfer::kFileName), 20, 500);
+    exchange::transfer::write(file(exchange::transfer::kFileName), 20, 500);
     writeSellers(30);
 }
 
@@ -104,7 +104,7 @@ void TestValidarWindow::firstStartCreatesTheStoreAndTheSettings()
 
 void TestValidarWindow::startWithoutTransferSettingsLeavesTheSettingsAsTheyWere()
 {
-    QFile::remove(file(validator::transfer::kFileName));
+    QFile::remove(file(exchange::transfer::kFileName));
     const QByteArray settings("[BASEFIXA]\r\nTIPOVALID=1\r\n[CONTROLE_LOTE]\r\nUSAR_LOTE=S\r\nLIMITE=50\r\n"
                               "TOTAL_PROCESSADO=50\r\nARQ_GRAV=L07\r\n");
     {

@@ -91,6 +91,8 @@ public:
     void VernmerosdessaCartela1Click();
 
     // The batch panel.
+    // Refills the batch list (also after an import of the validator's records).
+    void fillBatchGrid();
     void btn_agrupaLoteClick();
     void Image6Click();
     void Button8Click();
@@ -170,7 +172,6 @@ private:
     void beep();
     void runEntryAndValidate();
     void finishValidate();
-    void fillBatchGrid();
     void openSoldList(const SoldFilter& filter);
     void fillTotals();
     void showBatchNotice(const BatchSlot& slot, qint64 card);

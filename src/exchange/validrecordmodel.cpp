@@ -1,6 +1,6 @@
-#include "validator/validrecordmodel.h"
+#include "exchange/validrecordmodel.h"
 
-namespace validator {
+namespace exchange {
 
 void ValidRecordModel::setRecords(QList<common::TRegCartelaValida> records)
 {
@@ -58,4 +58,4 @@ QVariant ValidRecordModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
-} // namespace validator
+} // namespace exchange

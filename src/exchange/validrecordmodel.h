@@ -5,9 +5,10 @@
 #include <QAbstractTableModel>
 #include <QList>
 
-namespace validator {
+namespace exchange {
 
-// The list of validated cards: one row per record of a store with the columns CARTELA,
+// The list of validated cards: one row per record of a record file (the validator's store,
+// or an export of it chosen for import) with the columns CARTELA,
 // COMPRADOR, CIDADE, FONE, VALIDOU, DATA, TIPO, VENDEDOR (the address is not listed).
 class ValidRecordModel : public QAbstractTableModel
 {
@@ -27,4 +28,4 @@ private:
     QList<common::TRegCartelaValida> m_records;
 };
 
-} // namespace validator
+} // namespace exchange

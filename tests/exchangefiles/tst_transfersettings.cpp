@@ -1,11 +1,11 @@
 #include "common/usererror.h"
-#include "validator/transfersettings.h"
+#include "exchange/transfersettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace transfer = validator::transfer;
+namespace transfer = exchange::transfer;
 
 // The transfer settings the main program writes beside the validator.
 class TestTransferSettings : public QObject

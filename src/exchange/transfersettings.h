@@ -1,8 +1,10 @@
 #pragma once
 
+#include "common/scrambler.h"
+
 #include <QString>
 
-namespace validator {
+namespace exchange {
 
 // The transfer settings `configValid.sys` that the main program puts beside the validator:
 // section "CONFIGURAÇÃO", `Modelo` (the card model) and `TotalP` (the prepared-card count,
@@ -13,11 +15,12 @@ inline const QString kFileName = QStringLiteral("configValid.sys");
 inline const QString kSection = QStringLiteral("CONFIGURAÇÃO");
 
 // The prepared-card count of the file at `path`. Throws common::UserError when the file is
-// missing or unreadable, or when `TotalP` is not a count.
-int readPreparedCount(const QString& path);
+// missing or unreadable, or when `TotalP` is not a count under `key`.
+int readPreparedCount(const QString& path, quint8 key = common::kDefaultScramblerKey);
 
-// Writes both keys, as the main program's transfer does.
-void write(const QString& path, int model, int preparedCount);
+// Writes the file anew with both keys. Throws common::UserError naming the file when it
+// cannot be written; an earlier file is then left as it was.
+void write(const QString& path, int model, int preparedCount, quint8 key = common::kDefaultScramblerKey);
 
 } // namespace transfer
-} // namespace validator
+} // namespace exchange

@@ -1,0 +1,76 @@
+#include "exchange/exchangefiles.h"
+
+#include "common/usererror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace exchange {
+
+using common::TRegCartelaValida;
+using common::TRegVendedorExp;
+
+namespace {
+
+template <class Record> RecordFileContent<Record> readFile(const QString& path)
+{
+    RecordFileContent<Record> content;
+    if (!QFileInfo(path).isFile())
+        return content;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw common::UserError(QStringLiteral("Não foi possível ler o arquivo %1.\n\n%2")
+                                    .arg(QDir::toNativeSeparators(path), f.errorString()));
+    content.exists = true;
+    const common::FixedRecordScan scan = common::scanFixedRecords(Record::format(), f.readAll());
+    content.records.reserve(scan.records.size());
+    for (const QStringList& fields : scan.records)
+        content.records << Record::fromFields(fields);
+    content.damagedRecords = scan.damagedRecords;
+    content.trailingBytes = scan.trailingBytes;
+    return content;
+}
+
+template <class Record> QByteArray encodeAll(const QList<Record>& records)
+{
+    QByteArray out;
+    out.reserve(qsizetype(records.size()) * Record::format().recordSize());
+    for (const Record& r : records)
+        out += r.encode();
+    return out;
+}
+
+} // namespace
+
+ValidRecordFile readValidRecordFile(const QString& path)
+{
+    return readFile<TRegCartelaValida>(path);
+}
+
+SellersFile readSellersFile(const QString& path)
+{
+    return readFile<TRegVendedorExp>(path);
+}
+
+QByteArray encodeValidRecords(const QList<TRegCartelaValida>& records)
+{
+    return encodeAll(records);
+}
+
+QByteArray encodeSellers(const QList<TRegVendedorExp>& sellers)
+{
+    return encodeAll(sellers);
+}
+
+void writeSellersFile(const QString& path, const QList<TRegVendedorExp>& sellers)
+{
+    QSaveFile f(path);
+    const QByteArray bytes = encodeSellers(sellers);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo de vendedores %1.\n\n%2")
+                                    .arg(QDir::toNativeSeparators(path), f.errorString()));
+}
+
+} // namespace exchange

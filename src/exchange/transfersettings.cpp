@@ -1,0 +1,60 @@
+#include "exchange/transfersettings.h"
+
+#include "common/ansi.h"
+#include "common/usererror.h"
+#include "platform/inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace exchange::transfer {
+
+int readPreparedCount(const QString& path, quint8 key)
+{
+    QFile probe(path);
+    if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly))
+        throw common::UserError(
+            QStringLiteral("Não foi possível localizar o arquivo de configuração ( configValid.sys ) "
+                           "necessário. Favor vá ao Valtremonia e faça nova Transferência do "
+                           "Validador Externo"));
+    probe.close();
+    const platform::IniFile ini(path);
+    const QByteArray stored = common::toAnsi(ini.readString(kSection, QStringLiteral("TotalP")));
+    const QString plain = QString::fromLatin1(common::TForm1_Embaralhar(stored, key)).trimmed();
+    bool ok = false;
+    const int count = plain.toInt(&ok);
+    if (!ok || count < 0)
+        throw common::UserError(
+            QStringLiteral("O arquivo de configuração ( configValid.sys ) não traz um Total de "
+                           "Cartelas Preparadas válido. Favor vá ao Valtremonia e faça nova "
+                           "Transferência do Validador Externo"));
+    return count;
+}
+
+void write(const QString& path, int model, int preparedCount, quint8 key)
+{
+    // The keys go into a new file beside the old one, which it then replaces: nothing of
+    // an earlier transfer stays in it, and a failed write leaves the earlier file whole.
+    const QString fresh = path + QStringLiteral(".novo");
+    QFile::remove(fresh);
+    {
+        platform::IniFile ini(fresh);
+        ini.writeString(kSection, QStringLiteral("Modelo"), QString::number(model));
+        // The scrambled digits are bytes of windows-1252; the INI file keeps them as such.
+        ini.writeString(
+            kSection, QStringLiteral("TotalP"),
+            common::fromAnsi(common::TForm1_Embaralhar(QString::number(preparedCount).toLatin1(), key)));
+    }
+    if (QFileInfo::exists(path)) {
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+        QFile::remove(path);
+    }
+    if (!QFile::rename(fresh, path)) {
+        QFile::remove(fresh);
+        throw common::UserError(
+            QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(path)));
+    }
+}
+
+} // namespace exchange::transfer

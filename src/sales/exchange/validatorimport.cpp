@@ -1,0 +1,402 @@
+#include "sales/exchange/validatorimport.h"
+
+#include "common/shortdate.h"
+#include "common/usererror.h"
+#include "data/database.h"
+#include "sales/validation/authcode.h"
+#include "sales/validation/batches.h"
+#include "sales/validation/salewriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <optional>
+
+namespace sales::exchange {
+
+namespace m = platform::messages;
+using common::TRegCartelaValida;
+using common::UserError;
+
+namespace {
+
+const QString kOk = QStringLiteral("-OK");
+
+// Records written between two commits: a crash loses no more than these, and none by half.
+constexpr int kRecordsPerCommit = 2000;
+// Failed records named one by one in the closing message; the rest are counted.
+constexpr int kFailuresListed = 20;
+
+QSqlQuery sql(QSqlDatabase& c, const QString& text, const QVariantList& params = {})
+{
+    QSqlQuery q(c);
+    if (!q.prepare(text))
+        throw UserError(q.lastError().text());
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        throw UserError(q.lastError().text());
+    return q;
+}
+
+// One statement prepared once and run for each record with its values bound.
+class Prepared
+{
+public:
+    Prepared(QSqlDatabase& c, const QString& text) : m_query(c)
+    {
+        if (!m_query.prepare(text))
+            throw UserError(m_query.lastError().text());
+    }
+    QSqlQuery& exec(const QVariantList& params = {})
+    {
+        for (int i = 0; i < params.size(); ++i)
+            m_query.bindValue(i, params.at(i));
+        if (!m_query.exec())
+            throw UserError(m_query.lastError().text());
+        return m_query;
+    }
+
+private:
+    QSqlQuery m_query;
+};
+
+// A text column never takes NULL: an empty text is stored as ''.
+QString text(const QString& s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+// A card number as the record holds it: digits only, at least 1.
+qint64 cardNumber(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch())
+        return 0;
+    return t.toLongLong();
+}
+
+// The values a record writes, cut to the card table's columns, or the reason it cannot.
+struct RecordValues
+{
+    qint64 card = 0;
+    QVariant pago;
+    QString buyer, address, city, phone, chance, seller;
+    QString failure;
+};
+
+RecordValues readRecord(const TRegCartelaValida& r)
+{
+    RecordValues v;
+    v.card = cardNumber(r.Cartela);
+    if (v.card <= 0) {
+        v.failure = QStringLiteral("[ %1 ] não é um número de cartela válido").arg(r.Cartela);
+        return v;
+    }
+    if (r.Validado.trimmed() != QStringLiteral("Sim")) {
+        v.failure =
+            QStringLiteral("o registro não marca a cartela como validada (Validado [ %1 ])").arg(r.Validado);
+        return v;
+    }
+    v.chance = r.Tipo.trimmed();
+    if (sales::validation::chanceIndex(v.chance) < 0) {
+        v.failure = QStringLiteral("tipo de chance [ %1 ] desconhecido").arg(r.Tipo);
+        return v;
+    }
+    if (!r.Data.trimmed().isEmpty()) {
+        const auto date = common::parseShortDate(r.Data);
+        if (!date) {
+            v.failure = QStringLiteral("data de venda [ %1 ] inválida").arg(r.Data);
+            return v;
+        }
+        v.pago = date->toString(Qt::ISODate);
+    }
+    // The validator's texts are wider than some columns of the card table: they are cut
+    // to the columns, as the validation window cuts what is typed there.
+    v.buyer = text(r.Comprador.left(50));
+    v.address = text(r.Endereco.left(50));
+    v.city = text(r.Cidade.left(30));
+    v.phone = text(r.Fone.left(13));
+    v.seller = text(r.Vendedor.left(30));
+    return v;
+}
+
+QString recordLabel(int index, const QString& card)
+{
+    return card.trimmed().isEmpty()
+               ? QStringLiteral("Registro %1").arg(index + 1)
+               : QStringLiteral("Registro %1 (Cartela %2)").arg(index + 1).arg(card.trimmed());
+}
+
+} // namespace
+
+void checkRecordFileName(const QString& path)
+{
+    if (!QFileInfo(path).fileName().toUpper().contains(QStringLiteral(".DAT")))
+        throw UserError(
+            QStringLiteral("Não foi chamado corretamente o arquivo de Dados de Cartelas. Verifique "
+                           "isso e repita o processo!"));
+}
+
+bool wasImported(const QString& path)
+{
+    return QFileInfo(path).fileName().contains(kOk, Qt::CaseInsensitive);
+}
+
+m::Message reimportQuestion()
+{
+    return m::message(
+        m::Kind::Question,
+        QStringLiteral("Foi identificado que esse arquivo ja foi Importado, pois ele possui no final "
+                       "do nome as letras \"-OK\".\n\nLembrando que Cartelas Já Validadas desse "
+                       "arquivo serão descartadas, ficando somente as originais Validadas pela "
+                       "importação anterior.\n\nConfirma a Importação desse Arquivo?"),
+        m::kValtremoniaCaps);
+}
+
+::exchange::ValidRecordFile loadRecordFile(const QString& path)
+{
+    auto file = ::exchange::readValidRecordFile(path);
+    if (!file.exists)
+        throw UserError(
+            QStringLiteral("Não foi possível encontrar o arquivo Tab_validas.db no caminho especificado!"),
+            m::kValtremonia);
+    return file;
+}
+
+QString importedPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? name : name.left(dot);
+    const QString extension = dot < 0 ? QString() : name.mid(dot);
+    if (base.endsWith(kOk, Qt::CaseInsensitive))
+        return path;
+    return info.dir().filePath(base + kOk + extension);
+}
+
+QString checkImportBatchName(data::Database& db, const QString& typed, int records)
+{
+    const QString name = typed.trimmed().toUpper();
+    if (name.isEmpty())
+        throw UserError(QStringLiteral("Favor digitar algo no campo Nome do Lote!"));
+    if (name.size() > validation::kBatchNameWidth)
+        throw UserError(QStringLiteral("Limite de caracteres é e 4 para o nome do Lote!"));
+    const QString last = validation::loteText(name, std::max(records, 1));
+    if (last.size() > validation::kLoteWidth)
+        throw UserError(
+            QStringLiteral("O Lote [ %1 ] não comporta as %2 cartelas desta importação: a posição "
+                           "%2 não cabe no campo Lote da cartela (%3 caracteres). Use um nome de "
+                           "Lote com até %4 caracteres.")
+                .arg(name)
+                .arg(records)
+                .arg(validation::kLoteWidth)
+                .arg(validation::kLoteWidth - 1 - QString::number(records).size()));
+    if (db.exec(QString::fromLatin1(validation::kBatchesFile),
+                QStringLiteral("SELECT NomeLote FROM ControleLotes WHERE upper(NomeLote) = ?"), {name})
+            .next())
+        throw UserError(QStringLiteral("Já existe um Lote criado com Esse Nome. Favor mude o nome!"));
+    return name;
+}
+
+ValidatorImport::ValidatorImport(data::Database& db, QString cardFile)
+    : m_db(db), m_cardFile(std::move(cardFile))
+{}
+
+void ValidatorImport::checkPreparedCount(int records)
+{
+    QSqlQuery q =
+        m_db.exec(m_cardFile, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                                  .arg(data::Database::sqlName(m_cardFile), validation::preparedCondition()));
+    const qint64 prepared = q.next() ? q.value(0).toLongLong() : 0;
+    if (prepared < records)
+        throw UserError(
+            QStringLiteral("Você tem uma quantidade de cartelas a Importar superior ao Total "
+                           "Gerado/Preparado para esse evento. Vá em Gerar/Imprimir e prepara mais!"));
+}
+
+ImportOutcome ValidatorImport::run(const ::exchange::ValidRecordFile& file, const QString& batchName,
+                                   generation::RandomSource& random, const Progress& progress)
+{
+    ImportOutcome out;
+    const auto fail = [&out](const QString& line) {
+        ++out.failed;
+        out.failures << line;
+    };
+    const QString table = data::Database::sqlName(m_cardFile);
+    const bool withBatch = !batchName.isEmpty();
+    QSqlDatabase c = m_db.connection(m_cardFile);
+    if (withBatch)
+        sql(c, QStringLiteral("ATTACH DATABASE ? AS lotes"),
+            {m_db.filePath(QString::fromLatin1(validation::kBatchesFile))});
+    struct Detach
+    {
+        QSqlDatabase& c;
+        bool on;
+        ~Detach()
+        {
+            if (on)
+                QSqlQuery(c).exec(QStringLiteral("DETACH DATABASE lotes"));
+        }
+    } detach{c, withBatch};
+
+    const QString select =
+        QStringLiteral("SELECT Codigo_cab, Validado FROM main.%1 WHERE Cartela = ?").arg(table);
+    const QString update =
+        QStringLiteral(
+            "UPDATE main.%1 SET Pago = ?, Validado = 'Sim', Identifica = ?, Endereco = ?, Cidade = ?, "
+            "Fone = ?, Valid_tipo = ?, Lote = ?, Vendedor = ?, AutDigital = ? WHERE Cartela = ? AND %2 "
+            "AND (Validado IS NULL OR Validado <> 'Sim')")
+            .arg(table, validation::preparedCondition());
+    const QString batchUpdate = QStringLiteral(
+        "UPDATE lotes.ControleLotes SET LimiteLote = ?, QtValidadas = ?, Ult_posicao = ? WHERE AutoLote = ?");
+
+    sql(c, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        if (withBatch) {
+            QSqlQuery q =
+                sql(c,
+                    QStringLiteral("INSERT INTO lotes.ControleLotes (NomeEvento, LimiteLote, QtValidadas, "
+                                   "Status, Ult_posicao, NomeLote) VALUES ('', 0, ?, 'Fechado', 1, ?)"),
+                    {int(file.records.size()), batchName});
+            out.batchId = q.lastInsertId().toInt();
+        }
+        Prepared selectCard(c, select);
+        Prepared updateCard(c, update);
+        std::optional<Prepared> updateBatch;
+        if (withBatch)
+            updateBatch.emplace(c, batchUpdate);
+        Prepared savepoint(c, QStringLiteral("SAVEPOINT registro"));
+        Prepared release(c, QStringLiteral("RELEASE registro"));
+        const QSet<int> damaged(file.damagedRecords.cbegin(), file.damagedRecords.cend());
+        int position = 1;
+        for (int i = 0; i < file.records.size(); ++i) {
+            const TRegCartelaValida& record = file.records.at(i);
+            const auto failed = [&](const QString& why) { fail(recordLabel(i, record.Cartela) + why); };
+            const RecordValues v = damaged.contains(i) ? RecordValues{} : readRecord(record);
+            if (damaged.contains(i)) {
+                failed(QStringLiteral(": registro danificado (campo com tamanho inválido)"));
+            } else if (!v.failure.isEmpty()) {
+                failed(QStringLiteral(": ") + v.failure);
+            } else {
+                QSqlQuery& s = selectCard.exec({v.card});
+                const bool found = s.next();
+                const QVariant mark = found ? s.value(0) : QVariant();
+                const bool sold = found && s.value(1).toString() == QStringLiteral("Sim");
+                s.finish();
+                if (!found) {
+                    failed(QStringLiteral(": a cartela não existe no banco de cartelas deste modelo"));
+                } else if (mark.isNull() || mark.toInt() != 1) {
+                    ++out.notPrepared;
+                } else if (sold) {
+                    ++out.alreadySold;
+                } else {
+                    // The card and the batch's count change together or not at all.
+                    savepoint.exec();
+                    try {
+                        const QString lote = withBatch ? validation::loteText(batchName, position) : text({});
+                        QSqlQuery& u =
+                            updateCard.exec({v.pago, v.buyer, v.address, v.city, v.phone, v.chance, lote,
+                                             v.seller, validation::newAuthCode(random), v.card});
+                        if (u.numRowsAffected() != 1)
+                            throw UserError(QStringLiteral("%1 cartelas seriam alteradas em vez de uma")
+                                                .arg(u.numRowsAffected()));
+                        if (updateBatch)
+                            updateBatch->exec(
+                                {out.validated + 1, out.validated + 1, position + 1, out.batchId});
+                        release.exec();
+                        ++out.validated;
+                        ++position;
+                    } catch (const UserError& e) {
+                        QSqlQuery(c).exec(QStringLiteral("ROLLBACK TO registro"));
+                        QSqlQuery(c).exec(QStringLiteral("RELEASE registro"));
+                        failed(QStringLiteral(
+                                   ": Houver uma falha ao processa as cartelas importadas. Detalhes: ") +
+                               e.text());
+                    }
+                }
+            }
+            if ((i + 1) % kRecordsPerCommit == 0) {
+                sql(c, QStringLiteral("COMMIT"));
+                sql(c, QStringLiteral("BEGIN IMMEDIATE"));
+            }
+            if (progress)
+                progress(i + 1);
+        }
+        if (updateBatch)
+            updateBatch->exec({out.validated, out.validated, position, out.batchId});
+        sql(c, QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    if (file.trailingBytes > 0)
+        fail(QStringLiteral(
+                 "Registro %1: o arquivo termina no meio deste registro (%2 de %3 bytes); ele não foi "
+                 "importado")
+                 .arg(file.records.size() + 1)
+                 .arg(file.trailingBytes)
+                 .arg(TRegCartelaValida::format().recordSize()));
+    return out;
+}
+
+void markImported(const QString& path, ImportOutcome& outcome)
+{
+    if (!outcome.complete())
+        return;
+    const QString target = importedPath(path);
+    if (target == path) {
+        outcome.renamedTo = path;
+        return;
+    }
+    if (QFileInfo::exists(target)) {
+        outcome.renameFailure =
+            QStringLiteral("O arquivo não foi renomeado para %1, pois já existe um arquivo com "
+                           "esse nome.")
+                .arg(QDir::toNativeSeparators(QFileInfo(target).fileName()));
+        return;
+    }
+    if (!QFile::rename(path, target)) {
+        outcome.renameFailure = QStringLiteral("O arquivo não pôde ser renomeado para %1.")
+                                    .arg(QDir::toNativeSeparators(QFileInfo(target).fileName()));
+        return;
+    }
+    outcome.renamedTo = target;
+}
+
+m::Message closingMessage(const ImportOutcome& o)
+{
+    const QString counts = QStringLiteral("Cartelas validadas agora: %1\nJá validadas antes (mantidas como "
+                                          "estavam): %2\nNão preparadas para este evento: %3\nCom falha: %4")
+                               .arg(o.validated)
+                               .arg(o.alreadySold)
+                               .arg(o.notPrepared)
+                               .arg(o.failed);
+    if (o.complete()) {
+        QString text =
+            QStringLiteral("Processo de importação Concluído. Consulte As Validadas!\n\n") + counts;
+        if (!o.renameFailure.isEmpty())
+            text += QStringLiteral("\n\n") + o.renameFailure;
+        return m::message(m::Kind::Information, text, m::kValtremonia);
+    }
+    QStringList listed = o.failures.mid(0, kFailuresListed);
+    if (o.failures.size() > kFailuresListed)
+        listed << QStringLiteral("... e mais %1 registro(s).").arg(o.failures.size() - kFailuresListed);
+    return m::message(
+        m::Kind::Warning,
+        QStringLiteral(
+            "A importação terminou, mas há registros que não foram importados. Consulte As "
+            "Validadas!\n\n%1\n\nRegistros com falha:\n%2\n\nO arquivo não foi renomeado com -OK. Corrija "
+            "o arquivo (ou exporte-o de novo no Validador) e importe-o outra vez: as cartelas já "
+            "validadas serão mantidas como estão.")
+            .arg(counts, listed.join(QLatin1Char('\n'))),
+        m::kValtremonia);
+}
+
+} // namespace sales::exchange

@@ -1,0 +1,216 @@
+#include "sales/exchange/validatortransfer.h"
+
+#include "common/fixedrecord.h"
+#include "common/usererror.h"
+#include "data/database.h"
+#include "exchange/exchangefiles.h"
+#include "exchange/transfersettings.h"
+#include "sales/sellertables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace sales::exchange {
+
+namespace m = platform::messages;
+using common::UserError;
+
+const QString ValidatorTransfer::kFolderName = QStringLiteral("ValtremoniaValid");
+
+namespace {
+
+const QString kNoSellers = QStringLiteral("Não existe Vendedores cadastrado nesse projeto de Bingo atual. "
+                                          "Favor vá ao Cadastro de Vendedores e inclua "
+                                          "os vendedores desejados!");
+
+const QString kNoDrive = QStringLiteral(
+    "Não foi possível localizar um Pen-drive ou Unidade de HD externo válido na Letra da unidade que você "
+    "informou. Você também poderá salvar na Unidade C:\\ e depois por essa Pasta Gerada no meio de "
+    "Armazenamento que Desejar!");
+
+// Copies one file into `folder` under its own name: the bytes go to a temporary file there,
+// are compared with the source, and only then replace an earlier copy. The copy keeps the
+// source's permissions (a program stays executable). Returns the reason of a failure.
+QString copyChecked(const QString& source, const QString& folder)
+{
+    const QString name = QFileInfo(source).fileName();
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1: não foi possível ler %2 (%3)")
+            .arg(name, QDir::toNativeSeparators(source), in.errorString());
+    const QByteArray bytes = in.readAll();
+    const QString target = QDir(folder).filePath(name);
+    const QString temporary = target + QStringLiteral(".copia");
+    QFile::remove(temporary);
+    {
+        QFile out(temporary);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
+            const QString why = out.errorString();
+            out.close();
+            QFile::remove(temporary);
+            return QStringLiteral("%1: não foi possível gravar em %2 (%3)")
+                .arg(name, QDir::toNativeSeparators(folder), why);
+        }
+    }
+    QFile back(temporary);
+    if (!back.open(QIODevice::ReadOnly) || back.readAll() != bytes) {
+        QFile::remove(temporary);
+        return QStringLiteral("%1: a cópia gravada em %2 não confere com o original")
+            .arg(name, QDir::toNativeSeparators(folder));
+    }
+    back.close();
+    QFile::setPermissions(temporary, QFile::permissions(source) | QFile::WriteOwner);
+    if (QFileInfo::exists(target)) {
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+        if (!QFile::remove(target)) {
+            QFile::remove(temporary);
+            return QStringLiteral("%1: não foi possível substituir o arquivo anterior em %2")
+                .arg(name, QDir::toNativeSeparators(folder));
+        }
+    }
+    if (!QFile::rename(temporary, target)) {
+        QFile::remove(temporary);
+        return QStringLiteral("%1: não foi possível gravar em %2")
+            .arg(name, QDir::toNativeSeparators(folder));
+    }
+    return {};
+}
+
+} // namespace
+
+QString ValidatorTransfer::programName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("ValidadorValt.exe");
+#else
+    return QStringLiteral("ValidadorValt");
+#endif
+}
+
+ValidatorTransfer::ValidatorTransfer(const Sources& sources) : m_sources(sources) {}
+
+int ValidatorTransfer::writeSellersFile()
+{
+    const QString path = QDir(m_sources.programFolder).filePath(::exchange::kSellersFileName);
+    QList<common::TRegVendedorExp> sellers;
+    QStringList tooHigh;
+    if (m_sources.eventDatabase) {
+        QSqlQuery q = m_sources.eventDatabase->exec(
+            QString::fromLatin1(kSellersFile),
+            QStringLiteral("SELECT Codvend, Nome, Documento, Cidade FROM cadVendedor ORDER BY Codvend"));
+        while (q.next()) {
+            const int code = q.value(0).toInt();
+            if (code < 0 || code > 999) {
+                tooHigh << QStringLiteral("%1 - %2").arg(code).arg(q.value(1).toString());
+                continue;
+            }
+            sellers << common::TRegVendedorExp{common::sellerCodeText(code), q.value(1).toString(),
+                                               q.value(2).toString(), q.value(3).toString()};
+        }
+    }
+    if (!tooHigh.isEmpty())
+        throw UserError(
+            QStringLiteral("O arquivo de vendedores do Validador guarda códigos de até 3 dígitos (000 "
+                           "a 999), e estes vendedores têm códigos maiores:\n\n%1\n\nMude o código "
+                           "desses vendedores para números até 999, ou transfira só o Programa do "
+                           "Validador.")
+                .arg(tooHigh.join(QLatin1Char('\n'))),
+            m::kValtremonia);
+    if (sellers.isEmpty()) {
+        // No file of another event's sellers may go along.
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            throw UserError(QStringLiteral("Não foi possível apagar o arquivo de vendedores anterior %1.")
+                                .arg(QDir::toNativeSeparators(path)),
+                            m::kValtremonia);
+        return 0;
+    }
+    ::exchange::writeSellersFile(path, sellers);
+    return int(sellers.size());
+}
+
+void ValidatorTransfer::writeSettings()
+{
+    ::exchange::transfer::write(QDir(m_sources.programFolder).filePath(::exchange::transfer::kFileName),
+                                m_sources.model, m_sources.preparedCount, m_sources.scramblerKey);
+}
+
+ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, Kind kind)
+{
+    if (kind == Kind::None)
+        throw UserError(QStringLiteral("Favor informar o TIPO a transferir!"));
+    if (chosenFolder.trimmed().isEmpty())
+        throw UserError(QStringLiteral("Unidade não foi informada"));
+    const QDir program(m_sources.programFolder);
+    const QString executable = program.filePath(programName());
+    if (!QFileInfo(executable).isFile())
+        throw UserError(
+            QStringLiteral("O programa do Validador (%1) não foi encontrado na pasta do programa %2. "
+                           "Reinstale o Valtremonia e repita a transferência.")
+                .arg(programName(), QDir::toNativeSeparators(m_sources.programFolder)),
+            m::kValtremonia);
+
+    Outcome out;
+    if (kind == Kind::ProgramAndSellers) {
+        out.sellers = writeSellersFile();
+        if (out.sellers == 0)
+            out.notices << m::message(m::Kind::Warning, kNoSellers, m::kValtremonia);
+    }
+    writeSettings();
+
+    const QFileInfo chosen(chosenFolder);
+    if (!chosen.isDir())
+        throw UserError(kNoDrive);
+    const QString folder = QDir(chosen.absoluteFilePath()).filePath(kFolderName);
+    out.folder = folder;
+    const QFileInfo existing(folder);
+    if (existing.exists() && !existing.isDir())
+        throw UserError(
+            QStringLiteral("Já existe um arquivo chamado %1 em %2: não foi possível criar a pasta "
+                           "do Validador. Escolha outro local.")
+                .arg(kFolderName, QDir::toNativeSeparators(chosen.absoluteFilePath())),
+            m::kValtremonia);
+    if (!existing.exists() && !QDir().mkdir(folder))
+        throw UserError(
+            QStringLiteral("Não foi possível criar a pasta %1 em %2. Verifique se o local permite "
+                           "gravação (um Pen-drive protegido contra gravação, uma pasta só de "
+                           "leitura) e escolha outro local.")
+                .arg(kFolderName, QDir::toNativeSeparators(chosen.absoluteFilePath())),
+            m::kValtremonia);
+
+    QStringList failures;
+    auto copy = [&](const QString& source) {
+        const QString failure = copyChecked(source, folder);
+        if (!failure.isEmpty())
+            failures << failure;
+    };
+    copy(executable);
+    if (kind == Kind::ProgramAndSellers) {
+        if (out.sellers > 0) {
+            copy(program.filePath(::exchange::kSellersFileName));
+        } else {
+            const QString stale = QDir(folder).filePath(::exchange::kSellersFileName);
+            if (QFileInfo::exists(stale) && !QFile::remove(stale))
+                failures << QStringLiteral(
+                                "%1: não foi possível apagar o arquivo de vendedores anterior em %2")
+                                .arg(::exchange::kSellersFileName, QDir::toNativeSeparators(folder));
+        }
+    }
+    copy(program.filePath(::exchange::transfer::kFileName));
+    if (!failures.isEmpty())
+        throw UserError(
+            QStringLiteral("A transferência do Validador não foi concluída. Não foi possível gravar "
+                           "na pasta %1:\n\n%2\n\nVerifique o local de gravação e repita a "
+                           "transferência.")
+                .arg(QDir::toNativeSeparators(folder), failures.join(QLatin1Char('\n'))),
+            m::kValtremonia);
+    out.success =
+        m::message(m::Kind::Plain,
+                   QStringLiteral("Dados gravados com Sucesso na Unidade escolhida, favor verificar se a "
+                                  "pasta   [ ValtremoniaValid ] foi criada na unidade que foi Gravada!"),
+                   m::kValtremonia);
+    return out;
+}
+
+} // namespace sales::exchange

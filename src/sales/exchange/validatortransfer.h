@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/message.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace data {
+class Database;
+}
+
+namespace sales::exchange {
+
+// The folder that the standalone validator runs from on another computer: `ValtremoniaValid`
+// under a folder the operator picks, holding the validator's program, the transfer settings
+// `configValid.sys` (card model and prepared-card count) and, when asked for, the sellers
+// file `TabVendedor.dat`. Both files are first written fresh in the program folder, then
+// copied; every copy is checked and the operator is told what could not be written.
+class ValidatorTransfer
+{
+public:
+    enum class Kind { None, ProgramAndSellers, ProgramOnly };
+
+    struct Sources
+    {
+        QString programFolder;
+        data::Database* eventDatabase = nullptr; // the seller table's database
+        int model = 0;                           // numbers per card
+        int preparedCount = 0;
+        quint8 scramblerKey = 0;
+    };
+
+    struct Outcome
+    {
+        QString folder;  // the validator folder written
+        int sellers = 0; // sellers sent (0 when none were asked for or none exist)
+        // Shown before the success box: the notice that there are no sellers.
+        QList<platform::messages::Message> notices;
+        platform::messages::Message success;
+    };
+
+    static const QString kFolderName; // "ValtremoniaValid"
+    // The validator's program as this platform names it ("ValidadorValt", "ValidadorValt.exe").
+    static QString programName();
+
+    explicit ValidatorTransfer(const Sources& sources);
+
+    // Writes TabVendedor.dat in the program folder from the seller table, in code order,
+    // and returns the sellers written. Without sellers no file is left there. A seller code
+    // that the file cannot hold (above 999) refuses the transfer, naming every such seller.
+    int writeSellersFile();
+    // Writes configValid.sys in the program folder.
+    void writeSettings();
+
+    // The whole transfer into `chosenFolder`. Throws common::UserError with the operator's
+    // text: no kind or no folder chosen, a folder that does not exist or cannot be written,
+    // a file that could not be written or copied (all named; no success box then).
+    Outcome run(const QString& chosenFolder, Kind kind);
+
+private:
+    Sources m_sources;
+};
+
+} // namespace sales::exchange

@@ -1,0 +1,284 @@
+// The exchange window on an open event: a file exported by the validator imported with and
+// without a batch, the question before a file is imported again, the rules panel, and the
+// validator's folder written through the transfer tab.
+
+#include "eventfixture.h"
+#include "exchange/exchangefiles.h"
+#include "exchange/transfersettings.h"
+#include "sales/exchange/unt_importar.h"
+#include "sales/exchange/validatortransfer.h"
+#include "sales/validation/unt_validar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using common::TRegCartelaValida;
+using sales::exchange::TForm_importar;
+using sales::exchange::ValidatorTransfer;
+
+namespace {
+
+TRegCartelaValida record(int card)
+{
+    TRegCartelaValida r;
+    r.Cartela = QString::number(card);
+    r.Validado = QStringLiteral("Sim");
+    r.Comprador = QStringLiteral("CLIENTE %1").arg(card);
+    r.Cidade = QStringLiteral("SÃO PAULO/SP");
+    r.Tipo = QStringLiteral("Unc");
+    r.Data = QStringLiteral("13/12/2026");
+    r.Vendedor = QStringLiteral("7-JOÃO D'ÁVILA");
+    return r;
+}
+
+class Fixture : public testsupport::Event<>
+{
+public:
+    Fixture()
+    {
+        useModel(20);
+        form.TotalCartelas = QStringLiteral("40");
+        auto* t = form.tabcart;
+        t->beginTransaction();
+        for (int c = 1; c <= 50; ++c)
+            t->exec(QStringLiteral("INSERT INTO %1 (Cartela, Codigo_cab) VALUES (?, ?)").arg(t->sqlName()),
+                    {c, c <= 40 ? QVariant(1) : QVariant()});
+        t->commit();
+        recorder.messages.clear();
+    }
+    QString exported(const QString& name, const QList<int>& cards)
+    {
+        QList<TRegCartelaValida> records;
+        for (int c : cards)
+            records << record(c);
+        const QString path = QDir(drive.path()).filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(::exchange::encodeValidRecords(records));
+        return path;
+    }
+    QVariant card(int n, const QString& column)
+    {
+        QSqlQuery q = form.tabcart->exec(
+            QStringLiteral("SELECT \"%1\" FROM %2 WHERE Cartela = ?").arg(column, form.tabcart->sqlName()),
+            {n});
+        return q.next() ? q.value(0) : QVariant();
+    }
+    QVariant batch(const QString& name, const QString& column)
+    {
+        const auto rows = shell::dm->Qy_consultas(
+            QStringLiteral("ControleLotes.db"),
+            QStringLiteral("SELECT \"%1\" FROM ControleLotes WHERE NomeLote = ?").arg(column), {name});
+        return rows.isEmpty() ? QVariant() : rows.first().value(0);
+    }
+    QTemporaryDir drive;
+};
+
+void grab(QWidget& w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w.grab().save(QDir(dir).filePath(name));
+}
+
+} // namespace
+
+class TestImportar : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // Without batch control: the list shows the file, the import registers its cards and the
+    // file takes "-OK".
+    void importWithoutBatch()
+    {
+        Fixture f;
+        TForm_importar w({});
+        w.show();
+        QCOMPARE(w.LBL_ModeloBingo->text(), QStringLiteral("75x20"));
+        const QString path = f.exported(QStringLiteral("L01.dat"), {5, 6, 7});
+        TForm_importar::setFileChooser([&] { return path; });
+        QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+        TForm_importar::setFileChooser({});
+        QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("3"));
+        QCOMPARE(w.GridCartela->model()->rowCount(), 3);
+        QCOMPARE(w.GridCartela->model()->index(2, 1).data().toString(), QStringLiteral("CLIENTE 7"));
+        grab(w, QStringLiteral("importar.png"));
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QCOMPARE(f.recorder.messages.size(), 1);
+        QVERIFY2(f.recorder.texts().first().startsWith(QStringLiteral(
+                     "Processo de importação Concluído. Consulte As Validadas!\n\nCartelas validadas "
+                     "agora: 3\n")),
+                 qPrintable(f.recorder.texts().first()));
+        QCOMPARE(f.card(6, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QCOMPARE(f.card(6, QStringLiteral("Vendedor")).toString(), QStringLiteral("7-JOÃO D'ÁVILA"));
+        QVERIFY(QFile::exists(QDir(f.drive.path()).filePath(QStringLiteral("L01-OK.dat"))));
+        QVERIFY(!w.isVisible());
+    }
+
+    // With batch control on, "Iniciar Importação" first asks for the batch; its limit is the
+    // file's record count and cannot be typed; the name is taken in capitals.
+    void importIntoANewBatch()
+    {
+        Fixture f;
+        int refreshed = 0;
+        TForm_importar w({true, [&] { ++refreshed; }});
+        w.show();
+        w.chooseFile(f.exported(QStringLiteral("L02.dat"), {1, 2, 3, 4}));
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QVERIFY(w.Panel_CriarLotes->isVisible());
+        QCOMPARE(w.Panel_CriarLotes->pos(), QPoint(368, 79));
+        QCOMPARE(w.Ed_LimiteLote->text(), QStringLiteral("4"));
+        QVERIFY(w.Ed_LimiteLote->isReadOnly());
+        QTest::keyClicks(w.DBEdit1, QStringLiteral("ab12x"));
+        QCOMPARE(w.DBEdit1->text(), QStringLiteral("AB12"));
+        grab(w, QStringLiteral("importar_lote.png"));
+        QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+        QCOMPARE(f.card(3, QStringLiteral("Lote")).toString(), QStringLiteral("AB12/3"));
+        QCOMPARE(f.batch(QStringLiteral("AB12"), QStringLiteral("LimiteLote")).toInt(), 4);
+        QCOMPARE(f.batch(QStringLiteral("AB12"), QStringLiteral("Ult_posicao")).toInt(), 5);
+        QCOMPARE(f.batch(QStringLiteral("AB12"), QStringLiteral("Status")).toString(),
+                 QStringLiteral("Fechado"));
+        QCOMPARE(refreshed, 1);
+    }
+
+    // "Não Usar" imports without a batch; an empty name is refused and nothing is written.
+    void batchPanelChoices()
+    {
+        Fixture f;
+        TForm_importar w({true, {}});
+        w.show();
+        w.chooseFile(f.exported(QStringLiteral("L03.dat"), {8}));
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+        QCOMPARE(f.recorder.texts(),
+                 QStringList{QStringLiteral("Favor digitar algo no campo Nome do Lote!")});
+        QCOMPARE(f.card(8, QStringLiteral("Validado")).toString(), QString());
+        QTest::mouseClick(w.BitBtn5, Qt::LeftButton);
+        QCOMPARE(f.card(8, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QCOMPARE(f.card(8, QStringLiteral("Lote")).toString(), QString());
+    }
+
+    // A file already imported: the operator is asked first; No leaves the list empty.
+    void reimportAsksFirst()
+    {
+        Fixture f;
+        TForm_importar w({});
+        w.show();
+        const QString path = f.exported(QStringLiteral("L04-OK.dat"), {9});
+        f.recorder.answers = {false};
+        w.chooseFile(path);
+        QCOMPARE(f.recorder.messages.size(), 2);
+        QCOMPARE(f.recorder.messages.at(0).kind, platform::messages::Kind::Question);
+        QCOMPARE(f.recorder.messages.at(1).text, QStringLiteral("Processo Cancelado!"));
+        QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("0"));
+        f.recorder.answers = {true};
+        w.chooseFile(path);
+        QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("1"));
+    }
+
+    void refusals()
+    {
+        Fixture f;
+        TForm_importar w({});
+        w.show();
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QCOMPARE(f.recorder.texts().value(0),
+                 QStringLiteral("Não existe cartelas importadas para fazer o processo!"));
+        // More records than the 40 prepared cards: refused before any card is written.
+        QList<int> many;
+        for (int c = 1; c <= 41; ++c)
+            many << c;
+        w.chooseFile(f.exported(QStringLiteral("L05.dat"), many));
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QVERIFY(f.recorder.texts().last().startsWith(
+            QStringLiteral("Você tem uma quantidade de cartelas a Importar")));
+        QCOMPARE(f.card(1, QStringLiteral("Validado")).toString(), QString());
+        QVERIFY(QFile::exists(QDir(f.drive.path()).filePath(QStringLiteral("L05.dat"))));
+    }
+
+    void rulesPanel()
+    {
+        Fixture f;
+        TForm_importar w({});
+        w.show();
+        QTest::mouseClick(w.BitBtn4, Qt::LeftButton);
+        QVERIFY(w.Panel_leiame->isVisible());
+        QCOMPARE(w.Panel_leiame->pos(), QPoint(3, 36));
+        QVERIFY(w.RichEdit1->toPlainText().contains(QStringLiteral("Só são validadas cartelas preparadas")));
+        grab(w, QStringLiteral("importar_regras.png"));
+        QTest::mouseClick(w.Image8, Qt::LeftButton);
+        QVERIFY(!w.Panel_leiame->isVisible());
+    }
+
+    // "IMPORTAR" of the validation window opens this window; with the validation window's
+    // batch panel shown, the import asks for the batch first.
+    void openedFromTheValidationWindow()
+    {
+        Fixture f;
+        f.form.Bloq_ImportValid = QStringLiteral("1");
+        sales::validation::TForm_validar::setImportWindowOpener(&sales::exchange::openImportWindow);
+        sales::validation::TForm_validar validar;
+        validar.show();
+        validar.btn_agrupaLoteClick();
+        const QString path = f.exported(QStringLiteral("L06.dat"), {11, 12});
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = validar.findChild<TForm_importar*>();
+            QVERIFY(w && w->isVisible());
+            w->chooseFile(path);
+            QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+            asked = w->Panel_CriarLotes->isVisible();
+            w->close();
+        });
+        validar.Button9->click();
+        sales::validation::TForm_validar::setImportWindowOpener({});
+        QVERIFY(asked);
+        QCOMPARE(f.card(11, QStringLiteral("Validado")).toString(), QString());
+    }
+
+    // The transfer tab writes the validator's folder in the chosen folder.
+    void transferTab()
+    {
+        Fixture f;
+        f.form.tab_vend->open();
+        f.form.tab_vend->exec(
+            QStringLiteral("INSERT INTO cadVendedor (Codvend, Nome, Cidade) VALUES (7, ?, '')"),
+            {QStringLiteral("JOÃO D'ÁVILA")});
+        QFile program(f.folder.file(ValidatorTransfer::programName()));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\n");
+        program.close();
+        program.setPermissions(program.permissions() | QFile::ExeOwner);
+        TForm_importar w({});
+        w.show();
+        w.PageControl1->setCurrentIndex(1);
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        QCOMPARE(f.recorder.texts().value(0), QStringLiteral("Favor informar o TIPO a transferir!"));
+        w.RadioButton1->setChecked(true);
+        TForm_importar::setFolderChooser([&] { return f.drive.path(); });
+        QTest::mouseClick(w.BTN_Procurar, Qt::LeftButton);
+        TForm_importar::setFolderChooser({});
+        QCOMPARE(w.chosenFolder(), f.drive.path());
+        QVERIFY(w.LBL_Destino->text().contains(QStringLiteral("ValtremoniaValid")));
+        grab(w, QStringLiteral("importar_transferir.png"));
+        f.recorder.messages.clear();
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        QVERIFY2(f.recorder.texts().value(0).startsWith(QStringLiteral("Dados gravados com Sucesso")),
+                 qPrintable(f.recorder.texts().join(QLatin1Char('\n'))));
+        const QDir target(QDir(f.drive.path()).filePath(QStringLiteral("ValtremoniaValid")));
+        QCOMPARE(target.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
+                 (QStringList{QStringLiteral("configValid.sys"), QStringLiteral("TabVendedor.dat"),
+                              ValidatorTransfer::programName()}));
+        QCOMPARE(::exchange::transfer::readPreparedCount(target.filePath(QStringLiteral("configValid.sys"))),
+                 40);
+    }
+};
+
+QTEST_MAIN(TestImportar)
+#include "tst_importar.moc"

@@ -1,0 +1,258 @@
+#include "common/usererror.h"
+#include "data/database.h"
+#include "exchange/exchangefiles.h"
+#include "exchange/transfersettings.h"
+#include "readonlyfolder.h"
+#include "sales/exchange/validatortransfer.h"
+#include "sales/sellertables.h"
+#include "validator/sellerfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using sales::exchange::ValidatorTransfer;
+using Kind = ValidatorTransfer::Kind;
+
+namespace {
+
+const QByteArray kProgramBytes("#!/bin/sh\necho validador\n");
+
+// A program folder with the validator's program, an event folder with its sellers, and a
+// separate folder standing for the removable drive.
+class Folders
+{
+public:
+    Folders()
+    {
+        QDir().mkpath(eventFolder());
+        db = std::make_unique<data::Database>(QStringLiteral("BingoQz"));
+        db->setFolder(eventFolder());
+        db->createTable(sales::sellersDefinition());
+        QFile program(programFile());
+        program.open(QIODevice::WriteOnly);
+        program.write(kProgramBytes);
+        program.close();
+        QFile::setPermissions(programFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                 QFile::ReadGroup | QFile::ExeGroup);
+        QDir().mkpath(drive());
+    }
+    QString programFolder() const { return m_dir.filePath(QStringLiteral("Valtremonia")); }
+    QString eventFolder() const { return programFolder() + QStringLiteral("/BINGO_02"); }
+    QString programFile() const { return QDir(programFolder()).filePath(ValidatorTransfer::programName()); }
+    QString drive() const { return m_dir.filePath(QStringLiteral("pendrive")); }
+    QString target(const QString& name = QString()) const
+    {
+        const QString folder = QDir(drive()).filePath(ValidatorTransfer::kFolderName);
+        return name.isEmpty() ? folder : QDir(folder).filePath(name);
+    }
+    void addSeller(int code, const QString& name, const QString& document = QString(),
+                   const QString& city = QString())
+    {
+        db->exec(
+            QString::fromLatin1(sales::kSellersFile),
+            QStringLiteral("INSERT INTO cadVendedor (Codvend, Nome, Documento, Cidade) VALUES (?, ?, ?, ?)"),
+            {code, name, document.isNull() ? QStringLiteral("") : document,
+             city.isNull() ? QStringLiteral("") : city});
+    }
+    ValidatorTransfer transfer(int model = 25, int prepared = 1500) const
+    {
+        ValidatorTransfer::Sources s;
+        s.programFolder = programFolder();
+        s.eventDatabase = db.get();
+        s.model = model;
+        s.preparedCount = prepared;
+        s.scramblerKey = common::kDefaultScramblerKey;
+        return ValidatorTransfer(s);
+    }
+    QStringList listing() const
+    {
+        return QDir(target()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                                        QDir::Name | QDir::IgnoreCase);
+    }
+
+    std::unique_ptr<data::Database> db;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString refusal(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const common::UserError& e) {
+        return e.text();
+    }
+    return QString();
+}
+
+} // namespace
+
+// The validator's folder written for another computer.
+class TestValidatorTransfer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // Program, sellers and settings: exactly these files, the program still executable, the
+    // sellers file as the validator reads it and the settings with the prepared count.
+    void programAndSellers()
+    {
+        Folders f;
+        f.addSeller(12, QStringLiteral("MARIA"), QString(), QStringLiteral("CAMPINAS/SP"));
+        f.addSeller(7, QStringLiteral("JOÃO D'ÁVILA"), QStringLiteral("123.456.789-00"),
+                    QStringLiteral("SÃO PAULO/SP"));
+        const ValidatorTransfer::Outcome o = f.transfer().run(f.drive(), Kind::ProgramAndSellers);
+        QCOMPARE(o.sellers, 2);
+        QVERIFY(o.notices.isEmpty());
+        QVERIFY(o.success.text.startsWith(QStringLiteral("Dados gravados com Sucesso na Unidade escolhida")));
+        QCOMPARE(f.listing(),
+                 (QStringList{QStringLiteral("configValid.sys"), QStringLiteral("TabVendedor.dat"),
+                              ValidatorTransfer::programName()}));
+        QCOMPARE(bytesOf(f.target(ValidatorTransfer::programName())), kProgramBytes);
+        QVERIFY(QFileInfo(f.target(ValidatorTransfer::programName())).isExecutable());
+        // The sellers file, byte for byte, and read by the validator.
+        const QByteArray sellers = bytesOf(f.target(QStringLiteral("TabVendedor.dat")));
+        QCOMPARE(sellers,
+                 ::exchange::encodeSellers({{"007", "JOÃO D'ÁVILA", "123.456.789-00", "SÃO PAULO/SP"},
+                                            {"012", "MARIA", "", "CAMPINAS/SP"}}));
+        QCOMPARE(sellers.size(), 254);
+        QCOMPARE(sellers.mid(0, 4), QByteArray("\x03"
+                                               "007"));
+        QCOMPARE(sellers.mid(4, 13), QByteArray("\x0C"
+                                                "JO\xC3O D'\xC1VILA"));
+        QCOMPARE(sellers.mid(17, 38), QByteArray(38, '\0'));
+        validator::SellerFile read;
+        read.load(f.target(QStringLiteral("TabVendedor.dat")));
+        QCOMPARE(read.find(QStringLiteral("7"))->Nome, QStringLiteral("JOÃO D'ÁVILA"));
+        QCOMPARE(read.find(QStringLiteral("12"))->Cidade, QStringLiteral("CAMPINAS/SP"));
+        // The settings as the validator reads them, byte for byte.
+        QCOMPARE(::exchange::transfer::readPreparedCount(f.target(QStringLiteral("configValid.sys"))), 1500);
+        QCOMPARE(bytesOf(f.target(QStringLiteral("configValid.sys"))),
+                 QByteArray("[CONFIGURA\xC7\xC3O]\r\nModelo=25\r\nTotalP=\xB5\xB1\xB6\xB6\r\n"));
+        // Both files were first written in the program folder.
+        QCOMPARE(bytesOf(QDir(f.programFolder()).filePath(QStringLiteral("TabVendedor.dat"))), sellers);
+    }
+
+    void programOnly()
+    {
+        Folders f;
+        f.addSeller(7, QStringLiteral("JOÃO"));
+        const auto o = f.transfer(10, 300).run(f.drive(), Kind::ProgramOnly);
+        QCOMPARE(o.sellers, 0);
+        QCOMPARE(f.listing(),
+                 (QStringList{QStringLiteral("configValid.sys"), ValidatorTransfer::programName()}));
+        QCOMPARE(::exchange::transfer::readPreparedCount(f.target(QStringLiteral("configValid.sys"))), 300);
+    }
+
+    // Without sellers the executable and the settings still go, with the notice, and no
+    // sellers file of an earlier event goes along.
+    void noSellersSendsNone()
+    {
+        Folders f;
+        const QString stale = QDir(f.programFolder()).filePath(QStringLiteral("TabVendedor.dat"));
+        QDir().mkpath(f.target());
+        for (const QString& path : {stale, f.target(QStringLiteral("TabVendedor.dat"))}) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(::exchange::encodeSellers({{"001", "OUTRO EVENTO", "", ""}}));
+        }
+        const auto o = f.transfer().run(f.drive(), Kind::ProgramAndSellers);
+        QCOMPARE(o.sellers, 0);
+        QCOMPARE(o.notices.size(), 1);
+        QVERIFY(o.notices.first().text.startsWith(
+            QStringLiteral("Não existe Vendedores cadastrado nesse projeto de Bingo atual.")));
+        QCOMPARE(f.listing(),
+                 (QStringList{QStringLiteral("configValid.sys"), ValidatorTransfer::programName()}));
+        QVERIFY(!QFile::exists(stale));
+    }
+
+    // A code the three-character field cannot hold would credit another seller: the
+    // transfer is refused, naming each such seller, before anything is written.
+    void sellerCodesAbove999AreRefused()
+    {
+        Folders f;
+        f.addSeller(7, QStringLiteral("JOÃO"));
+        f.addSeller(1000, QStringLiteral("ANA"));
+        f.addSeller(1234, QStringLiteral("BETO"));
+        const QString text = refusal([&] { f.transfer().run(f.drive(), Kind::ProgramAndSellers); });
+        QVERIFY2(text.contains(QStringLiteral("1000 - ANA\n1234 - BETO")), qPrintable(text));
+        QVERIFY(!QFileInfo::exists(f.target()));
+        QVERIFY(!QFile::exists(QDir(f.programFolder()).filePath(QStringLiteral("TabVendedor.dat"))));
+        // Only the program may still go.
+        f.transfer().run(f.drive(), Kind::ProgramOnly);
+        QVERIFY(QFileInfo::exists(f.target(ValidatorTransfer::programName())));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("folder"); // "drive", "none", "missing"
+        QTest::addColumn<QString>("start");
+        QTest::newRow("no kind") << int(Kind::None) << "drive"
+                                 << "Favor informar o TIPO a transferir!";
+        QTest::newRow("no folder") << int(Kind::ProgramOnly) << "none"
+                                   << "Unidade não foi informada";
+        QTest::newRow("no such drive") << int(Kind::ProgramOnly) << "missing"
+                                       << "Não foi possível localizar um Pen-drive ou Unidade de HD externo";
+    }
+    void refusals()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, folder);
+        QFETCH(QString, start);
+        Folders f;
+        const QString chosen = folder == QStringLiteral("drive")  ? f.drive()
+                               : folder == QStringLiteral("none") ? QString()
+                                                                  : f.drive() + QStringLiteral("/nada");
+        const QString text = refusal([&] { f.transfer().run(chosen, Kind(kind)); });
+        QVERIFY2(text.startsWith(start), qPrintable(text));
+        QVERIFY(!QFileInfo::exists(f.target()));
+    }
+
+    void missingProgramIsNamed()
+    {
+        Folders f;
+        QFile::remove(f.programFile());
+        const QString text = refusal([&] { f.transfer().run(f.drive(), Kind::ProgramOnly); });
+        QVERIFY2(text.contains(ValidatorTransfer::programName()), qPrintable(text));
+    }
+
+    // A drive that refuses writes: a clear refusal and no success.
+    void readOnlyTargetIsRefused()
+    {
+        Folders f;
+        testsupport::ReadOnlyFolder readOnly(f.drive());
+        if (!readOnly.ok())
+            QSKIP("no read-only folder can be made here");
+        const QString text = refusal([&] { f.transfer().run(f.drive(), Kind::ProgramOnly); });
+        QVERIFY2(text.startsWith(QStringLiteral("Não foi possível criar a pasta ValtremoniaValid")),
+                 qPrintable(text));
+    }
+
+    // An existing validator folder that cannot be written: every file that failed is named.
+    void failedCopiesAreNamed()
+    {
+        Folders f;
+        QDir().mkpath(f.target());
+        testsupport::ReadOnlyFolder readOnly(f.target());
+        if (!readOnly.ok())
+            QSKIP("no read-only folder can be made here");
+        const QString text = refusal([&] { f.transfer().run(f.drive(), Kind::ProgramOnly); });
+        QVERIFY2(text.startsWith(QStringLiteral("A transferência do Validador não foi concluída.")),
+                 qPrintable(text));
+        QVERIFY(text.contains(ValidatorTransfer::programName() + QStringLiteral(":")));
+        QVERIFY(text.contains(QStringLiteral("configValid.sys:")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestValidatorTransfer)
+#include "tst_validatortransfer.moc"
