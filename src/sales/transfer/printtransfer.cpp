@@ -27,10 +27,19 @@ const QString kCannotCreate = QStringLiteral(
     "Não foi possivel criar a pasta \\VALTREMONIA_PRINT no Local de Gravação Informado. Caso você "
     "esteja no Local de gravação, saia e volte a tentar essa Operação!");
 
+// A path as the file system resolves it, links followed, so that two names of one folder
+// compare equal.
+QString realPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+}
+
 bool isInside(const QString& path, const QString& folder)
 {
-    const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString p = realPath(path);
+    const QString f = realPath(folder);
     return p.compare(f, Qt::CaseInsensitive) == 0 || p.startsWith(f + QLatin1Char('/'), Qt::CaseInsensitive);
 }
 
@@ -99,7 +108,23 @@ public:
                                 .arg(source, QDir::toNativeSeparators(s.eventFolder));
             return false;
         }
-        return copy(data::resolvePath(s.eventFolder, source), target);
+        return copyWritable(data::resolvePath(s.eventFolder, source), target);
+    }
+
+    // Copies a table: the copy is rewritten here and worked on by the print module, so a
+    // table that is read-only in the event folder (restored from a read-only medium) is
+    // writable there.
+    bool copyWritable(const QString& sourcePath, const QString& target)
+    {
+        if (!copy(sourcePath, target))
+            return false;
+        const QString copied = data::resolvePath(folder, target);
+        if (!QFile::setPermissions(copied,
+                                   QFile::permissions(copied) | QFile::ReadOwner | QFile::WriteOwner)) {
+            failures << QStringLiteral("%1: não foi possível liberar a gravação da cópia").arg(target);
+            return false;
+        }
+        return true;
     }
 
     // Copies one file into the transfer folder under `target`, keeping its permissions.
@@ -195,6 +220,14 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
                 .arg(QDir::toNativeSeparators(folder)),
             kCaption);
     const QFileInfo existing(folder);
+    // A link (or junction) under the transfer folder's name leads elsewhere: emptying it
+    // would delete the files of the folder it points to.
+    if (existing.isSymLink() || existing.isJunction())
+        throw common::UserError(
+            QStringLiteral("A pasta %1 é um atalho para outra pasta (%2) e não será esvaziada. Apague o "
+                           "atalho ou escolha outro local de gravação.")
+                .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(existing.symLinkTarget())),
+            kCaption);
     if (existing.exists() && (!existing.isDir() || !removeTransferFolder(folder)))
         throw common::UserError(kCannotCreate, kCaption);
     if (!QDir().mkdir(folder))
@@ -227,8 +260,8 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         if (data::fileExists(m_sources.eventFolder, QStringLiteral("RifaBase.db")))
             run.copyTable(QStringLiteral("RifaBase.db"), QStringLiteral("RifaBase.db"), false);
         else if (data::fileExists(m_sources.eventFolder, QStringLiteral("RifaBase.xml")))
-            run.copy(data::resolvePath(m_sources.eventFolder, QStringLiteral("RifaBase.xml")),
-                     QStringLiteral("RifaBase.db"));
+            run.copyWritable(data::resolvePath(m_sources.eventFolder, QStringLiteral("RifaBase.xml")),
+                             QStringLiteral("RifaBase.db"));
         run.gauge(55);
         run.copyTable(QStringLiteral("Bilhete.db"), QStringLiteral("Bilhete.db"), false);
         run.gauge(60);

@@ -138,6 +138,9 @@ private slots:
     void folderThatCannotBeEmptiedRefused();
     void missingProgramRemovesFolder();
     void programFolderNeverEmptied();
+    void readOnlyTablesGiveWritableCopies();
+    void linkedFolderNeverEmptied_data();
+    void linkedFolderNeverEmptied();
 };
 
 void TestPrintTransfer::folderOfEachModel_data()
@@ -305,6 +308,74 @@ void TestPrintTransfer::programFolderNeverEmptied()
     PrintTransfer t({program, program, &model, nullptr});
     QVERIFY_THROWS_EXCEPTION(common::UserError, t.run(outer.path()));
     QCOMPARE(readFile(QDir(program).filePath("identifica.db")), QByteArray("data"));
+}
+
+// Event tables marked read-only (restored from a read-only medium) are read for the copy;
+// the copies are rewritten and cut as usual and stay writable for the print module.
+void TestPrintTransfer::readOnlyTablesGiveWritableCopies()
+{
+    Installation inst(20, 30, 12);
+    const QString borda = inst.picture("borda.jpg", "BORDA");
+    const QString rifa = inst.picture("rifa.jpg", "R1");
+    const QString etiqueta = inst.picture("etiqueta.jpg", "E1");
+    sqlite(inst.file("identifica.DB"), QStringLiteral("UPDATE identifica SET Art_borda='%1';").arg(borda));
+    sqlite(inst.file("Rifa_cad.DB"), QStringLiteral("INSERT INTO Rifa_cad VALUES (1, 'A', '%1');").arg(rifa));
+    sqlite(inst.file("DimEtiq.db"),
+           QStringLiteral("UPDATE DimEtiq SET ImgMarcD='%1' WHERE TamArt=1;").arg(etiqueta));
+    const QStringList tables = QDir(inst.path()).entryList({"*.db"}, QDir::Files);
+    QVERIFY(tables.size() >= 6);
+    for (const QString& t : tables)
+        QVERIFY(QFile::setPermissions(inst.file(t), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    const auto outcome = inst.transfer();
+
+    QCOMPARE(outcome.keptCards, 12);
+    QCOMPARE(sqlite(inst.copied("identifica.db"), "SELECT Art_borda FROM identifica"),
+             QStringLiteral("Borda.jpg"));
+    QCOMPARE(sqlite(inst.copied("Rifa_cad.db"), "SELECT Imagem_rifa FROM Rifa_cad"),
+             QStringLiteral("ImagemDaRifa1.jpg"));
+    QCOMPARE(sqlite(inst.copied("DimEtiq.DB"), "SELECT ImgMarcD FROM DimEtiq WHERE TamArt=1"),
+             QStringLiteral("ImagemEtiqueta2.jpg"));
+    for (const QString& name : listing(outcome.folder)) {
+        if (name.endsWith(".db", Qt::CaseInsensitive) || name == "bingo.txt" || name == "RifaBase.xml")
+            QVERIFY2(QFile::permissions(QDir(outcome.folder).filePath(name)) & QFile::WriteOwner,
+                     qPrintable(name));
+    }
+    // The event's own tables are left as they were.
+    QVERIFY(!(QFile::permissions(inst.file("identifica.DB")) & QFile::WriteOwner));
+    QCOMPARE(sqlite(inst.file("identifica.DB"), "SELECT Art_borda FROM identifica"), borda);
+}
+
+// An earlier "Valtremonia_Print" that is a link to another folder: the transfer refuses
+// before deleting anything there.
+void TestPrintTransfer::linkedFolderNeverEmptied_data()
+{
+    QTest::addColumn<bool>("toProgram");
+    QTest::newRow("link to the program folder") << true;
+    QTest::newRow("link to the user's folder") << false;
+}
+
+void TestPrintTransfer::linkedFolderNeverEmptied()
+{
+    QFETCH(bool, toProgram);
+    Installation inst(20);
+    QTemporaryDir other;
+    writeFile(QDir(other.path()).filePath("carta.txt"), "keep");
+    const QString pointed = toProgram ? inst.path() : other.path();
+    const QString link = QDir(inst.target()).filePath(PrintTransfer::kFolderName);
+    if (!QFile::link(pointed, link))
+        QSKIP("links cannot be made here");
+    try {
+        inst.transfer();
+        QFAIL("the transfer went on");
+    } catch (const common::UserError& e) {
+        QCOMPARE(e.caption(), QStringLiteral("VALTREMONIA 6"));
+        QVERIFY2(e.text().contains(QDir::toNativeSeparators(link)), qPrintable(e.text()));
+    }
+    QVERIFY(QFile::exists(inst.file("identifica.DB")));
+    QVERIFY(QFile::exists(inst.file(inst.model.cardTableFile())));
+    QCOMPARE(readFile(QDir(other.path()).filePath("carta.txt")), QByteArray("keep"));
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 QTEST_GUILESS_MAIN(TestPrintTransfer)
