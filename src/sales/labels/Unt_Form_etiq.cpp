@@ -328,6 +328,15 @@ void TForm_etiquetas::Button2Click()
 {
     // The range first: a mistyped box prints nothing.
     const LabelRange range = parseLabelRange(Edit_De->text(), Edit_Ate->text(), Edit_Pos->text());
+    // A sheet that its labels cannot be laid out on (a damaged row) prints nothing.
+    try {
+        checkLabelSheet(m_sheet);
+    } catch (const common::UserError& e) {
+        throw common::UserError(
+            QStringLiteral(
+                "A folha de etiquetas \"%1\" não pode ser usada:\n%2\n\nCorrija-a em \"Editar...\".")
+                .arg(CMB_ESTILO->currentText(), e.text()));
+    }
     QImage background;
     const QString path = ed_imgFundo->text().trimmed();
     if (!path.isEmpty()) {

@@ -3,8 +3,10 @@
 #include "common/usererror.h"
 #include "data/database.h"
 
+#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
 
 namespace sales::labels {
 
@@ -135,17 +137,37 @@ LabelSheet LabelSheetStore::sheet(LabelSize size)
     return s;
 }
 
-void LabelSheetStore::save(const LabelSheet& s)
+void checkLabelSheet(const LabelSheet& s)
 {
     if (s.numCol < 2 || s.numCol > 5)
         throw common::UserError(
             QStringLiteral("O número de colunas da folha de etiquetas deve ser 2, 3, 4 ou 5."));
-    if (s.altura <= 0)
+    if (!(s.altura > 0))
         throw common::UserError(
             QStringLiteral("Informe a altura da etiqueta em milímetros (maior que zero)."));
     for (double length : {s.margPagEsq, s.margPagDir, s.margPagInf, s.margPagSup, s.espCol})
-        if (length < 0)
+        if (!(length >= 0))
             throw common::UserError(QStringLiteral("Margens e espaçamento não podem ser negativos."));
+    // The labels share the sheet's width between the margins; a label must fit the sheet's
+    // height between the margins, or every label would print cut on a page of its own.
+    const double width = kSheetWidthMm - s.margPagEsq - s.margPagDir - (s.numCol - 1) * std::round(s.espCol);
+    if (width <= 0)
+        throw common::UserError(
+            QStringLiteral("As margens e o espaçamento não deixam lugar para %1 colunas de etiquetas na "
+                           "folha A4 (210 mm de largura).")
+                .arg(s.numCol));
+    const double height = kSheetHeightMm - s.margPagSup - s.margPagInf;
+    if (s.altura > height)
+        throw common::UserError(
+            QStringLiteral("A etiqueta de %1 mm de altura não cabe na folha A4 entre as margens superior e "
+                           "inferior (%2 mm).")
+                .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(s.altura, 'g', 6),
+                     QLocale(QLocale::Portuguese, QLocale::Brazil).toString(height, 'g', 6)));
+}
+
+void LabelSheetStore::save(const LabelSheet& s)
+{
+    checkLabelSheet(s);
     QSqlQuery q =
         m_db.exec(kFile, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TamArt = ?").arg(table()), {s.tamArt});
     if (q.next() && q.value(0).toInt() == 0) {

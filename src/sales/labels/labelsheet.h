@@ -52,13 +52,22 @@ public:
     void ensure();
     LabelSheet sheet(LabelSize size);
     // Writes a size's row (the dimension editor, the picture, its mode and the colour).
-    // Refuses a column count outside 2 to 5, a height of 0 or less and negative
-    // lengths, with the text the user reads.
+    // Refuses a sheet that checkLabelSheet refuses.
     void save(const LabelSheet& sheet);
 
 private:
     data::Database& m_db;
 };
+
+// The sheet the labels print on: A4 portrait.
+inline constexpr double kSheetWidthMm = 210;
+inline constexpr double kSheetHeightMm = 297;
+
+// Refuses, with the text the user reads, a sheet its labels cannot be laid out on: a
+// column count outside 2 to 5, a height of 0 or less, negative lengths, margins and
+// spacing that leave the columns no width, or a label taller than the sheet between its
+// top and bottom margins.
+void checkLabelSheet(const LabelSheet& sheet);
 
 // Writes the shipped rows into a new, empty table (the installation).
 void writeShippedLabelSheets(data::Database& db);

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void printsTheRangeAfterUsedPositions();
     void badRangePrintsNothing_data();
     void badRangePrintsNothing();
+    void damagedSheetPrintsNothing_data();
+    void damagedSheetPrintsNothing();
     void editorSavesTheSheet();
     void editorRefusesBadLengths();
     void editorCancelAsks();
@@ -183,6 +185,42 @@ void TestEtiquetas::badRangePrintsNothing()
     QTest::mouseClick(w.Button2, Qt::LeftButton);
     QVERIFY(f.previews.isEmpty());
     QCOMPARE(f.recorder.texts().size(), 1);
+}
+
+// A label-sheet row that its labels cannot be laid out on (edited outside the window, or
+// a damaged table) is refused at printing with the sheet named; nothing is previewed.
+void TestEtiquetas::damagedSheetPrintsNothing_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no height") << "UPDATE DimEtiq SET Altura = NULL WHERE TamArt = 1"
+                               << "Informe a altura da etiqueta em milímetros (maior que zero).";
+    QTest::newRow("no columns") << "UPDATE DimEtiq SET NumCol = 0 WHERE TamArt = 1"
+                                << "O número de colunas da folha de etiquetas deve ser 2, 3, 4 ou 5.";
+    QTest::newRow("margins past the sheet")
+        << "UPDATE DimEtiq SET MargPagEsq = 150, MargPagDir = 60 WHERE TamArt = 1"
+        << "As margens e o espaçamento não deixam lugar para 4 colunas de etiquetas na folha A4 (210 mm "
+           "de largura).";
+    QTest::newRow("taller than the sheet")
+        << "UPDATE DimEtiq SET Altura = 300 WHERE TamArt = 1"
+        << "A etiqueta de 300 mm de altura não cabe na folha A4 entre as margens superior e inferior "
+           "(272 mm).";
+}
+
+void TestEtiquetas::damagedSheetPrintsNothing()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, reason);
+    Fixture f;
+    LabelSheetStore(f.db).ensure();
+    f.db.closeFile(QStringLiteral("DimEtiq.db"));
+    QCOMPARE(sqlValue(f.folder.file(QStringLiteral("DimEtiq.db")), sql), QString());
+    TForm_etiquetas& w = f.open();
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    QVERIFY(f.previews.isEmpty());
+    QCOMPARE(f.recorder.texts(),
+             QStringList{QStringLiteral("A folha de etiquetas \"QRCode Pequeno\" não pode ser usada:\n") +
+                         reason + QStringLiteral("\n\nCorrija-a em \"Editar...\".")});
 }
 
 void TestEtiquetas::editorSavesTheSheet()

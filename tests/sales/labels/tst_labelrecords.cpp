@@ -196,6 +196,8 @@ void TestLabelRecords::sheetEditsAreChecked_data()
     QTest::newRow("six columns") << 6 << 30.0 << 5.0;
     QTest::newRow("no height") << 3 << 0.0 << 5.0;
     QTest::newRow("negative margin") << 3 << 30.0 << -1.0;
+    QTest::newRow("margins wider than the sheet") << 3 << 30.0 << 210.0;
+    QTest::newRow("label taller than the sheet") << 3 << 280.0 << 5.0;
 }
 
 void TestLabelRecords::sheetEditsAreChecked()
