@@ -250,6 +250,7 @@ void TForm_GerarHTML::Button1Click()
     const CardBlock block = parseBlock(Edit_DE->text(), Edit_ATE->text());
     currentModel();
     m_cards->setRows(offeredCards(*shell::Form1->tabcart, block));
+    m_lookupBlock = block;
     const QString total = QString::number(m_cards->rowCount());
     LBL_Total->setText(total);
     Ed_Disponivel->setText(total);
@@ -338,6 +339,16 @@ void TForm_GerarHTML::BTN_GERARClick()
             m::applicationCaption(), this);
         return;
     }
+    // The page offers the block its orders name: the block whose cards the list holds.
+    const CardBlock block = parseBlock(Edit_DE->text(), Edit_ATE->text());
+    if (!m_lookupBlock || m_lookupBlock->from != block.from || m_lookupBlock->to != block.to) {
+        m::error(QStringLiteral("O Bloco de Cartelas foi alterado depois da consulta. Favor click no botão "
+                                "CONSULTAR para consultar as cartelas do bloco %1 ao %2.")
+                     .arg(block.from)
+                     .arg(block.to),
+                 m::applicationCaption(), this);
+        return;
+    }
     if (m_marked > 0 && !Check_ApenasMarcas->isChecked()) {
         Check_ApenasMarcas->setChecked(true);
         Check_ApenasMarcasMouseUp();
@@ -359,7 +370,6 @@ void TForm_GerarHTML::BTN_GERARClick()
         return;
     }
     const auto& model = currentModel();
-    const CardBlock block = parseBlock(Edit_DE->text(), Edit_ATE->text());
 
     SalesPageOptions o;
     o.title = m_title;

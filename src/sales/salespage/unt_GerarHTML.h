@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <optional>
 
 class QWidget;
 
@@ -80,6 +81,8 @@ private:
     CDS_CartelasW* m_cards = nullptr;
     int m_marked = 0;
     int m_keptAvailable = 0;
+    // The block of the last lookup, whose cards the list holds.
+    std::optional<CardBlock> m_lookupBlock;
     bool m_shown = false;
     bool m_closed = false;
     // The event's data read at show.

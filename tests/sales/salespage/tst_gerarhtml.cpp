@@ -84,6 +84,8 @@ private slots:
     void marksTickTheBox();
     void refusals_data();
     void refusals();
+    void blockTypedAfterLookup_data();
+    void blockTypedAfterLookup();
     void keptAtClose();
     void instructions();
 };
@@ -184,6 +186,65 @@ void TestGerarHtml::refusals()
     w.BTN_GERARClick();
     QCOMPARE(f.recorder.texts().value(0), message);
     QVERIFY(!QFile::exists(w.pagePath()));
+}
+
+// The block typed again after the lookup: the page would offer the cards of one block under
+// the name of another (the orders read the block back), so nothing is written.
+void TestGerarHtml::blockTypedAfterLookup_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("ate");
+    QTest::addColumn<bool>("consult"); // "Consultar" pressed after typing (and refused)
+    QTest::addColumn<QString>("message");
+    const QString changed = QStringLiteral("O Bloco de Cartelas foi alterado depois da consulta. Favor click "
+                                           "no botão CONSULTAR para consultar as cartelas do bloco %1.");
+    QTest::newRow("another block") << "21"
+                                   << "40" << false << changed.arg("21 ao 40");
+    QTest::newRow("same first card") << "1"
+                                     << "10" << false << changed.arg("1 ao 10");
+    QTest::newRow("reversed, lookup refused")
+        << "20"
+        << "1" << true
+        << QString("O campo Até.: tem que ser igual ou superior ao campo De..: do Bloco de Cartelas.");
+    QTest::newRow("emptied, lookup refused")
+        << ""
+        << "20" << true
+        << QString(
+               "Informe o Bloco de Cartelas com números inteiros, a partir de 1, nos campos De..: e Até.:");
+}
+
+void TestGerarHtml::blockTypedAfterLookup()
+{
+    QFETCH(QString, de);
+    QFETCH(QString, ate);
+    QFETCH(bool, consult);
+    QFETCH(QString, message);
+    Fixture f;
+    TForm_GerarHTML w;
+    w.show();
+    lookUp(w, "1", "20");
+    w.Ed_DDD->setText("11");
+    w.Ed_Telefone->setText("987654321");
+    w.Edit_DE->setText(de);
+    w.Edit_ATE->setText(ate);
+    if (consult) {
+        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        QCOMPARE(w.LBL_Total->text(), QStringLiteral("18"));
+    }
+    f.recorder.messages.clear();
+    QTest::mouseClick(w.BTN_GERAR, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts(), QStringList{message});
+    QVERIFY(!QFile::exists(w.pagePath()));
+    if (consult)
+        return;
+    // Looking the typed block up makes its page.
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    f.recorder.messages.clear();
+    QTest::mouseClick(w.BTN_GERAR, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts().size(), 1);
+    QVERIFY(f.recorder.texts().first().contains(QStringLiteral("GERADA COM SUCESSO")));
+    QVERIFY(f.pageText().contains(QStringLiteral("var BlocoCartela = \"%1 ao %2\";").arg(de, ate)));
+    QCOMPARE(f.pageCards().value(0), de == "21" ? 21 : 1);
 }
 
 void TestGerarHtml::keptAtClose()
