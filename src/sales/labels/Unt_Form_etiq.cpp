@@ -3,6 +3,7 @@
 #include "common/rtftext.h"
 #include "common/usererror.h"
 #include "data/database.h"
+#include "data/fileresolver.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
 #include "report/output.h"
@@ -240,9 +241,17 @@ void TForm_etiquetas::saveSheet()
     m_store.save(m_sheet);
 }
 
+QString TForm_etiquetas::backgroundFile() const
+{
+    const QString typed = QDir::fromNativeSeparators(ed_imgFundo->text().trimmed());
+    if (typed.isEmpty() || QDir::isAbsolutePath(typed) || m_context.programFolder.isEmpty())
+        return typed;
+    return data::resolvePath(m_context.programFolder, typed);
+}
+
 void TForm_etiquetas::ed_imgFundoChange()
 {
-    const QString path = ed_imgFundo->text().trimmed();
+    const QString path = backgroundFile();
     QPixmap picture;
     if (!path.isEmpty() && QFileInfo(path).isFile())
         picture.load(path);
@@ -338,7 +347,7 @@ void TForm_etiquetas::Button2Click()
                 .arg(CMB_ESTILO->currentText(), e.text()));
     }
     QImage background;
-    const QString path = ed_imgFundo->text().trimmed();
+    const QString path = backgroundFile();
     if (!path.isEmpty()) {
         background.load(path);
         if (background.isNull()) {

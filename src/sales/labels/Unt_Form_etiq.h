@@ -82,6 +82,9 @@ private:
     void showSheetInEditor();
     LabelSheet sheetFromEditor() const;
     void colourSample();
+    // The file the path box names: a bare name (the print module's copy of the picture)
+    // lies in the program folder.
+    QString backgroundFile() const;
     void saveSheet();
 
     LabelContext m_context;

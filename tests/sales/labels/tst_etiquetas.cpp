@@ -97,6 +97,7 @@ private Q_SLOTS:
     void editorCancelAsks();
     void backgroundPicture();
     void unreadableBackgroundIsLeftOut();
+    void bareBackgroundNameInProgramFolder();
     void seriesCaption();
     void guidance();
 };
@@ -334,6 +335,35 @@ void TestEtiquetas::unreadableBackgroundIsLeftOut()
     QCOMPARE(f.previews.size(), 1);
     QVERIFY(f.previews.first().pages.first().itemsNamed(QStringLiteral("QR_imgFundo")).isEmpty());
     QCOMPARE(f.previews.first().pages.first().itemsNamed(QStringLiteral("QRDB_QRCODE")).size(), 10);
+}
+
+// The print module's copy names its label background by a bare name in its own folder,
+// whatever folder the program was started from.
+void TestEtiquetas::bareBackgroundNameInProgramFolder()
+{
+    Fixture f;
+    QImage picture(120, 60, QImage::Format_RGB32);
+    picture.fill(Qt::cyan);
+    QVERIFY(picture.save(f.folder.file(QStringLiteral("ImagemEtiqueta3.jpg")), "JPG"));
+    LabelSheetStore(f.db).ensure();
+    f.db.closeFile(QStringLiteral("DimEtiq.db"));
+    QCOMPARE(sqlValue(f.folder.file(QStringLiteral("DimEtiq.db")),
+                      QStringLiteral("UPDATE DimEtiq SET ImgMarcD = 'ImagemEtiqueta3.jpg' WHERE TamArt = 1")),
+             QString());
+    QTemporaryDir elsewhere;
+    const QString started = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(started); });
+
+    TForm_etiquetas& w = f.open();
+    QCOMPARE(w.ed_imgFundo->text(), QStringLiteral("ImagemEtiqueta3.jpg"));
+    QVERIFY(!w.IMG_amostraFundo->pixmap().isNull());
+    w.ed_imgFundoExit();
+    QCOMPARE(f.sheetValue(QStringLiteral("ImgMarcD"), 1), QStringLiteral("ImagemEtiqueta3.jpg"));
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    QVERIFY(f.recorder.texts().isEmpty());
+    QCOMPARE(f.previews.size(), 1);
+    QCOMPARE(f.previews.first().pages.first().itemsNamed(QStringLiteral("QR_imgFundo")).size(), 10);
 }
 
 void TestEtiquetas::seriesCaption()
