@@ -1,5 +1,6 @@
 #include "designer/background.h"
 
+#include "data/fileresolver.h"
 #include "designer/pagegeometry.h"
 
 #include <QFileInfo>
@@ -7,17 +8,20 @@
 
 namespace designer {
 
-Background loadBackground(const QString& path, const QString& mode)
+Background loadBackground(const QString& path, const QString& mode, const QString& programFolder)
 {
     Background b;
     b.path = path;
     b.mode = mode;
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    QString file = path;
+    if (!path.isEmpty() && !programFolder.isEmpty() && QFileInfo(path).fileName() == path)
+        file = data::resolvePath(programFolder, path);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
         return b;
-    QImageReader reader(path);
+    QImageReader reader(file);
     b.image = reader.read();
     if (b.image.isNull())
-        b.error = pagegeometry::pictureError(path);
+        b.error = pagegeometry::pictureError(file);
     return b;
 }
 

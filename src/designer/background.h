@@ -19,6 +19,8 @@ struct Background
 
 // Loads the stored picture. A missing file shows nothing and says nothing; a file that is
 // no picture gives the message that points to "Remover Imagem". Neither loses the path.
-Background loadBackground(const QString& path, const QString& mode);
+// A bare file name (as a transferred folder stores its pictures) is looked for in
+// `programFolder`, whatever folder the program was started from; the path stays bare.
+Background loadBackground(const QString& path, const QString& mode, const QString& programFolder = {});
 
 } // namespace designer

@@ -403,7 +403,7 @@ void TForm_pos::FormCreate()
     // The background of the page. A missing or unreadable file keeps its stored path, so
     // that the next save does not lose it; only "Remover Imagem" clears it.
     const LayoutRow first = m_store->require(firstRowKey());
-    const auto bg = loadBackground(first.imagemFundo, first.modoImagem);
+    const auto bg = loadBackground(first.imagemFundo, first.modoImagem, m_context.programFolder);
     ArquivoImagemFundo = bg.path;
     ModoImagemFundo = bg.mode;
     if (bg.error)

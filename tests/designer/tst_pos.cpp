@@ -411,6 +411,18 @@ void TestPos::backgroundCases()
     b = loadBackground(good, "N");
     QCOMPARE(b.image.size(), QSize(40, 30));
     QVERIFY(!b.error);
+
+    // A bare name, as a transferred folder stores it, is found in the program folder in
+    // any letter case, whatever the current folder; the stored name stays bare.
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    b = loadBackground("ARTE.PNG", "E", dir.path());
+    QDir::setCurrent(before);
+    QCOMPARE(b.image.size(), QSize(40, 30));
+    QCOMPARE(b.path, QString("ARTE.PNG"));
+    QVERIFY(!b.error);
+    QVERIFY(loadBackground("arte.png", "E").image.isNull()); // no program folder given
 }
 
 // "Linha" stored in the settings: the line panel shows and every block is one line.

@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/fileresolver.h"
 #include "data/table.h"
+#include "designer/layoutstore.h"
 #include "designer/printrequest.h"
 #include "designer/unt_pos.h"
 #include "eventfixture.h"
@@ -24,6 +25,8 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -83,6 +86,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void designerOpensAsThePrintModules();
+    void transferredBackgroundShows();
     void printButton_data();
     void printButton();
     void pictureButtonsRefuse_data();
@@ -126,6 +130,32 @@ void TestPrintModuleWindows::designerOpensAsThePrintModules()
     w.botaoSalvarAtivoClick();
     QVERIFY(!w.unsaved());
     QVERIFY(!data::fileExists(event.folder.path(), QStringLiteral("DadosGerarImp.ini")));
+}
+
+// The layout background that the transfer stores under a bare name is found in the print
+// module's own folder, whatever folder the program was started from, and stays bare.
+void TestPrintModuleWindows::transferredBackgroundShows()
+{
+    PrintModuleEvent event(24, 20);
+    QImage art(746, 1051, QImage::Format_RGB32);
+    art.fill(QColor(30, 140, 60));
+    QVERIFY(art.save(QDir(event.folder.path()).filePath(QStringLiteral("imagem_fundo1.jpg"))));
+    {
+        data::Table layout(event.dm.Database1, common::CardModel::byNumbers(24).layoutTableFile());
+        designer::LayoutStore(layout).update(
+            common::LayoutRowKey::firstRow(1, QStringLiteral("A4"), 0),
+            {{QStringLiteral("Imagem_fundo"), QStringLiteral("imagem_fundo1.jpg")}});
+    }
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+
+    designer::TForm_pos w(designer::TForm_pos::contextFromProgram(event.choice()));
+    w.show();
+    QVERIFY2(event.recorder.messages.isEmpty(), qPrintable(event.recorder.texts().join('|')));
+    QVERIFY(w.ui()->IMG_FUNDOA4->isVisible());
+    QCOMPARE(w.ArquivoImagemFundo, QStringLiteral("imagem_fundo1.jpg"));
 }
 
 void TestPrintModuleWindows::printButton_data()
