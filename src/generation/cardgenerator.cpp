@@ -275,8 +275,9 @@ bool CardGenerator::readKeys(int chance, int records, int chanceCards, BankKeys&
     }
     const QString select =
         QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), m_cards.sqlName());
-    if (callbacks.reading)
-        callbacks.reading(0, records);
+    // The window answers as the read begins: a quick read may end before a later report.
+    if (!readingGoesOn(0, records, callbacks))
+        return false;
 
     if (records >= kParallelReadFrom && !data::hasPendingWrites(m_cards)) {
         if (const std::optional<bool> done =

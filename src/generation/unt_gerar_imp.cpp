@@ -604,8 +604,8 @@ RunResult TForm_gerar_imp::runGenerator(int modelNumbers, int chance, int start)
         Label27->setText(done ? label27 : QStringLiteral("Lendo o banco de cartelas..."));
         prog_g->setRange(0, done ? qMax(1, count) : qMax(1, total));
         prog_g->setValue(done ? 0 : read);
-        if (read > 0 && !done)
-            letEventsThrough(true); // every few thousand rows
+        if (!done)
+            letEventsThrough(true); // as the read begins, then every few thousand rows
     };
     // PARAR only records the click; the run asks its questions between two cards, after
     // the cards stored so far were committed, so the table is not held while they wait.
