@@ -348,18 +348,7 @@ void TForm1::TForm1_RestaurarCorAjuda()
 
 void TForm1::TForm1_Comousar1Click()
 {
-    const QString help = QDir(platform::Application::programFolder()).filePath(QStringLiteral("Ajuda.html"));
-    if (!QFileInfo::exists(help)) {
-        platform::messages::warning(
-            QStringLiteral("O Manual de Ajuda (Ajuda.html) não foi encontrado na pasta do programa:\n%1")
-                .arg(QDir::toNativeSeparators(help)),
-            platform::messages::kValtremonia, this);
-        return;
-    }
-    if (!platform::openDocument(help))
-        platform::messages::warning(QStringLiteral("Não foi possível abrir o Manual de Ajuda:\n%1")
-                                        .arg(QDir::toNativeSeparators(help)),
-                                    platform::messages::kValtremonia, this);
+    openHelpDocument(QStringLiteral("Manual de Ajuda"));
 }
 
 // The page's address is a setting: only a web address is handed to the browser.
@@ -399,20 +388,5 @@ void TForm1::TForm1_IMG_FECHARClick()
 }
 
 // --- Window events ----------------------------------------------------------------------
-
-void TForm1::showEvent(QShowEvent* event)
-{
-    TForm1Base::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    platform::guarded([this] { TForm1_FormShow(); }, this);
-}
-
-void TForm1::closeEvent(QCloseEvent* event)
-{
-    TForm1_FormClose();
-    event->accept();
-}
 
 } // namespace printmodule

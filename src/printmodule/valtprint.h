@@ -38,8 +38,8 @@ public:
 
     // The creation, show and close steps (the constructor runs the creation).
     void TForm1_FormCreate();
-    void TForm1_FormShow();
-    void TForm1_FormClose();
+    void TForm1_FormShow() override;
+    void TForm1_FormClose() override;
     // The model activation without the event's title and place texts.
     void TForm1_AtivarModeloBingo() override;
 
@@ -103,9 +103,6 @@ protected:
     virtual void openGenerationWindow();
     virtual void openAboutWindow();
 
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void takeComponents();
     void buildMenu();
@@ -115,7 +112,6 @@ private:
     void run(void (TForm1::*handler)());
 
     std::unique_ptr<Ui::TForm1> ui;
-    bool m_shown = false;
     bool m_closed = false;
     QString m_creationError;
 };

@@ -5,6 +5,8 @@
 #include "common/eventrecord.h"
 #include "common/scrambler.h"
 #include "data/fileresolver.h"
+#include "platform/application.h"
+#include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
 #include "shell/atrest.h"
@@ -13,7 +15,9 @@
 #include "shell/prizelist.h"
 #include "shell/unt_avisoresolucao.h"
 
+#include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -227,6 +231,39 @@ void TForm1Base::mouseReleaseEvent(QMouseEvent* event)
 {
     m_dragging = false;
     QWidget::mouseReleaseEvent(event);
+}
+
+// --- Window events shared by both programs' main windows ---------------------------------
+
+void TForm1Base::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    platform::guarded([this] { TForm1_FormShow(); }, this);
+}
+
+void TForm1Base::closeEvent(QCloseEvent* event)
+{
+    TForm1_FormClose();
+    event->accept();
+}
+
+void TForm1Base::openHelpDocument(const QString& title)
+{
+    const QString help = QDir(platform::Application::programFolder()).filePath(QStringLiteral("Ajuda.html"));
+    if (!QFileInfo::exists(help)) {
+        platform::messages::warning(
+            QStringLiteral("O %1 (Ajuda.html) não foi encontrado na pasta do programa:\n%2")
+                .arg(title, QDir::toNativeSeparators(help)),
+            platform::messages::kValtremonia, this);
+        return;
+    }
+    if (!platform::openDocument(help))
+        platform::messages::warning(
+            QStringLiteral("Não foi possível abrir o %1:\n%2").arg(title, QDir::toNativeSeparators(help)),
+            platform::messages::kValtremonia, this);
 }
 
 } // namespace shell

@@ -118,8 +118,17 @@ public:
     // main program's main window runs the login; a program without a login (the print
     // module) keeps this one, which leaves the permissions as they are.
     virtual void TForm1_ChecarUsoLogin();
+    // What each program's main window does when it is first shown and when it closes.
+    virtual void TForm1_FormShow() {}
+    virtual void TForm1_FormClose() {}
 
 protected:
+    // Runs TForm1_FormShow the first time the window is shown, TForm1_FormClose on closing.
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Opens the help document Ajuda.html of the program folder; `title` names it in the
+    // messages when it is missing or cannot be opened.
+    void openHelpDocument(const QString& title);
     // Both programs' main windows have no title bar: a press anywhere on the body that no
     // control takes acts as a press on a caption bar and drags the window.
     void mousePressEvent(QMouseEvent* event) override;
@@ -129,6 +138,7 @@ protected:
 private:
     void requireUniqueSecurityCodes(const common::TableDef& def);
     quint8 m_scramblerKey = 0;
+    bool m_shown = false;
     bool m_dragging = false;
     QPoint m_dragOffset;
 };

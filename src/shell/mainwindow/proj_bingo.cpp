@@ -725,19 +725,7 @@ void TForm1::TForm1_IMG_FECHARClick()
 
 void TForm1::TForm1_Comousar1Click()
 {
-    const QString help = QDir(platform::Application::programFolder()).filePath(QStringLiteral("Ajuda.html"));
-    if (!QFileInfo::exists(help)) {
-        platform::messages::warning(
-            QStringLiteral(
-                "O Manual Básico de Ajuda (Ajuda.html) não foi encontrado na pasta do programa:\n%1")
-                .arg(QDir::toNativeSeparators(help)),
-            platform::messages::kValtremonia, this);
-        return;
-    }
-    if (!platform::openDocument(help))
-        platform::messages::warning(QStringLiteral("Não foi possível abrir o Manual Básico de Ajuda:\n%1")
-                                        .arg(QDir::toNativeSeparators(help)),
-                                    platform::messages::kValtremonia, this);
+    openHelpDocument(QStringLiteral("Manual Básico de Ajuda"));
 }
 
 void TForm1::TForm1_Sobre1Click()
@@ -746,21 +734,6 @@ void TForm1::TForm1_Sobre1Click()
 }
 
 // --- Window events -----------------------------------------------------------------------
-
-void TForm1::showEvent(QShowEvent* event)
-{
-    TForm1Base::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    platform::guarded([this] { TForm1_FormShow(); }, this);
-}
-
-void TForm1::closeEvent(QCloseEvent* event)
-{
-    TForm1_FormClose();
-    event->accept();
-}
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {

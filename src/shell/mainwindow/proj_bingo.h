@@ -37,8 +37,8 @@ public:
 
     // The creation, show and close steps (the constructor runs the creation).
     void TForm1_FormCreate();
-    void TForm1_FormShow();
-    void TForm1_FormClose();
+    void TForm1_FormShow() override;
+    void TForm1_FormClose() override;
 
     // The main program's login gate.
     void TForm1_ChecarUsoLogin() override;
@@ -159,8 +159,6 @@ protected:
     virtual void openResolutionNotice();
     virtual int screenWidth() const;
 
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -177,7 +175,6 @@ private:
 
     // The window's fixed parts, from proj_bingo.ui.
     std::unique_ptr<Ui::TForm1> ui;
-    bool m_shown = false;
     bool m_closed = false;
     QString m_creationError;
 };
