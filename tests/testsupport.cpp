@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "data/busytimeout.h"
 #include "install/programfolder.h"
 #include "platform/application.h"
 #include "platform/settings.h"
@@ -7,6 +8,15 @@
 #include <QDir>
 
 namespace testsupport {
+
+namespace {
+
+// Tests hold locks on purpose to see how the programs answer a busy table; the programs'
+// own patience (seconds) would only make each such test wait. The answer is the same
+// after a short wait, so every test that links these helpers waits a fraction of a second.
+const bool kShortLockWaits = (data::setBusyTimeoutMs(300), true);
+
+} // namespace
 
 ProgramFolder::ProgramFolder()
 {

@@ -2,6 +2,7 @@
 
 #include "common/tabledef.h"
 #include "common/usererror.h"
+#include "data/busytimeout.h"
 #include "data/fileproblem.h"
 #include "data/fileresolver.h"
 #include "data/table.h"
@@ -88,6 +89,8 @@ QString Database::connectionName(const QString& fileName) const
 void configureConnection(QSqlDatabase& db)
 {
     QSqlQuery q(db);
+    // Set first: the journal mode itself may have to wait for another connection's lock.
+    q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeoutMs()));
     q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     q.exec(QStringLiteral("PRAGMA case_sensitive_like=OFF"));

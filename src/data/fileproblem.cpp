@@ -1,5 +1,7 @@
 #include "data/fileproblem.h"
 
+#include "data/busytimeout.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -20,9 +22,6 @@ constexpr int kSqliteReadOnly = 8;
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteCantOpen = 14;
 constexpr int kSqliteNotADatabase = 26;
-
-// How long the check waits for another program's lock before it reports the file in use.
-constexpr int kCheckBusyTimeoutMs = 1500;
 
 const QString kRestaurar = QStringLiteral("Restaure os Dados com a Cópia de Segurança(Backup).");
 
@@ -102,7 +101,7 @@ FileProblem checkTableFile(const QString& path)
         db.setDatabaseName(path);
         // Read-only: the check never changes the file it looks at.
         db.setConnectOptions(
-            QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kCheckBusyTimeoutMs));
+            QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(checkBusyTimeoutMs()));
         if (!db.open()) {
             problem = problemOf(db.lastError());
             logDatabaseError(path, db.lastError(), QString());

@@ -1,5 +1,6 @@
 #include "data/nativestatement.h"
 
+#include "data/busytimeout.h"
 #include "data/table.h"
 
 #include <QDir>
@@ -131,7 +132,7 @@ ReadConnection::ReadConnection(const Table& table) : m_file(table.tableName())
         throw NativeError(rc & 0xFF, text);
     }
     // The same patience as the table's own connection when another one holds the file.
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_busy_timeout(m_db, busyTimeoutMs());
 }
 
 ReadConnection::~ReadConnection()
