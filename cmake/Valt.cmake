@@ -3,8 +3,9 @@
 # A target names the Qt modules it links, so that rules link no Widgets: common links Qt
 # Core; data and the rule targets of the subsystems Core and Sql; the report layer Gui;
 # windows Widgets and the modules windows use. Targets of one kind share one precompiled
-# header: "rules" (Core and Sql) and "widgets" (every module a window may need). Tests get
-# one per test folder and kind, since Qt Test's definitions name the test's folder.
+# header: "rules" (Core and Sql) and "widgets" (every module a window may need). Tests use
+# the same two: Qt Test's headers stay out of them, since Qt Test's definitions name each
+# test's folder and a header precompiled with them would serve one folder only.
 
 set(VALT_RULES_QT Qt6::Core Qt6::Sql)
 set(VALT_WIDGETS_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Svg Qt6::Multimedia)
@@ -72,23 +73,14 @@ function(valt_test name)
     endif()
     if(ARG_KIND STREQUAL "widgets")
         set(qt ${VALT_WIDGETS_QT})
-        set(pch_header ${PROJECT_SOURCE_DIR}/cmake/test_widgets_pch.h)
+        set(pch valt_pch_widgets)
     else()
         set(qt ${VALT_RULES_QT})
-        set(pch_header ${PROJECT_SOURCE_DIR}/cmake/test_rules_pch.h)
+        set(pch valt_pch_rules)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${qt} Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
-    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-    set(pch valt_test_pch_${folder}_${ARG_KIND})
-    if(NOT TARGET ${pch})
-        add_library(${pch} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
-        target_link_libraries(${pch} PUBLIC ${qt} Qt6::Test)
-        target_include_directories(${pch} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}
-            ${PROJECT_SOURCE_DIR}/src)
-        target_precompile_headers(${pch} PRIVATE ${pch_header})
-    endif()
     target_precompile_headers(${name} REUSE_FROM ${pch})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
