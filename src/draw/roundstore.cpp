@@ -150,6 +150,36 @@ common::TableDef RoundStore::journalDefinition()
     return def;
 }
 
+QList<QSqlRecord> RoundStore::recordedRounds(data::Database& db)
+{
+    QList<QSqlRecord> rows;
+    if (!db.exists(roundRecordFile()))
+        return rows;
+    data::Table t(&db, roundRecordFile());
+    QSqlQuery q = t.exec(QStringLiteral("SELECT * FROM %1 ORDER BY COD_GRAV").arg(t.sqlName()));
+    while (q.next())
+        rows << q.record();
+    return rows;
+}
+
+void RoundStore::deleteRecordedRound(data::Database& db, qint64 codGrav)
+{
+    data::Table t(&db, roundRecordFile());
+    t.exec(QStringLiteral("DELETE FROM %1 WHERE COD_GRAV=?").arg(t.sqlName()), {codGrav});
+}
+
+void RoundStore::deleteAllRecordedRounds(data::Database& db)
+{
+    data::Table t(&db, roundRecordFile());
+    t.exec(QStringLiteral("DELETE FROM %1").arg(t.sqlName()));
+}
+
+void RoundStore::clearRecordedWinners(data::Database& db, qint64 codGrav)
+{
+    data::Table t(&db, roundRecordFile());
+    t.exec(QStringLiteral("UPDATE %1 SET CART_GANHA='' WHERE COD_GRAV=?").arg(t.sqlName()), {codGrav});
+}
+
 CardSet RoundStore::loadPreparedCards(data::Table& cards, const common::CardModel& model)
 {
     // The numbers travel packed, eight 7-bit cells to a column, to keep the read short.

@@ -4,6 +4,8 @@
 #include "draw/conferenceengine.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -32,6 +34,14 @@ public:
     static QString journalFile() { return QStringLiteral("conf_andamento.db"); }
     static common::TableDef roundRecordDefinition();
     static common::TableDef journalDefinition();
+
+    // The rows of the round record in COD_GRAV order (none when the file does not exist).
+    static QList<QSqlRecord> recordedRounds(data::Database& db);
+    // Removes one round's row, or every row.
+    static void deleteRecordedRound(data::Database& db, qint64 codGrav);
+    static void deleteAllRecordedRounds(data::Database& db);
+    // Erases the winners written on a round's row.
+    static void clearRecordedWinners(data::Database& db, qint64 codGrav);
 
     // The cards prepared for the event (Codigo_cab 1), in card-number order.
     static CardSet loadPreparedCards(data::Table& cards, const common::CardModel& model);
