@@ -3,7 +3,7 @@
 // duplicate check reads the whole store), a range of 1,000 cards, the removal of a record
 // in the middle (F7 rewrites the file) and an export to another folder.
 
-#include "exchange/validrecordmodel.h"
+#include "exchangefiles/validrecordmodel.h"
 #include "validator/storeexport.h"
 #include "validator/validation.h"
 #include "validator/validstore.h"
@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     clock.start();
     validator::ValidStore store;
     store.open(path);
-    exchange::ValidRecordModel model;
+    exchangefiles::ValidRecordModel model;
     model.setRecords(store.records());
     report("abrir e listar", ms(clock), 2000);
 

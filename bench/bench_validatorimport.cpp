@@ -5,7 +5,7 @@
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
 #include "data/database.h"
-#include "exchange/exchangefiles.h"
+#include "exchangefiles/exchangefiles.h"
 #include "generation/randomsource.h"
 #include "sales/exchange/validatorimport.h"
 #include "sales/validation/batches.h"
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     {
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(exchange::encodeValidRecords(records));
+        f.write(exchangefiles::encodeValidRecords(records));
     }
 
     QElapsedTimer t;

@@ -1,4 +1,4 @@
-#include "exchange/exchangefiles.h"
+#include "exchangefiles/exchangefiles.h"
 
 #include "common/usererror.h"
 
@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace exchange {
+namespace exchangefiles {
 
 using common::TRegCartelaValida;
 using common::TRegVendedorExp;
@@ -73,4 +73,4 @@ void writeSellersFile(const QString& path, const QList<TRegVendedorExp>& sellers
                                     .arg(QDir::toNativeSeparators(path), f.errorString()));
 }
 
-} // namespace exchange
+} // namespace exchangefiles

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace exchange {
+namespace exchangefiles {
 
 // The validator's record file (its store, and every export of it) and the sellers file that
 // the main program writes for the validator. Both are files of fixed records (see
@@ -44,4 +44,4 @@ QByteArray encodeSellers(const QList<common::TRegVendedorExp>& sellers);
 // common::UserError naming the file.
 void writeSellersFile(const QString& path, const QList<common::TRegVendedorExp>& sellers);
 
-} // namespace exchange
+} // namespace exchangefiles

@@ -1,4 +1,4 @@
-#include "exchange/transfersettings.h"
+#include "exchangefiles/transfersettings.h"
 
 #include "common/ansi.h"
 #include "common/usererror.h"
@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace exchange::transfer {
+namespace exchangefiles::transfer {
 
 int readPreparedCount(const QString& path, quint8 key)
 {
@@ -57,4 +57,4 @@ void write(const QString& path, int model, int preparedCount, quint8 key)
     }
 }
 
-} // namespace exchange::transfer
+} // namespace exchangefiles::transfer

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace exchange {
+namespace exchangefiles {
 
 // The transfer settings `configValid.sys` that the main program puts beside the validator:
 // section "CONFIGURAÇÃO", `Modelo` (the card model) and `TotalP` (the prepared-card count,
@@ -23,4 +23,4 @@ int readPreparedCount(const QString& path, quint8 key = common::kDefaultScramble
 void write(const QString& path, int model, int preparedCount, quint8 key = common::kDefaultScramblerKey);
 
 } // namespace transfer
-} // namespace exchange
+} // namespace exchangefiles

@@ -1,6 +1,6 @@
-#include "exchange/validrecordmodel.h"
+#include "exchangefiles/validrecordmodel.h"
 
-namespace exchange {
+namespace exchangefiles {
 
 void ValidRecordModel::setRecords(QList<common::TRegCartelaValida> records)
 {
@@ -58,4 +58,4 @@ QVariant ValidRecordModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
-} // namespace exchange
+} // namespace exchangefiles

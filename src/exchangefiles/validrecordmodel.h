@@ -5,7 +5,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 
-namespace exchange {
+namespace exchangefiles {
 
 // The list of validated cards: one row per record of a record file (the validator's store,
 // or an export of it chosen for import) with the columns CARTELA,
@@ -28,4 +28,4 @@ private:
     QList<common::TRegCartelaValida> m_records;
 };
 
-} // namespace exchange
+} // namespace exchangefiles

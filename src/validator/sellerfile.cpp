@@ -1,7 +1,7 @@
 #include "validator/sellerfile.h"
 
 #include "common/usererror.h"
-#include "exchange/exchangefiles.h"
+#include "exchangefiles/exchangefiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,9 +18,9 @@ void SellerFile::load(const QString& path)
     m_sellers.clear();
     if (!QFileInfo(path).isFile())
         return;
-    exchange::SellersFile file;
+    exchangefiles::SellersFile file;
     try {
-        file = exchange::readSellersFile(path);
+        file = exchangefiles::readSellersFile(path);
     } catch (const common::UserError& e) {
         throw common::UserError(
             QStringLiteral("Não foi possível ler o arquivo de vendedores TabVendedor.dat.\n\n%1")

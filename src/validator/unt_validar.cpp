@@ -2,7 +2,7 @@
 
 #include "common/fixedrecord.h"
 #include "common/usererror.h"
-#include "exchange/transfersettings.h"
+#include "exchangefiles/transfersettings.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
 #include "platform/tone.h"
@@ -197,7 +197,7 @@ void TForm_validar::FormShow()
     const bool counted = platform::guarded(
         [this] {
             m_validation.preparedCount =
-                exchange::transfer::readPreparedCount(folderFile(exchange::transfer::kFileName));
+                exchangefiles::transfer::readPreparedCount(folderFile(exchangefiles::transfer::kFileName));
             RX_TOTALCARTPREPA->setText(QString::number(m_validation.preparedCount));
         },
         this);

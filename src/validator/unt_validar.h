@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/validrecordmodel.h"
+#include "exchangefiles/validrecordmodel.h"
 #include "platform/messages.h"
 #include "ui_unt_validar.h"
 #include "validator/batchcontrol.h"
@@ -97,8 +97,8 @@ private:
     Validation m_validation{m_store, m_batch, m_quota};
     CardEntry m_entry;
     QString m_checkedText; // the card text last checked when the field was left
-    exchange::ValidRecordModel m_model;
-    exchange::ValidRecordModel m_modelAnt;
+    exchangefiles::ValidRecordModel m_model;
+    exchangefiles::ValidRecordModel m_modelAnt;
     QTimer Timer2;
     int m_ticks = 0;
     bool m_shown = false;

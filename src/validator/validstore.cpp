@@ -1,7 +1,7 @@
 #include "validator/validstore.h"
 
 #include "common/usererror.h"
-#include "exchange/exchangefiles.h"
+#include "exchangefiles/exchangefiles.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -332,7 +332,7 @@ QList<TRegCartelaValida> ValidStore::readFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         throw ioError(QStringLiteral("Não foi possível abrir o arquivo"), path, f.errorString());
     f.close();
-    return exchange::readValidRecordFile(path).records;
+    return exchangefiles::readValidRecordFile(path).records;
 }
 
 } // namespace validator

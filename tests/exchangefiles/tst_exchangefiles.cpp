@@ -1,6 +1,6 @@
 #include "common/usererror.h"
-#include "exchange/exchangefiles.h"
-#include "exchange/transfersettings.h"
+#include "exchangefiles/exchangefiles.h"
+#include "exchangefiles/transfersettings.h"
 
 #include <QFile>
 #include <QProcess>
@@ -53,11 +53,12 @@ private Q_SLOTS:
     void sellersFileGoldenBytes()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(exchange::kSellersFileName);
-        exchange::writeSellersFile(path, {{QStringLiteral("007"), QStringLiteral("JOÃO D'ÁVILA"),
-                                           QStringLiteral("123.456.789-00"), QStringLiteral("SÃO PAULO/SP")},
-                                          {QStringLiteral("012"), QStringLiteral("MARIA"), QString(),
-                                           QStringLiteral("CAMPINAS/SP")}});
+        const QString path = dir.filePath(exchangefiles::kSellersFileName);
+        exchangefiles::writeSellersFile(
+            path,
+            {{QStringLiteral("007"), QStringLiteral("JOÃO D'ÁVILA"), QStringLiteral("123.456.789-00"),
+              QStringLiteral("SÃO PAULO/SP")},
+             {QStringLiteral("012"), QStringLiteral("MARIA"), QString(), QStringLiteral("CAMPINAS/SP")}});
         const QString script = QStringLiteral(R"(
 import struct, sys
 data = open(sys.argv[1], 'rb').read()
@@ -93,9 +94,9 @@ for i in range(2):
             }
         }
         QTemporaryDir dir;
-        const QString path = dir.filePath(exchange::kRecordFileName);
+        const QString path = dir.filePath(exchangefiles::kRecordFileName);
         writeBytes(path, a + b);
-        const auto file = exchange::readValidRecordFile(path);
+        const auto file = exchangefiles::readValidRecordFile(path);
         QVERIFY(file.exists);
         QVERIFY(file.intact());
         QCOMPARE(file.records, (QList<TRegCartelaValida>{validRecord("15"), validRecord("7")}));
@@ -120,15 +121,15 @@ for i in range(2):
         if (sellers) {
             const QList<TRegVendedorExp> list = {
                 {"001", "A", "", ""}, {"002", "B", "", ""}, {"003", "C", "", ""}};
-            writeBytes(path, exchange::encodeSellers(list).left(2 * 127 + cut));
-            const auto file = exchange::readSellersFile(path);
+            writeBytes(path, exchangefiles::encodeSellers(list).left(2 * 127 + cut));
+            const auto file = exchangefiles::readSellersFile(path);
             QCOMPARE(file.records, list.mid(0, 2));
             QCOMPARE(file.trailingBytes, cut);
             QVERIFY(!file.intact());
         } else {
             const QList<TRegCartelaValida> list = {validRecord("1"), validRecord("2"), validRecord("3")};
-            writeBytes(path, exchange::encodeValidRecords(list).left(2 * 249 + cut));
-            const auto file = exchange::readValidRecordFile(path);
+            writeBytes(path, exchangefiles::encodeValidRecords(list).left(2 * 249 + cut));
+            const auto file = exchangefiles::readValidRecordFile(path);
             QCOMPARE(file.records, list.mid(0, 2));
             QCOMPARE(file.trailingBytes, cut);
             QVERIFY(!file.intact());
@@ -141,9 +142,9 @@ for i in range(2):
         QByteArray bytes = validRecord("1").encode() + validRecord("2").encode();
         bytes[249 + 0] = char(11); // Cartela holds at most 10
         QTemporaryDir dir;
-        const QString path = dir.filePath(exchange::kRecordFileName);
+        const QString path = dir.filePath(exchangefiles::kRecordFileName);
         writeBytes(path, bytes);
-        const auto file = exchange::readValidRecordFile(path);
+        const auto file = exchangefiles::readValidRecordFile(path);
         QCOMPARE(file.records.size(), 2);
         QCOMPARE(file.damagedRecords, QList<int>{1});
     }
@@ -151,7 +152,7 @@ for i in range(2):
     void missingFileHoldsNothing()
     {
         QTemporaryDir dir;
-        const auto file = exchange::readValidRecordFile(dir.filePath(QStringLiteral("none.dat")));
+        const auto file = exchangefiles::readValidRecordFile(dir.filePath(QStringLiteral("none.dat")));
         QVERIFY(!file.exists);
         QVERIFY(file.records.isEmpty());
     }
@@ -161,9 +162,9 @@ for i in range(2):
     void transferSettingsReadByConfigparser()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(exchange::transfer::kFileName);
+        const QString path = dir.filePath(exchangefiles::transfer::kFileName);
         writeBytes(path, "[OUTRA]\r\nX=1\r\n"); // an earlier file is not kept
-        exchange::transfer::write(path, 24, 730);
+        exchangefiles::transfer::write(path, 24, 730);
         const QString script = QStringLiteral(R"(
 import configparser, sys
 c = configparser.ConfigParser()
@@ -175,7 +176,7 @@ print(s['Modelo'])
 print(''.join(chr((0xE7 - ord(ch) - 1) % 256) for ch in s['TotalP']))
 )");
         QCOMPARE(QString::fromUtf8(python(script, {path})), QStringLiteral("['CONFIGURAÇÃO']\n24\n730\n"));
-        QCOMPARE(exchange::transfer::readPreparedCount(path), 730);
+        QCOMPARE(exchangefiles::transfer::readPreparedCount(path), 730);
     }
 };
 

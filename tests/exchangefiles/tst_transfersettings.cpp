@@ -1,11 +1,11 @@
 #include "common/usererror.h"
-#include "exchange/transfersettings.h"
+#include "exchangefiles/transfersettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace transfer = exchange::transfer;
+namespace transfer = exchangefiles::transfer;
 
 // The transfer settings the main program writes beside the validator.
 class TestTransferSettings : public QObject

@@ -1,6 +1,6 @@
 #include "common/ansi.h"
 #include "common/fixedrecord.h"
-#include "exchange/transfersettings.h"
+#include "exchangefiles/transfersettings.h"
 #include "platform/programfolder.h"
 #include "testsupport.h"
 #include "validator/inputbox.h"
@@ -53,7 +53,7 @@ void TestValidarWindow::init()
     validator::setInputSink([this](const QString&, const QString&, const QString& value) {
         return m_inputs.isEmpty() ? value : m_inputs.takeFirst();
     });
-    exchange::transfer::write(file(exchange::transfer::kFileName), 20, 500);
+    exchangefiles::transfer::write(file(exchangefiles::transfer::kFileName), 20, 500);
     writeSellers(30);
 }
 
@@ -104,7 +104,7 @@ void TestValidarWindow::firstStartCreatesTheStoreAndTheSettings()
 
 void TestValidarWindow::startWithoutTransferSettingsLeavesTheSettingsAsTheyWere()
 {
-    QFile::remove(file(exchange::transfer::kFileName));
+    QFile::remove(file(exchangefiles::transfer::kFileName));
     const QByteArray settings("[BASEFIXA]\r\nTIPOVALID=1\r\n[CONTROLE_LOTE]\r\nUSAR_LOTE=S\r\nLIMITE=50\r\n"
                               "TOTAL_PROCESSADO=50\r\nARQ_GRAV=L07\r\n");
     {

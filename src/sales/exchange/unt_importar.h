@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exchange/exchangefiles.h"
-#include "exchange/validrecordmodel.h"
+#include "exchangefiles/exchangefiles.h"
+#include "exchangefiles/validrecordmodel.h"
 #include "sales/exchange/validatortransfer.h"
 #include "ui_unt_importar.h"
 
@@ -65,8 +65,8 @@ private:
 
     Context m_context;
     QString m_path;
-    ::exchange::ValidRecordFile m_file;
-    ::exchange::ValidRecordModel m_model;
+    ::exchangefiles::ValidRecordFile m_file;
+    ::exchangefiles::ValidRecordModel m_model;
     bool m_shown = false;
     bool m_running = false;
 };

@@ -159,9 +159,9 @@ m::Message reimportQuestion()
         m::kValtremoniaCaps);
 }
 
-::exchange::ValidRecordFile loadRecordFile(const QString& path)
+::exchangefiles::ValidRecordFile loadRecordFile(const QString& path)
 {
-    auto file = ::exchange::readValidRecordFile(path);
+    auto file = ::exchangefiles::readValidRecordFile(path);
     if (!file.exists)
         throw UserError(
             QStringLiteral("Não foi possível encontrar o arquivo Tab_validas.db no caminho especificado!"),
@@ -221,7 +221,7 @@ void ValidatorImport::checkPreparedCount(int records)
                            "Gerado/Preparado para esse evento. Vá em Gerar/Imprimir e prepara mais!"));
 }
 
-ImportOutcome ValidatorImport::run(const ::exchange::ValidRecordFile& file, const QString& batchName,
+ImportOutcome ValidatorImport::run(const ::exchangefiles::ValidRecordFile& file, const QString& batchName,
                                    generation::RandomSource& random, const Progress& progress)
 {
     ImportOutcome out;

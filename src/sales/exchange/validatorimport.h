@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/exchangefiles.h"
+#include "exchangefiles/exchangefiles.h"
 #include "platform/message.h"
 
 #include <QString>
@@ -33,7 +33,7 @@ bool wasImported(const QString& path);
 // The question asked before such a file is imported again (Yes imports).
 platform::messages::Message reimportQuestion();
 // Reads the chosen file. A missing file is refused with the operator's message.
-::exchange::ValidRecordFile loadRecordFile(const QString& path);
+::exchangefiles::ValidRecordFile loadRecordFile(const QString& path);
 // The name a fully imported file takes: "-OK" before the extension of its own name
 // (L01.dat becomes L01-OK.dat), in its folder. A name that already ends so keeps it.
 QString importedPath(const QString& path);
@@ -74,7 +74,7 @@ public:
     // a closed batch of that name is created, and each registered card takes the next
     // position in it; the batch's limit and count end as the cards registered.
     // A cut or damaged file's bad records count as failed.
-    ImportOutcome run(const ::exchange::ValidRecordFile& file, const QString& batchName,
+    ImportOutcome run(const ::exchangefiles::ValidRecordFile& file, const QString& batchName,
                       generation::RandomSource& random, const Progress& progress = {});
 
 private:

@@ -3,8 +3,8 @@
 #include "common/fixedrecord.h"
 #include "common/usererror.h"
 #include "data/database.h"
-#include "exchange/exchangefiles.h"
-#include "exchange/transfersettings.h"
+#include "exchangefiles/exchangefiles.h"
+#include "exchangefiles/transfersettings.h"
 #include "sales/sellertables.h"
 
 #include <QDir>
@@ -93,7 +93,7 @@ ValidatorTransfer::ValidatorTransfer(const Sources& sources) : m_sources(sources
 
 int ValidatorTransfer::writeSellersFile()
 {
-    const QString path = QDir(m_sources.programFolder).filePath(::exchange::kSellersFileName);
+    const QString path = QDir(m_sources.programFolder).filePath(::exchangefiles::kSellersFileName);
     QList<common::TRegVendedorExp> sellers;
     QStringList tooHigh;
     if (m_sources.eventDatabase) {
@@ -126,14 +126,15 @@ int ValidatorTransfer::writeSellersFile()
                             m::kValtremonia);
         return 0;
     }
-    ::exchange::writeSellersFile(path, sellers);
+    ::exchangefiles::writeSellersFile(path, sellers);
     return int(sellers.size());
 }
 
 void ValidatorTransfer::writeSettings()
 {
-    ::exchange::transfer::write(QDir(m_sources.programFolder).filePath(::exchange::transfer::kFileName),
-                                m_sources.model, m_sources.preparedCount, m_sources.scramblerKey);
+    ::exchangefiles::transfer::write(
+        QDir(m_sources.programFolder).filePath(::exchangefiles::transfer::kFileName), m_sources.model,
+        m_sources.preparedCount, m_sources.scramblerKey);
 }
 
 ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, Kind kind)
@@ -188,16 +189,16 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
     copy(executable);
     if (kind == Kind::ProgramAndSellers) {
         if (out.sellers > 0) {
-            copy(program.filePath(::exchange::kSellersFileName));
+            copy(program.filePath(::exchangefiles::kSellersFileName));
         } else {
-            const QString stale = QDir(folder).filePath(::exchange::kSellersFileName);
+            const QString stale = QDir(folder).filePath(::exchangefiles::kSellersFileName);
             if (QFileInfo::exists(stale) && !QFile::remove(stale))
                 failures << QStringLiteral(
                                 "%1: não foi possível apagar o arquivo de vendedores anterior em %2")
-                                .arg(::exchange::kSellersFileName, QDir::toNativeSeparators(folder));
+                                .arg(::exchangefiles::kSellersFileName, QDir::toNativeSeparators(folder));
         }
     }
-    copy(program.filePath(::exchange::transfer::kFileName));
+    copy(program.filePath(::exchangefiles::transfer::kFileName));
     if (!failures.isEmpty())
         throw UserError(
             QStringLiteral("A transferência do Validador não foi concluída. Não foi possível gravar "

@@ -3,8 +3,8 @@
 // validator's folder written through the transfer tab.
 
 #include "eventfixture.h"
-#include "exchange/exchangefiles.h"
-#include "exchange/transfersettings.h"
+#include "exchangefiles/exchangefiles.h"
+#include "exchangefiles/transfersettings.h"
 #include "sales/exchange/unt_importar.h"
 #include "sales/exchange/validatortransfer.h"
 #include "sales/validation/unt_validar.h"
@@ -58,7 +58,7 @@ public:
         const QString path = QDir(drive.path()).filePath(name);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(::exchange::encodeValidRecords(records));
+        f.write(::exchangefiles::encodeValidRecords(records));
         return path;
     }
     QVariant card(int n, const QString& column)
@@ -275,8 +275,9 @@ private Q_SLOTS:
         QCOMPARE(target.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
                  (QStringList{QStringLiteral("configValid.sys"), QStringLiteral("TabVendedor.dat"),
                               ValidatorTransfer::programName()}));
-        QCOMPARE(::exchange::transfer::readPreparedCount(target.filePath(QStringLiteral("configValid.sys"))),
-                 40);
+        QCOMPARE(
+            ::exchangefiles::transfer::readPreparedCount(target.filePath(QStringLiteral("configValid.sys"))),
+            40);
     }
 };
 

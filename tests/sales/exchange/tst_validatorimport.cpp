@@ -31,15 +31,15 @@ TRegCartelaValida record(const QString& card, const QString& date = QStringLiter
     return r;
 }
 
-::exchange::ValidRecordFile fileOf(const QList<TRegCartelaValida>& records)
+::exchangefiles::ValidRecordFile fileOf(const QList<TRegCartelaValida>& records)
 {
-    ::exchange::ValidRecordFile f;
+    ::exchangefiles::ValidRecordFile f;
     f.exists = true;
     f.records = records;
     return f;
 }
 
-ImportOutcome import(SalesFolder& f, const ::exchange::ValidRecordFile& file,
+ImportOutcome import(SalesFolder& f, const ::exchangefiles::ValidRecordFile& file,
                      const QString& batch = QString())
 {
     generation::SecureRandom random;
@@ -237,8 +237,9 @@ private Q_SLOTS:
         {
             QFile out(path);
             QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(::exchange::encodeValidRecords({record("1"), record("2"), record("3"), record("4")})
-                          .left(3 * 249 + 100));
+            out.write(
+                ::exchangefiles::encodeValidRecords({record("1"), record("2"), record("3"), record("4")})
+                    .left(3 * 249 + 100));
         }
         ImportOutcome o = import(f, loadRecordFile(path));
         QCOMPARE(o.validated, 3);
@@ -271,7 +272,7 @@ private Q_SLOTS:
         QFile::remove(path);
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(::exchange::encodeValidRecords({record("9")}));
+        out.write(::exchangefiles::encodeValidRecords({record("9")}));
         out.close();
         QCOMPARE(validator::ValidStore::readFile(path), QList<TRegCartelaValida>{record("9")});
     }

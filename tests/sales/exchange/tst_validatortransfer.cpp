@@ -1,7 +1,7 @@
 #include "common/usererror.h"
 #include "data/database.h"
-#include "exchange/exchangefiles.h"
-#include "exchange/transfersettings.h"
+#include "exchangefiles/exchangefiles.h"
+#include "exchangefiles/transfersettings.h"
 #include "readonlyfolder.h"
 #include "sales/exchange/validatortransfer.h"
 #include "sales/sellertables.h"
@@ -122,8 +122,8 @@ private Q_SLOTS:
         // The sellers file, byte for byte, and read by the validator.
         const QByteArray sellers = bytesOf(f.target(QStringLiteral("TabVendedor.dat")));
         QCOMPARE(sellers,
-                 ::exchange::encodeSellers({{"007", "JOÃO D'ÁVILA", "123.456.789-00", "SÃO PAULO/SP"},
-                                            {"012", "MARIA", "", "CAMPINAS/SP"}}));
+                 ::exchangefiles::encodeSellers({{"007", "JOÃO D'ÁVILA", "123.456.789-00", "SÃO PAULO/SP"},
+                                                 {"012", "MARIA", "", "CAMPINAS/SP"}}));
         QCOMPARE(sellers.size(), 254);
         QCOMPARE(sellers.mid(0, 4), QByteArray("\x03"
                                                "007"));
@@ -135,7 +135,8 @@ private Q_SLOTS:
         QCOMPARE(read.find(QStringLiteral("7"))->Nome, QStringLiteral("JOÃO D'ÁVILA"));
         QCOMPARE(read.find(QStringLiteral("12"))->Cidade, QStringLiteral("CAMPINAS/SP"));
         // The settings as the validator reads them, byte for byte.
-        QCOMPARE(::exchange::transfer::readPreparedCount(f.target(QStringLiteral("configValid.sys"))), 1500);
+        QCOMPARE(::exchangefiles::transfer::readPreparedCount(f.target(QStringLiteral("configValid.sys"))),
+                 1500);
         QCOMPARE(bytesOf(f.target(QStringLiteral("configValid.sys"))),
                  QByteArray("[CONFIGURA\xC7\xC3O]\r\nModelo=25\r\nTotalP=\xB5\xB1\xB6\xB6\r\n"));
         // Both files were first written in the program folder.
@@ -150,7 +151,8 @@ private Q_SLOTS:
         QCOMPARE(o.sellers, 0);
         QCOMPARE(f.listing(),
                  (QStringList{QStringLiteral("configValid.sys"), ValidatorTransfer::programName()}));
-        QCOMPARE(::exchange::transfer::readPreparedCount(f.target(QStringLiteral("configValid.sys"))), 300);
+        QCOMPARE(::exchangefiles::transfer::readPreparedCount(f.target(QStringLiteral("configValid.sys"))),
+                 300);
     }
 
     // Without sellers the executable and the settings still go, with the notice, and no
@@ -163,7 +165,7 @@ private Q_SLOTS:
         for (const QString& path : {stale, f.target(QStringLiteral("TabVendedor.dat"))}) {
             QFile old(path);
             QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write(::exchange::encodeSellers({{"001", "OUTRO EVENTO", "", ""}}));
+            old.write(::exchangefiles::encodeSellers({{"001", "OUTRO EVENTO", "", ""}}));
         }
         const auto o = f.transfer().run(f.drive(), Kind::ProgramAndSellers);
         QCOMPARE(o.sellers, 0);
