@@ -119,7 +119,7 @@ void TestCashBookReport::emptyBookPrintsHeadersAndZeroTotals()
     QCOMPARE(texts(page, "QRExpr4"), QStringList{"R$ 0,00"});
     QCOMPARE(texts(page, "QRExpr5"), QStringList{"R$ 0,00"});
     QVERIFY(page.itemsNamed("QRDBText5").isEmpty());
-    QCOMPARE(texts(page, "QRLabel10"), QStringList{"SOFTWARE GERADOR: Valtremonia Versão 6.0"});
+    QCOMPARE(texts(page, "QRLabelSoftware"), QStringList{"SOFTWARE GERADOR: Valtremonia Versão 6.0"});
 }
 
 void TestCashBookReport::longBookNumbersItsPages()

@@ -1,5 +1,7 @@
 #include "sales/sellers/sellerreports.h"
 
+#include "report/listreport.h"
+
 namespace sales::sellers {
 
 namespace {
@@ -8,38 +10,13 @@ using report::Band;
 using report::BandKind;
 using report::Element;
 
-const QString kFamily = QStringLiteral("Arial");
-// The printable width of A4 portrait with 10 mm margins, in 96-dpi pixels.
-constexpr double kWidth = 718;
-const QString kSoftware = QStringLiteral("SOFTWARE GERADOR: Valtremonia Versão 6.0");
-
-Element caption(const QString& name, const QString& text, const QRectF& rect, double points, bool bold,
-                Qt::Alignment alignment = Qt::AlignLeft)
-{
-    Element e = Element::label(name, text, rect, report::fontPt(kFamily, points, bold), false);
-    e.alignment = alignment | Qt::AlignVCenter;
-    return e;
-}
+using report::list::caption;
+constexpr double kWidth = report::list::kA4Width;
 
 Element field(const QString& name, const QString& fieldName, const QRectF& rect, bool bold = false,
               Qt::Alignment alignment = Qt::AlignLeft)
 {
-    Element e = Element::dataText(name, fieldName, rect, report::fontPt(kFamily, 9, bold), alignment);
-    e.alignment = alignment | Qt::AlignVCenter;
-    return e;
-}
-
-report::Report a4(const QString& name, const QString& title)
-{
-    report::Report r;
-    r.name = name;
-    r.title = title;
-    r.paper = report::Paper::A4;
-    r.orientation = report::Orientation::Portrait;
-    r.margins = {10, 10, 10, 10};
-    r.columns = 1;
-    r.printIfEmpty = true;
-    return r;
+    return report::list::field(name, fieldName, rect, 9, bold, alignment);
 }
 
 // The framed title across the page.
@@ -78,16 +55,7 @@ void addFields(Band& band, const QList<Column>& columns)
 
 void addPageFooter(report::Report& r)
 {
-    Band footer(QStringLiteral("PageFooterBand1"), BandKind::PageFooter, 30);
-    footer.add(Element::line(QStringLiteral("QRShapeFooter"), report::LineDirection::Horizontal,
-                             QRectF(0, 4, kWidth, 0)));
-    footer.add(caption(QStringLiteral("QRLabelSoftware"), kSoftware, QRectF(0, 8, 400, 18), 8, false));
-    Element page =
-        Element::pageNumber(QStringLiteral("QRSysData1"), QStringLiteral("Página: "),
-                            QRectF(kWidth - 150, 8, 150, 18), report::fontPt(kFamily, 8), Qt::AlignRight);
-    page.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    footer.add(page);
-    r.addBand(footer);
+    r.addBand(report::list::programFooter(18));
 }
 
 QString shortDate(const QDate& date)
@@ -106,7 +74,7 @@ SellerPrint sellersListPrint(const QList<Seller>& sellers)
 {
     SellerPrint print;
     report::Report& r = print.form;
-    r = a4(QStringLiteral("TQR_LISTARVEND"), QStringLiteral("RELATÓRIO DE VENDEDORES"));
+    r = report::list::a4(QStringLiteral("TQR_LISTARVEND"), QStringLiteral("RELATÓRIO DE VENDEDORES"));
     const QList<Column> columns = {
         {QStringLiteral("Cod."), QStringLiteral("Codvend"), QRectF(4, 0, 50, 18)},
         {QStringLiteral("Vendedor"), QStringLiteral("nome"), QRectF(60, 0, 260, 18)},
@@ -144,7 +112,8 @@ SellerPrint deliveriesPrint(const QList<Delivery>& deliveries)
 {
     SellerPrint print;
     report::Report& r = print.form;
-    r = a4(QStringLiteral("TQR_CART_ENTREGA"), QStringLiteral("RELATÓRIO DE ENTREGA DE CARTELAS"));
+    r = report::list::a4(QStringLiteral("TQR_CART_ENTREGA"),
+                         QStringLiteral("RELATÓRIO DE ENTREGA DE CARTELAS"));
     const QList<Column> columns = {
         {QStringLiteral("Cod."), QStringLiteral("Codvend"), QRectF(4, 0, 44, 18)},
         {QStringLiteral("Vendedor"), QStringLiteral("nome"), QRectF(52, 0, 250, 18)},
@@ -195,7 +164,8 @@ SellerPrint salesPrint(const QList<Delivery>& deliveries, const QString& eventTi
 {
     SellerPrint print;
     report::Report& r = print.form;
-    r = a4(QStringLiteral("TQR_Vendas"), QStringLiteral("RELATÓRIO GERAL DE VENDAS DE CARTELAS"));
+    r = report::list::a4(QStringLiteral("TQR_Vendas"),
+                         QStringLiteral("RELATÓRIO GERAL DE VENDAS DE CARTELAS"));
     const QList<Column> columns = {
         {QStringLiteral("Data Entrega"), QStringLiteral("DataEntrega"), QRectF(60, 0, 100, 18)},
         {QStringLiteral("Cart. Vendidas"), QStringLiteral("Total_vend"), QRectF(230, 0, 100, 18),

@@ -1,6 +1,7 @@
 #include "sales/validation/validationreports.h"
 
 #include "report/element.h"
+#include "report/listreport.h"
 #include "sales/validation/soldlist.h"
 
 namespace sales::validation {
@@ -11,45 +12,24 @@ using report::Band;
 using report::BandKind;
 using report::Element;
 
-const QString kFamily = QStringLiteral("Arial");
-constexpr double kWidth = 718; // A4 with 10 mm margins
+constexpr double kWidth = report::list::kA4Width;
 constexpr double kColumn = kWidth / 2;
 
 Element text(const QString& name, const QString& caption, const QRectF& rect, double points, bool bold,
              Qt::Alignment alignment = Qt::AlignLeft)
 {
-    Element e = Element::label(name, caption, rect, report::fontPt(kFamily, points, bold), false);
-    e.alignment = alignment | Qt::AlignVCenter;
-    return e;
+    return report::list::caption(name, caption, rect, points, bold, alignment);
 }
 
 Element field(const QString& name, const QString& fieldName, const QRectF& rect,
               Qt::Alignment alignment = Qt::AlignLeft)
 {
-    Element e = Element::dataText(name, fieldName, rect, report::fontPt(kFamily, 8), alignment);
-    e.alignment = alignment | Qt::AlignVCenter;
-    return e;
+    return report::list::field(name, fieldName, rect, 8, false, alignment);
 }
 
 QString sixDigits(const QVariant& card)
 {
     return QStringLiteral("%1").arg(card.toLongLong(), 6, 10, QLatin1Char('0'));
-}
-
-// The page number and the program's name at the foot of every page.
-Band pageFooter()
-{
-    Band footer(QStringLiteral("PageFooterBand1"), BandKind::PageFooter, 28);
-    footer.add(Element::line(QStringLiteral("QRShape9"), report::LineDirection::Horizontal,
-                             QRectF(0, 4, kWidth, 0)));
-    footer.add(text(QStringLiteral("QRLabel9"), QStringLiteral("SOFTWARE GERADOR: Valtremonia Versão 6.0"),
-                    QRectF(0, 8, 400, 16), 8, false));
-    Element page =
-        Element::pageNumber(QStringLiteral("QRSysData1"), QStringLiteral("Página: "),
-                            QRectF(kWidth - 150, 8, 150, 16), report::fontPt(kFamily, 8), Qt::AlignRight);
-    page.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    footer.add(page);
-    return footer;
 }
 
 } // namespace
@@ -70,13 +50,8 @@ report::RowDataSet soldCardsRecords(const QList<QSqlRecord>& rows)
 
 report::Report soldCardsReport(const QString& eventTitle, const QList<QSqlRecord>& rows)
 {
-    report::Report r;
-    r.name = QStringLiteral("TQR_CartVend");
-    r.title = QStringLiteral("RELATÓRIO GERAL DE CARTELAS VALIDADAS DO BINGO");
-    r.paper = report::Paper::A4;
-    r.margins = {10, 10, 10, 10};
-    r.columns = 2;
-    r.printIfEmpty = true;
+    report::Report r = report::list::a4(QStringLiteral("TQR_CartVend"),
+                                        QStringLiteral("RELATÓRIO GERAL DE CARTELAS VALIDADAS DO BINGO"), 2);
 
     Band header(QStringLiteral("PageHeaderBand1"), BandKind::PageHeader, 100);
     header.add(Element::shapeOf(QStringLiteral("QRShape1"), report::ShapeKind::Rectangle,
@@ -123,7 +98,7 @@ report::Report soldCardsReport(const QString& eventTitle, const QList<QSqlRecord
         text(QStringLiteral("QRExpr1"), QString::number(totals.count), QRectF(84, 12, 100, 20), 10, true));
     summary.add(text(QStringLiteral("QRExpr2"), moneyText(totals.cents), QRectF(200, 12, 200, 20), 10, true));
     r.addBand(summary);
-    r.addBand(pageFooter());
+    r.addBand(report::list::programFooter(16));
     return r;
 }
 
@@ -140,13 +115,8 @@ report::RowDataSet batchCardsRecords(const QList<QSqlRecord>& rows)
 
 report::Report batchCardsReport(const QList<QSqlRecord>& rows)
 {
-    report::Report r;
-    r.name = QStringLiteral("TQRY_REL_CARTELAS_LOTE");
-    r.title = QStringLiteral("LISTA DE CARTELAS POR LOTE");
-    r.paper = report::Paper::A4;
-    r.margins = {10, 10, 10, 10};
-    r.columns = 2;
-    r.printIfEmpty = true;
+    report::Report r = report::list::a4(QStringLiteral("TQRY_REL_CARTELAS_LOTE"),
+                                        QStringLiteral("LISTA DE CARTELAS POR LOTE"), 2);
 
     Band header(QStringLiteral("PageHeaderBand1"), BandKind::PageHeader, 70);
     header.add(Element::shapeOf(QStringLiteral("QRShape1"), report::ShapeKind::Rectangle,
@@ -184,7 +154,7 @@ report::Report batchCardsReport(const QList<QSqlRecord>& rows)
     summary.add(
         text(QStringLiteral("QRExpr1"), QString::number(rows.size()), QRectF(224, 10, 100, 20), 10, true));
     r.addBand(summary);
-    r.addBand(pageFooter());
+    r.addBand(report::list::programFooter(16));
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/cashbook/cashbookreport.h"
 
 #include "report/displaymask.h"
+#include "report/listreport.h"
 
 namespace shell {
 
@@ -10,36 +11,24 @@ using report::Band;
 using report::BandKind;
 using report::Element;
 
-const QString kFamily = QStringLiteral("Arial");
+using report::list::caption;
 
 // Columns across the printable width of 718 pixels (10 mm margins on A4).
-constexpr double kWidth = 718;
+constexpr double kWidth = report::list::kA4Width;
 const QRectF kDescricao(6, 0, 318, 18);
 const QRectF kDespesas(330, 0, 136, 18);
 const QRectF kReceitas(476, 0, 136, 18);
 const QRectF kData(630, 0, 84, 18);
 
-Element text(const QString& name, const QString& caption, const QRectF& rect, double points, bool bold,
-             Qt::Alignment alignment = Qt::AlignLeft)
-{
-    Element e = Element::label(name, caption, rect, report::fontPt(kFamily, points, bold), false);
-    e.alignment = alignment | Qt::AlignVCenter;
-    return e;
-}
-
 Element field(const QString& name, const QString& fieldName, const QRectF& rect, bool bold = false,
               Qt::Alignment alignment = Qt::AlignLeft)
 {
-    Element e = Element::dataText(name, fieldName, rect, report::fontPt(kFamily, 9, bold), alignment);
-    e.alignment = alignment | Qt::AlignVCenter;
-    return e;
+    return report::list::field(name, fieldName, rect, 9, bold, alignment);
 }
 
 Element sumOf(const QString& name, const QString& fieldName, const QRectF& rect)
 {
-    Element e = Element::sum(name, fieldName, rect, report::fontPt(kFamily, 9, true), kMoneyMask);
-    e.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return e;
+    return report::list::sum(name, fieldName, rect, 9, kMoneyMask);
 }
 
 } // namespace
@@ -51,39 +40,38 @@ QString moneyText(double value)
 
 report::Report cashBookReport(const QString& bookName)
 {
-    report::Report r;
-    r.name = QStringLiteral("TQR_Desp_rece");
-    r.title = QStringLiteral("RELATÓRIO DE DESPESAS X RECEITAS DO BINGO");
-    r.paper = report::Paper::A4;
-    r.margins = {10, 10, 10, 10};
-    r.printIfEmpty = true;
+    report::Report r = report::list::a4(QStringLiteral("TQR_Desp_rece"),
+                                        QStringLiteral("RELATÓRIO DE DESPESAS X RECEITAS DO BINGO"));
 
     // Page header: the framed title, the book's name and the framed column heads.
     Band header(QStringLiteral("PageHeaderBand1"), BandKind::PageHeader, 112);
     header.add(Element::shapeOf(QStringLiteral("QRShape1"), report::ShapeKind::Rectangle,
                                 QRectF(0, 0, kWidth, 36), QPen(Qt::black, 2)));
-    header.add(text(QStringLiteral("QRLabel1"), QStringLiteral("RELATÓRIO DE DESPESAS X RECEITAS DO BINGO"),
-                    QRectF(0, 0, kWidth, 36), 14, true, Qt::AlignHCenter));
-    header.add(text(QStringLiteral("QRL_EVENTO"),
-                    bookName.isEmpty() ? QStringLiteral("NOME DO BINGO") : bookName,
-                    QRectF(0, 42, kWidth, 24), 12, true, Qt::AlignHCenter));
+    header.add(caption(QStringLiteral("QRLabel1"),
+                       QStringLiteral("RELATÓRIO DE DESPESAS X RECEITAS DO BINGO"), QRectF(0, 0, kWidth, 36),
+                       14, true, Qt::AlignHCenter));
+    header.add(caption(QStringLiteral("QRL_EVENTO"),
+                       bookName.isEmpty() ? QStringLiteral("NOME DO BINGO") : bookName,
+                       QRectF(0, 42, kWidth, 24), 12, true, Qt::AlignHCenter));
     header.add(Element::shapeOf(QStringLiteral("QRShape2"), report::ShapeKind::Rectangle,
                                 QRectF(0, 80, kWidth, 26)));
-    header.add(text(QStringLiteral("QRLabel2"), QStringLiteral("DESCRIÇÃO"), kDescricao.translated(0, 84), 10,
-                    true));
-    header.add(text(QStringLiteral("QRLabel3"), QStringLiteral("DESPESAS"), kDespesas.translated(0, 84), 10,
-                    true, Qt::AlignRight));
-    header.add(text(QStringLiteral("QRLabel4"), QStringLiteral("RECEITAS"), kReceitas.translated(0, 84), 10,
-                    true, Qt::AlignRight));
-    header.add(text(QStringLiteral("QRLabel5"), QStringLiteral("DATA"), kData.translated(0, 84), 10, true));
+    header.add(caption(QStringLiteral("QRLabel2"), QStringLiteral("DESCRIÇÃO"), kDescricao.translated(0, 84),
+                       10, true));
+    header.add(caption(QStringLiteral("QRLabel3"), QStringLiteral("DESPESAS"), kDespesas.translated(0, 84),
+                       10, true, Qt::AlignRight));
+    header.add(caption(QStringLiteral("QRLabel4"), QStringLiteral("RECEITAS"), kReceitas.translated(0, 84),
+                       10, true, Qt::AlignRight));
+    header.add(
+        caption(QStringLiteral("QRLabel5"), QStringLiteral("DATA"), kData.translated(0, 84), 10, true));
     r.addBand(header);
 
     Band group(QStringLiteral("QRGroup1"), BandKind::GroupHeader, 28);
     group.groupField = QStringLiteral("Categoria");
-    group.add(text(QStringLiteral("QRLabel6"), QStringLiteral("CATEGORIA:"), QRectF(0, 6, 90, 20), 10, true));
+    group.add(
+        caption(QStringLiteral("QRLabel6"), QStringLiteral("CATEGORIA:"), QRectF(0, 6, 90, 20), 10, true));
     Element category =
         field(QStringLiteral("QRDBText5"), QStringLiteral("Categoria"), QRectF(92, 6, 400, 20), true);
-    category.font = report::fontPt(kFamily, 10, true);
+    category.font = report::fontPt(QStringLiteral("Arial"), 10, true);
     group.add(category);
     r.addBand(group);
 
@@ -104,8 +92,8 @@ report::Report cashBookReport(const QString& bookName)
     groupFooter.groupField = QStringLiteral("Categoria");
     groupFooter.add(Element::line(QStringLiteral("QRShape3"), report::LineDirection::Horizontal,
                                   QRectF(kDespesas.left(), 2, kReceitas.right() - kDespesas.left(), 0)));
-    groupFooter.add(text(QStringLiteral("QRLabel7"), QStringLiteral("Total.....:"), QRectF(200, 5, 120, 18),
-                         9, true, Qt::AlignRight));
+    groupFooter.add(caption(QStringLiteral("QRLabel7"), QStringLiteral("Total.....:"),
+                            QRectF(200, 5, 120, 18), 9, true, Qt::AlignRight));
     groupFooter.add(sumOf(QStringLiteral("QRExpr1"), QStringLiteral("Despesas"), kDespesas.translated(0, 5)));
     groupFooter.add(sumOf(QStringLiteral("QRExpr2"), QStringLiteral("Receita"), kReceitas.translated(0, 5)));
     r.addBand(groupFooter);
@@ -113,26 +101,16 @@ report::Report cashBookReport(const QString& bookName)
     Band summary(QStringLiteral("SummaryBand1"), BandKind::Summary, 66);
     summary.add(Element::line(QStringLiteral("QRShape4"), report::LineDirection::Horizontal,
                               QRectF(0, 6, kWidth, 0), QPen(Qt::black, 2)));
-    summary.add(text(QStringLiteral("QRLabel8"), QStringLiteral("Total geral.....:"),
-                     QRectF(170, 14, 150, 18), 10, true, Qt::AlignRight));
+    summary.add(caption(QStringLiteral("QRLabel8"), QStringLiteral("Total geral.....:"),
+                        QRectF(170, 14, 150, 18), 10, true, Qt::AlignRight));
     summary.add(sumOf(QStringLiteral("QRExpr3"), QStringLiteral("Despesas"), kDespesas.translated(0, 14)));
     summary.add(sumOf(QStringLiteral("QRExpr4"), QStringLiteral("Receita"), kReceitas.translated(0, 14)));
-    summary.add(text(QStringLiteral("QRLabel9"), QStringLiteral("Saldo..............:"),
-                     QRectF(170, 40, 150, 18), 10, true, Qt::AlignRight));
+    summary.add(caption(QStringLiteral("QRLabel9"), QStringLiteral("Saldo..............:"),
+                        QRectF(170, 40, 150, 18), 10, true, Qt::AlignRight));
     summary.add(sumOf(QStringLiteral("QRExpr5"), QStringLiteral("Saldo"), kReceitas.translated(0, 40)));
     r.addBand(summary);
 
-    Band footer(QStringLiteral("PageFooterBand1"), BandKind::PageFooter, 30);
-    footer.add(Element::line(QStringLiteral("QRShape5"), report::LineDirection::Horizontal,
-                             QRectF(0, 4, kWidth, 0)));
-    footer.add(text(QStringLiteral("QRLabel10"), QStringLiteral("SOFTWARE GERADOR: Valtremonia Versão 6.0"),
-                    QRectF(0, 8, 400, 18), 8, false));
-    Element page =
-        Element::pageNumber(QStringLiteral("QRSysData1"), QStringLiteral("Página: "),
-                            QRectF(kWidth - 150, 8, 150, 18), report::fontPt(kFamily, 8), Qt::AlignRight);
-    page.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    footer.add(page);
-    r.addBand(footer);
+    r.addBand(report::list::programFooter(18));
     return r;
 }
 
