@@ -4,8 +4,12 @@
 #include "install/programfolder.h"
 #include "platform/application.h"
 #include "platform/settings.h"
+#include "shell/login/passwordhash.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace testsupport {
 
@@ -16,12 +20,44 @@ namespace {
 // after a short wait, so every test that links these helpers waits a fraction of a second.
 const bool kShortLockWaits = (data::setBusyTimeoutMs(300), true);
 
+// The same for the passwords the tests store: each hash made at the programs' cost takes
+// a good part of a second, and the tests check the login rules, not the hash's strength.
+const bool kCheapPasswords = (shell::PasswordHash::useLeastCost(), true);
+
+// Writing a program folder builds every shipped table (the raffle bank among them) and
+// makes each durable; a test process writes one once and copies it for every test, so
+// each test still starts on the folder the installation writes.
+QString installedFolder()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = QDir(dir.path()).filePath(QStringLiteral("programa"));
+        install::writeProgramFolder(p);
+        return p;
+    }();
+    return path;
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& entry :
+         source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir())
+            copyFolder(entry.filePath(), target);
+        else if (!QFile::copy(entry.filePath(), target))
+            qFatal("could not copy %s to %s", qPrintable(entry.filePath()), qPrintable(target));
+    }
+}
+
 } // namespace
 
 ProgramFolder::ProgramFolder()
 {
     platform::Settings::setStorageFolder(settingsPath());
-    install::writeProgramFolder(path());
+    copyFolder(installedFolder(), path());
     platform::Application::setProgramFolder(path());
 }
 

@@ -17,15 +17,24 @@ void ensureSodium()
         throw common::UserError(QStringLiteral("Não foi possível iniciar a proteção de senhas."));
 }
 
+bool g_leastCost = false;
+
 } // namespace
+
+void PasswordHash::useLeastCost()
+{
+    g_leastCost = true;
+}
 
 QString PasswordHash::hash(const QString& password)
 {
     ensureSodium();
     const QByteArray bytes = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, bytes.constData(), quint64(bytes.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    const unsigned long long ops =
+        g_leastCost ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const size_t memory = g_leastCost ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    if (crypto_pwhash_str(out, bytes.constData(), quint64(bytes.size()), ops, memory) != 0)
         throw common::UserError(QStringLiteral("Memória insuficiente para proteger a senha."));
     return QString::fromLatin1(out);
 }

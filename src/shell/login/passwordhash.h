@@ -19,6 +19,11 @@ public:
     // True when `typed` is the password whose stored form is `stored`. A stored value that is
     // no hash (empty, damaged) matches nothing.
     static bool verify(const QString& stored, const QString& typed);
+
+    // Makes the hashes made from now on cost libsodium's least work instead of its
+    // interactive limits. A stored hash names the cost it was made with, so every hash is
+    // checked as made; only the tests, which hash and check passwords by the hundred, use it.
+    static void useLeastCost();
 };
 
 } // namespace shell
