@@ -2,6 +2,7 @@
 // the total of cards in play, the conference line, the floating panels, the mouse drags,
 // the function keys, the wheel and the help.
 
+#include "common/rtftext.h"
 #include "common/usererror.h"
 #include "data/table.h"
 #include "designer/designerkeys.h"
@@ -15,7 +16,6 @@
 #include "platform/messages.h"
 #include "platform/programmode.h"
 #include "platform/settings.h"
-#include "report/richtext.h"
 #include "shell/tform1base.h"
 #include "ui_unt_pos.h"
 
@@ -881,7 +881,7 @@ void TForm_pos::MostrarAjuda(bool artJaImpressa)
     const QString path = QDir(m_context.programFolder).filePath(QStringLiteral("Ajuda_per.rtf"));
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
-        u.RichEdit3->setPlainText(report::rtfToPlainText(file.readAll()));
+        u.RichEdit3->setPlainText(common::rtfToPlainText(file.readAll()));
     else
         m::warning(QStringLiteral("Não foi possível localizar o arquivo de ajuda ") +
                        QDir::toNativeSeparators(path),

@@ -1,6 +1,7 @@
 #include "draw/unt_telaexterna.h"
 
 #include "common/cardmodel.h"
+#include "common/rtftext.h"
 #include "common/usererror.h"
 #include "data/fileresolver.h"
 #include "draw/screenactivation.h"
@@ -9,7 +10,6 @@
 #include "platform/messages.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
-#include "report/richtext.h"
 #include "shell/tform1base.h"
 
 #include <QApplication>
@@ -116,7 +116,7 @@ static void loadInstructions(QTextEdit* box, const QString& fileName)
         return;
     QFile file(data::resolvePath(folder, fileName));
     if (file.open(QIODevice::ReadOnly))
-        box->setPlainText(report::rtfToPlainText(file.readAll()));
+        box->setPlainText(common::rtfToPlainText(file.readAll()));
 }
 
 void TelaExterna::abrirPainel(int page)

@@ -360,18 +360,6 @@ void rtfToDocument(const QString& rtf, QTextDocument& document)
     RtfReader(toBytes.encode(rtf), document).run();
 }
 
-QString rtfToPlainText(const QByteArray& rtf)
-{
-    if (!rtf.trimmed().startsWith("{\\rtf")) {
-        QStringDecoder decoder("windows-1252");
-        return decoder.decode(rtf);
-    }
-    QTextDocument document;
-    RtfReader(rtf, document).run();
-    // Paragraph ends as new lines; line breaks inside a paragraph as well.
-    return document.toPlainText().replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
-}
-
 QString documentToRtf(const QTextDocument& document)
 {
     QStringList fonts;

@@ -17,11 +17,6 @@ namespace report {
 void rtfToDocument(const QString& rtf, QTextDocument& document);
 // The RTF of a document.
 QString documentToRtf(const QTextDocument& document);
-// The plain text of an RTF document (a help text shown in a plain box): paragraphs and line
-// breaks as new lines, tabs kept, escaped characters decoded, formatting, font and colour
-// tables, pictures and other destinations left out. Bytes that are not RTF are taken as
-// Windows-1252 text.
-QString rtfToPlainText(const QByteArray& rtf);
 // Whether a stored text is RTF.
 bool isRtf(const QString& text);
 

@@ -1,4 +1,5 @@
 #include "common/layoutrow.h"
+#include "common/rtftext.h"
 #include "designer/designerkeys.h"
 #include "designer/samplearrangement.h"
 
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void prizeName();
     void panelKeepsGrabOffset();
     void wheel();
+    void rtfText_data();
+    void rtfText();
 };
 
 void TestDesignerKeys::f10Grid_data()
@@ -113,6 +116,31 @@ void TestDesignerKeys::wheel()
     QCOMPARE(wheelScroll(wheelScroll(100, 1, 10, 500), -1, 10, 500), 100);
     QCOMPARE(wheelScroll(5, -1, 10, 500), 0);
     QCOMPARE(wheelScroll(495, 1, 10, 500), 500);
+}
+
+// The help text of Ajuda_per.rtf as the help panel shows it.
+void TestDesignerKeys::rtfText_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("paragraphs and accents")
+        << QByteArray(
+               "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
+               "\\f0\\fs20 Numera\\'e7\\'e3o\\par\\b Passo\\b0  1\\tab fim\\par}")
+        << QString("Numeração\nPasso 1\tfim\n");
+    QTest::newRow("unicode escape with its stand-in")
+        << QByteArray("{\\rtf1\\uc1 Pr\\u234?mio}") << QString("Prêmio");
+    QTest::newRow("hidden destinations and escaped braces")
+        << QByteArray("{\\rtf1{\\*\\generator Writer;}{\\info{\\title T}}a\\{b\\}c\\\\d}")
+        << QString("a{b}c\\d");
+    QTest::newRow("no rich text") << QByteArray("texto simples") << QString("texto simples");
+}
+
+void TestDesignerKeys::rtfText()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QCOMPARE(common::rtfToPlainText(rtf), text);
 }
 
 QTEST_GUILESS_MAIN(TestDesignerKeys)

@@ -25,8 +25,6 @@ private:
     }
 
 private Q_SLOTS:
-    void plainText_data();
-    void plainText();
     void reads_data()
     {
         QTest::addColumn<QString>("rtf");
@@ -223,31 +221,6 @@ private Q_SLOTS:
         }
     }
 };
-
-// The help texts (Ajuda_per.rtf and the like) as their panels show them.
-void TestRichText::plainText_data()
-{
-    QTest::addColumn<QByteArray>("rtf");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("paragraphs and accents")
-        << QByteArray(
-               "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
-               "\\f0\\fs20 Numera\\'e7\\'e3o\\par\\b Passo\\b0  1\\tab fim\\par}")
-        << QString("Numeração\nPasso 1\tfim\n");
-    QTest::newRow("unicode escape with its stand-in")
-        << QByteArray("{\\rtf1\\uc1 Pr\\u234?mio}") << QString("Prêmio");
-    QTest::newRow("hidden destinations and escaped braces")
-        << QByteArray("{\\rtf1{\\*\\generator Writer;}{\\info{\\title T}}a\\{b\\}c\\\\d}")
-        << QString("a{b}c\\d");
-    QTest::newRow("no rich text") << QByteArray("texto simples") << QString("texto simples");
-}
-
-void TestRichText::plainText()
-{
-    QFETCH(QByteArray, rtf);
-    QFETCH(QString, text);
-    QCOMPARE(report::rtfToPlainText(rtf), text);
-}
 
 QTEST_MAIN(TestRichText)
 #include "tst_richtext.moc"

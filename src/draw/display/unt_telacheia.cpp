@@ -1,5 +1,6 @@
 #include "draw/display/unt_telacheia.h"
 
+#include "common/rtftext.h"
 #include "common/usererror.h"
 #include "data/fileresolver.h"
 #include "draw/display/boardlayout.h"
@@ -7,7 +8,6 @@
 #include "platform/messages.h"
 #include "platform/programfolder.h"
 #include "platform/sound.h"
-#include "report/richtext.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -340,7 +340,7 @@ void TForm_telacheia::FormShow()
     if (!m_variant.external) {
         QFile help(data::resolvePath(ProgramFolder, QStringLiteral("Public/ajuda.rtf")));
         if (help.open(QIODevice::ReadOnly))
-            RichEdit1->setPlainText(report::rtfToPlainText(help.readAll()));
+            RichEdit1->setPlainText(common::rtfToPlainText(help.readAll()));
     }
 
     // 11. Enlarged number timing.

@@ -1,12 +1,12 @@
 #include "sales/exchange/unt_importar.h"
 
 #include "common/cardmodel.h"
+#include "common/rtftext.h"
 #include "common/scrambler.h"
 #include "common/usererror.h"
 #include "generation/randomsource.h"
 #include "platform/messages.h"
 #include "platform/programfolder.h"
-#include "report/richtext.h"
 #include "sales/exchange/validatorimport.h"
 #include "sales/validation/unt_validar.h"
 #include "shell/dm_bingo.h"
@@ -296,7 +296,7 @@ void TForm_importar::BitBtn4Click()
                            "com o nome de [ inf_import.rtf ]. Favor entre em contato com o suporte e "
                            "solicite-o!"));
     }
-    RichEdit1->setPlainText(report::rtfToPlainText(rules.readAll()));
+    RichEdit1->setPlainText(common::rtfToPlainText(rules.readAll()));
     Panel_leiame->move(3, 36);
     Panel_leiame->show();
     Panel_leiame->raise();

@@ -1,5 +1,6 @@
 #include "sales/labels/Unt_Form_etiq.h"
 
+#include "common/rtftext.h"
 #include "common/usererror.h"
 #include "data/database.h"
 #include "data/fileresolver.h"
@@ -7,7 +8,6 @@
 #include "platform/settings.h"
 #include "report/output.h"
 #include "report/preview.h"
-#include "report/richtext.h"
 #include "report/wincolor.h"
 #include "sales/labels/labelreport.h"
 
@@ -459,7 +459,7 @@ void TForm_etiquetas::Button3Click()
     if (!file.open(QIODevice::ReadOnly))
         throw common::UserError(QStringLiteral("O arquivo de orientações %1 não foi encontrado.")
                                     .arg(QDir::toNativeSeparators(path)));
-    RichEdit1->setPlainText(report::rtfToPlainText(file.readAll()));
+    RichEdit1->setPlainText(common::rtfToPlainText(file.readAll()));
     Panel_leia->show();
     Panel_leia->raise();
 }
