@@ -4,6 +4,7 @@
 #include "install/programfolder.h"
 #include "platform/application.h"
 #include "platform/settings.h"
+#include "report/preview.h"
 #include "shell/login/passwordhash.h"
 
 #include <QDir>
@@ -128,6 +129,16 @@ QStringList MessageRecorder::texts() const
     for (const auto& m : messages)
         out << m.text;
     return out;
+}
+
+PreviewCatcher::PreviewCatcher()
+{
+    report::setPreviewHandler([this](const report::PreparedReport& r) { reports.append(r); });
+}
+
+PreviewCatcher::~PreviewCatcher()
+{
+    report::setPreviewHandler({});
 }
 
 } // namespace testsupport

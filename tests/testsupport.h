@@ -4,6 +4,7 @@
 // tool, settings kept in a temporary folder, and a sink that records message boxes.
 
 #include "platform/messages.h"
+#include "report/preparedreport.h"
 
 #include <QList>
 #include <QString>
@@ -40,6 +41,16 @@ public:
     QStringList texts() const;
     // What the sink does with one message: keeps it and gives the answer.
     bool record(const platform::messages::Message& m);
+};
+
+// Every report the prints send to the preview, caught instead of the preview window, in
+// order. Installed for its lifetime.
+class PreviewCatcher
+{
+public:
+    PreviewCatcher();
+    ~PreviewCatcher();
+    QList<report::PreparedReport> reports;
 };
 
 } // namespace testsupport

@@ -31,12 +31,6 @@ QStringList texts(const report::PreparedPage& page, const QString& name)
     return out;
 }
 
-#define REQUIRE_TOOL(name)                                                                                   \
-    do {                                                                                                     \
-        if (!outside::available(QStringLiteral(name)))                                                       \
-            QFAIL(name " is not on PATH (scripts/deps installs it)");                                        \
-    } while (false)
-
 // Entries ordered by category, as the report's query gives them.
 const QList<CashEntry> kEntries = {
     entry("Combustível", "gasolina da van", std::nullopt, 150.0),

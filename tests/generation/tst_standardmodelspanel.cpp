@@ -34,16 +34,7 @@ void addPreparedCards(fixture::Bank& bank, int count)
     }
 }
 
-// Every report the prints send to the preview, in order.
-struct PreviewCatcher
-{
-    QList<report::PreparedReport> reports;
-    PreviewCatcher()
-    {
-        report::setPreviewHandler([this](const report::PreparedReport& r) { reports.append(r); });
-    }
-    ~PreviewCatcher() { report::setPreviewHandler({}); }
-};
+using testsupport::PreviewCatcher;
 
 StandardPrintContext contextFor(fixture::Bank& bank, const QString& prizes, int chance, const QString& folder)
 {
@@ -60,12 +51,6 @@ StandardPrintContext contextFor(fixture::Bank& bank, const QString& prizes, int 
     c.ate = QStringLiteral("5");
     return c;
 }
-
-#define REQUIRE_TOOL(name)                                                                                   \
-    do {                                                                                                     \
-        if (!outside::available(QStringLiteral(name)))                                                       \
-            QFAIL(name " is not on PATH (scripts/deps installs it)");                                        \
-    } while (false)
 
 } // namespace
 

@@ -89,12 +89,6 @@ QStringList texts(const report::PreparedPage& page, const QString& prefix)
     return out;
 }
 
-#define REQUIRE_TOOL(name)                                                                                   \
-    do {                                                                                                     \
-        if (!outside::available(QStringLiteral(name)))                                                       \
-            QFAIL(name " is not on PATH (scripts/deps installs it)");                                        \
-    } while (false)
-
 } // namespace
 
 class TestStandardPrint : public QObject

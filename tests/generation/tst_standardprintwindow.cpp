@@ -62,16 +62,7 @@ public:
     }
 };
 
-// Every report the prints send to the preview, in order.
-struct PreviewCatcher
-{
-    QList<report::PreparedReport> reports;
-    PreviewCatcher()
-    {
-        report::setPreviewHandler([this](const report::PreparedReport& r) { reports.append(r); });
-    }
-    ~PreviewCatcher() { report::setPreviewHandler({}); }
-};
+using testsupport::PreviewCatcher;
 
 // Chooses the chance, the page format and the portrait disposition as the organiser does.
 void choose(TForm_gerar_imp& w, int chance, const QString& format)
@@ -101,12 +92,6 @@ QStringList itemTexts(const report::PreparedPage& page, const QString& prefix)
     }
     return out;
 }
-
-#define REQUIRE_TOOL(name)                                                                                   \
-    do {                                                                                                     \
-        if (!outside::available(QStringLiteral(name)))                                                       \
-            QFAIL(name " is not on PATH (scripts/deps installs it)");                                        \
-    } while (false)
 
 } // namespace
 

@@ -114,12 +114,6 @@ report::RowDataSet cards(int first, int last, int numbers)
     return set;
 }
 
-#define REQUIRE_TOOL(name)                                                                                   \
-    do {                                                                                                     \
-        if (!outside::available(QStringLiteral(name)))                                                       \
-            QFAIL(name " is not on PATH (scripts/deps installs it)");                                        \
-    } while (false)
-
 const report::DrawItem* itemOn(const report::PreparedPage& page, const QString& name)
 {
     const auto items = page.itemsNamed(name);

@@ -11,6 +11,7 @@
 #include "designer/unt_pos.h"
 #include "eventfixture.h"
 #include "platform/settings.h"
+#include "printforms.h"
 #include "printing/freeprint.h"
 #include "printing/freeprintpreview.h"
 #include "printing/unt_form_impr_pos.h"
@@ -72,32 +73,9 @@ void storeCards(data::Database& db, int numbers)
     }
 }
 
-// Every report sent to the preview, caught instead of the window.
-struct PreviewCatcher
-{
-    QList<report::PreparedReport> reports;
-    PreviewCatcher()
-    {
-        report::setPreviewHandler([this](const report::PreparedReport& r) { reports.append(r); });
-    }
-    ~PreviewCatcher() { report::setPreviewHandler({}); }
-};
+using testsupport::PreviewCatcher;
 
-// The five free-layout print forms, as the main program creates them at start-up, made
-// the designer's print handlers.
-struct PrintForms
-{
-    QObject owner;
-    PrintForms()
-    {
-        new printing::TForm_impr_pos(&owner);
-        new printing::TForm_impr_pos15(&owner);
-        new printing::TForm_impr_pos24(&owner);
-        new printing::TForm_impr_pos25(&owner);
-        new printing::TForm_impr_pos10(&owner);
-        printing::registerFreePrintHandlers();
-    }
-};
+using testsupport::PrintForms;
 
 // The event with its main window, on a screen whose size the program does not warn about.
 struct PrintEvent : testsupport::Event<>

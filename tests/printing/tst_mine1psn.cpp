@@ -47,12 +47,6 @@ QList<QPair<int, QPointF>> bandCorners(const PreparedReport& prepared)
     return corners;
 }
 
-#define REQUIRE_TOOL(name)                                                                                   \
-    do {                                                                                                     \
-        if (!outside::available(QStringLiteral(name)))                                                       \
-            QFAIL(name " is not on PATH (scripts/deps installs it)");                                        \
-    } while (false)
-
 } // namespace
 
 class TestMine1PSn : public QObject

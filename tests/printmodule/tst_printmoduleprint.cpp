@@ -12,6 +12,7 @@
 #include "eventfixture.h"
 #include "platform/programmode.h"
 #include "platform/settings.h"
+#include "printforms.h"
 #include "printing/freeprintpreview.h"
 #include "printing/unt_form_impr_pos.h"
 #include "printing/unt_form_impr_pos10.h"
@@ -30,30 +31,9 @@
 
 namespace {
 
-struct PreviewCatcher
-{
-    QList<report::PreparedReport> reports;
-    PreviewCatcher()
-    {
-        report::setPreviewHandler([this](const report::PreparedReport& r) { reports.append(r); });
-    }
-    ~PreviewCatcher() { report::setPreviewHandler({}); }
-};
+using testsupport::PreviewCatcher;
 
-// The free-layout print forms as the print module creates them at start-up.
-struct PrintForms
-{
-    QObject owner;
-    PrintForms()
-    {
-        new printing::TForm_impr_pos(&owner);
-        new printing::TForm_impr_pos15(&owner);
-        new printing::TForm_impr_pos24(&owner);
-        new printing::TForm_impr_pos25(&owner);
-        new printing::TForm_impr_pos10(&owner);
-        printing::registerFreePrintHandlers();
-    }
-};
+using testsupport::PrintForms;
 
 } // namespace
 

@@ -22,15 +22,7 @@
 
 namespace {
 
-struct PreviewCatcher
-{
-    QList<report::PreparedReport> reports;
-    PreviewCatcher()
-    {
-        report::setPreviewHandler([this](const report::PreparedReport& r) { reports.append(r); });
-    }
-    ~PreviewCatcher() { report::setPreviewHandler({}); }
-};
+using testsupport::PreviewCatcher;
 
 // The print module started on a 75x24 transfer folder with 20 prepared cards, its windows
 // reached through its main window as the program connects them.

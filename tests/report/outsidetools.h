@@ -53,3 +53,11 @@ inline double mmToPt(double mm)
 }
 
 } // namespace outside
+
+// Fails the test when an outside checker is missing: the checks are part of what the test
+// shows, so a machine without them must not pass silently.
+#define REQUIRE_TOOL(name)                                                                                   \
+    do {                                                                                                     \
+        if (!outside::available(QStringLiteral(name)))                                                       \
+            QFAIL(name " is not on PATH (scripts/deps installs it)");                                        \
+    } while (false)

@@ -19,12 +19,6 @@ using namespace report;
 
 namespace {
 
-#define REQUIRE_TOOL(name)                                                                                   \
-    do {                                                                                                     \
-        if (!outside::available(QStringLiteral(name)))                                                       \
-            QFAIL(name " is not on PATH (scripts/deps installs it)");                                        \
-    } while (false)
-
 // A card-like band: the card number as text, its interleaved 2 of 5 barcode and the
 // security code as a QR code.
 Report cardReport(Paper paper, Orientation orientation, int columns, double bandHeight)

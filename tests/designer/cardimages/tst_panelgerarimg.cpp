@@ -13,6 +13,7 @@
 #include "eventfixture.h"
 #include "platform/desktop.h"
 #include "platform/settings.h"
+#include "printforms.h"
 #include "printing/freeprintpreview.h"
 #include "printing/unt_form_impr_pos.h"
 #include "printing/unt_form_impr_pos10.h"
@@ -65,20 +66,7 @@ void storeCards(data::Database& db)
     }
 }
 
-// The five print forms as the program creates them at start-up.
-struct PrintForms
-{
-    QObject owner;
-    PrintForms()
-    {
-        new printing::TForm_impr_pos(&owner);
-        new printing::TForm_impr_pos15(&owner);
-        new printing::TForm_impr_pos24(&owner);
-        new printing::TForm_impr_pos25(&owner);
-        new printing::TForm_impr_pos10(&owner);
-        printing::registerFreePrintHandlers();
-    }
-};
+using testsupport::PrintForms;
 
 // What would have been opened on the desktop.
 struct Opened

@@ -83,16 +83,7 @@ public:
     QList<QPair<int, int>> beeps;
 };
 
-class PreviewCatcher
-{
-public:
-    PreviewCatcher()
-    {
-        report::setPreviewHandler([this](const report::PreparedReport& r) { reports.append(r); });
-    }
-    ~PreviewCatcher() { report::setPreviewHandler({}); }
-    QList<report::PreparedReport> reports;
-};
+using testsupport::PreviewCatcher;
 
 QString pdfText(const report::PreparedReport& r)
 {
