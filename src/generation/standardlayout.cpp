@@ -231,11 +231,14 @@ SlotNames slotNames(StandardFamily family, int n)
     return {};
 }
 
+// A text of the event record; a text longer than its box prints smaller so that it stays
+// inside it (the organiser's texts have any length).
 Element eventText(const QString& name, const QString& field, const QRectF& rect, const QFont& font,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
     Element e = Element::dataText(name, field, rect, font, alignment);
     e.dataSet = eventRecordName();
+    e.shrinkToFit = true;
     return e;
 }
 
