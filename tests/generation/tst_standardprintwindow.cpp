@@ -482,6 +482,20 @@ void TestStandardPrintWindow::eventTextsPrintWhole()
         QVERIFY2(paper.contains(item.rect), qPrintable(item.name));
     }
     QVERIFY(eventTexts > 0);
+    // The top line stands inside the frame of the shipped border (18 pixels wide on its
+    // 718 x 880 picture), clear of its edge and corners.
+    for (const auto& item : page.items) {
+        if (!item.name.startsWith(QLatin1String("QR_IMG_BORDA")) || item.image.isNull())
+            continue;
+        const double sx = item.rect.width() / item.image.width();
+        const double sy = item.rect.height() / item.image.height();
+        const QRectF inside = item.rect.adjusted(18 * sx, 18 * sy, -18 * sx, -18 * sy);
+        for (const QString& name : {QStringLiteral("QRLabel_SERIE"), QStringLiteral("QRLabel_VALOR")}) {
+            const auto found = page.itemsNamed(name);
+            QVERIFY(!found.isEmpty());
+            QVERIFY2(inside.contains(found.first()->rect), qPrintable(name));
+        }
+    }
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
