@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     }
     // One copy per folder, and only on a folder it can write: a second copy would rename
     // the tables from under the first.
-    shell::ProgramLock lock(platform::Application::programFolder());
+    shell::ProgramLock lock(platform::Application::programFolder(), QStringLiteral("ValtPrint6"));
     try {
         lock.acquire();
     } catch (const common::UserError& e) {

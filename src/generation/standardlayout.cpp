@@ -231,11 +231,14 @@ SlotNames slotNames(StandardFamily family, int n)
     return {};
 }
 
+// A text of the event record; a text longer than its box prints smaller so that it stays
+// inside it (the organiser's texts have any length).
 Element eventText(const QString& name, const QString& field, const QRectF& rect, const QFont& font,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
     Element e = Element::dataText(name, field, rect, font, alignment);
     e.dataSet = eventRecordName();
+    e.shrinkToFit = true;
     return e;
 }
 
@@ -481,21 +484,24 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
         out.borderSlot = names.border;
         band.add(Element::image(names.border, QRectF(0, 0, w, p.borderHeight), QImage(), true));
     }
-    // The top line: series, card number and price.
-    const double lineY = p.blockArea.top() - px - 14;
+    // The top line: series, card number and price. On a page with a border it stands
+    // inside the border's frame, clear of its top edge and its corners.
+    const double frame = p.borderHeight > 0 ? (isA5(family) ? 14 : 22) : 0;
+    const double lineY = std::max(p.blockArea.top() - px - 14, frame);
+    const double inset = p.borderHeight > 0 ? 8 : 0;
     band.add(caption(QStringLiteral("QRLabel_SERIE"), QStringLiteral("SÉRIE:"),
-                     QRectF(20, lineY, px * 4.2, px + 6), px));
+                     QRectF(20 + inset, lineY, px * 4.2, px + 6), px));
     band.add(eventText(QStringLiteral("QRDBText_Serie"), QStringLiteral("Serie"),
-                       QRectF(20 + px * 4.2, lineY, px * 8, px + 6), times(px + 1)));
+                       QRectF(20 + inset + px * 4.2, lineY, px * 8, px + 6), times(px + 1)));
     band.add(caption(QStringLiteral("QRLabel_CARTELA_det"), QStringLiteral("CARTELA:"),
                      QRectF(w / 2 - px * 6, lineY, px * 6, px + 6), px));
     band.add(Element::dataText(QStringLiteral("QRDBText_Cod_barra"), QStringLiteral("Cod_barra"),
                                QRectF(w / 2, lineY, px * 7, px + 6), report::fontPx("Arial", px + 2, true),
                                Qt::AlignLeft | Qt::AlignVCenter));
     band.add(caption(QStringLiteral("QRLabel_VALOR"), QStringLiteral("VALOR:R$"),
-                     QRectF(w - px * 14, lineY, px * 6, px + 6), px));
+                     QRectF(w - inset - px * 14, lineY, px * 6, px + 6), px));
     band.add(eventText(QStringLiteral("QRDBText_Valor"), QStringLiteral("Valor"),
-                       QRectF(w - px * 8, lineY, px * 7, px + 6), times(px + 1)));
+                       QRectF(w - inset - px * 8, lineY, px * 7, px + 6), times(px + 1)));
 
     // The blocks: each a cover, its number cells and its caption strip, fitted into the
     // block area at most at the family's block size.

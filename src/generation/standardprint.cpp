@@ -1,5 +1,8 @@
 #include "generation/standardprint.h"
 
+#include "common/shortdate.h"
+
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -218,6 +221,14 @@ QVariantMap eventTexts(const QVariantMap& eventRow)
                 QLocale(QLocale::Portuguese, QLocale::Brazil).toString(it.value().toDouble(), 'f', 2);
         if (it.key().compare(QLatin1String("HORARIO"), Qt::CaseInsensitive) == 0)
             it.value() = it.value().toString().left(5);
+        // The event date is stored as an ISO date and prints in the system's short form.
+        if (it.key().compare(QLatin1String("REALIZAR"), Qt::CaseInsensitive) == 0 && !it.value().isNull()) {
+            const QDate date = it.value().metaType().id() == QMetaType::QDate
+                                   ? it.value().toDate()
+                                   : QDate::fromString(it.value().toString(), Qt::ISODate);
+            if (date.isValid())
+                it.value() = common::formatShortDate(date);
+        }
     }
     return texts;
 }

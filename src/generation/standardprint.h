@@ -74,7 +74,8 @@ EventArts loadEventArts(const QString& programFolder, const QString& artCab, con
 // The question that offers to print without the arts that could not be read.
 platform::messages::Message missingArtsQuestion(const QStringList& missing);
 
-// The event record's texts as the pages print them (price with two decimals).
+// The event record's texts as the pages print them (price with two decimals, the date as
+// "dd/mm/yy", the time as hh:mm).
 QVariantMap eventTexts(const QVariantMap& eventRow);
 
 // Fills the art slots of the report and runs it over the cards.

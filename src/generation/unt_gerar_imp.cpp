@@ -699,6 +699,8 @@ void TForm_gerar_imp::openChancePanel(int chance, const QString& heading)
     Panel_zerar->raise();
     Panel_zerar->setProperty("Tag", chance);
     Label26->setText(heading);
+    // A new opening starts with an empty gauge, not with the end of the last clearing.
+    Progress_zerar->setValue(Progress_zerar->minimum());
 }
 
 void TForm_gerar_imp::ApagarTodasasCartelasChancesDupla1Click()

@@ -42,8 +42,10 @@ FourInOneModel fourInOneModel(int modelNumbers)
                 stubNumber,
                 QSize(213, 235)};
     case 24:
+        // The columns stand evenly between the first and the last, as the cells of the
+        // 75x24 cover do.
         return {{203, 242, 281, 321, 358},
-                {83, 118, 154, 194, 240},
+                {83, 122, 161, 200, 240},
                 cardBarcode,
                 cardNumber,
                 stubBarcode,
@@ -119,11 +121,14 @@ report::Report fourInOneSheet(const QString& name)
     return r;
 }
 
+// A text of the event record; a text longer than its box prints smaller so that it stays
+// inside it (the organiser's texts have any length).
 Element eventText(const QString& name, const QString& field, const QRectF& rect, const QFont& font,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
     Element e = Element::dataText(name, field, rect, font, alignment);
     e.dataSet = QStringLiteral("tab_cab");
+    e.shrinkToFit = true;
     return e;
 }
 

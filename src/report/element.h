@@ -35,6 +35,9 @@ enum class Aggregate {
 enum class ShapeKind { Rectangle, RoundedRectangle, Ellipse };
 enum class LineDirection { Horizontal, Vertical };
 
+// The smallest font size, in pixels, that a text shrunk to fit its box prints in.
+constexpr int kShrinkFloorPx = 6;
+
 // Pixels at 96 dots per inch, the unit of every position and size on a band.
 constexpr double kPixelsPerInch = 96.0;
 constexpr double mmToPx(double mm)
@@ -79,6 +82,10 @@ struct Element
     // centred one keeps its centre, a right-aligned one keeps its right edge.
     bool autoSize = false;
     bool wordWrap = false;
+    // A one-line text wider than its box prints in a smaller font, a pixel at a time down
+    // to kShrinkFloorPx, so that it stays inside its box instead of running over its
+    // neighbours or past the band's edge.
+    bool shrinkToFit = false;
 
     // Pictures.
     QImage picture;

@@ -495,6 +495,8 @@ private:
                 item.text = e.text;
                 if (e.autoSize)
                     fitToText(item);
+                else if (e.shrinkToFit)
+                    shrinkToBox(item);
             }
             break;
         case ElementKind::RichText:
@@ -546,8 +548,12 @@ private:
         default:
             break;
         }
-        if (e.autoSize && (e.kind == ElementKind::DataText || e.kind == ElementKind::PageNumber))
-            fitToText(item);
+        if (e.kind == ElementKind::DataText || e.kind == ElementKind::PageNumber) {
+            if (e.autoSize)
+                fitToText(item);
+            else if (e.shrinkToFit)
+                shrinkToBox(item);
+        }
     }
 
     // The installed font of an element's font; the few fonts of a report are resolved once.
@@ -585,6 +591,21 @@ private:
         r.setWidth(width);
         r.setHeight(fm.height());
         item.rect = r;
+    }
+
+    // A one-line text too wide for its box takes the largest smaller pixel size at which
+    // it fits, at least kShrinkFloorPx.
+    void shrinkToBox(DrawItem& item)
+    {
+        if (item.text.isEmpty() || item.wordWrap)
+            return;
+        const double room = item.rect.width();
+        while (item.font.pixelSize() > kShrinkFloorPx &&
+               metricsOf(item.font).horizontalAdvance(item.text) > room) {
+            QFont smaller = item.font;
+            smaller.setPixelSize(item.font.pixelSize() - 1);
+            item.font = smaller;
+        }
     }
 
     Report& m_report;

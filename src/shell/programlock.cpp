@@ -8,8 +8,9 @@
 
 namespace shell {
 
-ProgramLock::ProgramLock(const QString& programFolder)
-    : m_folder(programFolder), m_lock(QDir(programFolder).filePath(QString::fromLatin1(kFileName)))
+ProgramLock::ProgramLock(const QString& programFolder, const QString& programName)
+    : m_folder(programFolder), m_programName(programName),
+      m_lock(QDir(programFolder).filePath(QString::fromLatin1(kFileName)))
 {
     // Only a dead holder makes a lock stale, never its age: a program may run for days.
     m_lock.setStaleLockTime(0);
@@ -47,10 +48,9 @@ void ProgramLock::acquire()
         return;
     if (m_lock.error() == QLockFile::LockFailedError)
         throw common::UserError(
-            QStringLiteral(
-                "O Valtremonia já está aberto nesta pasta (%1). Use a janela que já está aberta ou "
-                "feche-a antes de abrir o programa novamente.")
-                .arg(QDir::toNativeSeparators(m_folder)));
+            QStringLiteral("O %1 já está aberto nesta pasta (%2). Use a janela que já está aberta ou "
+                           "feche-a antes de abrir o programa novamente.")
+                .arg(m_programName, QDir::toNativeSeparators(m_folder)));
     throw common::UserError(
         QStringLiteral("Não foi possível criar o arquivo de controle %1 na pasta do programa "
                        "%2. Verifique se a pasta permite gravação.")

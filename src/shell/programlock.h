@@ -5,8 +5,9 @@
 
 namespace shell {
 
-// The lock a running main program holds on its program folder, so that a second copy on
-// the same folder refuses to start instead of renaming the tables from under the first.
+// The lock a running program holds on its program folder, so that a second copy on the
+// same folder refuses to start instead of renaming the tables from under the first. The
+// refusal names the program, the main program or the print module, that is open there.
 // The lock is a file in the program folder, held for the program's life; a lock left by
 // a process that no longer runs (a crash, a kill) is taken over.
 class ProgramLock
@@ -14,7 +15,8 @@ class ProgramLock
 public:
     static constexpr const char* kFileName = "Valtremonia.lck";
 
-    explicit ProgramLock(const QString& programFolder);
+    explicit ProgramLock(const QString& programFolder,
+                         const QString& programName = QStringLiteral("Valtremonia"));
     ~ProgramLock();
 
     // Tests that the folder can be written, then takes the lock. Throws common::UserError
@@ -29,6 +31,7 @@ public:
 
 private:
     QString m_folder;
+    QString m_programName;
     QLockFile m_lock;
 };
 

@@ -56,6 +56,8 @@ TForm1Base::TForm1Base(QWidget* parent) : QWidget(parent)
     tab_login = new data::Table(dm->Database1, QStringLiteral("CadastroLogin.DB"), this);
     LBL_GER = new QLabel(QStringLiteral("Bingo Evento Padrão"), this);
     LBL_GER->setObjectName(QStringLiteral("LBL_GER"));
+    // An event name is the organiser's text, never markup.
+    LBL_GER->setTextFormat(Qt::PlainText);
     if (!Form1)
         Form1 = this;
 }

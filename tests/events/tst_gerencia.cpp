@@ -5,12 +5,14 @@
 #include "platform/settings.h"
 #include "shell/dm_bingo.h"
 #include "shell/events/eventfolders.h"
+#include "shell/events/unt_backrest.h"
 #include "shell/events/unt_gerencia.h"
 #include "shell/mainwindow/proj_bingo.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -67,6 +69,8 @@ private Q_SLOTS:
     void deletionRefusals_data();
     void deletionRefusals();
     void startupOffersTheChooser();
+    void creationTellsWhatComesNext();
+    void eventNameShowsAsTyped();
 };
 
 void TestGerencia::createDeleteCreateAgain()
@@ -288,6 +292,68 @@ void TestGerencia::startupOffersTheChooser()
     // Every card table of the chosen event has its working name.
     for (const auto& model : common::CardModel::all())
         QVERIFY(!QFile::exists(QDir(folder.file("BINGO_02")).filePath(model.atRestFile())));
+}
+
+// The organiser types a new event's name and saves it: the reset, then the advice to
+// connect and to reset the cards copied from the default event, then the closing notice.
+void TestGerencia::creationTellsWhatComesNext()
+{
+    ManagedEvent event;
+    TForm_Gerencia window;
+    window.show();
+    QTest::mouseClick(window.ui->BTN_NOVO, Qt::LeftButton);
+    QTest::keyClicks(window.ui->DBEdit1, QStringLiteral("Bingo da Escola"));
+    event.recorder.messages.clear();
+    QTest::mouseClick(window.ui->BTN_NOVO, Qt::LeftButton);
+    QCOMPARE(window.rows().size(), 2);
+    QCOMPARE(
+        event.recorder.texts(),
+        (QStringList{
+            "Aguarde todo o processo de Criação e Preparação...",
+            "Processo Concluído com Sucesso. Para usar Esse evento, basta clicar no botão CONECTAR AGORA.",
+            "Processo Concluído com Sucesso. \n\n- Caso queira se conectar ao Novo Evento Criado, click em "
+            "CONECTAR AGORA. \n- Você terá que ZERAR as cartelas que vieram da base padrão, MAS... antes de "
+            "Zerar, apenas altere o Título do Bingo, e ALTERNE entre os eventos criados, se conectando ao "
+            "bingo anterior e voltando a esse criado, para ter Segurança que serão eventos com Base "
+            "Diferentes mesmo.",
+            "Criação Concluída com Sucesso. Se possível, melhor será Encerrar o Programa e REABRÍ-LO."}));
+}
+
+// An event name with markup in it, chosen at start-up: the main window's "Gerenciando:"
+// label and the backup window's two labels show the name as it was typed, tags and all.
+void TestGerencia::eventNameShowsAsTyped()
+{
+    const QString marked = QStringLiteral("<b>Zé</b> & Cia");
+    testsupport::ProgramFolder folder;
+    testsupport::MessageRecorder recorder;
+    fillEventFolder(folder.path(), "BINGO_02");
+    resetEventTables(folder.file("BINGO_02"), platform::Settings::scramblerKey());
+    eventsfixture::sql(folder.file("Event_ger.db"),
+                       QStringLiteral("INSERT INTO Event_ger (EVENTO_GER, DATA_CR, CAMINHO_BD) VALUES ('%1', "
+                                      "'2025-01-01', 'BINGO_02')")
+                           .arg(marked));
+    shell::Tdm module;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<TForm_Gerencia*>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        chooser->ui->DBGrid1->setCurrentCell(1, 0);
+        QTest::mouseClick(chooser->ui->Button1, Qt::LeftButton);
+    });
+    shell::TForm1 main;
+    main.show();
+    TForm_backRest backup(&main);
+    backup.show();
+    // Shown literally, the tags take their room: the label is at least as wide as the word
+    // "<b>Zé</b>" in its font (a wrapping label may break at the spaces), where markup would
+    // show the narrower "Zé".
+    for (QLabel* label : {main.LBL_GER, backup.ui->LBL_GERENC_EVENTO, backup.ui->LBL_EVENTO_REST}) {
+        QCOMPARE(label->text(), marked);
+        QVERIFY2(label->sizeHint().width() >=
+                     label->fontMetrics().horizontalAdvance(QStringLiteral("<b>Zé</b>")),
+                 qPrintable(label->objectName()));
+    }
+    grabWindow(backup, "events-backup-marked-name.png");
 }
 
 QTEST_MAIN(TestGerencia)

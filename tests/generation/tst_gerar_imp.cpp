@@ -102,6 +102,7 @@ private Q_SLOTS:
     void savedChoicesForTheMessagingService();
     void deletingTheBank();
     void clearingChanceGrids();
+    void chancePanelOpensWithAnEmptyGauge();
     void closing();
     void transferKey();
     void securityCodesFromTheWindow();
@@ -545,6 +546,31 @@ void TestGerarImp::clearingChanceGrids()
     QCOMPARE(recorder.messages.last().caption, QStringLiteral("Valtremonia 6"));
     QCOMPARE(event.cards().count(), 60);
     QVERIFY(!w.Panel_zerar->isVisible());
+}
+
+// After a clearing has filled the panel's gauge, the panel opened again from the chance
+// button's menu shows an empty gauge.
+void TestGerarImp::chancePanelOpensWithAnEmptyGauge()
+{
+    Event event(20);
+    event.generate(1, 30);
+    event.generate(2, 20);
+    event.generate(3, 10);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    w.Act_apagar_chance2->trigger();
+    QVERIFY(w.Panel_zerar->isVisible());
+    QCOMPARE(w.Progress_zerar->value(), w.Progress_zerar->minimum());
+    recorder.answers = {true};
+    QTest::mouseClick(w.Button8, Qt::LeftButton);
+    QVERIFY(lastText(recorder).startsWith("Processo concluído com sucesso."));
+    QCOMPARE(w.Progress_zerar->value(), w.Progress_zerar->maximum());
+    QVERIFY(!w.Panel_zerar->isVisible());
+
+    w.Act_apagar_chance3->trigger();
+    QVERIFY(w.Panel_zerar->isVisible());
+    QCOMPARE(w.Progress_zerar->value(), w.Progress_zerar->minimum());
 }
 
 void TestGerarImp::closing()

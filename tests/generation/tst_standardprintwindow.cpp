@@ -104,6 +104,10 @@ private Q_SLOTS:
     void numbersOnlySheetAndF7_data();
     void numbersOnlySheetAndF7();
     void onDemandFormsLiveWithTheWindow();
+    void eventDatePrintsShort_data();
+    void eventDatePrintsShort();
+    void eventTextsPrintWhole_data();
+    void eventTextsPrintWhole();
 };
 
 void TestStandardPrintWindow::printsThroughTheWindow_data()
@@ -318,3 +322,192 @@ void TestStandardPrintWindow::onDemandFormsLiveWithTheWindow()
 
 QTEST_MAIN(TestStandardPrintWindow)
 #include "tst_standardprintwindow.moc"
+
+void TestStandardPrintWindow::eventDatePrintsShort_data()
+{
+    QTest::addColumn<int>("prizes");
+    QTest::addColumn<bool>("miniCards");
+    QTest::newRow("A4 single, header DATA") << 3 << false;
+    QTest::newRow("four mini cards with art") << 1 << true;
+}
+
+// The event's date, stored as 2026-12-14, prints as the registration shows it: "14/12/26",
+// in the standard page's header and on the mini cards beside the time.
+void TestStandardPrintWindow::eventDatePrintsShort()
+{
+    REQUIRE_TOOL("pdftotext");
+    QFETCH(int, prizes);
+    QFETCH(bool, miniCards);
+    Event event(20, prizes, 6, 6);
+    event.store(QStringLiteral("REALIZAR"), QStringLiteral("2026-12-14"));
+    event.store(QStringLiteral("HORARIO"), QStringLiteral("20:00:00"));
+    testsupport::MessageRecorder recorder;
+    PreviewCatcher previews;
+    TForm_gerar_imp w;
+    w.show();
+    choose(w, 0, QStringLiteral("A4"));
+    StandardModelsPanel* panel = openPanel(w);
+    QVERIFY(panel);
+    panel->Edit3->setText(QStringLiteral("1"));
+    panel->Edit4->setText(QStringLiteral("4"));
+    panel->Button1->click();
+    if (miniCards) {
+        QVERIFY(panel->Pop_opcao_1P->isVisible());
+        panel->Pop_opcao_1P->hide();
+        panel->C1->trigger();
+    }
+    QCOMPARE(previews.reports.size(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("dated.pdf"));
+    report::writePdf(previews.reports.first(), pdf);
+    const auto text =
+        outside::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-l"),
+                                                   QStringLiteral("1"), pdf, QStringLiteral("-")});
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY2(text.out.contains(QStringLiteral("14/12/26")), qPrintable(text.out));
+    QVERIFY2(!text.out.contains(QStringLiteral("2026")), qPrintable(text.out));
+    if (miniCards)
+        QVERIFY2(text.out.contains(QStringLiteral("20:00")), qPrintable(text.out));
+}
+
+void TestStandardPrintWindow::eventTextsPrintWhole_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("prizes");
+    QTest::addColumn<int>("chance");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("command"); // as in printsThroughTheWindow, or "mini" for the mini cards
+    QTest::newRow("A4 single one prize") << 20 << 1 << 0 << "A4"
+                                         << "padrao";
+    QTest::newRow("A4 double model I") << 20 << 2 << 1 << "A4"
+                                       << "I";
+    QTest::newRow("A4 double model II") << 20 << 2 << 1 << "A4"
+                                        << "II";
+    QTest::newRow("A4 triple five prizes") << 20 << 5 << 2 << "A4"
+                                           << "I";
+    QTest::newRow("A5 triple four prizes") << 20 << 4 << 2 << "A5"
+                                           << "button";
+    QTest::newRow("75x24 mini cards with art") << 24 << 1 << 0 << "A4"
+                                               << "mini";
+}
+
+// The sample event's texts, on pages with the shipped arts, print whole: read back from the
+// PDF, every prize, the place and the organiser's and footer lines are there in full, and
+// no event text runs past its box into a neighbour or off its band. The pages go to
+// VALT_GRAB_DIR as pictures, when it is set.
+void TestStandardPrintWindow::eventTextsPrintWhole()
+{
+    REQUIRE_TOOL("pdftotext");
+    REQUIRE_TOOL("pdftoppm");
+    QFETCH(int, model);
+    QFETCH(int, prizes);
+    QFETCH(int, chance);
+    QFETCH(QString, format);
+    QFETCH(QString, command);
+    Event event(model, prizes, 4, 4);
+    const QStringList prizeTexts = {"1 GELADEIRA DUPLEX", "1 TV LED 32\"", "1 MOTO BIZ 100", "1 GARROTE",
+                                    "1 BICICLETA"};
+    const QStringList prizeFields = {"pri", "seg", "ter", "qua", "qui"};
+    for (int i = 0; i < prizeFields.size(); ++i)
+        event.store(prizeFields[i], prizeTexts[i]);
+    const QString footer = QStringLiteral(
+        "Digite aqui alguma informação que desejar sair no final da cartela ( apague este e insira o seu )");
+    event.store(QStringLiteral("ORGANIZAÇÃO"), footer);
+    event.store(QStringLiteral("RODAPÉ"), footer);
+    event.store(QStringLiteral("Local"), QStringLiteral("RUA XXXXXXXXXXXXXXXXXXXXXXXXX, Nº 0000"));
+    event.store(QStringLiteral("PROMOVIDO"), QStringLiteral("DIRETORIA DA ENTIDADE"));
+    event.store(QStringLiteral("REALIZAR"), QStringLiteral("2026-12-14"));
+    event.store(QStringLiteral("HORARIO"), QStringLiteral("20:00:00"));
+    event.store(QStringLiteral("Art_cab"), QStringLiteral("mod/cab1.jpg"));
+    event.store(QStringLiteral("Art_capa"), QStringLiteral("mod/IMG_CAPA_%1/Capa1.jpg").arg(model));
+    event.store(QStringLiteral("Art_borda"), QStringLiteral("mod/borda1.jpg"));
+    testsupport::MessageRecorder recorder;
+    PreviewCatcher previews;
+    TForm_gerar_imp w;
+    w.show();
+    choose(w, chance, format);
+    StandardModelsPanel* panel = openPanel(w);
+    QVERIFY(panel);
+    panel->Edit3->setText(QStringLiteral("1"));
+    panel->Edit4->setText(QStringLiteral("1"));
+    panel->Button1->click();
+    if (command != QLatin1String("button")) {
+        QMenu* menu = command == QLatin1String("padrao") || command == QLatin1String("mini")
+                          ? panel->Pop_opcao_1P
+                          : panel->Pop_opcao_MOD2;
+        QVERIFY(menu->isVisible());
+        menu->hide();
+        QAction* action = command == QLatin1String("padrao") ? panel->IMPRIMIROMODELOCRIADO1
+                          : command == QLatin1String("mini") ? panel->C1
+                          : command == QLatin1String("I")    ? panel->MenuItem5
+                                                             : panel->MenuItem6;
+        action->trigger();
+    }
+    QCOMPARE(previews.reports.size(), 1);
+    const report::PreparedReport& prepared = previews.reports.first();
+    const report::PreparedPage& page = prepared.pages.first();
+
+    // Every event text lies inside its box at the size it prints in, and its box on the page.
+    const QRectF paper(QPointF(0, 0), QSizeF(page.sizePx));
+    int eventTexts = 0;
+    for (const auto& item : page.items) {
+        const bool prize = item.name.startsWith(QLatin1String("QRDBText_PREMIO_")) ||
+                           item.name == QLatin1String("QRDBText_pri");
+        const bool line = item.name == QLatin1String("QRDBText_ORGANIZACAO") ||
+                          item.name == QLatin1String("QRDBText_RODAPE") ||
+                          item.name == QLatin1String("QRDBText_Local");
+        if (!prize && !line)
+            continue;
+        ++eventTexts;
+        const double advance = QFontMetricsF(item.font).horizontalAdvance(item.text);
+        QVERIFY2(advance <= item.rect.width() + 0.5, qPrintable(QStringLiteral("%1 \"%2\": %3 > %4")
+                                                                    .arg(item.name, item.text)
+                                                                    .arg(advance)
+                                                                    .arg(item.rect.width())));
+        QVERIFY2(paper.contains(item.rect), qPrintable(item.name));
+    }
+    QVERIFY(eventTexts > 0);
+    // The top line stands inside the frame of the shipped border (18 pixels wide on its
+    // 718 x 880 picture), clear of its edge and corners.
+    for (const auto& item : page.items) {
+        if (!item.name.startsWith(QLatin1String("QR_IMG_BORDA")) || item.image.isNull())
+            continue;
+        const double sx = item.rect.width() / item.image.width();
+        const double sy = item.rect.height() / item.image.height();
+        const QRectF inside = item.rect.adjusted(18 * sx, 18 * sy, -18 * sx, -18 * sy);
+        for (const QString& name : {QStringLiteral("QRLabel_SERIE"), QStringLiteral("QRLabel_VALOR")}) {
+            const auto found = page.itemsNamed(name);
+            QVERIFY(!found.isEmpty());
+            QVERIFY2(inside.contains(found.first()->rect), qPrintable(name));
+        }
+    }
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    report::writePdf(prepared, pdf);
+    const auto text = outside::run(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    QCOMPARE(text.exitCode, 0);
+    const QString read = text.out.simplified();
+    QStringList expected = prizeTexts.mid(0, command == QLatin1String("mini") ? 1 : prizes);
+    expected << footer << QStringLiteral("14/12/26");
+    for (const QString& whole : expected)
+        QVERIFY2(read.contains(whole), qPrintable(whole + QStringLiteral("\n---\n") + text.out));
+    if (command == QLatin1String("mini"))
+        QVERIFY2(read.contains(QStringLiteral("RUA XXXXXXXXXXXXXXXXXXXXXXXXX, Nº 0000")),
+                 qPrintable(text.out));
+
+    const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR");
+    if (!grabs.isEmpty()) {
+        QDir().mkpath(grabs);
+        QString name =
+            QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString kept = QDir(grabs).filePath(QStringLiteral("standard-%1.pdf").arg(name));
+        QFile::remove(kept);
+        QFile::copy(pdf, kept);
+        outside::run(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                      QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                      QDir(grabs).filePath(QStringLiteral("standard-") + name)});
+    }
+}

@@ -5,6 +5,7 @@
 #include "shell/notes/unt_anota.h"
 #include "testsupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -111,6 +112,7 @@ private Q_SLOTS:
     void printAsksFirst();
     void longNotePrintsOnSeveralPagesInsideThePrintableArea();
     void lockedTableKeepsTheWindowOpen();
+    void colourListShowsItsNames();
 };
 
 void TestAnota::emptyNoteFirstKeyAddsTheRowOnClose()
@@ -370,6 +372,43 @@ void TestAnota::lockedTableKeepsTheWindowOpen()
     n.close();
     QVERIFY(n.recorder.messages.isEmpty());
     QCOMPARE(n.rows(), 1);
+}
+
+// The colour list opened with a click shows each colour's name beside its swatch: the
+// text of a row stands out from the row's background.
+void TestAnota::colourListShowsItsNames()
+{
+    Notes n;
+    auto& f = *n.window;
+    QTest::mouseClick(f.ColorBox1, Qt::LeftButton);
+    QAbstractItemView* list = f.ColorBox1->view();
+    QTRY_VERIFY(list->isVisible());
+    const QImage shown = list->viewport()->grab().toImage();
+    const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR");
+    if (!grabs.isEmpty()) {
+        QDir().mkpath(grabs);
+        list->window()->grab().save(QDir(grabs).filePath(QStringLiteral("cashbook-notes-colours.png")));
+    }
+    for (const QString& name : {QStringLiteral("Preto"), QStringLiteral("Azul"), QStringLiteral("Nenhuma")}) {
+        const int row = f.ColorBox1->findText(name);
+        QVERIFY(row >= 0);
+        if (row == f.ColorBox1->currentIndex())
+            continue;
+        const QRect rect = list->visualRect(f.ColorBox1->model()->index(row, 0));
+        // The text begins after the swatch; its background is the row's first pixel past it.
+        const int textLeft = rect.left() + f.ColorBox1->iconSize().width() + 8;
+        const QColor background = shown.pixelColor(rect.right() - 2, rect.center().y());
+        int inked = 0;
+        for (int x = textLeft; x < qMin(rect.right() - 2, textLeft + 60); ++x) {
+            for (int y = rect.top() + 2; y < rect.bottom() - 1; ++y) {
+                const QColor c = shown.pixelColor(x, y);
+                if (qAbs(qGray(c.rgb()) - qGray(background.rgb())) > 96)
+                    ++inked;
+            }
+        }
+        QVERIFY2(inked > 10, qPrintable(name));
+    }
+    QTest::keyClick(list, Qt::Key_Escape);
 }
 
 QTEST_MAIN(TestAnota)

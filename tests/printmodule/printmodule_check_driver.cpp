@@ -116,7 +116,7 @@ int look(platform::Application& app, const QString& folder)
         std::fprintf(stderr, "%s\n", qPrintable(refusal));
         return 1;
     }
-    shell::ProgramLock lock(folder);
+    shell::ProgramLock lock(folder, QStringLiteral("ValtPrint6"));
     try {
         lock.acquire();
     } catch (const common::UserError& e) {

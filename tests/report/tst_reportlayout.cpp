@@ -87,6 +87,8 @@ private slots:
     void hookChangesStay();
     void autoSizeLabel_data();
     void autoSizeLabel();
+    void shrinkToFit_data();
+    void shrinkToFit();
     void fieldTexts_data();
     void fieldTexts();
     void fixedRecordFields();
@@ -508,6 +510,57 @@ void TestReportLayout::autoSizeLabel()
         QCOMPARE(item->rect.center().x(), box.center().x());
     else
         QCOMPARE(item->rect.right(), box.right());
+}
+
+void TestReportLayout::shrinkToFit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("label");
+    QTest::addColumn<double>("boxWidth");
+    QTest::addColumn<QString>("expect"); // "same", "smaller" or "floor"
+    QTest::newRow("field that fits keeps its size") << "1 TV" << false << 150.0 << "same";
+    QTest::newRow("long field shrinks into its box") << "1 GELADEIRA DUPLEX" << false << 110.0 << "smaller";
+    QTest::newRow("long caption shrinks into its box") << "1 MOTO BIZ 100" << true << 80.0 << "smaller";
+    QTest::newRow("no room at all stops at the floor") << "1 CARRO ZERO KM" << false << 4.0 << "floor";
+}
+
+// A one-line text wider than its box prints smaller, so that its whole width lies inside the
+// box; its box, alignment and text stay as they were.
+void TestReportLayout::shrinkToFit()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, label);
+    QFETCH(double, boxWidth);
+    QFETCH(QString, expect);
+    const QFont font = fontPx(QStringLiteral("Arial"), 14, true);
+    const QRectF box(20, 10, boxWidth, 18);
+    Report r;
+    Band band(QStringLiteral("B"), BandKind::Detail, 100);
+    Element e = label
+                    ? Element::label(QStringLiteral("t"), text, box, font, false)
+                    : Element::dataText(QStringLiteral("t"), QStringLiteral("p"), box, font, Qt::AlignCenter);
+    e.shrinkToFit = true;
+    band.add(e);
+    r.addBand(band);
+    RowDataSet rows;
+    rows.append({{QStringLiteral("p"), text}});
+    const PreparedReport prepared = r.prepare(rows);
+    const DrawItem* item = prepared.pages[0].itemsNamed(QStringLiteral("t")).value(0);
+    QVERIFY(item);
+    QCOMPARE(item->text, text);
+    QCOMPARE(item->rect, box);
+    const int printed = item->font.pixelSize();
+    if (expect == QLatin1String("same")) {
+        QCOMPARE(printed, 14);
+    } else if (expect == QLatin1String("floor")) {
+        QCOMPARE(printed, kShrinkFloorPx);
+    } else {
+        QVERIFY(printed < 14);
+        QVERIFY(QFontMetricsF(item->font).horizontalAdvance(text) <= boxWidth);
+        QFont larger = item->font;
+        larger.setPixelSize(printed + 1);
+        QVERIFY(QFontMetricsF(larger).horizontalAdvance(text) > boxWidth);
+    }
 }
 
 void TestReportLayout::fieldTexts_data()

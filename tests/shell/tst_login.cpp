@@ -223,6 +223,8 @@ private Q_SLOTS:
     void loggedInUserCannotBeDeleted();
     void apostropheNameFromWindowToLogin();
     void untouchedBoxesOfNewUserRefuse();
+    void newUserBoxesFollowTheLevel_data();
+    void newUserBoxesFollowTheLevel();
     void greyBoxClearsTheValue();
     void salvarComparesTheBoxes();
     void switchOnRefusals();
@@ -990,6 +992,64 @@ void TestLogin::untouchedBoxesOfNewUserRefuse()
     QVERIFY(!permissionAllows(Bloq_CadBingo));
     QVERIFY(m_form->IMG_BLQ_CADASTRO->isVisible());
     QVERIFY(m_form->img_blq_vendedores->isVisible());
+}
+
+void TestLogin::newUserBoxesFollowTheLevel_data()
+{
+    QTest::addColumn<bool>("first");         // the users table is empty: the first user is typed
+    QTest::addColumn<int>("downs");          // presses of Down in the level box
+    QTest::addColumn<bool>("clearCadastro"); // "Cadastro" ticked and cleared before the level
+    QTest::newRow("first administrator") << true << 1 << false;
+    QTest::newRow("administrator, one box cleared") << false << 1 << true;
+    QTest::newRow("administrator, then operator") << false << 2 << false;
+}
+
+// A new user's boxes show ticked when the level chosen is Administrador and cleared for an
+// Operador; a box the user clicked keeps its state. The login of the saved user allows what
+// the boxes showed: a first administrator who ticked nothing meets no locked tile.
+void TestLogin::newUserBoxesFollowTheLevel()
+{
+    QFETCH(bool, first);
+    QFETCH(int, downs);
+    QFETCH(bool, clearCadastro);
+    if (!first)
+        addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    TForm_CadLogin w(*m_form);
+    w.show();
+    if (!first)
+        QTest::mouseClick(w.btn_novo, Qt::LeftButton);
+    QTest::keyClicks(w.DBEdit1, QStringLiteral("caio"));
+    if (clearCadastro) {
+        QTest::mouseClick(w.chk_cadBingo, Qt::LeftButton);
+        QTest::mouseClick(w.chk_cadBingo, Qt::LeftButton);
+    }
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(w.ComboBox1, Qt::Key_Down);
+    const bool administrator = downs == 1;
+    QCOMPARE(w.ComboBox1->currentText(), administrator ? kNivelAdministrador : kNivelOperador);
+    for (const auto& p : permissionFields()) {
+        const bool ticked = administrator && !(clearCadastro && p.field == QLatin1String("Bloq_CadBingo"));
+        QCOMPARE(w.permissionBox(p.field)->checkState(), ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    QTest::keyClicks(w.Mask_senha1, QStringLiteral("9"));
+    w.Mask_senha2->show();
+    QTest::keyClicks(w.Mask_senha2, QStringLiteral("9"));
+    QTest::mouseClick(w.btn_salvar, Qt::LeftButton);
+    QCOMPARE(m_messages->texts().last(), QStringLiteral("Usuário Criado com Sucesso!"));
+    const auto saved = users().find(QStringLiteral("CAIO"));
+    QVERIFY(saved);
+    for (const auto& p : permissionFields())
+        QCOMPARE(saved->permissoes.value(p.field) == QLatin1String("1"),
+                 w.permissionBox(p.field)->checkState() == Qt::Checked);
+
+    switchLoginOn();
+    m_form->LoginAceito = 1;
+    m_form->NomeUsuario = QStringLiteral("CAIO");
+    m_form->ModoLogin = kModoSoRelerDados;
+    m_form->TForm1_ChecarUsoLogin();
+    QCOMPARE(m_form->IMG_BLQ_CADASTRO->isVisible(), !administrator || clearCadastro);
+    QCOMPARE(m_form->IMG_BLQ_GERAR_IMPRIMIR->isVisible(), !administrator);
+    QCOMPARE(m_form->img_blq_sorteio->isVisible(), !administrator);
 }
 
 void TestLogin::greyBoxClearsTheValue()

@@ -108,6 +108,7 @@ private slots:
     void drawTagLastsWhileTheDrawIsOpen();
     void generationLooksForCardsWithoutCode_data();
     void generationLooksForCardsWithoutCode();
+    void generationWarnsOfMissingCardTableFirst();
     void unknownModelKeepsCardFeaturesClosed();
     void missingCardTableStillRunsTheLoginGate();
     void eventManagerByF6TestsItsRight_data();
@@ -323,6 +324,28 @@ void TestMainWindow::generationLooksForCardsWithoutCode()
     f.click("img_gerar");
     QCOMPARE(f.form.opened, QStringList{"gerar"});
     QCOMPARE(f.form.cardsWithoutCodeSeen, warned);
+}
+
+// With the card table gone, the generation tile names it by the card-table warning before
+// the lookup of cards without a code meets the missing table; no window opens.
+void TestMainWindow::generationWarnsOfMissingCardTableFirst()
+{
+    Fixture f;
+    f.form.UsarQRCode = QStringLiteral("S");
+    const QString path = f.form.tabcart->filePath();
+    f.form.tabcart->close();
+    dm->Database1->closeFile(QStringLiteral("cartelas.db"));
+    QVERIFY(QFile::remove(path));
+    f.recorder.messages.clear();
+    f.click("img_gerar");
+    QVERIFY(f.form.opened.isEmpty());
+    const QStringList texts = f.recorder.texts();
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.first(),
+             QStringLiteral("ATENÇÃO... O sistema não identificou o Banco de Cartelas Atual para o "
+                            "Modelo de bingo 75x20, se o sistema Aprensatar falha, Feche o Programa "
+                            "e Reabra Novamente!"));
+    QVERIFY2(texts.last().startsWith(QStringLiteral("Tabela não encontrada")), qPrintable(texts.last()));
 }
 
 void TestMainWindow::unknownModelKeepsCardFeaturesClosed()

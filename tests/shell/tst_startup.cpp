@@ -29,6 +29,8 @@ private Q_SLOTS:
     void firstRunCreatesTheSettings();
     void missingEventListIsReported();
     void secondStartIsRefused();
+    void secondCopyNamesTheOpenProgram_data();
+    void secondCopyNamesTheOpenProgram();
     void staleLockIsTakenOver();
     void readOnlyFolder_data();
     void readOnlyFolder();
@@ -209,6 +211,31 @@ void TestStartup::secondStartIsRefused()
     QVERIFY(!second.isLocked());
     QCOMPARE(snapshot(folder.path()), before);
     QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo.txt"))));
+}
+
+void TestStartup::secondCopyNamesTheOpenProgram_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("main program") << "Valtremonia";
+    QTest::newRow("print module") << "ValtPrint6";
+}
+
+// The refusal of a second copy names the program the organiser has open in that folder.
+void TestStartup::secondCopyNamesTheOpenProgram()
+{
+    QFETCH(QString, program);
+    testsupport::ProgramFolder folder;
+    shell::ProgramLock first(folder.path(), program);
+    first.acquire();
+    shell::ProgramLock second(folder.path(), program);
+    try {
+        second.acquire();
+        QFAIL("a second copy started on a locked folder");
+    } catch (const common::UserError& e) {
+        QCOMPARE(e.text(), QStringLiteral("O %1 já está aberto nesta pasta (%2). Use a janela que já está "
+                                          "aberta ou feche-a antes de abrir o programa novamente.")
+                               .arg(program, QDir::toNativeSeparators(folder.path())));
+    }
 }
 
 // A lock left by a program that no longer runs (a crash, a kill) does not keep the

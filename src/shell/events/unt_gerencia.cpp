@@ -244,6 +244,14 @@ void TForm_Gerencia::CriarEvento(const QString& folderName)
     const QString folder = QDir(dm->programFolder()).filePath(folderName);
     Apagando_dados(folder);
     restAllCardTablesExcept(folder, Form1 ? Form1->ModeloAtual : 20);
+    m::showMessage(
+        QStringLiteral(
+            "Processo Concluído com Sucesso. \n\n- Caso queira se conectar ao Novo Evento Criado, click em "
+            "CONECTAR AGORA. \n- Você terá que ZERAR as cartelas que vieram da base padrão, MAS... antes de "
+            "Zerar, apenas altere o Título do Bingo, e ALTERNE entre os eventos criados, se conectando ao "
+            "bingo anterior e voltando a esse criado, para ter Segurança que serão eventos com Base "
+            "Diferentes mesmo."),
+        this);
 }
 
 void TForm_Gerencia::Apagando_dados(const QString& eventFolder)

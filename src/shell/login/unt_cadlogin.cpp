@@ -62,7 +62,8 @@ void TForm_CadLogin::connectControls()
         auto* box = GroupBox1->findChild<QCheckBox*>(f.checkBox);
         Q_ASSERT(box);
         m_boxes.insert(f.field, box);
-        connect(box, &QCheckBox::clicked, this, [this, box, grey = f.grey] {
+        connect(box, &QCheckBox::clicked, this, [this, box, grey = f.grey, field = f.field] {
+            m_clickedBoxes.insert(field);
             // A box that shows a blank value grey becomes a two-state box once clicked,
             // unless it is one of the three whose grey state clears the value.
             if (!grey && box->checkState() != Qt::PartiallyChecked)
@@ -89,6 +90,7 @@ void TForm_CadLogin::connectControls()
     connect(DBEdit1, &QLineEdit::textEdited, this, &TForm_CadLogin::nameEdited);
     connect(ComboBox1, &QComboBox::activated, this, [this] {
         beginEdit();
+        showLevelPermissions();
         Mask_senha1->setFocus();
     });
     connect(Mask_senha1, &QLineEdit::textEdited, this, [this] { beginEdit(); });
@@ -179,6 +181,20 @@ void TForm_CadLogin::setPermissionValue(QCheckBox* box, bool grey, const QString
     }
 }
 
+// A new user's boxes follow the level chosen for it: an administrator starts with every
+// feature allowed, an operator with every feature refused. The boxes show what is saved.
+void TForm_CadLogin::showLevelPermissions()
+{
+    if (m_state != State::Inserting)
+        return;
+    const bool administrator = ComboBox1->currentText() == kNivelAdministrador;
+    for (const auto& f : permissionFields()) {
+        if (!m_clickedBoxes.contains(f.field))
+            setPermissionValue(m_boxes.value(f.field), f.grey,
+                               administrator ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
 PermissionValues TForm_CadLogin::permissionValues() const
 {
     PermissionValues values;
@@ -225,6 +241,7 @@ void TForm_CadLogin::beginEdit()
 void TForm_CadLogin::endEdit()
 {
     m_state = State::Browsing;
+    m_clickedBoxes.clear();
     btn_novo->setText(kNovo);
     Mask_senha2->hide();
 }
@@ -233,6 +250,7 @@ void TForm_CadLogin::btn_novoClick()
 {
     if (m_state == State::Browsing) {
         m_state = State::Inserting;
+        m_clickedBoxes.clear();
         m_loading = true;
         clearFields();
         m_loading = false;

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QList>
 #include <QMap>
+#include <QSet>
 
 namespace data {
 class Table;
@@ -70,6 +71,7 @@ private:
     void beginEdit();
     void endEdit();
     void setPermissionValue(QCheckBox* box, bool grey, const QString& value);
+    void showLevelPermissions();
     PermissionValues permissionValues() const;
     void senha1Exit();
     void senha2Exit();
@@ -84,6 +86,9 @@ private:
     int m_index = -1;
     State m_state = State::Browsing;
     bool m_loading = false;
+    // The boxes the user has clicked since the new user was begun; the level leaves them as
+    // they were clicked.
+    QSet<QString> m_clickedBoxes;
 };
 
 } // namespace shell

@@ -378,7 +378,14 @@ void TForm1::TForm1_img_gerarClick()
 {
     checkPermission(Bloq_GerarImp);
     requireActiveModel();
-    const bool cardsWithoutCode = UsarQRCode == QLatin1String("S") && cardsWithoutSecurityCode() > 0;
+    bool cardsWithoutCode = false;
+    if (UsarQRCode == QLatin1String("S")) {
+        // The generation window checks the card table when it is made; the lookup of cards
+        // without a code reads that table first, so the check runs here before it: a missing
+        // table is named by the check's warning before the lookup meets it.
+        TForm1_VerificarBancoCartelas();
+        cardsWithoutCode = cardsWithoutSecurityCode() > 0;
+    }
     openGenerationWindow(cardsWithoutCode);
 }
 
