@@ -20,13 +20,22 @@ int main(int argc, char** argv)
     QString programs;
     if (args.size() == 2 && args.first() == QLatin1String("--programs"))
         programs = args.at(1);
+    // The programs are copied even where a table or file failed: every failure is named.
+    QStringList failures;
     try {
         install::writeProgramFolder(folder);
-        if (!programs.isEmpty())
-            install::copyPrograms(programs, folder);
     } catch (const common::UserError& e) {
-        err << e.text() << "\n";
-        return 1;
+        failures << e.text();
     }
-    return 0;
+    if (!programs.isEmpty()) {
+        try {
+            install::copyPrograms(programs, folder);
+        } catch (const common::UserError& e) {
+            failures << e.text();
+        }
+    }
+    if (failures.isEmpty())
+        return 0;
+    err << failures.join(QLatin1Char('\n')) << "\n";
+    return 1;
 }

@@ -4,7 +4,10 @@
 #include "common/cardtable.h"
 #include "common/usererror.h"
 #include "data/database.h"
+#include "data/fileproblem.h"
 #include "data/fileresolver.h"
+#include "data/interruptedwrite.h"
+#include "install/installfile.h"
 #include "install/shippedarts.h"
 #include "install/shippeddisplay.h"
 #include "install/shippeddocuments.h"
@@ -29,15 +32,55 @@ const QStringList& programSubfolders()
     return folders;
 }
 
+namespace {
+
+// The text of a failure, whatever its kind.
+QString failureText(const std::exception& e)
+{
+    const auto* user = dynamic_cast<const common::UserError*>(&e);
+    return user ? user->text() : QString::fromLocal8Bit(e.what());
+}
+
+// Writes one shipped table, checks it and gives it its at-rest name. A table that could not
+// be written whole is removed again, so that the next run writes it anew instead of
+// keeping it as existing.
+void writeTable(data::Database& db, const QString& folder, const ShippedTable& table)
+{
+    const QString path = QDir(folder).filePath(table.def.fileName);
+    try {
+        db.createTable(table.def);
+        if (table.fill)
+            table.fill(db);
+        db.closeFile(table.def.fileName);
+        if (!data::fileQuickCheckOk(path) || data::hasInterruptedWrite(path))
+            throw common::UserError(QStringLiteral("A tabela %1 não foi gravada por inteiro")
+                                        .arg(QDir::toNativeSeparators(path)));
+        if (!table.atRestName.isEmpty() &&
+            !data::renameNoOverwrite(folder, table.def.fileName, table.atRestName))
+            throw common::UserError(QStringLiteral("Não foi possível renomear %1 para %2")
+                                        .arg(QDir::toNativeSeparators(path), table.atRestName));
+    } catch (const std::exception& e) {
+        db.closeFile(table.def.fileName);
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+        throw common::UserError(failureText(e));
+    }
+}
+
+} // namespace
+
 void writeProgramFolder(const QString& folder)
 {
     QDir dir(folder);
     if (!dir.mkpath(QStringLiteral(".")))
-        throw common::UserError(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
+        throw common::UserError(
+            QStringLiteral("Não foi possível criar a pasta %1").arg(QDir::toNativeSeparators(folder)));
+    // Everything that can be written is; what could not is named, one line each.
+    QStringList failures;
     for (const auto& sub : programSubfolders()) {
         if (!dir.mkpath(sub))
-            throw common::UserError(
-                QStringLiteral("Não foi possível criar a pasta %1").arg(dir.filePath(sub)));
+            failures << QStringLiteral("Não foi possível criar a pasta %1")
+                            .arg(QDir::toNativeSeparators(dir.filePath(sub)));
     }
 
     data::Database db(QStringLiteral("install"));
@@ -46,24 +89,30 @@ void writeProgramFolder(const QString& folder)
         const QString finalName = table.atRestName.isEmpty() ? table.def.fileName : table.atRestName;
         if (data::fileExists(folder, finalName) || data::fileExists(folder, table.def.fileName))
             continue;
-        db.createTable(table.def);
-        if (table.fill)
-            table.fill(db);
-        db.closeFile(table.def.fileName);
-        if (!table.atRestName.isEmpty())
-            data::renameNoOverwrite(folder, table.def.fileName, table.atRestName);
+        try {
+            writeTable(db, folder, table);
+        } catch (const common::UserError& e) {
+            failures << e.text();
+        }
     }
     db.disconnect();
-    writeShippedDocuments(folder);
-    writeDrawFiles(folder);
-    writeRaffleFiles(folder);
-    writeShippedArts(folder);
-    writeDisplayFiles(folder);
+    for (const auto write :
+         {writeShippedDocuments, writeDrawFiles, writeRaffleFiles, writeShippedArts, writeDisplayFiles}) {
+        try {
+            write(folder);
+        } catch (const std::exception& e) {
+            failures << failureText(e);
+        }
+    }
+    if (!failures.isEmpty())
+        throw common::UserError(QStringLiteral("A pasta do programa %1 não foi gravada por inteiro:\n%2")
+                                    .arg(QDir::toNativeSeparators(folder), failures.join(QLatin1Char('\n'))));
 }
 
 QStringList copyPrograms(const QString& fromFolder, const QString& folder)
 {
     QStringList copied;
+    QStringList failures;
     const QStringList programs = {"Valtremonia", "ValtPrint6", "ValidadorValt", "Miravonte"};
     for (const auto& p : programs) {
         QString source;
@@ -77,12 +126,19 @@ QStringList copyPrograms(const QString& fromFolder, const QString& folder)
         if (source.isEmpty())
             continue;
         const QString target = QDir(folder).filePath(QFileInfo(source).fileName());
-        QFile::remove(target);
-        if (QFile::copy(source, target)) {
-            QFile::setPermissions(target, QFile::permissions(source));
+        try {
+            // The older copy is replaced only once the new one is complete.
+            copyWhole(source, target);
+            if (!QFile::setPermissions(target, QFile::permissions(source)))
+                throw common::UserError(QStringLiteral("Não foi possível tornar %1 executável")
+                                            .arg(QDir::toNativeSeparators(target)));
             copied << p;
+        } catch (const common::UserError& e) {
+            failures << QStringLiteral("O programa %1 não foi copiado. %2").arg(p, e.text());
         }
     }
+    if (!failures.isEmpty())
+        throw common::UserError(failures.join(QLatin1Char('\n')));
     return copied;
 }
 

@@ -8,11 +8,15 @@ namespace install {
 // Writes a complete program folder: the tables that ship with the installation (with
 // their default rows), the folders the programs expect, and the card tables and the
 // raffle bank under their at-rest names. Existing files are never replaced, so running it
-// over an installed folder only adds what is missing. Throws common::UserError on failure.
+// over an installed folder only adds what is missing. Every table is checked once written;
+// whatever cannot be written is named, one line each, in the common::UserError thrown
+// after everything else has been written.
 void writeProgramFolder(const QString& folder);
 
 // Copies the programs found in `fromFolder` (Valtremonia, ValtPrint6, ValidadorValt,
-// Miravonte) into the program folder, replacing older copies. Returns the names copied.
+// Miravonte) into the program folder, replacing older copies only with complete ones; a
+// copy is compared with its source. Returns the names copied; throws common::UserError
+// naming every program that could not be copied.
 QStringList copyPrograms(const QString& fromFolder, const QString& folder);
 
 // The folders a program folder holds.

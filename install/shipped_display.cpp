@@ -1,5 +1,6 @@
 #include "common/usererror.h"
 #include "data/fileresolver.h"
+#include "install/installfile.h"
 #include "install/shippeddisplay.h"
 #include "platform/inifile.h"
 
@@ -33,9 +34,7 @@ void writeDisplayFiles(const QString& folder)
                 QStringLiteral("Não foi possível criar a pasta %1")
                     .arg(QDir::toNativeSeparators(target.filePath(QStringLiteral("mod/IMG_BOLAS")))));
         const QString path = target.filePath(name);
-        if (!QFile::copy(source, path))
-            throw common::UserError(
-                QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(path)));
+        copyWhole(source, path);
         QFile::setPermissions(path,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }

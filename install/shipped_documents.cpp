@@ -1,4 +1,5 @@
 #include "common/usererror.h"
+#include "install/installfile.h"
 #include "install/shippeddocuments.h"
 
 #include <QDir>
@@ -27,12 +28,7 @@ void writeShippedDocuments(const QString& folder)
         const QString target = QDir(folder).filePath(name);
         if (QFile::exists(target))
             continue;
-        QFile source(QStringLiteral(":/install/") + name);
-        QFile out(target);
-        if (!source.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) ||
-            out.write(source.readAll()) < 0)
-            throw common::UserError(
-                QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(target)));
+        copyWhole(QStringLiteral(":/install/") + name, target);
     }
 }
 

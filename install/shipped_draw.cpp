@@ -1,5 +1,6 @@
 #include "common/usererror.h"
 #include "draw/roundstore.h"
+#include "install/installfile.h"
 #include "install/shippedtables.h"
 
 #include <QDir>
@@ -121,10 +122,7 @@ static void writeOnce(const QString& folder, const QString& name, const QByteArr
     const QString target = QDir(folder).filePath(name);
     if (QFile::exists(target))
         return;
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0)
-        throw common::UserError(
-            QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(target)));
+    writeWhole(target, bytes);
 }
 
 // The draw's sounds; the narration folder "narracao" ships empty for the organiser's

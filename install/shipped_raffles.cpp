@@ -1,5 +1,6 @@
 #include "common/usererror.h"
 #include "data/database.h"
+#include "install/installfile.h"
 #include "install/shippedtables.h"
 #include "raffles/rafflebank.h"
 #include "raffles/raffletables.h"
@@ -88,10 +89,7 @@ void writeRaffleFiles(const QString& folder)
                                         .arg(QDir::toNativeSeparators(QFileInfo(target).path())));
         if (QFile::exists(target))
             continue;
-        QFile source(QStringLiteral(":/install/raffles/") + QString::fromLatin1(name));
-        if (!source.copy(target))
-            throw common::UserError(
-                QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(target)));
+        copyWhole(QStringLiteral(":/install/raffles/") + QString::fromLatin1(name), target);
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }

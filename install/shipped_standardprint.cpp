@@ -1,4 +1,5 @@
 #include "common/usererror.h"
+#include "install/installfile.h"
 #include "install/shippedarts.h"
 
 #include <QDir>
@@ -35,10 +36,10 @@ void writeShippedArts(const QString& folder)
         const QString target = QDir(folder).filePath(name);
         if (QFile::exists(target))
             continue;
-        QFile source(QStringLiteral(":/install/") + name);
-        if (!QDir().mkpath(QFileInfo(target).path()) || !source.copy(target))
-            throw common::UserError(
-                QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(target)));
+        if (!QDir().mkpath(QFileInfo(target).path()))
+            throw common::UserError(QStringLiteral("Não foi possível criar a pasta %1")
+                                        .arg(QDir::toNativeSeparators(QFileInfo(target).path())));
+        copyWhole(QStringLiteral(":/install/") + name, target);
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }

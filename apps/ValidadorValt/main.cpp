@@ -1,6 +1,7 @@
 // ValidadorValt, the standalone validator: one window that registers sold cards on a
 // second computer and exports them for the main program.
 #include "platform/application.h"
+#include "platform/termination.h"
 #include "validator/unt_validar.h"
 
 #include <QScreen>
@@ -12,6 +13,9 @@ int main(int argc, char** argv)
     const QString title = QStringLiteral("VALTREMONIA - VALIDADOR");
     platform::Application::setProgramName(title);
     app.setQuitOnLastWindowClosed(true);
+    // A session that ends closes the window as the user would: it writes the batch state
+    // and closes the store of validated cards.
+    platform::closeWindowsOnTermination();
 
     auto* window = new validator::TForm_validar;
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
+#include "platform/termination.h"
 #include "printing/freeprintpreview.h"
 #include "printing/unt_form_impr_pos.h"
 #include "printing/unt_form_impr_pos10.h"
@@ -31,6 +32,9 @@ int main(int argc, char** argv)
     platform::Application::setProgramName(QStringLiteral("ValtreMonia 6.0"));
     platform::Settings::setProgramKey(QStringLiteral("REG_QMX6"));
     app.setQuitOnLastWindowClosed(true);
+    // A session that ends (logout, shutdown) closes the main window as the user would, so
+    // its closing steps give the tables their at-rest names.
+    platform::closeWindowsOnTermination();
 
     // One copy of the program per program folder, and only on a folder it can write: a
     // second copy would rename the tables from under the first. Nothing is renamed before

@@ -1,6 +1,7 @@
 #include "data/fileproblem.h"
 
 #include "data/busytimeout.h"
+#include "data/interruptedwrite.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -93,6 +94,10 @@ FileProblem checkTableFile(const QString& path)
         return FileProblem::Damaged;
     if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
         return FileProblem::ReadOnly;
+    // A write that a crash interrupted is rolled back first, as the program's next write
+    // would: the read-only open below cannot, and would answer that the file is read-only.
+    if (const FileProblem rollBack = rollBackInterruptedWrite(path); rollBack != FileProblem::None)
+        return rollBack;
 
     FileProblem problem = FileProblem::None;
     const QString name = QStringLiteral("check#") + QUuid::createUuid().toString(QUuid::WithoutBraces);

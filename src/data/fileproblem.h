@@ -27,7 +27,8 @@ QString problemText(FileProblem problem, const QString& path);
 
 // A quick check of a table file made before the program relies on it: the file exists,
 // can be written, opens as SQLite, holds the table named after the file's stem and passes
-// SQLite's quick integrity check. Reads only: the file is left exactly as it was.
+// SQLite's quick integrity check. Reads only, except that a write a crash interrupted is
+// rolled back first (see rollBackInterruptedWrite); a sound file is left as it was.
 // Returns FileProblem::None when the file is sound.
 FileProblem checkTableFile(const QString& path);
 

@@ -11,6 +11,15 @@
 
 namespace platform {
 
+namespace {
+bool g_terminating = false;
+} // namespace
+
+bool terminationRequested()
+{
+    return g_terminating;
+}
+
 #ifdef Q_OS_UNIX
 namespace {
 
@@ -36,6 +45,7 @@ void closeWindowsOnTermination()
         notifier->setEnabled(false);
         char byte = 0;
         [[maybe_unused]] const auto read = ::read(g_signalPipe[1], &byte, 1);
+        g_terminating = true;
         QApplication::closeAllWindows();
     });
     struct sigaction action = {};

@@ -9,4 +9,8 @@ namespace platform {
 // application object exists.
 void closeWindowsOnTermination();
 
+// Whether the system has asked the program to stop: a window that would keep itself open
+// on an ordinary close (hiding a panel instead) closes for good then.
+bool terminationRequested();
+
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "common/cardmodel.h"
 #include "data/fileresolver.h"
+#include "data/interruptedwrite.h"
 #include "platform/fileattributes.h"
 
 #include <QDir>
@@ -11,12 +12,34 @@ namespace shell::atrest {
 
 namespace {
 
+// Rolls back a write that a crash interrupted in the file `name` of `folder`. False, with
+// the failure recorded, when a journal still lies beside the file: the file must then
+// keep its name, as SQLite finds the journal only beside that name.
+bool rollBack(const QString& folder, const QString& name, RenameReport& report)
+{
+    if (!data::fileExists(folder, name))
+        return true;
+    const QString path = data::resolvePath(folder, name);
+    const data::FileProblem problem = data::rollBackInterruptedWrite(path);
+    if (problem == data::FileProblem::None)
+        return true;
+    const QString file = QFileInfo(path).fileName();
+    report.failures.append(
+        QStringLiteral(
+            "Não foi possível desfazer a gravação interrompida de %1; ele continua com o nome %1. %2")
+            .arg(file, data::problemText(problem, path)));
+    return false;
+}
+
 // Renames one file and records what went wrong: a target that exists already is the
 // case of both names present, anything else that keeps the file from moving a failure.
+// A file with an interrupted write beside it is rolled back first, or not moved at all.
 void renameOne(const QString& folder, const QString& from, const QString& to, const NamePair& pair,
                RenameReport& report)
 {
     if (!data::fileExists(folder, from))
+        return;
+    if (!rollBack(folder, from, report))
         return;
     if (data::renameNoOverwrite(folder, from, to))
         return;
@@ -49,6 +72,10 @@ RenameReport restoreWorkingNames(const QString& folder)
     RenameReport report;
     for (const auto& p : names())
         renameOne(folder, p.atRest, p.working, p, report);
+    // A program that crashed left its tables under their working names, perhaps with the
+    // journal of a write it did not finish: the write is undone before anything reads them.
+    for (const auto& p : names())
+        rollBack(folder, p.working, report);
     return report;
 }
 
@@ -76,8 +103,10 @@ RenameReport restoreWorkingName(const QString& folder, const QString& workingNam
 {
     RenameReport report;
     for (const auto& p : names()) {
-        if (p.working.compare(workingName, Qt::CaseInsensitive) == 0)
+        if (p.working.compare(workingName, Qt::CaseInsensitive) == 0) {
             renameOne(folder, p.atRest, p.working, p, report);
+            rollBack(folder, p.working, report);
+        }
     }
     return report;
 }

@@ -8,7 +8,10 @@ namespace shell::atrest {
 // While no program runs, the card tables and the raffle bank of a data folder lie under
 // disguised names with the hidden and system attributes; while the program runs they
 // carry their table names. A rename moves one file within its folder and nothing else:
-// a missing source is skipped and an existing target is never overwritten.
+// a missing source is skipped and an existing target is never overwritten. A file with
+// the journal of an interrupted write beside it is rolled back before it moves; one that
+// cannot be rolled back keeps its name (SQLite finds the journal only beside that name)
+// and is reported as a failure.
 
 struct NamePair
 {
@@ -30,14 +33,16 @@ struct RenameReport
     bool clean() const { return failures.isEmpty() && bothPresent.isEmpty(); }
 };
 
-// Gives the files of `folder` their working names (start-up, model activation, restore).
+// Gives the files of `folder` their working names (start-up, model activation, restore),
+// then rolls back the interrupted write of every working file a crash left behind.
 RenameReport restoreWorkingNames(const QString& folder);
 // Gives the working files of `folder` the hidden and system attributes.
 void markWorkingFiles(const QString& folder);
 // Gives the files of `folder` their at-rest names and attributes (closing).
 RenameReport giveAtRestNames(const QString& folder);
 
-// Gives one card table its working name (the current model's table).
+// Gives one card table its working name (the current model's table) and rolls back its
+// interrupted write.
 RenameReport restoreWorkingName(const QString& folder, const QString& workingName);
 
 // The message telling the user what a pass of renames left undone, or an empty text when

@@ -13,6 +13,7 @@
 #include "shell/dm_bingo.h"
 #include "shell/modelactivation.h"
 #include "shell/prizelist.h"
+#include "shell/showsteps.h"
 #include "shell/unt_avisoresolucao.h"
 
 #include <QCloseEvent>
@@ -34,9 +35,17 @@ int screenWidth()
     return screen ? screen->geometry().width() : 0;
 }
 
+// The main window whose first show steps are running.
+const TForm1Base* g_inShowSteps = nullptr;
+
 } // namespace
 
 TForm1Base* Form1 = nullptr;
+
+bool showStepsUnderWay(const TForm1Base& form)
+{
+    return g_inShowSteps == &form;
+}
 
 QString Bloq_CadBingo, Bloq_GerarImp, Bloq_Confer, Bloq_Validar, Bloq_CadRifa, Bloq_Bilhete, Bloq_baixaCart,
     Bloq_CadVend, Bloq_Caixa, Bloq_TelaSort, Bloq_GerarEvento;
@@ -243,7 +252,10 @@ void TForm1Base::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    const TForm1Base* outer = g_inShowSteps;
+    g_inShowSteps = this;
     platform::guarded([this] { TForm1_FormShow(); }, this);
+    g_inShowSteps = outer;
 }
 
 void TForm1Base::closeEvent(QCloseEvent* event)

@@ -5,6 +5,7 @@
 #include "exchangefiles/transfersettings.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
+#include "platform/termination.h"
 #include "platform/tone.h"
 #include "validator/inputbox.h"
 #include "validator/storeexport.h"
@@ -743,7 +744,8 @@ void TForm_validar::Btn_ReExportarClick()
 
 void TForm_validar::closeEvent(QCloseEvent* event)
 {
-    if (Panel8->isVisible() && !m_zeroed) {
+    // Closing with the list open only hides the list; the session's end closes for good.
+    if (Panel8->isVisible() && !m_zeroed && !platform::terminationRequested()) {
         Panel8->hide();
         event->ignore();
         return;

@@ -1,6 +1,8 @@
 #include "install/programfolder.h"
+#include "readonlyfolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,12 +17,45 @@ private Q_SLOTS:
     void neverReplacesWhatIsThere();
     void refusesMissingArguments();
     void copiesThePrograms();
+    void namesWhatItCouldNotWrite_data();
+    void namesWhatItCouldNotWrite();
 
 private:
-    static int runInstaller(const QStringList& args, const QString& configHome);
+    static int runInstaller(const QStringList& args, const QString& configHome, QString* errors = nullptr);
 };
 
-int TestInstall::runInstaller(const QStringList& args, const QString& configHome)
+namespace {
+
+// A small file system of its own mounted over a folder, so that it fills up as a full drive
+// does; only the superuser can mount one.
+class SmallDrive
+{
+public:
+    SmallDrive(const QString& path, const QString& size) : m_path(path)
+    {
+        QProcess p;
+        p.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=") + size, QStringLiteral("tmpfs"), path});
+        m_mounted = p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    ~SmallDrive()
+    {
+        if (!m_mounted)
+            return;
+        QProcess p;
+        p.start(QStringLiteral("umount"), {m_path});
+        p.waitForFinished();
+    }
+    bool ok() const { return m_mounted; }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+int TestInstall::runInstaller(const QStringList& args, const QString& configHome, QString* errors)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -29,6 +64,8 @@ int TestInstall::runInstaller(const QStringList& args, const QString& configHome
     p.start(qEnvironmentVariable("VALT_INSTALLER"), args);
     if (!p.waitForFinished(60000))
         return -1;
+    if (errors)
+        *errors = QString::fromUtf8(p.readAllStandardError());
     return p.exitCode();
 }
 
@@ -109,6 +146,71 @@ void TestInstall::copiesThePrograms()
     QVERIFY(printModule.open(QIODevice::ReadOnly));
     QCOMPARE(printModule.readAll(), QByteArray("#!/bin/sh\n# ValtPrint6\n"));
     QVERIFY(QFileInfo(printModule.fileName()).isExecutable());
+}
+
+void TestInstall::namesWhatItCouldNotWrite_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("full drive") << "full";
+    QTest::newRow("read-only folder") << "read-only";
+    QTest::newRow("program names taken by folders") << "taken";
+}
+
+// A folder that cannot take the programs: the tool says which programs and files it could
+// not write and ends with a failure; whatever it leaves there is whole.
+void TestInstall::namesWhatItCouldNotWrite()
+{
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(QDir().mkpath(folder));
+    // Programs larger than the small drive.
+    for (const char* name : {"Valtremonia", "ValtPrint6"}) {
+        QFile program(QDir(bin).filePath(QLatin1String(name)));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write(QByteArray("#!/bin/sh\n") + QByteArray(3 << 20, '#'));
+        program.close();
+        program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    }
+    std::unique_ptr<SmallDrive> drive;
+    std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
+    if (target == QLatin1String("full")) {
+        drive = std::make_unique<SmallDrive>(folder, QStringLiteral("2m"));
+        if (!drive->ok())
+            QSKIP("a small drive cannot be mounted here");
+    } else if (target == QLatin1String("read-only")) {
+        readOnly = std::make_unique<testsupport::ReadOnlyFolder>(folder);
+        if (!readOnly->ok())
+            QSKIP("the folder cannot be made read-only here");
+    } else {
+        QVERIFY(QDir(folder).mkpath(QStringLiteral("Valtremonia")));
+        QVERIFY(QDir(folder).mkpath(QStringLiteral("ValtPrint6")));
+    }
+
+    QString errors;
+    QCOMPARE(runInstaller({folder, QStringLiteral("--programs"), bin}, dir.filePath(QStringLiteral("config")),
+                          &errors),
+             1);
+    QVERIFY2(errors.contains(QStringLiteral("O programa Valtremonia não foi copiado.")), qPrintable(errors));
+    QVERIFY2(errors.contains(QStringLiteral("O programa ValtPrint6 não foi copiado.")), qPrintable(errors));
+    QVERIFY(!QFileInfo(QDir(folder).filePath(QStringLiteral("Valtremonia"))).isFile());
+    QVERIFY(!QFileInfo(QDir(folder).filePath(QStringLiteral("ValtPrint6"))).isFile());
+    if (target == QLatin1String("read-only"))
+        QVERIFY2(errors.contains(QStringLiteral("Event_ger.db")), qPrintable(errors));
+    // Every table left in the folder is whole.
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
+            continue;
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA integrity_check")});
+        QVERIFY(sqlite.waitForFinished());
+        QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("ok"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

@@ -8,6 +8,7 @@
 #include "shell/login/loginswitch.h"
 #include "shell/mainwindow/proj_bingo.h"
 #include "shell/programlock.h"
+#include "shell/tform_splash.h"
 #include "testsupport.h"
 
 #include <QCryptographicHash>
@@ -15,6 +16,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 #include <QtTest>
 
 // Start-up and closing of the main program on a program folder written by the
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void damagedTableAtStart();
     void otherScramblerKeyWritesNothing();
     void qrCodeSettingIsReadBeforeTheLoginGate();
+    void heldUsersTableShowsTheSplash();
 
 private:
     // Every file of the folder with a digest of its bytes.
@@ -438,6 +441,51 @@ void TestStartup::qrCodeSettingIsReadBeforeTheLoginGate()
     QCOMPARE(form.UsarQRCode, QStringLiteral("N"));
     QCOMPARE(form.DesativausodeQRCODE1->text(), QStringLiteral("Ativar uso de QRCODE"));
     QCOMPARE(form.LoginAceito, quint8(0));
+}
+
+// Another program holds the users table while the program starts with the login on: the
+// splash window is on screen while the gate waits for the table, and the gate's message
+// follows without the full wait of every read.
+void TestStartup::heldUsersTableShowsTheSplash()
+{
+    testsupport::ProgramFolder folder;
+    shell::LoginSwitch(folder.path()).switchOn();
+    QProcess holder;
+    holder.start(QStringLiteral("sqlite3"), {folder.file(QStringLiteral("CadastroLogin.DB"))});
+    QVERIFY(holder.waitForStarted());
+    holder.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+    while (!holder.canReadLine())
+        QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+
+    testsupport::MessageRecorder messages;
+    messages.answers = {false};
+    // Looks at the screen whenever the event loop runs.
+    bool splashSeen = false;
+    QTimer look;
+    look.setInterval(0);
+    connect(&look, &QTimer::timeout, [&splashSeen] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            splashSeen = splashSeen || (qobject_cast<shell::TForm_splash*>(w) && w->isVisible());
+    });
+    look.start();
+    {
+        shell::Tdm dm;
+        shell::TForm1 form;
+        form.show();
+        look.stop();
+        QVERIFY(splashSeen);
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.texts().constFirst().startsWith(
+                     QStringLiteral("Não foi possível ler o arquivo de usuários")),
+                 qPrintable(messages.texts().constFirst()));
+        QCOMPARE(form.LoginAceito, quint8(0));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!(qobject_cast<shell::TForm_splash*>(w) && w->isVisible()));
+        form.close();
+    }
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished());
 }
 
 QTEST_MAIN(TestStartup)

@@ -10,8 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 
 using validator::TForm_validar;
 
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void sellerList();
     void batchRoundThenZeroing();
     void screenshots();
+    void endedBySystem_data();
+    void endedBySystem();
 
 private:
     QString file(const QString& name) const { return m_dir->filePath(name); }
@@ -43,6 +47,53 @@ private:
     std::unique_ptr<testsupport::MessageRecorder> m_messages;
     QStringList m_inputs; // answers to input boxes, in order
 };
+
+void TestValidarWindow::endedBySystem_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM (shutdown)") << int(SIGTERM);
+    QTest::newRow("SIGHUP (session closed)") << int(SIGHUP);
+}
+
+// The real validator, ended by the system: its window closes as the operator closes it, so
+// the program ends normally and its batch state is written.
+void TestValidarWindow::endedBySystem()
+{
+    QFETCH(int, signal);
+    {
+        QFile config(file(QStringLiteral("configBase.ini")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("[BASEFIXA]\r\nTIPOVALID=0\r\n\r\n[CONTROLE_LOTE]\r\nUSAR_LOTE=S\r\nLIMITE=2\r\n"
+                     "TOTAL_PROCESSADO=2\r\n");
+    }
+    const QString program = file(QStringLiteral("ValidadorValt"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("VALT_VALIDATOR"), program));
+    QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner);
+    QTemporaryDir config;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QDir::tempPath());
+    process.start(program, {});
+    QVERIFY(process.waitForStarted());
+    // The store is created once the window has shown.
+    for (int i = 0; i < 300 && !QFile::exists(file(QStringLiteral("CartelasValidas.dat"))); ++i)
+        QTest::qWait(100);
+    QVERIFY(QFile::exists(file(QStringLiteral("CartelasValidas.dat"))));
+    QTest::qWait(1000);
+    QCOMPARE(process.state(), QProcess::Running);
+    QFile::remove(file(QStringLiteral("configBase.ini")));
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    // Written again by the closing, with the batch as it stood.
+    const QString written = common::fromAnsi(bytesOf(QStringLiteral("configBase.ini")));
+    QVERIFY2(written.contains(QStringLiteral("LIMITE=2\r\n")), qPrintable(written));
+    QVERIFY2(written.contains(QStringLiteral("TOTAL_PROCESSADO=2\r\n")), qPrintable(written));
+}
 
 void TestValidarWindow::init()
 {

@@ -1,0 +1,270 @@
+#include "data/fileresolver.h"
+#include "interruptedtable.h"
+#include "shell/atrest.h"
+#include "shell/dm_bingo.h"
+#include "shell/mainwindow/proj_bingo.h"
+#include "testsupport.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QtTest>
+#include <csignal>
+
+// A program killed in the middle of a write to a card table, then started and closed
+// again: the interrupted write is rolled back before anything reads or renames the table,
+// the tables go back to their at-rest names whole and with nothing left beside them, and
+// the end of a session closes the program as the user would.
+class TestCrashSafety : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void atRestNamesAfterACrash();
+    void liveWriterKeepsTheWorkingName();
+    void startAndCloseAfterACrash();
+    void endedBySystem_data();
+    void endedBySystem();
+    void killedRun_data();
+    void killedRun();
+
+private:
+    static constexpr int kCommitted = 300;
+    // The folder as a killed program leaves it: working names, and the 75x20 card table
+    // with the journal of a write killed half-way over kCommitted committed cards.
+    static void leaveCrashedFolder(const testsupport::ProgramFolder& folder);
+    static QStringList sqlRows(const QString& file, const QString& sql);
+    // "<cards>|<cards reading 'cartela n'>" of a table written by the interrupted writer.
+    static QString committedRows(const QString& file);
+    // Journals, logs and working names left in the folder.
+    static QStringList leftovers(const QString& folder);
+    // Every table file of the folder that fails SQLite's integrity check.
+    static QStringList unsoundTables(const QString& folder);
+};
+
+void TestCrashSafety::leaveCrashedFolder(const testsupport::ProgramFolder& folder)
+{
+    QVERIFY(shell::atrest::restoreWorkingNames(folder.path()).clean());
+    QVERIFY(testsupport::leaveInterruptedWrite(folder.file(QStringLiteral("cartelas.db")),
+                                               QStringLiteral("cartelas"), kCommitted));
+}
+
+QStringList TestCrashSafety::sqlRows(const QString& file, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {QStringLiteral("<erro> ") + QString::fromUtf8(p.readAllStandardError()).trimmed()};
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString TestCrashSafety::committedRows(const QString& file)
+{
+    return sqlRows(file, QStringLiteral("SELECT count(*) || '|' || sum(Identifica = 'cartela ' || Cartela) "
+                                        "FROM cartelas"))
+        .join(QLatin1Char(' '));
+}
+
+QStringList TestCrashSafety::leftovers(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QString name = QFileInfo(it.next()).fileName();
+        if (name.endsWith(QLatin1String("-journal")) || name.endsWith(QLatin1String("-wal")))
+            found << name;
+    }
+    for (const auto& p : shell::atrest::names()) {
+        if (data::fileExists(folder, p.working))
+            found << p.working;
+    }
+    return found;
+}
+
+QStringList TestCrashSafety::unsoundTables(const QString& folder)
+{
+    QStringList unsound;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
+            continue;
+        const QStringList check = sqlRows(path, QStringLiteral("PRAGMA integrity_check"));
+        if (check != QStringList{QStringLiteral("ok")})
+            unsound << QFileInfo(path).fileName() + QStringLiteral(": ") + check.join(QLatin1Char(' '));
+    }
+    return unsound;
+}
+
+// The closing renames of a folder a crash left: the card table is rolled back first and
+// lies at rest whole, with its committed cards and nothing beside it.
+void TestCrashSafety::atRestNamesAfterACrash()
+{
+    testsupport::ProgramFolder folder;
+    leaveCrashedFolder(folder);
+    const auto report = shell::atrest::giveAtRestNames(folder.path());
+    QVERIFY2(report.clean(), qPrintable(shell::atrest::reportText(report, folder.path())));
+    QCOMPARE(leftovers(folder.path()), QStringList());
+    QCOMPARE(unsoundTables(folder.path()), QStringList());
+    QCOMPARE(committedRows(folder.file(QStringLiteral("bingo.txt"))), QStringLiteral("300|300"));
+}
+
+// A table still held by the program writing it cannot be rolled back: it keeps its working
+// name, beside its journal, and the user is told.
+void TestCrashSafety::liveWriterKeepsTheWorkingName()
+{
+    testsupport::ProgramFolder folder;
+    QVERIFY(shell::atrest::restoreWorkingNames(folder.path()).clean());
+    testsupport::InterruptedWriter writer;
+    QVERIFY(writer.start(folder.file(QStringLiteral("cartelas.db")), QStringLiteral("cartelas"), kCommitted));
+    const auto report = shell::atrest::giveAtRestNames(folder.path());
+    QCOMPARE(report.failures.size(), 1);
+    QVERIFY2(report.failures.constFirst().startsWith(
+                 QStringLiteral("Não foi possível desfazer a gravação interrompida de cartelas.db; ele "
+                                "continua com o nome cartelas.db. O arquivo ")),
+             qPrintable(report.failures.constFirst()));
+    QVERIFY(report.failures.constFirst().contains(QStringLiteral("está em uso por outro programa")));
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("cartelas.db"))));
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("cartelas.db-journal"))));
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("bingo.txt"))));
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo25.txt"))));
+    writer.kill();
+}
+
+// Started again after the crash, the program says nothing about the table, shows exactly
+// its committed cards, and its closing leaves the table at rest, whole.
+void TestCrashSafety::startAndCloseAfterACrash()
+{
+    testsupport::ProgramFolder folder;
+    leaveCrashedFolder(folder);
+    testsupport::MessageRecorder messages;
+    {
+        shell::Tdm dm;
+        shell::TForm1 form;
+        form.show();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(form.TabelaCartelas, QStringLiteral("cartelas.DB"));
+        QCOMPARE(form.tabcart->count(), kCommitted);
+        QVERIFY(!QFile::exists(folder.file(QStringLiteral("cartelas.db-journal"))));
+        form.close();
+    }
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(leftovers(folder.path()), QStringList());
+    QCOMPARE(unsoundTables(folder.path()), QStringList());
+    QCOMPARE(committedRows(folder.file(QStringLiteral("bingo.txt"))), QStringLiteral("300|300"));
+}
+
+void TestCrashSafety::endedBySystem_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM (shutdown)") << int(SIGTERM);
+    QTest::newRow("SIGHUP (session closed)") << int(SIGHUP);
+}
+
+// The real program, started on the folder a crash left and ended by the system: it rolls
+// the write back, runs its closing steps and ends normally with every table at rest.
+void TestCrashSafety::endedBySystem()
+{
+    QFETCH(int, signal);
+    testsupport::ProgramFolder folder;
+    leaveCrashedFolder(folder);
+    const QString program = folder.file(QStringLiteral("Valtremonia"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("VALT_MAIN_PROGRAM"), program));
+    QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner);
+    QTemporaryDir config;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QDir::tempPath());
+    process.start(program, {});
+    QVERIFY(process.waitForStarted());
+    // Up and running: the folder is locked and the main window has read the event.
+    QDeadlineTimer deadline(30000);
+    while (!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))) && !deadline.hasExpired())
+        QTest::qWait(100);
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
+    QTest::qWait(2000);
+    QCOMPARE(process.state(), QProcess::Running);
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+
+    for (const auto& p : shell::atrest::names())
+        QVERIFY2(data::fileExists(folder.path(), p.atRest), qPrintable(p.atRest));
+    QCOMPARE(leftovers(folder.path()), QStringList());
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
+    QCOMPARE(unsoundTables(folder.path()), QStringList());
+    QCOMPARE(committedRows(folder.file(QStringLiteral("bingo.txt"))), QStringLiteral("300|300"));
+}
+
+void TestCrashSafety::killedRun_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("card generation") << "generate";
+    QTest::newRow("security codes") << "codes";
+}
+
+// A generation or a security-code pass killed with SIGKILL at a random moment, then a start
+// and a close: every table is sound, the cards are numbered 1 to N, each with its whole
+// grid, no code is given twice, and nothing is left beside the tables.
+void TestCrashSafety::killedRun()
+{
+    QFETCH(QString, mode);
+    testsupport::ProgramFolder folder;
+    QVERIFY(shell::atrest::restoreWorkingNames(folder.path()).clean());
+    QProcess worker;
+    worker.start(QStringLiteral(VALT_CARD_RUN_WORKER), {folder.path(), mode});
+    QVERIFY(worker.waitForStarted());
+    while (!worker.canReadLine())
+        QVERIFY2(worker.waitForReadyRead(120000), worker.readAllStandardError().constData());
+    QCOMPARE(worker.readLine().trimmed(), QByteArray("running"));
+    // Past the first commit, at a random moment of the run.
+    QTest::qSleep(int(QRandomGenerator::global()->bounded(1500, 3000)));
+    QCOMPARE(worker.state(), QProcess::Running);
+    ::kill(pid_t(worker.processId()), SIGKILL);
+    worker.waitForFinished();
+
+    testsupport::MessageRecorder messages;
+    {
+        shell::Tdm dm;
+        shell::TForm1 form;
+        form.show();
+        form.close();
+    }
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(leftovers(folder.path()), QStringList());
+    QCOMPARE(unsoundTables(folder.path()), QStringList());
+
+    const QString cards = folder.file(QStringLiteral("bingo.txt"));
+    QStringList whole;
+    for (int slot = 1; slot <= 20; ++slot)
+        whole << QStringLiteral("A%1 BETWEEN 1 AND 75").arg(slot);
+    const QStringList counts = sqlRows(
+        cards, QStringLiteral("SELECT count(*) || '|' || min(Cartela) || '|' || max(Cartela) || '|' || "
+                              "sum(%1) || '|' || count(DISTINCT NULLIF(QRV, '')) || '|' || "
+                              "sum(QRV <> '') FROM cartelas")
+                   .arg(whole.join(QStringLiteral(" AND "))));
+    QCOMPARE(counts.size(), 1);
+    const QStringList v = counts.constFirst().split(QLatin1Char('|'));
+    QVERIFY2(v.size() == 6, qPrintable(counts.constFirst()));
+    const int n = v.at(0).toInt();
+    QVERIFY2(n > 0, qPrintable(counts.constFirst()));
+    QCOMPARE(v.at(1), QStringLiteral("1"));
+    QCOMPARE(v.at(2).toInt(), n);
+    QCOMPARE(v.at(3).toInt(), n);
+    // No code is given twice.
+    QCOMPARE(v.at(4), v.at(5));
+    if (mode == QLatin1String("codes")) {
+        QCOMPARE(n, 20000);
+        QVERIFY2(v.at(5).toInt() > 0, qPrintable(counts.constFirst()));
+    }
+}
+
+QTEST_MAIN(TestCrashSafety)
+#include "tst_crashsafety.moc"
