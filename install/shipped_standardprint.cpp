@@ -1,44 +1,83 @@
 #include "common/usererror.h"
+#include "install/pagearts.h"
 #include "install/shippedarts.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-
-// The arts live in a resource file of this library; a static library's resources are
-// registered by hand.
-static void initArtResources()
-{
-    Q_INIT_RESOURCE(arts);
-}
+#include <QHash>
+#include <QMutex>
 
 namespace install {
+
+namespace {
+
+// The gallery drawn once per process: a test that writes many program folders draws it
+// only for the first.
+QHash<QString, QByteArray>& drawnArts()
+{
+    static QHash<QString, QByteArray> drawn;
+    return drawn;
+}
+
+QMutex& drawnArtsLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+} // namespace
 
 const QStringList& shippedArts()
 {
     static const QStringList names = [] {
-        initArtResources();
-        QStringList found;
-        QDirIterator it(QStringLiteral(":/install/mod"), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            found << it.next().mid(QStringLiteral(":/install/").size());
-        found.sort();
-        return found;
+        QStringList all;
+        for (const GalleryPicture& picture : pageArtGallery())
+            all << picture.name;
+        all.sort();
+        return all;
     }();
     return names;
 }
 
 void writeShippedArts(const QString& folder)
 {
-    for (const QString& name : shippedArts()) {
-        const QString target = QDir(folder).filePath(name);
-        if (QFile::exists(target))
-            continue;
-        QFile source(QStringLiteral(":/install/") + name);
-        if (!QDir().mkpath(QFileInfo(target).path()) || !source.copy(target))
+    const QDir dir(folder);
+    QList<GalleryPicture> missing;
+    for (const GalleryPicture& picture : pageArtGallery()) {
+        if (!QFile::exists(dir.filePath(picture.name)))
+            missing << picture;
+    }
+    if (missing.isEmpty())
+        return;
+    QHash<QString, QByteArray> files;
+    {
+        QMutexLocker locker(&drawnArtsLock());
+        QList<GalleryPicture> toDraw;
+        for (const GalleryPicture& picture : missing) {
+            if (!drawnArts().contains(picture.name))
+                toDraw << picture;
+        }
+        const QList<QByteArray> drawn = encodeGalleryPictures(toDraw);
+        for (qsizetype i = 0; i < toDraw.size(); ++i)
+            drawnArts().insert(toDraw.at(i).name, drawn.at(i));
+        for (const GalleryPicture& picture : missing)
+            files.insert(picture.name, drawnArts().value(picture.name));
+    }
+    for (const GalleryPicture& picture : missing) {
+        const QString target = dir.filePath(picture.name);
+        const QByteArray& bytes = files.value(picture.name);
+        QFile file(target);
+        const bool written = !bytes.isEmpty() && QDir().mkpath(QFileInfo(target).path()) &&
+                             file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+                             file.flush();
+        file.close();
+        if (!written) {
+            // A picture cut short is not left behind under a gallery name.
+            QFile::remove(target);
             throw common::UserError(
                 QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(target)));
+        }
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
