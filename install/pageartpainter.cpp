@@ -737,7 +737,7 @@ void paintCoverTitle(QPainter& p, const PageArtTheme& theme, const CoverGrid& g,
         // A ribbon behind the letters.
         p.setPen(QPen(onMain(theme), 1));
         p.setBrush(theme.main.darker(125));
-        p.drawRoundedRect(QRectF(3, 3, width - 6, h - 4), h * 0.3, h * 0.3);
+        p.drawRoundedRect(QRectF(3, 3, width - 6, h - 7), h * 0.3, h * 0.3);
     }
     for (int i = 0; i < 5; ++i) {
         const QPointF c(columnX(i), cy);
@@ -805,12 +805,17 @@ QPainterPath cellShape(CellShape shape, const QRectF& r)
     return path;
 }
 
-void paintCells(QPainter& p, const PageArtTheme& theme, const common::CardModel& model, const CoverGrid& g)
+void paintCells(QPainter& p, const PageArtTheme& theme, const common::CardModel& model, const CoverGrid& g,
+                double height)
 {
-    // A panel a shade darker than the ground shows between the cells.
+    // The panel between the cells is light too: the four-in-one sheet prints its numbers
+    // a few pixels off the centres of the standard pages, some of them across two cells.
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(theme.main.darker(140), 120));
-    p.drawRoundedRect(g.cells.adjusted(-2, -2, 2, 2), 4, 4);
+    p.setBrush(mix(theme.paper, theme.main, 0.16));
+    // It runs down to the cover's frame: the four-in-one sheet of 75x15 prints its last
+    // row lower than the standard pages.
+    p.drawRoundedRect(
+        QRectF(g.cells.left() - 3, g.cells.top() - 3, g.cells.width() + 6, height - g.cells.top() + 1), 5, 5);
     const double gap = std::max(1.5, std::min(g.cellWidth(), g.cellHeight()) * 0.085);
     int figure = 0;
     for (int column = 0; column < 5; ++column) {
@@ -832,7 +837,7 @@ void paintCells(QPainter& p, const PageArtTheme& theme, const common::CardModel&
             QLinearGradient light(r.topLeft(), r.bottomLeft());
             light.setColorAt(0, Qt::white);
             light.setColorAt(1, theme.paper);
-            p.setPen(QPen(mix(theme.paper, theme.main, 0.35), 0.8));
+            p.setPen(QPen(mix(theme.paper, theme.main, 0.28), 0.8));
             p.setBrush(light);
             p.drawPath(cellShape(theme.cells, r));
             // A faint figure in the lower right, clear of the number in the middle.
@@ -840,9 +845,9 @@ void paintCells(QPainter& p, const PageArtTheme& theme, const common::CardModel&
             const double inset = theme.cells == CellShape::Round ? 0.25 : 0.33;
             const QColor tint =
                 mix(motifColour(theme, figure) == theme.paper ? theme.main : motifColour(theme, figure),
-                    Qt::white, 0.55);
+                    Qt::white, 0.62);
             paintMotif(p, theme.motif, r.center() + QPointF(r.width() * inset, r.height() * inset), m * 0.11,
-                       tint, mix(theme.main, Qt::white, 0.5), 0, figure);
+                       tint, mix(theme.main, Qt::white, 0.7), 0, figure);
             ++figure;
         }
     }
@@ -887,8 +892,8 @@ QImage drawCoverArt(const PageArtTheme& theme, const common::CardModel& model, q
     paintPattern(p, all, theme.pattern, theme, patternColour, size.width() / 7.0, random);
     p.setOpacity(1);
     const CoverGrid g = coverGrid(model, size);
+    paintCells(p, theme, model, g, size.height());
     paintCoverTitle(p, theme, g, size.width());
-    paintCells(p, theme, model, g);
     p.setPen(QPen(theme.main.darker(170), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(all.adjusted(1, 1, -1, -1));

@@ -59,7 +59,7 @@ const QList<PageArtTheme>& pageArtThemes()
          Lettering::Tiles, Trim::Beads, CellShape::Round},
         {"Solidariedade", rgb(0x00796b), rgb(0xef6c00), rgb(0xffffff), rgb(0xf0fbf9), Motif::Heart,
          Pattern::Stripes, Lettering::Outline, Trim::Motifs, CellShape::Rounded},
-        {"Arco-íris", rgb(0x3949ab), rgb(0xe91e63), rgb(0xffffff), rgb(0xffffff), Motif::Star, Pattern::Rays,
+        {"Arco-íris", rgb(0x8e24aa), rgb(0xfdd835), rgb(0xffffff), rgb(0xffffff), Motif::Star, Pattern::Rays,
          Lettering::Balls, Trim::Candy, CellShape::Rounded, true},
         {"Xadrez Country", rgb(0xb71c1c), rgb(0x5d4037), rgb(0xffffff), rgb(0xfffaf2), Motif::Heart,
          Pattern::Checks, Lettering::Tiles, Trim::Checks, CellShape::Square},
