@@ -1,45 +1,81 @@
 #include "common/usererror.h"
 #include "install/installfile.h"
+#include "install/pagearts.h"
 #include "install/shippedarts.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-
-// The arts live in a resource file of this library; a static library's resources are
-// registered by hand.
-static void initArtResources()
-{
-    Q_INIT_RESOURCE(arts);
-}
+#include <QHash>
+#include <QMutex>
 
 namespace install {
+
+namespace {
+
+// The gallery drawn once per process: a test that writes many program folders draws it
+// only for the first.
+QHash<QString, QByteArray>& drawnArts()
+{
+    static QHash<QString, QByteArray> drawn;
+    return drawn;
+}
+
+QMutex& drawnArtsLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+} // namespace
 
 const QStringList& shippedArts()
 {
     static const QStringList names = [] {
-        initArtResources();
-        QStringList found;
-        QDirIterator it(QStringLiteral(":/install/mod"), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            found << it.next().mid(QStringLiteral(":/install/").size());
-        found.sort();
-        return found;
+        QStringList all;
+        for (const GalleryPicture& picture : pageArtGallery())
+            all << picture.name;
+        all.sort();
+        return all;
     }();
     return names;
 }
 
 void writeShippedArts(const QString& folder)
 {
-    for (const QString& name : shippedArts()) {
-        const QString target = QDir(folder).filePath(name);
-        if (QFile::exists(target))
-            continue;
+    const QDir dir(folder);
+    QList<GalleryPicture> missing;
+    for (const GalleryPicture& picture : pageArtGallery()) {
+        if (!QFile::exists(dir.filePath(picture.name)))
+            missing << picture;
+    }
+    if (missing.isEmpty())
+        return;
+    QHash<QString, QByteArray> files;
+    {
+        QMutexLocker locker(&drawnArtsLock());
+        QList<GalleryPicture> toDraw;
+        for (const GalleryPicture& picture : missing) {
+            if (!drawnArts().contains(picture.name))
+                toDraw << picture;
+        }
+        const QList<QByteArray> drawn = encodeGalleryPictures(toDraw);
+        for (qsizetype i = 0; i < toDraw.size(); ++i)
+            drawnArts().insert(toDraw.at(i).name, drawn.at(i));
+        for (const GalleryPicture& picture : missing)
+            files.insert(picture.name, drawnArts().value(picture.name));
+    }
+    for (const GalleryPicture& picture : missing) {
+        const QString target = dir.filePath(picture.name);
+        const QByteArray& bytes = files.value(picture.name);
+        if (bytes.isEmpty())
+            throw common::UserError(
+                QStringLiteral("Não foi possível desenhar %1").arg(QDir::toNativeSeparators(target)));
         if (!QDir().mkpath(QFileInfo(target).path()))
             throw common::UserError(QStringLiteral("Não foi possível criar a pasta %1")
                                         .arg(QDir::toNativeSeparators(QFileInfo(target).path())));
-        copyWhole(QStringLiteral(":/install/") + name, target);
+        // Whole or not at all: a picture cut short is never left under a gallery name.
+        writeWhole(target, bytes);
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }

@@ -5,9 +5,10 @@
 namespace install {
 
 // The page arts of the standard print models that ship in the folder `mod`: headers
-// cab0.jpg.., covers Capa0.jpg.. in each model's cover folder, borders borda1.jpg... Number 0
-// of the headers and covers is the blank "no art" picture. An existing file is never
-// replaced, so the organiser's own pictures under these names stay.
+// cab0.jpg.., covers Capa0.jpg.. in each model's cover folder, borders borda1.jpg... They
+// are drawn by the installation (pagearts.h), not copied. Number 0 of the headers and
+// covers is the blank "no art" picture. An existing file is never replaced, so the
+// organiser's own pictures under these names stay.
 const QStringList& shippedArts();
 void writeShippedArts(const QString& folder);
 

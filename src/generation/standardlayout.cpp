@@ -157,7 +157,9 @@ QSizeF maxBlock(StandardFamily family, int n, const common::CardModel& model)
         s = n == 1 ? QSizeF(217, 209) : QSizeF(177, 161);
         break;
     case StandardFamily::A4DoubleI:
-        s = n <= 2 ? QSizeF(244, 230) : QSizeF(179, 161);
+        // On five-row cards these blocks print the cover at its own size, so they take the
+        // size the covers are made for, that of the A4 single-chance blocks.
+        s = n <= 2 ? (isFiveByFive(model) ? QSizeF(217, 201) : QSizeF(244, 230)) : QSizeF(179, 161);
         break;
     case StandardFamily::A4DoubleII:
         s = n == 1 ? QSizeF(244, 230) : QSizeF(179, 161);

@@ -142,13 +142,15 @@ void StandardModelsPanel::storeArt(const QString& field, const QString& file)
     platform::guarded([&] { eventTable->updateFirstRow({{field, value}}); }, this);
 }
 
+// A chooser shows the picture of the number it shows: a file that is missing or cannot be
+// read leaves the picture empty rather than the previous number's picture under the new
+// number. "Usar Esse Modelo" names the missing file.
 void StandardModelsPanel::showHeader(int number)
 {
     NumArtCab = quint8(number);
     LBL_NUM_ARTCAB->setText(QString::number(number));
     const QString file = artPath(headerArtFile(number));
-    if (QFileInfo::exists(file))
-        img_CabArt->setPixmap(QPixmap(file));
+    img_CabArt->setPixmap(QFileInfo::exists(file) ? QPixmap(file) : QPixmap());
 }
 
 void StandardModelsPanel::showCover(int number)
@@ -159,8 +161,7 @@ void StandardModelsPanel::showCover(int number)
     if (!c.model)
         return;
     const QString file = artPath(coverArtFile(*c.model, number));
-    if (QFileInfo::exists(file))
-        img_CapaArt->setPixmap(QPixmap(file));
+    img_CapaArt->setPixmap(QFileInfo::exists(file) ? QPixmap(file) : QPixmap());
 }
 
 void StandardModelsPanel::img_avanca_cabClick()

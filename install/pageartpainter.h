@@ -1,0 +1,34 @@
+#pragma once
+
+#include "common/cardmodel.h"
+#include "install/pageartthemes.h"
+
+#include <QImage>
+#include <QSize>
+
+namespace install {
+
+// Draws the pictures of the page-art gallery with QPainter, from a theme. Every picture
+// is made for where the standard pages print it: a header is stretched over the page
+// header band under the event's texts, so it stays light where they stand; a cover is the
+// ground of a prize block, with light, quiet cells where the block prints its numbers; a
+// border is a frame round the card that leaves its inside white. The same theme and seed
+// always give the same picture.
+
+// The sizes the standard pages print the arts at: the A4 page header band, the part of
+// the A4 card the border covers and, for covers, the A4 block of the single-chance pages
+// of two or more prizes, where a cover prints at its own size.
+QSize headerArtSize();
+QSize borderArtSize();
+QSize coverArtSize(const common::CardModel& model);
+
+QImage drawHeaderArt(const PageArtTheme& theme, quint32 seed);
+QImage drawCoverArt(const PageArtTheme& theme, const common::CardModel& model, quint32 seed);
+QImage drawBorderArt(const PageArtTheme& theme, quint32 seed);
+
+// The "no art" pictures of number 0: a blank header, and the bare grid of the model's
+// numbers (with its free centre on 75x24), so that the chooser shows what prints.
+QImage drawBlankHeader();
+QImage drawBlankCover(const common::CardModel& model);
+
+} // namespace install

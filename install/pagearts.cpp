@@ -1,0 +1,72 @@
+#include "install/pagearts.h"
+
+#include "common/cardmodel.h"
+#include "install/pageartpainter.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QThreadPool>
+
+namespace install {
+
+namespace {
+
+// The last numbers of the three galleries, as the standard models panel offers them.
+constexpr int kLastHeader = 18;
+constexpr int kLastCover = 27;
+constexpr int kLastBorder = 10;
+
+QByteArray jpeg(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setQuality(90);
+    if (!writer.write(image))
+        return {};
+    return bytes;
+}
+
+} // namespace
+
+const QList<GalleryPicture>& pageArtGallery()
+{
+    static const QList<GalleryPicture> gallery = [] {
+        const QList<PageArtTheme>& themes = pageArtThemes();
+        Q_ASSERT(themes.size() >= kLastCover);
+        QList<GalleryPicture> out;
+        out.append({QStringLiteral("mod/cab0.jpg"), [] { return drawBlankHeader(); }});
+        for (int n = 1; n <= kLastHeader; ++n)
+            out.append({QStringLiteral("mod/cab%1.jpg").arg(n),
+                        [theme = themes.at(n - 1), n] { return drawHeaderArt(theme, quint32(100 + n)); }});
+        for (const common::CardModel& model : common::CardModel::all()) {
+            const QString folder = QStringLiteral("mod/IMG_CAPA_%1/").arg(model.numbers);
+            out.append({folder + QStringLiteral("Capa0.jpg"), [&model] { return drawBlankCover(model); }});
+            for (int n = 1; n <= kLastCover; ++n)
+                out.append(
+                    {folder + QStringLiteral("Capa%1.jpg").arg(n), [theme = themes.at(n - 1), &model, n] {
+                         return drawCoverArt(theme, model, quint32(1000 * model.numbers + n));
+                     }});
+        }
+        for (int n = 1; n <= kLastBorder; ++n)
+            out.append({QStringLiteral("mod/borda%1.jpg").arg(n),
+                        [theme = themes.at(n - 1), n] { return drawBorderArt(theme, quint32(200 + n)); }});
+        return out;
+    }();
+    return gallery;
+}
+
+QList<QByteArray> encodeGalleryPictures(const QList<GalleryPicture>& pictures)
+{
+    // Each picture has its own painter and image, so they are drawn side by side.
+    QList<QByteArray> files(pictures.size());
+    QByteArray* out = files.data();
+    QThreadPool pool;
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        pool.start([out, &pictures, i] { out[i] = jpeg(pictures.at(i).draw()); });
+    pool.waitForDone();
+    return files;
+}
+
+} // namespace install

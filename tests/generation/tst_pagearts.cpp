@@ -1,0 +1,604 @@
+// The page-art gallery the installation draws, as the standard models use it: every file
+// the choosers offer is there and a picture of its own, the covers leave the numbers of
+// every block readable, printed pages with the gallery's arts read back the card's
+// numbers, and the choosers never show one number's picture under another.
+
+#include "../report/outsidetools.h"
+#include "common/cardmodel.h"
+#include "data/table.h"
+#include "eventfixture.h"
+#include "generation/cardgenerator.h"
+#include "generation/preparation.h"
+#include "generation/randomsource.h"
+#include "generation/standardlayout.h"
+#include "generation/standardmodelspanel.h"
+#include "generation/standardprint.h"
+#include "generation/unt_gerar_imp.h"
+#include "printing/mine1psn.h"
+#include "report/dataset.h"
+#include "report/output.h"
+#include "report/preview.h"
+
+#include <QCryptographicHash>
+#include <QImageReader>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using generation::StandardFamily;
+using generation::StandardModelsPanel;
+using generation::TForm_gerar_imp;
+
+namespace {
+
+const QString kTitle = QStringLiteral("BINGO BENEFICENTE DO CLUBE");
+
+// Every file of the three galleries the choosers offer, for every card model.
+QStringList galleryFiles()
+{
+    QStringList files;
+    for (int n = 0; n <= generation::kLastHeaderArt; ++n)
+        files << generation::headerArtFile(n);
+    for (const auto& model : common::CardModel::all()) {
+        for (int n = 0; n <= generation::kLastCoverArt; ++n)
+            files << generation::coverArtFile(model, n);
+    }
+    for (int n = 1; n <= generation::kBorderArts; ++n)
+        files << generation::borderArtFile(n);
+    return files;
+}
+
+// A program folder written by the installation tool, run as the scripts run it.
+QString installFolder(const QTemporaryDir& dir)
+{
+    const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
+    QProcess installer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    installer.setProcessEnvironment(env);
+    installer.start(qEnvironmentVariable("VALT_INSTALLER"), {folder});
+    if (!installer.waitForFinished(120000) || installer.exitCode() != 0)
+        return {};
+    return folder;
+}
+
+double luminance(QRgb c)
+{
+    return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
+}
+
+// Where the digits of a number item stand on its page: Arial digits are 0.556 of the
+// font's pixel size wide and 0.716 high, their top 0.19 below the top of the line.
+QRectF digitBox(const report::DrawItem& item)
+{
+    const double px = item.font.pixelSize() > 0 ? item.font.pixelSize() : item.font.pointSizeF() * 96 / 72;
+    const double w = 0.556 * px * item.text.size();
+    const double h = 0.716 * px;
+    double x = item.rect.left();
+    if (item.alignment & Qt::AlignHCenter)
+        x = item.rect.center().x() - w / 2;
+    else if (item.alignment & Qt::AlignRight)
+        x = item.rect.right() - w;
+    double lineTop = item.rect.top();
+    if (item.alignment & Qt::AlignVCenter)
+        lineTop = item.rect.center().y() - 1.117 * px / 2;
+    return QRectF(x, lineTop + 0.19 * px, w, h);
+}
+
+// The cover pixels under `box` (page pixels) of a cover printed in `slot` as the page
+// prints it: at its own size from the corner, or stretched over the slot.
+QList<double> coverUnder(const report::DrawItem& slot, const QImage& cover, const QRectF& box)
+{
+    QList<double> out;
+    for (int y = int(box.top()); y < int(box.bottom()); ++y) {
+        for (int x = int(box.left()); x < int(box.right()); ++x) {
+            QPointF at(x + 0.5 - slot.rect.left(), y + 0.5 - slot.rect.top());
+            if (slot.stretch) {
+                at.rx() *= cover.width() / slot.rect.width();
+                at.ry() *= cover.height() / slot.rect.height();
+            }
+            const QPoint pixel = at.toPoint();
+            if (cover.rect().contains(pixel))
+                out << luminance(cover.pixel(pixel));
+        }
+    }
+    return out;
+}
+
+// A card of every chance for a page prepared without a database: numbers 1 to 75
+// spread over the model's columns.
+QVariantMap sampleCard(const common::CardModel& model)
+{
+    QVariantMap card = {{"Cartela", 1}, {"Cod_barra", "000001"}, {"Codigo_cab", 1}};
+    for (int chance = 1; chance <= 3; ++chance) {
+        for (int s = 1; s <= model.numbers; ++s) {
+            const auto range = model.columnRange(model.columnOfSlot(s));
+            card.insert(common::CardModel::slotField(s, chance), range.low + (s + chance) % 10);
+        }
+    }
+    return card;
+}
+
+const QRegularExpression kNumber(QStringLiteral("^\\d{1,2}$"));
+
+// The open event with its card model, a card bank of every chance and ten prepared cards.
+class Event : public testsupport::Event<shell::TForm1Base>
+{
+public:
+    Event(int model, int prizes)
+    {
+        useModel(model, prizes);
+        for (int chance = 1; chance <= 3; ++chance) {
+            generation::SeededRandom random(model * 11 + chance);
+            generation::CardGenerator(*form.tabcart, model, random).run(chance, 0, 10);
+        }
+        form.tabcart->exec(QStringLiteral("UPDATE %1 SET Codigo_cab=1").arg(form.tabcart->sqlName()));
+        generation::EventTotals::store(*form.tabIdent, common::CardModel::byNumbers(model),
+                                       form.scramblerKey(), 10, QStringLiteral("Bingo Ativo"));
+        store(QStringLiteral("TITULO"), kTitle);
+        store(QStringLiteral("pri"), QStringLiteral("Cesta de Natal"));
+    }
+
+    QList<int> numbers(int card, int chance)
+    {
+        const auto& model = common::CardModel::byNumbers(form.ModeloAtual);
+        QList<int> out;
+        QSqlQuery q = form.tabcart->exec(
+            QStringLiteral("SELECT * FROM %1 WHERE Cartela=?").arg(form.tabcart->sqlName()), {card});
+        if (!q.next())
+            return out;
+        for (int s = 1; s <= model.numbers; ++s)
+            out << q.value(common::CardModel::slotField(s, chance)).toInt();
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+struct PreviewCatcher
+{
+    QList<report::PreparedReport> reports;
+    PreviewCatcher()
+    {
+        report::setPreviewHandler([this](const report::PreparedReport& r) { reports.append(r); });
+    }
+    ~PreviewCatcher() { report::setPreviewHandler({}); }
+};
+
+void choose(TForm_gerar_imp& w, int chance, const QString& format)
+{
+    w.CMB_TIPO->setCurrentIndex(chance);
+    QVERIFY(w.CMB_TIPOSelect());
+    const int index = w.Cmb_formato->findText(format);
+    QVERIFY(index >= 0);
+    w.Cmb_formato->setCurrentIndex(index);
+    emit w.Cmb_formato->activated(index);
+    w.CMB_DISPOSICAO->setCurrentIndex(0);
+}
+
+StandardModelsPanel* openPanel(TForm_gerar_imp& w)
+{
+    w.BTN_MODE->click();
+    return w.Panel_modelo->isVisible() ? w.Panel_modelo->findChild<StandardModelsPanel*>() : nullptr;
+}
+
+// Steps a chooser with its arrow, as the organiser clicks it, to `number`.
+void stepTo(QToolButton* forward, QToolButton* back, QLabel* numberLabel, int number)
+{
+    for (int i = 0; i < 40 && numberLabel->text().toInt() != number; ++i)
+        QTest::mouseClick(numberLabel->text().toInt() < number ? forward : back, Qt::LeftButton);
+}
+
+// The directory pages are written to; kept for a look when VALT_KEEP_PAGES is set.
+QTemporaryDir* pagesFolder()
+{
+    auto* dir = new QTemporaryDir;
+    dir->setAutoRemove(!qEnvironmentVariableIsSet("VALT_KEEP_PAGES"));
+    if (!dir->autoRemove())
+        qInfo("pages in %s", qPrintable(dir->path()));
+    return dir;
+}
+
+#define REQUIRE_TOOL(name)                                                                                   \
+    do {                                                                                                     \
+        if (!outside::available(QStringLiteral(name)))                                                       \
+            QFAIL(name " is not on PATH (scripts/deps installs it)");                                        \
+    } while (false)
+
+} // namespace
+
+class TestPageArts : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void installedGalleryIsComplete();
+    void coversLeaveTheNumbersLight_data();
+    void coversLeaveTheNumbersLight();
+    void printedPagesReadBackTheCard_data();
+    void printedPagesReadBackTheCard();
+    void choosersSkipNoStalePicture();
+
+private:
+    QTemporaryDir m_installDir;
+    QString m_installed;
+};
+
+void TestPageArts::initTestCase()
+{
+    m_installed = installFolder(m_installDir);
+    QVERIFY(!m_installed.isEmpty());
+}
+
+// Every header, every cover of every model and every border the choosers offer is a JPG
+// of its own in the installed folder: no two decode to the same picture, and no two of a
+// size are near copies of each other.
+void TestPageArts::installedGalleryIsComplete()
+{
+    const QStringList files = galleryFiles();
+    QCOMPARE(int(files.size()), 19 + 5 * 28 + 10);
+    QHash<QByteArray, QString> seen;
+    QMap<QString, QImage> pictures;
+    for (const QString& name : files) {
+        const QString path = QDir(m_installed).filePath(name);
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!image.isNull(), qPrintable(name));
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData(QByteArray::number(image.width()) + 'x' + QByteArray::number(image.height()));
+        for (int y = 0; y < image.height(); ++y)
+            hash.addData(
+                QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4));
+        const QByteArray digest = hash.result();
+        QVERIFY2(!seen.contains(digest), qPrintable(name + " = " + seen.value(digest)));
+        seen.insert(digest, name);
+        pictures.insert(name, image);
+    }
+    // Near copies: two arts of one gallery differ clearly in at least a fiftieth of their
+    // pixels (a border differs in its frame, a header in its ends and edges).
+    const QStringList names = pictures.keys();
+    for (int i = 0; i < names.size(); ++i) {
+        for (int j = i + 1; j < names.size(); ++j) {
+            // One gallery at a time: the covers of one theme for two models share its design.
+            const auto gallery = [](const QString& name) {
+                return QFileInfo(name).path() + QLatin1Char('/') + QFileInfo(name).fileName().left(3);
+            };
+            if (gallery(names[i]) != gallery(names[j]))
+                continue;
+            const QImage& a = pictures[names[i]];
+            const QImage& b = pictures[names[j]];
+            qint64 differing = 0;
+            for (int y = 0; y < a.height(); ++y) {
+                const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+                const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+                for (int x = 0; x < a.width(); ++x) {
+                    if (qAbs(qRed(p[x]) - qRed(q[x])) + qAbs(qGreen(p[x]) - qGreen(q[x])) +
+                            qAbs(qBlue(p[x]) - qBlue(q[x])) >
+                        60)
+                        ++differing;
+                }
+            }
+            const double share = double(differing) / (a.width() * a.height());
+            QVERIFY2(share > 0.02,
+                     qPrintable(QStringLiteral("%1 ~ %2: %3").arg(names[i], names[j]).arg(share)));
+        }
+    }
+}
+
+void TestPageArts::coversLeaveTheNumbersLight_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("family"); // -1: the four-in-one sheet with art
+    QTest::addColumn<int>("prizes");
+    for (int model : {20, 15, 25, 24}) {
+        const auto name = [model](const char* page) { return QStringLiteral("%1 %2").arg(model).arg(page); };
+        QTest::newRow(qPrintable(name("A4 single, own size"))) << model << int(StandardFamily::A4Single) << 4;
+        QTest::newRow(qPrintable(name("A4 single, one block")))
+            << model << int(StandardFamily::A4Single) << 1;
+        QTest::newRow(qPrintable(name("A5 single"))) << model << int(StandardFamily::A5Single) << 3;
+        QTest::newRow(qPrintable(name("A4 double I"))) << model << int(StandardFamily::A4DoubleI) << 2;
+        QTest::newRow(qPrintable(name("A4 triple I, five"))) << model << int(StandardFamily::A4TripleI) << 5;
+        QTest::newRow(qPrintable(name("A4 triple II"))) << model << int(StandardFamily::A4TripleII) << 4;
+        QTest::newRow(qPrintable(name("A5 triple"))) << model << int(StandardFamily::A5Triple) << 4;
+        QTest::newRow(qPrintable(name("four-in-one"))) << model << -1 << 1;
+    }
+}
+
+// Under the digits of every number a page prints, every cover of the model's gallery is
+// light: the numbers print black and must read at print size.
+void TestPageArts::coversLeaveTheNumbersLight()
+{
+    QFETCH(int, model);
+    QFETCH(int, family);
+    QFETCH(int, prizes);
+    const auto& cardModel = common::CardModel::byNumbers(model);
+    const QList<QVariantMap> cards = {sampleCard(cardModel)};
+    // The page laid out with the first cover; every cover has its size.
+    generation::EventArts arts;
+    arts.cover = QImage(QDir(m_installed).filePath(generation::coverArtFile(cardModel, 1)));
+    QVERIFY(!arts.cover.isNull());
+    report::PreparedReport prepared;
+    QStringList slotNames;
+    if (family < 0) {
+        report::Report mini = printing::mine1PReport(model);
+        mini.element(QStringLiteral("IMG_QR1")).picture = arts.cover;
+        prepared = mini.prepare(report::RowDataSet(cards));
+        slotNames = {QStringLiteral("IMG_QR1")};
+    } else {
+        auto standard = generation::buildStandardReport(StandardFamily(family), prizes, cardModel);
+        slotNames = standard.coverSlots;
+        prepared = generation::prepareStandardPrint(standard, cards, {}, arts);
+    }
+    QVERIFY(!prepared.pages.isEmpty());
+    const report::PreparedPage& page = prepared.pages.first();
+    QList<const report::DrawItem*> blocks;
+    for (const QString& slot : slotNames)
+        blocks += page.itemsNamed(slot);
+    QCOMPARE(int(blocks.size()), int(slotNames.size()));
+    int numbers = 0;
+    for (int n = 1; n <= generation::kLastCoverArt; ++n) {
+        const QString file = QDir(m_installed).filePath(generation::coverArtFile(cardModel, n));
+        const QImage cover = QImage(file).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!cover.isNull());
+        for (const report::DrawItem& item : page.items) {
+            if (!kNumber.match(item.text).hasMatch())
+                continue;
+            const report::DrawItem* block = nullptr;
+            for (const auto* b : blocks) {
+                if (b->rect.contains(item.rect.center()))
+                    block = b;
+            }
+            if (!block)
+                continue;
+            ++numbers;
+            QList<double> under = coverUnder(*block, cover, digitBox(item));
+            QVERIFY(!under.isEmpty());
+            std::sort(under.begin(), under.end());
+            const double mean = std::accumulate(under.begin(), under.end(), 0.0) / under.size();
+            const double darkest = under.at(under.size() / 20); // the darkest twentieth
+            QVERIFY2(mean >= 215 && darkest >= 170,
+                     qPrintable(QStringLiteral("Capa%1, number %2 at %3,%4: mean %5, darkest %6")
+                                    .arg(n)
+                                    .arg(item.text)
+                                    .arg(item.rect.x())
+                                    .arg(item.rect.y())
+                                    .arg(mean)
+                                    .arg(darkest)));
+        }
+    }
+    QCOMPARE(numbers, generation::kLastCoverArt * int(blocks.size()) * cardModel.numbers);
+}
+
+void TestPageArts::printedPagesReadBackTheCard_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("prizes");
+    QTest::addColumn<int>("chance");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("command"); // "button", "padrao", "I" or "II"
+    QTest::addColumn<int>("header");
+    QTest::addColumn<int>("cover");
+    QTest::addColumn<int>("border");
+    QTest::newRow("75x20 A4 three prizes") << 20 << 3 << 0 << "A4"
+                                           << "button" << 1 << 1 << 1;
+    QTest::newRow("75x20 A5 double") << 20 << 2 << 1 << "A5"
+                                     << "button" << 5 << 9 << 2;
+    QTest::newRow("75x20 A4 triple I") << 20 << 5 << 2 << "A4"
+                                       << "I" << 18 << 18 << 10;
+    QTest::newRow("75x25 A4 four prizes") << 25 << 4 << 0 << "A4"
+                                          << "button" << 2 << 2 << 4;
+    QTest::newRow("75x25 A4 double II") << 25 << 2 << 1 << "A4"
+                                        << "II" << 11 << 14 << 5;
+    QTest::newRow("75x25 A5 one prize") << 25 << 1 << 0 << "A5"
+                                        << "padrao" << 16 << 27 << 7;
+    QTest::newRow("75x24 A4 two prizes") << 24 << 2 << 0 << "A4"
+                                         << "button" << 7 << 7 << 3;
+    QTest::newRow("75x24 A4 triple II") << 24 << 2 << 2 << "A4"
+                                        << "II" << 14 << 22 << 6;
+    QTest::newRow("75x24 A5 triple") << 24 << 3 << 2 << "A5"
+                                     << "button" << 9 << 11 << 9;
+    QTest::newRow("75x15 A4 five prizes") << 15 << 5 << 0 << "A4"
+                                          << "button" << 3 << 5 << 8;
+    QTest::newRow("75x15 A4 double I") << 15 << 3 << 1 << "A4"
+                                       << "I" << 12 << 16 << 2;
+    QTest::newRow("75x15 A5 six prizes") << 15 << 6 << 0 << "A5"
+                                         << "button" << 17 << 25 << 1;
+}
+
+// The organiser picks a header, a cover and a border of the gallery with the arrows, the
+// "Usar Esse Modelo" buttons and the border list, and prints: the page carries the three
+// pictures, and pdftotext reads back in every block of every chance the card's own numbers.
+void TestPageArts::printedPagesReadBackTheCard()
+{
+    REQUIRE_TOOL("pdftotext");
+    REQUIRE_TOOL("pdftoppm");
+    QFETCH(int, model);
+    QFETCH(int, prizes);
+    QFETCH(int, chance);
+    QFETCH(QString, format);
+    QFETCH(QString, command);
+    QFETCH(int, header);
+    QFETCH(int, cover);
+    QFETCH(int, border);
+    Event event(model, prizes);
+    testsupport::MessageRecorder recorder;
+    PreviewCatcher previews;
+    TForm_gerar_imp w;
+    w.show();
+    choose(w, chance, format);
+    StandardModelsPanel* panel = openPanel(w);
+    QVERIFY2(panel, qPrintable(recorder.texts().join(QLatin1Char('|'))));
+    stepTo(panel->img_avanca_cab, panel->img_retro_cab, panel->LBL_NUM_ARTCAB, header);
+    QTest::mouseClick(panel->Button3, Qt::LeftButton);
+    stepTo(panel->Image18, panel->Image17, panel->LBL_NUM_ARTCAPA, cover);
+    QTest::mouseClick(panel->Button4, Qt::LeftButton);
+    panel->cmb_borda->setFocus();
+    for (int i = panel->cmb_borda->currentIndex(); i < border; ++i)
+        QTest::keyClick(panel->cmb_borda, Qt::Key_Down);
+    QCOMPARE(panel->cmb_borda->currentText(), QStringLiteral("Borda%1").arg(border));
+    QCOMPARE(event.stored(QStringLiteral("Art_cab")).toString(), generation::headerArtFile(header));
+    QCOMPARE(event.stored(QStringLiteral("Art_capa")).toString(),
+             generation::coverArtFile(common::CardModel::byNumbers(model), cover));
+    QCOMPARE(event.stored(QStringLiteral("Art_borda")).toString(), generation::borderArtFile(border));
+
+    QTemporaryDir* keep = pagesFolder();
+    const std::unique_ptr<QTemporaryDir> pages(keep);
+    w.grab().save(pages->filePath(QStringLiteral("panel.png")));
+    panel->Edit3->setText(QStringLiteral("4"));
+    panel->Edit4->setText(QStringLiteral("5"));
+    QTest::mouseClick(panel->Button1, Qt::LeftButton);
+    if (command != QLatin1String("button")) {
+        QMenu* menu = command == QLatin1String("padrao") ? panel->Pop_opcao_1P : panel->Pop_opcao_MOD2;
+        QVERIFY(menu->isVisible());
+        menu->hide();
+        (command == QLatin1String("padrao") ? panel->IMPRIMIROMODELOCRIADO1
+         : command == QLatin1String("I")    ? panel->MenuItem5
+                                            : panel->MenuItem6)
+            ->trigger();
+    }
+    QCOMPARE(previews.reports.size(), 1);
+    QVERIFY2(!recorder.texts().join(QString()).contains(QStringLiteral("Não foi possível abrir")),
+             qPrintable(recorder.texts().join(QLatin1Char('|'))));
+    const report::PreparedReport& prepared = previews.reports.first();
+    QCOMPARE(prepared.pages.size(), 2);
+    const QString pdf = pages->filePath(QStringLiteral("pages.pdf"));
+    report::writePdf(prepared, pdf);
+    const QStringList png = outside::rasterise(pdf, pages->path(), 96);
+    QCOMPARE(png.size(), 2);
+
+    for (int p = 0; p < 2; ++p) {
+        const int card = 4 + p;
+        const report::PreparedPage& page = prepared.pages[p];
+        QList<const report::DrawItem*> covers;
+        const report::DrawItem* headerItem = nullptr;
+        const report::DrawItem* borderItem = nullptr;
+        // The art slots by their names: img_qr..cab.. the header, QR_IMG_BORDA.. the
+        // border, every other img_qr.. a cover.
+        for (const auto& item : page.items) {
+            if (item.kind != report::ElementKind::Picture || item.image.isNull())
+                continue;
+            if (item.name.startsWith(QLatin1String("QR_IMG_BORDA")))
+                borderItem = &item;
+            else if (item.name.startsWith(QLatin1String("img_qr")) &&
+                     item.name.contains(QLatin1String("cab")))
+                headerItem = &item;
+            else if (item.name.startsWith(QLatin1String("img_qr")))
+                covers << &item;
+        }
+        QVERIFY(headerItem);
+        const bool landscape = prepared.pageLayout.orientation() == QPageLayout::Landscape;
+        QCOMPARE(borderItem != nullptr, !landscape);
+        const int chances = chance + 1;
+        QCOMPARE(int(covers.size()), chances * prizes);
+        const QImage shot(png[p]);
+        QVERIFY(!shot.isNull());
+        for (const auto* block : covers) {
+            // A cover printed at its own size fills its block exactly.
+            if (!block->stretch)
+                QCOMPARE(QSizeF(block->image.size()), block->rect.size());
+            // The cover shows on the printed page: its title strip is coloured.
+            const QRect strip = block->rect.adjusted(4, 3, -4, 0).toRect();
+            double light = 0;
+            int count = 0;
+            for (int y = strip.top(); y < strip.top() + 6; ++y) {
+                for (int x = strip.left(); x < strip.right(); x += 2, ++count)
+                    light += luminance(shot.pixel(x, y));
+            }
+            QVERIFY2(light / count < 200,
+                     qPrintable(QStringLiteral("block at %1,%2").arg(block->rect.x()).arg(block->rect.y())));
+            // The numbers printed over the cover, read back from the page.
+            const QRect r = block->rect.toRect();
+            const auto text =
+                outside::run(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-x"),
+                              QString::number(r.x()), QStringLiteral("-y"), QString::number(r.y()),
+                              QStringLiteral("-W"), QString::number(r.width()), QStringLiteral("-H"),
+                              QString::number(r.height()), QStringLiteral("-f"), QString::number(p + 1),
+                              QStringLiteral("-l"), QString::number(p + 1), pdf, QStringLiteral("-")});
+            QCOMPARE(text.exitCode, 0);
+            QList<int> read;
+            for (const QString& word :
+                 text.out.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                read << word.toInt();
+            std::sort(read.begin(), read.end());
+            // Which chance the block is: the one whose grid it reads.
+            bool matched = false;
+            for (int c = 1; c <= chances && !matched; ++c)
+                matched = read == event.numbers(card, c);
+            QVERIFY2(matched, qPrintable(QStringLiteral("page %1 block at %2,%3 read %4")
+                                             .arg(p + 1)
+                                             .arg(r.x())
+                                             .arg(r.y())
+                                             .arg(text.out.simplified())));
+        }
+        // The border frame prints in the theme's colours round the card.
+        if (borderItem) {
+            const QRectF frame(borderItem->rect.left() + 1,
+                               borderItem->rect.top() + borderItem->rect.height() / 4, 6,
+                               borderItem->rect.height() / 2);
+            double sum = 0;
+            int count = 0;
+            for (int y = int(frame.top()); y < int(frame.bottom()); ++y) {
+                for (int x = int(frame.left()); x < int(frame.right()); ++x, ++count)
+                    sum += luminance(shot.pixel(x, y));
+            }
+            QVERIFY2(sum / count < 225, qPrintable(QString::number(sum / count)));
+        }
+    }
+}
+
+// With files of the gallery deleted, stepping the choosers past them shows no picture
+// under their numbers, never the picture of the number before, and "Usar Esse Modelo"
+// names the missing file and stores nothing.
+void TestPageArts::choosersSkipNoStalePicture()
+{
+    Event event(20, 3);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    choose(w, 0, QStringLiteral("A4"));
+    StandardModelsPanel* panel = openPanel(w);
+    QVERIFY(panel);
+    const QDir folder(event.folder.path());
+    const auto& model = common::CardModel::byNumbers(20);
+    QVERIFY(QFile::remove(folder.filePath(generation::coverArtFile(model, 5))));
+    QVERIFY(QFile::remove(folder.filePath(generation::headerArtFile(3))));
+    auto shows = [](QLabel* label, const QString& file) {
+        return !label->pixmap().isNull() && label->pixmap().toImage().convertToFormat(QImage::Format_RGB32) ==
+                                                QImage(file).convertToFormat(QImage::Format_RGB32);
+    };
+
+    stepTo(panel->Image18, panel->Image17, panel->LBL_NUM_ARTCAPA, 4);
+    QVERIFY(shows(panel->img_CapaArt, folder.filePath(generation::coverArtFile(model, 4))));
+    QTest::mouseClick(panel->Image18, Qt::LeftButton);
+    QCOMPARE(panel->LBL_NUM_ARTCAPA->text(), QStringLiteral("5"));
+    QVERIFY(panel->img_CapaArt->pixmap().isNull());
+    QTest::mouseClick(panel->Button4, Qt::LeftButton);
+    QCOMPARE(recorder.texts().last(),
+             QStringLiteral("Arquivo de Imagem de Art de Cabeçalho não foi encontrado [") +
+                 QDir::toNativeSeparators(folder.filePath(generation::coverArtFile(model, 5))) +
+                 QStringLiteral("]"));
+    QCOMPARE(event.stored(QStringLiteral("Art_capa")).toString(), QString());
+    QTest::mouseClick(panel->Image18, Qt::LeftButton);
+    QVERIFY(shows(panel->img_CapaArt, folder.filePath(generation::coverArtFile(model, 6))));
+    QTest::mouseClick(panel->Image17, Qt::LeftButton);
+    QVERIFY(panel->img_CapaArt->pixmap().isNull());
+
+    stepTo(panel->img_avanca_cab, panel->img_retro_cab, panel->LBL_NUM_ARTCAB, 2);
+    QVERIFY(shows(panel->img_CabArt, folder.filePath(generation::headerArtFile(2))));
+    QTest::mouseClick(panel->img_avanca_cab, Qt::LeftButton);
+    QCOMPARE(panel->LBL_NUM_ARTCAB->text(), QStringLiteral("3"));
+    QVERIFY(panel->img_CabArt->pixmap().isNull());
+    QTest::mouseClick(panel->Button3, Qt::LeftButton);
+    QVERIFY(recorder.texts().last().endsWith(
+        QDir::toNativeSeparators(folder.filePath(generation::headerArtFile(3))) + QStringLiteral("]")));
+    QCOMPARE(event.stored(QStringLiteral("Art_cab")).toString(), QString());
+    QTest::mouseClick(panel->img_avanca_cab, Qt::LeftButton);
+    QVERIFY(shows(panel->img_CabArt, folder.filePath(generation::headerArtFile(4))));
+}
+
+QTEST_MAIN(TestPageArts)
+#include "tst_pagearts.moc"
