@@ -405,10 +405,13 @@ bool TForm_validar::eventFilter(QObject* watched, QEvent* event)
                 if (isEnterOrTab(k)) {
                     handled = true;
                     if (extraFields()) {
-                        // Leaving the field reads the entry.
+                        // Leaving the field reads the entry; a refused entry keeps the focus.
                         if (ED_CARTELA->text() != m_parsedText)
                             ED_CARTELAExit();
-                        DateEdit1->setFocus();
+                        if (CartelaPronta || ED_CARTELA->text().trimmed().isEmpty())
+                            DateEdit1->setFocus();
+                        else
+                            selectWholeEntry();
                     } else {
                         runEntryAndValidate();
                     }
@@ -498,10 +501,18 @@ void TForm_validar::focusNextExtraField(QWidget* from)
 
 void TForm_validar::runEntryAndValidate()
 {
+    // However the entry ends, the focus is back in the card field; an entry still there was
+    // refused and is selected whole, so that the next card typed replaces it.
+    const auto back = qScopeGuard([this] { selectWholeEntry(); });
     if (ED_CARTELA->text() != m_parsedText)
         ED_CARTELAExit();
     Button7Click();
+}
+
+void TForm_validar::selectWholeEntry()
+{
     ED_CARTELA->setFocus();
+    ED_CARTELA->selectAll();
 }
 
 void TForm_validar::ED_CARTELAExit()
@@ -537,11 +548,15 @@ void TForm_validar::ED_CARTELAExit()
         m::show(
             m::message(m::Kind::Error, e.text(), e.caption().isEmpty() ? m::kValtremonia6Caps : e.caption()),
             this);
-        ED_CARTELA->setFocus();
+        selectWholeEntry();
         return;
     }
-    if (!m_selection->notice.isEmpty())
-        m::show(m_selection->notice, this);
+    if (!m_selection->notice.isEmpty() && !m::show(m_selection->notice, this) &&
+        m_selection->notice.kind == m::Kind::Question) {
+        m_selection.reset();
+        selectWholeEntry();
+        return;
+    }
     CartelaPronta = true;
     if (CheckBox2->isChecked())
         DateEdit1->setDate(QDate::currentDate());
