@@ -1,5 +1,6 @@
 #include "sales/validation/unt_validar.h"
 
+#include "common/ansi.h"
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/database.h"
@@ -83,14 +84,12 @@ bool isEnterOrTab(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab;
 }
 
-// Letters a to z typed into the edit become capitals, the cursor staying where it was.
+// Letters typed into the edit become capitals, the accented ones too, the cursor staying
+// where it was: the city filters upper-case the same way.
 void upperCaseAsTyped(QLineEdit* e)
 {
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        QString u = t;
-        for (QChar& c : u)
-            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                c = c.toUpper();
+        const QString u = common::upperCaseLetters(t);
         if (u != t) {
             const int pos = e->cursorPosition();
             e->setText(u);

@@ -129,6 +129,18 @@ void grab(QWidget& w, const QString& name)
     w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
+// Types the text key by key, accented letters too (keyClicks knows ASCII only).
+void typeText(QWidget* field, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(field, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+}
+
 void typeCard(TForm_validar& w, const QString& text)
 {
     w.ED_CARTELA->setFocus();
@@ -754,6 +766,47 @@ private Q_SLOTS:
         w.close();
         QVERIFY(w.isVisible());
         QVERIFY(!w.Panel_verValidadas->isVisible());
+    }
+
+    // A city typed in lower case with accents is stored in capitals, and the list's city
+    // filter typed in lower case finds it, together with a city stored before with only a-z
+    // in capitals.
+    void cityFilterFindsAccentedCities()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.RadioButton1->click();
+        w.CMB_TIPO->setCurrentIndex(0);
+        w.CheckBox2->click();
+        typeCard(w, QStringLiteral("5"));
+        w.ed_cidade->setFocus();
+        typeText(w.ed_cidade, QStringLiteral("são paulo/sp"));
+        QCOMPARE(w.ed_cidade->text(), QStringLiteral("SÃO PAULO/SP"));
+        QTest::keyClick(w.ed_cidade, Qt::Key_Return);
+        QTest::keyClick(w.ed_CodVend, Qt::Key_Return);
+        QCOMPARE(ev.card(5, QStringLiteral("Cidade")).toString(), QStringLiteral("SÃO PAULO/SP"));
+        ev.form.tabcart->exec(
+            QStringLiteral("UPDATE %1 SET Validado = 'Sim', Cidade = ? WHERE Cartela IN (6, 7)")
+                .arg(ev.form.tabcart->sqlName()),
+            {QStringLiteral("SãO PAULO/SP")});
+        ev.form.tabcart->exec(QStringLiteral("UPDATE %1 SET Validado = 'Sim', Cidade = ? WHERE Cartela = 8")
+                                  .arg(ev.form.tabcart->sqlName()),
+                              {QStringLiteral("SAO PAULO/SP")});
+
+        w.Btn_ver->click();
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        w.cmb_PesqValidada->setCurrentIndex(0);
+        w.cmb_PesqValidada->activated(0);
+        QVERIFY(w.Ed_CidVal->isVisible());
+        typeText(w.Ed_CidVal, QStringLiteral("são paulo/sp"));
+        QCOMPARE(w.Ed_CidVal->text(), QStringLiteral("SÃO PAULO/SP"));
+        QTest::keyClick(w.Ed_CidVal, Qt::Key_Return);
+        QList<qint64> listed;
+        for (int row = 0; row < w.soldModel()->rowCount(); ++row)
+            listed << w.soldModel()->cartelaAt(row);
+        QCOMPARE(listed, (QList<qint64>{5, 6, 7}));
+        QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("03"));
     }
 
     void sellerSearch_data()
