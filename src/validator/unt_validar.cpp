@@ -138,6 +138,7 @@ TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
     connect(Image4, &QToolButton::clicked, this, [this] { Image4Click(); });
     connect(Button6, &QPushButton::clicked, this, [this] { run([this] { Button6Click(); }); });
     connect(Check_Lote, &QCheckBox::clicked, this, [this] { run([this] { Check_LoteMouseUp(); }); });
+    connect(CMB_TIPO, &QComboBox::activated, this, [this] { saveSettings(); });
     connect(BTN_Recomecar, &QPushButton::clicked, this, [this] { run([this] { BTN_RecomecarClick(); }); });
     connect(img_exportar, &QToolButton::clicked, this, [this] { run([this] { img_exportarClick(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { run([this] { Button2Click(); }); });
@@ -217,6 +218,13 @@ void TForm_validar::AbrirConfigBase()
     showBatch();
 }
 
+// The chance type and the batch state go to the settings as soon as they change, so that a
+// program killed or cut off from power starts again with the batch as it was.
+void TForm_validar::saveSettings()
+{
+    run([this] { m_batch.save(folderFile(kConfigBase), CMB_TIPO->currentIndex()); });
+}
+
 void TForm_validar::showBatch()
 {
     const QSignalBlocker block(RxCalc_LIMITE);
@@ -246,6 +254,7 @@ void TForm_validar::Check_LoteMouseUp()
         Panel_Lotes->move(573, 92);
         Panel_Lotes->show();
         Panel_Lotes->raise();
+        saveSettings();
         return;
     }
     if (messages::question(
@@ -255,6 +264,7 @@ void TForm_validar::Check_LoteMouseUp()
         m_batch.switchOn = false;
         Check_Lote->setChecked(false);
         MostrarPainel_lotes();
+        saveSettings();
     } else {
         Check_Lote->setChecked(true);
     }
@@ -272,6 +282,7 @@ void TForm_validar::RxCalc_LIMITEExit()
         return;
     const auto error = m_batch.limitLeft(typed);
     showBatch();
+    saveSettings();
     if (error)
         prompt(*error);
 }
@@ -282,6 +293,7 @@ void TForm_validar::BTN_RecomecarClick()
     m_batch.pressButton([this](const messages::Message& m) { return prompt(m); },
                         [this] { m_store.moveToPrevious(folderFile(kPrevious)); });
     showBatch();
+    saveSettings();
 }
 
 void TForm_validar::Ativa_campos_extra(bool on)
@@ -407,6 +419,7 @@ void TForm_validar::Button7Click()
     const bool sellerUsedUp =
         m_validation.write(m_entry, CMB_TIPO->currentIndex(), extra, fields, QDate::currentDate());
     showBatch();
+    saveSettings();
     if (sellerUsedUp) {
         ed_CodVend->clear();
         ed_nomVend->clear();
@@ -594,6 +607,7 @@ void TForm_validar::RetirarCartelas(const QString& number)
     }
     m_batch.uncountCard();
     showBatch();
+    saveSettings();
     messages::showMessage(QStringLiteral("Cartela Excluída com Sucesso!"), this);
 }
 
@@ -749,7 +763,7 @@ void TForm_validar::closeEvent(QCloseEvent* event)
         return;
     }
     Timer2.stop();
-    run([this] { m_batch.save(folderFile(kConfigBase), CMB_TIPO->currentIndex()); });
+    saveSettings();
     m_store.close();
     event->accept();
 }

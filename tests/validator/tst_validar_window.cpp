@@ -10,8 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 
 using validator::TForm_validar;
 
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void failedExportKeepsTheFlag();
     void sellerList();
     void batchRoundThenZeroing();
+    void batchStateSurvivesAKill();
     void screenshots();
 
 private:
@@ -306,8 +309,8 @@ void TestValidarWindow::batchRoundThenZeroing()
     w.ED_CARTELA->setText(QStringLiteral("1"));
     w.Button7Click();
 
-    w.Check_Lote->click(); // reads the saved settings again, the chance type too
-    QCOMPARE(w.CMB_TIPO->currentIndex(), -1);
+    w.Check_Lote->click();                   // reads the saved settings again, the chance type too
+    QCOMPARE(w.CMB_TIPO->currentIndex(), 0); // saved with the validation
     w.CMB_TIPO->setCurrentIndex(0);
     QVERIFY(w.Panel_Lotes->isVisible());
     QCOMPARE(w.Panel_Lotes->pos(), QPoint(573, 92));
@@ -364,6 +367,45 @@ void TestValidarWindow::batchRoundThenZeroing()
                  settings.contains(QStringLiteral("LIMITE=2")) &&
                  settings.contains(QStringLiteral("TOTAL_PROCESSADO=2")),
              qPrintable(settings));
+}
+
+// The validator killed right after two validations fill a batch of two: the batch comes
+// back complete, and a further card is refused, not put into a closed batch.
+void TestValidarWindow::batchStateSurvivesAKill()
+{
+    {
+        QFile f(file(QStringLiteral("configBase.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[BASEFIXA]\r\nTIPOVALID=0\r\n[CONTROLE_LOTE]\r\nUSAR_LOTE=S\r\nLIMITE=2\r\n"
+                "TOTAL_PROCESSADO=0\r\nARQ_GRAV=L07\r\n");
+    }
+    QProcess worker;
+    worker.start(QStringLiteral(VALT_VALIDATOR_WORKER),
+                 {m_dir->path(), QStringLiteral("5"), QStringLiteral("6")});
+    QVERIFY(worker.waitForStarted());
+    QByteArray said;
+    while (!said.contains("READY") && worker.waitForReadyRead(60000))
+        said += worker.readAllStandardOutput();
+    QVERIFY2(said.contains("READY 2/2"), said.constData());
+    ::kill(pid_t(worker.processId()), SIGKILL);
+    QVERIFY(worker.waitForFinished());
+    QCOMPARE(worker.exitStatus(), QProcess::CrashExit);
+
+    TForm_validar w;
+    w.show();
+    QVERIFY(w.Check_Lote->isChecked());
+    QCOMPARE(w.LBL_StatusLote->text(), QStringLiteral("Concluído"));
+    QCOMPARE(w.LBL_T_Lote_Processado->text() + QLatin1Char('/') + w.LBL_T_Lote->text(),
+             QStringLiteral("2/2"));
+    QCOMPARE(w.CMB_TIPO->currentIndex(), 0);
+    QCOMPARE(w.store().recordCount(), qint64(2));
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("7"));
+    QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    QVERIFY(m_messages->texts().last().startsWith(
+        QStringLiteral("Você está fazendo Validações com controle por LOTE e no momento o STATUS")));
+    QCOMPARE(w.store().recordCount(), qint64(2));
+    QVERIFY(
+        common::fromAnsi(bytesOf(QStringLiteral("configBase.ini"))).contains(QStringLiteral("ARQ_GRAV=L07")));
 }
 
 // Pictures of the window for a person to look at; written only when a folder is given.
