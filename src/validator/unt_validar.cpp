@@ -782,7 +782,11 @@ bool TForm_validar::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == ED_CARTELA && event->type() == QEvent::FocusOut) {
-        if (!CartelaPronta)
+        // Only leaving the field for another of the window's fields checks the entry: a box
+        // opened over the window (F7, F4, a message) or another program taking the focus
+        // leaves the entry as it is, unchecked.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!CartelaPronta && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             ED_CARTELAExit();
         return false;
     }

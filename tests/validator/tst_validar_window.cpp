@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void sellerList();
     void batchRoundThenZeroing();
     void batchStateSurvivesAKill();
+    void f7AfterARefusalAsksOnlyForTheCard();
     void screenshots();
 
 private:
@@ -406,6 +408,50 @@ void TestValidarWindow::batchStateSurvivesAKill()
     QCOMPARE(w.store().recordCount(), qint64(2));
     QVERIFY(
         common::fromAnsi(bytesOf(QStringLiteral("configBase.ini"))).contains(QStringLiteral("ARQ_GRAV=L07")));
+}
+
+// F7 pressed while a refused card is still in the card field: the real box opens at once,
+// without the refusal again, and removes the card asked for.
+void TestValidarWindow::f7AfterARefusalAsksOnlyForTheCard()
+{
+    validator::setInputSink({});
+    TForm_validar w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.CMB_TIPO->setCurrentIndex(0);
+    w.ED_CARTELA->setFocus();
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClicks(w.ED_CARTELA, QStringLiteral("5"));
+        QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    }
+    QCOMPARE(m_messages->texts().last(),
+             QStringLiteral("Cartela não Disponível para Validação. A mesma já foi validada"));
+    const qsizetype refusals = m_messages->texts().count(m_messages->texts().last());
+    QCOMPARE(refusals, 1);
+
+    // The box is answered once it has the focus, as the operator sees it.
+    qsizetype shownBeforeTheBox = -1;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, &w, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!box || QApplication::activeWindow() != box)
+            return;
+        answer.stop();
+        shownBeforeTheBox = m_messages->messages.size();
+        box->setTextValue(QStringLiteral("5"));
+        box->accept();
+    });
+    answer.start();
+    const qsizetype shownBeforeF7 = m_messages->messages.size();
+    QTest::keyClick(&w, Qt::Key_F7);
+    QCOMPARE(shownBeforeTheBox, shownBeforeF7);
+    QCOMPARE(m_messages->texts().count(
+                 QStringLiteral("Cartela não Disponível para Validação. A mesma já foi validada")),
+             refusals);
+    QCOMPARE(m_messages->texts().last(), QStringLiteral("Cartela Excluída com Sucesso!"));
+    QCOMPARE(w.store().recordCount(), qint64(0));
 }
 
 // Pictures of the window for a person to look at; written only when a folder is given.
