@@ -10,4 +10,9 @@ namespace common {
 QByteArray toAnsi(const QString& text);
 QString fromAnsi(const QByteArray& bytes);
 
+// Every letter in capitals, the accented ones too ("são paulo/sp" gives "SÃO PAULO/SP"):
+// the one upper-casing of typed names and of the filters that look for them. A letter whose
+// capital windows-1252 cannot hold (µ) is kept as it is.
+QString upperCaseLetters(const QString& text);
+
 } // namespace common

@@ -162,7 +162,19 @@ QStringList IniFile::sections() const
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    writeStrings({{section, key, value}});
+}
+
+void IniFile::writeStrings(const QList<Value>& values)
+{
     QStringList lines = load();
+    for (const Value& v : values)
+        setValue(lines, v.section, v.key, v.value);
+    save(lines);
+}
+
+void IniFile::setValue(QStringList& lines, const QString& section, const QString& key, const QString& value)
+{
     int header = findSection(lines, section);
     if (header < 0) {
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
@@ -182,7 +194,6 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
             --end;
         lines.insert(end, line);
     }
-    save(lines);
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)

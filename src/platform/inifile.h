@@ -27,6 +27,15 @@ public:
     QStringList sections() const;
 
     void writeString(const QString& section, const QString& key, const QString& value);
+    // Several values written by one replacement of the file: after a crash the file holds
+    // all of them or none, never a part.
+    struct Value
+    {
+        QString section;
+        QString key;
+        QString value;
+    };
+    void writeStrings(const QList<Value>& values);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
     void eraseSection(const QString& section);
@@ -35,6 +44,8 @@ public:
 private:
     QStringList load() const;
     void save(const QStringList& lines);
+    static void setValue(QStringList& lines, const QString& section, const QString& key,
+                         const QString& value);
     // Line index of the section header, or -1.
     static int findSection(const QStringList& lines, const QString& section);
     // Line index of the key inside the section starting after `header`, or -1.

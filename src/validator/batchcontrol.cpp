@@ -80,9 +80,9 @@ int BatchControl::load(const QString& path)
     platform::IniFile ini(path);
     m_loaded = true;
     if (!QFileInfo::exists(path)) {
-        ini.writeInteger(kBase, QStringLiteral("TIPOVALID"), -1);
-        ini.writeInteger(kLote, QStringLiteral("LIMITE"), 0);
-        ini.writeInteger(kLote, QStringLiteral("TOTAL_PROCESSADO"), 0);
+        ini.writeStrings({{kBase, QStringLiteral("TIPOVALID"), QStringLiteral("-1")},
+                          {kLote, QStringLiteral("LIMITE"), QStringLiteral("0")},
+                          {kLote, QStringLiteral("TOTAL_PROCESSADO"), QStringLiteral("0")}});
         limit = 0;
         processed = 0;
         status = Status::Indefinido;
@@ -109,15 +109,17 @@ void BatchControl::save(const QString& path, int chanceIndex) const
 {
     if (!m_loaded)
         return;
-    platform::IniFile ini(path);
-    ini.writeInteger(kBase, QStringLiteral("TIPOVALID"), chanceIndex);
+    // One replacement of the file: a crash keeps the former settings or these, whole.
+    QList<platform::IniFile::Value> values = {
+        {kBase, QStringLiteral("TIPOVALID"), QString::number(chanceIndex)}};
     if (switchOn) {
-        ini.writeString(kLote, QStringLiteral("USAR_LOTE"), QStringLiteral("S"));
-        ini.writeInteger(kLote, QStringLiteral("LIMITE"), limit);
-        ini.writeInteger(kLote, QStringLiteral("TOTAL_PROCESSADO"), processed);
+        values.append({kLote, QStringLiteral("USAR_LOTE"), QStringLiteral("S")});
+        values.append({kLote, QStringLiteral("LIMITE"), QString::number(limit)});
+        values.append({kLote, QStringLiteral("TOTAL_PROCESSADO"), QString::number(processed)});
     } else {
-        ini.writeString(kLote, QStringLiteral("USAR_LOTE"), QStringLiteral("N"));
+        values.append({kLote, QStringLiteral("USAR_LOTE"), QStringLiteral("N")});
     }
+    platform::IniFile(path).writeStrings(values);
 }
 
 std::optional<Message> BatchControl::closedRefusal() const

@@ -139,6 +139,7 @@ TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
     connect(Image4, &QToolButton::clicked, this, [this] { Image4Click(); });
     connect(Button6, &QPushButton::clicked, this, [this] { run([this] { Button6Click(); }); });
     connect(Check_Lote, &QCheckBox::clicked, this, [this] { run([this] { Check_LoteMouseUp(); }); });
+    connect(CMB_TIPO, &QComboBox::activated, this, [this] { saveSettings(); });
     connect(BTN_Recomecar, &QPushButton::clicked, this, [this] { run([this] { BTN_RecomecarClick(); }); });
     connect(img_exportar, &QToolButton::clicked, this, [this] { run([this] { img_exportarClick(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { run([this] { Button2Click(); }); });
@@ -218,6 +219,13 @@ void TForm_validar::AbrirConfigBase()
     showBatch();
 }
 
+// The chance type and the batch state go to the settings as soon as they change, so that a
+// program killed or cut off from power starts again with the batch as it was.
+void TForm_validar::saveSettings()
+{
+    run([this] { m_batch.save(folderFile(kConfigBase), CMB_TIPO->currentIndex()); });
+}
+
 void TForm_validar::showBatch()
 {
     const QSignalBlocker block(RxCalc_LIMITE);
@@ -247,6 +255,7 @@ void TForm_validar::Check_LoteMouseUp()
         Panel_Lotes->move(573, 92);
         Panel_Lotes->show();
         Panel_Lotes->raise();
+        saveSettings();
         return;
     }
     if (messages::question(
@@ -256,6 +265,7 @@ void TForm_validar::Check_LoteMouseUp()
         m_batch.switchOn = false;
         Check_Lote->setChecked(false);
         MostrarPainel_lotes();
+        saveSettings();
     } else {
         Check_Lote->setChecked(true);
     }
@@ -273,6 +283,7 @@ void TForm_validar::RxCalc_LIMITEExit()
         return;
     const auto error = m_batch.limitLeft(typed);
     showBatch();
+    saveSettings();
     if (error)
         prompt(*error);
 }
@@ -283,6 +294,7 @@ void TForm_validar::BTN_RecomecarClick()
     m_batch.pressButton([this](const messages::Message& m) { return prompt(m); },
                         [this] { m_store.moveToPrevious(folderFile(kPrevious)); });
     showBatch();
+    saveSettings();
 }
 
 void TForm_validar::Ativa_campos_extra(bool on)
@@ -408,6 +420,7 @@ void TForm_validar::Button7Click()
     const bool sellerUsedUp =
         m_validation.write(m_entry, CMB_TIPO->currentIndex(), extra, fields, QDate::currentDate());
     showBatch();
+    saveSettings();
     if (sellerUsedUp) {
         ed_CodVend->clear();
         ed_nomVend->clear();
@@ -595,6 +608,7 @@ void TForm_validar::RetirarCartelas(const QString& number)
     }
     m_batch.uncountCard();
     showBatch();
+    saveSettings();
     messages::showMessage(QStringLiteral("Cartela Excluída com Sucesso!"), this);
 }
 
@@ -751,7 +765,7 @@ void TForm_validar::closeEvent(QCloseEvent* event)
         return;
     }
     Timer2.stop();
-    run([this] { m_batch.save(folderFile(kConfigBase), CMB_TIPO->currentIndex()); });
+    saveSettings();
     m_store.close();
     event->accept();
 }
@@ -770,7 +784,11 @@ bool TForm_validar::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == ED_CARTELA && event->type() == QEvent::FocusOut) {
-        if (!CartelaPronta)
+        // Only leaving the field for another of the window's fields checks the entry: a box
+        // opened over the window (F7, F4, a message) or another program taking the focus
+        // leaves the entry as it is, unchecked.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!CartelaPronta && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             ED_CARTELAExit();
         return false;
     }

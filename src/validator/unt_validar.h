@@ -85,6 +85,7 @@ protected:
 private:
     bool prompt(const platform::messages::Message& m);
     void showBatch();
+    void saveSettings();
     void clearSellerField(bool disable);
     QDate saleDate() const;
     void beep();

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void failedExportKeepsTheFlag();
     void sellerList();
     void batchRoundThenZeroing();
+    void batchStateSurvivesAKill();
+    void f7AfterARefusalAsksOnlyForTheCard();
     void screenshots();
     void endedBySystem_data();
     void endedBySystem();
@@ -357,8 +360,8 @@ void TestValidarWindow::batchRoundThenZeroing()
     w.ED_CARTELA->setText(QStringLiteral("1"));
     w.Button7Click();
 
-    w.Check_Lote->click(); // reads the saved settings again, the chance type too
-    QCOMPARE(w.CMB_TIPO->currentIndex(), -1);
+    w.Check_Lote->click();                   // reads the saved settings again, the chance type too
+    QCOMPARE(w.CMB_TIPO->currentIndex(), 0); // saved with the validation
     w.CMB_TIPO->setCurrentIndex(0);
     QVERIFY(w.Panel_Lotes->isVisible());
     QCOMPARE(w.Panel_Lotes->pos(), QPoint(573, 92));
@@ -415,6 +418,89 @@ void TestValidarWindow::batchRoundThenZeroing()
                  settings.contains(QStringLiteral("LIMITE=2")) &&
                  settings.contains(QStringLiteral("TOTAL_PROCESSADO=2")),
              qPrintable(settings));
+}
+
+// The validator killed right after two validations fill a batch of two: the batch comes
+// back complete, and a further card is refused, not put into a closed batch.
+void TestValidarWindow::batchStateSurvivesAKill()
+{
+    {
+        QFile f(file(QStringLiteral("configBase.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[BASEFIXA]\r\nTIPOVALID=0\r\n[CONTROLE_LOTE]\r\nUSAR_LOTE=S\r\nLIMITE=2\r\n"
+                "TOTAL_PROCESSADO=0\r\nARQ_GRAV=L07\r\n");
+    }
+    QProcess worker;
+    worker.start(QStringLiteral(VALT_VALIDATOR_WORKER),
+                 {m_dir->path(), QStringLiteral("5"), QStringLiteral("6")});
+    QVERIFY(worker.waitForStarted());
+    QByteArray said;
+    while (!said.contains("READY") && worker.waitForReadyRead(60000))
+        said += worker.readAllStandardOutput();
+    QVERIFY2(said.contains("READY 2/2"), said.constData());
+    ::kill(pid_t(worker.processId()), SIGKILL);
+    QVERIFY(worker.waitForFinished());
+    QCOMPARE(worker.exitStatus(), QProcess::CrashExit);
+
+    TForm_validar w;
+    w.show();
+    QVERIFY(w.Check_Lote->isChecked());
+    QCOMPARE(w.LBL_StatusLote->text(), QStringLiteral("Concluído"));
+    QCOMPARE(w.LBL_T_Lote_Processado->text() + QLatin1Char('/') + w.LBL_T_Lote->text(),
+             QStringLiteral("2/2"));
+    QCOMPARE(w.CMB_TIPO->currentIndex(), 0);
+    QCOMPARE(w.store().recordCount(), qint64(2));
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("7"));
+    QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    QVERIFY(m_messages->texts().last().startsWith(
+        QStringLiteral("Você está fazendo Validações com controle por LOTE e no momento o STATUS")));
+    QCOMPARE(w.store().recordCount(), qint64(2));
+    QVERIFY(
+        common::fromAnsi(bytesOf(QStringLiteral("configBase.ini"))).contains(QStringLiteral("ARQ_GRAV=L07")));
+}
+
+// F7 pressed while a refused card is still in the card field: the real box opens at once,
+// without the refusal again, and removes the card asked for.
+void TestValidarWindow::f7AfterARefusalAsksOnlyForTheCard()
+{
+    validator::setInputSink({});
+    TForm_validar w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.CMB_TIPO->setCurrentIndex(0);
+    w.ED_CARTELA->setFocus();
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClicks(w.ED_CARTELA, QStringLiteral("5"));
+        QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    }
+    QCOMPARE(m_messages->texts().last(),
+             QStringLiteral("Cartela não Disponível para Validação. A mesma já foi validada"));
+    const qsizetype refusals = m_messages->texts().count(m_messages->texts().last());
+    QCOMPARE(refusals, 1);
+
+    // The box is answered once it has the focus, as the operator sees it.
+    qsizetype shownBeforeTheBox = -1;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, &w, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!box || QApplication::activeWindow() != box)
+            return;
+        answer.stop();
+        shownBeforeTheBox = m_messages->messages.size();
+        box->setTextValue(QStringLiteral("5"));
+        box->accept();
+    });
+    answer.start();
+    const qsizetype shownBeforeF7 = m_messages->messages.size();
+    QTest::keyClick(&w, Qt::Key_F7);
+    QCOMPARE(shownBeforeTheBox, shownBeforeF7);
+    QCOMPARE(m_messages->texts().count(
+                 QStringLiteral("Cartela não Disponível para Validação. A mesma já foi validada")),
+             refusals);
+    QCOMPARE(m_messages->texts().last(), QStringLiteral("Cartela Excluída com Sucesso!"));
+    QCOMPARE(w.store().recordCount(), qint64(0));
 }
 
 // Pictures of the window for a person to look at; written only when a folder is given.

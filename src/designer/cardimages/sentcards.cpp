@@ -1,5 +1,6 @@
 #include "designer/cardimages/sentcards.h"
 
+#include "common/ansi.h"
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/database.h"
@@ -169,9 +170,16 @@ SentList filteredSentCards(data::Database& db, int model, SentFilter filter, con
                     "A Cartela informada ainda não foi Gerada a Imagem e Enviada por meios Digitais!"),
                 m::kValtremonia);
         break;
-    case SentFilter::City:
-        list = readSent(db, model, QStringLiteral(" AND Cidade = ?"), {typed.toUpper()});
+    case SentFilter::City: {
+        // Every letter in capitals on both sides: a city stored with only a-z in capitals
+        // ("SãO PAULO/SP") is found too. SQLite knows the capitals of a-z only, so the
+        // comparison is made on the rows read.
+        const QString city = common::upperCaseLetters(typed);
+        list = readSent(db, model, QString(), {});
+        list.cards.removeIf(
+            [&city](const SentCard& c) { return common::upperCaseLetters(c.cidade.trimmed()) != city; });
         break;
+    }
     case SentFilter::Lot:
         list = readSent(db, model, QStringLiteral(" AND Lote LIKE ? ESCAPE '\\'"),
                         {beginsWith(typed.toUpper())});

@@ -159,6 +159,9 @@ void TForm_baixa::Button3Click()
         heading = rows.first().nome;
     Label35->setText(heading);
     fillGrid();
+    // The list starts on its first delivery, which the print and the write-off take.
+    if (!m_deliveries.isEmpty())
+        DBGrid1->selectRow(0);
     Lbl_soma2->setText(moneyText(totalBalanceOwed(m_deliveries)));
     if (unknownSeller)
         platform::messages::showMessage(QStringLiteral("Vendedor não cadastrado"), this);
@@ -215,9 +218,14 @@ void TForm_baixa::BitBtn17Click()
     if (allChosen()) {
         rows = m_store.writeOffListAll();
     } else {
+        // The report is of the seller of the chosen delivery; without one there is nothing to
+        // print, and a report of zero totals would read as a seller who sold nothing.
         const int row = DBGrid1->currentRow();
-        if (row >= 0 && row < m_deliveries.size())
-            rows = m_store.writeOffListByCode(m_deliveries.at(row).codvend);
+        if (row < 0 || row >= m_deliveries.size())
+            throw common::UserError(
+                QStringLiteral("Nenhuma entrega escolhida. Consulte o vendedor e escolha na lista uma "
+                               "entrega dele para imprimir o relatório de vendas."));
+        rows = m_store.writeOffListByCode(m_deliveries.at(row).codvend);
     }
     SellerPrint print = salesPrint(rows, m_store.eventTitle());
     report::preview(print.prepare(), this);

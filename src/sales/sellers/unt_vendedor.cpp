@@ -421,6 +421,8 @@ void TForm_vendedor::ALTERAR1Click()
     const Delivery& d = m_deliveries.at(row);
     ModoInclusaoEntrega = 0;
     m_alteredDelivery = d.itens;
+    // The stored date too: saving with the date box empty would move the delivery to today.
+    DateEdit1->setText(common::formatShortDate(d.dataEntrega));
     QUANT->setText(QString::number(d.totalCart));
     Curr_comissao->setText(moneyText(d.comissao));
 }

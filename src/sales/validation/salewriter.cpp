@@ -129,13 +129,25 @@ Selection selectCards(data::Database& db, const QString& cardFile, const CardEnt
         throw UserError(QStringLiteral("Cartela não Disponível para Validação. A mesma já foi validada"),
                         m::kValtremonia6Caps);
     }
-    if (entry.range && s.cards.last() < entry.upper)
-        s.notice =
-            m::message(m::Kind::Information,
-                       QStringLiteral("O Sistema encontrou alguma(s) cartela(s) nesta seqüência que não faz "
-                                      "parte do bingo atual, então serão validadas entre: %1 e %2")
-                           .arg(entry.lower)
-                           .arg(entry.upper));
+    if (entry.range && s.cards.last() < entry.upper) {
+        const QString notice =
+            QStringLiteral("O Sistema encontrou alguma(s) cartela(s) nesta seqüência que não faz parte do "
+                           "bingo atual, então serão validadas entre: %1 e %2")
+                .arg(entry.lower)
+                .arg(entry.upper);
+        // A mistyped upper bound ("53-79999" for "53-79") would sell every card up to the end
+        // of the event: more than a handful of cards is sold only when the operator says so.
+        if (s.cards.size() > kHandfulOfCards && !invalidating)
+            s.notice = m::message(m::Kind::Question,
+                                  notice + QStringLiteral("\n\nSão %1 cartela(s) do bingo atual nesta "
+                                                          "seqüência, da %2 à %3. Deseja validar todas elas?")
+                                               .arg(s.cards.size())
+                                               .arg(s.cards.first())
+                                               .arg(s.cards.last()),
+                                  m::kValtremonia6Caps);
+        else
+            s.notice = m::message(m::Kind::Information, notice);
+    }
     return s;
 }
 

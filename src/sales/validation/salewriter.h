@@ -54,12 +54,17 @@ QVariantMap saleValues(EntryMode mode, int chance, const SaleFields& fields, con
 // The eleven sales columns an invalidation empties.
 QVariantMap clearedValues();
 
+// A range past the event's last prepared card that selects more cards than this asks
+// before it sells them.
+constexpr qsizetype kHandfulOfCards = 5;
+
 // The cards that a card entry selects, in card order.
 struct Selection
 {
     CardEntry entry;
     QList<qint64> cards;
-    // For a range whose highest prepared card lies below the typed upper bound.
+    // For a range whose highest prepared card lies below the typed upper bound: a notice, or
+    // a question (Yes sells) when the range selects more than a handful of cards.
     platform::messages::Message notice;
 };
 

@@ -1,5 +1,6 @@
 #include "sales/validation/soldlist.h"
 
+#include "common/ansi.h"
 #include "common/usererror.h"
 #include "data/database.h"
 #include "sales/validation/batches.h"
@@ -36,12 +37,15 @@ QList<QSqlRecord> soldCards(data::Database& db, const QString& cardFile, const S
                        "FROM %1 C WHERE C.Codigo_cab = ? AND C.%2 AND C.%3")
             .arg(data::Database::sqlName(cardFile), preparedCondition(), soldCondition());
     QVariantList params = {event.value(1), event.value(0)};
+    // The city is compared with every letter in capitals on both sides, so that a city stored
+    // with only a-z in capitals ("SãO PAULO/SP") or as an order wrote it is found too; SQLite
+    // knows the capitals of a-z only, so this comparison is made on the rows read.
+    QString city;
     switch (filter.criterion) {
     case Criterion::None:
         break;
     case Criterion::City:
-        sql += QStringLiteral(" AND C.Cidade = ?");
-        params << filter.text.toUpper();
+        city = common::upperCaseLetters(filter.text.trimmed());
         break;
     case Criterion::SaleDate:
         sql += QStringLiteral(" AND C.Pago >= ? AND C.Pago <= ?");
@@ -80,6 +84,9 @@ QList<QSqlRecord> soldCards(data::Database& db, const QString& cardFile, const S
     // Every row shares the first row's field list; only the values are set.
     QSqlRecord proto;
     while (q.next()) {
+        if (filter.criterion == Criterion::City &&
+            common::upperCaseLetters(q.value(5).toString().trimmed()) != city)
+            continue;
         if (proto.isEmpty())
             proto = q.record();
         QSqlRecord r = proto;

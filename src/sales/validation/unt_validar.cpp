@@ -1,5 +1,6 @@
 #include "sales/validation/unt_validar.h"
 
+#include "common/ansi.h"
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/database.h"
@@ -83,14 +84,12 @@ bool isEnterOrTab(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab;
 }
 
-// Letters a to z typed into the edit become capitals, the cursor staying where it was.
+// Letters typed into the edit become capitals, the accented ones too, the cursor staying
+// where it was: the city filters upper-case the same way.
 void upperCaseAsTyped(QLineEdit* e)
 {
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        QString u = t;
-        for (QChar& c : u)
-            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                c = c.toUpper();
+        const QString u = common::upperCaseLetters(t);
         if (u != t) {
             const int pos = e->cursorPosition();
             e->setText(u);
@@ -405,10 +404,13 @@ bool TForm_validar::eventFilter(QObject* watched, QEvent* event)
                 if (isEnterOrTab(k)) {
                     handled = true;
                     if (extraFields()) {
-                        // Leaving the field reads the entry.
+                        // Leaving the field reads the entry; a refused entry keeps the focus.
                         if (ED_CARTELA->text() != m_parsedText)
                             ED_CARTELAExit();
-                        DateEdit1->setFocus();
+                        if (CartelaPronta || ED_CARTELA->text().trimmed().isEmpty())
+                            DateEdit1->setFocus();
+                        else
+                            selectWholeEntry();
                     } else {
                         runEntryAndValidate();
                     }
@@ -498,10 +500,18 @@ void TForm_validar::focusNextExtraField(QWidget* from)
 
 void TForm_validar::runEntryAndValidate()
 {
+    // However the entry ends, the focus is back in the card field; an entry still there was
+    // refused and is selected whole, so that the next card typed replaces it.
+    const auto back = qScopeGuard([this] { selectWholeEntry(); });
     if (ED_CARTELA->text() != m_parsedText)
         ED_CARTELAExit();
     Button7Click();
+}
+
+void TForm_validar::selectWholeEntry()
+{
     ED_CARTELA->setFocus();
+    ED_CARTELA->selectAll();
 }
 
 void TForm_validar::ED_CARTELAExit()
@@ -537,11 +547,15 @@ void TForm_validar::ED_CARTELAExit()
         m::show(
             m::message(m::Kind::Error, e.text(), e.caption().isEmpty() ? m::kValtremonia6Caps : e.caption()),
             this);
-        ED_CARTELA->setFocus();
+        selectWholeEntry();
         return;
     }
-    if (!m_selection->notice.isEmpty())
-        m::show(m_selection->notice, this);
+    if (!m_selection->notice.isEmpty() && !m::show(m_selection->notice, this) &&
+        m_selection->notice.kind == m::Kind::Question) {
+        m_selection.reset();
+        selectWholeEntry();
+        return;
+    }
     CartelaPronta = true;
     if (CheckBox2->isChecked())
         DateEdit1->setDate(QDate::currentDate());

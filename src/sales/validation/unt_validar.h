@@ -171,6 +171,8 @@ private:
     std::optional<QString> ask(const QString& caption, const QString& prompt, const QString& value);
     void beep();
     void runEntryAndValidate();
+    // The focus back in the card field with its whole text selected.
+    void selectWholeEntry();
     void finishValidate();
     void openSoldList(const SoldFilter& filter);
     void fillTotals();

@@ -94,6 +94,8 @@ private Q_SLOTS:
     void stopTexts();
     void sentListFilters_data();
     void sentListFilters();
+    void sentCityWhateverItsCapitals_data();
+    void sentCityWhateverItsCapitals();
     void filterRefusals_data();
     void filterRefusals();
     void phoneSplit_data();
@@ -249,6 +251,33 @@ void TestCardImageRules::sentListFilters()
         QCOMPARE(c.fone, QStringLiteral("21 3333-4444"));
         QCOMPARE(c.pago, QStringLiteral("02/12/2026"));
     }
+}
+
+// The city filter upper-cases every letter, accents included, of the value and of the
+// stored cities: a city stored with only a-z in capitals, as typing once stored it, is found.
+void TestCardImageRules::sentCityWhateverItsCapitals_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QList<int>>("cards");
+    QTest::newRow("typed in lower case") << "são paulo/sp" << QList<int>{9, 10, 11};
+    QTest::newRow("typed in capitals") << "SÃO PAULO/SP" << QList<int>{9, 10, 11};
+    QTest::newRow("without the accent") << "sao paulo/sp" << QList<int>{12};
+}
+
+void TestCardImageRules::sentCityWhateverItsCapitals()
+{
+    QFETCH(QString, value);
+    QFETCH(QList<int>, cards);
+    CardTable t;
+    const QStringList cities = {QStringLiteral("SãO PAULO/SP"), QStringLiteral("SÃO PAULO/SP"),
+                                QStringLiteral("São Paulo/SP"), QStringLiteral("SAO PAULO/SP")};
+    for (int i = 0; i < cities.size(); ++i)
+        t.db.exec(
+            t.file,
+            QStringLiteral("INSERT INTO %1 (Cartela, Codigo_cab, Cidade, Env_online) VALUES (?, 1, ?, 'S')")
+                .arg(data::Database::sqlName(t.file)),
+            {9 + i, cities.at(i)});
+    QCOMPARE(cardsOf(filteredSentCards(t.db, 20, SentFilter::City, value)), cards);
 }
 
 void TestCardImageRules::filterRefusals_data()

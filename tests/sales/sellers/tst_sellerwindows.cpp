@@ -6,6 +6,7 @@
 #include "sales/sellers/unt_vendedor.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QProcess>
 #include <QtTest>
@@ -69,6 +70,27 @@ struct Fixture
     }
 };
 
+// The darkest grey inside the field's frame: text drawn legibly on silver is close to black.
+int darkestGray(QWidget* field)
+{
+    const QImage image = field->grab(field->rect().adjusted(3, 3, -3, -3)).toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = qMin(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+// With VALT_GRAB_DIR set, the window is kept there as a picture to be looked at.
+void grab(QWidget& w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
 void typeDelivery(TForm_vendedor& w, const QString& date, const QString& quantity, const QString& commission)
 {
     w.DateEdit1->setText(date);
@@ -97,6 +119,10 @@ private Q_SLOTS:
     void writeOffListByCode();
     void writeOffMoreThanDeliveredIsRefused();
     void salesReportFromTheList();
+    void salesReportRightAfterConsulting_data();
+    void salesReportRightAfterConsulting();
+    void alterKeepsTheDeliveryDate();
+    void readOnlyFieldsAreLegible();
 };
 
 void TestSellerWindows::newSellerInEmptyRegisterIsCodeOne()
@@ -491,6 +517,90 @@ void TestSellerWindows::salesReportFromTheList()
     QCOMPARE(f.previews.at(0).pages.first().itemsNamed(QStringLiteral("QRDBNome")).size(), 1);
     QCOMPARE(f.previews.at(1).pages.first().itemsNamed(QStringLiteral("QRDBNome")).size(), 2);
     QCOMPARE(owed(f.previews.at(1)), QStringLiteral("6,00"));
+}
+
+// "&Imprimir" pressed right after "&Consultar", no delivery clicked: the report of the
+// seller listed, never a report of zero totals; with no delivery listed, a message.
+void TestSellerWindows::salesReportRightAfterConsulting_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("sellersPrinted");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("seller with a delivery") << "7" << 1 << QStringList{};
+    QTest::newRow("seller without deliveries")
+        << "3" << 0
+        << QStringList{QStringLiteral("Nenhuma entrega escolhida. Consulte o vendedor e escolha na lista uma "
+                                      "entrega dele para imprimir o relatório de vendas.")};
+    QTest::newRow("unknown seller") << "99" << 0
+                                    << QStringList{
+                                           QStringLiteral("Vendedor não cadastrado"),
+                                           QStringLiteral("Nenhuma entrega escolhida. Consulte o "
+                                                          "vendedor e escolha na lista uma entrega "
+                                                          "dele para imprimir o relatório de vendas.")};
+}
+
+void TestSellerWindows::salesReportRightAfterConsulting()
+{
+    QFETCH(QString, code);
+    QFETCH(int, sellersPrinted);
+    QFETCH(QStringList, messages);
+    Fixture f;
+    f.seller(7, QStringLiteral("JOÃO D'ÁVILA"));
+    f.seller(3, QStringLiteral("ANA"));
+    const qint64 item = f.store.addDelivery(7, {QDate(2026, 12, 1), 50, 50});
+    f.store.writeOff(item, {42, QDate(), QDate(), 1500});
+    TForm_baixa w(f.db);
+    w.show();
+    QTest::keyClicks(w.Edit6, code);
+    QTest::mouseClick(w.Button3, Qt::LeftButton);
+    QTest::mouseClick(w.BitBtn17, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts(), messages);
+    QCOMPARE(f.previews.size(), sellersPrinted ? 1 : 0);
+    if (!sellersPrinted)
+        return;
+    const report::PreparedPage& page = f.previews.first().pages.first();
+    QCOMPARE(page.itemsNamed(QStringLiteral("QRDBNome")).size(), sellersPrinted);
+    QCOMPARE(page.itemsNamed(QStringLiteral("QRExprOwed")).first()->text, QStringLiteral("6,00"));
+}
+
+// "ALTERAR" brings the delivery's own date into the date box, so that changing the
+// quantity keeps the delivery on its day.
+void TestSellerWindows::alterKeepsTheDeliveryDate()
+{
+    Fixture f;
+    f.seller(1, QStringLiteral("ANA"));
+    f.store.addDelivery(1, {QDate(2026, 12, 1), 50, 50});
+    TForm_vendedor w(f.db);
+    w.show();
+    w.DBGrid2->selectRow(0);
+    w.ALTERAR1->trigger();
+    QCOMPARE(w.DateEdit1->text(), QStringLiteral("01/12/26"));
+    w.QUANT->clear();
+    QTest::keyClicks(w.QUANT, QStringLiteral("60"));
+    QTest::mouseClick(w.BTN_INCLUIRCART, Qt::LeftButton);
+    QCOMPARE(w.shownDeliveries().size(), 1);
+    QCOMPARE(w.shownDeliveries().first().totalCart, 60);
+    QCOMPARE(w.shownDeliveries().first().dataEntrega, QDate(2026, 12, 1));
+}
+
+// The seller's code and the delivery's date and count stand on silver, read-only, in black.
+void TestSellerWindows::readOnlyFieldsAreLegible()
+{
+    Fixture f;
+    f.seller(1, QStringLiteral("ANA"));
+    const qint64 item = f.store.addDelivery(1, {QDate(2026, 12, 1), 50, 50});
+    TForm_vendedor sellers(f.db);
+    sellers.show();
+    QCOMPARE(sellers.dbcod->text(), QStringLiteral("001"));
+    grab(sellers, QStringLiteral("vendedor"));
+    TForm_BaixaTelaApoio writeOff(f.store, *f.store.delivery(item), [] {});
+    writeOff.show();
+    QCOMPARE(writeOff.Data_entrega->text(), QStringLiteral("01/12/26"));
+    grab(writeOff, QStringLiteral("baixa_apoio"));
+    for (QLineEdit* field : {sellers.dbcod, writeOff.Data_entrega, writeOff.Rx_TOTAL_ENT}) {
+        QVERIFY2(field->isReadOnly() || !field->isEnabled(), qPrintable(field->objectName()));
+        QVERIFY2(darkestGray(field) < 60, qPrintable(field->objectName()));
+    }
 }
 
 QTEST_MAIN(TestSellerWindows)

@@ -139,7 +139,7 @@ private Q_SLOTS:
     {
         SalesFolder f(50, 37);
         const Selection s = selectCards(*f.db, kCards, parseCardEntry(QStringLiteral("10-40")), false);
-        QVERIFY(s.notice.text.endsWith(QStringLiteral("serão validadas entre: 10 e 40")));
+        QVERIFY(s.notice.text.contains(QStringLiteral("serão validadas entre: 10 e 40\n")));
         generation::SecureRandom random;
         RunRequest r;
         r.today = kToday;

@@ -125,6 +125,33 @@ private Q_SLOTS:
         QCOMPARE(cardsOf(soldCards(*f.db, kCards, filter)), cards);
     }
 
+    // The city filter upper-cases every letter, accents included, of the typed city and of
+    // the stored ones: a city stored with only a-z in capitals ("SãO PAULO/SP", as typing once
+    // stored it) or as an order wrote it is found.
+    void cityWhateverItsCapitals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<qint64>>("cards");
+        QTest::newRow("typed in lower case") << "são paulo/sp" << QList<qint64>{1, 2, 3};
+        QTest::newRow("typed in capitals") << "SÃO PAULO/SP " << QList<qint64>{1, 2, 3};
+        QTest::newRow("without the accent") << "sao paulo/sp" << QList<qint64>{4};
+    }
+    void cityWhateverItsCapitals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QList<qint64>, cards);
+        SalesFolder f(10, 10);
+        const QStringList cities = {QStringLiteral("SãO PAULO/SP"), QStringLiteral("SÃO PAULO/SP"),
+                                    QStringLiteral("São Paulo/SP"), QStringLiteral("SAO PAULO/SP"),
+                                    QStringLiteral("CAMPINAS/SP")};
+        for (int i = 0; i < cities.size(); ++i)
+            f.sell(i + 1, {{QStringLiteral("Cidade"), cities.at(i)}});
+        SoldFilter filter;
+        filter.criterion = Criterion::City;
+        filter.text = typed;
+        QCOMPARE(cardsOf(soldCards(*f.db, kCards, filter)), cards);
+    }
+
     void cardFilterRefusesText()
     {
         SalesFolder f;

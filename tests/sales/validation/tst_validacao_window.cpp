@@ -120,6 +120,18 @@ void grab(QWidget& w, const QString& name)
     w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
+// Types the text key by key, accented letters too (keyClicks knows ASCII only).
+void typeText(QWidget* field, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(field, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+}
+
 void typeCard(TForm_validar& w, const QString& text)
 {
     w.ED_CARTELA->setFocus();
@@ -249,12 +261,107 @@ private Q_SLOTS:
         TForm_validar w;
         w.show();
         w.CMB_TIPO->setCurrentIndex(0);
+        ev.recorder.answers << true; // 28 cards: the notice asks
         typeCard(w, QStringLiteral("10-40"));
         QCOMPARE(ev.sold(), 28);
         const QStringList t = ev.texts();
         QVERIFY(anyStartsWith(t, QStringLiteral("O Sistema encontrou alguma(s) cartela(s)")));
         QVERIFY(
             t.last().startsWith(QStringLiteral("Cartela(s) [ 10-40 ] validada(s) e concorrendo ao Prêmio.")));
+    }
+
+    // After any refusal the whole entry is selected in the card field: the next card typed
+    // replaces it, and only that card is sold.
+    void nextCardAfterARefusal_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sold card") << "5"
+                                   << "Cartela não Disponível para Validação. A mesma já foi validada";
+        QTest::newRow("range holding a sold card") << "4-5"
+                                                   << "Processo Cancelado. Alguma Cartela do LOTE";
+        QTest::newRow("card not in the event") << "95"
+                                               << "Cartela não existente ou não faz parte do Bingo";
+        QTest::newRow("range ending before it starts") << "53-7"
+                                                       << "Cartela não existente ou não faz parte do Bingo";
+    }
+    void nextCardAfterARefusal()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, message);
+        Event ev(100, 90);
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        typeCard(w, QStringLiteral("5"));
+        typeCard(w, refused);
+        QVERIFY2(ev.texts().last().startsWith(message), qPrintable(ev.texts().last()));
+        QCOMPARE(w.focusWidget(), w.ED_CARTELA);
+        const QString selected = w.ED_CARTELA->selectedText();
+        QTest::keyClicks(w.ED_CARTELA, QStringLiteral("7"));
+        QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+        QCOMPARE(ev.card(7, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QCOMPARE(ev.sold(), 2);
+        QCOMPARE(selected, refused);
+    }
+
+    // In the extra-fields mode a refused entry keeps the focus, selected, instead of moving on
+    // to the date.
+    void refusalKeepsTheFocusWithExtraFields()
+    {
+        Event ev(100, 90);
+        TForm_validar w;
+        w.show();
+        w.RadioButton1->click();
+        w.CMB_TIPO->setCurrentIndex(0);
+        typeCard(w, QStringLiteral("95"));
+        QVERIFY(ev.texts().last().startsWith(QStringLiteral("Cartela não existente")));
+        QCOMPARE(w.focusWidget(), w.ED_CARTELA);
+        QCOMPARE(w.ED_CARTELA->selectedText(), QStringLiteral("95"));
+        typeCard(w, QStringLiteral("7"));
+        QCOMPARE(w.focusWidget(), w.DateEdit1);
+        QVERIFY(w.CartelaPronta);
+    }
+
+    // A range past the event's last card that holds more than a handful of cards (a mistyped
+    // upper bound) asks before it sells; a short one only tells.
+    void rangePastTheEventAsksForMany_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("sold");
+        QTest::newRow("53-79999, Não") << "53-79999" << false << true << 0;
+        QTest::newRow("53-79999, Sim") << "53-79999" << true << true << 38;
+        QTest::newRow("86-92: five cards, a notice") << "86-92" << false << false << 5;
+    }
+    void rangePastTheEventAsksForMany()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, answer);
+        QFETCH(bool, asked);
+        QFETCH(int, sold);
+        Event ev(100, 90);
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        ev.recorder.answers << answer;
+        typeCard(w, entry);
+        QCOMPARE(ev.sold(), sold);
+        const auto& shown = ev.recorder.messages;
+        auto notice = std::find_if(shown.begin(), shown.end(), [](const platform::messages::Message& m) {
+            return m.text.startsWith(QStringLiteral("O Sistema encontrou alguma(s) cartela(s)"));
+        });
+        QVERIFY(notice != shown.end());
+        QCOMPARE(notice->kind == platform::messages::Kind::Question, asked);
+        if (asked)
+            QVERIFY2(notice->text.contains(QStringLiteral("São 38 cartela(s) do bingo atual nesta seqüência, "
+                                                          "da 53 à 90. Deseja validar todas elas?")),
+                     qPrintable(notice->text));
+        if (!sold) {
+            QVERIFY(!w.CartelaPronta);
+            QCOMPARE(w.ED_CARTELA->selectedText(), entry);
+        }
     }
 
     void rangeHoldingASoldCardIsRefusedWhole()
@@ -650,6 +757,47 @@ private Q_SLOTS:
         w.close();
         QVERIFY(w.isVisible());
         QVERIFY(!w.Panel_verValidadas->isVisible());
+    }
+
+    // A city typed in lower case with accents is stored in capitals, and the list's city
+    // filter typed in lower case finds it, together with a city stored before with only a-z
+    // in capitals.
+    void cityFilterFindsAccentedCities()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.RadioButton1->click();
+        w.CMB_TIPO->setCurrentIndex(0);
+        w.CheckBox2->click();
+        typeCard(w, QStringLiteral("5"));
+        w.ed_cidade->setFocus();
+        typeText(w.ed_cidade, QStringLiteral("são paulo/sp"));
+        QCOMPARE(w.ed_cidade->text(), QStringLiteral("SÃO PAULO/SP"));
+        QTest::keyClick(w.ed_cidade, Qt::Key_Return);
+        QTest::keyClick(w.ed_CodVend, Qt::Key_Return);
+        QCOMPARE(ev.card(5, QStringLiteral("Cidade")).toString(), QStringLiteral("SÃO PAULO/SP"));
+        ev.form.tabcart->exec(
+            QStringLiteral("UPDATE %1 SET Validado = 'Sim', Cidade = ? WHERE Cartela IN (6, 7)")
+                .arg(ev.form.tabcart->sqlName()),
+            {QStringLiteral("SãO PAULO/SP")});
+        ev.form.tabcart->exec(QStringLiteral("UPDATE %1 SET Validado = 'Sim', Cidade = ? WHERE Cartela = 8")
+                                  .arg(ev.form.tabcart->sqlName()),
+                              {QStringLiteral("SAO PAULO/SP")});
+
+        w.Btn_ver->click();
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        w.cmb_PesqValidada->setCurrentIndex(0);
+        w.cmb_PesqValidada->activated(0);
+        QVERIFY(w.Ed_CidVal->isVisible());
+        typeText(w.Ed_CidVal, QStringLiteral("são paulo/sp"));
+        QCOMPARE(w.Ed_CidVal->text(), QStringLiteral("SÃO PAULO/SP"));
+        QTest::keyClick(w.Ed_CidVal, Qt::Key_Return);
+        QList<qint64> listed;
+        for (int row = 0; row < w.soldModel()->rowCount(); ++row)
+            listed << w.soldModel()->cartelaAt(row);
+        QCOMPARE(listed, (QList<qint64>{5, 6, 7}));
+        QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("03"));
     }
 
     void sellerSearch_data()
