@@ -6,8 +6,11 @@
 #include "shell/dm_bingo.h"
 #include "shell/events/unt_backrest.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace shell::events;
@@ -54,6 +57,35 @@ void restoreFrom(TForm_backRest& window, const QString& folder, int item)
     window.BitBtn5Click();
 }
 
+// The SHA-256 of every file under a folder, hidden ones and those of sub-folders included,
+// and every folder by name. A card table is listed under its working name whichever name it
+// has: the window gives the tables their at-rest names while it is open.
+QMap<QString, QByteArray> folderHashes(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QString name = QDir(folder).relativeFilePath(path);
+        for (const auto& model : common::CardModel::all())
+            if (name == model.atRestFile())
+                name = model.cardTableFile();
+        files.insert(name, QFileInfo(path).isDir() ? QByteArray("pasta")
+                                                   : QCryptographicHash::hash(eventsfixture::bytes(path),
+                                                                              QCryptographicHash::Sha256));
+    }
+    return files;
+}
+
+QByteArray sqliteFile(const QString& statement)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("t.db");
+    sql(path, statement);
+    return eventsfixture::bytes(path);
+}
+
 } // namespace
 
 class TestBackRest : public QObject
@@ -65,6 +97,10 @@ private Q_SLOTS:
     void restoreMessages_data();
     void restoreMessages();
     void failedBackupIsNoSuccess();
+    void damagedTableKeepsTheEarlierBackup_data();
+    void damagedTableKeepsTheEarlierBackup();
+    void archiveWithoutItsTablesRestoresNothing_data();
+    void archiveWithoutItsTablesRestoresNothing();
 };
 
 void TestBackRest::openAndCloseLeavesTheCurrentTableWorking()
@@ -201,6 +237,134 @@ void TestBackRest::failedBackupIsNoSuccess()
     QVERIFY(!event.recorder.texts().contains("Backup Concluído com Sucesso!"));
     QVERIFY(event.recorder.texts().last().contains("NÃO pôde ser copiado"));
     window.reject();
+}
+
+void TestBackRest::damagedTableKeepsTheEarlierBackup_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("named"); // the file the refusal names
+    QTest::newRow("torn card table") << "torn"
+                                     << "bingo25.txt";
+    QTest::newRow("journal of a crash beside the card table") << "journal"
+                                                              << "bingo25.txt";
+    QTest::newRow("text under a table's name") << "text"
+                                               << "cadVendedor.db";
+}
+
+// "INICIAR BACKUP" with a damaged table refuses, naming the table, and leaves the earlier
+// archive in the program folder and in the chosen folder as it was.
+void TestBackRest::damagedTableKeepsTheEarlierBackup()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, named);
+    BackupEvent event;
+    QTemporaryDir pen;
+    {
+        TForm_backRest window;
+        window.show();
+        window.setDestinationFolder(pen.path());
+        QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+        QCOMPARE(event.recorder.texts().last(), QString("Backup Concluído com Sucesso!"));
+        window.accept();
+    }
+    const QString archive = QDir(pen.path()).filePath("BackupBingo6.zip");
+    const QByteArray earlier = eventsfixture::bytes(archive);
+
+    event.form.tabcart->close();
+    dm->Database1->closeFile("cartelas25.db");
+    if (damage == "torn") {
+        QFile f(event.file("cartelas25.db"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.size() > 5 * 4096);
+        f.seek(3 * 4096);
+        f.write(QByteArray(4096, '\xff'));
+    } else if (damage == "journal") {
+        QFile f(event.file("cartelas25.db-journal"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, '\x01'));
+    } else {
+        QFile f(event.file("cadVendedor.db"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("isto não é tabela");
+    }
+    {
+        TForm_backRest window;
+        window.show();
+        window.setDestinationFolder(pen.path());
+        QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+        const QString said = event.recorder.texts().last();
+        QVERIFY2(said.startsWith("O backup NÃO foi feito") && said.contains(named), qPrintable(said));
+        QVERIFY(!QFile::exists(event.file("bingo25.txt")) || !QFile::exists(event.file("cartelas25.db")));
+        window.reject();
+    }
+    QCOMPARE(eventsfixture::bytes(archive), earlier);
+    QCOMPARE(eventsfixture::bytes(event.file("BackupBingo6.zip")), earlier);
+    QCOMPARE(QDir(pen.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"BackupBingo6.zip"});
+    QCOMPARE(QDir(event.folder.path()).entryList({".BackupBingo6*"}, QDir::Files | QDir::Hidden),
+             QStringList());
+}
+
+void TestBackRest::archiveWithoutItsTablesRestoresNothing_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("why");
+    QByteArray noise(4096, Qt::Uninitialized);
+    QRandomGenerator rng(30);
+    for (char& c : noise)
+        c = char(rng.bounded(256));
+    QTest::newRow("text file") << "identifica.DB" << QByteArray("dezesseis bytes.")
+                               << "não é uma tabela do sistema";
+    QTest::newRow("empty file") << "identifica.DB" << QByteArray() << "não contém a tabela identifica";
+    QTest::newRow("random bytes") << "identifica.DB" << noise << "não é uma tabela do sistema";
+    QTest::newRow("another table") << "identifica.DB"
+                                   << sqliteFile("CREATE TABLE cadVendedor (CodVend TEXT); INSERT INTO "
+                                                 "cadVendedor VALUES ('001');")
+                                   << "não contém a tabela identifica";
+    QTest::newRow("card table without its card numbers")
+        << "bingo25.txt"
+        << sqliteFile("CREATE TABLE cartelas25 (A1 INTEGER); INSERT INTO cartelas25 VALUES (1);")
+        << "não tem a coluna Cartela";
+}
+
+// An archive whose entry named as a table is no such table is refused whole: the event
+// folder stays byte for byte as it was and the message says that nothing was restored.
+void TestBackRest::archiveWithoutItsTablesRestoresNothing()
+{
+    QFETCH(QString, entry);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, why);
+    BackupEvent event;
+    QTemporaryDir pen;
+    eventsfixture::writeZip(QDir(pen.path()).filePath("BackupBingo6.zip"),
+                            {{"anotacao.txt", "nota"},
+                             {"cadVendedor.db", eventsfixture::bytes(event.file("cadVendedor.db"))},
+                             {entry, content}});
+    event.form.tabcart->close();
+    dm->Database1->disconnect();
+    const auto before = folderHashes(event.folder.path());
+    {
+        TForm_backRest window;
+        window.show();
+        window.chooseRestore();
+        window.setRestoreFolder(pen.path());
+        window.ui->Files_rest->setCurrentRow(0);
+        event.recorder.answers = {true};
+        QTest::mouseClick(window.ui->BitBtn5, Qt::LeftButton);
+        const QString said = event.recorder.texts().last();
+        QVERIFY2(said.contains(entry) && said.contains(why) && said.contains("nada foi restaurado"),
+                 qPrintable(said));
+        QVERIFY(
+            !event.recorder.texts().contains("Arquivos do Backup foram extraídos com sucesso. Se possível, "
+                                             "encerre e abra o programa Novamente!"));
+        window.reject();
+    }
+    event.form.tabcart->close();
+    dm->Database1->disconnect();
+    const auto after = folderHashes(event.folder.path());
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        QVERIFY2(before.value(it.key()) == it.value(), qPrintable(it.key()));
+    QCOMPARE(after.keys(), before.keys());
 }
 
 QTEST_MAIN(TestBackRest)

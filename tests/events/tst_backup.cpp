@@ -3,14 +3,21 @@
 #include "data/fileresolver.h"
 #include "eventsfixture.h"
 #include "readonlyfolder.h"
+#include "shell/atrest.h"
 #include "shell/events/backup.h"
+#include "shell/events/interruptedruns.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <csignal>
 
 using namespace shell::events;
 using eventsfixture::bytes;
@@ -38,6 +45,67 @@ QMap<QString, QByteArray> folderFiles(const QString& folder)
     return files;
 }
 
+// The files of a folder that a backup takes, with their hashes.
+QMap<QString, QByteArray> tableHashes(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& f : backupFiles(folder))
+        files.insert(f,
+                     QCryptographicHash::hash(bytes(QDir(folder).filePath(f)), QCryptographicHash::Sha256));
+    return files;
+}
+
+// What a backup or a restore that did not end may have left, by name.
+QStringList leftovers(const QString& folder)
+{
+    return QDir(folder).entryList({".BackupBingo6*", ".restauracao*", "*.lck"},
+                                  QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot);
+}
+
+// Every table file of the folder passes SQLite's full integrity check.
+void checkEveryTable(const QString& folder)
+{
+    for (const QString& f : backupFiles(folder)) {
+        if (isNamedAsTable(f))
+            QCOMPARE(sql(QDir(folder).filePath(f), "PRAGMA integrity_check") + " " + f, "ok " + f);
+    }
+}
+
+// The start and the close of the program, as far as the tables of the program folder go.
+QString startAndClose(const QString& programFolder)
+{
+    const QString said = recoverInterruptedRuns(programFolder);
+    shell::atrest::restoreWorkingNames(programFolder);
+    shell::atrest::giveAtRestNames(programFolder);
+    return said;
+}
+
+// Runs the worker and waits for a line that starts with `line`; the worker is left running.
+bool startWorker(QProcess& worker, const QStringList& args, const QByteArray& line)
+{
+    worker.start(QStringLiteral(VALT_WORKER), args);
+    if (!worker.waitForStarted())
+        return false;
+    for (;;) {
+        while (worker.canReadLine()) {
+            const QByteArray read = worker.readLine().trimmed();
+            if (read.startsWith(line))
+                return true;
+            if (read.startsWith("ERRO") || read == "DONE")
+                return false;
+        }
+        if (!worker.waitForReadyRead(60000))
+            return false;
+    }
+}
+
+void killWorker(QProcess& worker)
+{
+    ::kill(pid_t(worker.processId()), SIGKILL);
+    worker.waitForFinished();
+}
+
 } // namespace
 
 class TestBackup : public QObject
@@ -58,6 +126,11 @@ private Q_SLOTS:
     void entriesOutsideTheMaskAreLeftOut();
     void damagedTableInsideTheArchive();
     void readOnlyEventFolder();
+    void hotJournalIsRolledBackBeforeArchiving();
+    void killedBackupKeepsTheEarlierArchive();
+    void killedRestoreIsCompletedOrUndone_data();
+    void killedRestoreIsCompletedOrUndone();
+    void liveWorkOfAnotherRunStays();
 };
 
 void TestBackup::mask_data()
@@ -316,6 +389,159 @@ void TestBackup::readOnlyEventFolder()
     } catch (const common::UserError& e) {
         QVERIFY2(e.text().contains("não permite gravação"), qPrintable(e.text()));
     }
+}
+
+// A write killed in the middle leaves a hot journal beside its table, the table's pages half
+// written. The backup opens the table for writing first, so SQLite rolls the write back,
+// and archives exactly the committed rows.
+void TestBackup::hotJournalIsRolledBackBeforeArchiving()
+{
+    eventsfixture::Installed program;
+    eventsfixture::addSoldCards(program.file("bingo.txt"), 3000);
+    {
+        QProcess writer;
+        writer.start("sqlite3", {"-batch", program.file("bingo.txt")});
+        QVERIFY(writer.waitForStarted());
+        // A tiny page cache spills the changed pages into the file before the commit.
+        writer.write("PRAGMA cache_size=2;\nBEGIN;\nUPDATE cartelas SET Identifica = 'pela metade', "
+                     "Endereco = hex(randomblob(60));\nSELECT 'pronto';\n");
+        while (!writer.readAllStandardOutput().contains("pronto"))
+            QVERIFY(writer.waitForReadyRead(30000));
+        killWorker(writer);
+    }
+    QVERIFY(QFile::exists(program.file("bingo.txt-journal")));
+    QTemporaryDir pen;
+    const BackupOutcome out =
+        writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+    QVERIFY(out.ok());
+    QVERIFY(!QFile::exists(program.file("bingo.txt-journal")));
+    QCOMPARE(sql(program.file("bingo.txt"), "PRAGMA integrity_check"), QString("ok"));
+    QCOMPARE(
+        sqlNumber(program.file("bingo.txt"), "SELECT COUNT(*) FROM cartelas WHERE Identifica LIKE 'Fulano%'"),
+        3000);
+    // The archive holds the table as it was committed.
+    QTemporaryDir other;
+    StagedRestore staged(out.copy, other.path());
+    staged.commit();
+    QCOMPARE(sqlNumber(QDir(other.path()).filePath("cartelas.db"),
+                       "SELECT COUNT(*) FROM cartelas WHERE Identifica LIKE 'Fulano%'"),
+             3000);
+}
+
+// A backup killed at any moment, followed by a start and a close: the earlier archive is
+// whole in the program folder and in the destination (or replaced by a whole new one), no
+// partial archive is left, and every table is sound.
+void TestBackup::killedBackupKeepsTheEarlierArchive()
+{
+    eventsfixture::Installed program;
+    eventsfixture::addSoldCards(program.file("bingo.txt"), 40000);
+    eventsfixture::addSoldCards(program.file("bingo25.txt"), 20000);
+    QTemporaryDir pen;
+    const QStringList files = backupFiles(program.path());
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QProcess worker;
+        QVERIFY(startWorker(worker, {"backup", program.path(), program.path(), pen.path()}, "FILE 1"));
+        QVERIFY(worker.waitForFinished(120000));
+        QCOMPARE(worker.exitCode(), 0);
+    }
+    const qint64 whole = timer.elapsed();
+    const QString archive = QDir(pen.path()).filePath("BackupBingo6.zip");
+    const QByteArray earlier = bytes(archive);
+    QCOMPARE(bytes(program.file("BackupBingo6.zip")), earlier);
+
+    for (int round = 1; round <= 8; ++round) {
+        QProcess worker;
+        QVERIFY(startWorker(worker, {"backup", program.path(), program.path(), pen.path()}, "FILE"));
+        QTest::qSleep(int(whole * round / 9));
+        killWorker(worker);
+        QCOMPARE(startAndClose(program.path()), QString());
+        QCOMPARE(leftovers(program.path()), QStringList());
+        QCOMPARE(leftovers(pen.path()), QStringList());
+        for (const QString& copy : {archive, program.file("BackupBingo6.zip")}) {
+            if (bytes(copy) == earlier)
+                continue;
+            // A backup killed after it replaced the archive leaves the new one, whole.
+            QCOMPARE(eventsfixture::unzipTest(copy), 0);
+            QCOMPARE(restorableEntries(copy), files);
+        }
+        checkEveryTable(program.path());
+    }
+}
+
+void TestBackup::killedRestoreIsCompletedOrUndone_data()
+{
+    QTest::addColumn<QString>("stop"); // where the restore is killed
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("extracted, nothing moved") << "staged" << false;
+    QTest::newRow("list written, nothing moved") << "0" << true;
+    QTest::newRow("first table moved aside") << "1" << true;
+    QTest::newRow("half of the moves") << "half" << true;
+    QTest::newRow("all moves but the last") << "last" << true;
+}
+
+// A restore killed in its last step, followed by a start and a close: every table is
+// there, all from the backup or all as before, said once; nothing of the restore is left.
+void TestBackup::killedRestoreIsCompletedOrUndone()
+{
+    QFETCH(QString, stop);
+    QFETCH(bool, restored);
+    eventsfixture::Installed program;
+    prepareEvent(program);
+    QTemporaryDir pen;
+    const BackupOutcome out =
+        writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+    QVERIFY(out.ok());
+    const auto fromBackup = tableHashes(program.path());
+    // The event goes on after the backup.
+    sql(program.file("bingo.txt"), "UPDATE cartelas SET Identifica = 'depois do backup'");
+    sql(program.file("identifica.DB"), "UPDATE identifica SET TITULO = 'depois do backup'");
+    QFile::remove(program.file("BackupBingo6.zip"));
+    const auto beforeRestore = tableHashes(program.path());
+    QVERIFY(beforeRestore != fromBackup);
+
+    // Every file of the archive lies in the folder: each is moved aside, then moved in.
+    const int entries = int(restorableEntries(out.copy).size());
+    if (stop == "half")
+        stop = QString::number(entries);
+    else if (stop == "last")
+        stop = QString::number(2 * entries - 1);
+    QProcess worker;
+    QVERIFY(startWorker(worker, {"restore", out.copy, program.path(), stop},
+                        stop == "staged" ? QByteArray("STAGED") : "MOVED " + stop.toUtf8()));
+    killWorker(worker);
+
+    const QString said = startAndClose(program.path());
+    QCOMPARE(said.contains("restauração foi concluída"), restored);
+    QCOMPARE(startAndClose(program.path()), QString());
+    QCOMPARE(tableHashes(program.path()), restored ? fromBackup : beforeRestore);
+    QCOMPARE(leftovers(program.path()), QStringList());
+    checkEveryTable(program.path());
+}
+
+// What another run still works on is not a leftover: a partial archive whose backup holds
+// its lock, and a hidden folder that holds what no restore puts there.
+void TestBackup::liveWorkOfAnotherRunStays()
+{
+    eventsfixture::Installed program;
+    QTemporaryDir pen;
+    const QString live = QDir(pen.path()).filePath(".BackupBingo6.zip-0badcafe");
+    QFile(live).open(QIODevice::WriteOnly);
+    QLockFile lock(live + ".lck");
+    QVERIFY(lock.tryLock(0));
+    const QString dead = QDir(pen.path()).filePath(".BackupBingo6.zip-0000dead");
+    QFile(dead).open(QIODevice::WriteOnly);
+    QFile(dead + ".Ab12Cd").open(QIODevice::WriteOnly);
+    const QString foreign = program.file(".restauracao-12345678");
+    QVERIFY(QDir().mkpath(foreign + "/fotos"));
+
+    writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+    QVERIFY(QFile::exists(live));
+    QVERIFY(!QFile::exists(dead));
+    QVERIFY(!QFile::exists(dead + ".Ab12Cd"));
+    QCOMPARE(recoverInterruptedRuns(program.path()), QString());
+    QVERIFY(QFileInfo(foreign + "/fotos").isDir());
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

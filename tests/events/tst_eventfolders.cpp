@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 #include "readonlyfolder.h"
 #include "shell/events/eventfolders.h"
+#include "shell/events/interruptedruns.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void fillInReadOnlyProgramFolder();
     void deletionRemovesTheEventFolder();
     void deletionKeepsForeignSubfolders();
+    void unfinishedCreationsAreRemoved();
 };
 
 void TestEventFolders::folderNames_data()
@@ -284,6 +286,27 @@ void TestEventFolders::deletionKeepsForeignSubfolders()
     QVERIFY(QFile::exists(program.file("BINGO_02/Fotos/familia.jpg")));
     QVERIFY(!QFile::exists(program.file("BINGO_02/identifica.DB")));
     QVERIFY(deletionReport(d, program.file("BINGO_02")).contains("não pôde ser removida"));
+}
+
+// A creation killed before its row was stored leaves a filled folder that no row names; the
+// next start removes it. A folder that a row names, or that no creation made, stays.
+void TestEventFolders::unfinishedCreationsAreRemoved()
+{
+    eventsfixture::Installed program;
+    fillEventFolder(program.path(), "BINGO_02");
+    fillEventFolder(program.path(), "BINGO_03");
+    sql(program.file("Event_ger.db"),
+        "INSERT INTO Event_ger (EVENTO_GER, DATA_CR, CAMINHO_BD) VALUES ('Bingo da Igreja', '2026-05-01', "
+        "'BINGO_03')");
+    QVERIFY(QDir().mkpath(program.file("BINGO_04/fotos")));
+    QFile(program.file("BINGO_04/anotacao.db")).open(QIODevice::WriteOnly);
+
+    QCOMPARE(recoverInterruptedRuns(program.path()), QString());
+    QVERIFY(!QFileInfo::exists(program.file("BINGO_02")));
+    QVERIFY(QFile::exists(program.file("BINGO_03/identifica.DB")));
+    QVERIFY(!QFile::exists(program.file("BINGO_03/" + kCreationMark)));
+    QVERIFY(QFile::exists(program.file("BINGO_04/anotacao.db")));
+    QVERIFY(QFileInfo(program.file("BINGO_04/fotos")).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestEventFolders)

@@ -10,6 +10,7 @@
 #include "shell/mainwindow/proj_bingo.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void startupOffersTheChooser();
     void creationTellsWhatComesNext();
     void eventNameShowsAsTyped();
+    void deletionTakesTheStageFoldersOfRestores();
+    void createdEventKeepsNoCreationMark();
 };
 
 void TestGerencia::createDeleteCreateAgain()
@@ -354,6 +357,44 @@ void TestGerencia::eventNameShowsAsTyped()
                  qPrintable(label->objectName()));
     }
     grabWindow(backup, "events-backup-marked-name.png");
+}
+
+// A restore killed in an event's folder leaves its hidden stage folder there; "EXCLUIR"
+// removes it with the event instead of leaving the folder to be deleted by hand.
+void TestGerencia::deletionTakesTheStageFoldersOfRestores()
+{
+    ManagedEvent event;
+    TForm_Gerencia window;
+    window.FormShow();
+    createEvent(window, "Bingo da Escola");
+    const QString stage = event.file("BINGO_02/.restauracao-0a1b2c3d");
+    QVERIFY(QDir().mkpath(stage + "/.anteriores"));
+    QVERIFY(QFile::copy(event.file("BINGO_02/identifica.DB"), stage + "/identifica.DB"));
+    QVERIFY(QFile::copy(event.file("BINGO_02/cadVendedor.db"), stage + "/.anteriores/0"));
+    // Its lock, left empty by a power cut an hour ago.
+    QFile lock(stage + "/restauracao.lck");
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    lock.close();
+    window.show();
+    window.setCurrentRow(1);
+    event.recorder.answers = {true};
+    QTest::mouseClick(window.ui->BTN_EXCLUIR, Qt::LeftButton);
+    QCOMPARE(event.recorder.texts().last(), QString("Evento Excluído com Sucesso!"));
+    QVERIFY(!QFileInfo::exists(event.file("BINGO_02")));
+    QCOMPARE(window.rows().size(), 1);
+}
+
+// The mark that tells a creation cut short from a created event goes once the row is stored.
+void TestGerencia::createdEventKeepsNoCreationMark()
+{
+    ManagedEvent event;
+    TForm_Gerencia window;
+    window.FormShow();
+    createEvent(window, "Bingo da Escola");
+    QCOMPARE(window.rows().size(), 2);
+    QVERIFY(QFile::exists(event.file("BINGO_02/identifica.DB")));
+    QVERIFY(!QFile::exists(event.file("BINGO_02/" + kCreationMark)));
 }
 
 QTEST_MAIN(TestGerencia)

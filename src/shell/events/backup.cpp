@@ -6,14 +6,24 @@
 #include "data/fileresolver.h"
 #include "platform/fileattributes.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
+#include <filesystem>
 #include <memory>
 #include <sqlite3.h>
 #include <zip.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace shell::events {
 
@@ -27,42 +37,276 @@ QString native(const QString& path)
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
 constexpr zip_uint32_t kCompressionLevel = 1;
 
+// The hidden names a backup and a restore work under. A partial archive is the archive's
+// name with a random suffix; libzip writes it through a temporary file of its own (six more
+// characters), and a lock file beside it tells a live backup from a dead one.
+const QString kPartPrefix = QStringLiteral(".BackupBingo6.zip-");
+const QString kStagePrefix = QStringLiteral(".restauracao-");
+const QString kStageLock = QStringLiteral("restauracao.lck");
+const QString kMovesFile = QStringLiteral("movimentos.lista");
+const QString kAsideFolder = QStringLiteral(".anteriores");
+const QByteArray kMovesHeader = "RESTAURACAO 1";
+const QByteArray kMovesEnd = "FIM";
+
+const QRegularExpression& partPattern()
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^\\.BackupBingo6\\.zip-([0-9a-f]{8})(\\.lck|\\.lck\\.rmlock|\\.destino|\\.[A-Za-z0-9]{6})?$"));
+    return re;
+}
+
+const QRegularExpression& stagePattern()
+{
+    static const QRegularExpression re(QStringLiteral("^\\.restauracao-[0-9a-f]{8}$"));
+    return re;
+}
+
 bool isTableFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) && f.read(16) == kSqliteHeader;
 }
 
-// A read-only connection to a table file that holds SQLite's shared lock while it lives,
-// so that no other program commits to the file while its bytes are read.
-class SharedLock
+// The table a file of that bare name holds: its stem, or the card table's for a card table
+// under its at-rest name.
+QString tableNameOf(const QString& fileName)
+{
+    for (const auto& model : common::CardModel::all()) {
+        if (fileName.compare(model.atRestFile(), Qt::CaseInsensitive) == 0)
+            return QFileInfo(model.cardTableFile()).completeBaseName();
+    }
+    return QFileInfo(fileName).completeBaseName();
+}
+
+// The columns by which the system finds the rows of its own tables: a file that lacks them
+// is no table of this system, whatever its name.
+QStringList keyColumnsOf(const QString& table)
+{
+    for (const auto& model : common::CardModel::all()) {
+        if (table.compare(QFileInfo(model.cardTableFile()).completeBaseName(), Qt::CaseInsensitive) == 0)
+            return {QStringLiteral("Cartela")};
+        if (table.compare(QFileInfo(model.layoutTableFile()).completeBaseName(), Qt::CaseInsensitive) == 0)
+            return {QStringLiteral("TOTAL_PREMIO"), QStringLiteral("PREMIO"), QStringLiteral("FORMATO"),
+                    QStringLiteral("TIPO"), QStringLiteral("CONJ_PR")};
+    }
+    if (table.compare(QLatin1String("identifica"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("ModeloB")};
+    if (table.compare(QLatin1String("Event_ger"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("EVENTO_GER"), QStringLiteral("CAMINHO_BD")};
+    return {};
+}
+
+QString firstText(sqlite3* db, const char* sql, const QString& bound = {}, int* rc = nullptr)
+{
+    sqlite3_stmt* st = nullptr;
+    QString text;
+    int result = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (result == SQLITE_OK && !bound.isNull()) {
+        const QByteArray utf8 = bound.toUtf8();
+        sqlite3_bind_text(st, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    if (result == SQLITE_OK) {
+        result = sqlite3_step(st);
+        if (result == SQLITE_ROW) {
+            text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            result = SQLITE_OK;
+        } else if (result == SQLITE_DONE) {
+            result = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc)
+        *rc = result;
+    return text;
+}
+
+// A connection to a table file that holds SQLite's shared lock while it lives, so that no
+// other program commits to the file while its bytes are read. A writable connection rolls
+// back, as it takes the lock, a write that a crash left in the file's rollback journal.
+class TableHold
 {
 public:
-    explicit SharedLock(const QString& path)
+    enum class State { Held, Busy, NotATable, Damaged, Interrupted };
+
+    TableHold(const QString& path, bool writable)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK)
+        const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+            m_state = State::Damaged;
             return;
+        }
         sqlite3_busy_timeout(m_db, 1500);
-        if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            m_state = State::Busy;
             return;
+        }
         m_began = true;
-        m_held =
-            sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        switch (rc & 0xff) {
+        case SQLITE_OK:
+            m_state = State::Held;
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            m_state = State::Busy;
+            break;
+        case SQLITE_NOTADB:
+            m_state = State::NotATable;
+            break;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+            // A journal that a read-only file or folder does not let SQLite roll back.
+            m_state = State::Interrupted;
+            break;
+        default:
+            m_state = State::Damaged;
+        }
     }
-    ~SharedLock()
+    ~TableHold()
     {
         if (m_began)
             sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(m_db);
     }
-    bool held() const { return m_held; }
+    TableHold(const TableHold&) = delete;
+    TableHold& operator=(const TableHold&) = delete;
+
+    State state() const { return m_state; }
+
+    // What is wrong with the table held, as the end of a sentence, or an empty text;
+    // `damaged` tells a damaged table from one that is not the table its name says.
+    QString fault(const QString& table, bool* damaged = nullptr) const
+    {
+        const QString text = faultText(table);
+        if (damaged)
+            *damaged = text == damagedText();
+        return text;
+    }
 
 private:
+    static QString damagedText() { return QStringLiteral("está danificada"); }
+    QString faultText(const QString& table) const
+    {
+        switch (m_state) {
+        case State::Held:
+            break;
+        case State::Busy:
+            return QStringLiteral("está em uso por outro programa");
+        case State::NotATable:
+            return QStringLiteral("não é uma tabela do sistema");
+        case State::Damaged:
+            return damagedText();
+        case State::Interrupted:
+            return QStringLiteral("tem uma gravação interrompida que não pôde ser desfeita");
+        }
+        int rc = SQLITE_OK;
+        const QString found = firstText(
+            m_db, "SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE", table, &rc);
+        if (rc != SQLITE_OK)
+            return damagedText();
+        if (found.isEmpty())
+            return QStringLiteral("não contém a tabela %1").arg(table);
+        for (const QString& column : keyColumnsOf(table)) {
+            const QByteArray sql = QStringLiteral("SELECT name FROM pragma_table_info(%1) WHERE name=? "
+                                                  "COLLATE NOCASE")
+                                       .arg(quoted(found))
+                                       .toUtf8();
+            if (firstText(m_db, sql.constData(), column, &rc).isEmpty())
+                return rc == SQLITE_OK ? QStringLiteral("não tem a coluna %1 da tabela %2").arg(column, table)
+                                       : damagedText();
+        }
+        if (firstText(m_db, "PRAGMA quick_check(1)", {}, &rc) != QLatin1String("ok"))
+            return damagedText();
+        return {};
+    }
+    static QString quoted(const QString& text)
+    {
+        QString q = text;
+        q.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + q + QLatin1Char('\'');
+    }
     sqlite3* m_db = nullptr;
     bool m_began = false;
-    bool m_held = false;
+    State m_state = State::Damaged;
 };
+
+// The rollback journal lying beside a table file, if any: its own, or, for a card table
+// under its at-rest name, the journal of its working name that a crash left behind when
+// the table was renamed without it.
+QString journalBeside(const QString& folder, const QString& fileName)
+{
+    QStringList names = {fileName};
+    for (const auto& model : common::CardModel::all()) {
+        if (fileName.compare(model.atRestFile(), Qt::CaseInsensitive) == 0)
+            names << model.cardTableFile();
+    }
+    for (const QString& name : std::as_const(names)) {
+        const QString journal = name + QStringLiteral("-journal");
+        if (data::fileExists(folder, journal))
+            return QFileInfo(data::resolvePath(folder, journal)).fileName();
+    }
+    return {};
+}
+
+// Forces what was written to a file onto the disk before the file replaces another.
+bool syncToDisk(QFile& file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+// Replaces `target` with `source` in one step, as the file system renames.
+bool replaceFile(const QString& source, const QString& target)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(source).toStdString()),
+                            std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
+    return !ec;
+}
+
+// Copies a file byte for byte into `target`, which must not exist, and onto the disk.
+bool copyBytes(const QString& source, const QString& target)
+{
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 n = 0;
+    while ((n = in.read(buffer.data(), buffer.size())) > 0) {
+        if (out.write(buffer.constData(), n) != n)
+            return false;
+    }
+    return n == 0 && syncToDisk(out);
+}
+
+std::unique_ptr<QLockFile> lockFor(const QString& path)
+{
+    auto lock = std::make_unique<QLockFile>(path);
+    // Only a dead holder makes the lock stale, never its age: a backup of a large bank on
+    // a slow drive may take minutes.
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+// Takes the lock of a run found left behind, or returns null while the run still lives. A
+// lock file left empty (a power cut right after it was made) names no holder; once it is
+// older than the writing of its few bytes can take, it is a dead run's.
+std::unique_ptr<QLockFile> takeLeftLock(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() == 0 && info.lastModified().secsTo(QDateTime::currentDateTime()) > 60)
+        QFile::remove(path);
+    auto lock = lockFor(path);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
 
 QString zipText(zip_t* za)
 {
@@ -135,6 +379,182 @@ QString workingNameOf(const QString& entry)
     return entry;
 }
 
+// One move of a restore's last step. A move aside takes a file of the event folder (`from`,
+// its bare name) into the stage folder's aside folder (`to`, relative to the stage folder);
+// a move in takes an extracted file (`from`, in the stage folder) to its name in the event
+// folder (`to`).
+struct Move
+{
+    bool aside = false;
+    QString from;
+    QString to;
+};
+
+QString sourceOf(const Move& m, const QString& eventFolder, const QString& stage)
+{
+    return QDir(m.aside ? eventFolder : stage).filePath(m.from);
+}
+
+QString targetOf(const Move& m, const QString& eventFolder, const QString& stage)
+{
+    return QDir(m.aside ? stage : eventFolder).filePath(m.to);
+}
+
+bool isBareName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QLatin1Char(':')) && !name.contains(QLatin1Char('\t')) &&
+           !name.contains(QLatin1Char('\n')) && !name.contains(QChar(0));
+}
+
+bool isAsideName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^\\.anteriores/[0-9]+$"));
+    return re.match(name).hasMatch();
+}
+
+// The list of moves is written whole, and onto the disk, before the first move.
+bool writeMoves(const QString& stage, const QList<Move>& moves)
+{
+    QSaveFile f(QDir(stage).filePath(kMovesFile));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray text = kMovesHeader + '\n';
+    for (const Move& m : moves)
+        text += (m.aside ? "A\t" : "N\t") + m.from.toUtf8() + '\t' + m.to.toUtf8() + '\n';
+    text += kMovesEnd + '\n';
+    return f.write(text) == text.size() && f.commit();
+}
+
+enum class MovesList { None, Complete, Unreadable };
+
+// Reads the list of moves back; a list that is not exactly what a restore writes is
+// unreadable, and nothing is moved by it.
+MovesList readMoves(const QString& stage, QList<Move>* moves)
+{
+    QFile f(QDir(stage).filePath(kMovesFile));
+    if (!f.exists())
+        return MovesList::None;
+    if (!f.open(QIODevice::ReadOnly))
+        return MovesList::Unreadable;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    if (lines.size() < 3 || lines.first() != kMovesHeader || lines.at(lines.size() - 2) != kMovesEnd ||
+        !lines.last().isEmpty())
+        return MovesList::Unreadable;
+    for (int i = 1; i < lines.size() - 2; ++i) {
+        const QList<QByteArray> fields = lines.at(i).split('\t');
+        if (fields.size() != 3 || (fields.at(0) != "A" && fields.at(0) != "N"))
+            return MovesList::Unreadable;
+        const Move m{fields.at(0) == "A", QString::fromUtf8(fields.at(1)), QString::fromUtf8(fields.at(2))};
+        const bool sound = m.aside ? isBareName(m.from) && isAsideName(m.to)
+                                   : isBareName(m.from) && matchesBackupMask(m.from) && isBareName(m.to);
+        if (!sound)
+            return MovesList::Unreadable;
+        moves->append(m);
+    }
+    return MovesList::Complete;
+}
+
+// Makes the moves not made yet, in order. A move aside is made once its target exists, a
+// move in once its source is gone, so that a list cut short anywhere is taken up where it
+// stopped. Returns false, naming the file, when a move cannot be made.
+bool applyMoves(const QString& eventFolder, const QString& stage, const QList<Move>& moves, QString* failed,
+                const std::function<void()>& step)
+{
+    for (const Move& m : moves) {
+        const QString from = sourceOf(m, eventFolder, stage);
+        const QString to = targetOf(m, eventFolder, stage);
+        const bool made = m.aside ? QFileInfo::exists(to) || !QFileInfo::exists(from)
+                                  : !QFileInfo::exists(from) && QFileInfo::exists(to);
+        if (!made) {
+            if (!QFileInfo::exists(from) || QFileInfo::exists(to) || !QFile::rename(from, to)) {
+                *failed = m.aside ? from : to;
+                return false;
+            }
+        }
+        if (step)
+            step();
+    }
+    return true;
+}
+
+// Undoes the moves made, last first: the files moved in go back to the stage folder and
+// the files moved aside come back. Returns false when a file cannot be put back.
+bool undoMoves(const QString& eventFolder, const QString& stage, const QList<Move>& moves)
+{
+    bool ok = true;
+    for (auto it = moves.crbegin(); it != moves.crend(); ++it) {
+        const QString from = sourceOf(*it, eventFolder, stage);
+        const QString to = targetOf(*it, eventFolder, stage);
+        if (!QFileInfo::exists(to) || (!it->aside && QFileInfo::exists(from)))
+            continue;
+        if (QFileInfo::exists(from) || !QFile::rename(to, from))
+            ok = false;
+    }
+    return ok;
+}
+
+// The card tables moved in get the hidden and system attributes of working tables.
+void markCardTables(const QString& eventFolder, const QList<Move>& moves)
+{
+    for (const Move& m : moves) {
+        if (m.aside)
+            continue;
+        for (const auto& model : common::CardModel::all()) {
+            if (m.to.compare(model.cardTableFile(), Qt::CaseInsensitive) == 0)
+                platform::setHiddenSystem(QDir(eventFolder).filePath(m.to), true);
+        }
+    }
+}
+
+// Whether a folder holds only what a restore puts in its stage folder: the extracted
+// files, the list of moves (or its temporary file), the lock and the aside folder with its
+// numbered files. Anything else means the folder is not, or no longer only, a restore's.
+bool isStageShape(const QString& stage)
+{
+    static const QRegularExpression own(
+        QStringLiteral("^(restauracao\\.lck(\\.rmlock)?|movimentos\\.lista(\\.[A-Za-z0-9]{6})?)$"));
+    const auto entries =
+        QDir(stage).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& f : entries) {
+        if (f.isSymLink())
+            return false;
+        if (f.isDir()) {
+            if (f.fileName() != kAsideFolder)
+                return false;
+            static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+            const auto aside =
+                QDir(f.absoluteFilePath())
+                    .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QFileInfo& a : aside) {
+                if (a.isSymLink() || !a.isFile() || !number.match(a.fileName()).hasMatch())
+                    return false;
+            }
+        } else if (!own.match(f.fileName()).hasMatch() && !matchesBackupMask(f.fileName())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Removes what a stage folder holds but its lock.
+void removeStageContents(const QString& stage)
+{
+    const QString aside = QDir(stage).filePath(kAsideFolder);
+    if (QFileInfo(aside).isDir() && !QFileInfo(aside).isSymLink()) {
+        const auto files = QDir(aside).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo& f : files)
+            QFile::remove(f.absoluteFilePath());
+        QDir().rmdir(aside);
+    }
+    const auto files = QDir(stage).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& f : files) {
+        if (!f.fileName().startsWith(kStageLock))
+            QFile::remove(f.absoluteFilePath());
+    }
+}
+
 } // namespace
 
 bool matchesBackupMask(const QString& fileName)
@@ -157,6 +577,17 @@ QStringList backupFiles(const QString& folder)
     return files;
 }
 
+bool isNamedAsTable(const QString& fileName)
+{
+    if (fileName.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        return true;
+    for (const auto& model : common::CardModel::all()) {
+        if (fileName.compare(model.atRestFile(), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, const QString& programFolder,
                           const QString& destination,
                           const std::function<void(int, const QString&)>& fileDone)
@@ -165,41 +596,81 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
     if (destination.isEmpty() || !QFileInfo(destination).isDir())
         throw common::UserError(
             QStringLiteral("Escolha uma pasta existente para gravar o backup: %1").arg(native(destination)));
+    removeDeadBackupParts(programFolder);
+    removeDeadBackupParts(destination);
+
+    // Every table is checked, and held, before anything is written: a damaged table must
+    // never replace the good archive of an earlier backup. The holds stay until the
+    // archive is written.
+    std::vector<std::unique_ptr<TableHold>> holds;
+    QStringList faults;
+    QStringList paths;
+    for (const QString& name : files) {
+        const QString path = data::resolvePath(eventFolder, name);
+        const QFileInfo info(path);
+        if (!info.isFile() || !info.isReadable()) {
+            outcome.failedFiles << path;
+            continue;
+        }
+        paths << path;
+        if (!isNamedAsTable(info.fileName()) && !isTableFile(path))
+            continue;
+        auto hold = std::make_unique<TableHold>(path, true);
+        if (hold->state() == TableHold::State::Busy) {
+            outcome.failedFiles << path;
+            continue;
+        }
+        QString fault = hold->fault(tableNameOf(info.fileName()));
+        if (fault.isEmpty()) {
+            if (const QString journal = journalBeside(eventFolder, info.fileName()); !journal.isEmpty())
+                fault = QStringLiteral("tem uma gravação interrompida (%1) que não pôde ser desfeita")
+                            .arg(journal);
+        }
+        if (!fault.isEmpty())
+            faults << QStringLiteral("- %1 %2.").arg(info.fileName(), fault);
+        holds.push_back(std::move(hold));
+    }
+    if (!faults.isEmpty())
+        throw common::UserError(
+            QStringLiteral(
+                "O backup NÃO foi feito, para não substituir o backup anterior, que foi mantido:\n\n%1"
+                "\n\nFeche e abra o programa novamente; se o problema continuar, restaure os dados "
+                "pelo backup anterior.")
+                .arg(faults.join(QLatin1Char('\n'))));
+    if (!outcome.ok()) {
+        holds.clear();
+        return outcome;
+    }
 
     const QString part = QDir(programFolder).filePath(uniqueName(QStringLiteral(".BackupBingo6.zip")));
     const QString archive = QDir(programFolder).filePath(kBackupArchive);
-    auto dropPart = [&part] { QFile::remove(part); };
-
+    // The partial archive's lock is taken before the partial exists and released after it
+    // is gone, so that a partial without a live lock is a dead backup's.
+    const auto partLock = lockFor(part + QStringLiteral(".lck"));
+    auto dropPart = [&part, &partLock] {
+        QFile::remove(part);
+        partLock->unlock();
+    };
     int error = 0;
-    zip_t* raw = zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!raw)
+    zip_t* raw = partLock->tryLock(0)
+                     ? zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error)
+                     : nullptr;
+    if (!raw) {
+        partLock->unlock();
         throw common::UserError(
             QStringLiteral(
                 "Não foi possível criar o arquivo de backup na pasta do programa %1. Verifique se a "
                 "pasta permite gravação e se há espaço livre no disco.")
                 .arg(native(programFolder)));
+    }
     ZipHandle za(raw);
 
-    // Locks on the table files stay held until the archive is written.
-    std::vector<std::unique_ptr<SharedLock>> locks;
     QStringList names;
     QList<qint64> sizes;
     int done = 0;
-    for (const QString& name : files) {
-        const QString path = data::resolvePath(eventFolder, name);
+    for (const QString& path : std::as_const(paths)) {
         const QFileInfo info(path);
-        bool ok = info.isFile() && info.isReadable();
-        if (ok && isTableFile(path)) {
-            auto lock = std::make_unique<SharedLock>(path);
-            ok = lock->held();
-            locks.push_back(std::move(lock));
-        }
-        if (ok) {
-            QFile probe(path);
-            ok = probe.open(QIODevice::ReadOnly);
-        }
-        zip_source_t* src =
-            ok ? zip_source_file(za.get(), QFile::encodeName(path).constData(), 0, -1) : nullptr;
+        zip_source_t* src = zip_source_file(za.get(), QFile::encodeName(path).constData(), 0, -1);
         const zip_int64_t index =
             src ? zip_file_add(za.get(), info.fileName().toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
@@ -232,7 +703,7 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
                 .arg(detail));
     }
     za.release();
-    locks.clear();
+    holds.clear();
     if (names.isEmpty()) {
         // libzip writes no file for an empty archive.
         dropPart();
@@ -246,8 +717,12 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
             QStringLiteral("O arquivo de backup gravado na pasta do programa não confere com "
                            "os dados ao ser relido. O backup anterior foi mantido."));
     }
-    QFile::remove(archive);
-    if (!QFile::rename(part, archive)) {
+    bool synced = false;
+    {
+        QFile written(part);
+        synced = written.open(QIODevice::ReadWrite) && syncToDisk(written);
+    }
+    if (!synced || !replaceFile(part, archive)) {
         dropPart();
         throw common::UserError(
             QStringLiteral(
@@ -258,30 +733,47 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
 
     const QString target = QDir(destination).filePath(kBackupArchive);
     if (QFileInfo(target) == QFileInfo(archive)) {
+        partLock->unlock();
         outcome.copy = archive;
         return outcome;
     }
-    const QString targetPart = QDir(destination).filePath(uniqueName(QStringLiteral(".BackupBingo6.zip")));
-    const QByteArray hash = data::fileSha256(archive);
-    const bool copied =
-        QFile::copy(archive, targetPart) && !hash.isEmpty() && data::fileSha256(targetPart) == hash;
-    if (!copied) {
+    // The destination's partial takes the same name. A note beside the program folder's
+    // lock, held until the copy ends, names the destination, so that the next start finds
+    // the partial that a backup killed during the copy left there.
+    const QString note = part + QStringLiteral(".destino");
+    const QString targetPart = QDir(destination).filePath(QFileInfo(part).fileName());
+    const auto targetLock = lockFor(targetPart + QStringLiteral(".lck"));
+    auto dropTarget = [&] {
         QFile::remove(targetPart);
+        targetLock->unlock();
+        QFile::remove(note);
+        partLock->unlock();
+    };
+    bool noted = false;
+    {
+        QFile f(note);
+        noted = f.open(QIODevice::WriteOnly) && f.write(QFile::encodeName(destination)) > 0 && syncToDisk(f);
+    }
+    const QByteArray hash = data::fileSha256(archive);
+    const bool copied = noted && targetLock->tryLock(0) && copyBytes(archive, targetPart) &&
+                        !hash.isEmpty() && data::fileSha256(targetPart) == hash;
+    if (!copied) {
+        dropTarget();
         throw common::UserError(
             QStringLiteral(
                 "O backup foi gravado em %1, mas NÃO pôde ser copiado para %2. Verifique se o local "
                 "escolhido permite gravação e tem espaço livre, e tente novamente.")
                 .arg(native(archive), native(destination)));
     }
-    QFile::remove(target);
-    if (!QFile::rename(targetPart, target)) {
-        QFile::remove(targetPart);
+    if (!replaceFile(targetPart, target)) {
+        dropTarget();
         throw common::UserError(
             QStringLiteral(
                 "O backup foi gravado em %1, mas NÃO pôde substituir %2. Verifique se o arquivo não está "
                 "aberto em outro programa.")
                 .arg(native(archive), native(target)));
     }
+    dropTarget();
     outcome.copy = target;
     return outcome;
 }
@@ -326,17 +818,23 @@ StagedRestore::StagedRestore(const QString& archive, const QString& eventFolder)
     m_entries = restorableEntries(archive);
     if (m_entries.isEmpty())
         return;
-    const QString stageName = uniqueName(QStringLiteral(".restauracao"));
+    const QString stageName = uniqueName(kStagePrefix.chopped(1));
     if (!QDir(eventFolder).mkdir(stageName))
         throw common::UserError(
             QStringLiteral("A pasta do evento %1 não permite gravação: nada foi restaurado.")
                 .arg(native(eventFolder)));
     m_stage = QDir(eventFolder).filePath(stageName);
+    // The lock tells the next start that this restore still runs.
+    m_lock = lockFor(QDir(m_stage).filePath(kStageLock));
     try {
+        if (!m_lock->tryLock(0))
+            throw common::UserError(
+                QStringLiteral("A pasta do evento %1 não permite gravação: nada foi restaurado.")
+                    .arg(native(eventFolder)));
         extract(archive);
     } catch (...) {
         // A constructor that throws runs no destructor: the folder goes here.
-        QDir(m_stage).removeRecursively();
+        removeStage();
         throw;
     }
 }
@@ -370,7 +868,7 @@ void StagedRestore::extract(const QString& archive)
             total += n;
         }
         zip_fclose(zf);
-        written = out.flush() && written;
+        written = syncToDisk(out) && written;
         out.close();
         if (n < 0 || ((st.valid & ZIP_STAT_SIZE) && total != qint64(st.size)))
             throw DamagedArchive(name);
@@ -379,37 +877,51 @@ void StagedRestore::extract(const QString& archive)
                 QStringLiteral(
                     "Não foi possível gravar %1: nada foi restaurado. Verifique o espaço livre no disco.")
                     .arg(native(path)));
-        if (isTableFile(path) && !data::fileQuickCheckOk(path))
+        // A file named as a table replaces a table: it must be that table, whole. Its
+        // stage copy is only read, so the check changes nothing.
+        if (!isNamedAsTable(name) && !isTableFile(path))
+            continue;
+        QString fault;
+        bool damaged = false;
+        {
+            const TableHold hold(path, false);
+            fault = hold.fault(tableNameOf(name), &damaged);
+        }
+        if (damaged)
             throw common::UserError(
                 QStringLiteral(
                     "A tabela %1 dentro do arquivo de backup está danificada. Por segurança, nada foi "
                     "restaurado.")
                     .arg(name));
+        if (!fault.isEmpty())
+            throw common::UserError(
+                QStringLiteral(
+                    "O arquivo %1 dentro do arquivo de backup %2. Por segurança, nada foi restaurado.")
+                    .arg(name, fault));
     }
 }
 
 StagedRestore::~StagedRestore()
 {
-    if (!m_stage.isEmpty())
-        QDir(m_stage).removeRecursively();
+    if (!m_keepStage)
+        removeStage();
 }
 
-void StagedRestore::commit()
+void StagedRestore::removeStage()
 {
     if (m_stage.isEmpty())
         return;
-    const QString aside = QDir(m_stage).filePath(QStringLiteral(".anteriores"));
-    QDir().mkdir(aside);
-    // Files of the event folder moved aside (their path there and aside), and the files
-    // moved in; a failure undoes both.
-    QList<QPair<QString, QString>> movedAside;
-    QStringList movedIn;
-    auto rollback = [&] {
-        for (const QString& f : std::as_const(movedIn))
-            QFile::remove(f);
-        for (const auto& m : std::as_const(movedAside))
-            QFile::rename(m.second, m.first);
-    };
+    removeStageContents(m_stage);
+    if (m_lock)
+        m_lock->unlock();
+    QDir().rmdir(m_stage);
+}
+
+void StagedRestore::commit(const std::function<void(int)>& moved)
+{
+    if (m_stage.isEmpty())
+        return;
+    QList<Move> moves;
     int n = 0;
     for (const QString& entry : std::as_const(m_entries)) {
         const QString target = workingNameOf(entry);
@@ -417,34 +929,140 @@ void StagedRestore::commit()
         if (target != entry)
             present << entry;
         for (const QString& name : std::as_const(present)) {
-            if (!data::fileExists(m_eventFolder, name))
-                continue;
-            const QString from = data::resolvePath(m_eventFolder, name);
-            const QString to = QDir(aside).filePath(QString::number(n++));
-            if (!QFile::rename(from, to)) {
-                rollback();
-                throw common::UserError(
-                    QStringLiteral(
-                        "O arquivo %1 não pôde ser substituído (está em uso ou a pasta não permite "
-                        "gravação). Nada foi restaurado.")
-                        .arg(native(from)));
-            }
-            movedAside.append({from, to});
+            if (data::fileExists(m_eventFolder, name))
+                moves.append({true, QFileInfo(data::resolvePath(m_eventFolder, name)).fileName(),
+                              kAsideFolder + QLatin1Char('/') + QString::number(n++)});
         }
-        const QString into = QDir(m_eventFolder).filePath(target);
-        if (!QFile::rename(QDir(m_stage).filePath(entry), into)) {
-            rollback();
+        moves.append({false, entry, target});
+    }
+    if (!QDir(m_stage).mkpath(kAsideFolder) || !writeMoves(m_stage, moves))
+        throw common::UserError(
+            QStringLiteral("A pasta do evento %1 não permite gravação: nada foi restaurado.")
+                .arg(native(m_eventFolder)));
+    if (moved)
+        moved(0);
+    QString failed;
+    int done = 0;
+    const bool complete = applyMoves(m_eventFolder, m_stage, moves, &failed, [&] {
+        if (moved)
+            moved(++done);
+    });
+    if (!complete) {
+        if (!undoMoves(m_eventFolder, m_stage, moves)) {
+            // The list stays with the files: the next start completes the restore.
+            m_keepStage = true;
             throw common::UserError(
-                QStringLiteral("O arquivo %1 não pôde ser gravado. Nada foi restaurado.").arg(native(into)));
+                QStringLiteral(
+                    "O arquivo %1 não pôde ser gravado e a restauração não pôde ser desfeita. Feche o "
+                    "programa e abra-o novamente: a restauração será concluída ao abrir.")
+                    .arg(native(failed)));
         }
-        movedIn << into;
+        throw common::UserError(
+            QStringLiteral("O arquivo %1 não pôde ser substituído (está em uso ou a pasta não permite "
+                           "gravação). Nada foi restaurado.")
+                .arg(native(failed)));
     }
-    for (const QString& f : std::as_const(movedIn)) {
-        for (const auto& model : common::CardModel::all()) {
-            if (QFileInfo(f).fileName().compare(model.cardTableFile(), Qt::CaseInsensitive) == 0)
-                platform::setHiddenSystem(f, true);
+    markCardTables(m_eventFolder, moves);
+}
+
+// Leftovers ------------------------------------------------------------------------------
+
+namespace {
+
+void removeDeadParts(const QString& folder, bool followNotes)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    QMap<QString, QStringList> parts; // by random suffix: the partial, its temporary files, its lock
+    const auto entries = QDir(folder).entryInfoList({kPartPrefix + QLatin1Char('*')},
+                                                    QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& f : entries) {
+        const auto m = partPattern().match(f.fileName());
+        if (m.hasMatch() && !f.isSymLink())
+            parts[m.captured(1)] << f.fileName();
+    }
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+        const QString base = QDir(folder).filePath(kPartPrefix + it.key());
+        // A backup that runs holds its lock: its partial is its live work.
+        const auto lock = takeLeftLock(base + QStringLiteral(".lck"));
+        if (!lock)
+            continue;
+        if (followNotes) {
+            QFile note(base + QStringLiteral(".destino"));
+            if (note.open(QIODevice::ReadOnly)) {
+                const QString destination = QFile::decodeName(note.readAll());
+                if (QFileInfo(destination).isDir() && QFileInfo(destination) != QFileInfo(folder))
+                    removeDeadParts(destination, false);
+            }
+        }
+        for (const QString& name : it.value()) {
+            if (!name.endsWith(QLatin1String(".lck")) && !name.endsWith(QLatin1String(".rmlock")))
+                QFile::remove(QDir(folder).filePath(name));
+        }
+        lock->unlock();
+    }
+}
+
+} // namespace
+
+void removeDeadBackupParts(const QString& folder)
+{
+    removeDeadParts(folder, true);
+}
+
+QStringList stageFolders(const QString& eventFolder)
+{
+    QStringList stages;
+    const auto entries = QDir(eventFolder)
+                             .entryInfoList({kStagePrefix + QLatin1Char('*')},
+                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& f : entries) {
+        if (stagePattern().match(f.fileName()).hasMatch() && !f.isSymLink())
+            stages << f.absoluteFilePath();
+    }
+    return stages;
+}
+
+StageOutcome recoverStageFolder(const QString& eventFolder, const QString& stage, bool discard)
+{
+    const QFileInfo info(stage);
+    if (!stagePattern().match(info.fileName()).hasMatch() || info.isSymLink() || !info.isDir() ||
+        QFileInfo(info.absolutePath()) != QFileInfo(eventFolder))
+        return StageOutcome::Left;
+    if (!isStageShape(stage))
+        return StageOutcome::Left;
+    const auto lock = takeLeftLock(QDir(stage).filePath(kStageLock));
+    if (!lock)
+        return StageOutcome::Left;
+    StageOutcome outcome = StageOutcome::Removed;
+    QList<Move> moves;
+    const MovesList list = readMoves(stage, &moves);
+    if (list == MovesList::Unreadable && !discard) {
+        lock->unlock();
+        return StageOutcome::Left;
+    }
+    if (list == MovesList::None && !discard &&
+        !QDir(QDir(stage).filePath(kAsideFolder)).entryList(QDir::Files | QDir::Hidden).isEmpty()) {
+        // Tables moved aside with no list to put them back by: they stay where they are.
+        lock->unlock();
+        return StageOutcome::Left;
+    }
+    if (list == MovesList::Complete && !discard) {
+        QString failed;
+        if (applyMoves(eventFolder, stage, moves, &failed, {})) {
+            markCardTables(eventFolder, moves);
+            outcome = StageOutcome::Completed;
+        } else if (undoMoves(eventFolder, stage, moves)) {
+            outcome = StageOutcome::Undone;
+        } else {
+            lock->unlock();
+            return StageOutcome::Kept;
         }
     }
+    removeStageContents(stage);
+    lock->unlock();
+    QDir().rmdir(stage);
+    return outcome;
 }
 
 } // namespace shell::events

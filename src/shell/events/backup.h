@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace shell::events {
 
@@ -30,13 +32,23 @@ struct BackupOutcome
     bool ok() const { return failedFiles.isEmpty(); }
 };
 
+// Whether a file of that bare name must be a table: a ".db" file or a card table under its
+// at-rest name. Such a file is archived and restored only when it is a sound SQLite file
+// holding the table its name says, with its key columns.
+bool isNamedAsTable(const QString& fileName);
+
 // Archives `files` of `eventFolder` (bare names) into the program folder's archive and
-// copies it into `destination`; each step is checked. A table file is read under a shared
-// lock, so that no writer changes it while it is read; a locked or unreadable file is
-// listed as failed. The archive is written under a temporary name, read back and checked
-// entry by entry before it replaces the earlier archive; its copy in the destination is
-// written the same way and compared with it. Throws common::UserError when the archive or
-// its copy cannot be written (the earlier files stay). `fileDone` is called after each file.
+// copies it into `destination`; each step is checked. Before anything is written, every
+// table is opened for writing (so that SQLite rolls back a write a crash interrupted),
+// checked and held under a shared lock, so that no writer changes it while it is read; a
+// locked or unreadable file is listed as failed. A table that is damaged, is not the table
+// its name says or still has a rollback journal beside it throws common::UserError naming
+// it, and the earlier archives stay untouched. The archive is written under a hidden
+// temporary name, read back and checked entry by entry before it replaces the earlier
+// archive; its copy in the destination is written the same way and compared with it.
+// Throws common::UserError when the archive or its copy cannot be written (the earlier
+// files stay). `fileDone` is called after each file. Partial archives that a backup which
+// no longer runs left in the program folder or the destination are removed first.
 BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, const QString& programFolder,
                           const QString& destination,
                           const std::function<void(int done, const QString& file)>& fileDone = {});
@@ -56,9 +68,11 @@ public:
 // whose bare names do not match the mask are left out. Empty for an archive with no entry.
 QStringList restorableEntries(const QString& archive);
 
-// Extracts the restorable entries of `archive` into a temporary folder inside the event
-// folder, checking each entry's checksum and each table file, and returns that folder.
-// Throws DamagedArchive or common::UserError; nothing of the event folder is touched then.
+// Extracts the restorable entries of `archive` into a hidden stage folder inside the event
+// folder, checking each entry's checksum and that every entry named as a table is a sound
+// table of that name with its key columns. Throws DamagedArchive or common::UserError
+// ("nada foi restaurado"); the stage folder is removed then and nothing else of the event
+// folder is touched.
 class StagedRestore
 {
 public:
@@ -72,15 +86,49 @@ public:
     // Moves the extracted files into the event folder, replacing the files there; the
     // card tables archived under their at-rest names take their working names and the
     // hidden and system attributes. Every table connection to the folder must be closed
-    // first. All or nothing: a move that fails puts back every file replaced so far and
-    // throws common::UserError.
-    void commit();
+    // first. The list of moves is written into the stage folder before the first move, so
+    // that a restore cut short here is completed or undone at the next start. All or
+    // nothing: a move that fails puts back every file replaced so far and throws
+    // common::UserError. `moved` is called once the list is written (0) and after each move.
+    void commit(const std::function<void(int moved)>& moved = {});
 
 private:
     void extract(const QString& archive);
+    void removeStage();
     QString m_eventFolder;
     QString m_stage;
     QStringList m_entries;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_keepStage = false;
 };
+
+// Leftovers of runs that did not end ------------------------------------------------------
+
+// Removes the partial archives that a backup which no longer runs left in `folder` (the
+// program folder or a destination): hidden files named after the archive with a random
+// suffix, each guarded by a lock file while its backup runs; for a backup killed while it
+// copied the archive, those it left in its destination too. A partial whose backup still
+// runs (in this or another program) is left alone.
+void removeDeadBackupParts(const QString& folder);
+
+// What became of a stage folder found in an event folder.
+enum class StageOutcome {
+    Removed,   // a restore that stopped before its first move: the folder was removed
+    Completed, // a restore cut short while moving: its remaining moves were made
+    Undone,    // ... it could not be completed: its moves were undone
+    Kept,      // ... it could be neither completed nor undone: the folder stays
+    Left,      // not a stage folder as a restore leaves it, or still in use: untouched
+};
+
+// The stage folders of restores in `eventFolder` (hidden, named ".restauracao-" and eight
+// hexadecimal digits).
+QStringList stageFolders(const QString& eventFolder);
+
+// Completes (or, failing that, undoes) the restore whose stage folder `stage` lies in
+// `eventFolder`, when it stopped in the middle of its moves, and removes the stage folder.
+// A folder whose contents are not what a restore leaves there, or whose restore still runs,
+// is not touched. With `discard` the moves are neither completed nor undone and the folder
+// is removed all the same (the event is being deleted).
+StageOutcome recoverStageFolder(const QString& eventFolder, const QString& stage, bool discard = false);
 
 } // namespace shell::events

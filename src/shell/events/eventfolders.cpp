@@ -9,12 +9,15 @@
 #include "data/fileresolver.h"
 #include "data/table.h"
 #include "shell/atrest.h"
+#include "shell/events/backup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace shell::events {
 
@@ -164,6 +167,14 @@ void fillEventFolder(const QString& programFolder, const QString& folderName)
                 "Não foi possível criar a pasta do novo evento %1. Verifique se a pasta do programa "
                 "permite gravação.")
                 .arg(native(folder)));
+    {
+        QFile mark(QDir(folder).filePath(kCreationMark));
+        if (!mark.open(QIODevice::WriteOnly) || !mark.flush())
+            throw common::UserError(
+                QStringLiteral("Não foi possível gravar na pasta do novo evento %1. Verifique o espaço livre "
+                               "no disco.")
+                    .arg(native(folder)));
+    }
     for (const TableCopy& copy : newEventTables()) {
         for (const QString& source : copy.sources) {
             if (!data::fileExists(programFolder, source))
@@ -187,6 +198,28 @@ void fillEventFolder(const QString& programFolder, const QString& folderName)
     if (data::fileExists(programFolder, ini) && !data::copyFile(programFolder, ini, folder, ini, true))
         throw common::UserError(
             QStringLiteral("Não foi possível copiar %1.").arg(native(data::resolvePath(programFolder, ini))));
+}
+
+void eventFolderCreated(const QString& eventFolder)
+{
+    QFile::remove(QDir(eventFolder).filePath(kCreationMark));
+}
+
+void removeUnfinishedEventFolders(const QString& programFolder, const QList<EventRow>& rows)
+{
+    const auto entries = QDir(programFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& f : entries) {
+        if (!isEventFolderName(f.fileName()) || f.isSymLink() ||
+            !QFileInfo::exists(QDir(f.absoluteFilePath()).filePath(kCreationMark)))
+            continue;
+        const bool named = std::any_of(rows.cbegin(), rows.cend(), [&f](const EventRow& row) {
+            return row.folder.trimmed().compare(f.fileName(), Qt::CaseInsensitive) == 0;
+        });
+        if (named)
+            eventFolderCreated(f.absoluteFilePath());
+        else
+            deleteEventFolder(f.absoluteFilePath());
+    }
 }
 
 void resetEventTables(const QString& eventFolder, quint8 scramblerKey,
@@ -337,6 +370,9 @@ FolderDeletion deleteEventFolder(const QString& eventFolder)
         if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
             QDir().rmdir(path);
     }
+    // What restores left in the folder goes with the event.
+    for (const QString& stage : stageFolders(eventFolder))
+        recoverStageFolder(eventFolder, stage, true);
     result.folderRemoved = QDir().rmdir(eventFolder);
     return result;
 }

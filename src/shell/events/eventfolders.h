@@ -64,11 +64,24 @@ struct TableCopy
 };
 const QList<TableCopy>& newEventTables();
 
-// Creates the folder `folderName` under the program folder and copies the tables into it,
-// with the folders of the full-screen display's pictures and their img_tmp.ini. Throws
-// common::UserError when the folder exists already, cannot be made, or a table present in
-// the program folder cannot be copied; the caller removes the partial folder then.
+// The hidden file that marks an event folder while its creation runs: a folder that still
+// holds it and that no row of the list names is what a creation cut short left behind.
+inline const QString kCreationMark = QStringLiteral(".evento_em_criacao");
+
+// Creates the folder `folderName` under the program folder, marks it as being created and
+// copies the tables into it, with the folders of the full-screen display's pictures and
+// their img_tmp.ini. Throws common::UserError when the folder exists already, cannot be
+// made, or a table present in the program folder cannot be copied; the caller removes the
+// partial folder then.
 void fillEventFolder(const QString& programFolder, const QString& folderName);
+
+// Removes the creation mark of an event folder once its row is stored.
+void eventFolderCreated(const QString& eventFolder);
+
+// Removes the folders that a creation cut short left: event folders directly under the
+// program folder that still hold the creation mark and that no row of `rows` names. The
+// mark of a folder that a row names is removed.
+void removeUnfinishedEventFolders(const QString& programFolder, const QList<EventRow>& rows);
 
 // Resets the tables copied into a new event folder, so that the event starts with none of
 // the default event's sales: every card of every model loses its scores, sales data and
@@ -101,8 +114,8 @@ struct FolderDeletion
 };
 
 // Deletes the files of the event folder, then those of its picture folders and of its
-// "tmp" folder (the one-time copies of its card tables), then those folders
-// and the folder itself. Sub-folders of any other name, and their
+// "tmp" folder (the one-time copies of its card tables), and the stage folders that
+// restores left in it, then those folders and the folder itself. Sub-folders of any other name, and their
 // contents, stay; the folder then stays too. A missing folder counts as removed.
 FolderDeletion deleteEventFolder(const QString& eventFolder);
 

@@ -218,6 +218,7 @@ void TForm_Gerencia::GravarEvento()
     try {
         CriarEvento(folder);
         appendEvent(*dm->TAB_GER, name, created, folder);
+        eventFolderCreated(path);
     } catch (...) {
         // Nothing of a failed creation stays: neither its folder nor its row.
         if (QFileInfo::exists(path))

@@ -20,6 +20,7 @@
 #include "shell/cashbook/unt_contr_caixa.h"
 #include "shell/dm_bingo.h"
 #include "shell/events/eventfolders.h"
+#include "shell/events/interruptedruns.h"
 #include "shell/events/unt_backrest.h"
 #include "shell/events/unt_gerencia.h"
 #include "shell/hotspot.h"
@@ -256,6 +257,10 @@ void TForm1::run(void (TForm1::*handler)())
 void TForm1::TForm1_FormCreate()
 {
     try {
+        // What a run cut short left (a restore half moved in, partial archives, a half
+        // created event) is put right before any table is opened or renamed.
+        if (const QString said = events::recoverInterruptedRuns(dm->programFolder()); !said.isEmpty())
+            platform::messages::warning(said, platform::messages::kValtremonia, this);
         dm->Database2->setFolder(dm->programFolder());
         dm->TAB_GER->open();
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {

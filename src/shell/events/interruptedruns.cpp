@@ -1,0 +1,90 @@
+#include "shell/events/interruptedruns.h"
+
+#include "data/database.h"
+#include "data/table.h"
+#include "shell/events/backup.h"
+#include "shell/events/eventfolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace shell::events {
+
+namespace {
+
+// The rows of the list of events, read on a connection of its own; false when the list
+// cannot be read, and then no event folder may be taken for an unfinished one.
+bool readRows(const QString& programFolder, QList<EventRow>* rows)
+{
+    const QString list = QStringLiteral("Event_ger.db");
+    try {
+        data::Database db(QStringLiteral("Sobras"));
+        db.setFolder(programFolder);
+        if (!db.exists(list))
+            return false;
+        data::Table table(&db, list);
+        *rows = readEventList(table);
+        table.close();
+        db.disconnect();
+        return true;
+    } catch (const std::exception& e) {
+        qWarning("%s: the list of events cannot be read: %s", qPrintable(programFolder), e.what());
+        return false;
+    }
+}
+
+} // namespace
+
+QString recoverInterruptedRuns(const QString& programFolder)
+{
+    QStringList folders = {programFolder};
+    const auto entries = QDir(programFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& f : entries) {
+        if (isEventFolderName(f.fileName()) && !f.isSymLink())
+            folders << f.absoluteFilePath();
+    }
+
+    QStringList said;
+    for (const QString& folder : std::as_const(folders)) {
+        const QString shown = QDir::toNativeSeparators(folder);
+        for (const QString& stage : stageFolders(folder)) {
+            switch (recoverStageFolder(folder, stage)) {
+            case StageOutcome::Completed:
+                said << QStringLiteral(
+                            "O programa foi encerrado no meio de uma restauração de backup na pasta %1. A "
+                            "restauração foi concluída agora: todas as tabelas são as do backup.")
+                            .arg(shown);
+                break;
+            case StageOutcome::Undone:
+                said << QStringLiteral(
+                            "O programa foi encerrado no meio de uma restauração de backup na pasta %1, que "
+                            "não pôde ser concluída. Ela foi desfeita: todas as tabelas voltaram a ser as de "
+                            "antes da restauração.")
+                            .arg(shown);
+                break;
+            case StageOutcome::Kept:
+                said
+                    << QStringLiteral(
+                           "O programa foi encerrado no meio de uma restauração de backup na pasta %1, que "
+                           "não pôde ser concluída nem desfeita. As tabelas que faltam estão na pasta oculta "
+                           "%2: não a apague. Verifique se a pasta permite gravação e abra o programa "
+                           "novamente.")
+                           .arg(shown, QDir::toNativeSeparators(stage));
+                break;
+            case StageOutcome::Removed:
+            case StageOutcome::Left:
+                break;
+            }
+        }
+    }
+
+    removeDeadBackupParts(programFolder);
+
+    // After the restores: a restore of the default event may have put back the list itself.
+    QList<EventRow> rows;
+    if (readRows(programFolder, &rows))
+        removeUnfinishedEventFolders(programFolder, rows);
+    return said.join(QStringLiteral("\n\n"));
+}
+
+} // namespace shell::events

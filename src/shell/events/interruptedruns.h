@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace shell::events {
+
+// What runs that did not end (a kill, a crash, a power cut) leave in a program folder, and
+// the start that puts it right, before any table is opened or renamed:
+// - a restore cut short while moving the restored tables in is completed, or, when it
+//   cannot be, undone, so that every table is there, all from the backup or all as before;
+// - the stage folders of restores, the partial archives of backups and the folders of
+//   event creations cut short are removed.
+// Only what this program's own runs leave is removed, each thing after checking that it is
+// what such a run leaves, and only when no run that still lives holds it. Returns what the
+// user must be told (the restores completed or undone), or an empty text.
+QString recoverInterruptedRuns(const QString& programFolder);
+
+} // namespace shell::events
