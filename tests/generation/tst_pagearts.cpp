@@ -157,15 +157,7 @@ public:
     }
 };
 
-struct PreviewCatcher
-{
-    QList<report::PreparedReport> reports;
-    PreviewCatcher()
-    {
-        report::setPreviewHandler([this](const report::PreparedReport& r) { reports.append(r); });
-    }
-    ~PreviewCatcher() { report::setPreviewHandler({}); }
-};
+using testsupport::PreviewCatcher;
 
 void choose(TForm_gerar_imp& w, int chance, const QString& format)
 {
@@ -200,12 +192,6 @@ QTemporaryDir* pagesFolder()
         qInfo("pages in %s", qPrintable(dir->path()));
     return dir;
 }
-
-#define REQUIRE_TOOL(name)                                                                                   \
-    do {                                                                                                     \
-        if (!outside::available(QStringLiteral(name)))                                                       \
-            QFAIL(name " is not on PATH (scripts/deps installs it)");                                        \
-    } while (false)
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "common/cardmodel.h"
 #include "common/usererror.h"
+#include "data/busytimeout.h"
 #include "data/fileproblem.h"
 #include "data/fileresolver.h"
 #include "platform/fileattributes.h"
@@ -135,7 +136,7 @@ public:
             m_state = State::Damaged;
             return;
         }
-        sqlite3_busy_timeout(m_db, 1500);
+        sqlite3_busy_timeout(m_db, data::checkBusyTimeoutMs());
         if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
             m_state = State::Busy;
             return;
