@@ -6,6 +6,7 @@
 #include "ui_unt_Rifa.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QImage>
 #include <functional>
 
@@ -86,6 +87,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Dialogs, replaced by tests.
     virtual QString chooseImageFile();
@@ -118,6 +120,8 @@ private:
     bool m_stretched = true;
     bool m_loading = false;
     bool m_building = false;
+    bool m_listSaved = true;               // the list is the one last written to or read from a file
+    QHash<QWidget*, bool> m_enabledBefore; // the controls' states before a build
     static TransferWindowOpener s_transferOpener;
 };
 
