@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
@@ -957,19 +958,27 @@ void TestPos::colourListsAreLegible()
         QTRY_VERIFY(view->isVisible());
         const QImage list = view->grab().toImage();
         QVERIFY(list.save(grabPath(box->objectName() + "_lista.png")));
-        // The first name ("Black", not the current item): its letters against the list's
-        // background beside them, right of the colour swatch.
-        const QRect item = view->visualRect(box->model()->index(0, 0)).intersected(list.rect());
+        // The last name ("White", whose swatch is as light as the letters): its letters
+        // against the list's background, right of the swatch.
+        const QRect item = view->visualRect(box->model()->index(15, 0)).intersected(list.rect());
         QVERIFY(!item.isEmpty());
-        const QColor background = list.pixelColor(item.right() - 2, item.center().y());
-        int contrast = 0;
-        for (int x = item.left() + 24; x < item.right() - 4; ++x)
+        // The list's background is the commonest shade there; the letters are the shade
+        // farthest from it.
+        QMap<int, int> shades;
+        for (int x = item.left() + 28; x < item.right() - 4; ++x)
             for (int y = item.top(); y <= item.bottom(); ++y)
-                contrast = qMax(contrast, qAbs(list.pixelColor(x, y).lightness() - background.lightness()));
-        QVERIFY2(contrast > 120, qPrintable(QString("%1: contrast %2 on %3")
+                ++shades[list.pixelColor(x, y).lightness()];
+        int background = 0;
+        for (auto it = shades.cbegin(); it != shades.cend(); ++it)
+            if (it.value() > shades.value(background))
+                background = it.key();
+        int contrast = 0;
+        for (auto it = shades.cbegin(); it != shades.cend(); ++it)
+            contrast = qMax(contrast, qAbs(it.key() - background));
+        QVERIFY2(contrast > 120, qPrintable(QString("%1: contrast %2 on lightness %3")
                                                 .arg(box->objectName())
                                                 .arg(contrast)
-                                                .arg(background.name())));
+                                                .arg(background)));
         box->hidePopup();
     }
 }
