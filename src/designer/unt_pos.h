@@ -245,12 +245,12 @@ public:
 
     // Marks the layout as changed (shows botaoSalvarAtivo).
     void marcarAlterado();
+    // Esc and the window's close both end here, so both ask about unsaved changes.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    // Esc and the window's close both end here, so both ask about unsaved changes.
-    void reject() override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -83,11 +83,12 @@ public:
     void Button5Click();
     void BitBtn2Click();
     void Image3Click();
+    // Esc and the close button end here.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Dialogs, replaced by tests.
     virtual QString chooseImageFile();
