@@ -4,6 +4,7 @@
 #include "data/table.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace designer {
 
@@ -19,7 +20,79 @@ int parseWhole(const QString& text)
     return value;
 }
 
+int checkedFontSize(const QString& text, const QString& blockName)
+{
+    const int size = parseWhole(text);
+    if (size != 0 && (size < kMinFontSize || size > kMaxFontSize))
+        throw common::UserError(
+            QStringLiteral(
+                "O tamanho da fonte %1 não é aceito para o %2. Escolha um tamanho de %3 a %4 (ou 0 "
+                "para o tamanho padrão).")
+                .arg(text.trimmed(), blockName)
+                .arg(kMinFontSize)
+                .arg(kMaxFontSize));
+    return size;
+}
+
 namespace {
+
+// The sixteen colours of the designer's colour lists (Windows values).
+constexpr int kListedColours[] = {0,        128, 32768, 32896, 8388608,  8388736,  8421376,  8421504,
+                                  12632256, 255, 65280, 65535, 16711680, 16711935, 16776960, 16777215};
+
+// Fields of a row that hold text; every other field holds a number or nothing.
+bool isTextField(const QString& name)
+{
+    static const QStringList texts = {"TIPO",        "FORMATO",  "CONJ_PR",     "Imagem_fundo",
+                                      "Modo_imagem", "Tipo_Seg", "UsaTotalPrep"};
+    return texts.contains(name, Qt::CaseInsensitive);
+}
+
+// Fields read on every row; the others are card-level fields, read on the page's first row only.
+bool isBlockField(const QString& name)
+{
+    static const QStringList block = {"FONTE",  "COL1",   "COL2",        "COL3",        "COL4",
+                                      "COL5",   "LINHA1", "LINHA2",      "LINHA3",      "LINHA4",
+                                      "LINHA5", "COR",    "Pos_ColMod2", "Pos_LinMod2", "DLMod2"};
+    return block.contains(name, Qt::CaseInsensitive);
+}
+
+// A number field holds a number or nothing (NULL or ''); text that is no number is damage.
+bool holdsNumber(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return true;
+    if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray)
+        return true;
+    const QString text = v.toString().trimmed();
+    bool ok = text.isEmpty();
+    if (!ok)
+        text.toDouble(&ok);
+    return ok;
+}
+
+// The first damaged field of a row, described for the user; empty when the row is sound.
+QString damage(const QSqlRecord& record, bool firstRow)
+{
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        if (isTextField(name) || (!firstRow && !isBlockField(name)))
+            continue;
+        const QVariant v = record.value(i);
+        if (!holdsNumber(v))
+            return QStringLiteral("o campo %1 tem o texto '%2' no lugar de um número")
+                .arg(name, v.toString());
+        const bool colour = name.compare(QLatin1String("COR"), Qt::CaseInsensitive) == 0 ||
+                            name.compare(QLatin1String("COR_CR"), Qt::CaseInsensitive) == 0;
+        if (colour && !v.isNull() && !v.toString().trimmed().isEmpty() &&
+            std::find(std::begin(kListedColours), std::end(kListedColours), v.toLongLong()) ==
+                std::end(kListedColours))
+            return QStringLiteral(
+                       "o campo %1 tem a cor %2, que não é uma das dezesseis cores do Personalizador")
+                .arg(name, v.toString());
+    }
+    return {};
+}
 
 QString whereKey()
 {
@@ -70,7 +143,16 @@ std::optional<LayoutRow> LayoutStore::find(const LayoutRowKey& key)
                      keyParams(key));
     if (!q.next())
         return std::nullopt;
-    return fromRecord(q.record());
+    const QSqlRecord record = q.record();
+    if (const QString found = damage(record, key.isFirstRow()); !found.isEmpty())
+        throw common::UserError(
+            QStringLiteral(
+                "A tabela de posições %1 tem a linha do %2º prêmio danificada (%3): %4. Reinstale as "
+                "tabelas de posições do Personalizador.")
+                .arg(m_table.tableName())
+                .arg(key.premio)
+                .arg(key.describe(), found));
+    return fromRecord(record);
 }
 
 LayoutRow LayoutStore::require(const LayoutRowKey& key)

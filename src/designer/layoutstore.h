@@ -58,6 +58,13 @@ struct PageSaveTexts
 // ("'abc' não é um número inteiro válido.").
 int parseWhole(const QString& text);
 
+// The font size of a block's numbers: 0 (the design size) or a size from kMinFontSize to
+// kMaxFontSize; any other size would print the numbers over each other or off their cells,
+// so it is refused with a message that names the block ("3º Prêmio").
+constexpr int kMinFontSize = 6;
+constexpr int kMaxFontSize = 30;
+int checkedFontSize(const QString& text, const QString& blockName);
+
 // Reads and writes the rows of one layout table. Rows are found by their key with bound
 // values; the store never adds or deletes a row (the rows ship with the installation), and
 // a missing row is an error that names it.
@@ -66,6 +73,9 @@ class LayoutStore
 public:
     explicit LayoutStore(data::Table& table);
 
+    // The row, checked: a colour outside the sixteen of the colour lists or text in a number
+    // field is refused with common::UserError naming the prize and the field, as a missing
+    // row is, instead of printing white on white or at position 0.
     std::optional<common::LayoutRow> find(const common::LayoutRowKey& key);
     // The row, or common::UserError naming the missing row.
     common::LayoutRow require(const common::LayoutRowKey& key);

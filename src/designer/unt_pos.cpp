@@ -23,13 +23,13 @@
 #include "shell/tform1base.h"
 #include "ui_unt_pos.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -239,8 +239,18 @@ void TForm_pos::fillColourBox(QComboBox* box)
     for (const auto& c : kColours) {
         QPixmap swatch(14, 14);
         swatch.fill(report::fromWindowsColor(c.value));
+        // A grey edge keeps black visible on the black list.
+        QPainter edge(&swatch);
+        edge.setPen(QColor(128, 128, 128));
+        edge.drawRect(0, 0, 13, 13);
+        edge.end();
         box->addItem(QIcon(swatch), QString::fromLatin1(c.name), c.value);
     }
+    // The box itself is white on black like the tool panel; its open list gets the same
+    // colours, or the names would stand near-white on the list's light background.
+    box->setStyleSheet(box->styleSheet() +
+                       QStringLiteral(" QComboBox QAbstractItemView { background: black; color: white; "
+                                      "selection-background-color: #3a6ea5; selection-color: white; }"));
     setColour(box, kNavy);
 }
 
@@ -271,6 +281,7 @@ void TForm_pos::connectHandlers()
     auto& u = *m_ui;
     connect(u.botaoSalvarAtivo, &QToolButton::clicked, this, g(&TForm_pos::botaoSalvarAtivoClick));
     connect(u.BOTAO_IMPRIMIR, &QToolButton::clicked, this, g(&TForm_pos::BOTAO_IMPRIMIRClick));
+    connect(u.Image58, &QToolButton::clicked, this, g(&TForm_pos::Image58Click));
     connect(u.Img_botaoImprimir, &QToolButton::clicked, this, g(&TForm_pos::Img_botaoImprimirClick));
     connect(u.Img_gerarImagem, &QToolButton::clicked, this, g(&TForm_pos::Img_gerarImagemClick));
     u.Label115->installEventFilter(this);
@@ -333,6 +344,9 @@ void TForm_pos::connectHandlers()
             [this] { platform::guarded([this] { RadioButtonModoMouseUp(QStringLiteral("Linha")); }, this); });
 
     // Fonts and colours.
+    // The size list keeps its own items: a typed size is applied by Enter when it is one of
+    // them, and by the save otherwise (which refuses a size out of range).
+    u.cmb_fonte->setInsertPolicy(QComboBox::NoInsert);
     connect(u.cmb_fonte, &QComboBox::activated, this, g(&TForm_pos::CMB_FONTESelect));
     connect(u.cmb_fonte, &QComboBox::editTextChanged, this, g(&TForm_pos::marcarAlterado));
     connect(u.ColorBox1, &QComboBox::activated, this, g(&TForm_pos::ColorBox1Select));
@@ -1029,7 +1043,7 @@ void TForm_pos::CMB_FONTESelect()
     auto& u = *m_ui;
     const int b = QuadroDoPremioAtual();
     if (b >= 1 && b <= 15) {
-        const int size = parseWhole(u.cmb_fonte->currentText());
+        const int size = checkedFontSize(u.cmb_fonte->currentText(), nomeDoBloco());
         const int colour = colourOf(u.ColorBox1);
         const int rows = m_context.ModeloAtual >= 24 ? 5 : 4;
         for (int c = 1; c <= 5; ++c) {
@@ -1349,6 +1363,7 @@ void TForm_pos::botaoSalvarAtivoClick()
     texts.posLinMod2 = u.Ed_Linha_Mod2->text();
     texts.dlMod2 = u.ed_espMod2->text();
     fillPageSave(page, texts);
+    checkedFontSize(texts.fonte, nomeDoBloco());
     page.cabLin = off::toStored(QStringLiteral("CAB_LIN"), page.cabLin);
     page.rodLin = off::toStored(QStringLiteral("ROD_LIN"), page.rodLin);
     page.autDigCol = u.LBL_AutDigital->x();
@@ -1368,6 +1383,72 @@ void TForm_pos::botaoSalvarAtivoClick()
         designersettings::writeDadosGerarImp(m_context.programFolder, m_context.choice);
     u.botaoSalvarAtivo->hide();
     u.botaoSalvarInativo->show();
+    avisarForaDaPagina(elementosGravados());
+}
+
+QString TForm_pos::nomeDoBloco() const
+{
+    return numberlabels::blockName(prizecodes::numeroDoPremio(PremioAtual, TotalPremios),
+                                   prizecodes::chanceOfCode(PremioAtual, TotalPremios),
+                                   m_context.choice.chance);
+}
+
+int TForm_pos::disposicao() const
+{
+    return m_context.FormatoAtual == QLatin1String("P3") ? 1 : m_context.choice.disposition;
+}
+
+// What a save has just written, where the surface shows it: the block being edited and the
+// card numbers (and the authentication code while it is used).
+QList<pagegeometry::PlacedElement> TForm_pos::elementosGravados() const
+{
+    auto& u = *m_ui;
+    pagegeometry::BlockPlaces places;
+    std::copy(std::begin(PosColuna), std::end(PosColuna), places.colunas);
+    std::copy(std::begin(PosLinha), std::end(PosLinha), places.linhas);
+    places.rows = common::layouttable::rowsInUse(m_context.ModeloAtual);
+    places.linha = ModoConjNumero == QLatin1String("Linha");
+    places.numbers = m_context.ModeloAtual;
+    places.posColMod2 = PosColMod2;
+    places.posLinMod2 = PosLinMod2;
+    places.espMod2 = EspMod2;
+    auto elements = pagegeometry::blockElements(nomeDoBloco(), places);
+    elements << pagegeometry::PlacedElement{QStringLiteral("Número da cartela (cabeçalho)"),
+                                            u.Cartela_cab->pos()}
+             << pagegeometry::PlacedElement{QStringLiteral("Número da cartela (rodapé)"),
+                                            u.Cartela_rod->pos()};
+    if (!u.LBL_AutDigital->isHidden())
+        elements << pagegeometry::PlacedElement{QStringLiteral("Código da Autenticação"),
+                                                u.LBL_AutDigital->pos()};
+    return elements;
+}
+
+// Every element the print of the page places, from the stored rows of all its blocks.
+QList<pagegeometry::PlacedElement> TForm_pos::elementosImpressos()
+{
+    const bool linha = ModoConjNumero == QLatin1String("Linha");
+    const int chances =
+        m_context.choice.chance >= 1 && m_context.choice.chance <= 2 ? m_context.choice.chance + 1 : 1;
+    auto elements =
+        pagegeometry::cardElements(m_store->require(firstRowKey()), !m_ui->LBL_AutDigital->isHidden());
+    for (int chance = 1; chance <= chances; ++chance) {
+        for (int prize = 1; prize <= TotalPremios; ++prize) {
+            const LayoutRow row = m_store->require(LayoutRowKey::of(
+                TotalPremios, prize, m_context.FormatoAtual, m_context.choice.chance, chance));
+            elements << pagegeometry::blockElements(
+                numberlabels::blockName(prize, chance, m_context.choice.chance),
+                pagegeometry::placesOf(row, m_context.ModeloAtual, linha));
+        }
+    }
+    return elements;
+}
+
+void TForm_pos::avisarForaDaPagina(const QList<pagegeometry::PlacedElement>& elements)
+{
+    const auto warning = pagegeometry::outsideWarning(
+        pagegeometry::outsideThePage(pagegeometry::pageSize(m_context.FormatoAtual, disposicao()), elements));
+    if (!warning.isEmpty())
+        m::show(warning, this);
 }
 
 // Every path that leaves the block or hands the layout to a print saves what is pending.
@@ -1399,6 +1480,23 @@ void TForm_pos::BOTAO_IMPRIMIRClick()
         u.Contorno_botao_Op_ativo->hide();
     }
     SalvarPendentes();
+    if (Usa2PaginasPorFolha == 1) {
+        const QSignalBlocker quiet(u.check_2P);
+        u.check_2P->setChecked(true);
+    }
+}
+
+// The print form reads the stored rows, so what is pending on the page (the conference line
+// and the layout) is saved before the panel opens.
+void TForm_pos::Image58Click()
+{
+    auto& u = *m_ui;
+    if (u.Panel_conferencia->isVisible() && u.btn_salvarconf->isEnabled())
+        btn_salvarconfClick();
+    SalvarPendentes();
+    u.Panel_impre_pos->move(882, 55);
+    u.Panel_impre_pos->show();
+    u.Panel_impre_pos->raise();
     if (Usa2PaginasPorFolha == 1) {
         const QSignalBlocker quiet(u.check_2P);
         u.check_2P->setChecked(true);
@@ -1574,6 +1672,9 @@ void TForm_pos::Img_botaoImprimirClick()
         return;
     }
     SalvarPendentes();
+    // Card images are made without a word to the user; a print warns of what it would lose.
+    if (ModoGerarImagem == 0)
+        avisarForaDaPagina(elementosImpressos());
     if (const PrintHandler handler = printHandler(m_context.ModeloAtual))
         handler(printRequest());
     u.Panel_impre_pos->hide();
@@ -1686,13 +1787,13 @@ PrintRequest TForm_pos::printRequest() const
 
 // ---- Closing ------------------------------------------------------------------------------
 
-void TForm_pos::closeEvent(QCloseEvent* event)
+// The close button, "Sair" and Esc all end here (the dialog's close event rejects it), so
+// every way out asks about unsaved changes; "Não" to the question keeps nothing unsaved but
+// closes, a failed save keeps the window open.
+void TForm_pos::reject()
 {
-    if (!FormClose()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    if (FormClose())
+        QDialog::reject();
 }
 
 bool TForm_pos::FormClose()

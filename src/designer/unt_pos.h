@@ -4,6 +4,7 @@
 #include "designer/cardmarks.h"
 #include "designer/designerwidgets.h"
 #include "designer/exportpositions.h"
+#include "designer/pagegeometry.h"
 #include "designer/printrequest.h"
 #include "generation/generationchoice.h"
 
@@ -220,6 +221,9 @@ public:
     void botaoSalvarAtivoClick();
     void SalvarPendentes();
     void BOTAO_IMPRIMIRClick();
+    // "INICIAR IMPRESSÃO": saves a pending conference line and layout, then opens the print
+    // panel.
+    void Image58Click();
     void Img_botaoImprimirClick();
     // The background panel's picture buttons ("Obter Imagem", "Remover").
     void Image54Click();
@@ -241,11 +245,12 @@ public:
 
     // Marks the layout as changed (shows botaoSalvarAtivo).
     void marcarAlterado();
+    // Esc and the window's close both end here, so both ask about unsaved changes.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -260,6 +265,13 @@ private:
     void buildOptionsMenu();
     void fillColourBox(QComboBox* box);
     void AtivaPos_Disposicao();
+    // The name of the block being edited, as its label shows it ("2º Prêmio").
+    QString nomeDoBloco() const;
+    int disposicao() const;
+    // Elements that lie off the page are named in a warning after a save and before a print.
+    QList<pagegeometry::PlacedElement> elementosGravados() const;
+    QList<pagegeometry::PlacedElement> elementosImpressos();
+    void avisarForaDaPagina(const QList<pagegeometry::PlacedElement>& elements);
     QLabel* pictureOfFormat() const;
     void showBackground(const QImage& image);
     void applyPictureMode();

@@ -36,6 +36,23 @@ using namespace posui;
 
 namespace {
 
+// Putting text into a position field moves its sample only when the text differs from what
+// the field held, so a stored value equal to the field's design text would leave the sample
+// at its design place. Loading places the sample and its spins from the fields themselves.
+void placeFromFields(QWidget* sample, const QLineEdit* left, const QLineEdit* top, QSpinBox* leftSpin,
+                     QSpinBox* topSpin)
+{
+    bool leftOk = false, topOk = false;
+    const int x = left->text().trimmed().toInt(&leftOk);
+    const int y = top->text().trimmed().toInt(&topOk);
+    const QSignalBlocker quietLeft(leftSpin), quietTop(topSpin);
+    if (leftOk)
+        leftSpin->setValue(x);
+    if (topOk)
+        topSpin->setValue(y);
+    sample->move(leftOk ? x : sample->x(), topOk ? y : sample->y());
+}
+
 TForm_pos::WindowOpener& transferOpener()
 {
     static TForm_pos::WindowOpener opener;
@@ -380,6 +397,8 @@ void TForm_pos::showBarcode(int which, const cardmarks::BarcodeControls& c)
     left->setEnabled(c.used);
     top->setText(c.top);
     left->setText(c.left);
+    placeFromFields(sample, left, top, which == 1 ? u.Up_barra1_2 : u.Up_barra2_2,
+                    which == 1 ? u.Up_barra1_1 : u.Up_barra2_1);
     // Neither option chosen is a state of its own: the exclusive group is lifted to clear both.
     r33->setAutoExclusive(false);
     r25->setAutoExclusive(false);
@@ -506,6 +525,8 @@ void TForm_pos::showSecurity(const cardmarks::SecurityControls& c)
     u.ed_POS_QR_LEFT->setText(c.qrLeft);
     u.ed_POS_CS_TOP->setText(c.csTop);
     u.ed_POS_CS_LEFT->setText(c.csLeft);
+    placeFromFields(u.IMG_QRCODE, u.ed_POS_QR_LEFT, u.ed_POS_QR_TOP, u.UP_QRCODE_LEFT, u.UP_QRCODE_TOP);
+    placeFromFields(u.LBL_COD_CS, u.ed_POS_CS_LEFT, u.ed_POS_CS_TOP, u.UP_CS_LEFT, u.UP_CS_TOP);
     u.RDB_QR_ALT85->setAutoExclusive(false);
     u.RDB_QR_ALT72->setAutoExclusive(false);
     u.RDB_QR_ALT85->setChecked(c.qrSize == 85);

@@ -234,6 +234,10 @@ void TForm_gerar_imp::FormShow()
                                          RadioButton1, RadioButton2, RadioButton3, bt_Excluir})
         w->setEnabled(true);
     Edit2->setStyleSheet(QStringLiteral("QLineEdit { background: white; }"));
+    // The format list opens on "A4": the orientations of the format shown are offered at
+    // once, as after choosing it, instead of an empty list beside a format that looks chosen.
+    if (Cmb_formato->currentIndex() >= 0 && CMB_DISPOSICAO->count() == 0)
+        platform::guarded([this] { Cmb_formatoCloseUp(); }, this);
 }
 
 void TForm_gerar_imp::FormActivate()

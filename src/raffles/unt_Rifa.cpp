@@ -813,6 +813,7 @@ void TForm_rifa::BTN_INCLURPEDRAClick()
         (focusSecond ? Ed_pedra_inc2 : Ed_pedra_inc)->setFocus();
         return;
     }
+    m_listSaved = false;
     Ed_pedra_inc->clear();
     Ed_pedra_inc2->clear();
     Ed_pedra_inc->setFocus();
@@ -828,6 +829,7 @@ void TForm_rifa::ExcluirNmero1Click()
     if (row < 0 || !ListBox1->currentItem() || !ListBox1->currentItem()->isSelected())
         return;
     m_list.remove(row);
+    m_listSaved = false;
     refreshList();
 }
 
@@ -854,6 +856,7 @@ void TForm_rifa::Button4Click()
         throw common::UserError(QStringLiteral("Não foi possível gravar a lista em %1: %2")
                                     .arg(QDir::toNativeSeparators(path), file.errorString()),
                                 kValtremonia6);
+    m_listSaved = true;
     msg::showMessage(QStringLiteral("Dados Gravados com sucesso!"), this);
 }
 
@@ -869,6 +872,7 @@ void TForm_rifa::Button3Click()
                                 kValtremonia6);
     const QStringList entries = readRif(file.readAll());
     m_list.assign(entries);
+    m_listSaved = true;
     refreshList();
     if (!entries.isEmpty()) {
         ArquivoListaAtual = path;
@@ -884,15 +888,27 @@ void TForm_rifa::Button3Click()
     Total_bilhetes();
 }
 
+// A build locks the window; afterwards each control returns to the state it had before, so
+// that "Gravar Dados" (whose state tells an edited model) and the other controls that were
+// off stay off.
 void TForm_rifa::setControlsEnabled(bool enabled)
 {
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (w->parent() == this && w != Panel_criarbanco)
-            w->setEnabled(enabled);
+    if (!enabled) {
+        m_enabledBefore.clear();
+        QList<QWidget*> locked;
+        for (QWidget* w : findChildren<QWidget*>())
+            if (w->parent() == this && w != Panel_criarbanco)
+                locked << w;
+        locked << ComboBox3 << Button5 << BitBtn2 << Image3;
+        for (QWidget* w : locked) {
+            m_enabledBefore.insert(w, !w->testAttribute(Qt::WA_ForceDisabled));
+            w->setEnabled(false);
+        }
+        return;
     }
-    for (QWidget* w : {static_cast<QWidget*>(ComboBox3), static_cast<QWidget*>(Button5),
-                       static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(Image3)})
-        w->setEnabled(enabled);
+    for (auto it = m_enabledBefore.cbegin(); it != m_enabledBefore.cend(); ++it)
+        it.key()->setEnabled(it.value());
+    m_enabledBefore.clear();
 }
 
 void TForm_rifa::Button5Click()
@@ -932,6 +948,18 @@ void TForm_rifa::BitBtn2Click()
 void TForm_rifa::Image3Click()
 {
     Panel_criarbanco->hide();
+}
+
+// Esc and the close button end here. The repeated list lives only in the window, so a list
+// typed and not written to a file is not thrown away without asking.
+void TForm_rifa::reject()
+{
+    if (!m_list.isEmpty() && !m_listSaved &&
+        !msg::question(QStringLiteral("A Lista de Números a Repetir não foi gravada e será perdida. Deseja "
+                                      "fechar assim mesmo?"),
+                       kValtremonia6, this))
+        return;
+    QDialog::reject();
 }
 
 void TForm_rifa::keyPressEvent(QKeyEvent* event)

@@ -6,6 +6,7 @@
 #include "ui_unt_Rifa.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QImage>
 #include <functional>
 
@@ -82,6 +83,8 @@ public:
     void Button5Click();
     void BitBtn2Click();
     void Image3Click();
+    // Esc and the close button end here.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -118,6 +121,8 @@ private:
     bool m_stretched = true;
     bool m_loading = false;
     bool m_building = false;
+    bool m_listSaved = true;               // the list is the one last written to or read from a file
+    QHash<QWidget*, bool> m_enabledBefore; // the controls' states before a build
     static TransferWindowOpener s_transferOpener;
 };
 

@@ -4,6 +4,7 @@
 #include "designer/background.h"
 #include "designer/layoutoffsets.h"
 #include "designer/layoutstore.h"
+#include "designer/pagegeometry.h"
 #include "designer/printrequest.h"
 #include "designer/unt_pos.h"
 #include "platform/inifile.h"
@@ -11,12 +12,17 @@
 #include "testsupport.h"
 #include "ui_unt_pos.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +98,18 @@ private Q_SLOTS:
     void printRangeKeys();
     void f8ExportsTheSpacing();
     void totalLabelFollowsTheCardNumber();
+    void escapeAsksLikeTheCloseButton_data();
+    void escapeAsksLikeTheCloseButton();
+    void securitySampleStandsWhereItPrints_data();
+    void securitySampleStandsWhereItPrints();
+    void startPrintingButtonOpensThePrintPanel();
+    void fontSizeOutsideTheList_data();
+    void fontSizeOutsideTheList();
+    void damagedRowsAreNamed_data();
+    void damagedRowsAreNamed();
+    void offPageElementsAreNamed();
+    void shippedLayoutsLieOnThePage();
+    void colourListsAreLegible();
 };
 
 // The page a user looks at: a 75x25 single-chance A4 page with five prizes and a
@@ -678,6 +696,291 @@ void TestPos::totalLabelFollowsTheCardNumber()
     QCOMPARE(w.AjusteTopoTotalPrep, quint8(5));
     QCOMPARE(u->Cartela_TotalPrep->pos(),
              QPoint(u->Cartela_cab->x() + u->Cartela_cab->width(), u->Cartela_cab->y() + 5));
+}
+
+// Esc goes the way of the close button: with an unsaved change it asks whether to save;
+// "Sim" saves and closes, "Não" closes without saving; without changes it closes at once.
+void TestPos::escapeAsksLikeTheCloseButton_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("storedCol1"); // -1: the row as it was
+    QTest::newRow("edit, Sim") << true << true << 1 << 36;
+    QTest::newRow("edit, Não") << true << false << 1 << -1;
+    QTest::newRow("no edit") << false << false << 0 << -1;
+}
+
+void TestPos::escapeAsksLikeTheCloseButton()
+{
+    QFETCH(bool, edit);
+    QFETCH(bool, answer);
+    QFETCH(int, questions);
+    QFETCH(int, storedCol1);
+    Fixture f(20, 3);
+    const int before = f.store().require(LayoutRowKey::of(3, 1, "A4", 0, 1)).col[0];
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    if (edit) {
+        QTest::keyClick(u->ED_COL, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(u->ED_COL, "40");
+        QVERIFY(w.unsaved());
+    }
+    recorder.answers << answer;
+    QTest::keyClick(u->ED_COL, Qt::Key_Escape);
+    QCOMPARE(recorder.messages.size(), questions);
+    if (questions)
+        QCOMPARE(
+            recorder.messages[0].text,
+            QString("Você fez alterações na personalização da cartela e não salvou, deseja salvar agora?"));
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.store().require(LayoutRowKey::of(3, 1, "A4", 0, 1)).col[0],
+             storedCol1 < 0 ? before : storedCol1);
+}
+
+// The QR code and the security-code text stand where their row prints them, also when the
+// stored place equals the design text of its field.
+void TestPos::securitySampleStandsWhereItPrints_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("QR at the fields' design texts") << "Q" << QPoint(682, 34);
+    QTest::newRow("QR elsewhere") << "Q" << QPoint(300, 90);
+    QTest::newRow("text at the fields' design texts") << "C" << QPoint(525, 63);
+}
+
+void TestPos::securitySampleStandsWhereItPrints()
+{
+    QFETCH(QString, type);
+    QFETCH(QPoint, at);
+    Fixture f(25, 5);
+    f.store().update(LayoutRowKey::firstRow(5, "A4", 0),
+                     {{"Tipo_Seg", type}, {"QRV_CS_Col", at.x()}, {"QRV_CS_Lin", at.y()}, {"Tam_QRV", 85}});
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    QWidget* sample = type == "Q" ? static_cast<QWidget*>(u->IMG_QRCODE) : u->LBL_COD_CS;
+    QVERIFY(sample->isVisible());
+    QCOMPARE(sample->pos(), at);
+    QCOMPARE((type == "Q" ? u->UP_QRCODE_LEFT : u->UP_CS_LEFT)->value(), at.x());
+    QVERIFY(!w.unsaved());
+}
+
+// "INICIAR IMPRESSÃO" saves what is pending and opens the print panel.
+void TestPos::startPrintingButtonOpensThePrintPanel()
+{
+    Fixture f(20, 3);
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    QCOMPARE(u->Image58->text(), QString("INICIAR IMPRESSÃO"));
+    QVERIFY(u->Image58->isVisible());
+    QTest::keyClick(u->ED_COL, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(u->ED_COL, "50");
+    QVERIFY(w.unsaved());
+    QTest::mouseClick(u->Image58, Qt::LeftButton);
+    QVERIFY(!w.unsaved());
+    QCOMPARE(f.store().require(LayoutRowKey::of(3, 1, "A4", 0, 1)).col[0], 46);
+    QVERIFY(u->Panel_impre_pos->isVisible());
+    QCOMPARE(u->Panel_impre_pos->pos(), QPoint(882, 55));
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+// A size typed into the size box is applied and stored only within the range; a size
+// outside it is refused with the block's name, and nothing is stored.
+void TestPos::fontSizeOutsideTheList_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored"); // -1: refused
+    QTest::newRow("999") << "999" << -1;
+    QTest::newRow("5") << "5" << -1;
+    QTest::newRow("-3") << "-3" << -1;
+    QTest::newRow("22") << "22" << 22;
+    QTest::newRow("30") << "30" << 30;
+    QTest::newRow("0, the design size") << "0" << 0;
+}
+
+void TestPos::fontSizeOutsideTheList()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    Fixture f(20, 3);
+    const auto before = f.store().require(LayoutRowKey::of(3, 2, "A4", 0, 1)).fonte;
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    w.LBL_PClick(2);
+    QLineEdit* sizeEdit = u->cmb_fonte->lineEdit();
+    QTest::keyClick(sizeEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(sizeEdit, typed);
+    QTest::keyClick(sizeEdit, Qt::Key_Return);
+    QTest::mouseClick(u->botaoSalvarAtivo, Qt::LeftButton);
+    const auto row = f.store().require(LayoutRowKey::of(3, 2, "A4", 0, 1));
+    if (stored < 0) {
+        QVERIFY2(recorder.messages.size() == 1, qPrintable(recorder.texts().join("|")));
+        QCOMPARE(
+            recorder.messages[0].text,
+            QString("O tamanho da fonte %1 não é aceito para o 2º Prêmio. Escolha um tamanho de 6 a 30 (ou "
+                    "0 para o tamanho padrão).")
+                .arg(typed));
+        QCOMPARE(row.fonte, before);
+        QVERIFY(w.unsaved());
+        recorder.answers << false;
+    } else {
+        QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.texts().join("|")));
+        QCOMPARE(row.fonte.value_or(-1), stored);
+        QVERIFY(!w.unsaved());
+    }
+}
+
+// A damaged layout row is reported as a missing one is: the message names the prize and
+// the field, instead of a block drawn white on white or a column read as 0.
+void TestPos::damagedRowsAreNamed_data()
+{
+    QTest::addColumn<int>("prize");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("colour of a block")
+        << 2 << "COR" << QVariant(16777214)
+        << "o campo COR tem a cor 16777214, que não é uma das dezesseis cores do Personalizador";
+    QTest::newRow("colour of the card numbers")
+        << 1 << "COR_CR" << QVariant(-1)
+        << "o campo COR_CR tem a cor -1, que não é uma das dezesseis cores do Personalizador";
+    QTest::newRow("text in a column")
+        << 3 << "COL2" << QVariant("abc") << "o campo COL2 tem o texto 'abc' no lugar de um número";
+    QTest::newRow("text in a row") << 2 << "LINHA4" << QVariant("12px")
+                                   << "o campo LINHA4 tem o texto '12px' no lugar de um número";
+}
+
+void TestPos::damagedRowsAreNamed()
+{
+    QFETCH(int, prize);
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(QString, found);
+    Fixture f(20, 3);
+    const auto key = LayoutRowKey::of(3, prize, "A4", 0, 1);
+    f.store().update(key, {{field, value}});
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    const QString expected =
+        QString("A tabela de posições pos.db tem a linha do %1º prêmio danificada (%2): %3. "
+                "Reinstale as tabelas de posições do Personalizador.")
+            .arg(prize)
+            .arg(key.describe(), found);
+    QVERIFY2(recorder.texts().contains(expected), qPrintable(recorder.texts().join("|")));
+    // The print reads the rows the same way and refuses them.
+    std::optional<common::LayoutRow> read;
+    QVERIFY(!platform::guarded([&] { read = w.printRequest().row(key); }));
+    QCOMPARE(recorder.texts().last(), expected);
+}
+
+// A position typed off the page is taken as typed; the save and the print name what lies
+// outside.
+void TestPos::offPageElementsAreNamed()
+{
+    Fixture f(20, 3);
+    bool printed = false;
+    setPrintHandler(20, [&](const PrintRequest&) { printed = true; });
+    const auto unset = qScopeGuard([] { setPrintHandler(20, {}); });
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    w.LBL_PClick(2);
+    QTest::keyClick(u->ED_COL, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(u->ED_COL, "99999");
+    QVERIFY(recorder.messages.isEmpty());
+    QTest::mouseClick(u->botaoSalvarAtivo, Qt::LeftButton);
+    QCOMPARE(f.store().require(LayoutRowKey::of(3, 2, "A4", 0, 1)).col[0], 99995);
+    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(recorder.messages[0].kind, platform::messages::Kind::Warning);
+    QCOMPARE(recorder.messages[0].text,
+             QString("ATENÇÃO... Os elementos abaixo estão fora da página e não sairão impressos (ou sairão "
+                     "cortados):\n\n2º Prêmio, coluna B\n\nCorrija a posição deles no Personalizador."));
+
+    QTest::mouseClick(u->BOTAO_IMPRIMIR, Qt::LeftButton);
+    QTest::mouseClick(u->Img_botaoImprimir, Qt::LeftButton);
+    QCOMPARE(recorder.messages.size(), 2);
+    QVERIFY(recorder.messages[1].text.contains("\n2º Prêmio, coluna B\n"));
+    QVERIFY(printed);
+}
+
+// The rows that ship with the installation draw every element on its page, so that no
+// warning greets a user who has moved nothing.
+void TestPos::shippedLayoutsLieOnThePage()
+{
+    testsupport::ProgramFolder folder;
+    data::Database db{QStringLiteral("BingoQz")};
+    db.setFolder(folder.path());
+    for (const int model : {20, 25, 24, 15, 10}) {
+        data::Table table(&db, common::CardModel::byNumbers(model).layoutTableFile());
+        QSqlQuery q = table.exec(QStringLiteral("SELECT * FROM %1").arg(table.sqlName()), {});
+        int rows = 0;
+        while (q.next()) {
+            ++rows;
+            const common::LayoutRow row = LayoutStore::fromRecord(q.record());
+            // The rows serve both orientations; they are laid out for portrait pages (P3 is
+            // always the landscape third of a sheet).
+            const int disposition = row.key.formato == "P3" ? 1 : 0;
+            auto elements = pagegeometry::blockElements("bloco", pagegeometry::placesOf(row, model, false));
+            if (row.key.isFirstRow())
+                elements << pagegeometry::cardElements(row, true);
+            const QStringList outside =
+                pagegeometry::outsideThePage(pagegeometry::pageSize(row.key.formato, disposition), elements);
+            QVERIFY2(
+                outside.isEmpty(),
+                qPrintable(
+                    QString("%1 %2: %3").arg(table.tableName(), row.key.describe(), outside.join(", "))));
+        }
+        QVERIFY(rows > 0);
+    }
+}
+
+// The names of both colour lists stand out from the open list's background.
+void TestPos::colourListsAreLegible()
+{
+    Fixture f(20, 3);
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    auto* u = w.ui();
+    for (QComboBox* box : {u->ColorBox1, u->ColorBox2}) {
+        box->showPopup();
+        QAbstractItemView* view = box->view();
+        QTRY_VERIFY(view->isVisible());
+        const QImage list = view->grab().toImage();
+        QVERIFY(list.save(grabPath(box->objectName() + "_lista.png")));
+        // The last name ("White", whose swatch is as light as the letters): its letters
+        // against the list's background, right of the swatch.
+        const QRect item = view->visualRect(box->model()->index(15, 0)).intersected(list.rect());
+        QVERIFY(!item.isEmpty());
+        // The list's background is the commonest shade there; the letters are the shade
+        // farthest from it.
+        QMap<int, int> shades;
+        for (int x = item.left() + 28; x < item.right() - 4; ++x)
+            for (int y = item.top(); y <= item.bottom(); ++y)
+                ++shades[list.pixelColor(x, y).lightness()];
+        int background = 0;
+        for (auto it = shades.cbegin(); it != shades.cend(); ++it)
+            if (it.value() > shades.value(background))
+                background = it.key();
+        int contrast = 0;
+        for (auto it = shades.cbegin(); it != shades.cend(); ++it)
+            contrast = qMax(contrast, qAbs(it.key() - background));
+        QVERIFY2(contrast > 120, qPrintable(QString("%1: contrast %2 on lightness %3")
+                                                .arg(box->objectName())
+                                                .arg(contrast)
+                                                .arg(background)));
+        box->hidePopup();
+    }
 }
 
 QTEST_MAIN(TestPos)

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void formatChooser_data();
     void formatChooser();
     void designerButtonChecks();
+    void orientationsOfTheFormatShown();
     void savedChoicesForTheMessagingService();
     void deletingTheBank();
     void clearingChanceGrids();
@@ -435,6 +436,34 @@ void TestGerarImp::designerButtonChecks()
     w.Lbl_totalCart->setText("0");
     w.BTN_PERSON->click();
     QVERIFY(lastText(recorder).startsWith("ATENÇÃO... Você não Preparou Cartelas"));
+}
+
+// The window opens on the format "A4": its orientations are offered at once, and once one is
+// chosen the designer opens without another choice of the format.
+void TestGerarImp::orientationsOfTheFormatShown()
+{
+    Event event(20);
+    event.generate(1, 50);
+    event.prepare(20);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    QCOMPARE(w.Cmb_formato->currentText(), QStringLiteral("A4"));
+    QStringList offered;
+    for (int i = 0; i < w.CMB_DISPOSICAO->count(); ++i)
+        offered << w.CMB_DISPOSICAO->itemText(i);
+    QCOMPARE(offered, (QStringList{"Vertical", "Horizontal"}));
+    QCOMPARE(w.CMB_DISPOSICAO->currentIndex(), -1);
+    QCOMPARE(event.form1->FormatoAtual, QStringLiteral("A4"));
+    QTest::keyClick(w.CMB_DISPOSICAO, Qt::Key_Down);
+    QCOMPARE(w.CMB_DISPOSICAO->currentText(), QStringLiteral("Vertical"));
+    recorder.messages.clear();
+    closeDesignerWhenShown();
+    QTest::mouseClick(w.BTN_PERSON, Qt::LeftButton);
+    QVERIFY2(!recorder.texts().contains(QStringLiteral("Favor, escolha uma Disposição da Página!")),
+             qPrintable(recorder.texts().join("|")));
+    QCOMPARE(w.printChoice().format, QStringLiteral("A4"));
+    QCOMPARE(w.printChoice().disposition, 0);
 }
 
 void TestGerarImp::savedChoicesForTheMessagingService()

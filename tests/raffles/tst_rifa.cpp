@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -210,6 +211,82 @@ private Q_SLOTS:
         f.window->BitBtn1Click();
         QCOMPARE(f.reports.size(), 1);
         QCOMPARE(f.printed(QStringLiteral("QRDB_NUM2")), (QStringList{"005", "600"}));
+    }
+
+    // After "RECRIAR" every control is as it was before the build: "Gravar Dados" stays off
+    // and the block prints without the edit question.
+    void recreatingTheBankKeepsTheControls()
+    {
+        Fixture f;
+        f.window->show();
+        QHash<QWidget*, bool> before;
+        for (QWidget* w : f.window->findChildren<QWidget*>())
+            before.insert(w, !w->testAttribute(Qt::WA_ForceDisabled));
+        QVERIFY(!f.window->btn_gravar->isEnabled());
+        QTest::keyClick(f.window.get(), Qt::Key_F10);
+        QTest::keyClick(f.window->ComboBox3, Qt::Key_Down);
+        QCOMPARE(f.window->ComboBox3->currentIndex(), 0);
+        QTest::mouseClick(f.window->Button5, Qt::LeftButton);
+        QCOMPARE(f.recorder.texts().last(), QStringLiteral("100000"));
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QVERIFY2(!it.key()->testAttribute(Qt::WA_ForceDisabled) == it.value(),
+                     qPrintable(it.key()->objectName()));
+        QTest::mouseClick(f.window->Image3, Qt::LeftButton);
+        QTest::keyClick(f.window->ComboBox1, Qt::Key_Down);
+        QTest::keyClick(f.window->ComboBox2, Qt::Key_Down);
+        f.recorder.messages.clear();
+        QTest::mouseClick(f.window->BitBtn1, Qt::LeftButton);
+        QVERIFY2(f.recorder.messages.isEmpty(), qPrintable(f.recorder.texts().join("|")));
+        QCOMPARE(f.reports.size(), 1);
+    }
+
+    // Esc (as the close button) asks before a typed repeated list that was not written to a
+    // file is thrown away; "Não" keeps the window and the list.
+    void escapeAsksBeforeDroppingATypedList_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("empty list") << false << false << false << 0 << true;
+        QTest::newRow("typed list, Não") << true << false << false << 1 << false;
+        QTest::newRow("typed list, Sim") << true << false << true << 1 << true;
+        QTest::newRow("list written to a file") << true << true << false << 0 << true;
+    }
+
+    void escapeAsksBeforeDroppingATypedList()
+    {
+        QFETCH(bool, typed);
+        QFETCH(bool, saved);
+        QFETCH(bool, answer);
+        QFETCH(int, questions);
+        QFETCH(bool, closed);
+        Fixture f;
+        f.window->show();
+        f.chooseBlock(0);
+        f.chooseMode(1);
+        if (typed) {
+            QTest::keyClicks(f.window->Ed_pedra_inc, QStringLiteral("17"));
+            QTest::mouseClick(f.window->BTN_INCLURPEDRA, Qt::LeftButton);
+            QCOMPARE(f.window->repeatedList().count(), 1);
+        }
+        if (saved) {
+            f.window->saveAs = f.folder.file(QStringLiteral("Rifa/lista"));
+            QTest::mouseClick(f.window->Button4, Qt::LeftButton);
+        }
+        f.recorder.messages.clear();
+        f.recorder.answers << answer;
+        QTest::keyClick(f.window->Ed_pedra_inc, Qt::Key_Escape);
+        QCOMPARE(f.recorder.messages.size(), questions);
+        if (questions)
+            QCOMPARE(
+                f.recorder.messages[0].text,
+                QStringLiteral("A Lista de Números a Repetir não foi gravada e será perdida. Deseja fechar "
+                               "assim mesmo?"));
+        QCOMPARE(f.window->isVisible(), !closed);
+        if (!closed)
+            QCOMPARE(f.window->repeatedList().entries(), QStringList{QStringLiteral("17")});
     }
 
     void listFilesRoundTrip()
