@@ -23,6 +23,8 @@ public:
 
     // Shows the settings panel on one page (0 network, 1 web).
     void abrirPainel(int page);
+    // Shows the web screen's round panel (round number and prize name).
+    void Img_InformRodadaClick();
     void Btn_AtivaRedeClick();
     void Btn_DesativaExternaClick();
     void btn_ativaWebClick();
