@@ -26,7 +26,7 @@ namespace draw {
 
 namespace m = platform::messages;
 
-TelaExterna::TelaExterna(TForm_conferencia* conferencia) : m_conferencia(conferencia)
+TelaExterna::TelaExterna(TForm_conferencia* conferencia) : QObject(conferencia), m_conferencia(conferencia)
 {
     initTelaExternaResources();
     setupUi(&m_forms);

@@ -13,7 +13,7 @@ class TForm_conferencia;
 // The conference window's link to the outside screens: the settings panel "CONFIGURAR
 // TELA CHEIA EXTERNA" with its network and web activation, the round panel of the web
 // screen, the mode icons, and the writer of the draw file. Its controls are laid out in
-// their own form and placed on the conference window.
+// their own form and placed on the conference window, which owns the link.
 class TelaExterna : public QObject, public Ui::TelaExternaForms
 {
     Q_OBJECT

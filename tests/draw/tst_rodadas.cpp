@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -781,10 +782,16 @@ void TestRodadas::webActivationWithAnyOrganiserText()
         conf.close();
     }
     QCOMPARE(platform::Settings().readString(QStringLiteral("NomeOrgEvento")), organiser);
-    // The next conference window shows the text as it was typed.
-    TForm_conferencia again;
-    again.show();
-    QCOMPARE(again.telaExterna->ed_mostrarOrg->text(), organiser);
+    // The next conference window shows the text as it was typed; its link to the outside
+    // screens goes with it.
+    QPointer<TelaExterna> link;
+    {
+        TForm_conferencia again;
+        again.show();
+        QCOMPARE(again.telaExterna->ed_mostrarOrg->text(), organiser);
+        link = again.telaExterna;
+    }
+    QVERIFY(link.isNull());
 }
 
 QTEST_MAIN(TestRodadas)

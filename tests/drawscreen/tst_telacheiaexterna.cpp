@@ -500,7 +500,7 @@ void TestTelaCheiaExterna::textsShownAsTheyStand()
     w->mostrarNomeEntry();
     QCOMPARE(w->Extra.LBL_NomeOrg->text(), QStringLiteral("<b>Paróquia</b> & \"Amigos\" <i"));
     QVERIFY(showsLiterally(w->Extra.LBL_NomeOrg));
-    grab(w.get(), QStringLiteral("miravonte-texto-literal"));
+    grab(w->Panel_apoio1, QStringLiteral("miravonte-texto-literal"));
 }
 
 void TestTelaCheiaExterna::longOrganiserNameFitsTheStrip_data()
@@ -536,8 +536,8 @@ void TestTelaCheiaExterna::longOrganiserNameFitsTheStrip()
     const int centre = label->x() + label->width() / 2;
     QVERIFY2(centre - advance / 2 >= 0 && centre + (advance + 1) / 2 <= w->Panel_apoio1->width(),
              qPrintable(QStringLiteral("%1 px wide at %2 px").arg(advance).arg(pixels)));
-    grab(w.get(), withPrize ? QStringLiteral("miravonte-organizador-premio")
-                            : QStringLiteral("miravonte-organizador"));
+    grab(w->Panel_apoio1, withPrize ? QStringLiteral("miravonte-organizador-premio")
+                                    : QStringLiteral("miravonte-organizador"));
     // A short name is drawn at the size chosen.
     w->AskText = [](const QString&, const QString&, const QString&) {
         return std::optional<QString>(QStringLiteral("Clube"));
