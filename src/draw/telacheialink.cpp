@@ -40,7 +40,7 @@ display::DisplayRound TelaCheiaLink::round() const
     r.reactivated = c.RodadaReativada == 1;
     r.topScore = c.Lbl_maiorponto->text().toInt();
     r.numbersPerCard = c.NumerosPorCartela;
-    r.winners = c.Label78->text() == QLatin1String("JÁ TEMOS GANHADOR...");
+    r.winners = c.Label78->text() == QStringLiteral("JÁ TEMOS GANHADOR...");
     r.topCount = c.LBL_NUM_CART_PONTUADAS->text().toInt();
     if (const auto* e = c.round() ? c.round()->engine() : nullptr) {
         for (int card : e->ranking().topCards)
@@ -72,7 +72,7 @@ void TelaCheiaLink::open()
         window.Prize.prize = shell::Form1->PremioTela;
         window.Prize.name = shell::Form1->NomePremioTela;
     }
-    window.WinnerHeading = c.Label78->text() == QLatin1String("JÁ TEMOS GANHADOR...");
+    window.WinnerHeading = c.Label78->text() == QStringLiteral("JÁ TEMOS GANHADOR...");
     window.showRound(round());
 
     connect(&window, &TForm_telacheia::includeRequested, this, &TelaCheiaLink::include);

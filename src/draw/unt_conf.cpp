@@ -93,8 +93,22 @@ void TForm_conf::showCheck(const common::CardModel& model, const CardCheck& chec
     LBL_ID_ValidPesq->setText(check.validated);
     LBL_NomeAutentic->show();
     LBL_Autentic->setText(check.autDigital);
-    if (!complete)
+    if (!complete) {
+        // The card could not be read: nothing of the card shown before stays under the new
+        // header, neither its numbers nor its count.
+        for (QLabel* cell : pic->cells()) {
+            cell->clear();
+            cell->setStyleSheet(
+                QStringLiteral("color: %1; font: bold 21px \"Arial\"; background: transparent;")
+                    .arg(kSilver.name()));
+        }
+        Label4->clear();
+        Label5->clear();
+        LBL_TL_FALTAM->clear();
+        Shape3->hide();
+        LBL_TL_FALTAM->hide();
         return;
+    }
     for (int i = 0; i < pic->cells().size() && i < check.cells.size(); ++i) {
         QLabel* cell = pic->cells()[i];
         cell->setText(check.cells[i].text);

@@ -20,8 +20,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QSqlRecord>
+#include <QTabBar>
 
 // The pictures live in a resource file of this static library, registered by hand.
 static void initDrawResources()
@@ -206,7 +208,11 @@ void TForm_conferencia::FormShow()
         Panel_desat_menosPonto->show();
         Panel_desat_menosPonto->raise();
         DBGrid1->setEnabled(false);
-        Panel_apoio_menospontos->move(603, 60);
+        // The caption lies on the MENOS PONTOS tab itself, so a click there shows the tab.
+        QTabBar* tabs = PageControl1->tabBar();
+        const QRect tab = tabs->tabRect(1);
+        Panel_apoio_menospontos->setGeometry(QRect(tabs->mapTo(this, tab.topLeft()), tab.size()));
+        Panel_apoio_menospontos->setAlignment(Qt::AlignCenter);
         Panel_apoio_menospontos->show();
         Panel_apoio_menospontos->raise();
     }
@@ -308,7 +314,8 @@ void TForm_conferencia::bitbtn15Click()
     r.drawWindowTypeOnly = shell::Form1->img_sorteioTag == 1 && ReativandoRodada == 0 && DrawWindowTypeOnly &&
                            DrawWindowTypeOnly();
     r.starting = bitbtn15->text() == QLatin1String("INICIAR");
-    r.webRoundUnchanged = shell::Form1->TelaExternaWeb == 1 && RodadaAnterior == QLatin1String("0");
+    r.webRoundUnchanged = shell::Form1->TelaExternaWeb == 1 && telaExterna &&
+                          telaExterna->Ed_NumRodada->text() == RodadaAnterior;
     if (r.condition == 1 && r.level >= 1) {
         r.soldCh2 = cards->count(QStringLiteral("Valid_tipo=?"), {QStringLiteral("Ch2")});
         r.soldCh3 = cards->count(QStringLiteral("Valid_tipo=?"), {QStringLiteral("Ch3")});
@@ -337,6 +344,8 @@ void TForm_conferencia::bitbtn15Click()
         case StartStep::Kind::AskWebRound:
             if (!m::question(msg.text, msg.caption, this)) {
                 m::showMessage(QStringLiteral("Processo cancelado!"), this);
+                if (telaExterna)
+                    telaExterna->Img_InformRodadaClick();
                 return;
             }
             break;
@@ -422,8 +431,15 @@ void TForm_conferencia::IniciarConf()
     TotalGloboTela = 0;
     if ((shell::Form1->TelaExternaRede == 1 || shell::Form1->TelaExternaWeb == 1) && EnviarTelaExt)
         platform::guarded([this] { EnviarTelaExt(QStringLiteral("Ins")); }, nullptr);
+    // With the display's virtual globe ticked the balls come from its green button.
+    const TForm_telacheia* display = TelaCheiaAberta == 1 && m_telaCheia ? m_telaCheia->display() : nullptr;
     m::showMessage(
-        QStringLiteral("Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"), this);
+        display && display->Check_GloboVirtual->isChecked()
+            ? QStringLiteral("Pontuação das cartelas zeradas com sucesso. Click no Botãozinho Verde "
+                             "do Globo Virtual para Sortear as Bolas!")
+            : QStringLiteral("Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras "
+                             "Chamadas"),
+        this);
     if (shell::Form1->img_sorteioTag != 1)
         Txt_pedra->setFocus();
     shell::UltimaPedra = 0;
@@ -464,6 +480,11 @@ void TForm_conferencia::BitBtn14Click()
                    this);
         return;
     }
+    // The round number the operator confirmed with this ball: a later start that still
+    // shows it asks whether the web screen's round data were forgotten.
+    if (telaExterna && (telaExterna->Ed_NumRodada->text() != QLatin1String("0") ||
+                        !telaExterna->ed_nomeRodada->text().isEmpty()))
+        RodadaAnterior = telaExterna->Ed_NumRodada->text();
     bool ok = false;
     const int ball = entry.trimmed().toInt(&ok);
     if (!ok)
@@ -619,7 +640,9 @@ void TForm_conferencia::winnerTest(bool inclusion)
             // Over the full-screen display, where the audience looks.
             QWidget* over = m_telaCheia->display() ? static_cast<QWidget*>(m_telaCheia->display()) : this;
             TForm_cs alert(over);
-            alert.openResults = [this] { abrirResultados(); };
+            alert.openResults = [this] {
+                abrirResultados(QStringLiteral("RELAÇÃO DE CARTELA(S) GANHADORA(S)"));
+            };
             alert.exec();
         }
     } else {
@@ -820,12 +843,20 @@ bool TForm_conferencia::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Txt_pedra && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Only keys that type a character are the entry's; the others (F8, F10, the arrows)
+        // go on to the field and the window as anywhere else.
+        if (key->text().isEmpty())
+            return false;
         if (TotalGloboTela > 0 && RodadaReativada == 0) {
             m::showException(
                 common::UserError(QStringLiteral("Você está utilizando o sorteio via GLOBO. Não é "
                                                  "permitido digitar pedras manualmente. Vá a Tela Cheia "
                                                  "e ZERE o Sorteio!")),
                 this);
+            return true;
+        }
+        if (TotalGloboTela > 0 && RodadaReativada == 1) {
+            platform::guarded([this] { escolherModoReativado(); }, this);
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -860,6 +891,44 @@ bool TForm_conferencia::eventFilter(QObject* watched, QEvent* event)
             platform::guarded([this] { IMG_TelaCheiaLocalClick(); }, this);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TForm_conferencia::escolherModoReativado()
+{
+    const QString answer =
+        askText(QStringLiteral("Definilção de Tipo de Sorteio"),
+                QStringLiteral("Você veio de um Sorteio Recuperado via F10. Favor, informe "
+                               "como deseja continuar sua conferência:\n\nDigite: M - Para "
+                               "sorteio tradicional, via Globo Manual\nDigite: V - Para "
+                               "Sorteio Eletrônico via Globo Virtual"))
+            .toUpper();
+    if (answer.isEmpty())
+        throw common::UserError(QStringLiteral("Você precisa definir um do Modos de Sorteio!"));
+    if (answer != QLatin1String("M") && answer != QLatin1String("V"))
+        throw common::UserError(QStringLiteral("Digite Letra M ou V na escolha informada!"));
+    if (answer == QLatin1String("V")) {
+        m::showMessage(QStringLiteral("Por Favor ative o Sorteio via Globo Virtual na Tela que Vai Abrir!"),
+                       this);
+        IMG_TelaCheiaLocalClick();
+        return;
+    }
+    TotalGloboTela = 0;
+    RodadaReativada = 0;
+    m::showMessage(
+        QStringLiteral("Processo de Sorteio via Globo Manual aceito. Redigite o número desejado que "
+                       "saiu no Globo Manual!"),
+        this);
+}
+
+QString TForm_conferencia::askText(const QString& caption, const QString& prompt)
+{
+    QInputDialog box(this);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(QString());
+    box.setInputMode(QInputDialog::TextInput);
+    // Cancelling gives the empty answer, which is refused like an empty entry.
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 void TForm_conferencia::keyPressEvent(QKeyEvent* event)

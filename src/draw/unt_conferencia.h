@@ -97,7 +97,8 @@ public:
     void exportarResultado(int format); // 0 HTML, 1 text, 2 JSON
     RoundResult resultado() const;
     void abrirRodadasGravadas();
-    void abrirResultados();
+    // The results window, under `heading` (its own heading when empty).
+    void abrirResultados(const QString& heading = QString());
     // The draw window's winner notice and gauge follow the round while it is open.
     void atualizarTelaSorteio(bool winner); // the results window (F7 of the display and the winner window)
     RankingModel* maisPontos() const { return m_top; }
@@ -146,6 +147,10 @@ private:
     bool refuseWhileBusy();
     QString eventTitle() const;
     void chanceMouseUp();
+    // A key typed into the entry of a round brought back from the recorded rounds: the
+    // operator chooses to go on with the manual globe (M) or the virtual one (V).
+    void escolherModoReativado();
+    QString askText(const QString& caption, const QString& prompt);
 
     std::unique_ptr<ConferenceRound> m_round;
     TelaCheiaLink* m_telaCheia = nullptr;

@@ -34,7 +34,12 @@ void TForm_conferencia::setupDrawExtras()
 {
     telaExterna = new TelaExterna(this);
     EnviarTelaExt = [this](const QString& acao) { telaExterna->EnviarTelaExt(acao); };
-    AbrirResultados = [this] { abrirResultados(); };
+    // F7 of the full-screen display: while no card has won, the window shows the scores.
+    AbrirResultados = [this] {
+        abrirResultados(Label78->text() == QStringLiteral("PONTUAÇÃO DAS CARTELAS")
+                            ? QStringLiteral("STATUS DA PONTUAÇÃO DAS CARTELAS")
+                            : QString());
+    };
     // The full-screen display's "Acessar Tela Giro da Sorte": over the display, in the
     // enlarged view, ending with it.
     AbrirGiroDaSorte = [] { TForm_sorteio::abrirGiroDaSorte(QApplication::activeModalWidget()); };
@@ -189,9 +194,11 @@ void TForm_conferencia::atualizarTelaSorteio(bool winner)
     Form_sorteio->Progresso_pontosSorteio->setValue(m_round && m_round->engine() ? 100 : 0);
 }
 
-void TForm_conferencia::abrirResultados()
+void TForm_conferencia::abrirResultados(const QString& heading)
 {
     TForm_resultados window(this);
+    if (!heading.isEmpty())
+        window.LBL_NOMERESULTADOS->setText(heading);
     window.exec();
 }
 

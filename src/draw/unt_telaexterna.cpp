@@ -26,7 +26,7 @@ namespace draw {
 
 namespace m = platform::messages;
 
-TelaExterna::TelaExterna(TForm_conferencia* conferencia) : m_conferencia(conferencia)
+TelaExterna::TelaExterna(TForm_conferencia* conferencia) : QObject(conferencia), m_conferencia(conferencia)
 {
     initTelaExternaResources();
     setupUi(&m_forms);
@@ -65,11 +65,7 @@ TelaExterna::TelaExterna(TForm_conferencia* conferencia) : m_conferencia(confere
     connect(icon_viaRede, &QAbstractButton::clicked, this, [this] { abrirPainel(0); });
     connect(img_viaWeb, &QAbstractButton::clicked, this, [this] { abrirPainel(1); });
     connect(Image71, &QAbstractButton::clicked, Panel_telaExterna, &QWidget::hide);
-    connect(Img_InformRodada, &QAbstractButton::clicked, this, [this] {
-        Panel_InformarRodada->move(542, 483);
-        Panel_InformarRodada->show();
-        Panel_InformarRodada->raise();
-    });
+    connect(Img_InformRodada, &QAbstractButton::clicked, this, [this] { Img_InformRodadaClick(); });
     connect(Button1, &QAbstractButton::clicked, Panel_InformarRodada, &QWidget::hide);
 }
 
@@ -117,6 +113,13 @@ static void loadInstructions(QTextEdit* box, const QString& fileName)
     QFile file(data::resolvePath(folder, fileName));
     if (file.open(QIODevice::ReadOnly))
         box->setPlainText(common::rtfToPlainText(file.readAll()));
+}
+
+void TelaExterna::Img_InformRodadaClick()
+{
+    Panel_InformarRodada->move(542, 483);
+    Panel_InformarRodada->show();
+    Panel_InformarRodada->raise();
 }
 
 void TelaExterna::abrirPainel(int page)

@@ -13,7 +13,7 @@ class TForm_conferencia;
 // The conference window's link to the outside screens: the settings panel "CONFIGURAR
 // TELA CHEIA EXTERNA" with its network and web activation, the round panel of the web
 // screen, the mode icons, and the writer of the draw file. Its controls are laid out in
-// their own form and placed on the conference window.
+// their own form and placed on the conference window, which owns the link.
 class TelaExterna : public QObject, public Ui::TelaExternaForms
 {
     Q_OBJECT
@@ -23,6 +23,8 @@ public:
 
     // Shows the settings panel on one page (0 network, 1 web).
     void abrirPainel(int page);
+    // Shows the web screen's round panel (round number and prize name).
+    void Img_InformRodadaClick();
     void Btn_AtivaRedeClick();
     void Btn_DesativaExternaClick();
     void btn_ativaWebClick();

@@ -38,6 +38,18 @@ std::optional<FileObjects> objectsOf(const drawfile::OrderedJson& root)
             return std::nullopt;
     if (o.round->size() < 5)
         return std::nullopt;
+    // Every value the screen reads is a text: a list, an object, a number or null in its
+    // place is a damaged file, refused whole like a cut one, so the board is never half
+    // taken from it.
+    for (int i = 2; i < 5; ++i)
+        if (!o.round->valueAt(i).isString())
+            return std::nullopt;
+    if (o.action->size() > 0 && !o.action->valueAt(0).isString())
+        return std::nullopt;
+    for (const auto* texts : {o.balls, o.winners})
+        for (int i = 0; i < texts->size(); ++i)
+            if (!texts->valueAt(i).isString())
+                return std::nullopt;
     return o;
 }
 

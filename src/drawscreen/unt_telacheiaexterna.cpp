@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace drawscreen {
 
@@ -45,6 +47,11 @@ TelaCheiaExterna::TelaCheiaExterna(QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(Extra.LBL_NomeOrg), static_cast<QWidget*>(Extra.Panel_faixa),
                        static_cast<QWidget*>(Extra.lbl_opcoes)})
         w->show();
+    // The organiser's name and the winners are shown as typed and as read from the draw file,
+    // never as markup; only the options link is one.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label != Extra.lbl_opcoes)
+            label->setTextFormat(Qt::PlainText);
     CheckBox1->setObjectName(QStringLiteral("CHK_ativarPub"));
     img_fecharTela->setToolTip(QStringLiteral("Fecha Tela Cheia"));
 
@@ -114,6 +121,7 @@ void TelaCheiaExterna::showEvent(QShowEvent* event)
             setOrganiserFont(
                 storedOrganiserFontSize(setting(QStringLiteral("Mostrar_org_fonte"), QString())));
     }
+    fitOrganiserName();
     QTimer::singleShot(0, this, [this] { startChecks(); });
 }
 
@@ -260,6 +268,7 @@ void TelaCheiaExterna::mostrarNomeEntry()
         return;
     writeSetting(QStringLiteral("Mostrar_org"), *answer);
     Extra.LBL_NomeOrg->setText(*answer);
+    fitOrganiserName();
 }
 
 void TelaCheiaExterna::tamanhoFonteEntry()
@@ -284,6 +293,7 @@ void TelaCheiaExterna::ocultarNomeEntry()
 {
     Extra.LBL_NomeOrg->clear();
     writeSetting(QStringLiteral("Mostrar_org"), QString());
+    fitOrganiserName();
 }
 
 void TelaCheiaExterna::lbl_opcoesClick()
@@ -293,6 +303,32 @@ void TelaCheiaExterna::lbl_opcoesClick()
 
 void TelaCheiaExterna::setOrganiserFont(int pixels)
 {
+    m_organiserPixels = pixels;
+    fitOrganiserName();
+}
+
+int TelaCheiaExterna::organiserShownPixels() const
+{
+    return m_organiserShownPixels;
+}
+
+void TelaCheiaExterna::fitOrganiserName()
+{
+    // The name is centred on its label, which reaches past the strip in the prize layout:
+    // the part of the strip on the narrower side of that centre, twice, is what can be seen.
+    const QRect at = Extra.LBL_NomeOrg->geometry();
+    const int centre = at.x() + at.width() / 2;
+    const int room = 2 * std::min(centre, Panel_apoio1->width() - centre) - 4;
+    // A name too long for that room is drawn smaller, down to the smallest usable size.
+    int pixels = m_organiserPixels;
+    QFont font(QStringLiteral("Arial Black"));
+    font.setBold(true);
+    for (; pixels > kOrganiserFontMin; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(Extra.LBL_NomeOrg->text()) <= room)
+            break;
+    }
+    m_organiserShownPixels = pixels;
     Extra.LBL_NomeOrg->setStyleSheet(
         QStringLiteral("color: white; font: bold %1px \"Arial Black\"; background: transparent;")
             .arg(pixels));
@@ -306,6 +342,7 @@ void TelaCheiaExterna::placeStripElements(bool withPrize)
     Label_produto->move(withPrize ? 290 : 336, withPrize ? 62 : 72);
     img_fecharTela->move(withPrize ? 390 : 437, withPrize ? 60 : 70);
     Extra.LBL_NomeOrg->move(withPrize ? -20 : -1, withPrize ? 9 : 14);
+    fitOrganiserName();
 }
 
 bool TelaCheiaExterna::eventFilter(QObject* watched, QEvent* event)

@@ -41,6 +41,8 @@ public:
 
     ScreenPoll Poll;
     QTimer Timer2;
+    // The pixel size the organiser's name is drawn at now.
+    int organiserShownPixels() const;
     // Tests shorten the pause before the board is cleared.
     int ClearPauseMs = 1000;
 
@@ -53,9 +55,12 @@ private:
     void applyBoardSize(int totalBalls);
     void placeStripElements(bool withPrize);
     void setOrganiserFont(int pixels);
+    void fitOrganiserName();
     void writeSetting(const QString& key, const QString& value);
     QString setting(const QString& key, const QString& fallback) const;
 
+    int m_organiserPixels = 27;      // the size chosen for the organiser's name
+    int m_organiserShownPixels = 27; // the size it is drawn at, smaller when it must fit
     bool m_polling = false;
     bool m_clearing = false;
     bool m_started = false;

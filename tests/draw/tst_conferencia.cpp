@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -146,6 +147,7 @@ private Q_SLOTS:
     void securityCodeWindow();
     void quinaWindow();
     void alertWindow();
+    void lowestScoresCaptionOnItsTab();
 };
 
 void TestConferencia::roundOnScreen()
@@ -349,6 +351,18 @@ void TestConferencia::cardCheckWindow()
     QTest::keyClick(&check, Qt::Key_F7);
     QCOMPARE(check.LBL_CARTELACONF->text(), QStringLiteral("000009"));
     QCOMPARE(check.LBL_ID_ValidPesq->text(), QStringLiteral("Não"));
+    QVERIFY(check.LBL_TL_FALTAM->isVisible());
+    // A number that is no card: the header names it and nothing of card 9 stays under it.
+    check.askCardNumber = [] { return QStringLiteral("999"); };
+    rec.messages.clear();
+    QTest::keyClick(&check, Qt::Key_F7);
+    QCOMPARE(rec.texts().size(), 1);
+    QCOMPARE(check.LBL_CARTELACONF->text(), QStringLiteral("000999"));
+    for (QLabel* cell : check.picture(24)->cells())
+        QCOMPARE(cell->text(), QString());
+    QCOMPARE(check.Label4->text(), QString());
+    QVERIFY(!check.LBL_TL_FALTAM->isVisible());
+    grab(&check, QStringLiteral("checagem_sem_cartela"));
     // Esc in the card view leaves it open.
     QTest::keyClick(&check, Qt::Key_Escape);
     QVERIFY(check.isVisible());
@@ -430,6 +444,27 @@ void TestConferencia::alertWindow()
     grab(&alert, QStringLiteral("alerta"));
     alert.Timer1Timer();
     QVERIFY(!alert.Lbl_ganhadora->isVisible());
+}
+
+// With the MENOS PONTOS list switched off its caption lies on its own tab, where a click
+// shows the tab, and leaves the MAIS PONTOS tab free.
+void TestConferencia::lowestScoresCaptionOnItsTab()
+{
+    Event event(20, 30);
+    testsupport::MessageRecorder rec;
+    TForm_conferencia w;
+    w.show();
+    QVERIFY(w.Panel_apoio_menospontos->isVisible());
+    QTabBar* tabs = w.PageControl1->tabBar();
+    auto onWindow = [&](int tab) {
+        const QRect r = tabs->tabRect(tab);
+        return QRect(tabs->mapTo(&w, r.topLeft()), r.size());
+    };
+    QVERIFY(w.Panel_apoio_menospontos->geometry().contains(onWindow(1)));
+    QVERIFY(!w.Panel_apoio_menospontos->geometry().intersects(onWindow(0)));
+    grab(&w, QStringLiteral("conferencia_menos_pontos"));
+    QTest::mouseClick(w.Panel_apoio_menospontos, Qt::LeftButton);
+    QCOMPARE(w.PageControl1->currentIndex(), 1);
 }
 
 QTEST_MAIN(TestConferencia)

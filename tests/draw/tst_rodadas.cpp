@@ -1,6 +1,7 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/table.h"
+#include "draw/display/unt_telacheia.h"
 #include "draw/drawfile/drawfile.h"
 #include "draw/roundstore.h"
 #include "draw/screenactivation.h"
@@ -25,6 +26,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,6 +148,14 @@ private Q_SLOTS:
     void crashedRoundResumedInItsOwnRow();
     void statisticsWindow();
     void instructionsFromTheProgramFolder();
+    void functionKeysFromTheBallEntry_data();
+    void functionKeysFromTheBallEntry();
+    void webRoundQuestion_data();
+    void webRoundQuestion();
+    void reactivatedRoundDrawingMode_data();
+    void reactivatedRoundDrawingMode();
+    void webActivationWithAnyOrganiserText_data();
+    void webActivationWithAnyOrganiserText();
 };
 
 void TestRodadas::replayContinuesTheRoundInItsOwnRow()
@@ -538,6 +550,248 @@ void TestRodadas::instructionsFromTheProgramFolder()
     QCOMPARE(conf.telaExterna->RICH_Instru->toPlainText(),
              QString::fromUtf8("Pasta C:\\Sorteio compartilhada\nConexão ok"));
     QCOMPARE(conf.telaExterna->RICH_InstruWeb->toPlainText(), web);
+}
+
+void TestRodadas::functionKeysFromTheBallEntry_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("globeRound");
+    QTest::newRow("F8") << int(Qt::Key_F8) << false;
+    QTest::newRow("F10") << int(Qt::Key_F10) << false;
+    QTest::newRow("F8 in a globe round") << int(Qt::Key_F8) << true;
+    QTest::newRow("F10 in a globe round") << int(Qt::Key_F10) << true;
+}
+
+// The ball entry holds the focus nearly always: the statistics (F8) and the recorded rounds
+// (F10) open from it as from anywhere in the window, while it still takes only digits.
+void TestRodadas::functionKeysFromTheBallEntry()
+{
+    QFETCH(int, key);
+    QFETCH(bool, globeRound);
+    DrawEvent e;
+    TForm_conferencia conf;
+    conf.show();
+    start(conf, e.recorder);
+    for (int b : {7, 12, 45})
+        call(conf, b);
+    if (globeRound)
+        conf.TotalGloboTela = 3;
+    conf.Txt_pedra->setFocus();
+    QString opened;
+    QTimer::singleShot(0, &conf, [&opened] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (qobject_cast<TForm_conf*>(modal))
+            opened = QStringLiteral("statistics");
+        else if (qobject_cast<TForm_CONF_GRAVADA*>(modal))
+            opened = QStringLiteral("recorded rounds");
+        if (modal)
+            modal->close();
+    });
+    e.recorder.messages.clear();
+    QTest::keyClick(conf.Txt_pedra, Qt::Key(key));
+    QCOMPARE(opened, key == Qt::Key_F8 ? QStringLiteral("statistics") : QStringLiteral("recorded rounds"));
+    QCOMPARE(e.recorder.texts(), QStringList());
+    if (!globeRound) {
+        QTest::keyClicks(conf.Txt_pedra, QStringLiteral("a6-0"));
+        QCOMPARE(conf.Txt_pedra->text(), QStringLiteral("60"));
+    }
+}
+
+void TestRodadas::webRoundQuestion_data()
+{
+    QTest::addColumn<QString>("first");  // the round number at the first start
+    QTest::addColumn<QString>("second"); // the round number at the start after a round
+    QTest::addColumn<bool>("askedFirst");
+    QTest::addColumn<bool>("askedSecond");
+    QTest::newRow("round number never given") << "0"
+                                              << "0" << true << true;
+    QTest::newRow("same number as the last round") << "3"
+                                                   << "3" << false << true;
+    QTest::newRow("next round's number") << "3"
+                                         << "4" << false << false;
+}
+
+// In web mode the start asks whether the round data were forgotten only while the round
+// number still equals the one confirmed by the last round's balls; "Não" opens the panel
+// where they are given.
+void TestRodadas::webRoundQuestion()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, askedFirst);
+    QFETCH(bool, askedSecond);
+    const QString question =
+        QStringLiteral("Você está iniciando uma nova Rodada? Se sim, você esqueceu de informar ou trocar o "
+                       "número da Rodada e o "
+                       "nome da Premiação. Deseja continuar sem Mudar os dados da Roda?");
+    DrawEvent e;
+    TForm_conferencia conf;
+    conf.show();
+    e.recorder.answers = {true};
+    conf.telaExterna->ed_mostrarOrg->setText(QStringLiteral("Paróquia"));
+    conf.telaExterna->btn_ativaWeb->click();
+    conf.telaExterna->Ed_NumRodada->setText(first);
+    conf.telaExterna->ed_nomeRodada->setText(QStringLiteral("Moto"));
+    e.recorder.messages.clear();
+    start(conf, e.recorder);
+    QCOMPARE(e.recorder.texts().contains(question), askedFirst);
+    QCOMPARE(conf.bitbtn15->text(), QStringLiteral("ZERAR"));
+    call(conf, 7);
+    e.recorder.answers = {true, true, true};
+    conf.bitbtn15->click(); // reset
+    QCOMPARE(conf.bitbtn15->text(), QStringLiteral("INICIAR"));
+
+    conf.telaExterna->Ed_NumRodada->setText(second);
+    e.recorder.messages.clear();
+    e.recorder.answers = {!askedSecond, true, true};
+    conf.bitbtn15->click();
+    QCOMPARE(e.recorder.texts().contains(question), askedSecond);
+    if (askedSecond) {
+        // "Não": nothing starts and the round panel is there to be filled.
+        QCOMPARE(e.recorder.texts().at(1), QStringLiteral("Processo cancelado!"));
+        QCOMPARE(conf.bitbtn15->text(), QStringLiteral("INICIAR"));
+        QVERIFY(conf.telaExterna->Panel_InformarRodada->isVisible());
+        grab(&conf, QStringLiteral("draw-web-round-panel"));
+    } else {
+        QCOMPARE(conf.bitbtn15->text(), QStringLiteral("ZERAR"));
+    }
+}
+
+void TestRodadas::reactivatedRoundDrawingMode_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("manual");
+    QTest::newRow("manual globe")
+        << "m"
+        << "Processo de Sorteio via Globo Manual aceito. Redigite o número desejado que "
+           "saiu no Globo Manual!"
+        << true;
+    QTest::newRow("virtual globe") << "V"
+                                   << "Por Favor ative o Sorteio via Globo Virtual na Tela que Vai Abrir!"
+                                   << false;
+    QTest::newRow("no answer") << ""
+                               << "Você precisa definir um do Modos de Sorteio!" << false;
+    QTest::newRow("another letter") << "x"
+                                    << "Digite Letra M ou V na escolha informada!" << false;
+}
+
+// A round reactivated from the recorded rounds: the first key typed into the ball entry asks
+// how the draw goes on; only the manual globe lets the operator type balls again.
+void TestRodadas::reactivatedRoundDrawingMode()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+    QFETCH(bool, manual);
+    DrawEvent e;
+    {
+        TForm_conferencia first;
+        start(first, e.recorder);
+        for (int b : {7, 12, 45})
+            call(first, b);
+    }
+    TForm_conferencia conf;
+    conf.show();
+    {
+        TForm_CONF_GRAVADA window(&conf);
+        window.selectRow(window.rowCount() - 1);
+        e.recorder.answers = {true, true, true};
+        window.BitBtn2Click();
+    }
+    QCOMPARE(int(conf.RodadaReativada), 1);
+    QCOMPARE(int(conf.TotalGloboTela), 3);
+    // The screen-resolution notice was answered "never again" on this computer.
+    platform::Settings().writeInteger(QStringLiteral("AvisoRes"), 0);
+    QString caption, prompt;
+    bool displayOpened = false;
+    int polls = 0;
+    // The choice is typed into the input box as the operator does; the full-screen display
+    // that "V" opens is closed again.
+    std::function<void()> answerBox = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QInputDialog*>(modal)) {
+            caption = box->windowTitle();
+            prompt = box->labelText();
+            auto* edit = box->findChild<QLineEdit*>();
+            QTest::keyClicks(edit, answer);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTimer::singleShot(0, &conf, answerBox);
+        } else if (auto* display = qobject_cast<TForm_telacheia*>(modal)) {
+            displayOpened = true;
+            display->close();
+        } else if ((!modal || modal == &conf) && ++polls < 200) {
+            QTimer::singleShot(10, &conf, answerBox);
+        }
+    };
+    QTimer::singleShot(0, &conf, answerBox);
+    e.recorder.messages.clear();
+    QTest::keyClick(conf.Txt_pedra, '6');
+    QCOMPARE(caption, QStringLiteral("Definilção de Tipo de Sorteio"));
+    QCOMPARE(prompt, QStringLiteral("Você veio de um Sorteio Recuperado via F10. Favor, informe como deseja "
+                                    "continuar sua conferência:\n\nDigite: M - Para sorteio tradicional, via "
+                                    "Globo Manual\nDigite: V - Para Sorteio Eletrônico via Globo Virtual"));
+    QVERIFY2(e.recorder.texts().contains(message), qPrintable(e.recorder.texts().join(" | ")));
+    QCOMPARE(conf.Txt_pedra->text(), QString()); // the key that asked is not typed
+    QCOMPARE(displayOpened, answer == QLatin1String("V"));
+    QCOMPARE(int(conf.RodadaReativada), manual ? 0 : 1);
+    if (manual) {
+        QTest::keyClicks(conf.Txt_pedra, QStringLiteral("60"));
+        QTest::keyClick(conf.Txt_pedra, Qt::Key_Return);
+        QCOMPARE(conf.round()->engine()->calledBalls(), (QList<int>{7, 12, 45, 60}));
+    }
+}
+
+void TestRodadas::webActivationWithAnyOrganiserText_data()
+{
+    QTest::addColumn<QString>("organiser");
+    QTest::newRow("quotes, markup and both slashes") << QStringLiteral("\"A\" <b> C:\\X/ 's");
+    QTest::newRow("a lone opening sign and escapes") << QStringLiteral("<\\u0000\\\" </s>\\n");
+}
+
+// The web mode is activated from its panel with an organiser text typed in full; the round
+// runs and the web file and the setting give the text back unchanged.
+void TestRodadas::webActivationWithAnyOrganiserText()
+{
+    QFETCH(QString, organiser);
+    DrawEvent e;
+    {
+        TForm_conferencia conf;
+        conf.show();
+        TelaExterna& t = *conf.telaExterna;
+        t.img_viaWeb->click();
+        QVERIFY(t.Panel_telaExterna->isVisible());
+        t.ed_mostrarOrg->clear();
+        QTest::keyClicks(t.ed_mostrarOrg, organiser);
+        QCOMPARE(t.ed_mostrarOrg->text(), organiser);
+        t.btn_ativaWeb->click();
+        QCOMPARE(e.form.TelaExternaWeb, quint8(1));
+        QVERIFY(t.Img_InformRodada->isVisible());
+        t.Img_InformRodada->click();
+        QTest::keyClicks(t.ed_nomeRodada, organiser);
+        t.Ed_NumRodada->setText(QStringLiteral("2"));
+        start(conf, e.recorder);
+        for (int b : {7, 12, 45})
+            call(conf, b);
+        const auto content =
+            drawfile::readDrawFile(readAll(QDir(e.folder.path()).filePath(drawfile::webFileName())));
+        QVERIFY(content);
+        QCOMPARE(content->nomeOrg, organiser);
+        QCOMPARE(content->premio, organiser);
+        QCOMPARE(content->balls, QStringList({"07", "12", "45"}));
+        e.recorder.answers = {true, true};
+        conf.close();
+    }
+    QCOMPARE(platform::Settings().readString(QStringLiteral("NomeOrgEvento")), organiser);
+    // The next conference window shows the text as it was typed; its link to the outside
+    // screens goes with it.
+    QPointer<TelaExterna> link;
+    {
+        TForm_conferencia again;
+        again.show();
+        QCOMPARE(again.telaExterna->ed_mostrarOrg->text(), organiser);
+        link = again.telaExterna;
+    }
+    QVERIFY(link.isNull());
 }
 
 QTEST_MAIN(TestRodadas)

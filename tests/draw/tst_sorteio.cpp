@@ -110,6 +110,7 @@ private Q_SLOTS:
     void enlargedViewCloses_data();
     void enlargedViewCloses();
     void grabs();
+    void lastBallFrameLeavesTheGaugeFree();
 };
 
 void TestSorteio::everyBallOnce_data()
@@ -387,6 +388,29 @@ void TestSorteio::grabs()
     grab(&w, "draw-lucky-enlarged");
     e.recorder.answers = {true};
     w.Img_zerarSorteioClick();
+}
+
+// With the conference on, the ball that has fallen out of the globe stays in view beside the
+// conference's gauge and winner notice without covering them.
+void TestSorteio::lastBallFrameLeavesTheGaugeFree()
+{
+    DrawEvent e(20, 30);
+    shell::Form1->img_sorteioTag = 1;
+    TForm_sorteio w;
+    w.show();
+    conferenceOn(w);
+    e.recorder.answers = {true, true, true};
+    turn(w);
+    QVERIFY(w.CaiBola4->isVisible());
+    QVERIFY(w.Progresso_pontosSorteio->isVisible());
+    auto onWindow = [&w](QWidget* c) { return QRect(c->mapTo(&w, QPoint()), c->size()); };
+    QVERIFY(!onWindow(w.CaiBola4).intersects(onWindow(w.Progresso_pontosSorteio)));
+    QVERIFY(!onWindow(w.CaiBola4).intersects(onWindow(w.Lbl_Avisa_ganha)));
+    w.Lbl_Avisa_ganha->show();
+    grab(&w, "draw-conference-gauge");
+    e.recorder.answers = {true, true};
+    w.Img_zerarSorteioClick();
+    shell::Form1->img_sorteioTag = 0;
 }
 
 QTEST_MAIN(TestSorteio)

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -182,6 +184,8 @@ private Q_SLOTS:
     void shippedFiles();
     void externalScreenVariant();
     void winnerAndHelpAtOpening();
+    void prizeNameShownAsTyped_data();
+    void prizeNameShownAsTyped();
 };
 
 void TestTelaCheia::boardInBothLayouts_data()
@@ -885,6 +889,33 @@ void TestTelaCheia::winnerAndHelpAtOpening()
     QCOMPARE(s.w->RichEdit1->toPlainText(), QStringLiteral("Digite a pedra e tecle ENTER.\nUse OPÇÕES."));
     s.w->Button6->click();
     QVERIFY(s.w->Panel_ajuda->isHidden());
+}
+
+void TestTelaCheia::prizeNameShownAsTyped_data()
+{
+    QTest::addColumn<QString>("typed"); // empty: the question is cancelled
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("typed by the operator")
+        << QStringLiteral("<b>TV</b> & \"50\"") << QStringLiteral("<b>TV</b> & \"50\"");
+    QTest::newRow("registered with the event") << QString() << QStringLiteral("<i>Moto</i> < 0 km");
+}
+
+// The prize name reaches the audience as it was written, "<", ">", "&" and quotes included.
+void TestTelaCheia::prizeNameShownAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    Screen s;
+    s.w->PrizeTexts[1] = QStringLiteral("<i>Moto</i> < 0 km");
+    s.show();
+    s.answers << (typed.isEmpty() ? std::optional<QString>() : std::optional<QString>(typed));
+    s.w->Premio[2]->trigger();
+    QLabel* label = s.w->LBL_PREMIO;
+    QCOMPARE(label->text(), shown);
+    // Markup drawn as markup would leave the label narrower than its own text.
+    label->ensurePolished();
+    QVERIFY(label->sizeHint().width() >= QFontMetrics(label->font()).horizontalAdvance(shown));
+    QVERIFY(s.w->grab().save(grabPath(QStringLiteral("display-prize-literal"))));
 }
 
 QTEST_MAIN(TestTelaCheia)

@@ -3,6 +3,7 @@
 #include "draw/display/unt_telacheia.h"
 #include "draw/telacheialink.h"
 #include "draw/unt_conferencia.h"
+#include "draw/unt_resultados.h"
 #include "drawfixture.h"
 #include "platform/settings.h"
 #include "shell/atrest.h"
@@ -10,6 +11,7 @@
 #include "shell/tform1base.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -104,6 +106,7 @@ private Q_SLOTS:
     void globeRoundThroughTheConference();
     void refusedGlobeBallGoesBackIntoTheGlobe();
     void prizeAndLuckyDraw();
+    void globeStartNoticeAndResultsHeading();
 };
 
 void TestTelaCheiaLink::openingNeedsChanceAndCondition()
@@ -311,6 +314,41 @@ void TestTelaCheiaLink::prizeAndLuckyDraw()
     QCOMPARE(shell::Form1->MostrarPremioTela, QStringLiteral("S"));
     QCOMPARE(int(shell::Form1->PremioTela), 2);
     QCOMPARE(shell::Form1->NomePremioTela, QStringLiteral("Geladeira"));
+}
+
+// Started from the display with its virtual globe ticked, the notice sends the operator to
+// the globe's green button; F7 before any winner shows the results window as the scores'
+// status, not as a list of winners.
+void TestTelaCheiaLink::globeStartNoticeAndResultsHeading()
+{
+    Event event(20, 200);
+    testsupport::MessageRecorder rec;
+    TForm_conferencia c;
+    c.show();
+    c.RDB_C1->setChecked(true);
+    c.RDB_COND2->click();
+    QString heading;
+    onDisplay(c, [&](TForm_telacheia& d) {
+        d.Check_GloboVirtual->click();
+        rec.answers << true;
+        d.btn_iniciar->click();
+        d.Image3->click();
+        runGlobe(d);
+        QTimer::singleShot(0, &c, [&heading] {
+            if (auto* results = qobject_cast<TForm_resultados*>(QApplication::activeModalWidget())) {
+                heading = results->LBL_NOMERESULTADOS->text();
+                results->close();
+            }
+        });
+        d.activateWindow();
+        QTest::keyClick(&d, Qt::Key_F7);
+    });
+    QCOMPARE(
+        rec.texts().filter(QStringLiteral("Pontuação das cartelas zeradas")),
+        QStringList{QStringLiteral("Pontuação das cartelas zeradas com sucesso. Click no Botãozinho Verde do "
+                                   "Globo Virtual para Sortear as Bolas!")});
+    QCOMPARE(c.LBL_TOTALPEDRAS_CHAM->text(), QStringLiteral("1"));
+    QCOMPARE(heading, QStringLiteral("STATUS DA PONTUAÇÃO DAS CARTELAS"));
 }
 
 QTEST_MAIN(TestTelaCheiaLink)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,6 +124,15 @@ void TestScreenPoll::successivePolls_data()
     QTest::newRow("object missing") << QStringList{ins3, "nowinners"} << "7 12"
                                     << "45" << QStringList{"45", "-"} << 0 << "Por uma pedra" << QStringList{}
                                     << "3/72" << 75;
+    // A value of another type than text where the screen reads one: the whole file is refused
+    // and the board stays as the last good file left it (no grey board, no second panel).
+    const QString won = QStringLiteral("Ins 07 12 45 ; W 000011=Ana/Rio");
+    for (const char* damage : {"list for a ball", "null for a ball", "number for a ball", "object for a ball",
+                               "list for a winner", "null for the count", "list for the action"})
+        QTest::newRow(damage) << QStringList{won, QStringLiteral("damaged:") + QLatin1String(damage)}
+                              << "7 12"
+                              << "45" << QStringList{"45", "-"} << 1 << "Ganhadoras"
+                              << QStringList{"      000011"} << "3/72" << 75;
     QTest::newRow("sixty balls") << QStringList{"Ins 07 60 ; M 60 x 10"} << "7"
                                  << "60" << QStringList{"60"} << 0 << "Por uma pedra" << QStringList{}
                                  << "2/58" << 60;
@@ -163,7 +173,22 @@ void TestScreenPoll::successivePolls()
             bytes = "\x01\x02 not a draw file }{";
         else if (step == QLatin1String("nowinners"))
             bytes = fileOf(QStringLiteral("Exc 07")).replace("CartelasGanhadoras", "Outra");
-        else if (step.startsWith(QLatin1String("truncated:"))) {
+        else if (step.startsWith(QLatin1String("damaged:"))) {
+            // The next file as the main program would write it, one value then damaged.
+            bytes = fileOf(QStringLiteral("Ins 07 12 45 60 ; W 000011=Ana/Rio 000020=Bia"));
+            const QString damage = step.mid(8);
+            const QHash<QString, QPair<QByteArray, QByteArray>> edits = {
+                {"list for a ball", {"\"N2\":\"12\"", "\"N2\":[\"12\"]"}},
+                {"null for a ball", {"\"N2\":\"12\"", "\"N2\":null"}},
+                {"number for a ball", {"\"N2\":\"12\"", "\"N2\":12"}},
+                {"object for a ball", {"\"N2\":\"12\"", "\"N2\":{}"}},
+                {"list for a winner", {"\"000020\":\"Bia\"", "\"000020\":[]"}},
+                {"null for the count", {"\"totalCham\":\"4\"", "\"totalCham\":null"}},
+                {"list for the action", {"\"Acao\":\"Ins\"", "\"Acao\":[\"Ins\"]"}}};
+            const auto edit = edits.value(damage);
+            QVERIFY2(bytes.contains(edit.first), qPrintable(damage));
+            bytes.replace(edit.first, edit.second);
+        } else if (step.startsWith(QLatin1String("truncated:"))) {
             bytes = fileOf(step.mid(10));
             bytes.truncate(bytes.size() / 2);
         } else

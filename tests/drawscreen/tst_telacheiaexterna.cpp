@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +43,26 @@ QByteArray drawFile(const QString& balls, const QString& action, const QString& 
            "},\"CartelasGanhadoras\":{" + w + "},\"CartelasPorUmaP\":{}}";
 }
 
+// True when the label is as wide as its text drawn character by character: markup such as
+// "<b>x</b>" drawn as markup would leave it narrower than its own text.
+bool showsLiterally(QLabel* label)
+{
+    label->ensurePolished();
+    return label->sizeHint().width() >= QFontMetrics(label->font()).horizontalAdvance(label->text());
+}
+
+void grab(QWidget* w, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
+    QVERIFY(w->grab().save(QDir(QStringLiteral(VALT_GRAB_DIR)).filePath(name + QStringLiteral(".png"))));
+}
+
+int fontPixels(QLabel* label)
+{
+    const auto match = QRegularExpression(QStringLiteral("(\\d+)px")).match(label->styleSheet());
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
 } // namespace
 
 class TestTelaCheiaExterna : public QObject
@@ -62,6 +85,11 @@ private slots:
     void clearingRefusedKeepsTheFile();
     void pollWaitsWhileABoxIsOpen_data();
     void pollWaitsWhileABoxIsOpen();
+    void damagedFileKeepsTheBoard_data();
+    void damagedFileKeepsTheBoard();
+    void textsShownAsTheyStand();
+    void longOrganiserNameFitsTheStrip_data();
+    void longOrganiserNameFitsTheStrip();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -420,6 +448,102 @@ void TestTelaCheiaExterna::pollWaitsWhileABoxIsOpen()
     QCOMPARE(w->PainelPedras[60]->property("ballState").toInt(), 2);
     QCOMPARE(w->PainelPedras[45]->property("ballState").toInt(), 1);
     QCOMPARE(w->LBL_NUM_AMPLIA->text(), QStringLiteral("60"));
+}
+
+void TestTelaCheiaExterna::damagedFileKeepsTheBoard_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::newRow("a list for a ball") << QByteArray("\"N2\":\"12\"") << QByteArray("\"N2\":[\"12\"]");
+    QTest::newRow("null for a ball") << QByteArray("\"N2\":\"12\"") << QByteArray("\"N2\":null");
+}
+
+// The main program wrote a round with a winner; the next file read holds a value of the
+// wrong type for a ball: the screen keeps what it showed and raises no second panel.
+void TestTelaCheiaExterna::damagedFileKeepsTheBoard()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    const QString file = m_dir->filePath(QStringLiteral("sorteadas.json"));
+    writeFile(file, drawFile(QStringLiteral("07 12 45"), "Ins", QStringLiteral("Ana/Rio")));
+    auto w = open();
+    QVERIFY(!w->Extra.Panel_ganhador->isHidden());
+    w->Image2Click(); // the operator closed the winners panel
+    QByteArray damaged = drawFile(QStringLiteral("07 12 45 60"), "Ins", QStringLiteral("Ana/Rio"));
+    QVERIFY(damaged.contains(from));
+    writeFile(file, damaged.replace(from, to));
+    w->TForm_telacheia_LerJson();
+    for (int k = 1; k <= 75; ++k)
+        QCOMPARE(w->PainelPedras[k]->property("ballState").toInt(), k == 45 ? 2 : k == 7 || k == 12 ? 1 : 0);
+    QVERIFY(w->Extra.Panel_ganhador->isHidden());
+    QCOMPARE(w->LBL_ChamEst->text(), QStringLiteral("3"));
+    // The next whole file is taken again.
+    writeFile(file, drawFile(QStringLiteral("07 12 45 60"), "Ins", QStringLiteral("Ana/Rio")));
+    w->TForm_telacheia_LerJson();
+    QCOMPARE(w->PainelPedras[60]->property("ballState").toInt(), 2);
+    QCOMPARE(w->LBL_ChamEst->text(), QStringLiteral("4"));
+}
+
+// Texts from the draw file and the organiser's name typed by the operator are shown with
+// their "<", ">" and "&", never as markup.
+void TestTelaCheiaExterna::textsShownAsTheyStand()
+{
+    QByteArray bytes = drawFile(QStringLiteral("07 12"), "Ins");
+    bytes.replace("\"restamCham\":\"73\"", "\"restamCham\":\"<b>x<\\/b>\"");
+    writeFile(m_dir->filePath(QStringLiteral("sorteadas.json")), bytes);
+    auto w = open();
+    QCOMPARE(w->LBL_restamEst->text(), QStringLiteral("<b>x</b>"));
+    QVERIFY(showsLiterally(w->LBL_restamEst));
+    w->AskText = [](const QString&, const QString&, const QString&) {
+        return std::optional<QString>(QStringLiteral("<b>Paróquia</b> & \"Amigos\" <i"));
+    };
+    w->mostrarNomeEntry();
+    QCOMPARE(w->Extra.LBL_NomeOrg->text(), QStringLiteral("<b>Paróquia</b> & \"Amigos\" <i"));
+    QVERIFY(showsLiterally(w->Extra.LBL_NomeOrg));
+    grab(w->Panel_apoio1, QStringLiteral("miravonte-texto-literal"));
+}
+
+void TestTelaCheiaExterna::longOrganiserNameFitsTheStrip_data()
+{
+    QTest::addColumn<bool>("withPrize");
+    QTest::newRow("without prize") << false;
+    QTest::newRow("with prize") << true;
+}
+
+// A name too long for the strip is drawn smaller so that both of its ends can be read; a
+// short name keeps the size chosen.
+void TestTelaCheiaExterna::longOrganiserNameFitsTheStrip()
+{
+    QFETCH(bool, withPrize);
+    auto w = open();
+    const QString name = QStringLiteral("Associação Beneficente dos Amigos da Paróquia de São José");
+    w->AskText = [&](const QString&, const QString& prompt, const QString&) {
+        return std::optional<QString>(prompt.startsWith(QLatin1String("Informe nome")) ? name
+                                                                                       : QStringLiteral("X"));
+    };
+    w->Mostrar_nome->trigger();
+    if (withPrize)
+        w->Premio[2]->trigger();
+    QLabel* label = w->Extra.LBL_NomeOrg;
+    QCOMPARE(label->text(), name);
+    const int pixels = fontPixels(label);
+    QVERIFY(pixels < 27);
+    QFont font(QStringLiteral("Arial Black"));
+    font.setBold(true);
+    font.setPixelSize(pixels);
+    const int advance = QFontMetrics(font).horizontalAdvance(name);
+    // The drawn text, centred on the label, lies inside the strip.
+    const int centre = label->x() + label->width() / 2;
+    QVERIFY2(centre - advance / 2 >= 0 && centre + (advance + 1) / 2 <= w->Panel_apoio1->width(),
+             qPrintable(QStringLiteral("%1 px wide at %2 px").arg(advance).arg(pixels)));
+    grab(w->Panel_apoio1, withPrize ? QStringLiteral("miravonte-organizador-premio")
+                                    : QStringLiteral("miravonte-organizador"));
+    // A short name is drawn at the size chosen.
+    w->AskText = [](const QString&, const QString&, const QString&) {
+        return std::optional<QString>(QStringLiteral("Clube"));
+    };
+    w->Mostrar_nome->trigger();
+    QCOMPARE(fontPixels(label), 27);
 }
 
 QTEST_MAIN(TestTelaCheiaExterna)

@@ -94,6 +94,10 @@ TForm_telacheia::TForm_telacheia(const DisplayVariant& variant, QWidget* parent)
 
     buildBoard();
     buildMenu();
+    // Every text on this screen is shown as it was typed or read: a prize or a name holding
+    // "<b>", "&" or "<" shows those characters, never markup.
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
 
     Timer1.setInterval(1000);
     Timer_giraGlobo.setInterval(200);

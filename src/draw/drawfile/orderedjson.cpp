@@ -12,6 +12,14 @@ OrderedJson OrderedJson::string(const QString& text)
     return v;
 }
 
+OrderedJson OrderedJson::literal(const QString& text)
+{
+    OrderedJson v;
+    v.m_kind = Kind::Literal;
+    v.m_text = text;
+    return v;
+}
+
 OrderedJson OrderedJson::object()
 {
     OrderedJson v;
@@ -98,6 +106,10 @@ void renderValue(const OrderedJson& v, int level, QByteArray& out)
 {
     if (v.kind() == OrderedJson::Kind::String) {
         out += '"' + escaped(v.text()) + '"';
+        return;
+    }
+    if (v.kind() == OrderedJson::Kind::Literal) {
+        out += v.text().toLatin1();
         return;
     }
     const char open = v.isArray() ? '[' : '{';
@@ -214,7 +226,7 @@ private:
             ++m_at;
         if (m_at == start)
             fail(QStringLiteral("valor inesperado"));
-        return OrderedJson::string(QString::fromLatin1(m_b.mid(start, m_at - start)));
+        return OrderedJson::literal(QString::fromLatin1(m_b.mid(start, m_at - start)));
     }
     int hex4()
     {

@@ -9,20 +9,23 @@ namespace drawfile {
 
 // A JSON value as the system's exchanged files hold it: texts, objects whose members keep
 // the order in which they were written (the external screen reads some of them by
-// position), and arrays. Numbers and literals met while reading are kept as their text.
+// position), and arrays. Numbers and literals (true, false, null) met while reading are
+// kept as their text, marked as literals so that a reader can tell them from texts.
 class OrderedJson
 {
 public:
-    enum class Kind { String, Object, Array };
+    enum class Kind { String, Object, Array, Literal };
 
     OrderedJson() = default;
     static OrderedJson string(const QString& text);
     static OrderedJson object();
     static OrderedJson array();
+    static OrderedJson literal(const QString& text);
 
     Kind kind() const { return m_kind; }
     bool isObject() const { return m_kind == Kind::Object; }
     bool isArray() const { return m_kind == Kind::Array; }
+    bool isString() const { return m_kind == Kind::String; }
     const QString& text() const { return m_text; }
 
     // Members of an object (in order) or elements of an array (names empty).
