@@ -191,9 +191,13 @@ LargeCache::LargeCache(Table& table, int kibibytes) : m_table(&table), m_db(hand
 LargeCache::~LargeCache()
 {
     // Only on the connection it was set on: a table closed meanwhile has its cache gone.
-    if (m_db && m_table && m_table->isOpen() && handleOf(*m_table) == m_db)
-        sqlite3_exec(m_db, QByteArray("PRAGMA cache_size=" + QByteArray::number(m_before)).constData(),
-                     nullptr, nullptr, nullptr);
+    try {
+        if (m_db && m_table && m_table->isOpen() && handleOf(*m_table) == m_db)
+            sqlite3_exec(m_db, QByteArray("PRAGMA cache_size=" + QByteArray::number(m_before)).constData(),
+                         nullptr, nullptr, nullptr);
+    } catch (...) {
+        // The connection cannot be reached any more: nothing is left to restore.
+    }
 }
 
 } // namespace data
