@@ -1,13 +1,18 @@
 // Scoring of one called ball by the conference: 100,000 prepared 75x20 cards with three
-// chances each, 100,000 75x25 cards with the quina counters on, and 999,999 75x20 cards
-// with three chances. Each ball is scored, ranked and made durable (journal and round
-// record) before the next one. It prints the time of the first and the last balls of a
-// full round, and beside it the straightforward way: one SQL UPDATE per grid, then the
-// top-score query and the list of the top cards, on the same bank.
+// chances each, 100,000 75x25 cards with the quina counters on, and 999,999 75x20 and
+// 75x25 cards with three chances. Each ball is scored, ranked and made durable (journal
+// and round record) before the next one. It prints the time of the first and the last
+// balls of a full round, with the round start (clearing and reading the prepared cards)
+// and the closing write of the scores; beside them the same work through SQLite's own C
+// interface (the clearing statement, a read of the same columns, one prepared UPDATE of
+// the scores of every card in one transaction) and the straightforward way of scoring:
+// one SQL UPDATE per grid, then the top-score query and the list of the top cards, on
+// the same bank.
 
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
 #include "data/database.h"
+#include "data/nativestatement.h"
 #include "data/table.h"
 #include "draw/conferenceround.h"
 
@@ -18,6 +23,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#if defined(__unix__)
+#include <cstdlib>
+#endif
 #include <vector>
 
 namespace {
@@ -66,6 +74,15 @@ QString firstLast(const Times& t, int n = 5)
         last << QString::number(t.ms[i], 'f', 1);
     return QStringLiteral("first %1 | last %2 | mean %3 ms")
         .arg(first.join(' '), last.join(' '), QString::number(t.mean(), 'f', 1));
+}
+
+double loadAverage()
+{
+    double load[1] = {-1};
+#if defined(__unix__)
+    getloadavg(load, 1);
+#endif
+    return load[0];
 }
 
 Times engineRound(data::Database& db, const common::CardModel& model, const draw::RoundSettings& settings,
@@ -135,6 +152,79 @@ Times straightforwardRound(data::Table& cards, const common::CardModel& model, i
     return t;
 }
 
+// The round start and the closing write done natively on the same bank: the clearing
+// UPDATE of the prepared cards, the read of the columns the round scores, and the scores
+// of every prepared card written back by card number.
+struct NativeFigures
+{
+    double clear = 0;
+    double read = 0;
+    double write = 0;
+};
+
+NativeFigures nativeFigures(data::Table& cards, const common::CardModel& model, int level)
+{
+    NativeFigures f;
+    QElapsedTimer clock;
+    QString clear = QStringLiteral("\"PONTOS\"=0,\"PONTOS_C2\"=0,\"PONTOS_C3\"=0,\"Tipo_ganha_maior\"='',"
+                                   "\"Tipo_ganha_menor\"=''");
+    if (model.numbers == 25)
+        for (const char* col :
+             {"C1", "C2", "C3", "C4", "C5", "L1", "L2", "L3", "L4", "L5", "CRZ1", "CRZ2", "TQ", "UV"})
+            clear += QStringLiteral(",\"%1\"=NULL").arg(QLatin1String(col));
+    clock.start();
+    cards.beginTransaction();
+    data::NativeStatement(
+        cards, QStringLiteral("UPDATE %1 SET %2 WHERE \"Codigo_cab\"=1").arg(cards.sqlName(), clear))
+        .exec();
+    cards.commit();
+    f.clear = clock.nsecsElapsed() / 1e9;
+
+    QStringList columns = {"Cartela", "Validado", "Valid_tipo"};
+    for (int g = 1; g <= level; ++g)
+        for (int s = 1; s <= model.numbers; ++s)
+            columns << common::CardModel::slotField(s, g);
+    std::vector<int> numbers;
+    clock.restart();
+    {
+        data::NativeStatement q(
+            cards, QStringLiteral("SELECT %1 FROM %2 WHERE \"Codigo_cab\"=1 ORDER BY \"Cartela\"")
+                       .arg(columns.join(','), cards.sqlName()));
+        long long sum = 0;
+        while (q.next()) {
+            numbers.push_back(q.intValue(0));
+            sum += q.textValue(1).size() + q.textValue(2).size();
+            for (int i = 3; i < columns.size(); ++i)
+                sum += q.intValue(i);
+        }
+        volatile long long keep = sum;
+        (void)keep;
+    }
+    f.read = clock.nsecsElapsed() / 1e9;
+
+    clock.restart();
+    cards.beginTransaction();
+    {
+        data::NativeStatement write(
+            cards, QStringLiteral("UPDATE %1 SET \"PONTOS\"=?,\"PONTOS_C2\"=?,\"PONTOS_C3\"=?,"
+                                  "\"Tipo_ganha_maior\"=?,\"Tipo_ganha_menor\"=? WHERE \"Cartela\"=?")
+                       .arg(cards.sqlName()));
+        const QByteArray mark("Chance 1");
+        for (int cartela : numbers) {
+            write.bind(1, 20);
+            write.bind(2, 19);
+            write.bind(3, 18);
+            write.bindText(4, mark);
+            write.bindText(5, QByteArray());
+            write.bind(6, cartela);
+            write.exec();
+        }
+    }
+    cards.commit();
+    f.write = clock.nsecsElapsed() / 1e9;
+    return f;
+}
+
 void runCase(const char* title, int modelNumbers, int count, int chances, const draw::RoundSettings& settings,
              int straightforwardBalls)
 {
@@ -157,6 +247,11 @@ void runCase(const char* title, int modelNumbers, int count, int chances, const 
         "close in %.2f s\n",
         startS, qPrintable(firstLast(engine)), closeS);
     data::Table cards(&db, model.cardTableFile());
+    const NativeFigures native = nativeFigures(cards, model, settings.level);
+    std::printf(
+        "  native       : start %.2f s (clear %.2f s + read %.2f s), closing write %.2f s (machine load "
+        "%.1f)\n",
+        native.clear + native.read, native.clear, native.read, native.write, loadAverage());
     {
         draw::ConferenceEngine memory(draw::RoundStore::loadPreparedCards(cards, model), settings, true);
         Times t;
@@ -183,7 +278,7 @@ void runCase(const char* title, int modelNumbers, int count, int chances, const 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // --quick leaves out the 999,999-card bank; --case=N runs only case N (1..3) and
+    // --quick leaves out the 999,999-card banks; --case=N runs only case N (1..4) and
     // --no-plain leaves out the straightforward way (for profiling).
     const QStringList args = app.arguments();
     const bool quick = args.contains(QStringLiteral("--quick"));
@@ -199,5 +294,7 @@ int main(int argc, char** argv)
         runCase("75x25, quina on", 25, 100'000, 1, {1, false, true}, plain ? 75 : 0);
     if ((!quick && only == 0) || only == 3)
         runCase("75x20, 3 chances, level 3", 20, 999'999, 3, {3, false, false}, plain ? 10 : 0);
+    if ((!quick && only == 0) || only == 4)
+        runCase("75x25, 3 chances, level 3", 25, 999'999, 3, {3, false, false}, plain ? 10 : 0);
     return 0;
 }

@@ -1,21 +1,26 @@
-// Generation of the card banks: 100,000 cards of each model into a fresh card table, then
-// the chance-2 and chance-3 grids of those cards. For every run it prints the time of
-// the whole run and its parts: reading the bank into the key sets before the first
-// card, the first and the last 10,000 cards (timed at the run's progress report, so
-// neither holds the final commit) and the final commit, with the draws made per card.
-// Beside each run it prints two figures for writing the same rows with no generation at
-// all: through Qt SQL with the generator's commit rhythm, and through SQLite's own C
-// interface on Qt's handle, one prepared statement in one transaction. Generation aims
-// at no more than 1.5 times the native figure. Every figure is the best of several runs,
-// each on fresh tables, and the machine's load is printed with them.
+// Generation of the card banks: 100,000 cards (or the number given) of each model into a
+// fresh card table, then the chance-2 and chance-3 grids of those cards, then the security
+// codes of every card. For every run it prints the time of the whole run and its parts:
+// reading the bank into the key sets before the first card, the first and the last 10,000
+// cards (timed at the run's progress report, so neither holds the final commit) and the
+// final commit, with the draws made per card. Beside each run it prints two figures for
+// writing the same rows with no generation at all: through Qt SQL with the generator's
+// commit rhythm, and through SQLite's own C interface on Qt's handle, one prepared
+// statement in one transaction. Generation aims at no more than 1.5 times the native
+// figure. The code pass is printed beside the native update of the same codes into the
+// same rows. Every figure is the best of several runs, each on fresh tables, and the
+// machine's load is printed with them.
 
+#include "bankchecks.h"
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
 #include "data/database.h"
 #include "data/nativestatement.h"
 #include "data/table.h"
 #include "generation/cardgenerator.h"
+#include "generation/gridrules.h"
 #include "generation/randomsource.h"
+#include "generation/securitycode.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,7 +34,7 @@
 
 namespace {
 
-constexpr int kCards = 100'000;
+constexpr int kDefaultCards = 100'000;
 constexpr int kSlice = 10'000;
 
 struct Timing
@@ -42,7 +47,7 @@ struct Timing
     double drawsPerCard = 0;
 };
 
-Timing generate(data::Table& table, int model, int chance, generation::RandomSource& random)
+Timing generate(data::Table& table, int model, int chance, int cards, generation::RandomSource& random)
 {
     QElapsedTimer clock;
     qint64 readEnd = 0, firstSliceEnd = 0, lastSliceStart = 0, lastCard = 0;
@@ -54,14 +59,14 @@ Timing generate(data::Table& table, int model, int chance, generation::RandomSou
     callbacks.progress = [&](int done, int) {
         if (done == kSlice)
             firstSliceEnd = clock.nsecsElapsed();
-        if (done == kCards - kSlice)
+        if (done == cards - kSlice)
             lastSliceStart = clock.nsecsElapsed();
-        if (done == kCards)
+        if (done == cards)
             lastCard = clock.nsecsElapsed();
     };
     generation::CardGenerator gen(table, model, random);
     clock.start();
-    const generation::RunResult r = gen.run(chance, 0, kCards, callbacks);
+    const generation::RunResult r = gen.run(chance, 0, cards, callbacks);
     const qint64 total = clock.nsecsElapsed();
     Timing t;
     t.seconds = total / 1e9;
@@ -170,6 +175,58 @@ struct Figures
     double native = 0;
 };
 
+// The security-code pass over every card of the bank, as the window runs it.
+struct CodeTiming
+{
+    double seconds = 0;
+    double firstCard = 0; // up to the first card's progress report: reading the bank
+    double native = 0;    // the same codes written into the same rows natively
+};
+
+double codePass(data::Table& cards, int model, double& firstCard)
+{
+    generation::SecureRandom secure;
+    generation::SecurityCodePass pass(cards, model, secure);
+    QElapsedTimer clock;
+    qint64 first = 0;
+    generation::RunCallbacks callbacks;
+    callbacks.progress = [&](int done, int) {
+        if (done == 1)
+            first = clock.nsecsElapsed();
+    };
+    clock.start();
+    pass.run(callbacks);
+    firstCard = first / 1e9;
+    return clock.nsecsElapsed() / 1e9;
+}
+
+// The codes of `from` written into the same cards of `to`: one prepared UPDATE in one
+// transaction.
+double nativeCodeUpdate(data::Table& from, data::Table& to)
+{
+    std::vector<std::pair<int, QByteArray>> codes;
+    {
+        QSqlQuery q =
+            from.exec(QStringLiteral("SELECT Cartela,QRV FROM %1 ORDER BY Cartela").arg(from.sqlName()));
+        while (q.next())
+            codes.emplace_back(q.value(0).toInt(), q.value(1).toString().toLatin1());
+    }
+    QElapsedTimer clock;
+    clock.start();
+    to.beginTransaction();
+    {
+        data::NativeStatement write(to,
+                                    QStringLiteral("UPDATE %1 SET QRV=? WHERE Cartela=?").arg(to.sqlName()));
+        for (const auto& [cartela, code] : codes) {
+            write.bindText(1, code);
+            write.bind(2, cartela);
+            write.exec();
+        }
+    }
+    to.commit();
+    return clock.nsecsElapsed() / 1e9;
+}
+
 // The best of every figure over the repetitions: on a shared machine the smallest time is
 // the one least disturbed by other work.
 void keepBest(Figures& best, const Figures& f, bool first)
@@ -188,6 +245,17 @@ void keepBest(Figures& best, const Figures& f, bool first)
     low(best.native, f.native);
 }
 
+void keepBest(CodeTiming& best, const CodeTiming& c, bool first)
+{
+    if (first) {
+        best = c;
+        return;
+    }
+    best.seconds = qMin(best.seconds, c.seconds);
+    best.firstCard = qMin(best.firstCard, c.firstCard);
+    best.native = qMin(best.native, c.native);
+}
+
 void report(const QString& what, const Figures& f)
 {
     const Timing& t = f.t;
@@ -196,6 +264,65 @@ void report(const QString& what, const Figures& f)
                 qPrintable(what), t.seconds, t.seconds / f.native, t.read, t.firstSlice, t.lastSlice,
                 t.finalCommit, t.drawsPerCard, f.qt, f.native);
     std::fflush(stdout);
+}
+
+void report(const QString& what, const CodeTiming& c)
+{
+    std::printf("%-16s %6.2f s (x%.2f native) | read and first card %5.3f s | native update %5.2f s\n",
+                qPrintable(what), c.seconds, c.seconds / c.native, c.firstCard, c.native);
+    std::fflush(stdout);
+}
+
+// The bank checks of the generation tests, on the bank just made: the numbering, every
+// grid of every chance within its slots and unique under the model's rules, and a unique
+// code of the right form on every card. Prints each and returns the number that failed.
+int checkBank(data::Table& cards, const common::CardModel& model, int cardCount)
+{
+    namespace checks = fixture::bankchecks;
+    const QString file = cards.filePath();
+    const QString table = cards.sqlName();
+    const auto& rules = generation::GridRules::forModel(model.numbers);
+    int failures = 0;
+    QElapsedTimer clock;
+    clock.start();
+    auto expect = [&](const QString& what, qint64 found, qint64 wanted) {
+        const bool ok = found == wanted;
+        failures += ok ? 0 : 1;
+        std::printf("  check %-44s %10lld (want %lld) %s\n", qPrintable(what), found, wanted,
+                    ok ? "ok" : "FAILED");
+        std::fflush(stdout);
+    };
+    std::printf("Bank checks on %s (%d cards, 3 chances, codes):\n", qPrintable(model.displayName),
+                cardCount);
+    expect(QStringLiteral("cards numbered 1 to N, Cod_barra"),
+           checks::numberedWithoutGaps(file, table) ? 1 : 0, 1);
+    for (int chance = 1; chance <= 3; ++chance) {
+        const QString c = QStringLiteral("chance %1: ").arg(chance);
+        expect(c + QStringLiteral("grids off range or order"), checks::badGrids(file, model, table, chance),
+               0);
+        expect(c + QStringLiteral("shared first blocks"),
+               checks::sharedBlocks(file, table, rules.firstBlock.first, rules.firstBlock.last, chance), 0);
+        if (!rules.secondBlock.isEmpty())
+            expect(c + QStringLiteral("shared second blocks"),
+                   checks::sharedBlocks(file, table, rules.secondBlock.first, rules.secondBlock.last, chance),
+                   0);
+        const checks::SlotCheck fit = checks::gridsOffTheSlotTable(file, model, table, chance);
+        expect(c + QStringLiteral("grids read for the slot table"), fit.grids, cardCount);
+        expect(c + QStringLiteral("grids off the slot table ") + fit.first, fit.misfits, 0);
+    }
+    expect(QStringLiteral("equal grids, chances 1 and 2"), checks::equalGrids(file, model, table, 1, 2), 0);
+    expect(QStringLiteral("equal grids, chances 1 and 3"), checks::equalGrids(file, model, table, 1, 3), 0);
+    expect(QStringLiteral("equal grids, chances 2 and 3"), checks::equalGrids(file, model, table, 2, 3), 0);
+    expect(QStringLiteral("cards with a code"), checks::codedCards(file, table), cardCount);
+    expect(QStringLiteral("distinct codes"), checks::distinctCodes(file, table), cardCount);
+    expect(QStringLiteral("codes not of the form"), checks::malformedCodes(file, table), 0);
+    expect(QStringLiteral("codes not ending as their card"), checks::codesWithWrongEnd(file, table), 0);
+    int read = 0;
+    const QStringList off = checks::codesOffTheirPieces(file, table, 100'000, &read);
+    expect(QStringLiteral("codes read for their pieces"), read, qMin(100'000, qMax(0, cardCount - 99)));
+    expect(QStringLiteral("codes off their pieces ") + off.value(0), off.size(), 0);
+    std::printf("  checks took %.1f s\n", clock.elapsed() / 1000.0);
+    return failures;
 }
 
 double loadAverage()
@@ -209,19 +336,26 @@ double loadAverage()
 
 } // namespace
 
-// Usage: bench_generation [repetitions] [model, such as 75x20]
+// Usage: bench_generation [repetitions] [model, such as 75x20] [cards] [--check]
+// --check runs the bank checks on the bank of the last repetition of each model.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int repetitions = qMax(1, argc > 1 ? QByteArray(argv[1]).toInt() : 3);
-    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    QStringList args = app.arguments().mid(1);
+    const bool check = args.removeAll(QStringLiteral("--check")) > 0;
+    const int repetitions = qMax(1, args.size() > 0 ? args[0].toInt() : 3);
+    const QString only = args.size() > 1 ? args[1] : QString();
+    const int cardCount =
+        qBound(1, args.size() > 2 ? args[2].toInt() : kDefaultCards, common::cardtable::kMaxCardNumber);
+    int failures = 0;
     std::printf("Generation of %d cards per model and chance into a fresh card table, best of %d runs "
                 "(machine load %.1f)\n",
-                kCards, repetitions, loadAverage());
+                cardCount, repetitions, loadAverage());
     for (const auto& model : common::CardModel::all()) {
         if (!only.isEmpty() && model.displayName != only)
             continue;
         Figures best[3];
+        CodeTiming bestCodes;
         for (int rep = 0; rep < repetitions; ++rep) {
             QTemporaryDir dir, qtDir, nativeDir;
             const QString tag = QStringLiteral("%1_%2").arg(model.suffix).arg(rep);
@@ -237,19 +371,29 @@ int main(int argc, char** argv)
             generation::SeededRandom random(20240 + model.numbers);
             for (int chance = 1; chance <= 3; ++chance) {
                 Figures f;
-                f.t = generate(cards, model.numbers, chance, random);
+                f.t = generate(cards, model.numbers, chance, cardCount, random);
                 const Rows rows = rowsOf(cards, model.numbers, chance);
-                f.qt = qtWrite(rows, viaQt, model.numbers, chance);
+                // Qt SQL is the slow reference: left out for banks past the default size.
+                f.qt = cardCount <= kDefaultCards ? qtWrite(rows, viaQt, model.numbers, chance) : 0;
                 f.native = nativeWrite(rows, viaNative, model.numbers, chance);
                 keepBest(best[chance - 1], f, rep == 0);
             }
+            CodeTiming codes;
+            codes.seconds = codePass(cards, model.numbers, codes.firstCard);
+            codes.native = nativeCodeUpdate(cards, viaNative);
+            keepBest(bestCodes, codes, rep == 0);
+            if (check && rep == repetitions - 1)
+                failures += checkBank(cards, model, cardCount);
             cards.database()->disconnect();
             viaQt.database()->disconnect();
             viaNative.database()->disconnect();
         }
         for (int chance = 1; chance <= 3; ++chance)
             report(model.displayName + QStringLiteral(" chance %1").arg(chance), best[chance - 1]);
+        report(model.displayName + QStringLiteral(" codes"), bestCodes);
     }
     std::printf("machine load %.1f\n", loadAverage());
-    return 0;
+    if (check)
+        std::printf("bank checks: %s\n", failures == 0 ? "all passed" : "FAILED");
+    return failures == 0 ? 0 : 1;
 }

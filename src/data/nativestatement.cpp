@@ -113,6 +113,12 @@ int NativeStatement::intValue(int column) const
     return sqlite3_column_int(m_stmt, column);
 }
 
+QByteArrayView NativeStatement::textValue(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
+}
+
 void NativeStatement::reset()
 {
     sqlite3_reset(m_stmt);
@@ -163,6 +169,36 @@ int writeProblem(const QString& path)
     }
     sqlite3_close(db);
     return rc & 0xFF;
+}
+
+LargeCache::LargeCache(Table& table, int kibibytes) : m_table(&table), m_db(handleOf(table))
+{
+    if (!m_db)
+        return;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA cache_size", -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+        m_before = sqlite3_column_int(q, 0);
+    sqlite3_finalize(q);
+    if (m_before == 0) {
+        m_db = nullptr; // not read: the cache stays as it is
+        return;
+    }
+    // A negative size is in kibibytes.
+    sqlite3_exec(m_db, QByteArray("PRAGMA cache_size=" + QByteArray::number(-qAbs(kibibytes))).constData(),
+                 nullptr, nullptr, nullptr);
+}
+
+LargeCache::~LargeCache()
+{
+    // Only on the connection it was set on: a table closed meanwhile has its cache gone.
+    try {
+        if (m_db && m_table && m_table->isOpen() && handleOf(*m_table) == m_db)
+            sqlite3_exec(m_db, QByteArray("PRAGMA cache_size=" + QByteArray::number(m_before)).constData(),
+                         nullptr, nullptr, nullptr);
+    } catch (...) {
+        // The connection cannot be reached any more: nothing is left to restore.
+    }
 }
 
 } // namespace data

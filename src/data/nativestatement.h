@@ -3,6 +3,8 @@
 #include "common/usererror.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QPointer>
 #include <QString>
 
 struct sqlite3;
@@ -58,6 +60,9 @@ public:
     bool next();
     // Values of the current row, columns numbered from 0; NULL reads as 0.
     int intValue(int column) const;
+    // A text value of the current row as UTF-8, valid until the statement moves on; NULL
+    // reads as empty.
+    QByteArrayView textValue(int column) const;
     // Makes the statement ready to run again from its first row.
     void reset();
 
@@ -86,6 +91,27 @@ private:
     friend class NativeStatement;
     sqlite3* m_db = nullptr;
     QString m_file;
+};
+
+// Gives the table's connection a page cache of `kibibytes` while it lives, and the cache it
+// had before afterwards. A pass that rewrites a large table in one transaction keeps its
+// changed pages in memory instead of spilling them to the file (each spill costs a flush
+// of the rollback journal) and reading them back; the memory is taken only as pages are
+// used, so a small table costs no more than before.
+class LargeCache
+{
+public:
+    // Room for the card table of a full bank (999,999 cards).
+    static constexpr int kBankKib = 256 * 1024;
+    explicit LargeCache(Table& table, int kibibytes = kBankKib);
+    ~LargeCache();
+    LargeCache(const LargeCache&) = delete;
+    LargeCache& operator=(const LargeCache&) = delete;
+
+private:
+    QPointer<Table> m_table;
+    sqlite3* m_db = nullptr;
+    int m_before = 0;
 };
 
 // Whether the table's connection is inside a transaction (rows it wrote that other

@@ -64,8 +64,8 @@ void ConferenceRound::start(const RoundSettings& settings, bool showLowest,
     m_store->startRound(settings, showLowest);
     if (progress)
         progress();
-    m_engine = std::make_unique<ConferenceEngine>(RoundStore::loadPreparedCards(*m_cards, m_model), settings,
-                                                  showLowest);
+    m_engine = std::make_unique<ConferenceEngine>(
+        RoundStore::loadPreparedCards(*m_cards, m_model, settings.level), settings, showLowest);
     if (progress)
         progress();
 }

@@ -3,6 +3,7 @@
 #include "common/cardtable.h"
 #include "common/usererror.h"
 #include "data/database.h"
+#include "data/nativestatement.h"
 #include "data/table.h"
 
 #include <QSqlError>
@@ -180,39 +181,36 @@ void RoundStore::clearRecordedWinners(data::Database& db, qint64 codGrav)
     t.exec(QStringLiteral("UPDATE %1 SET CART_GANHA='' WHERE COD_GRAV=?").arg(t.sqlName()), {codGrav});
 }
 
-CardSet RoundStore::loadPreparedCards(data::Table& cards, const common::CardModel& model)
+CardSet RoundStore::loadPreparedCards(data::Table& cards, const common::CardModel& model, int grids)
 {
-    // The numbers travel packed, eight 7-bit cells to a column, to keep the read short.
+    // Only the grids that can score in the round are read; the others stay empty (0).
     const int n = model.numbers;
-    const int groups = (n + 7) / 8;
+    grids = qBound(1, grids, 3);
     QStringList columns = {QStringLiteral("\"Cartela\""), QStringLiteral("\"Validado\""),
                            QStringLiteral("\"Valid_tipo\"")};
-    for (int g = 1; g <= 3; ++g) {
-        for (int k = 0; k < groups; ++k) {
-            QStringList parts;
-            for (int i = 0; i < 8 && k * 8 + i < n; ++i)
-                parts << QStringLiteral("((ifnull(\"%1\",0)&127)<<%2)")
-                             .arg(common::CardModel::slotField(k * 8 + i + 1, g))
-                             .arg(7 * i);
-            columns << QLatin1Char('(') + parts.join(QLatin1Char('|')) + QLatin1Char(')');
-        }
-    }
-    QSqlDatabase c = cards.connection();
-    QSqlQuery q = run(c, QStringLiteral("SELECT %1 FROM %2 WHERE \"Codigo_cab\"=1 ORDER BY \"Cartela\"")
-                             .arg(columns.join(QLatin1Char(',')), cards.sqlName()));
+    for (int g = 1; g <= grids; ++g)
+        for (int s = 1; s <= n; ++s)
+            columns << QLatin1Char('"') + common::CardModel::slotField(s, g) + QLatin1Char('"');
     CardSet set;
     set.model = &model;
-    std::vector<std::uint8_t> cells(std::size_t(3) * n);
+    const int prepared = cards.count(QStringLiteral("\"Codigo_cab\"=1"));
+    set.number.reserve(std::size_t(prepared));
+    set.grids.reserve(std::size_t(prepared) * 3 * n);
+    set.validated.reserve(std::size_t(prepared));
+    set.sold.reserve(std::size_t(prepared));
+    data::NativeStatement q(cards,
+                            QStringLiteral("SELECT %1 FROM %2 WHERE \"Codigo_cab\"=1 ORDER BY \"Cartela\"")
+                                .arg(columns.join(QLatin1Char(',')), cards.sqlName()));
+    std::vector<std::uint8_t> cells(std::size_t(3) * n, 0);
     while (q.next()) {
-        for (int g = 0; g < 3; ++g) {
-            for (int k = 0; k < groups; ++k) {
-                const qint64 packed = q.value(3 + g * groups + k).toLongLong();
-                for (int i = 0; i < 8 && k * 8 + i < n; ++i)
-                    cells[std::size_t(g) * n + k * 8 + i] = std::uint8_t((packed >> (7 * i)) & 127);
-            }
+        for (int i = 0; i < grids * n; ++i) {
+            const int v = q.intValue(3 + i);
+            // A cell outside the balls is an empty cell: it never scores.
+            cells[std::size_t(i)] = std::uint8_t(v >= 1 && v <= model.balls ? v : 0);
         }
-        set.append(q.value(0).toInt(), cells.data(), q.value(1).toString() == QLatin1String("Sim"),
-                   soldChanceOf(q.value(2).toString()));
+        const QByteArrayView validTipo = q.textValue(2);
+        set.append(q.intValue(0), cells.data(), q.textValue(1) == QByteArrayView("Sim"),
+                   validTipo.isEmpty() ? SoldChance::None : soldChanceOf(QString::fromUtf8(validTipo)));
     }
     return set;
 }
@@ -234,8 +232,10 @@ void RoundStore::ensureFiles()
 
 void RoundStore::startRound(const RoundSettings& settings, bool showLowest)
 {
-    QSqlDatabase c = m_db.connection(m_model.cardTableFile());
+    data::Table cards(&m_db, m_model.cardTableFile());
+    QSqlDatabase c = cards.connection();
     {
+        const data::LargeCache cache(cards);
         Transaction t(c);
         QString clear = QStringLiteral("\"PONTOS\"=0,\"PONTOS_C2\"=0,\"PONTOS_C3\"=0,\"Tipo_ganha_maior\"='',"
                                        "\"Tipo_ganha_menor\"=''");
@@ -386,7 +386,7 @@ void RoundStore::recordQuinaAnswer(bool goOn)
 
 void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
 {
-    QSqlDatabase c = m_db.connection(m_model.cardTableFile());
+    data::Table cards(&m_db, m_model.cardTableFile());
     const bool quina = m_model.numbers == 25 && engine.keepsQuinaCounters();
     QString set = QStringLiteral("\"PONTOS\"=?,\"PONTOS_C2\"=?,\"PONTOS_C3\"=?,\"Tipo_ganha_maior\"=?,"
                                  "\"Tipo_ganha_menor\"=?");
@@ -396,32 +396,38 @@ void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
     {
         // The card table first; the journal's mark after it, so that the mark never
         // stands for scores that did not reach the disk (replaying twice is harmless).
+        QSqlDatabase c = cards.connection();
+        const data::LargeCache cache(cards);
         Transaction t(c);
-        QSqlQuery q(c);
-        if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE \"Cartela\"=?")
-                           .arg(data::Database::sqlName(m_model.cardTableFile()), set)))
-            throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(q.lastError().text()));
-        const auto& dirty = engine.dirty();
-        for (int card = 0; card < int(dirty.size()); ++card) {
-            if (!dirty[card])
-                continue;
-            int i = 0;
-            q.bindValue(i++, engine.score(card, 1));
-            q.bindValue(i++, engine.score(card, 2));
-            q.bindValue(i++, engine.score(card, 3));
-            q.bindValue(i++, markText(engine.markTop(card)));
-            q.bindValue(i++, markText(engine.markLowest(card)));
-            if (quina) {
-                for (int line = 0; line < 12; ++line)
-                    q.bindValue(i++, engine.lineCount(card, line));
-                q.bindValue(i++, engine.tq(card));
-                q.bindValue(i++, engine.uv(card));
+        {
+            data::NativeStatement q(cards, QStringLiteral("UPDATE %1 SET %2 WHERE \"Cartela\"=?")
+                                               .arg(data::Database::sqlName(m_model.cardTableFile()), set));
+            // The mark texts as they are bound, made once.
+            const QByteArray marks[] = {
+                markText(ChanceMark::None).toUtf8(), markText(ChanceMark::Unica).toUtf8(),
+                markText(ChanceMark::Chance1).toUtf8(), markText(ChanceMark::Chance2).toUtf8(),
+                markText(ChanceMark::Chance3).toUtf8()};
+            auto markOf = [&marks](ChanceMark m) { return marks[std::size_t(m)]; };
+            const auto& dirty = engine.dirty();
+            for (int card = 0; card < int(dirty.size()); ++card) {
+                if (!dirty[card])
+                    continue;
+                int i = 1;
+                q.bind(i++, engine.score(card, 1));
+                q.bind(i++, engine.score(card, 2));
+                q.bind(i++, engine.score(card, 3));
+                q.bindText(i++, markOf(engine.markTop(card)));
+                q.bindText(i++, markOf(engine.markLowest(card)));
+                if (quina) {
+                    for (int line = 0; line < 12; ++line)
+                        q.bind(i++, engine.lineCount(card, line));
+                    q.bind(i++, engine.tq(card));
+                    q.bind(i++, engine.uv(card));
+                }
+                q.bind(i++, engine.cards().number[card]);
+                q.exec();
             }
-            q.bindValue(i++, engine.cards().number[card]);
-            if (!q.exec())
-                throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(q.lastError().text()));
         }
-        q.finish();
         t.commit();
     }
     writePendingWinners();
@@ -476,7 +482,8 @@ std::unique_ptr<ConferenceEngine> RoundStore::resume(data::Table& cards)
     }
     if (!started)
         return nullptr;
-    auto engine = std::make_unique<ConferenceEngine>(loadPreparedCards(cards, m_model), settings, showLowest);
+    auto engine = std::make_unique<ConferenceEngine>(loadPreparedCards(cards, m_model, settings.level),
+                                                     settings, showLowest);
     // The winners the round row must hold: those of the last ball that had any (a removal
     // below a full card keeps the text).
     std::vector<int> won;

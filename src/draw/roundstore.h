@@ -43,8 +43,9 @@ public:
     // Erases the winners written on a round's row.
     static void clearRecordedWinners(data::Database& db, qint64 codGrav);
 
-    // The cards prepared for the event (Codigo_cab 1), in card-number order.
-    static CardSet loadPreparedCards(data::Table& cards, const common::CardModel& model);
+    // The cards prepared for the event (Codigo_cab 1), in card-number order, with their
+    // grids 1 to `grids` (the grids a round scores; the others are left empty).
+    static CardSet loadPreparedCards(data::Table& cards, const common::CardModel& model, int grids = 3);
 
     RoundStore(data::Database& db, const common::CardModel& model);
     ~RoundStore();

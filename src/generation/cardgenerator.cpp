@@ -163,6 +163,7 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
         }
     }
     data::NativeStatement write(m_cards, sql);
+    const data::LargeCache cache(m_cards);
     auto store = [&](int k, const Grid& g) {
         if (chance == 1) {
             write.bind(1, k);

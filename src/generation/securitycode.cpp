@@ -2,29 +2,45 @@
 
 #include "common/cardmodel.h"
 #include "common/usererror.h"
+#include "data/nativestatement.h"
 #include "data/table.h"
+#include "generation/gridkeys.h"
 #include "generation/gridrules.h"
 #include "generation/randomsource.h"
 #include "generation/runcontrol.h"
 
 #include <QScopeGuard>
-#include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace generation {
 
 namespace securitycode {
 
+namespace {
+
+// The letter table as characters; the empty entry is 0.
+constexpr char kLetters[19] = {0,   'K', 'T', 'M', 'R', 'B', 'X', 'H', 'P', 'W',
+                               'D', 'F', 'Z', 'J', 'N', 'V', 'G', 'L', 'Y'};
+
+char* appendNumber(char* out, int value)
+{
+    return std::to_chars(out, out + 11, value).ptr;
+}
+
+} // namespace
+
 const std::array<QString, 19>& letters()
 {
-    static const std::array<QString, 19> table = {
-        QString(),           QStringLiteral("K"), QStringLiteral("T"), QStringLiteral("M"),
-        QStringLiteral("R"), QStringLiteral("B"), QStringLiteral("X"), QStringLiteral("H"),
-        QStringLiteral("P"), QStringLiteral("W"), QStringLiteral("D"), QStringLiteral("F"),
-        QStringLiteral("Z"), QStringLiteral("J"), QStringLiteral("N"), QStringLiteral("V"),
-        QStringLiteral("G"), QStringLiteral("L"), QStringLiteral("Y")};
+    static const std::array<QString, 19> table = [] {
+        std::array<QString, 19> t;
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = kLetters[i] ? QString(QLatin1Char(kLetters[i])) : QString();
+        return t;
+    }();
     return table;
 }
 
@@ -76,15 +92,49 @@ std::array<int, 15> valueNumbers(int modelNumbers, const Grid& grid, RandomSourc
     return out;
 }
 
+int codeInto(char* out, const std::array<int, 15>& numbers, int cardNumber, RandomSource& random)
+{
+    // The random parts are drawn in this order: R, the end of a card number below 100, the
+    // letter.
+    const int r = random.between(1, 99);
+    char digits[12];
+    const int length = int(appendNumber(digits, cardNumber) - digits);
+    char code[32];
+    char* p = code;
+    *p++ = 'C';
+    *p++ = 'S';
+    *p++ = '/';
+    p = appendNumber(p, r);
+    for (int i = 0; i < 2 && i < length; ++i)
+        *p++ = digits[i];
+    char end[16];
+    char* e = end;
+    if (length > 2) {
+        *e++ = digits[length - 2];
+        *e++ = digits[length - 1];
+    } else {
+        e = appendNumber(e, random.between(1, 99));
+        for (int i = 1; i < length; ++i)
+            *e++ = digits[i];
+    }
+    const int value = cardValue(numbers, r);
+    const char letter = kLetters[std::size_t(random.between(0, int(std::size(kLetters)) - 1))];
+    if (letter)
+        *p++ = letter;
+    *p++ = char('0' + value / 100 % 10);
+    *p++ = char('0' + value / 10 % 10);
+    *p++ = char('0' + value % 10);
+    for (const char* c = end; c < e; ++c)
+        *p++ = *c;
+    const int size = std::min(int(p - code), kWidth);
+    std::memcpy(out, code, std::size_t(size));
+    return size;
+}
+
 QString CalculaQrCode(const std::array<int, 15>& numbers, int cardNumber, RandomSource& random)
 {
-    const int r = random.between(1, 99);
-    const QString s = QString::number(cardNumber);
-    const QString f = s.left(2);
-    const QString e = s.size() > 2 ? s.right(2) : QString::number(random.between(1, 99)) + s.mid(1);
-    const QString value = QStringLiteral("%1").arg(cardValue(numbers, r), 3, 10, QLatin1Char('0'));
-    const QString letter = letters()[std::size_t(random.between(0, int(letters().size()) - 1))];
-    return (QStringLiteral("CS/") + QString::number(r) + f + letter + value + e).left(kWidth);
+    char code[kWidth];
+    return QString::fromLatin1(code, codeInto(code, numbers, cardNumber, random));
 }
 
 } // namespace securitycode
@@ -103,73 +153,91 @@ int SecurityCodePass::pending()
     return securitycode::cardsWithoutCode(m_cards);
 }
 
+namespace {
+
+// A stored code as a key of the code set: its bytes, exactly (13 characters fit).
+GridKey codeKey(const char* code, int size)
+{
+    GridKey k;
+    std::memcpy(k.w.data(), code, std::size_t(std::min(size, int(sizeof(k.w)))));
+    return k;
+}
+
+} // namespace
+
 RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
 {
     RunResult result;
     const int n = common::CardModel::byNumbers(m_model).numbers;
     const QString table = m_cards.sqlName();
 
-    QSet<QString> used;
-    {
-        QSqlQuery q = m_cards.exec(QStringLiteral("SELECT \"QRV\" FROM %1 WHERE \"QRV\"<>''").arg(table));
-        while (q.next())
-            used.insert(q.value(0).toString());
-    }
-    // The cards without a code, read before any is written.
+    // One pass over the bank in card order: the codes already given, and the cards that
+    // have none with the numbers of their chance-1 grid.
     struct Pending
     {
         int cartela;
         std::array<quint8, 25> numbers;
     };
     std::vector<Pending> cards;
+    GridKeySet used;
+    const data::LargeCache cache(m_cards);
     {
-        QStringList fields{QStringLiteral("\"Cartela\"")};
+        const int rows = m_cards.count();
+        used.reserve(std::size_t(rows));
+        QStringList fields{QStringLiteral("\"Cartela\""), QStringLiteral("\"QRV\"")};
         for (int s = 1; s <= n; ++s)
             fields << QLatin1Char('"') + common::CardModel::slotField(s, 1) + QLatin1Char('"');
-        QSqlQuery q = m_cards.exec(QStringLiteral("SELECT %1 FROM %2 WHERE \"QRV\"='' ORDER BY \"Cartela\"")
-                                       .arg(fields.join(QLatin1Char(',')), table));
+        data::NativeStatement q(m_cards, QStringLiteral("SELECT %1 FROM %2 ORDER BY \"Cartela\"")
+                                             .arg(fields.join(QLatin1Char(',')), table));
         while (q.next()) {
-            Pending p{q.value(0).toInt(), {}};
+            const QByteArrayView code = q.textValue(1);
+            if (!code.isEmpty()) {
+                used.insert(codeKey(code.data(), int(code.size())));
+                continue;
+            }
+            Pending p{q.intValue(0), {}};
             for (int s = 0; s < n; ++s)
-                p.numbers[std::size_t(s)] = quint8(q.value(s + 1).toInt());
+                p.numbers[std::size_t(s)] = quint8(q.intValue(s + 2));
             cards.push_back(p);
         }
     }
     const int total = int(cards.size());
     if (total == 0)
         return result;
+    used.reserve(used.size() + cards.size());
 
-    QSqlQuery write(m_cards.connection());
-    if (!write.prepare(QStringLiteral("UPDATE %1 SET \"QRV\"=? WHERE \"Cartela\"=?").arg(table)))
-        throw common::UserError(QStringLiteral("Erro no banco de dados: %1").arg(write.lastError().text()));
+    data::NativeStatement write(m_cards,
+                                QStringLiteral("UPDATE %1 SET \"QRV\"=? WHERE \"Cartela\"=?").arg(table));
 
     // Leaving this block by an error keeps the codes stored before it.
     const auto clearCurrent = qScopeGuard([this] { m_current = 0; });
     WriteBatch batch(m_cards, m_commitInterval);
+    char code[securitycode::kWidth];
     for (const Pending& p : cards) {
         m_current = p.cartela;
         Grid g;
         g.size = n;
         for (int s = 0; s < n; ++s)
             g.n[std::size_t(s)] = p.numbers[std::size_t(s)];
-        QString code;
+        int size = 0;
+        GridKey key;
         do {
-            code = securitycode::CalculaQrCode(securitycode::valueNumbers(m_model, g, m_random), p.cartela,
-                                               m_random);
-        } while (used.contains(code));
-        write.bindValue(0, code);
-        write.bindValue(1, p.cartela);
-        if (!write.exec())
+            size = securitycode::codeInto(code, securitycode::valueNumbers(m_model, g, m_random), p.cartela,
+                                          m_random);
+            key = codeKey(code, size);
+        } while (used.count(key));
+        write.bindText(1, QByteArray::fromRawData(code, size));
+        write.bind(2, p.cartela);
+        if (write.exec() != 1)
             throw common::UserError(
-                QStringLiteral("Erro no banco de dados: %1").arg(write.lastError().text()));
-        used.insert(code);
+                QStringLiteral("A cartela %1 não existe no banco de cartelas.").arg(p.cartela));
+        used.insert(key);
         ++result.done;
         if (batch.afterCard(result.done, total, callbacks)) {
             result.stopped = result.done < total;
             break;
         }
     }
-    write.finish();
     batch.finish();
     return result;
 }

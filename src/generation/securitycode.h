@@ -38,6 +38,10 @@ int cardValue(const std::array<int, 15>& numbers, int r);
 // random numbers from 0 to 60 to their ten.
 std::array<int, 15> valueNumbers(int modelNumbers, const Grid& grid, RandomSource& random);
 
+// One code written into `out` (room for kWidth characters), already cut to 13 characters;
+// its length.
+int codeInto(char* out, const std::array<int, 15>& numbers, int cardNumber, RandomSource& random);
+
 // One code (`TForm_gerar_imp_CalculaQrCode`), already cut to 13 characters.
 QString CalculaQrCode(const std::array<int, 15>& numbers, int cardNumber, RandomSource& random);
 
@@ -46,11 +50,12 @@ int cardsWithoutCode(data::Table& cards);
 
 } // namespace securitycode
 
-// Gives a security code to every card of the bank that has none, in card order. The codes
-// already stored are read once into a set, so a code is never given twice; writes are
-// grouped in transactions committed at every stop and at least every `commitInterval`
-// milliseconds, so a stopped pass leaves each card with a whole code or none, and the
-// next pass goes on with the cards that still have none.
+// Gives a security code to every card of the bank that has none, in card order. The bank
+// is read once: the codes already stored go into a set, so a code is never given twice
+// (the table's unique index stands behind it), and the cards without one are kept with
+// their numbers. Writes are grouped in transactions committed at every stop and at least
+// every `commitInterval` milliseconds, so a stopped pass leaves each card with a whole
+// code or none, and the next pass goes on with the cards that still have none.
 class SecurityCodePass
 {
 public:
@@ -70,7 +75,7 @@ private:
     data::Table& m_cards;
     int m_model;
     RandomSource& m_random;
-    int m_commitInterval = 250;
+    int m_commitInterval = 1000;
     int m_current = 0;
 };
 

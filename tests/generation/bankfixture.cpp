@@ -49,7 +49,8 @@ QStringList sqlRows(const QString& file, const QString& sql)
 {
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+    // A full bank takes minutes on a busy machine.
+    if (!p.waitForFinished(900000) || p.exitCode() != 0) {
         qWarning("sqlite3 failed: %s", qPrintable(QString::fromUtf8(p.readAllStandardError())));
         return {QStringLiteral("<erro>")};
     }

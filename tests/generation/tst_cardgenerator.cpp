@@ -1,3 +1,4 @@
+#include "bankchecks.h"
 #include "bankfixture.h"
 #include "common/cardtable.h"
 #include "common/usererror.h"
@@ -11,66 +12,7 @@
 using namespace generation;
 using fixture::sqlNumber;
 
-namespace {
-
-QString field(int slot, int chance)
-{
-    return common::CardModel::slotField(slot, chance);
-}
-
-QString fieldList(int first, int last, int chance)
-{
-    QStringList f;
-    for (int s = first; s <= last; ++s)
-        f << field(s, chance);
-    return f.join(QLatin1Char(','));
-}
-
-// Cards whose grid of `chance` breaks a column range or the ascending order.
-qint64 badGrids(const QString& file, const common::CardModel& model, const QString& table, int chance)
-{
-    QStringList bad;
-    for (int s = 1; s <= model.numbers; ++s) {
-        const auto range = model.columnRange(model.columnOfSlot(s));
-        bad << QStringLiteral("%1 IS NULL OR %1<%2 OR %1>%3")
-                   .arg(field(s, chance))
-                   .arg(range.low)
-                   .arg(range.high);
-        if (s < model.numbers)
-            bad << QStringLiteral("%1>=%2").arg(field(s, chance), field(s + 1, chance));
-    }
-    return sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2>0 AND (%3)")
-                               .arg(table, field(1, chance), bad.join(QStringLiteral(" OR "))));
-}
-
-// Groups of cards of one chance that share the fields first..last.
-qint64 sharedBlocks(const QString& file, const QString& table, int first, int last, int chance)
-{
-    return sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %2>0 GROUP BY %3 "
-                                          "HAVING COUNT(*)>1)")
-                               .arg(table, field(1, chance), fieldList(first, last, chance)));
-}
-
-// Pairs of equal grids between two chances.
-qint64 equalGrids(const QString& file, const common::CardModel& model, const QString& table, int c1, int c2)
-{
-    QStringList on;
-    for (int s = 1; s <= model.numbers; ++s)
-        on << QStringLiteral("a.%1=b.%2").arg(field(s, c1), field(s, c2));
-    return sqlNumber(
-        file, QStringLiteral("SELECT COUNT(*) FROM %1 a JOIN %1 b ON %2").arg(table, on.join(" AND ")));
-}
-
-// True when the cards are numbered 1 to N without a gap, with Cod_barra in six digits.
-bool numberedWithoutGaps(const QString& file, const QString& table)
-{
-    return sqlNumber(file, QStringLiteral("SELECT COUNT(*)=COALESCE(MAX(Cartela),0) AND "
-                                          "SUM(Cod_barra<>printf('%06d',Cartela))=0 FROM %1")
-                               .arg(table)) == 1 ||
-           sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) == 0;
-}
-
-} // namespace
+using namespace fixture::bankchecks;
 
 class TestCardGenerator : public QObject
 {
@@ -426,32 +368,14 @@ void TestCardGenerator::everyColumnComesFromTheSlotTable_data()
     // gives them.
     QTest::addColumn<int>("model");
     QTest::addColumn<QString>("slotTable");
-    QTest::newRow("75x20") << 20
-                           << "1-10 1-10 6-15 6-15 / 16-25 16-25 21-30 21-30 / 31-40 31-40 36-45 36-45 / "
-                              "46-55 46-55 51-60 51-60 / 61-70 61-70 66-75 66-75";
-    QTest::newRow("75x25") << 25
-                           << "1-8 1-8 6-15 6-15 6-15 / 16-22 16-22 21-30 21-30 21-30 / 31-38 31-38 36-45 "
-                              "36-45 36-45 / 46-52 46-52 51-60 51-60 51-60 / 61-67 61-67 66-75 66-75 66-75";
-    QTest::newRow("75x24") << 24
-                           << "1-8 1-8 6-15 6-15 6-15 / 16-22 16-22 21-30 21-30 21-30 / 31-37 31-37 36-45 "
-                              "36-45 / 46-52 46-52 51-60 51-60 51-60 / 61-67 61-67 66-75 66-75 66-75";
-    QTest::newRow("75x15") << 15
-                           << "1-9 1-12 6-15 / 16-24 16-27 21-30 / 31-39 31-42 36-45 / 46-54 46-57 51-60 / "
-                              "61-69 61-72 66-75";
-    QTest::newRow("60x10") << 10 << "1-9 1-12 / 13-20 13-24 / 25-33 25-36 / 37-45 37-48 / 49-57 49-60";
+    for (const auto& m : common::CardModel::all())
+        QTest::newRow(qPrintable(m.displayName)) << m.numbers << slotTable(m.numbers);
 }
 
 void TestCardGenerator::everyColumnComesFromTheSlotTable()
 {
     QFETCH(int, model);
     QFETCH(QString, slotTable);
-    QList<QList<QPair<int, int>>> columns;
-    for (const QString& column : slotTable.split(" / ")) {
-        QList<QPair<int, int>> ranges;
-        for (const QString& range : column.split(' '))
-            ranges.append({range.section('-', 0, 0).toInt(), range.section('-', 1, 1).toInt()});
-        columns.append(ranges);
-    }
     fixture::Bank bank(model);
     SeededRandom random(model * 31 + 1);
     CardGenerator(bank.cards(), model, random).run(1, 0, 1500);
@@ -460,24 +384,8 @@ void TestCardGenerator::everyColumnComesFromTheSlotTable()
     for (int cartela = 1; cartela <= 1500; ++cartela) {
         const Grid g = fixture::storedGrid(bank.cards(), m, cartela);
         ++grids;
-        for (int c = 1; c <= 5; ++c) {
-            const auto& ranges = columns[c - 1];
-            QCOMPARE(int(ranges.size()), m.perColumn[c - 1]);
-            // Some order of the column's slots must hold each number in its slot's range.
-            QList<int> order;
-            for (int i = 0; i < ranges.size(); ++i)
-                order << i;
-            const int first = m.firstSlotOfColumn(c) - 1;
-            bool fits = false;
-            do {
-                fits = true;
-                for (int i = 0; i < order.size() && fits; ++i) {
-                    const int x = g[first + i];
-                    fits = x >= ranges[order[i]].first && x <= ranges[order[i]].second;
-                }
-            } while (!fits && std::next_permutation(order.begin(), order.end()));
-            QVERIFY2(fits, qPrintable(QStringLiteral("card %1, column %2").arg(cartela).arg(c)));
-        }
+        const QString off = offTheSlotTable(g, m, slotTable);
+        QVERIFY2(off.isEmpty(), qPrintable(QStringLiteral("card %1, %2").arg(cartela).arg(off)));
     }
     QCOMPARE(grids, 1500);
 }

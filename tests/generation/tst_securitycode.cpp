@@ -1,3 +1,4 @@
+#include "bankchecks.h"
 #include "bankfixture.h"
 #include "generation/cardgenerator.h"
 #include "generation/randomsource.h"
@@ -8,6 +9,7 @@
 
 using namespace generation;
 using fixture::sqlNumber;
+namespace bankchecks = fixture::bankchecks;
 
 class TestSecurityCode : public QObject
 {
@@ -112,21 +114,13 @@ void TestSecurityCode::passGivesEveryCardAUniqueCode()
     QVERIFY(!r.stopped);
     const QString file = bank.cardFile();
     const QString table = bank.cards().tableName().section(QLatin1Char('.'), 0, 0);
-    QCOMPARE(sqlNumber(file, QStringLiteral("SELECT COUNT(DISTINCT QRV) FROM %1").arg(table)), 3000);
-    QCOMPARE(
-        sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE QRV NOT LIKE 'CS/%' OR length(QRV)>13 "
-                                       "OR length(QRV)<9")
-                            .arg(table)),
-        0);
+    QCOMPARE(bankchecks::distinctCodes(file, table), 3000);
+    QCOMPARE(bankchecks::malformedCodes(file, table), 0);
     // Cards of three or more digits end with their last two digits.
-    QCOMPARE(sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Cartela>=100 AND "
-                                            "substr(QRV,-2)<>substr(Cartela,-2)")
-                                 .arg(table)),
-             0);
-    const QRegularExpression shape(QStringLiteral("^CS/[1-9][0-9]?[1-9][0-9]?[A-Z]?[0-9]{3}[0-9]{1,3}$"));
-    for (const QString& code :
-         fixture::sqlRows(file, QStringLiteral("SELECT QRV FROM %1 WHERE Cartela>=100 LIMIT 200").arg(table)))
-        QVERIFY2(shape.match(code).hasMatch(), qPrintable(code));
+    QCOMPARE(bankchecks::codesWithWrongEnd(file, table), 0);
+    int read = 0;
+    QCOMPARE(bankchecks::codesOffTheirPieces(file, table, 200, &read), QStringList());
+    QCOMPARE(read, 200);
 }
 
 void TestSecurityCode::stoppedPassContinuesLater()

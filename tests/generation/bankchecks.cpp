@@ -1,0 +1,179 @@
+#include "bankchecks.h"
+
+#include "bankfixture.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace fixture::bankchecks {
+
+namespace {
+
+QString field(int slot, int chance)
+{
+    return common::CardModel::slotField(slot, chance);
+}
+
+QString fieldList(int first, int last, int chance)
+{
+    QStringList f;
+    for (int s = first; s <= last; ++s)
+        f << field(s, chance);
+    return f.join(QLatin1Char(','));
+}
+
+} // namespace
+
+qint64 badGrids(const QString& file, const common::CardModel& model, const QString& table, int chance)
+{
+    QStringList bad;
+    for (int s = 1; s <= model.numbers; ++s) {
+        const auto range = model.columnRange(model.columnOfSlot(s));
+        bad << QStringLiteral("%1 IS NULL OR %1<%2 OR %1>%3")
+                   .arg(field(s, chance))
+                   .arg(range.low)
+                   .arg(range.high);
+        if (s < model.numbers)
+            bad << QStringLiteral("%1>=%2").arg(field(s, chance), field(s + 1, chance));
+    }
+    return sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2>0 AND (%3)")
+                               .arg(table, field(1, chance), bad.join(QStringLiteral(" OR "))));
+}
+
+qint64 sharedBlocks(const QString& file, const QString& table, int first, int last, int chance)
+{
+    return sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %2>0 GROUP BY %3 "
+                                          "HAVING COUNT(*)>1)")
+                               .arg(table, field(1, chance), fieldList(first, last, chance)));
+}
+
+qint64 equalGrids(const QString& file, const common::CardModel& model, const QString& table, int c1, int c2)
+{
+    QStringList on;
+    for (int s = 1; s <= model.numbers; ++s)
+        on << QStringLiteral("a.%1=b.%2").arg(field(s, c1), field(s, c2));
+    return sqlNumber(
+        file, QStringLiteral("SELECT COUNT(*) FROM %1 a JOIN %1 b ON %2").arg(table, on.join(" AND ")));
+}
+
+bool numberedWithoutGaps(const QString& file, const QString& table)
+{
+    return sqlNumber(file, QStringLiteral("SELECT COUNT(*)=COALESCE(MAX(Cartela),0) AND "
+                                          "SUM(Cod_barra<>printf('%06d',Cartela))=0 FROM %1")
+                               .arg(table)) == 1 ||
+           sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) == 0;
+}
+
+QString slotTable(int modelNumbers)
+{
+    switch (modelNumbers) {
+    case 20:
+        return QStringLiteral("1-10 1-10 6-15 6-15 / 16-25 16-25 21-30 21-30 / 31-40 31-40 36-45 36-45 / "
+                              "46-55 46-55 51-60 51-60 / 61-70 61-70 66-75 66-75");
+    case 25:
+        return QStringLiteral("1-8 1-8 6-15 6-15 6-15 / 16-22 16-22 21-30 21-30 21-30 / 31-38 31-38 36-45 "
+                              "36-45 36-45 / 46-52 46-52 51-60 51-60 51-60 / 61-67 61-67 66-75 66-75 66-75");
+    case 24:
+        return QStringLiteral("1-8 1-8 6-15 6-15 6-15 / 16-22 16-22 21-30 21-30 21-30 / 31-37 31-37 36-45 "
+                              "36-45 / 46-52 46-52 51-60 51-60 51-60 / 61-67 61-67 66-75 66-75 66-75");
+    case 15:
+        return QStringLiteral("1-9 1-12 6-15 / 16-24 16-27 21-30 / 31-39 31-42 36-45 / 46-54 46-57 51-60 / "
+                              "61-69 61-72 66-75");
+    case 10:
+        return QStringLiteral("1-9 1-12 / 13-20 13-24 / 25-33 25-36 / 37-45 37-48 / 49-57 49-60");
+    default:
+        return QString();
+    }
+}
+
+QString offTheSlotTable(const generation::Grid& grid, const common::CardModel& model,
+                        const QString& slotTable)
+{
+    const QStringList columns = slotTable.split(QStringLiteral(" / "));
+    for (int c = 1; c <= 5; ++c) {
+        QList<QPair<int, int>> ranges;
+        for (const QString& range : columns.value(c - 1).split(QLatin1Char(' ')))
+            ranges.append({range.section(QLatin1Char('-'), 0, 0).toInt(),
+                           range.section(QLatin1Char('-'), 1, 1).toInt()});
+        if (int(ranges.size()) != model.perColumn[c - 1])
+            return QStringLiteral("column %1 has %2 slots").arg(c).arg(ranges.size());
+        QList<int> order;
+        for (int i = 0; i < ranges.size(); ++i)
+            order << i;
+        const int first = model.firstSlotOfColumn(c) - 1;
+        bool fits = false;
+        do {
+            fits = true;
+            for (int i = 0; i < order.size() && fits; ++i) {
+                const int x = grid[first + i];
+                fits = x >= ranges[order[i]].first && x <= ranges[order[i]].second;
+            }
+        } while (!fits && std::next_permutation(order.begin(), order.end()));
+        if (!fits)
+            return QStringLiteral("column %1").arg(c);
+    }
+    return QString();
+}
+
+SlotCheck gridsOffTheSlotTable(const QString& file, const common::CardModel& model, const QString& table,
+                               int chance)
+{
+    SlotCheck check;
+    const QString slotRanges = slotTable(model.numbers);
+    const QStringList rows =
+        sqlRows(file, QStringLiteral("SELECT Cartela,%1 FROM %2 WHERE %3>0")
+                          .arg(fieldList(1, model.numbers, chance), table, field(1, chance)));
+    for (const QString& row : rows) {
+        const QStringList values = row.split(QLatin1Char('|'));
+        generation::Grid g;
+        g.size = model.numbers;
+        for (int s = 0; s < model.numbers; ++s)
+            g.n[std::size_t(s)] = values.value(s + 1).toInt();
+        ++check.grids;
+        const QString off = offTheSlotTable(g, model, slotRanges);
+        if (!off.isEmpty() && check.misfits++ == 0)
+            check.first = QStringLiteral("card %1, %2").arg(values.value(0), off);
+    }
+    return check;
+}
+
+qint64 codedCards(const QString& file, const QString& table)
+{
+    return sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE QRV<>''").arg(table));
+}
+
+qint64 distinctCodes(const QString& file, const QString& table)
+{
+    return sqlNumber(file, QStringLiteral("SELECT COUNT(DISTINCT QRV) FROM %1 WHERE QRV<>''").arg(table));
+}
+
+qint64 malformedCodes(const QString& file, const QString& table)
+{
+    return sqlNumber(file,
+                     QStringLiteral("SELECT COUNT(*) FROM %1 WHERE QRV NOT LIKE 'CS/%' OR length(QRV)>13 "
+                                    "OR length(QRV)<9")
+                         .arg(table));
+}
+
+qint64 codesWithWrongEnd(const QString& file, const QString& table)
+{
+    return sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Cartela>=100 AND "
+                                          "substr(QRV,-2)<>substr(Cartela,-2)")
+                               .arg(table));
+}
+
+QStringList codesOffTheirPieces(const QString& file, const QString& table, int limit, int* read)
+{
+    const QRegularExpression shape(QStringLiteral("^CS/[1-9][0-9]?[1-9][0-9]?[A-Z]?[0-9]{3}[0-9]{1,3}$"));
+    const QStringList codes =
+        sqlRows(file, QStringLiteral("SELECT QRV FROM %1 WHERE Cartela>=100 LIMIT %2").arg(table).arg(limit));
+    if (read)
+        *read = int(codes.size());
+    QStringList off;
+    for (const QString& code : codes)
+        if (!shape.match(code).hasMatch())
+            off << code;
+    return off;
+}
+
+} // namespace fixture::bankchecks
