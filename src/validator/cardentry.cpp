@@ -3,8 +3,6 @@
 #include "common/usererror.h"
 #include "validator/sellerfile.h"
 
-#include <QRegularExpression>
-
 namespace validator {
 
 using common::UserError;
@@ -13,16 +11,19 @@ CardEntry parseCardEntry(const QString& typed)
 {
     CardEntry entry;
     entry.text = typed.trimmed();
-    static const QRegularExpression shape(QStringLiteral("^([0-9]{1,18})(?:\\s*-\\s*([0-9]{1,18}))?$"));
-    const auto m = shape.match(entry.text);
-    if (!m.hasMatch())
+    // Both sides must be whole numbers here: "10-" and "-5" are refused, as a card of the
+    // store is never 0.
+    const cardentry::EntrySides sides = cardentry::splitEntry(entry.text);
+    const auto first = cardentry::wholeNumber(sides.before);
+    const auto last = sides.range ? cardentry::wholeNumber(sides.after) : first;
+    if (!first || !last)
         throw UserError(
             QStringLiteral("Número de cartela inválido: [ %1 ]. Informe só o número da cartela, ou uma "
                            "sequência com o primeiro e o último número separados por hífen. Ex.: 10-40")
                 .arg(entry.text));
-    entry.first = m.captured(1).toLongLong();
-    entry.range = m.hasCaptured(2);
-    entry.last = entry.range ? m.captured(2).toLongLong() : entry.first;
+    entry.first = *first;
+    entry.range = sides.range;
+    entry.last = *last;
     if (entry.first < 1)
         throw UserError(QStringLiteral("Não existe a cartela 0. As cartelas começam no número 1."));
     if (entry.last < entry.first)
@@ -62,30 +63,6 @@ void checkNotValidated(const CardEntry& entry, const QSet<qint64>& stored)
                 QStringLiteral("] e a mesma já foi Validada. Favor defina Sequencias entre cartelas "
                                "que não tenham sido validadas ainda."));
     }
-}
-
-void SellerQuota::checkRange(const CardEntry& entry, const QString& sellerName) const
-{
-    if (entry.range && fixed && quota > 0 && quota < entry.count())
-        throw UserError(
-            QStringLiteral("Você fixou uma quantidade de cartelas a Validar exclusivo a esse Vendedor ( ") +
-            sellerName +
-            QStringLiteral(" ) e está informando uma Sequencia a Validar maior que o definido para o "
-                           "Vendedor. Favor aumente a quantidade Fixada para o Vendedor!"));
-}
-
-bool SellerQuota::countCard()
-{
-    if (quota > 1) {
-        --quota;
-        return false;
-    }
-    if (fixed) {
-        fixed = false;
-        return true;
-    }
-    --quota;
-    return false;
 }
 
 QString chanceTypeText(int index)

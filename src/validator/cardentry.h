@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardentry/cardentry.h"
 #include "common/fixedrecord.h"
 
 #include <QDate>
@@ -9,15 +10,8 @@
 
 namespace validator {
 
-// A card number or a range of card numbers as the operator typed or scanned it.
-struct CardEntry
-{
-    QString text; // the entry as typed, trimmed
-    qint64 first = 0;
-    qint64 last = 0; // equal to first for a single card
-    bool range = false;
-    qint64 count() const { return last - first + 1; }
-};
+using cardentry::CardEntry;
+using cardentry::SellerQuota;
 
 // Reads "n" or "a-b" (digits only, 1 <= a <= b). Throws common::UserError otherwise.
 CardEntry parseCardEntry(const QString& text);
@@ -28,19 +22,6 @@ void checkPreparedBound(const CardEntry& entry, int preparedCount);
 // Refuses an entry that names a card already in the store. Cards are compared as numbers,
 // so "7", "007" and a scanned "000007" are one card.
 void checkNotValidated(const CardEntry& entry, const QSet<qint64>& stored);
-
-// Cards kept for a fixed seller: `quota` more cards go to the seller while `fixed`.
-struct SellerQuota
-{
-    bool fixed = false;
-    int quota = 0;
-
-    // Refuses a range longer than the cards still kept for the fixed seller.
-    void checkRange(const CardEntry& entry, const QString& sellerName) const;
-    // One written card. True when the fixed seller's cards are used up: the window then
-    // clears the seller and unticks the box.
-    bool countCard();
-};
 
 // What the entry fields hold at the moment of a validation (extra fields on).
 struct SaleFields

@@ -313,9 +313,8 @@ void TForm_validar::Ativa_campos_extra(bool on)
 void TForm_validar::ED_CARTELAChange()
 {
     CartelaPronta = false;
-    const QString t = ED_CARTELA->text().trimmed();
     // A scanned six-digit barcode is taken at once, as if Enter followed it.
-    if (!t.contains(QLatin1Char('-')) && ED_CARTELA->text().size() > 5)
+    if (cardentry::endsByItself(ED_CARTELA->text()))
         QMetaObject::invokeMethod(
             this, [this] { ED_CARTELAEnter(); }, Qt::QueuedConnection);
 }
@@ -819,7 +818,7 @@ bool TForm_validar::eventFilter(QObject* watched, QEvent* event)
         const QString t = k->text();
         if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & Qt::ControlModifier)) {
             const QChar c = t.at(0);
-            if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('-'))
+            if (!cardentry::cardFieldAccepts(c))
                 return true; // every other character is dropped
         }
         return false;

@@ -168,8 +168,11 @@ void TestValidation::fixedSeller_data()
     QTest::addColumn<QString>("refused");     // the entry refused, if any
     QTest::newRow("three cards, one by one")
         << 3 << QStringList{"1", "2", "3", "4"} << QStringList{"7-ANA", "7-ANA", "7-ANA", ""} << QString();
-    QTest::newRow("range of two over a quota of one")
-        << 1 << QStringList{"10-11"} << QStringList{} << "10-11";
+    // Only a range whose last card exceeds its first by more than one meets the count.
+    QTest::newRow("range of two, quota of one")
+        << 1 << QStringList{"10-11"} << QStringList{"7-ANA", "7-ANA"} << QString();
+    QTest::newRow("range of three over a quota of two")
+        << 2 << QStringList{"10-12"} << QStringList{} << "10-12";
     QTest::newRow("range equal to the quota")
         << 3 << QStringList{"10-12", "13"} << QStringList{"7-ANA", "7-ANA", "7-ANA", ""} << QString();
     QTest::newRow("quota of zero counts one")

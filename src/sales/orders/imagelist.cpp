@@ -17,7 +17,7 @@ QString entryCardList(const QString& entryText)
         return {};
     }
     QString list;
-    for (qint64 card = qMax<qint64>(entry.lower, 1); card <= entry.upper; ++card)
+    for (qint64 card = qMax<qint64>(entry.first, 1); card <= entry.last; ++card)
         list += QString::number(card) + QLatin1Char(';');
     return list;
 }

@@ -105,11 +105,11 @@ Selection selectCards(data::Database& db, const QString& cardFile, const CardEnt
                       QStringLiteral("SELECT Cartela, Validado FROM %1 WHERE %2 AND Cartela BETWEEN ? AND ? "
                                      "ORDER BY Cartela")
                           .arg(table, preparedCondition()),
-                      {entry.lower, entry.upper})
+                      {entry.first, entry.last})
             : db.exec(cardFile,
                       QStringLiteral("SELECT Cartela, Validado FROM %1 WHERE %2 AND Cartela = ?")
                           .arg(table, preparedCondition()),
-                      {entry.lower});
+                      {entry.first});
     bool anySold = false;
     while (q.next()) {
         s.cards << q.value(0).toLongLong();
@@ -129,12 +129,12 @@ Selection selectCards(data::Database& db, const QString& cardFile, const CardEnt
         throw UserError(QStringLiteral("Cartela não Disponível para Validação. A mesma já foi validada"),
                         m::kValtremonia6Caps);
     }
-    if (entry.range && s.cards.last() < entry.upper) {
+    if (entry.range && s.cards.last() < entry.last) {
         const QString notice =
             QStringLiteral("O Sistema encontrou alguma(s) cartela(s) nesta seqüência que não faz parte do "
                            "bingo atual, então serão validadas entre: %1 e %2")
-                .arg(entry.lower)
-                .arg(entry.upper);
+                .arg(entry.first)
+                .arg(entry.last);
         // A mistyped upper bound ("53-79999" for "53-79") would sell every card up to the end
         // of the event: more than a handful of cards is sold only when the operator says so.
         if (s.cards.size() > kHandfulOfCards && !invalidating)

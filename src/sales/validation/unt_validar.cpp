@@ -5,7 +5,6 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "draw/unt_conf.h"
-#include "draw/unt_conferencia.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
 #include "platform/tone.h"
@@ -527,7 +526,7 @@ void TForm_validar::ED_CARTELAExit()
         const CardEntry entry = parseCardEntry(typed);
         parsed = entry;
         m_quota.fixed = chk_fixarVend->isChecked();
-        if (entry.upper - entry.lower > 1) {
+        if (entry.last - entry.first > 1) {
             try {
                 m_quota.checkRange(entry, ed_nomVend->text());
             } catch (const UserError&) {
@@ -1240,14 +1239,7 @@ void TForm_validar::VernmerosdessaCartela1Click()
     const qint64 card = m_sold->cartelaAt(row);
     if (card <= 0)
         return;
-    draw::TForm_conf check(this);
-    draw::TForm_conferencia conference(this);
-    const int chance = chanceIndex(m_sold->valueAt(row, QStringLiteral("Valid_tipo")));
-    if (chance >= 0)
-        check.CMB_TIPO->setCurrentIndex(chance);
-    conference.MontarPainelPedras();
-    conference.exibir_conf(&check, QString::number(card));
-    check.exec();
+    draw::showCardCheck(card, chanceIndex(m_sold->valueAt(row, QStringLiteral("Valid_tipo"))), this);
 }
 
 // --- The batch panel ------------------------------------------------------------------------

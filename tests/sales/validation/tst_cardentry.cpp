@@ -54,9 +54,9 @@ private Q_SLOTS:
         QFETCH(bool, range);
         QCOMPARE(e.range, range);
         QFETCH(qint64, lower);
-        QCOMPARE(e.lower, lower);
+        QCOMPARE(e.first, lower);
         QFETCH(qint64, upper);
-        QCOMPARE(e.upper, upper);
+        QCOMPARE(e.last, upper);
     }
 
     void refusesWhatIsNoNumber_data()

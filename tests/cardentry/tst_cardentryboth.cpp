@@ -1,0 +1,99 @@
+#include "common/usererror.h"
+#include "sales/validation/cardentry.h"
+#include "validator/cardentry.h"
+
+#include <QTest>
+
+// One entry typed into the main program's validation window and into the standalone
+// validator, with a seller fixed for `quota` more cards (0: no seller fixed). The outcome is
+// "first-last" when the entry is taken, or "refused" / "quota" for a refusal of the
+// entry itself or of the fixed seller's count.
+class TestCardEntryBoth : public QObject
+{
+    Q_OBJECT
+
+    template <typename Parse> static QString outcome(Parse parse, const QString& typed, int quota)
+    {
+        cardentry::CardEntry entry;
+        try {
+            entry = parse(typed);
+        } catch (const common::UserError&) {
+            return QStringLiteral("refused");
+        }
+        cardentry::SellerQuota seller{quota > 0, quota};
+        try {
+            seller.checkRange(entry, QStringLiteral("ANA"));
+        } catch (const common::UserError& e) {
+            return e.text().contains(QStringLiteral("( ANA )")) ? QStringLiteral("quota") : e.text();
+        }
+        return QStringLiteral("%1-%2").arg(entry.first).arg(entry.last);
+    }
+
+private Q_SLOTS:
+    void bothPrograms_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("quota");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("validator");
+        QTest::newRow("one card") << "123" << 0 << "123-123"
+                                  << "123-123";
+        QTest::newRow("scanned six digits") << "000123" << 0 << "123-123"
+                                            << "123-123";
+        QTest::newRow("range") << "10-40" << 0 << "10-40"
+                               << "10-40";
+        QTest::newRow("blanks around") << " 10-40 " << 0 << "10-40"
+                                       << "10-40";
+        // Only a range whose last card exceeds its first by more than one meets the quota.
+        QTest::newRow("two cards, quota 1") << "10-11" << 1 << "10-11"
+                                            << "10-11";
+        QTest::newRow("three cards, quota 2") << "10-12" << 2 << "quota"
+                                              << "quota";
+        QTest::newRow("three cards, quota 3") << "10-12" << 3 << "10-12"
+                                              << "10-12";
+        QTest::newRow("three cards, no seller fixed") << "10-12" << 0 << "10-12"
+                                                      << "10-12";
+        // The window reads an empty side as 0; the validator takes whole numbers only.
+        QTest::newRow("no last card") << "10-" << 0 << "10-0"
+                                      << "refused";
+        QTest::newRow("no first card") << "-5" << 0 << "0-5"
+                                       << "refused";
+        QTest::newRow("reversed") << "40-10" << 0 << "40-10"
+                                  << "refused";
+        QTest::newRow("letter") << "7a" << 0 << "refused"
+                                << "refused";
+        QTest::newRow("quote and comment") << "1'--" << 0 << "refused"
+                                           << "refused";
+        QTest::newRow("sign") << "+5" << 0 << "refused"
+                              << "refused";
+        QTest::newRow("second dash") << "1-2-3" << 0 << "refused"
+                                     << "refused";
+        QTest::newRow("too long") << "9999999999999999999" << 0 << "refused"
+                                  << "refused";
+    }
+    void bothPrograms()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, quota);
+        QFETCH(QString, window);
+        QFETCH(QString, validator);
+        QCOMPARE(outcome(sales::validation::parseCardEntry, typed, quota), window);
+        QCOMPARE(outcome(validator::parseCardEntry, typed, quota), validator);
+    }
+
+    // What the card field lets through and when a scanner's number stands for an Enter: the
+    // same in both programs, since both ask these.
+    void fieldKeys()
+    {
+        for (const QChar c : QStringLiteral("0123456789-\b\t\r"))
+            QVERIFY(cardentry::cardFieldAccepts(c));
+        for (const QChar c : QStringLiteral("a+ ',;"))
+            QVERIFY(!cardentry::cardFieldAccepts(c));
+        QVERIFY(cardentry::endsByItself(QStringLiteral("000123")));
+        QVERIFY(!cardentry::endsByItself(QStringLiteral("12345")));
+        QVERIFY(!cardentry::endsByItself(QStringLiteral("100-200")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCardEntryBoth)
+#include "tst_cardentryboth.moc"
