@@ -1,5 +1,7 @@
 #include "draw/unt_conf.h"
 
+#include "common/cardmodel.h"
+#include "common/usererror.h"
 #include "draw/cardpicture.h"
 #include "draw/unt_conferencia.h"
 #include "platform/messages.h"
@@ -124,10 +126,38 @@ void TForm_conf::showCheck(const common::CardModel& model, const CardCheck& chec
     Label5->show();
 }
 
+void TForm_conf::showCard(const QString& cartela, std::function<bool(int)> isCalled)
+{
+    m_isCalled = std::move(isCalled);
+    const auto& model = common::CardModel::byNumbers(
+        shell::Form1 && shell::Form1->ModeloAtual ? shell::Form1->ModeloAtual : 20);
+    if (CMB_TIPO->currentIndex() < 0)
+        CMB_TIPO->setCurrentIndex(0);
+    const int chance = CMB_TIPO->currentIndex() + 1;
+    const auto number = parseCardNumber(cartela);
+    CardCheck partial;
+    partial.header = QStringLiteral("%1").arg(number.value_or(0), 6, 10, QLatin1Char('0'));
+    partial.validated = QStringLiteral("Não");
+    if (!number) {
+        showCheck(model, partial, false);
+        throw common::UserError(QStringLiteral("A cartela %1 não existe no banco de cartelas do modelo %2.")
+                                    .arg(partial.header, model.displayName));
+    }
+    auto* table = shell::Form1->Tab_numcart;
+    table->setTableName(model.cardTableFile());
+    try {
+        const CardCheck c = checkCard(*table, model, *number, chance, m_isCalled, &partial);
+        showCheck(model, c, true);
+    } catch (...) {
+        showCheck(model, partial, false);
+        throw;
+    }
+}
+
 void TForm_conf::CMB_TIPOCloseUp()
 {
-    if (Form_conferencia)
-        Form_conferencia->exibir_conf(this, LBL_CARTELACONF->text());
+    if (m_isCalled)
+        showCard(LBL_CARTELACONF->text(), m_isCalled);
 }
 
 void TForm_conf::F7()
@@ -141,8 +171,8 @@ void TForm_conf::F7()
         platform::messages::warning(cardNumberRefusal(), platform::messages::kValtremonia6, this);
         return;
     }
-    if (Form_conferencia)
-        Form_conferencia->exibir_conf(this, QString::number(*number));
+    if (m_isCalled)
+        showCard(QString::number(*number), m_isCalled);
 }
 
 void TForm_conf::Timer1Timer()
@@ -177,6 +207,15 @@ void TForm_conf::closeEvent(QCloseEvent* event)
     if (shell::Form1)
         shell::Form1->ChecagemPeloResultado = 0;
     QDialog::closeEvent(event);
+}
+
+void showCardCheck(qint64 card, int chanceIndex, QWidget* parent)
+{
+    TForm_conf check(parent);
+    if (chanceIndex >= 0)
+        check.CMB_TIPO->setCurrentIndex(chanceIndex);
+    check.showCard(QString::number(card), [](int) { return false; });
+    check.exec();
 }
 
 } // namespace draw

@@ -30,6 +30,11 @@ public:
     // Shows a filled check; `complete` false shows only the header and sale data of a
     // check that failed.
     void showCheck(const common::CardModel& model, const CardCheck& check, bool complete);
+    // Fills the window with card `cartela` of the current model for the chance chosen in
+    // CMB_TIPO (the first when none is); the numbers for which `isCalled` holds show as
+    // called. The chance list and F7 then show cards the same way. Throws
+    // common::UserError when the card is not in the bank; the window shows its header then.
+    void showCard(const QString& cartela, std::function<bool(int)> isCalled);
 
     // F7 asks for a card number through this (tests answer it); cancelling gives "0".
     std::function<QString()> askCardNumber;
@@ -50,7 +55,12 @@ protected:
 
 private:
     QWidget* panelOf(int modelNumbers) const;
+    std::function<bool(int)> m_isCalled;
     CardPicture* m_pictures[26] = {};
 };
+
+// One card's check with no ball called, modal: the sales windows show a card's numbers
+// through it. `chanceIndex` chooses the grid shown first (-1: the first grid).
+void showCardCheck(qint64 card, int chanceIndex, QWidget* parent);
 
 } // namespace draw

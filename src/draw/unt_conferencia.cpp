@@ -683,29 +683,7 @@ void TForm_conferencia::quinaCheck()
 
 void TForm_conferencia::exibir_conf(TForm_conf* check, const QString& cartela)
 {
-    const auto& model = currentModel();
-    if (check->CMB_TIPO->currentIndex() < 0)
-        check->CMB_TIPO->setCurrentIndex(0);
-    const int chance = check->CMB_TIPO->currentIndex() + 1;
-    const auto number = parseCardNumber(cartela);
-    CardCheck partial;
-    partial.header = QStringLiteral("%1").arg(number.value_or(0), 6, 10, QLatin1Char('0'));
-    partial.validated = QStringLiteral("Não");
-    if (!number) {
-        check->showCheck(model, partial, false);
-        throw common::UserError(QStringLiteral("A cartela %1 não existe no banco de cartelas do modelo %2.")
-                                    .arg(partial.header, model.displayName));
-    }
-    auto* table = shell::Form1->Tab_numcart;
-    table->setTableName(model.cardTableFile());
-    try {
-        const CardCheck c = checkCard(
-            *table, model, *number, chance, [this](int v) { return isCalledOnPanel(v); }, &partial);
-        check->showCheck(model, c, true);
-    } catch (...) {
-        check->showCheck(model, partial, false);
-        throw;
-    }
+    check->showCard(cartela, [this](int v) { return isCalledOnPanel(v); });
 }
 
 void TForm_conferencia::Image20Click()

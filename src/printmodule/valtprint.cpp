@@ -176,29 +176,15 @@ void TForm1::TForm1_FormCreate()
         shell::dm->CurrentEventFolder.clear();
         shell::dm->Database2->disconnect();
         shell::dm->Database2->setFolder(shell::dm->programFolder());
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect s = screen->geometry();
-            move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2 - 20);
-        }
+        centreOnScreen();
         shell::dm->Database1->disconnect();
         reportRenames(shell::atrest::restoreWorkingNames(shell::dm->programFolder()),
                       shell::dm->programFolder());
         shell::dm->connectEventDatabase();
         shell::atrest::markWorkingFiles(shell::dm->eventFolder());
     } catch (const std::exception& e) {
-        const auto* user = dynamic_cast<const common::UserError*>(&e);
-        m_creationError =
-            (user ? user->text() : QString::fromLocal8Bit(e.what())) +
-            QStringLiteral("Reinstale o programa ou Restaure os Dados com a Cópia de Segurança(Backup)");
-        platform::messages::showMessage(m_creationError);
+        reportCreationFailure(e);
     }
-}
-
-void TForm1::reportRenames(const shell::atrest::RenameReport& report, const QString& folder)
-{
-    const QString text = shell::atrest::reportText(report, folder);
-    if (!text.isEmpty())
-        platform::messages::warning(text, platform::messages::kValtremonia, this);
 }
 
 // The event and its card model; the event's title and place texts are not read, as the
@@ -206,18 +192,7 @@ void TForm1::reportRenames(const shell::atrest::RenameReport& report, const QStr
 void TForm1::TForm1_FormShow()
 {
     EnvioWhatsApp = 0;
-    platform::guarded(
-        [this] {
-            tabIdent->close();
-            shell::dm->Database1->requireSound(tabIdent->tableName());
-            tabIdent->open();
-            TForm1_AtivarModeloBingo();
-            if (ModeloAtual != 0)
-                tabcart->open();
-            if (const common::CardModel* model = common::CardModel::find(ModeloAtual))
-                TotalCartelas = readScrambledCount(model->perModelField(QStringLiteral("Total_cart")));
-        },
-        this);
+    platform::guarded([this] { openEventAndModel(); }, this);
     shell::UltimaPedra = 0;
     SorteioIniciado = 0;
 }
@@ -236,28 +211,6 @@ void TForm1::TForm1_AtivarModeloBingo()
                        "Abra o Cadastro do Bingo, escolha o modelo e grave os dados.")
             .arg(modeloB),
         platform::messages::kValtremonia, this);
-}
-
-void TForm1::TForm1_FormClose()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    for (data::Table* t : {tabcart, tab_vend, tabIdent, Tab_atual_conf, tab_login})
-        t->close();
-    shell::dm->Database1->disconnect();
-    shell::atrest::RenameReport renames = shell::atrest::giveAtRestNames(shell::dm->eventFolder());
-    // Both names were told at start-up; only what failed now is news.
-    renames.bothPresent.clear();
-    reportRenames(renames, shell::dm->eventFolder());
-}
-
-void TForm1::requireActiveModel() const
-{
-    if (ModeloAtual == 0 || TabelaCartelas.isEmpty())
-        throw common::UserError(QStringLiteral(
-            "Nenhum modelo de bingo está ativo: o modelo gravado no Cadastro do Bingo não é reconhecido. "
-            "Abra o Cadastro do Bingo, escolha o modelo e grave os dados."));
 }
 
 // --- Picture buttons ------------------------------------------------------------------------
@@ -300,15 +253,6 @@ void TForm1::TForm1_img_ingressoClick()
 
 void TForm1::TForm1_LBL_MANUTClick() {}
 
-void TForm1::openRegistrationWindow()
-{
-    shell::TForm_cadastro window(this);
-    img_cadastroTag = 1;
-    // The window clears the tag when it closes; an error on the way must not leave it set.
-    const auto clearTag = qScopeGuard([this] { img_cadastroTag = 0; });
-    window.exec();
-}
-
 void TForm1::openGenerationWindow()
 {
     generation::TForm_gerar_imp window(this);
@@ -319,12 +263,6 @@ void TForm1::openGenerationWindow()
             QApplication::restoreOverrideCursor();
     });
     window.exec();
-}
-
-void TForm1::openAboutWindow()
-{
-    shell::Tform_sobre about(this);
-    about.exec();
 }
 
 // --- Help -----------------------------------------------------------------------------------

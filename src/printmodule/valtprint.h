@@ -39,12 +39,10 @@ public:
     // The creation, show and close steps (the constructor runs the creation).
     void TForm1_FormCreate();
     void TForm1_FormShow() override;
-    void TForm1_FormClose() override;
     // The model activation without the event's title and place texts.
     void TForm1_AtivarModeloBingo() override;
 
     // Text of the first error of the creation, empty when it succeeded (for tests).
-    const QString& creationError() const { return m_creationError; }
 
     // Components, from valtprint.ui.
     QLabel* IMG_FUNDO = nullptr;
@@ -99,21 +97,15 @@ public:
 
 protected:
     // Opening the feature windows: each creates its window, shows it modally and frees it.
-    virtual void openRegistrationWindow();
     virtual void openGenerationWindow();
-    virtual void openAboutWindow();
 
 private:
     void takeComponents();
     void buildMenu();
-    void reportRenames(const shell::atrest::RenameReport& report, const QString& folder);
-    void requireActiveModel() const;
     // Runs a handler as the event loop would: an error is shown and the handler stops.
     void run(void (TForm1::*handler)());
 
     std::unique_ptr<Ui::TForm1> ui;
-    bool m_closed = false;
-    QString m_creationError;
 };
 
 } // namespace printmodule

@@ -4,6 +4,7 @@
 #include "common/cardtable.h"
 #include "common/eventrecord.h"
 #include "common/scrambler.h"
+#include "common/usererror.h"
 #include "data/fileresolver.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
@@ -14,13 +15,16 @@
 #include "shell/modelactivation.h"
 #include "shell/prizelist.h"
 #include "shell/showsteps.h"
+#include "shell/tform_sobre.h"
 #include "shell/unt_avisoresolucao.h"
+#include "shell/unt_cadastro.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSqlField>
 #include <QWindow>
@@ -262,6 +266,83 @@ void TForm1Base::closeEvent(QCloseEvent* event)
 {
     TForm1_FormClose();
     event->accept();
+}
+
+void TForm1Base::TForm1_FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    for (data::Table* t : {tabcart, tab_vend, tabIdent, Tab_atual_conf, tab_login})
+        t->close();
+    dm->Database1->disconnect();
+    atrest::RenameReport renames = atrest::giveAtRestNames(dm->eventFolder());
+    // Both names were told at start-up; only what failed now is news.
+    renames.bothPresent.clear();
+    reportRenames(renames, dm->eventFolder());
+}
+
+void TForm1Base::centreOnScreen()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2 - 20);
+    }
+}
+
+void TForm1Base::reportCreationFailure(const std::exception& e)
+{
+    const auto* user = dynamic_cast<const common::UserError*>(&e);
+    m_creationError =
+        (user ? user->text() : QString::fromLocal8Bit(e.what())) +
+        QStringLiteral("Reinstale o programa ou Restaure os Dados com a Cópia de Segurança(Backup)");
+    platform::messages::showMessage(m_creationError);
+}
+
+// A rename that failed is told at once: the table would otherwise surface later as a
+// missing table. Files found under both names are told once, at start-up.
+void TForm1Base::reportRenames(const atrest::RenameReport& report, const QString& folder)
+{
+    const QString text = atrest::reportText(report, folder);
+    if (!text.isEmpty())
+        platform::messages::warning(text, platform::messages::kValtremonia, this);
+}
+
+void TForm1Base::openEventAndModel()
+{
+    tabIdent->close();
+    // A damaged event record is named with the advice to restore the backup before anything
+    // reads it.
+    dm->Database1->requireSound(tabIdent->tableName());
+    tabIdent->open();
+    TForm1_AtivarModeloBingo();
+    if (ModeloAtual != 0)
+        tabcart->open();
+    if (const common::CardModel* model = common::CardModel::find(ModeloAtual))
+        TotalCartelas = readScrambledCount(model->perModelField(QStringLiteral("Total_cart")));
+}
+
+void TForm1Base::requireActiveModel() const
+{
+    if (ModeloAtual == 0 || TabelaCartelas.isEmpty())
+        throw common::UserError(QStringLiteral(
+            "Nenhum modelo de bingo está ativo: o modelo gravado no Cadastro do Bingo não é reconhecido. "
+            "Abra o Cadastro do Bingo, escolha o modelo e grave os dados."));
+}
+
+void TForm1Base::openRegistrationWindow()
+{
+    TForm_cadastro window(this);
+    img_cadastroTag = 1;
+    // The window clears the tag when it closes; an error on the way must not leave it set.
+    const auto clearTag = qScopeGuard([this] { img_cadastroTag = 0; });
+    window.exec();
+}
+
+void TForm1Base::openAboutWindow()
+{
+    Tform_sobre about(this);
+    about.exec();
 }
 
 void TForm1Base::openHelpDocument(const QString& title)

@@ -12,6 +12,10 @@ struct TableDef;
 
 namespace shell {
 
+namespace atrest {
+struct RenameReport;
+}
+
 struct ModelActivation;
 
 // The state of the main window that the windows shared by the main program and the print
@@ -118,11 +122,35 @@ public:
     // main program's main window runs the login; a program without a login (the print
     // module) keeps this one, which leaves the permissions as they are.
     virtual void TForm1_ChecarUsoLogin();
-    // What each program's main window does when it is first shown and when it closes.
+    // What each program's main window does when it is first shown and when it closes. The
+    // closing steps both programs share: every table closed, the event database
+    // disconnected and the card tables and the raffle bank given their at-rest names, once.
     virtual void TForm1_FormShow() {}
-    virtual void TForm1_FormClose() {}
+    virtual void TForm1_FormClose();
+
+    // The text of a creation step that failed, with the advice to reinstall or restore.
+    const QString& creationError() const { return m_creationError; }
 
 protected:
+    // Centres the window on the primary screen, 20 pixels above the middle.
+    void centreOnScreen();
+    // A creation step that failed: its text, with the advice to reinstall or restore the
+    // backup, is kept and shown.
+    void reportCreationFailure(const std::exception& e);
+    // Tells the user of the at-rest renames that failed, and of files found under both names.
+    void reportRenames(const atrest::RenameReport& report, const QString& folder);
+    // Opens the event record, activates its card model, opens that model's card table and
+    // reads its prepared total; a damaged event record is named with the advice to restore.
+    void openEventAndModel();
+    // Refuses, with its message, a feature that needs a card model while none is active.
+    void requireActiveModel() const;
+    // The registration and about windows, modal.
+    virtual void openRegistrationWindow();
+    virtual void openAboutWindow();
+
+    bool m_closed = false;
+    QString m_creationError;
+
     // Runs TForm1_FormShow the first time the window is shown, TForm1_FormClose on closing.
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

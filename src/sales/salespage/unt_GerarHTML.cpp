@@ -3,7 +3,6 @@
 #include "common/eventrecord.h"
 #include "common/usererror.h"
 #include "draw/unt_conf.h"
-#include "draw/unt_conferencia.h"
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/programfolder.h"
@@ -303,11 +302,7 @@ void TForm_GerarHTML::DBGrid1DblClick(const QModelIndex& index)
 
 void TForm_GerarHTML::openCardCheck(int cartela)
 {
-    draw::TForm_conf check(this);
-    draw::TForm_conferencia conference(this);
-    conference.MontarPainelPedras();
-    conference.exibir_conf(&check, QString::number(cartela));
-    check.exec();
+    draw::showCardCheck(cartela, -1, this);
 }
 
 void TForm_GerarHTML::Check_ApenasMarcasMouseUp()

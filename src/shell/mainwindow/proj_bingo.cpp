@@ -263,10 +263,7 @@ void TForm1::TForm1_FormCreate()
             platform::messages::warning(said, platform::messages::kValtremonia, this);
         dm->Database2->setFolder(dm->programFolder());
         dm->TAB_GER->open();
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect s = screen->geometry();
-            move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2 - 20);
-        }
+        centreOnScreen();
         dm->Database1->disconnect();
         atrest::RenameReport renames = atrest::restoreWorkingNames(dm->programFolder());
         dm->connectEventDatabase();
@@ -282,21 +279,8 @@ void TForm1::TForm1_FormCreate()
         reportRenames(renames, dm->eventFolder());
         atrest::markWorkingFiles(dm->eventFolder());
     } catch (const std::exception& e) {
-        const auto* user = dynamic_cast<const common::UserError*>(&e);
-        m_creationError =
-            (user ? user->text() : QString::fromLocal8Bit(e.what())) +
-            QStringLiteral("Reinstale o programa ou Restaure os Dados com a Cópia de Segurança(Backup)");
-        platform::messages::showMessage(m_creationError);
+        reportCreationFailure(e);
     }
-}
-
-// A rename that failed is told at once: the table would otherwise surface later as a
-// missing table. Files found under both names are told once, at start-up.
-void TForm1::reportRenames(const atrest::RenameReport& report, const QString& folder)
-{
-    const QString text = atrest::reportText(report, folder);
-    if (!text.isEmpty())
-        platform::messages::warning(text, platform::messages::kValtremonia, this);
 }
 
 void TForm1::TForm1_FormShow()
@@ -317,20 +301,7 @@ void TForm1::TForm1_FormShow()
     settings.sync();
     // An event whose tables cannot be opened is reported, but the login gate still runs:
     // skipping it would leave every feature open to whoever sits at the computer.
-    platform::guarded(
-        [this] {
-            tabIdent->close();
-            // A damaged event record is named with the advice to restore the backup before
-            // anything reads it.
-            dm->Database1->requireSound(tabIdent->tableName());
-            tabIdent->open();
-            TForm1_AtivarModeloBingo();
-            if (ModeloAtual != 0)
-                tabcart->open();
-            if (const common::CardModel* model = common::CardModel::find(ModeloAtual))
-                TotalCartelas = readScrambledCount(model->perModelField(QStringLiteral("Total_cart")));
-        },
-        this);
+    platform::guarded([this] { openEventAndModel(); }, this);
     ModoLogin = QStringLiteral("ReabrirLogin");
     TForm1_ChecarUsoLogin();
     if (LoginAceito == 0)
@@ -340,28 +311,6 @@ void TForm1::TForm1_FormShow()
     DesabilitarusodeMenosPontos1->setText(
         menosPontosCaption(settings.integerOrCreate(QStringLiteral("MENOSPONTOS"), 0)));
     settings.sync();
-}
-
-void TForm1::TForm1_FormClose()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    for (data::Table* t : {tabcart, tab_vend, tabIdent, Tab_atual_conf, tab_login})
-        t->close();
-    dm->Database1->disconnect();
-    atrest::RenameReport renames = atrest::giveAtRestNames(dm->eventFolder());
-    // Both names were told at start-up; only what failed now is news.
-    renames.bothPresent.clear();
-    reportRenames(renames, dm->eventFolder());
-}
-
-void TForm1::requireActiveModel() const
-{
-    if (ModeloAtual == 0 || TabelaCartelas.isEmpty())
-        throw common::UserError(QStringLiteral(
-            "Nenhum modelo de bingo está ativo: o modelo gravado no Cadastro do Bingo não é reconhecido. "
-            "Abra o Cadastro do Bingo, escolha o modelo e grave os dados."));
 }
 
 void TForm1::requireDefaultEvent() const
@@ -478,15 +427,6 @@ void TForm1::TForm1_img_loginMouseUp(Qt::MouseButton button)
 }
 
 // --- Opening the feature windows ---------------------------------------------------------
-
-void TForm1::openRegistrationWindow()
-{
-    TForm_cadastro window(this);
-    img_cadastroTag = 1;
-    // The window clears the tag when it closes; an error on the way must not leave it set.
-    const auto clearTag = qScopeGuard([this] { img_cadastroTag = 0; });
-    window.exec();
-}
 
 // The generation window at its own size (a 775 x 533 client area; the 560 pixels of its
 // height include the title bar), under the hourglass until it becomes active. With
@@ -607,12 +547,6 @@ void TForm1::openEventChooser()
     events::TForm_Gerencia window(this);
     window.showAsChooser();
     window.exec();
-}
-
-void TForm1::openAboutWindow()
-{
-    Tform_sobre about(this);
-    about.exec();
 }
 
 void TForm1::openResolutionNotice()

@@ -38,13 +38,11 @@ public:
     // The creation, show and close steps (the constructor runs the creation).
     void TForm1_FormCreate();
     void TForm1_FormShow() override;
-    void TForm1_FormClose() override;
 
     // The main program's login gate.
     void TForm1_ChecarUsoLogin() override;
 
     // Text of the first error of the creation, empty when it succeeded (for tests).
-    const QString& creationError() const { return m_creationError; }
 
     // Pictures and panels.
     QLabel* IMG_FUNDO = nullptr;
@@ -141,7 +139,6 @@ protected:
     // Opening the feature windows, after the main window's tests. Each creates its window,
     // shows it modally and frees it when it closes. A window that is not part of the
     // program yet opens nothing.
-    virtual void openRegistrationWindow();
     virtual void openGenerationWindow(bool cardsWithoutCode);
     virtual void openConferenceWindow();
     virtual void openValidationWindow();
@@ -155,19 +152,15 @@ protected:
     virtual void openBackupWindow(bool restore);
     virtual void openEventManager();
     virtual void openEventChooser();
-    virtual void openAboutWindow();
     virtual void openResolutionNotice();
     virtual int screenWidth() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void reportRenames(const atrest::RenameReport& report, const QString& folder);
     void takeComponents();
     void buildHotspots();
     void buildMenus();
-    // Refuses the features that work on the card table while no card model is in force.
-    void requireActiveModel() const;
     // Raffles and tickets work on the default event's tables only.
     void requireDefaultEvent() const;
     // Runs a handler as the event loop would: an error is shown and the handler stops.
@@ -175,8 +168,6 @@ private:
 
     // The window's fixed parts, from proj_bingo.ui.
     std::unique_ptr<Ui::TForm1> ui;
-    bool m_closed = false;
-    QString m_creationError;
 };
 
 } // namespace shell
