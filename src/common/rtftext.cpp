@@ -6,21 +6,8 @@
 
 namespace common {
 
-namespace {
-
-QChar windows1252(int byte)
+void readRtf(const QByteArray& rtf, RtfReader& reader)
 {
-    static QStringDecoder decoder("Windows-1252");
-    const char c = char(byte);
-    const QString s = decoder.isValid() ? decoder.decode(QByteArray(&c, 1)) : QString(QChar::fromLatin1(c));
-    return s.isEmpty() ? QChar(QChar::ReplacementCharacter) : s.at(0);
-}
-
-} // namespace
-
-QString rtfToPlainText(const QByteArray& rtf)
-{
-    QString out;
     struct Group
     {
         bool skip = false;
@@ -30,25 +17,27 @@ QString rtfToPlainText(const QByteArray& rtf)
     int pendingSkip = 0; // characters after a \uN escape that stand for it
     const qsizetype n = rtf.size();
     qsizetype i = 0;
-    auto put = [&](QChar c) {
+    auto putByte = [&](uchar b) {
         if (pendingSkip > 0) {
             --pendingSkip;
             return;
         }
         if (!stack.last().skip)
-            out += c;
+            reader.byte(b);
     };
     while (i < n) {
         const char c = rtf.at(i);
         if (c == '{') {
+            reader.groupOpened();
             stack.append(stack.last());
             ++i;
-            // A destination the reader does not show: {\* ...}, fonts, colours, pictures...
+            // A destination that holds none of the document's text: {\* ...}.
             if (i + 1 < n && rtf.at(i) == '\\' && rtf.at(i + 1) == '*')
                 stack.last().skip = true;
             continue;
         }
         if (c == '}') {
+            reader.groupClosed();
             if (stack.size() > 1)
                 stack.removeLast();
             ++i;
@@ -60,7 +49,7 @@ QString rtfToPlainText(const QByteArray& rtf)
             continue;
         }
         if (c != '\\') {
-            put(QChar::fromLatin1(c));
+            putByte(uchar(c));
             ++i;
             continue;
         }
@@ -70,20 +59,23 @@ QString rtfToPlainText(const QByteArray& rtf)
             break;
         const char s = rtf.at(i);
         if (s == '\\' || s == '{' || s == '}') {
-            put(QChar::fromLatin1(s));
+            putByte(uchar(s));
             ++i;
             continue;
         }
         if (s == '\'') {
             bool ok = false;
-            const int byte = rtf.mid(i + 1, 2).toInt(&ok, 16);
+            const int b = rtf.mid(i + 1, 2).toInt(&ok, 16);
             i += 3;
-            if (ok)
-                put(windows1252(byte));
+            if (pendingSkip > 0)
+                --pendingSkip;
+            else if (ok && !stack.last().skip)
+                reader.byte(uchar(b));
             continue;
         }
         if (s == '~') {
-            put(QChar(0x00A0));
+            if (!stack.last().skip)
+                reader.character(QChar(0x00A0));
             ++i;
             continue;
         }
@@ -107,24 +99,56 @@ QString rtfToPlainText(const QByteArray& rtf)
         }
         if (i < n && rtf.at(i) == ' ')
             ++i;
+        if (stack.last().skip)
+            continue;
         static const QByteArrayList hidden = {
-            "fonttbl",   "colortbl",  "stylesheet",   "info",      "pict",
-            "object",    "header",    "footer",       "listtable", "listoverridetable",
-            "themedata", "datastore", "latentstyles", "rsidtbl",   "generator"};
+            "stylesheet",        "info",      "pict",      "object",       "header",  "footer",   "listtable",
+            "listoverridetable", "themedata", "datastore", "latentstyles", "rsidtbl", "generator"};
         if (hidden.contains(word)) {
             stack.last().skip = true;
-        } else if (word == "par" || word == "line") {
-            put(QLatin1Char('\n'));
-        } else if (word == "tab") {
-            put(QLatin1Char('\t'));
         } else if (word == "uc" && hasParam) {
             stack.last().unicodeSkip = param;
         } else if (word == "u" && hasParam) {
-            put(QChar(char16_t(param < 0 ? param + 65536 : param)));
+            reader.character(QChar(char16_t(param < 0 ? param + 65536 : param)));
             pendingSkip = stack.last().unicodeSkip;
+        } else if (reader.controlWord(word, hasParam, param)) {
+            stack.last().skip = true;
         }
     }
-    return out;
+}
+
+namespace {
+
+// The plain text: paragraph and line breaks as new lines, tabs kept, tables left out.
+class PlainTextReader : public RtfReader
+{
+public:
+    QString text;
+
+    void byte(uchar b) override { text += m_decoder.decode(QByteArray(1, char(b))); }
+    void character(QChar c) override { text += c; }
+    bool controlWord(const QByteArray& word, bool, int) override
+    {
+        if (word == "fonttbl" || word == "colortbl")
+            return true;
+        if (word == "par" || word == "line")
+            text += QLatin1Char('\n');
+        else if (word == "tab")
+            text += QLatin1Char('\t');
+        return false;
+    }
+
+private:
+    QStringDecoder m_decoder{"Windows-1252"};
+};
+
+} // namespace
+
+QString rtfToPlainText(const QByteArray& rtf)
+{
+    PlainTextReader reader;
+    readRtf(rtf, reader);
+    return reader.text;
 }
 
 } // namespace common

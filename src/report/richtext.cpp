@@ -1,5 +1,7 @@
 #include "report/richtext.h"
 
+#include "common/rtftext.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QHash>
@@ -40,16 +42,16 @@ struct CharState
     int font = -1;
     int halfPoints = 24;
     int color = 0;
-    bool skip = false;
-    int unicodeSkip = 1;
     // Destination being read: 0 text, 1 font table, 2 colour table.
     int destination = 0;
 };
 
-class RtfReader
+// Fills a document from the RTF's parts: the character formats of each group, paragraph
+// alignment, and the font and colour tables the formats name.
+class DocumentReader : public common::RtfReader
 {
 public:
-    RtfReader(const QByteArray& rtf, QTextDocument& document)
+    DocumentReader(const QByteArray& rtf, QTextDocument& document)
         : m_rtf(rtf), m_doc(document), m_cursor(&document)
     {}
 
@@ -57,101 +59,37 @@ public:
     {
         m_doc.clear();
         m_cursor = QTextCursor(&m_doc);
-        QList<CharState> stack{CharState{}};
-        int pendingSkip = 0;
-        const qsizetype n = m_rtf.size();
-        qsizetype i = 0;
-        while (i < n) {
-            const char c = m_rtf.at(i);
-            if (c == '{') {
-                flush(stack.last());
-                stack.append(stack.last());
-                ++i;
-                if (i + 1 < n && m_rtf.at(i) == '\\' && m_rtf.at(i + 1) == '*')
-                    stack.last().skip = true;
-                continue;
-            }
-            if (c == '}') {
-                flush(stack.last());
-                if (stack.last().destination == 1)
-                    endFontName();
-                if (stack.size() > 1)
-                    stack.removeLast();
-                ++i;
-                pendingSkip = 0;
-                continue;
-            }
-            if (c == '\r' || c == '\n') {
-                ++i;
-                continue;
-            }
-            if (c != '\\') {
-                if (pendingSkip > 0)
-                    --pendingSkip;
-                else
-                    putByte(stack.last(), uchar(c));
-                ++i;
-                continue;
-            }
-            ++i;
-            if (i >= n)
-                break;
-            const char s = m_rtf.at(i);
-            if (s == '\\' || s == '{' || s == '}') {
-                putByte(stack.last(), uchar(s));
-                ++i;
-                continue;
-            }
-            if (s == '\'') {
-                bool ok = false;
-                const int byte = m_rtf.mid(i + 1, 2).toInt(&ok, 16);
-                i += 3;
-                if (pendingSkip > 0)
-                    --pendingSkip;
-                else if (ok)
-                    putByte(stack.last(), uchar(byte));
-                continue;
-            }
-            if (s == '~') {
-                putChar(stack.last(), QChar(0x00A0));
-                ++i;
-                continue;
-            }
-            if (!std::isalpha(uchar(s))) {
-                ++i;
-                continue;
-            }
-            qsizetype start = i;
-            while (i < n && std::isalpha(uchar(m_rtf.at(i))))
-                ++i;
-            const QByteArray word = m_rtf.mid(start, i - start);
-            bool hasParam = false;
-            int param = 0;
-            if (i < n && (m_rtf.at(i) == '-' || std::isdigit(uchar(m_rtf.at(i))))) {
-                start = i;
-                ++i;
-                while (i < n && std::isdigit(uchar(m_rtf.at(i))))
-                    ++i;
-                param = m_rtf.mid(start, i - start).toInt();
-                hasParam = true;
-            }
-            if (i < n && m_rtf.at(i) == ' ')
-                ++i;
-            control(stack.last(), word, hasParam, param, pendingSkip);
-        }
-        flush(stack.last());
+        m_stack = {CharState{}};
+        common::readRtf(m_rtf, *this);
+        flush(m_stack.last());
+    }
+
+    void groupOpened() override
+    {
+        flush(m_stack.last());
+        m_stack.append(m_stack.last());
+    }
+
+    void groupClosed() override
+    {
+        flush(m_stack.last());
+        if (m_stack.last().destination == 1)
+            endFontName();
+        if (m_stack.size() > 1)
+            m_stack.removeLast();
+    }
+
+    void byte(uchar b) override { putByte(m_stack.last(), b); }
+    void character(QChar c) override { putChar(m_stack.last(), c); }
+    bool controlWord(const QByteArray& word, bool hasParam, int param) override
+    {
+        control(m_stack.last(), word, hasParam, param);
+        return false;
     }
 
 private:
-    void control(CharState& st, const QByteArray& word, bool hasParam, int param, int& pendingSkip)
+    void control(CharState& st, const QByteArray& word, bool hasParam, int param)
     {
-        static const QByteArrayList hidden = {
-            "stylesheet",        "info",      "pict",      "object",       "header",  "footer",   "listtable",
-            "listoverridetable", "themedata", "datastore", "latentstyles", "rsidtbl", "generator"};
-        if (hidden.contains(word)) {
-            st.skip = true;
-            return;
-        }
         if (word == "fonttbl") {
             st.destination = 1;
             return;
@@ -192,15 +130,8 @@ private:
             putChar(st, QLatin1Char('\t'));
             return;
         }
-        if (word == "u" && hasParam) {
-            putChar(st, QChar(char16_t(param < 0 ? param + 65536 : param)));
-            pendingSkip = st.unicodeSkip;
-            return;
-        }
         flush(st);
-        if (word == "uc" && hasParam)
-            st.unicodeSkip = param;
-        else if (word == "b")
+        if (word == "b")
             st.bold = !hasParam || param != 0;
         else if (word == "i")
             st.italic = !hasParam || param != 0;
@@ -246,8 +177,6 @@ private:
 
     void putByte(CharState& st, uchar byte)
     {
-        if (st.skip)
-            return;
         if (st.destination == 1) {
             if (byte == ';') {
                 endFontName();
@@ -269,7 +198,7 @@ private:
 
     void putChar(CharState& st, QChar c)
     {
-        if (st.skip || st.destination != 0)
+        if (st.destination != 0)
             return;
         m_pending += c;
     }
@@ -299,6 +228,7 @@ private:
     }
 
     QByteArray m_rtf;
+    QList<CharState> m_stack;
     QTextDocument& m_doc;
     QTextCursor m_cursor;
     QStringDecoder m_decoder{"windows-1252"};
@@ -357,7 +287,7 @@ void rtfToDocument(const QString& rtf, QTextDocument& document)
     }
     // Stored RTF is 7-bit text; anything else in it is taken as Windows-1252 bytes.
     QStringEncoder toBytes("windows-1252");
-    RtfReader(toBytes.encode(rtf), document).run();
+    DocumentReader(toBytes.encode(rtf), document).run();
 }
 
 QString documentToRtf(const QTextDocument& document)
