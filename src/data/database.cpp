@@ -268,4 +268,18 @@ void Database::registerTable(Table* table)
         m_tables.append(table);
 }
 
+QSqlQuery execOn(QSqlDatabase& connection, const QString& sql, const QVariantList& params,
+                 const QString& prefix)
+{
+    QSqlQuery q(connection);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw common::UserError(prefix + q.lastError().text());
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        throw common::UserError(prefix + q.lastError().text());
+    return q;
+}
+
 } // namespace data

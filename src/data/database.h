@@ -89,4 +89,10 @@ private:
 // move, and a posted row is on disk when the post returns.
 void configureConnection(QSqlDatabase& db);
 
+// Runs one statement on a connection a long run holds itself (its files attached, inside
+// its transaction), every value bound, forward only. Throws common::UserError with
+// `prefix` followed by the database's text.
+QSqlQuery execOn(QSqlDatabase& connection, const QString& sql, const QVariantList& params = {},
+                 const QString& prefix = QString());
+
 } // namespace data

@@ -26,15 +26,7 @@ QString text(const QString& t)
 
 QSqlQuery run(QSqlDatabase& c, const QString& sql, const QVariantList& params = {})
 {
-    QSqlQuery q(c);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(q.lastError().text()));
-    for (const auto& p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(q.lastError().text()));
-    return q;
+    return data::execOn(c, sql, params, QStringLiteral("Erro na conferência: "));
 }
 
 // One transaction; rolled back unless committed.

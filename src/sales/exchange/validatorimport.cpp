@@ -33,14 +33,7 @@ constexpr int kFailuresListed = 20;
 
 QSqlQuery sql(QSqlDatabase& c, const QString& text, const QVariantList& params = {})
 {
-    QSqlQuery q(c);
-    if (!q.prepare(text))
-        throw UserError(q.lastError().text());
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        throw UserError(q.lastError().text());
-    return q;
+    return data::execOn(c, text, params);
 }
 
 // One statement prepared once and run for each record with its values bound.

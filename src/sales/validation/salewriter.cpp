@@ -156,14 +156,7 @@ namespace {
 // Runs one statement on the run's connection; throws with the database's text.
 QSqlQuery run(QSqlDatabase& c, const QString& sql, const QVariantList& params = {})
 {
-    QSqlQuery q(c);
-    if (!q.prepare(sql))
-        throw UserError(q.lastError().text());
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        throw UserError(q.lastError().text());
-    return q;
+    return data::execOn(c, sql, params);
 }
 
 } // namespace

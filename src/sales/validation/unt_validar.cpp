@@ -539,8 +539,8 @@ void TForm_validar::ED_CARTELAExit()
         // A sold card asked for in a pasted order: the unsold cards of the order's block are
         // offered instead, and the order's fields wait for the choice.
         if (Panel_validarW->isVisible() && parsed && !parsed->range && !ModoInvalidar &&
-            orders::isSoldCard(db(), cardFile(), parsed->lower)) {
-            offerReplacements(parsed->lower);
+            orders::isSoldCard(db(), cardFile(), parsed->first)) {
+            offerReplacements(parsed->first);
             return;
         }
         m::show(
