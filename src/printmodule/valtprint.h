@@ -39,6 +39,7 @@ public:
     // The creation, show and close steps (the constructor runs the creation).
     void TForm1_FormCreate();
     void TForm1_FormShow() override;
+    void TForm1_FormClose() override { closeTablesAtRest(); }
     // The model activation without the event's title and place texts.
     void TForm1_AtivarModeloBingo() override;
 

@@ -268,7 +268,7 @@ void TForm1Base::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TForm1Base::TForm1_FormClose()
+void TForm1Base::closeTablesAtRest()
 {
     if (m_closed)
         return;

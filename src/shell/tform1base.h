@@ -122,16 +122,18 @@ public:
     // main program's main window runs the login; a program without a login (the print
     // module) keeps this one, which leaves the permissions as they are.
     virtual void TForm1_ChecarUsoLogin();
-    // What each program's main window does when it is first shown and when it closes. The
-    // closing steps both programs share: every table closed, the event database
-    // disconnected and the card tables and the raffle bank given their at-rest names, once.
+    // What each program's main window does when it is first shown and when it closes.
     virtual void TForm1_FormShow() {}
-    virtual void TForm1_FormClose();
+    virtual void TForm1_FormClose() {}
 
     // The text of a creation step that failed, with the advice to reinstall or restore.
     const QString& creationError() const { return m_creationError; }
 
 protected:
+    // The closing steps both programs' main windows run: every table closed, the event
+    // database disconnected and the card tables and the raffle bank given their at-rest
+    // names, once.
+    void closeTablesAtRest();
     // Centres the window on the primary screen, 20 pixels above the middle.
     void centreOnScreen();
     // A creation step that failed: its text, with the advice to reinstall or restore the

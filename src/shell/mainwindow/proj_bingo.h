@@ -38,6 +38,7 @@ public:
     // The creation, show and close steps (the constructor runs the creation).
     void TForm1_FormCreate();
     void TForm1_FormShow() override;
+    void TForm1_FormClose() override { closeTablesAtRest(); }
 
     // The main program's login gate.
     void TForm1_ChecarUsoLogin() override;
