@@ -127,6 +127,7 @@ private Q_SLOTS:
     void damagedTableInsideTheArchive();
     void readOnlyEventFolder();
     void hotJournalIsRolledBackBeforeArchiving();
+    void hotJournalIsRolledBackBeforeRestoring();
     void killedBackupKeepsTheEarlierArchive();
     void killedRestoreIsCompletedOrUndone_data();
     void killedRestoreIsCompletedOrUndone();
@@ -424,6 +425,40 @@ void TestBackup::hotJournalIsRolledBackBeforeArchiving()
     StagedRestore staged(out.copy, other.path());
     staged.commit();
     QCOMPARE(sqlNumber(QDir(other.path()).filePath("cartelas.db"),
+                       "SELECT COUNT(*) FROM cartelas WHERE Identifica LIKE 'Fulano%'"),
+             3000);
+}
+
+// A table of the event folder with an interrupted write is rolled back before the restore
+// moves it aside, so no journal stays behind to pair with the table moved in.
+void TestBackup::hotJournalIsRolledBackBeforeRestoring()
+{
+    eventsfixture::Installed program;
+    eventsfixture::addSoldCards(program.file("bingo.txt"), 3000);
+    QTemporaryDir pen;
+    const BackupOutcome out =
+        writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+    QVERIFY(out.ok());
+    {
+        QProcess writer;
+        writer.start("sqlite3", {"-batch", program.file("bingo.txt")});
+        QVERIFY(writer.waitForStarted());
+        writer.write("PRAGMA cache_size=2;\nBEGIN;\nUPDATE cartelas SET Identifica = 'pela metade', "
+                     "Endereco = hex(randomblob(60));\nSELECT 'pronto';\n");
+        while (!writer.readAllStandardOutput().contains("pronto"))
+            QVERIFY(writer.waitForReadyRead(30000));
+        killWorker(writer);
+    }
+    QVERIFY(QFile::exists(program.file("bingo.txt-journal")));
+    {
+        StagedRestore staged(out.copy, program.path());
+        staged.commit();
+    }
+    const QStringList journals =
+        QDir(program.path()).entryList({"*-journal", "*-wal"}, QDir::Files | QDir::Hidden | QDir::System);
+    QVERIFY2(journals.isEmpty(), qPrintable(journals.join(", ")));
+    QCOMPARE(sql(program.file("cartelas.db"), "PRAGMA integrity_check"), QString("ok"));
+    QCOMPARE(sqlNumber(program.file("cartelas.db"),
                        "SELECT COUNT(*) FROM cartelas WHERE Identifica LIKE 'Fulano%'"),
              3000);
 }

@@ -5,6 +5,7 @@
 #include "data/busytimeout.h"
 #include "data/fileproblem.h"
 #include "data/fileresolver.h"
+#include "data/interruptedwrite.h"
 #include "platform/fileattributes.h"
 
 #include <QDateTime>
@@ -935,6 +936,17 @@ void StagedRestore::commit(const std::function<void(int)>& moved)
                               kAsideFolder + QLatin1Char('/') + QString::number(n++)});
         }
         moves.append({false, entry, target});
+    }
+    // A table never moves with a journal beside it: the journal would stay behind and pair
+    // with the file moved in under its name. Interrupted writes are rolled back first; one
+    // that cannot be stops the restore before anything moves.
+    for (const Move& m : std::as_const(moves)) {
+        const QString path = QDir(m_eventFolder).filePath(m.aside ? m.from : m.to);
+        if (data::rollBackInterruptedWrite(path) != data::FileProblem::None ||
+            data::hasInterruptedWrite(path))
+            throw common::UserError(
+                QStringLiteral("A gravação interrompida de %1 não pôde ser desfeita: nada foi restaurado.")
+                    .arg(native(path)));
     }
     if (!QDir(m_stage).mkpath(kAsideFolder) || !writeMoves(m_stage, moves))
         throw common::UserError(
