@@ -14,6 +14,7 @@
 #include "generation/standardmodelspanel.h"
 #include "generation/standardprint.h"
 #include "generation/unt_gerar_imp.h"
+#include "generationwindow.h"
 #include "printing/mine1psn.h"
 #include "report/dataset.h"
 #include "report/output.h"
@@ -157,24 +158,9 @@ public:
     }
 };
 
+using testsupport::choose;
+using testsupport::openPanel;
 using testsupport::PreviewCatcher;
-
-void choose(TForm_gerar_imp& w, int chance, const QString& format)
-{
-    w.CMB_TIPO->setCurrentIndex(chance);
-    QVERIFY(w.CMB_TIPOSelect());
-    const int index = w.Cmb_formato->findText(format);
-    QVERIFY(index >= 0);
-    w.Cmb_formato->setCurrentIndex(index);
-    emit w.Cmb_formato->activated(index);
-    w.CMB_DISPOSICAO->setCurrentIndex(0);
-}
-
-StandardModelsPanel* openPanel(TForm_gerar_imp& w)
-{
-    w.BTN_MODE->click();
-    return w.Panel_modelo->isVisible() ? w.Panel_modelo->findChild<StandardModelsPanel*>() : nullptr;
-}
 
 // Steps a chooser with its arrow, as the organiser clicks it, to `number`.
 void stepTo(QToolButton* forward, QToolButton* back, QLabel* numberLabel, int number)

@@ -12,6 +12,7 @@
 #include "generation/standardforms.h"
 #include "generation/standardmodelspanel.h"
 #include "generation/unt_gerar_imp.h"
+#include "generationwindow.h"
 #include "report/output.h"
 #include "report/preview.h"
 
@@ -62,26 +63,9 @@ public:
     }
 };
 
+using testsupport::choose;
+using testsupport::openPanel;
 using testsupport::PreviewCatcher;
-
-// Chooses the chance, the page format and the portrait disposition as the organiser does.
-void choose(TForm_gerar_imp& w, int chance, const QString& format)
-{
-    w.CMB_TIPO->setCurrentIndex(chance);
-    QVERIFY(w.CMB_TIPOSelect());
-    const int index = w.Cmb_formato->findText(format);
-    QVERIFY(index >= 0);
-    w.Cmb_formato->setCurrentIndex(index);
-    emit w.Cmb_formato->activated(index);
-    w.CMB_DISPOSICAO->setCurrentIndex(0);
-}
-
-// Opens the model panel through its button; the panel the window made, or nullptr.
-StandardModelsPanel* openPanel(TForm_gerar_imp& w)
-{
-    w.BTN_MODE->click();
-    return w.Panel_modelo->isVisible() ? w.Panel_modelo->findChild<StandardModelsPanel*>() : nullptr;
-}
 
 QStringList itemTexts(const report::PreparedPage& page, const QString& prefix)
 {
