@@ -1,5 +1,6 @@
 #include "draw/drawfilewriter.h"
 
+#include "common/cardtable.h"
 #include "data/table.h"
 #include "draw/conferenceengine.h"
 
@@ -33,11 +34,6 @@ QHash<int, QString> namesOf(data::Table& cards, const std::vector<int>& numbers)
     return names;
 }
 
-QString six(int n)
-{
-    return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 drawfile::DrawFileContent conferenceDrawFile(const ConferenceEngine* engine, data::Table& cards,
@@ -69,7 +65,7 @@ drawfile::DrawFileContent conferenceDrawFile(const ConferenceEngine* engine, dat
         const auto list = numbers(r.topCards);
         const auto names = namesOf(cards, list);
         for (int number : list)
-            c.winners.append({six(number), names.value(number, QStringLiteral("/"))});
+            c.winners.append({common::cardtable::codBarra(number), names.value(number, QStringLiteral("/"))});
     } else if (facts.quinaChecked && facts.maiorQuina == 5) {
         const auto list = numbers(r.quinaCards);
         const auto names = namesOf(cards, list);
@@ -78,7 +74,7 @@ drawfile::DrawFileContent conferenceDrawFile(const ConferenceEngine* engine, dat
     }
     if (r.top == n - 1 && r.top > 0)
         for (int number : numbers(r.topCards))
-            c.oneShort << QStringLiteral("      ") + six(number);
+            c.oneShort << QStringLiteral("      ") + common::cardtable::codBarra(number);
     return c;
 }
 

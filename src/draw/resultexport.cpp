@@ -1,5 +1,6 @@
 #include "draw/resultexport.h"
 
+#include "common/cardtable.h"
 #include "data/table.h"
 #include "draw/drawfile/orderedjson.h"
 
@@ -41,11 +42,6 @@ QList<int> ascending(QList<int> balls)
 QString two(int ball)
 {
     return QStringLiteral("%1").arg(ball, 2, 10, QLatin1Char('0'));
-}
-
-QString six(int cartela)
-{
-    return QStringLiteral("%1").arg(cartela, 6, 10, QLatin1Char('0'));
 }
 
 QByteArray windows1252(const QStringList& lines)
@@ -135,8 +131,8 @@ QByteArray resultText(const RoundResult& r)
       << QStringLiteral("Nº de Pedras Chamadas=%1").arg(r.called) << QString()
       << QStringLiteral("** LISTA DE GANHADORES **");
     for (const ResultCard& c : r.cards)
-        l << QStringLiteral("CARTELA:") + six(c.cartela) + QStringLiteral(" NOME:") + c.nome +
-                 QStringLiteral(" PAGO:") +
+        l << QStringLiteral("CARTELA:") + common::cardtable::codBarra(c.cartela) + QStringLiteral(" NOME:") +
+                 c.nome + QStringLiteral(" PAGO:") +
                  (c.validado == QLatin1String("Sim") ? QStringLiteral("Sim") : QStringLiteral("Não"));
     l << QString() << QStringLiteral("** PEDRAS SORTEADAS **");
     for (int ball : ascending(r.balls))
@@ -153,7 +149,7 @@ QByteArray resultJson(const RoundResult& r)
     if (r.top > 0)
         for (const ResultCard& c : r.cards) {
             OrderedJson card = OrderedJson::object();
-            card.add(QStringLiteral("cartela"), six(c.cartela))
+            card.add(QStringLiteral("cartela"), common::cardtable::codBarra(c.cartela))
                 .add(QStringLiteral("nome"), c.nome)
                 .add(QStringLiteral("pago"), c.validado.isEmpty() ? QStringLiteral("Nao") : c.validado);
             winners.append(card);

@@ -129,8 +129,7 @@ void TForm_conf::showCheck(const common::CardModel& model, const CardCheck& chec
 void TForm_conf::showCard(const QString& cartela, std::function<bool(int)> isCalled)
 {
     m_isCalled = std::move(isCalled);
-    const auto& model = common::CardModel::byNumbers(
-        shell::Form1 && shell::Form1->ModeloAtual ? shell::Form1->ModeloAtual : 20);
+    const auto& model = shell::activeCardModel();
     if (CMB_TIPO->currentIndex() < 0)
         CMB_TIPO->setCurrentIndex(0);
     const int chance = CMB_TIPO->currentIndex() + 1;

@@ -12,14 +12,6 @@ namespace draw {
 
 namespace m = platform::messages;
 
-namespace {
-const common::CardModel& currentModel()
-{
-    return common::CardModel::byNumbers(shell::Form1 && shell::Form1->ModeloAtual ? shell::Form1->ModeloAtual
-                                                                                  : 20);
-}
-} // namespace
-
 TForm_Conf_QrCodCS::TForm_Conf_QrCodCS(int prepared, QWidget* parent) : QDialog(parent), m_prepared(prepared)
 {
     setupUi(this);
@@ -95,7 +87,7 @@ void TForm_Conf_QrCodCS::showEvent(QShowEvent* event)
 
 void TForm_Conf_QrCodCS::CMB_TIPOSelect()
 {
-    const auto& model = currentModel();
+    const auto& model = shell::activeCardModel();
     for (int n : {20, 25, 24, 15, 10})
         panelOf(n)->hide();
     pictures(model.numbers);
@@ -109,7 +101,7 @@ void TForm_Conf_QrCodCS::CMB_TIPOSelect()
 
 void TForm_Conf_QrCodCS::Button1Click()
 {
-    const auto& model = currentModel();
+    const auto& model = shell::activeCardModel();
     // The edit shows the typed code in capitals, also when the check refuses it.
     ED_CODCS->setText(ED_CODCS->text().toUpper());
     auto* table = shell::Form1->Tab_numcart;
@@ -124,7 +116,7 @@ void TForm_Conf_QrCodCS::Button1Click()
 
 void TForm_Conf_QrCodCS::AtivarNum(const SecurityCodeResult& result)
 {
-    const auto& model = currentModel();
+    const auto& model = shell::activeCardModel();
     LBL_NUMCART->setText(result.cardNumber);
     const auto pics = pictures(model.numbers);
     const QString color =

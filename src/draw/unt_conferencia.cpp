@@ -43,12 +43,6 @@ const QColor TForm_conferencia::kYellow(255, 255, 0);
 
 namespace {
 
-const common::CardModel& currentModel()
-{
-    return common::CardModel::byNumbers(shell::Form1 && shell::Form1->ModeloAtual ? shell::Form1->ModeloAtual
-                                                                                  : 20);
-}
-
 QString ballStyle(const QColor& color)
 {
     return QStringLiteral("color: %1; font: bold 24px \"Arial\"; background: transparent;").arg(color.name());
@@ -103,7 +97,7 @@ TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
         *letterLabels[i] = l;
     }
 
-    const auto& model = currentModel();
+    const auto& model = shell::activeCardModel();
     data::Database& db = *shell::dm->Database1;
     // A round that a crash interrupted is brought into the card table before anything reads it.
     platform::guarded([&] { RoundStore::recover(db, model); }, this);
@@ -196,7 +190,7 @@ void TForm_conferencia::FormShow()
     RodadaAnterior = QStringLiteral("0");
     shell::Form1->TForm1_VerificarBancoCartelas();
     PageControl1->setCurrentIndex(0);
-    const auto& model = currentModel();
+    const auto& model = shell::activeCardModel();
     LBL_MODELOBINGO->setText(QStringLiteral("%1 x %2").arg(model.balls).arg(model.numbers));
     check_quina->setVisible(model.numbers == 25);
     check_quina->setEnabled(model.numbers == 25);
@@ -351,7 +345,7 @@ void TForm_conferencia::bitbtn15Click()
             break;
         }
     }
-    NumerosPorCartela = quint8(currentModel().numbers);
+    NumerosPorCartela = quint8(shell::activeCardModel().numbers);
     RodadaContinuada = 0;
     Label7->setText(QStringLiteral("Zerando conferências anteriores"));
     IniciarConf();
@@ -469,7 +463,7 @@ void TForm_conferencia::BitBtn14Click()
                    m::kValtremonia60, this);
         return;
     }
-    const auto& model = currentModel();
+    const auto& model = shell::activeCardModel();
     NumerosPorCartela = quint8(model.numbers);
     if (checkedLevel() == 0) {
         m::showMessage(QStringLiteral("Informe que Tipo de Chance será Conferido neste Sorteio!"), this);
@@ -558,7 +552,7 @@ void TForm_conferencia::BitBtn9Click()
             m::kValtremonia6, this);
         return;
     }
-    const auto& model = currentModel();
+    const auto& model = shell::activeCardModel();
     NumerosPorCartela = quint8(model.numbers);
     bool ok = false;
     const int ball = entry.toInt(&ok);

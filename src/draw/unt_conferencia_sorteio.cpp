@@ -144,8 +144,7 @@ void TForm_conferencia::Image5Click()
     window.Panel_Est->move(0, 0);
     window.Panel_Est->show();
     window.Panel_Est->raise();
-    const int n =
-        common::CardModel::byNumbers(shell::Form1->ModeloAtual ? shell::Form1->ModeloAtual : 20).numbers;
+    const int n = shell::activeCardModel().numbers;
     QLabel* scores[5] = {window.LBL_PONTO1, window.LBL_PONTO2, window.LBL_PONTO3, window.LBL_PONTO4,
                          window.LBL_PONTO5};
     for (int k = 0; k < 5; ++k)

@@ -37,12 +37,6 @@ int totalBalls()
     return shell::Form1 && shell::Form1->TotalBolas ? shell::Form1->TotalBolas : 75;
 }
 
-const common::CardModel& currentModel()
-{
-    return common::CardModel::byNumbers(shell::Form1 && shell::Form1->ModeloAtual ? shell::Form1->ModeloAtual
-                                                                                  : 20);
-}
-
 QString twoDigits(int ball)
 {
     return QStringLiteral("%1").arg(ball, 2, 10, QLatin1Char('0'));
@@ -134,7 +128,7 @@ void TForm_sorteio::showEvent(QShowEvent* event)
 void TForm_sorteio::FormShow()
 {
     shell::Form1->TForm1_VerificarBancoCartelas();
-    const auto& model = currentModel();
+    const auto& model = shell::activeCardModel();
     LBL_MODELOBINGO->setText(QStringLiteral("%1 x %2").arg(model.balls).arg(model.numbers));
     Bevel_Contorno->setGeometry(rect());
     Pedras.setTotalBalls(totalBalls());
@@ -595,7 +589,7 @@ void TForm_sorteio::BitBtn23Click()
     LBL_IDLote->setText(QStringLiteral("-"));
     LBL_IDLote2->setText(QStringLiteral("-"));
     Panel_IDLote->hide();
-    const auto& model = currentModel();
+    const auto& model = shell::activeCardModel();
     const QString count =
         shell::Form1->readScrambledEventField(model.perModelField(QStringLiteral("Total_cart")));
     if (count.trimmed().isEmpty() || count.trimmed() == QLatin1String("0") || count.trimmed().toInt() <= 0) {

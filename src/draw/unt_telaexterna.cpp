@@ -220,8 +220,7 @@ void TelaExterna::EnviarTelaExt(const QString& acao)
     const bool web = shell::Form1->TelaExternaWeb == 1;
     if (!rede && !web)
         return;
-    const auto& model =
-        common::CardModel::byNumbers(shell::Form1->ModeloAtual ? shell::Form1->ModeloAtual : 20);
+    const auto& model = shell::activeCardModel();
     DrawFileFacts facts;
     facts.numRod = Ed_NumRodada->text();
     facts.premio = ed_nomeRodada->text();

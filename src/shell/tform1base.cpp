@@ -46,6 +46,11 @@ const TForm1Base* g_inShowSteps = nullptr;
 
 TForm1Base* Form1 = nullptr;
 
+const common::CardModel& activeCardModel()
+{
+    return common::CardModel::byNumbers(Form1 && Form1->ModeloAtual ? Form1->ModeloAtual : 20);
+}
+
 bool showStepsUnderWay(const TForm1Base& form)
 {
     return g_inShowSteps == &form;

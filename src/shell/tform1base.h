@@ -7,6 +7,7 @@
 #include <QWidget>
 
 namespace common {
+class CardModel;
 struct TableDef;
 }
 
@@ -174,6 +175,9 @@ private:
 };
 
 extern TForm1Base* Form1;
+
+// The card model the main window has active; 75x20 before a model is chosen.
+const common::CardModel& activeCardModel();
 
 // Permission values of the guarded features ("1" = allowed), kept for the whole run.
 extern QString Bloq_CadBingo, Bloq_GerarImp, Bloq_Confer, Bloq_Validar, Bloq_CadRifa, Bloq_Bilhete,

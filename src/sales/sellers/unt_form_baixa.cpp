@@ -6,6 +6,7 @@
 #include "report/preview.h"
 #include "sales/sellers/Unt_BaixaTelaApoio.h"
 #include "sales/sellers/sellerreports.h"
+#include "sales/sellers/tablecells.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -19,18 +20,6 @@ namespace {
 
 const QString kByCode = QStringLiteral("Código Vendedor");
 const QString kByName = QStringLiteral("Nome Vendedor");
-
-QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment | Qt::AlignVCenter);
-    return item;
-}
-
-QString countText(const std::optional<int>& count)
-{
-    return count ? QString::number(*count) : QString();
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "report/preview.h"
 #include "sales/sellers/sellerreports.h"
+#include "sales/sellers/tablecells.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -36,21 +37,9 @@ std::optional<QString> askInput(QWidget* parent, const QString& caption, const Q
     return text;
 }
 
-QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment | Qt::AlignVCenter);
-    return item;
-}
-
 QString code3(int code)
 {
     return QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0'));
-}
-
-QString countText(const std::optional<int>& count)
-{
-    return count ? QString::number(*count) : QString();
 }
 
 bool isEnter(int key)

@@ -31,11 +31,6 @@ namespace shell::events {
 
 namespace {
 
-QString native(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
 constexpr zip_uint32_t kCompressionLevel = 1;
 
@@ -596,8 +591,8 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
 {
     BackupOutcome outcome;
     if (destination.isEmpty() || !QFileInfo(destination).isDir())
-        throw common::UserError(
-            QStringLiteral("Escolha uma pasta existente para gravar o backup: %1").arg(native(destination)));
+        throw common::UserError(QStringLiteral("Escolha uma pasta existente para gravar o backup: %1")
+                                    .arg(QDir::toNativeSeparators(destination)));
     removeDeadBackupParts(programFolder);
     removeDeadBackupParts(destination);
 
@@ -663,7 +658,7 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
             QStringLiteral(
                 "Não foi possível criar o arquivo de backup na pasta do programa %1. Verifique se a "
                 "pasta permite gravação e se há espaço livre no disco.")
-                .arg(native(programFolder)));
+                .arg(QDir::toNativeSeparators(programFolder)));
     }
     ZipHandle za(raw);
 
@@ -729,7 +724,7 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         throw common::UserError(
             QStringLiteral(
                 "Não foi possível gravar %1. Verifique se o arquivo não está aberto em outro programa.")
-                .arg(native(archive)));
+                .arg(QDir::toNativeSeparators(archive)));
     }
     outcome.archive = archive;
 
@@ -765,7 +760,7 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
             QStringLiteral(
                 "O backup foi gravado em %1, mas NÃO pôde ser copiado para %2. Verifique se o local "
                 "escolhido permite gravação e tem espaço livre, e tente novamente.")
-                .arg(native(archive), native(destination)));
+                .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(destination)));
     }
     if (!replaceFile(targetPart, target)) {
         dropTarget();
@@ -773,7 +768,7 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
             QStringLiteral(
                 "O backup foi gravado em %1, mas NÃO pôde substituir %2. Verifique se o arquivo não está "
                 "aberto em outro programa.")
-                .arg(native(archive), native(target)));
+                .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(target)));
     }
     dropTarget();
     outcome.copy = target;
@@ -824,7 +819,7 @@ StagedRestore::StagedRestore(const QString& archive, const QString& eventFolder)
     if (!QDir(eventFolder).mkdir(stageName))
         throw common::UserError(
             QStringLiteral("A pasta do evento %1 não permite gravação: nada foi restaurado.")
-                .arg(native(eventFolder)));
+                .arg(QDir::toNativeSeparators(eventFolder)));
     m_stage = QDir(eventFolder).filePath(stageName);
     // The lock tells the next start that this restore still runs.
     m_lock = lockFor(QDir(m_stage).filePath(kStageLock));
@@ -832,7 +827,7 @@ StagedRestore::StagedRestore(const QString& archive, const QString& eventFolder)
         if (!m_lock->tryLock(0))
             throw common::UserError(
                 QStringLiteral("A pasta do evento %1 não permite gravação: nada foi restaurado.")
-                    .arg(native(eventFolder)));
+                    .arg(QDir::toNativeSeparators(eventFolder)));
         extract(archive);
     } catch (...) {
         // A constructor that throws runs no destructor: the folder goes here.
@@ -860,7 +855,7 @@ void StagedRestore::extract(const QString& archive)
             throw common::UserError(
                 QStringLiteral(
                     "Não foi possível gravar %1: nada foi restaurado. Verifique o espaço livre no disco.")
-                    .arg(native(path)));
+                    .arg(QDir::toNativeSeparators(path)));
         }
         qint64 total = 0;
         zip_int64_t n = 0;
@@ -878,7 +873,7 @@ void StagedRestore::extract(const QString& archive)
             throw common::UserError(
                 QStringLiteral(
                     "Não foi possível gravar %1: nada foi restaurado. Verifique o espaço livre no disco.")
-                    .arg(native(path)));
+                    .arg(QDir::toNativeSeparators(path)));
         // A file named as a table replaces a table: it must be that table, whole. Its
         // stage copy is only read, so the check changes nothing.
         if (!isNamedAsTable(name) && !isTableFile(path))
@@ -946,12 +941,12 @@ void StagedRestore::commit(const std::function<void(int)>& moved)
             data::hasInterruptedWrite(path))
             throw common::UserError(
                 QStringLiteral("A gravação interrompida de %1 não pôde ser desfeita: nada foi restaurado.")
-                    .arg(native(path)));
+                    .arg(QDir::toNativeSeparators(path)));
     }
     if (!QDir(m_stage).mkpath(kAsideFolder) || !writeMoves(m_stage, moves))
         throw common::UserError(
             QStringLiteral("A pasta do evento %1 não permite gravação: nada foi restaurado.")
-                .arg(native(m_eventFolder)));
+                .arg(QDir::toNativeSeparators(m_eventFolder)));
     if (moved)
         moved(0);
     QString failed;
@@ -968,12 +963,12 @@ void StagedRestore::commit(const std::function<void(int)>& moved)
                 QStringLiteral(
                     "O arquivo %1 não pôde ser gravado e a restauração não pôde ser desfeita. Feche o "
                     "programa e abra-o novamente: a restauração será concluída ao abrir.")
-                    .arg(native(failed)));
+                    .arg(QDir::toNativeSeparators(failed)));
         }
         throw common::UserError(
             QStringLiteral("O arquivo %1 não pôde ser substituído (está em uso ou a pasta não permite "
                            "gravação). Nada foi restaurado.")
-                .arg(native(failed)));
+                .arg(QDir::toNativeSeparators(failed)));
     }
     markCardTables(m_eventFolder, moves);
 }
