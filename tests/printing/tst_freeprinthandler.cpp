@@ -26,6 +26,7 @@
 #include "ui_unt_pos.h"
 
 #include <QDir>
+#include <QImage>
 #include <QtTest>
 
 using common::LayoutRowKey;
@@ -293,8 +294,7 @@ void TestFreePrintHandler::printedWhereTheDesignerShows()
     report::writePdf(first, pdf);
     const QStringList pngs = outside::rasterise(pdf, dir.path(), 96);
     QCOMPARE(pngs.size(), 1);
-    QFile::remove(QDir(grabs).filePath(tag + QStringLiteral("-print.png")));
-    QVERIFY(QFile::copy(pngs.first(), QDir(grabs).filePath(tag + QStringLiteral("-print.png"))));
+    QVERIFY(QImage(pngs.first()).save(QDir(grabs).filePath(tag + QStringLiteral("-print.png"))));
 }
 
 QTEST_MAIN(TestFreePrintHandler)

@@ -53,10 +53,12 @@ PdfInfo pdfInfo(const QString& pdf)
 QStringList rasterise(const QString& pdf, const QString& folder, int dpi)
 {
     const QString prefix = QDir(folder).filePath(QStringLiteral("page"));
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, prefix});
+    // Plain PPM pages: a page at print resolution is tens of megabytes of pixels, and
+    // compressing it to PNG only for the reader to inflate it again costs more than the
+    // rasterising itself.
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), pdf, prefix});
     QStringList files;
-    for (const auto& name : QDir(folder).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name))
+    for (const auto& name : QDir(folder).entryList({QStringLiteral("page*.ppm")}, QDir::Files, QDir::Name))
         files << QDir(folder).filePath(name);
     return files;
 }
@@ -91,7 +93,7 @@ QStringList decodeRegion(const QString& pageImage, const QRectF& region, int dpi
     const QRectF area = region.adjusted(-margin, -margin, margin, margin);
     const QRect px(qRound(area.left() * s), qRound(area.top() * s), qRound(area.width() * s),
                    qRound(area.height() * s));
-    const QString file = QDir(scratchFolder).filePath(QStringLiteral("region%1.png").arg(++serial));
+    const QString file = QDir(scratchFolder).filePath(QStringLiteral("region%1.ppm").arg(++serial));
     // Whatever of the region lies off the page reads as white paper.
     QImage cut(px.size(), QImage::Format_RGB32);
     cut.fill(Qt::white);

@@ -31,8 +31,8 @@ struct PdfInfo
 };
 PdfInfo pdfInfo(const QString& pdf);
 
-// Rasterises every page of a PDF at `dpi` into PNG files in `folder`; returns their
-// paths in page order.
+// Rasterises every page of a PDF at `dpi` into PPM files in `folder` (QImage and zbarimg
+// read them); returns their paths in page order.
 QStringList rasterise(const QString& pdf, const QString& folder, int dpi);
 
 // The symbols zbarimg finds in an image, as "TYPE:value" lines ("I2/5:000123",
