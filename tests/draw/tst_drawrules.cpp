@@ -10,6 +10,7 @@
 #include "draw/screenactivation.h"
 #include "draw/steptimer.h"
 #include "drawfixture.h"
+#include "report/outsidetools.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ QByteArray golden(const QString& name)
 QString python(const QString& script, const QString& file)
 {
     QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, file});
+    p.start(outside::python3(), {QStringLiteral("-c"), script, file});
     p.waitForFinished(30000);
     if (p.exitCode() != 0)
         return QStringLiteral("ERROR ") + QString::fromUtf8(p.readAllStandardError());

@@ -2,6 +2,7 @@
 #include "install/programfolder.h"
 #include "platform/inifile.h"
 #include "platform/sound.h"
+#include "report/outsidetools.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -598,11 +599,12 @@ void TestTelaCheia::colourSets()
              golden.convertToFormat(QImage::Format_RGB32));
     // Read back by an outside INI reader.
     QProcess py;
-    py.start("python3", {"-c",
-                         "import configparser,sys; c=configparser.ConfigParser(); c.optionxform=str; "
-                         "c.read(sys.argv[1], encoding='cp1252'); "
-                         "print(c['CONFIG']['IMAGEM_BOLA_F'] + '|' + c['CONFIG']['IMAGEM_BOLA_FP'])",
-                         s.folder.file("ConfigT.ini")});
+    py.start(outside::python3(),
+             {"-c",
+              "import configparser,sys; c=configparser.ConfigParser(); c.optionxform=str; "
+              "c.read(sys.argv[1], encoding='cp1252'); "
+              "print(c['CONFIG']['IMAGEM_BOLA_F'] + '|' + c['CONFIG']['IMAGEM_BOLA_FP'])",
+              s.folder.file("ConfigT.ini")});
     QVERIFY(py.waitForFinished());
     QCOMPARE(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
              QStringLiteral("Bola_telacheia2.jpg|Bola_telacheia2_p.jpg"));
@@ -805,10 +807,10 @@ void TestTelaCheia::shippedFiles()
         QCOMPARE(small.size(), QSize(81, 80));
     }
     QProcess py;
-    py.start("python3", {"-c",
-                         "import configparser,sys; c=configparser.ConfigParser(); "
-                         "c.read(sys.argv[1], encoding='cp1252'); print(c['TEMPO_IMAGEM']['TEMPO'])",
-                         folder.file("Public/img_tmp.ini")});
+    py.start(outside::python3(), {"-c",
+                                  "import configparser,sys; c=configparser.ConfigParser(); "
+                                  "c.read(sys.argv[1], encoding='cp1252'); print(c['TEMPO_IMAGEM']['TEMPO'])",
+                                  folder.file("Public/img_tmp.ini")});
     QVERIFY(py.waitForFinished());
     QCOMPARE(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QStringLiteral("8"));
     // The organiser's own pictures and timing stay through another installation.

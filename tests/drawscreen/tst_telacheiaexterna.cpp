@@ -1,6 +1,7 @@
 #include "drawscreen/unt_telacheiaexterna.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
+#include "report/outsidetools.h"
 
 #include <QApplication>
 #include <QDir>
@@ -286,7 +287,7 @@ void TestTelaCheiaExterna::configReadByConfigparser()
         w->mostrarNomeEntry();
     }
     QProcess py;
-    py.start(QStringLiteral("python3"),
+    py.start(outside::python3(),
              {QStringLiteral("-c"),
               QStringLiteral("import configparser,sys; c=configparser.ConfigParser(); c.optionxform=str; "
                              "c.read(sys.argv[1], encoding='latin-1'); print(c['CONFIG']['Mostrar_org'])"),

@@ -1,6 +1,7 @@
 #include "common/usererror.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
+#include "report/outsidetools.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,7 +17,7 @@ namespace {
 QByteArray python(const QString& script, const QStringList& args)
 {
     QProcess p;
-    p.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script} + args);
+    p.start(outside::python3(), QStringList{QStringLiteral("-c"), script} + args);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QByteArray("python3 failed: ") + p.readAllStandardError();
     return p.readAllStandardOutput();

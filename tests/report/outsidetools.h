@@ -4,8 +4,10 @@
 // and zbarimg. They are found on PATH (scripts/deps installs them); a missing one fails
 // the test that needs it.
 
+#include <QFileInfo>
 #include <QRectF>
 #include <QSizeF>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +47,17 @@ QStringList decode(const QString& image);
 // place shows that every code prints, not only that each value appears somewhere.
 QStringList decodeRegion(const QString& pageImage, const QRectF& region, int dpi,
                          const QString& scratchFolder, double margin = 8);
+
+// The Python interpreter the tests read files back with. Debian's own (scripts/deps
+// installs it) is taken before anything on PATH: a version manager's shim put first on
+// PATH takes most of a second to start, for every file a test reads back.
+inline QString python3()
+{
+    static const QString path = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+                                    ? QStringLiteral("/usr/bin/python3")
+                                    : QStandardPaths::findExecutable(QStringLiteral("python3"));
+    return path;
+}
 
 // Points of a length in millimetres.
 inline double mmToPt(double mm)

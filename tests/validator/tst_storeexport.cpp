@@ -1,4 +1,5 @@
 #include "common/usererror.h"
+#include "report/outsidetools.h"
 #include "validator/storeexport.h"
 #include "validator/validstore.h"
 
@@ -77,7 +78,7 @@ for i in range(len(data) // 249):
     print('|'.join(fields))
 )";
     QProcess py;
-    py.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(reader), target});
+    py.start(outside::python3(), {QStringLiteral("-c"), QString::fromLatin1(reader), target});
     QVERIFY(py.waitForFinished());
     QCOMPARE(py.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(py.readAllStandardOutput()),

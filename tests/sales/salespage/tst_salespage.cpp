@@ -5,6 +5,7 @@
 #include "pagefixture.h"
 #include "platform/settings.h"
 #include "readonlyfolder.h"
+#include "report/outsidetools.h"
 #include "sales/salespage/pagecards.h"
 #include "sales/salespage/pagetext.h"
 #include "sales/salespage/salespage.h"
@@ -86,7 +87,7 @@ print(json.dumps({'cards': p.cards, 'buy': p.buy, 'prizes': p.prizes, 'meta': p.
                   'crlfOnly': raw.count(b'\n') == raw.count(b'\r\n')}))
 )PY";
     QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    p.start(outside::python3(), {QStringLiteral("-c"), QString::fromUtf8(script), path});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) {
         qWarning() << p.readAllStandardError();
         return {};
