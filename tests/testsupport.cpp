@@ -1,7 +1,7 @@
 #include "testsupport.h"
 
 #include "data/busytimeout.h"
-#include "install/programfolder.h"
+#include "installedcopy.h"
 #include "platform/application.h"
 #include "platform/settings.h"
 #include "report/preview.h"
@@ -25,40 +25,12 @@ const bool kShortLockWaits = (data::setBusyTimeoutMs(300), true);
 // a good part of a second, and the tests check the login rules, not the hash's strength.
 const bool kCheapPasswords = (shell::PasswordHash::useLeastCost(), true);
 
-// Writing a program folder builds every shipped table (the raffle bank among them) and
-// makes each durable; a test process writes one once and copies it for every test, so
-// each test still starts on the folder the installation writes.
-QString installedFolder()
-{
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString p = QDir(dir.path()).filePath(QStringLiteral("programa"));
-        install::writeProgramFolder(p);
-        return p;
-    }();
-    return path;
-}
-
-void copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    const QDir source(from);
-    for (const QFileInfo& entry :
-         source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString target = QDir(to).filePath(entry.fileName());
-        if (entry.isDir())
-            copyFolder(entry.filePath(), target);
-        else if (!QFile::copy(entry.filePath(), target))
-            qFatal("could not copy %s to %s", qPrintable(entry.filePath()), qPrintable(target));
-    }
-}
-
 } // namespace
 
 ProgramFolder::ProgramFolder()
 {
     platform::Settings::setStorageFolder(settingsPath());
-    copyFolder(installedFolder(), path());
+    copyInstalledFolder(path());
     platform::Application::setProgramFolder(path());
 }
 

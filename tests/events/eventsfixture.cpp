@@ -1,6 +1,6 @@
 #include "eventsfixture.h"
 
-#include "install/programfolder.h"
+#include "installedcopy.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
 
@@ -15,7 +15,7 @@ namespace eventsfixture {
 Installed::Installed()
 {
     platform::Settings::setStorageFolder(QDir(m_dir.path()).filePath(QStringLiteral("registro")));
-    install::writeProgramFolder(path());
+    testsupport::copyInstalledFolder(path());
     platform::setProgramFolder(path());
 }
 

@@ -5,7 +5,7 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "data/table.h"
-#include "install/programfolder.h"
+#include "installedcopy.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
 #include "readonlyfolder.h"
@@ -55,7 +55,7 @@ public:
         : model(common::CardModel::byNumbers(modelNumbers))
     {
         platform::Settings::setStorageFolder(m_dir.filePath(QStringLiteral("settings")));
-        install::writeProgramFolder(path());
+        testsupport::copyInstalledFolder(path());
         platform::setProgramFolder(path());
         shell::atrest::restoreWorkingNames(path());
         writeFile(file(PrintTransfer::programName()), "#!/bin/sh\necho print\n");
