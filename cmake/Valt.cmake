@@ -72,12 +72,22 @@ set(VALT_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALT_INSTALLER=$<TARGET_FIL
 if(VALT_TEST_SCRATCH)
     list(APPEND VALT_TEST_ENVIRONMENT "TMPDIR=${VALT_TEST_SCRATCH}")
 endif()
+# The print tests hold pages rendered at printer resolution, tens of megabytes each, and
+# the outside checkers they start do the same. Given back to the system after each page,
+# that memory is faulted in again page by page for the next one, which on a virtual
+# machine costs more than the drawing. The C library's allocator keeps it (up to 32 MB a
+# block, no trimming) and asks for huge pages; glibc ignores what it does not know.
+list(APPEND VALT_TEST_ENVIRONMENT
+    "GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=4294967296")
 
-# valt_test(<name> [KIND rules|widgets] SOURCES ... LIBS ...): one Qt Test executable
-# registered with CTest and run offscreen; tests find the installation tool through
-# VALT_INSTALLER. A "rules" test links no Widgets.
+# valt_test(<name> [KIND rules|widgets] [SECONDS n] SOURCES ... LIBS ...): one Qt Test
+# executable registered with CTest and run offscreen; tests find the installation tool
+# through VALT_INSTALLER. A "rules" test links no Widgets. SECONDS, for the few tests that
+# run far longer than the rest, is about how long the test takes alone: CTest starts the
+# longest first, so that a parallel run does not end waiting on one that started last
+# (a clean build has no timings of earlier runs to go by).
 function(valt_test name)
-    cmake_parse_arguments(ARG "" "KIND" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "KIND;SECONDS" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_KIND)
         set(ARG_KIND widgets)
     endif()
@@ -91,4 +101,7 @@ function(valt_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VALT_TEST_ENVIRONMENT}")
+    if(ARG_SECONDS)
+        set_tests_properties(${name} PROPERTIES COST ${ARG_SECONDS})
+    endif()
 endfunction()
