@@ -97,6 +97,10 @@ function(valt_test name)
         set(qt ${VALT_RULES_QT})
     endif()
     add_executable(${name} ${ARG_SOURCES})
+    # A test's own code is checks and fixtures; compiling it is nearly all Qt's headers and
+    # templates, which full optimisation makes dearer still. The code it tests keeps the
+    # build type's optimisation, in the libraries it links.
+    target_compile_options(${name} PRIVATE -O1)
     target_link_libraries(${name} PRIVATE ${qt} Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
     add_test(NAME ${name} COMMAND ${name})

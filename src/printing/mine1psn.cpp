@@ -1,9 +1,7 @@
 #include "printing/mine1psn.h"
 
 #include "data/database.h"
-
-#include <QSqlField>
-#include <QSqlRecord>
+#include "printing/freeprint.h"
 
 namespace printing {
 
@@ -239,21 +237,7 @@ void setStubEnabled(report::Report& sheet, bool enabled)
 QList<QVariantMap> loadPreparedCards(data::Database& bingoQz, const common::CardModel& model, int first,
                                      int last)
 {
-    const QString file = model.cardTableFile();
-    const QString sql =
-        QStringLiteral("SELECT * FROM %1 WHERE Cartela >= ? AND Cartela <= ? AND Codigo_cab = 1 "
-                       "ORDER BY Cartela")
-            .arg(data::Database::sqlName(file));
-    QSqlQuery q = bingoQz.exec(file, sql, {first, last});
-    QList<QVariantMap> rows;
-    while (q.next()) {
-        const QSqlRecord rec = q.record();
-        QVariantMap row;
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i), rec.value(i));
-        rows.append(row);
-    }
-    return rows;
+    return loadCards(bingoQz, model.numbers, first, last, false);
 }
 
 } // namespace printing
