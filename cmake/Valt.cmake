@@ -80,6 +80,54 @@ endif()
 list(APPEND VALT_TEST_ENVIRONMENT
     "GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=4294967296")
 
+# A test class is declared in its own .cpp, which includes "<file>.moc" at its end. moc
+# run by AUTOMOC is given every include folder of the target and reads all of Qt's headers
+# the test includes, most of a second and a half per test, for an output that does not
+# depend on them. A test whose Q_OBJECT classes all stand in such .cpp files has them
+# run through moc here with the project's own folders only; any other keeps AUTOMOC.
+# A test that includes no form header needs no uic run either.
+function(valt_moc_test_classes name)
+    set(mocced "")
+    set(uic OFF)
+    foreach(src IN LISTS ARGN)
+        get_filename_component(path ${src} ABSOLUTE)
+        file(READ ${path} text)
+        if(text MATCHES "#include [<\"]ui_")
+            set(uic ON)
+        endif()
+    endforeach()
+    set_property(TARGET ${name} PROPERTY AUTOUIC ${uic})
+    foreach(src IN LISTS ARGN)
+        get_filename_component(path ${src} ABSOLUTE)
+        get_filename_component(base ${src} NAME_WE)
+        get_filename_component(dir ${path} DIRECTORY)
+        file(READ ${path} text)
+        if(NOT text MATCHES "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+            continue()
+        endif()
+        if(NOT src MATCHES "\\.cpp$" OR NOT text MATCHES "#include \"${base}\\.moc\"")
+            return() # a header of its own, or a class moc must see elsewhere: AUTOMOC
+        endif()
+        if(EXISTS ${dir}/${base}.h)
+            return()
+        endif()
+        list(APPEND mocced ${path})
+    endforeach()
+    set_property(TARGET ${name} PROPERTY AUTOMOC OFF)
+    set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc)
+    foreach(path IN LISTS mocced)
+        get_filename_component(base ${path} NAME_WE)
+        add_custom_command(OUTPUT ${out_dir}/${base}.moc
+            COMMAND Qt6::moc -I${PROJECT_SOURCE_DIR}/src -I${PROJECT_SOURCE_DIR}/tests ${path}
+                    -o ${out_dir}/${base}.moc
+            DEPENDS ${path} Qt6::moc
+            COMMENT "moc ${base}.cpp"
+            VERBATIM)
+        target_sources(${name} PRIVATE ${out_dir}/${base}.moc)
+    endforeach()
+    target_include_directories(${name} PRIVATE ${out_dir})
+endfunction()
+
 # valt_test(<name> [KIND rules|widgets] [SECONDS n] SOURCES ... LIBS ...): one Qt Test
 # executable registered with CTest and run offscreen; tests find the installation tool
 # through VALT_INSTALLER. A "rules" test links no Widgets. SECONDS, for the few tests that
@@ -103,6 +151,7 @@ function(valt_test name)
     target_compile_options(${name} PRIVATE -O1)
     target_link_libraries(${name} PRIVATE ${qt} Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
+    valt_moc_test_classes(${name} ${ARG_SOURCES})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VALT_TEST_ENVIRONMENT}")
     if(ARG_SECONDS)
