@@ -2,7 +2,7 @@
 #include "common/fixedrecord.h"
 #include "common/usererror.h"
 
-#include <QtTest>
+#include <QTest>
 
 using common::TRegCartelaValida;
 using common::TRegVendedorExp;

@@ -1,7 +1,7 @@
 #include "common/ansi.h"
 #include "common/scrambler.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestScrambler : public QObject
 {

@@ -10,7 +10,7 @@
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestDatabase : public QObject
 {

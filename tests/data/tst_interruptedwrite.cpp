@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // A card table left by a program killed in the middle of a long write: the start-up check
 // rolls the write back instead of calling the file read-only, the table then holds exactly

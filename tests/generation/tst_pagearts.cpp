@@ -27,7 +27,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using generation::StandardFamily;
 using generation::StandardModelsPanel;

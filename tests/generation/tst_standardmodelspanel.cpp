@@ -8,7 +8,7 @@
 #include "report/preview.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace generation;
 

@@ -19,7 +19,7 @@
 #include <QMenu>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using generation::StandardModelsPanel;
 using generation::TForm_gerar_imp;

@@ -4,7 +4,7 @@
 #include "printing/unt_form_impr_pos10.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The 60x10 print form keeps its numbers-only sheet for the whole run and prints it from
 // the event's card table.

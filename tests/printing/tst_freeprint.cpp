@@ -6,7 +6,7 @@
 #include "report/outsidetools.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace printing;
 using common::LayoutRow;

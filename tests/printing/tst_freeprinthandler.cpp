@@ -27,7 +27,7 @@
 
 #include <QDir>
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 using common::LayoutRowKey;
 using printing::FreeFormConfig;

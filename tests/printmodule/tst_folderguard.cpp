@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The print module refuses a main program folder: one that holds the list of events.
 class TestFolderGuard : public QObject

@@ -15,7 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMenu>
-#include <QtTest>
+#include <QTest>
 
 // The print module's main window on folders laid out as the transfer writes them: the
 // working names while it runs and the at-rest names after it, the event's model and

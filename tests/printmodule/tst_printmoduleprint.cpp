@@ -27,7 +27,7 @@
 #include "transferfolder.h"
 #include "ui_unt_pos.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

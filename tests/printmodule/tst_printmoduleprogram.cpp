@@ -7,7 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 // The built ValtPrint6, copied into a folder and started there offscreen as the user
 // starts it, then ended as the session's end ends it.

@@ -18,7 +18,8 @@
 #include "transfersource.h"
 
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QtTest>
+#include <QTest>
 
 using namespace report;
 

@@ -13,7 +13,8 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 using namespace report;
 

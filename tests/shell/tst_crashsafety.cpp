@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 #include <csignal>
 
 // A program killed in the middle of a write to a card table, then started and closed

@@ -16,8 +16,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 // Start-up and closing of the main program on a program folder written by the
 // installation tool: the at-rest names, the databases and the settings defaults.

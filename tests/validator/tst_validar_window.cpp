@@ -13,7 +13,7 @@
 #include <QInputDialog>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <csignal>
 
 using validator::TForm_validar;

@@ -3,7 +3,7 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using validator::BatchControl;
 using validator::SaleFields;

@@ -17,7 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using common::LayoutRow;
 using common::LayoutRowKey;

@@ -15,8 +15,8 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrlQuery>
-#include <QtTest>
 
 using namespace designer::cardimages;
 namespace m = platform::messages;

@@ -30,8 +30,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSqlQuery>
+#include <QTest>
 #include <QUrlQuery>
-#include <QtTest>
 
 using designer::cardimages::Panel_GerarIMG;
 

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using common::TRegCartelaValida;
 using salesfixture::kCards;

@@ -8,7 +8,7 @@
 
 #include <QMenu>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 using namespace sales::labels;
 

@@ -3,8 +3,8 @@
 #include "sales/labels/Unt_Form_etiq.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 class TestLabelOpener : public QObject
 {

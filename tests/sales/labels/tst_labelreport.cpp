@@ -3,7 +3,7 @@
 #include "sales/labels/labelreport.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace sales::labels;
 

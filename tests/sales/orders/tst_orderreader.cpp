@@ -5,7 +5,7 @@
 #include "sales/orders/orderlabels.h"
 #include "sales/orders/orderreader.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace sales::orders;
 

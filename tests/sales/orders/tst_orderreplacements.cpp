@@ -8,7 +8,7 @@
 #include "sales/sellertables.h"
 #include "sales/validation/salesfixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace sales::orders;
 

@@ -14,7 +14,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 using sales::validation::TForm_validar;
 

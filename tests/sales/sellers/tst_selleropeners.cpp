@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 class TestSellerOpeners : public QObject
 {

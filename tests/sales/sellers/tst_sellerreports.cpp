@@ -3,7 +3,7 @@
 #include "sales/sellers/sellerreports.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace sales::sellers;
 

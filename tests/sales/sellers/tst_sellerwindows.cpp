@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 using namespace sales::sellers;
 

@@ -14,7 +14,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using sales::validation::TForm_ApoioValidar;
 using sales::validation::TForm_validar;

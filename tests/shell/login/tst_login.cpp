@@ -23,7 +23,8 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 

@@ -12,7 +12,7 @@
 #include "userfixture.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using namespace shell;
