@@ -206,39 +206,80 @@ RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
         return result;
     used.reserve(used.size() + cards.size());
 
-    data::NativeStatement write(m_cards,
-                                QStringLiteral("UPDATE %1 SET \"QRV\"=? WHERE \"Cartela\"=?").arg(table));
-
-    // Leaving this block by an error keeps the codes stored before it.
+    // The pass is one transaction, committed at its end and at every stop point. The
+    // indexes of the code column are taken out for it and built again before each commit:
+    // a million codes go into the rows in card order, and the indexes are then made from
+    // the sorted codes instead of by a million inserts at random places. Their unique
+    // index proves the codes unique again before the commit; should it fail, nothing of
+    // the step is kept.
+    data::ColumnIndexes indexes(m_cards, QStringLiteral("QRV"));
     const auto clearCurrent = qScopeGuard([this] { m_current = 0; });
-    WriteBatch batch(m_cards, m_commitInterval);
-    char code[securitycode::kWidth];
-    for (const Pending& p : cards) {
-        m_current = p.cartela;
-        Grid g;
-        g.size = n;
-        for (int s = 0; s < n; ++s)
-            g.n[std::size_t(s)] = p.numbers[std::size_t(s)];
-        int size = 0;
-        GridKey key;
-        do {
-            size = securitycode::codeInto(code, securitycode::valueNumbers(m_model, g, m_random), p.cartela,
-                                          m_random);
-            key = codeKey(code, size);
-        } while (used.count(key));
-        write.bindText(1, QByteArray::fromRawData(code, size));
-        write.bind(2, p.cartela);
-        if (write.exec() != 1)
+    bool open = false;
+    auto begin = [&] {
+        m_cards.beginTransaction();
+        open = true;
+        indexes.drop();
+    };
+    auto commit = [&] {
+        try {
+            indexes.restore();
+        } catch (const data::NativeError& e) {
+            if (!e.isConstraint())
+                throw;
             throw common::UserError(
-                QStringLiteral("A cartela %1 não existe no banco de cartelas.").arg(p.cartela));
-        used.insert(key);
-        ++result.done;
-        if (batch.afterCard(result.done, total, callbacks)) {
-            result.stopped = result.done < total;
-            break;
+                QStringLiteral("Os QrCodes não foram gravados: o banco de cartelas ficaria com QrCodes "
+                               "repetidos. As cartelas ficaram como estavam antes."));
         }
+        m_cards.commit();
+        open = false;
+    };
+    try {
+        begin();
+        data::NativeStatement write(m_cards,
+                                    QStringLiteral("UPDATE %1 SET \"QRV\"=? WHERE \"Cartela\"=?").arg(table));
+        char code[securitycode::kWidth];
+        for (const Pending& p : cards) {
+            m_current = p.cartela;
+            Grid g;
+            g.size = n;
+            for (int s = 0; s < n; ++s)
+                g.n[std::size_t(s)] = p.numbers[std::size_t(s)];
+            int size = 0;
+            GridKey key;
+            do {
+                size = securitycode::codeInto(code, securitycode::valueNumbers(m_model, g, m_random),
+                                              p.cartela, m_random);
+                key = codeKey(code, size);
+            } while (used.count(key));
+            write.bindText(1, QByteArray::fromRawData(code, size));
+            write.bind(2, p.cartela);
+            if (write.exec() != 1)
+                throw common::UserError(
+                    QStringLiteral("A cartela %1 não existe no banco de cartelas.").arg(p.cartela));
+            used.insert(key);
+            ++result.done;
+            if (callbacks.progress)
+                callbacks.progress(result.done, total);
+            if (callbacks.stopRequested && callbacks.stopRequested()) {
+                // The codes given so far are made durable before the question is asked.
+                commit();
+                if (!callbacks.confirmStop || callbacks.confirmStop(result.done)) {
+                    result.stopped = result.done < total;
+                    return result;
+                }
+                begin();
+            }
+        }
+        commit();
+    } catch (...) {
+        if (open) {
+            try {
+                m_cards.rollback();
+            } catch (...) {
+            }
+        }
+        throw;
     }
-    batch.finish();
     return result;
 }
 
