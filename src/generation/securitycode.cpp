@@ -9,6 +9,7 @@
 #include "generation/randomsource.h"
 #include "generation/runcontrol.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <algorithm>
 #include <charconv>
@@ -170,6 +171,7 @@ RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
     RunResult result;
     const int n = common::CardModel::byNumbers(m_model).numbers;
     const QString table = m_cards.sqlName();
+    int rows = 0;
 
     // One pass over the bank in card order: the codes already given, and the cards that
     // have none with the numbers of their chance-1 grid.
@@ -182,7 +184,7 @@ RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
     GridKeySet used;
     const data::LargeCache cache(m_cards);
     {
-        const int rows = m_cards.count();
+        rows = m_cards.count();
         used.reserve(std::size_t(rows));
         QStringList fields{QStringLiteral("\"Cartela\""), QStringLiteral("\"QRV\"")};
         for (int s = 1; s <= n; ++s)
@@ -206,30 +208,38 @@ RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
         return result;
     used.reserve(used.size() + cards.size());
 
-    // The pass is one transaction, committed at its end and at every stop point. The
-    // indexes of the code column are taken out for it and built again before each commit:
-    // a million codes go into the rows in card order, and the indexes are then made from
-    // the sorted codes instead of by a million inserts at random places. Their unique
-    // index proves the codes unique again before the commit; should it fail, nothing of
-    // the step is kept.
+    // The indexes of the code column are taken out while the codes go into the rows in
+    // card order, and built again from the sorted codes before each commit: for a large
+    // bank that costs far less than an insert at a random place of each index for every
+    // code. Their unique index proves the codes unique again before the commit; should it
+    // fail, nothing of the step is kept. A commit comes at every stop point, at the end,
+    // and at least every commit interval, though never so often that building the indexes
+    // takes more than a fifth of the pass: on a bank of a million cards that makes the
+    // whole pass one transaction.
     data::ColumnIndexes indexes(m_cards, QStringLiteral("QRV"));
     const auto clearCurrent = qScopeGuard([this] { m_current = 0; });
+    // Building an index reads every row of the bank: about 2 microseconds a row each.
+    qint64 buildMs = qint64(rows) * indexes.names().size() / 500;
+    QElapsedTimer sinceCommit;
     bool open = false;
     auto begin = [&] {
         m_cards.beginTransaction();
         open = true;
         indexes.drop();
+        sinceCommit.start();
     };
     auto commit = [&] {
+        QElapsedTimer build;
+        build.start();
         try {
             indexes.restore();
         } catch (const data::NativeError& e) {
             if (!e.isConstraint())
                 throw;
-            throw common::UserError(
-                QStringLiteral("Os QrCodes não foram gravados: o banco de cartelas ficaria com QrCodes "
-                               "repetidos. As cartelas ficaram como estavam antes."));
+            throw common::UserError(QStringLiteral("Os QrCodes desta etapa não foram gravados: o banco de "
+                                                   "cartelas ficaria com QrCodes repetidos."));
         }
+        buildMs = build.elapsed();
         m_cards.commit();
         open = false;
     };
@@ -260,6 +270,10 @@ RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
             ++result.done;
             if (callbacks.progress)
                 callbacks.progress(result.done, total);
+            if (sinceCommit.elapsed() >= qMax<qint64>(m_commitInterval, 4 * buildMs)) {
+                commit();
+                begin();
+            }
             if (callbacks.stopRequested && callbacks.stopRequested()) {
                 // The codes given so far are made durable before the question is asked.
                 commit();

@@ -226,8 +226,8 @@ void TestSecurityCode::repeatedCodeRefusedAndTheBankLeftAsItWas()
     } catch (const common::UserError& e) {
         refused = e.text();
     }
-    QCOMPARE(refused, QStringLiteral("Os QrCodes não foram gravados: o banco de cartelas ficaria com QrCodes "
-                                     "repetidos. As cartelas ficaram como estavam antes."));
+    QCOMPARE(refused, QStringLiteral("Os QrCodes desta etapa não foram gravados: o banco de cartelas ficaria "
+                                     "com QrCodes repetidos."));
     QCOMPARE(fixture::sqlRows(file, "PRAGMA integrity_check"), QStringList{"ok"});
     QCOMPARE(sqlNumber(file, "SELECT COUNT(*) FROM cartelas WHERE QRV<>''"), 0);
     QCOMPARE(fixture::sqlRows(file, indexes), before);
