@@ -30,13 +30,14 @@
 
 namespace {
 
-// Cards 1..count of the model, all prepared, with random numbers in each column's range.
+// Cards 1..count of the model, all prepared (with their scores at 0, as the preparation
+// leaves them), with random numbers in each column's range.
 void writeBank(data::Database& db, const common::CardModel& model, int count, int chances)
 {
     db.createTable(common::cardtable::definition(model));
     data::Table cards(&db, model.cardTableFile());
-    QStringList cols = {"Cartela", "Codigo_cab", "Cod_barra"};
-    QStringList values = {"x", "1", "printf('%06d', x)"};
+    QStringList cols = {"Cartela", "Codigo_cab", "Cod_barra", "PONTOS", "PONTOS_C2", "PONTOS_C3"};
+    QStringList values = {"x", "1", "printf('%06d', x)", "0", "0", "0"};
     for (int g = 1; g <= chances; ++g) {
         for (int s = 1; s <= model.numbers; ++s) {
             const auto range = model.columnRange(model.columnOfSlot(s));
@@ -252,6 +253,16 @@ void runCase(const char* title, int modelNumbers, int count, int chances, const 
         "  native       : start %.2f s (clear %.2f s + read %.2f s), closing write %.2f s (machine load "
         "%.1f)\n",
         native.clear + native.read, native.clear, native.read, native.write, loadAverage());
+    {
+        // The next round's start, on a bank whose every card holds the scores of a round:
+        // its clear rewrites every card.
+        draw::ConferenceRound next(db, model);
+        clock.restart();
+        next.start(settings, true);
+        std::printf("  next round   : start on cards that all hold scores (clear + load) %.2f s\n",
+                    clock.elapsed() / 1000.0);
+        next.reset();
+    }
     {
         draw::ConferenceEngine memory(draw::RoundStore::loadPreparedCards(cards, model), settings, true);
         Times t;

@@ -25,6 +25,11 @@ bool NativeError::isDamaged() const
     return m_code == SQLITE_CORRUPT || m_code == SQLITE_NOTADB;
 }
 
+bool NativeError::isConstraint() const
+{
+    return m_code == SQLITE_CONSTRAINT;
+}
+
 namespace {
 
 sqlite3* handleOf(Table& table)
@@ -169,6 +174,59 @@ int writeProblem(const QString& path)
     }
     sqlite3_close(db);
     return rc & 0xFF;
+}
+
+ColumnIndexes::ColumnIndexes(Table& table, const QString& column)
+    : m_db(handleOf(table)), m_file(table.tableName())
+{
+    if (!m_db)
+        throw NativeError(SQLITE_MISUSE, QStringLiteral("Não foi possível abrir %1.").arg(m_file));
+    NativeStatement q(table,
+                      QStringLiteral("SELECT m.name, m.sql FROM sqlite_master AS m WHERE m.type='index' "
+                                     "AND m.sql IS NOT NULL AND m.tbl_name=? COLLATE NOCASE AND EXISTS "
+                                     "(SELECT 1 FROM pragma_index_info(m.name) AS i "
+                                     "WHERE i.name=? COLLATE NOCASE) ORDER BY m.rowid"));
+    q.bindText(1, QFileInfo(table.tableName()).completeBaseName().toUtf8());
+    q.bindText(2, column.toUtf8());
+    while (q.next())
+        m_indexes.append({q.textValue(0).toByteArray(), q.textValue(1).toByteArray()});
+}
+
+QStringList ColumnIndexes::names() const
+{
+    QStringList out;
+    for (const Index& i : m_indexes)
+        out << QString::fromUtf8(i.name);
+    return out;
+}
+
+void ColumnIndexes::exec(const QByteArray& sql)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &message);
+    if (rc == SQLITE_OK)
+        return;
+    const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+    sqlite3_free(message);
+    throw NativeError(rc & 0xFF, QStringLiteral("Erro no banco de dados %1: %2").arg(m_file, text));
+}
+
+void ColumnIndexes::drop()
+{
+    if (m_dropped)
+        return;
+    for (const Index& i : m_indexes)
+        exec("DROP INDEX \"" + QByteArray(i.name).replace("\"", "\"\"") + "\"");
+    m_dropped = true;
+}
+
+void ColumnIndexes::restore()
+{
+    if (!m_dropped)
+        return;
+    for (const Index& i : m_indexes)
+        exec(i.sql);
+    m_dropped = false;
 }
 
 LargeCache::LargeCache(Table& table, int kibibytes) : m_table(&table), m_db(handleOf(table))

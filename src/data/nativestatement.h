@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -26,6 +28,8 @@ public:
     bool isBusy() const;
     bool isReadOnly() const;
     bool isDamaged() const;
+    // A constraint refused the write (a unique index that would hold a value twice).
+    bool isConstraint() const;
 
 private:
     int m_code;
@@ -112,6 +116,38 @@ private:
     QPointer<Table> m_table;
     sqlite3* m_db = nullptr;
     int m_before = 0;
+};
+
+// The indexes of a table that cover one column, taken out of the file for a pass that
+// rewrites that column in every row, inside the caller's transaction. drop() removes them;
+// restore() builds them again from their own stored statements, so that the file ends with
+// the same indexes. Building an index from the sorted keys costs far less than one insert
+// at a random place of it for every row; a unique index still proves the values unique
+// there: restore() then fails with SQLITE_CONSTRAINT, and the caller rolls the transaction
+// back. Throws NativeError when a statement fails.
+class ColumnIndexes
+{
+public:
+    ColumnIndexes(Table& table, const QString& column);
+    ColumnIndexes(const ColumnIndexes&) = delete;
+    ColumnIndexes& operator=(const ColumnIndexes&) = delete;
+
+    void drop();
+    void restore();
+    // The indexes found, by name.
+    QStringList names() const;
+
+private:
+    void exec(const QByteArray& sql);
+    struct Index
+    {
+        QByteArray name;
+        QByteArray sql;
+    };
+    sqlite3* m_db = nullptr;
+    QString m_file;
+    QList<Index> m_indexes;
+    bool m_dropped = false;
 };
 
 // Whether the table's connection is inside a transaction (rows it wrote that other

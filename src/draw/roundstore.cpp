@@ -8,6 +8,11 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <exception>
+#include <limits>
+#include <thread>
+#include <vector>
 
 namespace draw {
 
@@ -173,26 +178,16 @@ void RoundStore::clearRecordedWinners(data::Database& db, qint64 codGrav)
     t.exec(QStringLiteral("UPDATE %1 SET CART_GANHA='' WHERE COD_GRAV=?").arg(t.sqlName()), {codGrav});
 }
 
-CardSet RoundStore::loadPreparedCards(data::Table& cards, const common::CardModel& model, int grids)
+namespace {
+
+// Below this many prepared cards they are read on the table's own connection alone.
+constexpr int kParallelReadFrom = 20'000;
+
+// Reads the prepared cards of `q` (columns: Cartela, Validado, Valid_tipo, then the cells
+// of the grids read) into `set`.
+void readPrepared(data::NativeStatement& q, const common::CardModel& model, int grids, CardSet& set)
 {
-    // Only the grids that can score in the round are read; the others stay empty (0).
     const int n = model.numbers;
-    grids = qBound(1, grids, 3);
-    QStringList columns = {QStringLiteral("\"Cartela\""), QStringLiteral("\"Validado\""),
-                           QStringLiteral("\"Valid_tipo\"")};
-    for (int g = 1; g <= grids; ++g)
-        for (int s = 1; s <= n; ++s)
-            columns << QLatin1Char('"') + common::CardModel::slotField(s, g) + QLatin1Char('"');
-    CardSet set;
-    set.model = &model;
-    const int prepared = cards.count(QStringLiteral("\"Codigo_cab\"=1"));
-    set.number.reserve(std::size_t(prepared));
-    set.grids.reserve(std::size_t(prepared) * 3 * n);
-    set.validated.reserve(std::size_t(prepared));
-    set.sold.reserve(std::size_t(prepared));
-    data::NativeStatement q(cards,
-                            QStringLiteral("SELECT %1 FROM %2 WHERE \"Codigo_cab\"=1 ORDER BY \"Cartela\"")
-                                .arg(columns.join(QLatin1Char(',')), cards.sqlName()));
     std::vector<std::uint8_t> cells(std::size_t(3) * n, 0);
     while (q.next()) {
         for (int i = 0; i < grids * n; ++i) {
@@ -204,6 +199,94 @@ CardSet RoundStore::loadPreparedCards(data::Table& cards, const common::CardMode
         set.append(q.intValue(0), cells.data(), q.textValue(1) == QByteArrayView("Sim"),
                    validTipo.isEmpty() ? SoldChance::None : soldChanceOf(QString::fromUtf8(validTipo)));
     }
+}
+
+} // namespace
+
+CardSet RoundStore::loadPreparedCards(data::Table& cards, const common::CardModel& model, int grids)
+{
+    // Only the grids that can score in the round are read; the others stay empty (0).
+    const int n = model.numbers;
+    grids = qBound(1, grids, 3);
+    QStringList columns = {QStringLiteral("\"Cartela\""), QStringLiteral("\"Validado\""),
+                           QStringLiteral("\"Valid_tipo\"")};
+    for (int g = 1; g <= grids; ++g)
+        for (int s = 1; s <= n; ++s)
+            columns << QLatin1Char('"') + common::CardModel::slotField(s, g) + QLatin1Char('"');
+    const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE \"Codigo_cab\"=1")
+                               .arg(columns.join(QLatin1Char(',')), cards.sqlName());
+    CardSet set;
+    set.model = &model;
+    int prepared = 0;
+    int highest = 0;
+    {
+        data::NativeStatement q(cards, QStringLiteral("SELECT count(*), COALESCE(max(\"Cartela\"),0) FROM %1 "
+                                                      "WHERE \"Codigo_cab\"=1")
+                                           .arg(cards.sqlName()));
+        if (q.next()) {
+            prepared = q.intValue(0);
+            highest = q.intValue(1);
+        }
+    }
+    set.number.reserve(std::size_t(prepared));
+    set.grids.reserve(std::size_t(prepared) * 3 * n);
+    set.validated.reserve(std::size_t(prepared));
+    set.sold.reserve(std::size_t(prepared));
+
+    // A large bank is read by a few threads, each a range of card numbers on a read-only
+    // connection of its own, and the ranges are joined in card order. The connections see
+    // what is committed, so only when this connection has nothing pending.
+    const int readers = qBound(1, QThread::idealThreadCount(), 4);
+    if (prepared >= kParallelReadFrom && readers > 1 && !data::hasPendingWrites(cards)) {
+        std::vector<CardSet> parts(static_cast<std::size_t>(readers));
+        std::vector<std::exception_ptr> failures(static_cast<std::size_t>(readers));
+        std::vector<std::thread> threads;
+        const QString ranged =
+            select + QStringLiteral(" AND \"Cartela\" BETWEEN ? AND ? ORDER BY \"Cartela\"");
+        for (int part = 0; part < readers; ++part) {
+            threads.emplace_back([&, part] {
+                try {
+                    CardSet& out = parts[std::size_t(part)];
+                    out.model = &model;
+                    const int first = part == 0 ? std::numeric_limits<int>::min()
+                                                : int(qint64(highest) * part / readers) + 1;
+                    const int last = part == readers - 1 ? std::numeric_limits<int>::max()
+                                                         : int(qint64(highest) * (part + 1) / readers);
+                    const std::size_t expected = std::size_t(prepared / readers + 1);
+                    out.number.reserve(expected);
+                    out.grids.reserve(expected * 3 * n);
+                    out.validated.reserve(expected);
+                    out.sold.reserve(expected);
+                    data::ReadConnection connection(cards);
+                    data::NativeStatement q(connection, ranged);
+                    q.bind(1, first);
+                    q.bind(2, last);
+                    readPrepared(q, model, grids, out);
+                } catch (...) {
+                    failures[std::size_t(part)] = std::current_exception();
+                }
+            });
+        }
+        for (auto& t : threads)
+            t.join();
+        bool failed = false;
+        for (const auto& f : failures)
+            failed = failed || bool(f);
+        // A read that failed is made again on the table's own connection, which says what
+        // is wrong.
+        if (!failed) {
+            for (CardSet& part : parts) {
+                set.number.insert(set.number.end(), part.number.begin(), part.number.end());
+                set.grids.insert(set.grids.end(), part.grids.begin(), part.grids.end());
+                set.validated.insert(set.validated.end(), part.validated.begin(), part.validated.end());
+                set.sold.insert(set.sold.end(), part.sold.begin(), part.sold.end());
+                part = CardSet();
+            }
+            return set;
+        }
+    }
+    data::NativeStatement q(cards, select + QStringLiteral(" ORDER BY \"Cartela\""));
+    readPrepared(q, model, grids, set);
     return set;
 }
 
@@ -231,11 +314,19 @@ void RoundStore::startRound(const RoundSettings& settings, bool showLowest)
         Transaction t(c);
         QString clear = QStringLiteral("\"PONTOS\"=0,\"PONTOS_C2\"=0,\"PONTOS_C3\"=0,\"Tipo_ganha_maior\"='',"
                                        "\"Tipo_ganha_menor\"=''");
-        if (m_model.numbers == 25)
-            for (const char* col : kQuinaColumns)
+        // Only the cards that hold something to clear are written: a card already clear
+        // would be rewritten unchanged, and on a large bank every rewritten card costs.
+        QString held =
+            QStringLiteral("\"PONTOS\" IS NOT 0 OR \"PONTOS_C2\" IS NOT 0 OR \"PONTOS_C3\" IS NOT 0 OR "
+                           "\"Tipo_ganha_maior\" IS NOT '' OR \"Tipo_ganha_menor\" IS NOT ''");
+        if (m_model.numbers == 25) {
+            for (const char* col : kQuinaColumns) {
                 clear += QStringLiteral(",\"%1\"=NULL").arg(QLatin1String(col));
-        run(c, QStringLiteral("UPDATE %1 SET %2 WHERE \"Codigo_cab\"=1")
-                   .arg(data::Database::sqlName(m_model.cardTableFile()), clear));
+                held += QStringLiteral(" OR \"%1\" IS NOT NULL").arg(QLatin1String(col));
+            }
+        }
+        run(c, QStringLiteral("UPDATE %1 SET %2 WHERE \"Codigo_cab\"=1 AND (%3)")
+                   .arg(data::Database::sqlName(m_model.cardTableFile()), clear, held));
         t.commit();
     }
     QSqlDatabase j = m_db.connection(journalFile());

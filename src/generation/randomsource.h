@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 
@@ -29,12 +31,19 @@ private:
 };
 
 // The operating system's cryptographic random source. Used for the random parts of the
-// security codes, which must not be predictable from codes already printed.
+// security codes, which must not be predictable from codes already printed. The bytes are
+// fetched a few thousand at a time: a pass over a large bank draws millions of numbers, and
+// one request to the system for each would cost more than the rest of the pass.
 class SecureRandom : public RandomSource
 {
 public:
     SecureRandom();
     int between(int low, int high) override;
+
+private:
+    std::uint32_t next();
+    std::array<std::uint32_t, 1024> m_words{};
+    std::size_t m_used = 1024;
 };
 
 } // namespace generation

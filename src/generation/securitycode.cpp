@@ -9,6 +9,7 @@
 #include "generation/randomsource.h"
 #include "generation/runcontrol.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <algorithm>
 #include <charconv>
@@ -170,6 +171,7 @@ RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
     RunResult result;
     const int n = common::CardModel::byNumbers(m_model).numbers;
     const QString table = m_cards.sqlName();
+    int rows = 0;
 
     // One pass over the bank in card order: the codes already given, and the cards that
     // have none with the numbers of their chance-1 grid.
@@ -182,7 +184,7 @@ RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
     GridKeySet used;
     const data::LargeCache cache(m_cards);
     {
-        const int rows = m_cards.count();
+        rows = m_cards.count();
         used.reserve(std::size_t(rows));
         QStringList fields{QStringLiteral("\"Cartela\""), QStringLiteral("\"QRV\"")};
         for (int s = 1; s <= n; ++s)
@@ -206,39 +208,92 @@ RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
         return result;
     used.reserve(used.size() + cards.size());
 
-    data::NativeStatement write(m_cards,
-                                QStringLiteral("UPDATE %1 SET \"QRV\"=? WHERE \"Cartela\"=?").arg(table));
-
-    // Leaving this block by an error keeps the codes stored before it.
+    // The indexes of the code column are taken out while the codes go into the rows in
+    // card order, and built again from the sorted codes before each commit: for a large
+    // bank that costs far less than an insert at a random place of each index for every
+    // code. Their unique index proves the codes unique again before the commit; should it
+    // fail, nothing of the step is kept. A commit comes at every stop point, at the end,
+    // and at least every commit interval, though never so often that building the indexes
+    // takes more than a fifth of the pass: on a bank of a million cards that makes the
+    // whole pass one transaction.
+    data::ColumnIndexes indexes(m_cards, QStringLiteral("QRV"));
     const auto clearCurrent = qScopeGuard([this] { m_current = 0; });
-    WriteBatch batch(m_cards, m_commitInterval);
-    char code[securitycode::kWidth];
-    for (const Pending& p : cards) {
-        m_current = p.cartela;
-        Grid g;
-        g.size = n;
-        for (int s = 0; s < n; ++s)
-            g.n[std::size_t(s)] = p.numbers[std::size_t(s)];
-        int size = 0;
-        GridKey key;
-        do {
-            size = securitycode::codeInto(code, securitycode::valueNumbers(m_model, g, m_random), p.cartela,
-                                          m_random);
-            key = codeKey(code, size);
-        } while (used.count(key));
-        write.bindText(1, QByteArray::fromRawData(code, size));
-        write.bind(2, p.cartela);
-        if (write.exec() != 1)
-            throw common::UserError(
-                QStringLiteral("A cartela %1 não existe no banco de cartelas.").arg(p.cartela));
-        used.insert(key);
-        ++result.done;
-        if (batch.afterCard(result.done, total, callbacks)) {
-            result.stopped = result.done < total;
-            break;
+    // Building an index reads every row of the bank: about 2 microseconds a row each.
+    qint64 buildMs = qint64(rows) * indexes.names().size() / 500;
+    QElapsedTimer sinceCommit;
+    bool open = false;
+    auto begin = [&] {
+        m_cards.beginTransaction();
+        open = true;
+        indexes.drop();
+        sinceCommit.start();
+    };
+    auto commit = [&] {
+        QElapsedTimer build;
+        build.start();
+        try {
+            indexes.restore();
+        } catch (const data::NativeError& e) {
+            if (!e.isConstraint())
+                throw;
+            throw common::UserError(QStringLiteral("Os QrCodes desta etapa não foram gravados: o banco de "
+                                                   "cartelas ficaria com QrCodes repetidos."));
         }
+        buildMs = build.elapsed();
+        m_cards.commit();
+        open = false;
+    };
+    try {
+        begin();
+        data::NativeStatement write(m_cards,
+                                    QStringLiteral("UPDATE %1 SET \"QRV\"=? WHERE \"Cartela\"=?").arg(table));
+        char code[securitycode::kWidth];
+        for (const Pending& p : cards) {
+            m_current = p.cartela;
+            Grid g;
+            g.size = n;
+            for (int s = 0; s < n; ++s)
+                g.n[std::size_t(s)] = p.numbers[std::size_t(s)];
+            int size = 0;
+            GridKey key;
+            do {
+                size = securitycode::codeInto(code, securitycode::valueNumbers(m_model, g, m_random),
+                                              p.cartela, m_random);
+                key = codeKey(code, size);
+            } while (used.count(key));
+            write.bindText(1, QByteArray::fromRawData(code, size));
+            write.bind(2, p.cartela);
+            if (write.exec() != 1)
+                throw common::UserError(
+                    QStringLiteral("A cartela %1 não existe no banco de cartelas.").arg(p.cartela));
+            used.insert(key);
+            ++result.done;
+            if (callbacks.progress)
+                callbacks.progress(result.done, total);
+            if (sinceCommit.elapsed() >= qMax<qint64>(m_commitInterval, 4 * buildMs)) {
+                commit();
+                begin();
+            }
+            if (callbacks.stopRequested && callbacks.stopRequested()) {
+                // The codes given so far are made durable before the question is asked.
+                commit();
+                if (!callbacks.confirmStop || callbacks.confirmStop(result.done)) {
+                    result.stopped = result.done < total;
+                    return result;
+                }
+                begin();
+            }
+        }
+        commit();
+    } catch (...) {
+        if (open) {
+            try {
+                m_cards.rollback();
+            } catch (...) {
+            }
+        }
+        throw;
     }
-    batch.finish();
     return result;
 }
 

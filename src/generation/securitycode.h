@@ -53,9 +53,12 @@ int cardsWithoutCode(data::Table& cards);
 // Gives a security code to every card of the bank that has none, in card order. The bank
 // is read once: the codes already stored go into a set, so a code is never given twice
 // (the table's unique index stands behind it), and the cards without one are kept with
-// their numbers. Writes are grouped in transactions committed at every stop and at least
-// every `commitInterval` milliseconds, so a stopped pass leaves each card with a whole
-// code or none, and the next pass goes on with the cards that still have none.
+// their numbers. Writes are grouped in transactions committed at every stop, at the end
+// and at least every `commitInterval` milliseconds (less often on a bank so large that
+// the indexes of the codes, built again at each commit, would cost more than a fifth of
+// the pass), so a stopped or cut-off pass leaves each card with a whole code or none, and
+// the next pass goes on with the cards that still have none. A failure, also the unique
+// index refusing the codes, leaves the bank as it was at the last commit.
 class SecurityCodePass
 {
 public:

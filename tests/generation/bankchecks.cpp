@@ -49,9 +49,13 @@ qint64 sharedBlocks(const QString& file, const QString& table, int first, int la
 
 qint64 equalGrids(const QString& file, const common::CardModel& model, const QString& table, int c1, int c2)
 {
+    // The first fields are compared as expressions: the table's index on the first field of
+    // chances 2 and 3 holds only a few values, and a join through it reads a large part of
+    // the bank for every card. SQLite then joins through an index it makes on the others.
     QStringList on;
     for (int s = 1; s <= model.numbers; ++s)
-        on << QStringLiteral("a.%1=b.%2").arg(field(s, c1), field(s, c2));
+        on << (s == 1 ? QStringLiteral("+a.%1=+b.%2") : QStringLiteral("a.%1=b.%2"))
+                  .arg(field(s, c1), field(s, c2));
     return sqlNumber(
         file, QStringLiteral("SELECT COUNT(*) FROM %1 a JOIN %1 b ON %2").arg(table, on.join(" AND ")));
 }

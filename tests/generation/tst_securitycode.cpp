@@ -1,5 +1,6 @@
 #include "bankchecks.h"
 #include "bankfixture.h"
+#include "common/usererror.h"
 #include "generation/cardgenerator.h"
 #include "generation/randomsource.h"
 #include "generation/securitycode.h"
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void stoppedPassContinuesLater();
     void codeAlreadyStoredIsDrawnAgain();
     void bankWithEveryCodeHasNothingToDo();
+    void repeatedCodeRefusedAndTheBankLeftAsItWas();
     void everyLetterIsDrawnAndTheEmptyOneToo();
 };
 
@@ -192,6 +194,50 @@ void TestSecurityCode::bankWithEveryCodeHasNothingToDo()
     const RunResult again = pass.run();
     QCOMPARE(again.done, 0);
     QVERIFY(!again.stopped);
+}
+
+// The pass writes the codes with the code column's indexes taken out and builds them again
+// before it commits. A code that another write repeated meanwhile makes the unique index
+// fail: the pass refuses, and the bank keeps no code of it and both indexes.
+void TestSecurityCode::repeatedCodeRefusedAndTheBankLeftAsItWas()
+{
+    fixture::Bank bank(20);
+    SeededRandom seeded(21);
+    CardGenerator(bank.cards(), 20, seeded).run(1, 0, 300);
+    const QString file = bank.cardFile();
+    const char* indexes =
+        "SELECT group_concat(name||':'||sql, ' | ') FROM (SELECT name, sql FROM sqlite_master "
+        "WHERE type='index' AND sql LIKE '%QRV%' ORDER BY name)";
+    const QStringList before = fixture::sqlRows(file, indexes);
+    QCOMPARE(fixture::sqlRows(file, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE "
+                                    "type='index' AND sql LIKE '%QRV%' ORDER BY name)"),
+             QStringList{"cartelas_QRV_unico,idx4_cartelas"});
+    SecureRandom secure;
+    SecurityCodePass pass(bank.cards(), 20, secure);
+    RunCallbacks callbacks;
+    callbacks.progress = [&](int done, int) {
+        if (done == 200)
+            bank.cards().exec(
+                "UPDATE cartelas SET QRV=(SELECT QRV FROM cartelas WHERE Cartela=1) WHERE Cartela=2");
+    };
+    QString refused;
+    try {
+        pass.run(callbacks);
+    } catch (const common::UserError& e) {
+        refused = e.text();
+    }
+    QCOMPARE(refused, QStringLiteral("Os QrCodes desta etapa não foram gravados: o banco de cartelas ficaria "
+                                     "com QrCodes repetidos."));
+    QCOMPARE(fixture::sqlRows(file, "PRAGMA integrity_check"), QStringList{"ok"});
+    QCOMPARE(sqlNumber(file, "SELECT COUNT(*) FROM cartelas WHERE QRV<>''"), 0);
+    QCOMPARE(fixture::sqlRows(file, indexes), before);
+    QCOMPARE(pass.pending(), 300);
+    QCOMPARE(pass.currentCard(), 0);
+
+    // The next pass gives every card its code and ends with the same indexes.
+    QCOMPARE(pass.run().done, 300);
+    QCOMPARE(bankchecks::distinctCodes(file, QStringLiteral("cartelas")), 300);
+    QCOMPARE(fixture::sqlRows(file, indexes), before);
 }
 
 void TestSecurityCode::everyLetterIsDrawnAndTheEmptyOneToo()
