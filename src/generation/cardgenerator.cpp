@@ -219,8 +219,8 @@ struct ReadPart
 namespace {
 
 // What one reader found in its cards, as fingerprints (gridKeyFingerprint): the blocks of
-// the chance being generated, and the whole grids of the other chances with their card and
-// chance (card * 4 + chance).
+// the chance being generated, and the first blocks of the other chances with their card
+// and chance (card * 4 + chance).
 struct FoundKeys
 {
     std::vector<quint64> firstBlocks;
@@ -243,7 +243,7 @@ void scanRow(const data::NativeStatement& q, const QList<ReadPart>& parts, int c
             if (!rules.secondBlock.isEmpty())
                 sink.second(gridKeyFingerprint(keyOf(g, rules.secondBlock)));
         } else {
-            sink.other(gridKeyFingerprint(keyOf(g, 1, part.fields)),
+            sink.other(gridKeyFingerprint(keyOf(g, rules.firstBlock)),
                        quint32(q.intValue(0)) * 4 + quint32(part.chance));
         }
     }
@@ -264,14 +264,12 @@ bool CardGenerator::readKeys(int chance, int records, int chanceCards, BankKeys&
     if (!m_rules.secondBlock.isEmpty())
         keys.secondBlocks.reserve(std::size_t(chanceCards));
     // One pass over the table: of the chance being generated only the fields of its two
-    // blocks, of the other chances the whole grids. A new grid is looked up by its whole
-    // key among the other chances' grids: only an equal grid (or, very rarely, another one
-    // with the same fingerprint) is then read back from the table.
+    // blocks, of the other chances the whole grids.
     QStringList names;
     QList<ReadPart> parts;
     names << QStringLiteral("\"Cartela\"");
     for (int c = 1; c <= 3; ++c) {
-        const int fields = c == chance ? blockEnd : n;
+        const int fields = c == chance ? blockEnd : m_rules.firstBlock.last;
         parts.append({c, int(names.size()), fields});
         for (int s = 1; s <= fields; ++s)
             names << quoted(common::CardModel::slotField(s, c));
@@ -405,8 +403,8 @@ std::optional<bool> CardGenerator::readKeysInParallel(const QString& select, con
 bool CardGenerator::equalsAnotherChance(const Grid& g, const BankKeys& keys)
 {
     const int n = m_rules.model->numbers;
-    return keys.otherGrids.anyOf(keyOf(g, 1, n), [&](quint32 cardAndChance) {
-        // The keys agree: compare the whole stored grid.
+    return keys.otherGrids.anyOf(keyOf(g, m_rules.firstBlock), [&](quint32 cardAndChance) {
+        // The first blocks agree (rare): compare the whole stored grid.
         const int chance = int(cardAndChance & 3);
         auto& fetch = m_gridOf[std::size_t(chance - 1)];
         if (!fetch) {

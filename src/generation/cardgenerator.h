@@ -50,9 +50,8 @@ struct BankKeys
 {
     GridKeySet firstBlocks;  // of the chance being generated
     GridKeySet secondBlocks; // of the chance being generated
-    // The whole grids of the other two chances, each with its card and chance
-    // (card * 4 + chance); a grid whose key matches is compared with that card's stored
-    // grid, so that a fingerprint shared by two different grids never refuses one.
+    // First blocks of the grids of the other two chances, each with its card and chance
+    // (card * 4 + chance); a grid that shares one is compared whole with that card's grid.
     GridKeyMultiMap otherGrids;
 };
 
