@@ -76,9 +76,12 @@ endif()
 # the outside checkers they start do the same. Given back to the system after each page,
 # that memory is faulted in again page by page for the next one, which on a virtual
 # machine costs more than the drawing. The C library's allocator keeps it (up to 32 MB a
-# block, no trimming) and asks for huge pages; glibc ignores what it does not know.
+# block, no trimming) and asks for huge pages, and every thread of a test allocates from
+# the one main arena: an arena of a thread's own grows by changing page protections, and
+# each such change stops every core the process runs on. glibc ignores what it does not
+# know.
 list(APPEND VALT_TEST_ENVIRONMENT
-    "GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=4294967296")
+    "GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=4294967296:glibc.malloc.arena_max=1")
 
 # A test class is declared in its own .cpp, which includes "<file>.moc" at its end. moc
 # run by AUTOMOC is given every include folder of the target and reads all of Qt's headers
