@@ -9,7 +9,7 @@
 namespace common {
 class CardModel;
 struct TableDef;
-}
+} // namespace common
 
 namespace shell {
 
