@@ -96,8 +96,8 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
     if (qint64(start) + count > m_rules.cardsPerChance)
         throw RunRefusal(chanceLimitText(m_rules, chance, start));
 
-    // The bank's blocks and grids, read once: of the chance being generated only its two
-    // blocks, of the other chances the whole grids.
+    // The bank's blocks, read once: of the chance being generated its two blocks, of the
+    // other chances their first blocks (a grid that shares one is compared whole).
     BankKeys keys;
     if (!readKeys(chance, records, start + count, keys, callbacks)) {
         result.stopped = true;
@@ -264,7 +264,7 @@ bool CardGenerator::readKeys(int chance, int records, int chanceCards, BankKeys&
     if (!m_rules.secondBlock.isEmpty())
         keys.secondBlocks.reserve(std::size_t(chanceCards));
     // One pass over the table: of the chance being generated only the fields of its two
-    // blocks, of the other chances the whole grids.
+    // blocks, of the other chances the fields of their first blocks.
     QStringList names;
     QList<ReadPart> parts;
     names << QStringLiteral("\"Cartela\"");
