@@ -41,12 +41,19 @@ QString failureText(const std::exception& e)
     return user ? user->text() : QString::fromLocal8Bit(e.what());
 }
 
-// Writes one shipped table, checks it and gives it its at-rest name. A table that could not
-// be written whole is removed again, so that the next run writes it anew instead of
-// keeping it as existing.
-void writeTable(data::Database& db, const QString& folder, const ShippedTable& table)
+// The hidden folder the tables are written in before they take their names in the program
+// folder. A table stands under its name only once it is whole, so that a run killed in the
+// middle of one leaves it here, where the next run clears it away and writes it anew,
+// instead of under its name, where it would be taken for a table already installed.
+const QString kStageFolder = QStringLiteral(".instalacao");
+
+// Writes one shipped table in the stage folder, checks it and moves it to its name (its
+// at-rest name where it has one) in the program folder. A table that could not be written
+// whole is removed again.
+void writeTable(data::Database& db, const QString& stage, const QString& folder, const ShippedTable& table)
 {
-    const QString path = QDir(folder).filePath(table.def.fileName);
+    const QString path = QDir(stage).filePath(table.def.fileName);
+    const QString finalName = table.atRestName.isEmpty() ? table.def.fileName : table.atRestName;
     try {
         db.createTable(table.def);
         if (table.fill)
@@ -55,10 +62,9 @@ void writeTable(data::Database& db, const QString& folder, const ShippedTable& t
         if (!data::fileQuickCheckOk(path) || data::hasInterruptedWrite(path))
             throw common::UserError(QStringLiteral("A tabela %1 não foi gravada por inteiro")
                                         .arg(QDir::toNativeSeparators(path)));
-        if (!table.atRestName.isEmpty() &&
-            !data::renameNoOverwrite(folder, table.def.fileName, table.atRestName))
-            throw common::UserError(QStringLiteral("Não foi possível renomear %1 para %2")
-                                        .arg(QDir::toNativeSeparators(path), table.atRestName));
+        if (!QFile::rename(path, QDir(folder).filePath(finalName)))
+            throw common::UserError(QStringLiteral("Não foi possível gravar %1 em %2")
+                                        .arg(table.def.fileName, QDir::toNativeSeparators(folder)));
     } catch (const std::exception& e) {
         db.closeFile(table.def.fileName);
         QFile::remove(path);
@@ -83,19 +89,31 @@ void writeProgramFolder(const QString& folder)
                             .arg(QDir::toNativeSeparators(dir.filePath(sub)));
     }
 
+    // What a killed run left in the stage folder is only ever half of a table.
+    QDir stageDir(dir.filePath(kStageFolder));
+    const bool staged = (!stageDir.exists() || stageDir.removeRecursively()) && dir.mkpath(kStageFolder);
     data::Database db(QStringLiteral("install"));
-    db.setFolder(folder);
+    if (staged)
+        db.setFolder(stageDir.path());
     for (const ShippedTable& table : shippedTables()) {
         const QString finalName = table.atRestName.isEmpty() ? table.def.fileName : table.atRestName;
         if (data::fileExists(folder, finalName) || data::fileExists(folder, table.def.fileName))
             continue;
+        if (!staged) {
+            failures << QStringLiteral("A tabela %1 não foi gravada: não foi possível preparar a pasta %2")
+                            .arg(table.def.fileName, QDir::toNativeSeparators(stageDir.path()));
+            continue;
+        }
         try {
-            writeTable(db, folder, table);
+            writeTable(db, stageDir.path(), folder, table);
         } catch (const common::UserError& e) {
             failures << e.text();
         }
     }
     db.disconnect();
+    if (staged && !stageDir.removeRecursively())
+        failures << QStringLiteral("Não foi possível remover a pasta %1")
+                        .arg(QDir::toNativeSeparators(stageDir.path()));
     for (const auto write :
          {writeShippedDocuments, writeDrawFiles, writeRaffleFiles, writeShippedArts, writeDisplayFiles}) {
         try {

@@ -1,5 +1,7 @@
 #include "data/fileresolver.h"
 #include "interruptedtable.h"
+#include "platform/application.h"
+#include "platform/settings.h"
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
 #include "shell/mainwindow/proj_bingo.h"
@@ -8,9 +10,13 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 
@@ -29,6 +35,8 @@ private Q_SLOTS:
     void endedBySystem();
     void killedRun_data();
     void killedRun();
+    void killedInstallation_data();
+    void killedInstallation();
 
 private:
     static constexpr int kCommitted = 300;
@@ -42,6 +50,8 @@ private:
     static QStringList leftovers(const QString& folder);
     // Every table file of the folder that fails SQLite's integrity check.
     static QStringList unsoundTables(const QString& folder);
+    // What a program folder holds: every name in it, and the rows of each table file.
+    static QStringList contents(const QString& folder);
 };
 
 void TestCrashSafety::leaveCrashedFolder(const testsupport::ProgramFolder& folder)
@@ -97,6 +107,38 @@ QStringList TestCrashSafety::unsoundTables(const QString& folder)
             unsound << QFileInfo(path).fileName() + QStringLiteral(": ") + check.join(QLatin1Char(' '));
     }
     return unsound;
+}
+
+QStringList TestCrashSafety::contents(const QString& folder)
+{
+    QStringList found;
+    for (const QFileInfo& entry :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        QString line = entry.fileName();
+        QFile f(entry.filePath());
+        if (entry.isFile() && f.open(QIODevice::ReadOnly) &&
+            f.read(16) == QByteArray("SQLite format 3\0", 16)) {
+            const QString connection = QStringLiteral("contents");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+                db.setDatabaseName(entry.filePath());
+                db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+                QSqlQuery q(db);
+                if (!db.open() ||
+                    !q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT "
+                                           "LIKE 'sqlite_%' ORDER BY name LIMIT 1")) ||
+                    !q.next() ||
+                    !q.exec(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(q.value(0).toString())) ||
+                    !q.next())
+                    line += QStringLiteral(" unreadable");
+                else
+                    line += QStringLiteral(" ") + q.value(0).toString();
+            }
+            QSqlDatabase::removeDatabase(connection);
+        }
+        found << line;
+    }
+    return found;
 }
 
 // The closing renames of a folder a crash left: the card table is rolled back first and
@@ -264,6 +306,55 @@ void TestCrashSafety::killedRun()
         QCOMPARE(n, 20000);
         QVERIFY2(v.at(5).toInt() > 0, qPrintable(counts.constFirst()));
     }
+}
+
+void TestCrashSafety::killedInstallation_data()
+{
+    QTest::addColumn<int>("eighths"); // when the installation is killed, in eighths of a whole one
+    for (int e : {1, 2, 4, 6, 7})
+        QTest::addRow("%d/8", e) << e;
+}
+
+// The installation tool killed with SIGKILL in the middle of writing the program folder,
+// then run again as the user would, then the program started and closed there: the folder
+// holds what a whole installation holds, every table with all its rows and nothing left
+// beside it.
+void TestCrashSafety::killedInstallation()
+{
+    QFETCH(int, eighths);
+    const QString installer = qEnvironmentVariable("VALT_INSTALLER");
+    QVERIFY(QFileInfo(installer).isExecutable());
+    testsupport::ProgramFolder whole;
+    const QStringList expected = contents(whole.path());
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("programa"));
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(QProcess::execute(installer, {dir.filePath(QStringLiteral("inteira"))}), 0);
+    const qint64 once = timer.elapsed();
+
+    QProcess killed;
+    killed.start(installer, {folder});
+    QVERIFY(killed.waitForStarted());
+    QTest::qSleep(int(once * eighths / 8));
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    killed.waitForFinished();
+    QCOMPARE(QProcess::execute(installer, {folder}), 0);
+
+    platform::Settings::setStorageFolder(dir.filePath(QStringLiteral("registro")));
+    platform::Application::setProgramFolder(folder);
+    testsupport::MessageRecorder messages;
+    {
+        shell::Tdm dm;
+        shell::TForm1 form;
+        form.show();
+        form.close();
+    }
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(leftovers(folder), QStringList());
+    QCOMPARE(unsoundTables(folder), QStringList());
+    QCOMPARE(contents(folder), expected);
 }
 
 QTEST_MAIN(TestCrashSafety)
