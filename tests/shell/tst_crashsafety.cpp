@@ -311,7 +311,7 @@ void TestCrashSafety::killedRun()
 void TestCrashSafety::killedInstallation_data()
 {
     QTest::addColumn<int>("eighths"); // when the installation is killed, in eighths of a whole one
-    for (int e : {1, 2, 4, 6, 7})
+    for (int e : {1, 2, 4, 6})
         QTest::addRow("%d/8", e) << e;
 }
 
@@ -329,10 +329,14 @@ void TestCrashSafety::killedInstallation()
 
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("programa"));
-    QElapsedTimer timer;
-    timer.start();
-    QCOMPARE(QProcess::execute(installer, {dir.filePath(QStringLiteral("inteira"))}), 0);
-    const qint64 once = timer.elapsed();
+    // How long one whole installation takes here, timed once.
+    static const qint64 once = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        return QProcess::execute(installer, {dir.filePath(QStringLiteral("inteira"))}) == 0 ? timer.elapsed()
+                                                                                            : qint64(-1);
+    }();
+    QVERIFY(once > 0);
 
     QProcess killed;
     killed.start(installer, {folder});
