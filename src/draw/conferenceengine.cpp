@@ -19,8 +19,8 @@ void CardSet::append(int cartela, const std::uint8_t* cells3, bool isValidated, 
     sold.push_back(chance);
 }
 
-ConferenceEngine::ConferenceEngine(const CardSet& cards, const RoundSettings& settings, bool showLowest)
-    : m_cards(cards), m_model(*cards.model), m_settings(settings), m_showLowest(showLowest)
+ConferenceEngine::ConferenceEngine(CardSet cards, const RoundSettings& settings, bool showLowest)
+    : m_cards(std::move(cards)), m_model(*m_cards.model), m_settings(settings), m_showLowest(showLowest)
 {
     const int n = m_cards.size();
     m_words = (n + 63) / 64;

@@ -54,7 +54,7 @@ struct Ranking
 class ConferenceEngine
 {
 public:
-    ConferenceEngine(const CardSet& cards, const RoundSettings& settings, bool showLowest);
+    ConferenceEngine(CardSet cards, const RoundSettings& settings, bool showLowest);
 
     const CardSet& cards() const { return m_cards; }
     const RoundSettings& settings() const { return m_settings; }

@@ -61,11 +61,18 @@ void ConferenceRound::start(const RoundSettings& settings, bool showLowest,
     m_engine.reset();
     if (progress)
         progress();
-    m_store->startRound(settings, showLowest);
+    // One read of the prepared cards gives the round its grids and names the cards that
+    // hold the last round's scores; only those are cleared. The grids read before the
+    // clear are the grids after it: the clear writes no grid.
+    std::vector<int> held;
+    CardSet cards = RoundStore::loadPreparedCards(*m_cards, m_model, settings.level, &held);
     if (progress)
         progress();
-    m_engine = std::make_unique<ConferenceEngine>(
-        RoundStore::loadPreparedCards(*m_cards, m_model, settings.level), settings, showLowest);
+    // When most cards hold scores (a round after a full one), one sweep of the table
+    // clears them faster than a write per card.
+    const bool sweep = held.size() > std::size_t(cards.size()) / 4;
+    m_store->startRound(settings, showLowest, sweep ? nullptr : &held);
+    m_engine = std::make_unique<ConferenceEngine>(std::move(cards), settings, showLowest);
     if (progress)
         progress();
 }

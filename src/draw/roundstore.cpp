@@ -183,13 +183,42 @@ namespace {
 // Below this many prepared cards they are read on the table's own connection alone.
 constexpr int kParallelReadFrom = 20'000;
 
-// Reads the prepared cards of `q` (columns: Cartela, Validado, Valid_tipo, then the cells
-// of the grids read) into `set`.
-void readPrepared(data::NativeStatement& q, const common::CardModel& model, int grids, CardSet& set)
+// What a new round clears on the prepared cards: the SET list of the UPDATE, and the
+// condition of a card that holds something to clear.
+struct RoundClear
+{
+    QString set;
+    QString held;
+};
+
+RoundClear roundClear(const common::CardModel& model)
+{
+    RoundClear c;
+    c.set = QStringLiteral("\"PONTOS\"=0,\"PONTOS_C2\"=0,\"PONTOS_C3\"=0,\"Tipo_ganha_maior\"='',"
+                           "\"Tipo_ganha_menor\"=''");
+    c.held = QStringLiteral("\"PONTOS\" IS NOT 0 OR \"PONTOS_C2\" IS NOT 0 OR \"PONTOS_C3\" IS NOT 0 OR "
+                            "\"Tipo_ganha_maior\" IS NOT '' OR \"Tipo_ganha_menor\" IS NOT ''");
+    if (model.numbers == 25) {
+        for (const char* col : kQuinaColumns) {
+            c.set += QStringLiteral(",\"%1\"=NULL").arg(QLatin1String(col));
+            c.held += QStringLiteral(" OR \"%1\" IS NOT NULL").arg(QLatin1String(col));
+        }
+    }
+    return c;
+}
+
+// Reads the prepared cards of `q` (columns: Cartela, Validado, Valid_tipo, the cells of
+// the grids read, and with `held` whether the card holds something a round clears) into
+// `set`, and the numbers of the cards that hold something into `held`.
+void readPrepared(data::NativeStatement& q, const common::CardModel& model, int grids, CardSet& set,
+                  std::vector<int>* held)
 {
     const int n = model.numbers;
+    const int heldColumn = 3 + grids * n;
     std::vector<std::uint8_t> cells(std::size_t(3) * n, 0);
     while (q.next()) {
+        if (held && q.intValue(heldColumn) != 0)
+            held->push_back(q.intValue(0));
         for (int i = 0; i < grids * n; ++i) {
             const int v = q.intValue(3 + i);
             // A cell outside the balls is an empty cell: it never scores.
@@ -203,7 +232,8 @@ void readPrepared(data::NativeStatement& q, const common::CardModel& model, int 
 
 } // namespace
 
-CardSet RoundStore::loadPreparedCards(data::Table& cards, const common::CardModel& model, int grids)
+CardSet RoundStore::loadPreparedCards(data::Table& cards, const common::CardModel& model, int grids,
+                                      std::vector<int>* held)
 {
     // Only the grids that can score in the round are read; the others stay empty (0).
     const int n = model.numbers;
@@ -213,6 +243,10 @@ CardSet RoundStore::loadPreparedCards(data::Table& cards, const common::CardMode
     for (int g = 1; g <= grids; ++g)
         for (int s = 1; s <= n; ++s)
             columns << QLatin1Char('"') + common::CardModel::slotField(s, g) + QLatin1Char('"');
+    if (held) {
+        held->clear();
+        columns << QLatin1Char('(') + roundClear(model).held + QLatin1Char(')');
+    }
     const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE \"Codigo_cab\"=1")
                                .arg(columns.join(QLatin1Char(',')), cards.sqlName());
     CardSet set;
@@ -239,6 +273,7 @@ CardSet RoundStore::loadPreparedCards(data::Table& cards, const common::CardMode
     const int readers = qBound(1, QThread::idealThreadCount(), 4);
     if (prepared >= kParallelReadFrom && readers > 1 && !data::hasPendingWrites(cards)) {
         std::vector<CardSet> parts(static_cast<std::size_t>(readers));
+        std::vector<std::vector<int>> heldParts(static_cast<std::size_t>(readers));
         std::vector<std::exception_ptr> failures(static_cast<std::size_t>(readers));
         std::vector<std::thread> threads;
         const QString ranged =
@@ -261,7 +296,7 @@ CardSet RoundStore::loadPreparedCards(data::Table& cards, const common::CardMode
                     data::NativeStatement q(connection, ranged);
                     q.bind(1, first);
                     q.bind(2, last);
-                    readPrepared(q, model, grids, out);
+                    readPrepared(q, model, grids, out, held ? &heldParts[std::size_t(part)] : nullptr);
                 } catch (...) {
                     failures[std::size_t(part)] = std::current_exception();
                 }
@@ -282,11 +317,14 @@ CardSet RoundStore::loadPreparedCards(data::Table& cards, const common::CardMode
                 set.sold.insert(set.sold.end(), part.sold.begin(), part.sold.end());
                 part = CardSet();
             }
+            if (held)
+                for (const auto& h : heldParts)
+                    held->insert(held->end(), h.begin(), h.end());
             return set;
         }
     }
     data::NativeStatement q(cards, select + QStringLiteral(" ORDER BY \"Cartela\""));
-    readPrepared(q, model, grids, set);
+    readPrepared(q, model, grids, set, held);
     return set;
 }
 
@@ -305,28 +343,28 @@ void RoundStore::ensureFiles()
         m_db.createTable(journalDefinition());
 }
 
-void RoundStore::startRound(const RoundSettings& settings, bool showLowest)
+void RoundStore::startRound(const RoundSettings& settings, bool showLowest, const std::vector<int>* held)
 {
     data::Table cards(&m_db, m_model.cardTableFile());
     QSqlDatabase c = cards.connection();
-    {
+    // Only the cards that hold something to clear are written: a card already clear
+    // would be rewritten unchanged, and on a large bank every rewritten card costs.
+    const RoundClear clear = roundClear(m_model);
+    const QString table = data::Database::sqlName(m_model.cardTableFile());
+    if (!held || !held->empty()) {
         const data::LargeCache cache(cards);
         Transaction t(c);
-        QString clear = QStringLiteral("\"PONTOS\"=0,\"PONTOS_C2\"=0,\"PONTOS_C3\"=0,\"Tipo_ganha_maior\"='',"
-                                       "\"Tipo_ganha_menor\"=''");
-        // Only the cards that hold something to clear are written: a card already clear
-        // would be rewritten unchanged, and on a large bank every rewritten card costs.
-        QString held =
-            QStringLiteral("\"PONTOS\" IS NOT 0 OR \"PONTOS_C2\" IS NOT 0 OR \"PONTOS_C3\" IS NOT 0 OR "
-                           "\"Tipo_ganha_maior\" IS NOT '' OR \"Tipo_ganha_menor\" IS NOT ''");
-        if (m_model.numbers == 25) {
-            for (const char* col : kQuinaColumns) {
-                clear += QStringLiteral(",\"%1\"=NULL").arg(QLatin1String(col));
-                held += QStringLiteral(" OR \"%1\" IS NOT NULL").arg(QLatin1String(col));
+        if (held) {
+            data::NativeStatement q(
+                cards, QStringLiteral("UPDATE %1 SET %2 WHERE \"Cartela\"=?").arg(table, clear.set));
+            for (int card : *held) {
+                q.bind(1, card);
+                q.exec();
             }
+        } else {
+            run(c, QStringLiteral("UPDATE %1 SET %2 WHERE \"Codigo_cab\"=1 AND (%3)")
+                       .arg(table, clear.set, clear.held));
         }
-        run(c, QStringLiteral("UPDATE %1 SET %2 WHERE \"Codigo_cab\"=1 AND (%3)")
-                   .arg(data::Database::sqlName(m_model.cardTableFile()), clear, held));
         t.commit();
     }
     QSqlDatabase j = m_db.connection(journalFile());

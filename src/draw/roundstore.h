@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace data {
 class Database;
@@ -44,8 +45,11 @@ public:
     static void clearRecordedWinners(data::Database& db, qint64 codGrav);
 
     // The cards prepared for the event (Codigo_cab 1), in card-number order, with their
-    // grids 1 to `grids` (the grids a round scores; the others are left empty).
-    static CardSet loadPreparedCards(data::Table& cards, const common::CardModel& model, int grids = 3);
+    // grids 1 to `grids` (the grids a round scores; the others are left empty). When
+    // `held` is given it receives, from the same read, the numbers of the cards that hold
+    // something startRound() clears.
+    static CardSet loadPreparedCards(data::Table& cards, const common::CardModel& model, int grids = 3,
+                                     std::vector<int>* held = nullptr);
 
     RoundStore(data::Database& db, const common::CardModel& model);
     ~RoundStore();
@@ -54,8 +58,9 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     // Clears the score, mark and quina columns of every prepared card and starts a new
-    // journal with the round's settings; one transaction.
-    void startRound(const RoundSettings& settings, bool showLowest);
+    // journal with the round's settings; one transaction. `held`, when given, names the
+    // cards that hold something to clear (loadPreparedCards), and only they are written.
+    void startRound(const RoundSettings& settings, bool showLowest, const std::vector<int>* held = nullptr);
 
     // Makes one inclusion or removal durable: the journal row, the round row (inserted at
     // the round's first ball, with the event's title), its balls and count and, while the

@@ -8,11 +8,13 @@
 #include "generation/randomsource.h"
 #include "generation/runcontrol.h"
 
-#include <QScopeGuard>
 #include <QThread>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -30,6 +32,104 @@ QString quoted(const QString& field)
 {
     return QLatin1Char('"') + field + QLatin1Char('"');
 }
+
+// Grids drawn ahead of the writes, in chunks of this many, with at most kChunksAhead
+// chunks waiting.
+constexpr std::size_t kChunk = 512;
+constexpr std::size_t kChunksAhead = 32;
+
+// The grids of a run, drawn by a thread of their own while the run's thread writes the
+// ones drawn before them. Drawing a grid and testing it against the bank's keys costs
+// about as much as writing it, so side by side the two take the time of the slower one.
+// The grids come in the order they were drawn, so a seeded source gives the same bank as
+// when each grid is drawn as it is written. `draw` touches no table: the run's thread
+// owns the table's connection.
+class GridDraws
+{
+public:
+    GridDraws(int count, std::function<Grid(int drawn)> draw) : m_count(count), m_draw(std::move(draw))
+    {
+        m_thread = std::thread([this] { work(); });
+    }
+    ~GridDraws()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_cancel = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    GridDraws(const GridDraws&) = delete;
+    GridDraws& operator=(const GridDraws&) = delete;
+
+    // The next grid. An error of the drawing is thrown here once every grid drawn before
+    // it was taken, so the run stores them first.
+    Grid next()
+    {
+        if (m_at == m_current.size()) {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return !m_ready.empty() || m_finished; });
+            if (m_ready.empty()) {
+                if (m_error)
+                    std::rethrow_exception(m_error);
+                throw common::UserError(QStringLiteral("A geração parou antes da hora."));
+            }
+            m_current = std::move(m_ready.front());
+            m_ready.pop_front();
+            m_at = 0;
+            lock.unlock();
+            m_changed.notify_all();
+        }
+        return m_current[m_at++];
+    }
+
+private:
+    void work()
+    {
+        std::vector<Grid> chunk;
+        try {
+            for (int drawn = 0; drawn < m_count;) {
+                chunk.push_back(m_draw(drawn));
+                ++drawn;
+                if (chunk.size() < kChunk && drawn < m_count)
+                    continue;
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_ready.size() < kChunksAhead || m_cancel; });
+                if (m_cancel)
+                    return;
+                m_ready.push_back(std::move(chunk));
+                chunk = {};
+                chunk.reserve(kChunk);
+                lock.unlock();
+                m_changed.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(m_mutex);
+            if (!chunk.empty())
+                m_ready.push_back(std::move(chunk));
+            m_error = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_changed.notify_all();
+    }
+
+    const int m_count;
+    const std::function<Grid(int)> m_draw;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::vector<Grid>> m_ready;
+    bool m_finished = false;
+    bool m_cancel = false;
+    std::exception_ptr m_error;
+    // The chunk being taken, on the run's thread.
+    std::vector<Grid> m_current;
+    std::size_t m_at = 0;
+};
 
 } // namespace
 
@@ -104,21 +204,23 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
         return result;
     }
 
-    // One new grid that passes every test against the bank and the cards of this run.
-    auto exhausted = [&] {
+    // One new grid that passes every test against the bank and the grids drawn before it
+    // in this run; `drawn` grids were drawn so far.
+    qint64 draws = 0;
+    auto exhausted = [&](int drawn) {
         return RunRefusal(
             QStringLiteral("Não é possível gerar mais cartelas diferentes neste modelo: depois de %1 "
                            "sorteios nenhuma combinação de números ainda livre foi encontrada. As "
                            "%2 cartelas geradas até aqui foram mantidas.")
                 .arg(kMaxDrawsPerCard)
-                .arg(result.done));
+                .arg(drawn));
     };
-    auto nextGrid = [&]() -> Grid {
-        int draws = 0;
+    auto nextGrid = [&](int drawn) -> Grid {
+        int tries = 0;
         for (;;) {
-            if (++draws > kMaxDrawsPerCard)
-                throw exhausted();
-            ++result.draws;
+            if (++tries > kMaxDrawsPerCard)
+                throw exhausted(drawn);
+            ++draws;
             Grid g = m_rules.drawGrid(m_random);
             bool blocksUnique = false;
             for (;;) {
@@ -127,9 +229,9 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
                 if (!m_rules.secondBlock.isEmpty() &&
                     keys.secondBlocks.count(keyOf(g, m_rules.secondBlock))) {
                     do {
-                        if (++draws > kMaxDrawsPerCard)
-                            throw exhausted();
-                        ++result.draws;
+                        if (++tries > kMaxDrawsPerCard)
+                            throw exhausted(drawn);
+                        ++draws;
                         m_rules.drawColumns(g, m_rules.redrawFrom, 5, m_random);
                     } while (!m_rules.retestFirstAfterRedraw &&
                              keys.secondBlocks.count(keyOf(g, m_rules.secondBlock)));
@@ -143,6 +245,10 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
                 continue;
             if (!keys.otherGrids.empty() && equalsAnotherChance(g, keys))
                 continue; // equals a grid of another chance: full draw
+            // Kept, so that no later grid of the run shares its blocks.
+            keys.firstBlocks.insert(keyOf(g, m_rules.firstBlock));
+            if (!m_rules.secondBlock.isEmpty())
+                keys.secondBlocks.insert(keyOf(g, m_rules.secondBlock));
             return g;
         }
     };
@@ -184,27 +290,22 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
             throw UserError(QStringLiteral("A cartela %1 não existe no banco de cartelas.").arg(k));
     };
 
-    // The statements that fetch a stored grid live for this run only.
-    const auto dropFetches = qScopeGuard([this] {
-        for (auto& fetch : m_gridOf)
-            fetch.reset();
-    });
-    // Leaving this block by an error keeps the whole cards stored before it.
+    // Leaving this block by an error keeps the whole cards stored before it. The drawing
+    // thread ends before the keys it uses.
     WriteBatch batch(m_cards, m_commitInterval);
-    while (result.done < count) {
-        const int k = start + result.done + 1;
-        const Grid g = nextGrid();
-        store(k, g);
-        keys.firstBlocks.insert(keyOf(g, m_rules.firstBlock));
-        if (!m_rules.secondBlock.isEmpty())
-            keys.secondBlocks.insert(keyOf(g, m_rules.secondBlock));
-        ++result.done;
-        if (batch.afterCard(result.done, count, callbacks)) {
-            result.stopped = true;
-            break;
+    {
+        GridDraws grids(count, nextGrid);
+        while (result.done < count) {
+            store(start + result.done + 1, grids.next());
+            ++result.done;
+            if (batch.afterCard(result.done, count, callbacks)) {
+                result.stopped = true;
+                break;
+            }
         }
     }
     batch.finish();
+    result.draws = draws;
     return result;
 }
 
@@ -219,8 +320,8 @@ struct ReadPart
 namespace {
 
 // What one reader found in its cards, as fingerprints (gridKeyFingerprint): the blocks of
-// the chance being generated, and the first blocks of the other chances with their card
-// and chance (card * 4 + chance).
+// the chance being generated, and the first blocks of the other chances with the tags of
+// their whole grids (gridTag).
 struct FoundKeys
 {
     std::vector<quint64> firstBlocks;
@@ -243,8 +344,7 @@ void scanRow(const data::NativeStatement& q, const QList<ReadPart>& parts, int c
             if (!rules.secondBlock.isEmpty())
                 sink.second(gridKeyFingerprint(keyOf(g, rules.secondBlock)));
         } else {
-            sink.other(gridKeyFingerprint(keyOf(g, rules.firstBlock)),
-                       quint32(q.intValue(0)) * 4 + quint32(part.chance));
+            sink.other(gridKeyFingerprint(keyOf(g, rules.firstBlock)), gridTag(g));
         }
     }
 }
@@ -264,12 +364,12 @@ bool CardGenerator::readKeys(int chance, int records, int chanceCards, BankKeys&
     if (!m_rules.secondBlock.isEmpty())
         keys.secondBlocks.reserve(std::size_t(chanceCards));
     // One pass over the table: of the chance being generated only the fields of its two
-    // blocks, of the other chances the fields of their first blocks.
+    // blocks, of the other chances their whole grids.
     QStringList names;
     QList<ReadPart> parts;
     names << QStringLiteral("\"Cartela\"");
     for (int c = 1; c <= 3; ++c) {
-        const int fields = c == chance ? blockEnd : m_rules.firstBlock.last;
+        const int fields = c == chance ? blockEnd : n;
         parts.append({c, int(names.size()), fields});
         for (int s = 1; s <= fields; ++s)
             names << quoted(common::CardModel::slotField(s, c));
@@ -400,28 +500,11 @@ std::optional<bool> CardGenerator::readKeysInParallel(const QString& select, con
     return readingGoesOn(records, records, callbacks);
 }
 
-bool CardGenerator::equalsAnotherChance(const Grid& g, const BankKeys& keys)
+bool CardGenerator::equalsAnotherChance(const Grid& g, const BankKeys& keys) const
 {
-    const int n = m_rules.model->numbers;
-    return keys.otherGrids.anyOf(keyOf(g, m_rules.firstBlock), [&](quint32 cardAndChance) {
-        // The first blocks agree (rare): compare the whole stored grid.
-        const int chance = int(cardAndChance & 3);
-        auto& fetch = m_gridOf[std::size_t(chance - 1)];
-        if (!fetch) {
-            QStringList names;
-            for (int s = 1; s <= n; ++s)
-                names << quoted(common::CardModel::slotField(s, chance));
-            fetch = std::make_unique<data::NativeStatement>(
-                m_cards, QStringLiteral("SELECT %1 FROM %2 WHERE \"Cartela\"=?")
-                             .arg(names.join(QLatin1Char(',')), m_cards.sqlName()));
-        }
-        fetch->bind(1, int(cardAndChance >> 2));
-        bool equal = fetch->next();
-        for (int s = 0; equal && s < n; ++s)
-            equal = fetch->intValue(s) == g[s];
-        fetch->reset();
-        return equal;
-    });
+    // The first blocks agree (rare): compare the whole grids by their tags.
+    const quint32 tag = gridTag(g);
+    return keys.otherGrids.anyOf(keyOf(g, m_rules.firstBlock), [tag](quint32 other) { return other == tag; });
 }
 
 bool CardGenerator::readingGoesOn(int read, int total, const RunCallbacks& callbacks)

@@ -5,8 +5,6 @@
 #include "generation/gridrules.h"
 #include "generation/runcontrol.h"
 
-#include <array>
-#include <memory>
 #include <optional>
 
 namespace data {
@@ -50,8 +48,8 @@ struct BankKeys
 {
     GridKeySet firstBlocks;  // of the chance being generated
     GridKeySet secondBlocks; // of the chance being generated
-    // First blocks of the grids of the other two chances, each with its card and chance
-    // (card * 4 + chance); a grid that shares one is compared whole with that card's grid.
+    // First blocks of the grids of the other two chances, each with the tag of its whole
+    // grid (gridTag); a grid that shares one is compared whole by the tags.
     GridKeyMultiMap otherGrids;
 };
 
@@ -81,13 +79,12 @@ private:
                                            int records, BankKeys& keys, const RunCallbacks& callbacks);
     static bool readingGoesOn(int read, int total, const RunCallbacks& callbacks);
     // Whether a grid equals a stored grid of another chance.
-    bool equalsAnotherChance(const Grid& g, const BankKeys& keys);
+    bool equalsAnotherChance(const Grid& g, const BankKeys& keys) const;
 
     data::Table& m_cards;
     const GridRules& m_rules;
     RandomSource& m_random;
     int m_commitInterval = 1000;
-    std::array<std::unique_ptr<data::NativeStatement>, 3> m_gridOf; // a stored grid of chance 1..3
 };
 
 } // namespace generation

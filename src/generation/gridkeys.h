@@ -200,4 +200,14 @@ inline GridKey keyOf(const Grid& g, const FieldSpan& span)
     return keyOf(g, span.first, span.last);
 }
 
+// A nonzero 32-bit tag of a whole grid. Two grids with the same numbers in the same fields
+// have the same tag; two different grids share one about once in 2^32 comparisons, and
+// then the newer grid is merely drawn again: an equal grid is never taken for a new one.
+inline quint32 gridTag(const Grid& g)
+{
+    const quint64 f = gridKeyFingerprint(keyOf(g, 1, g.size));
+    const auto tag = quint32(f ^ (f >> 32));
+    return tag ? tag : 1;
+}
+
 } // namespace generation

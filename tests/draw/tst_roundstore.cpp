@@ -46,6 +46,7 @@ private Q_SLOTS:
     void refusalsOfIncludeAndRemove();
     void roundRowRewrittenFromTheJournal();
     void secondOperationRefusedWhileOneRuns();
+    void startClearsThePreparedCardsOnly_data();
     void startClearsThePreparedCardsOnly();
 };
 
@@ -359,19 +360,49 @@ void TestRoundStore::refusalsOfIncludeAndRemove()
     QCOMPARE(round.engine()->lastBall(), 0);
 }
 
+void TestRoundStore::startClearsThePreparedCardsOnly_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<QString>("hold");
+    // Every prepared card but one holds something; the card out of play keeps it.
+    QTest::newRow("scores and marks") << 20 << 5 << "PONTOS=9, Tipo_ganha_maior='Única'";
+    QTest::newRow("lowest mark only") << 20 << 5 << "Tipo_ganha_menor='Única'";
+    QTest::newRow("a quina count only") << 25 << 5 << "C3=2";
+    // A bank large enough to be read by several threads at once.
+    QTest::newRow("large bank") << 25 << 24'000 << "PONTOS_C3=4, UV=1";
+}
+
 void TestRoundStore::startClearsThePreparedCardsOnly()
 {
-    Bank bank(20);
+    QFETCH(int, model);
+    QFETCH(int, cards);
+    QFETCH(QString, hold);
+    Bank bank(model);
     QRandomGenerator rng(12);
-    bank.addRandom(1, 5, 1, rng);
-    auto out = drawfixture::card(6, {drawfixture::randomGrid(bank.model(), rng)});
+    bank.addRandom(1, cards, 1, rng);
+    auto out = drawfixture::card(cards + 1, {drawfixture::randomGrid(bank.model(), rng)});
     out.prepared = false;
     bank.add(out);
-    bank.cards().exec("UPDATE cartelas SET PONTOS=9, Tipo_ganha_maior='Única'");
+    const QString table = bank.cards().sqlName();
+    bank.cards().exec(QStringLiteral("UPDATE %1 SET %2 WHERE Cartela % 7 <> 3").arg(table, hold));
     ConferenceRound round(bank.database(), bank.model());
     round.start({1, false, false}, false);
-    QCOMPARE(sqlRows(bank.cardFile(), "SELECT group_concat(PONTOS||Tipo_ganha_maior,',') FROM cartelas"),
-             QStringList{"0,0,0,0,0,9Única"});
+    QCOMPARE(round.engine()->cards().size(), cards);
+    // What the prepared cards still hold, and what the card out of play holds.
+    const QString held = QStringLiteral("PONTOS IS NOT 0 OR PONTOS_C2 IS NOT 0 OR PONTOS_C3 IS NOT 0 OR "
+                                        "Tipo_ganha_maior <> '' OR Tipo_ganha_menor <> ''") +
+                         (model == 25 ? QStringLiteral(" OR coalesce(C1,C2,C3,C4,C5,L1,L2,L3,L4,L5,CRZ1,CRZ2,"
+                                                       "TQ,UV) IS NOT NULL")
+                                      : QString());
+    QCOMPARE(sqlRows(bank.cardFile(),
+                     QStringLiteral("SELECT count(*) FROM %1 WHERE Codigo_cab=1 AND (%2)").arg(table, held)),
+             QStringList{"0"});
+    QCOMPARE(
+        sqlRows(
+            bank.cardFile(),
+            QStringLiteral("SELECT count(*) FROM %1 WHERE Codigo_cab IS NOT 1 AND (%2)").arg(table, held)),
+        QStringList{"1"});
 }
 
 // A power cut may take the round record's latest commits (it is not flushed at every
