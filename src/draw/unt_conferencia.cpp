@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTabBar>
 
@@ -937,8 +938,16 @@ void TForm_conferencia::closeEvent(QCloseEvent* event)
             return;
         }
     }
-    // The card table's scores and marks are brought up to date before anything else reads them.
-    if (m_round->running() && !platform::guarded([this] { m_round->bringCardTableUpToDate(); }, this)) {
+    // The card table's scores and marks are brought up to date before anything else reads them;
+    // on a large bank that takes seconds, under the wait cursor.
+    if (m_round->running() && !platform::guarded(
+                                  [this] {
+                                      QApplication::setOverrideCursor(Qt::WaitCursor);
+                                      const auto restore =
+                                          qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+                                      m_round->bringCardTableUpToDate();
+                                  },
+                                  this)) {
         event->ignore();
         return;
     }
