@@ -7,9 +7,10 @@
 // writing the same rows with no generation at all: through Qt SQL with the generator's
 // commit rhythm, and through SQLite's own C interface on Qt's handle, one prepared
 // statement in one transaction. Generation aims at no more than 1.5 times the native
-// figure. The code pass is printed beside the native update of the same codes into the
-// same rows. Every figure is the best of several runs, each on fresh tables, and the
-// machine's load is printed with them.
+// figure. The code pass is printed beside two native updates of the same codes into the
+// same rows: with the code column's indexes in place, and with them taken out and built
+// again before the commit, as the pass does. Every figure is the best of several runs, each on fresh tables,
+// and the machine's load is printed with them.
 
 #include "bankchecks.h"
 #include "common/cardmodel.h"
@@ -181,6 +182,7 @@ struct CodeTiming
     double seconds = 0;
     double firstCard = 0; // up to the first card's progress report: reading the bank
     double native = 0;    // the same codes written into the same rows natively
+    double bare = 0;      // the same, with the code indexes taken out and built again
 };
 
 double codePass(data::Table& cards, int model, double& firstCard)
@@ -200,20 +202,30 @@ double codePass(data::Table& cards, int model, double& firstCard)
     return clock.nsecsElapsed() / 1e9;
 }
 
-// The codes of `from` written into the same cards of `to`: one prepared UPDATE in one
-// transaction.
-double nativeCodeUpdate(data::Table& from, data::Table& to)
+using Codes = std::vector<std::pair<int, QByteArray>>;
+
+Codes codesOf(data::Table& from)
 {
-    std::vector<std::pair<int, QByteArray>> codes;
-    {
-        QSqlQuery q =
-            from.exec(QStringLiteral("SELECT Cartela,QRV FROM %1 ORDER BY Cartela").arg(from.sqlName()));
-        while (q.next())
-            codes.emplace_back(q.value(0).toInt(), q.value(1).toString().toLatin1());
-    }
+    Codes codes;
+    QSqlQuery q =
+        from.exec(QStringLiteral("SELECT Cartela,QRV FROM %1 ORDER BY Cartela").arg(from.sqlName()));
+    while (q.next())
+        codes.emplace_back(q.value(0).toInt(), q.value(1).toString().toLatin1());
+    return codes;
+}
+
+// `codes` written into the same cards of `to`: one prepared UPDATE in one transaction.
+// With `bare`, the code column's indexes are taken out first and built again before the
+// commit, as the code pass does: what SQLite itself needs to put the codes in the rows.
+double nativeCodeUpdate(const Codes& codes, data::Table& to, bool bare)
+{
     QElapsedTimer clock;
     clock.start();
+    data::LargeCache cache(to);
     to.beginTransaction();
+    data::ColumnIndexes indexes(to, QStringLiteral("QRV"));
+    if (bare)
+        indexes.drop();
     {
         data::NativeStatement write(to,
                                     QStringLiteral("UPDATE %1 SET QRV=? WHERE Cartela=?").arg(to.sqlName()));
@@ -223,6 +235,7 @@ double nativeCodeUpdate(data::Table& from, data::Table& to)
             write.exec();
         }
     }
+    indexes.restore();
     to.commit();
     return clock.nsecsElapsed() / 1e9;
 }
@@ -254,6 +267,7 @@ void keepBest(CodeTiming& best, const CodeTiming& c, bool first)
     best.seconds = qMin(best.seconds, c.seconds);
     best.firstCard = qMin(best.firstCard, c.firstCard);
     best.native = qMin(best.native, c.native);
+    best.bare = qMin(best.bare, c.bare);
 }
 
 void report(const QString& what, const Figures& f)
@@ -268,8 +282,9 @@ void report(const QString& what, const Figures& f)
 
 void report(const QString& what, const CodeTiming& c)
 {
-    std::printf("%-16s %6.2f s (x%.2f native) | read and first card %5.3f s | native update %5.2f s\n",
-                qPrintable(what), c.seconds, c.seconds / c.native, c.firstCard, c.native);
+    std::printf("%-16s %6.2f s (x%.2f native) | read and first card %5.3f s | native update %5.2f s | "
+                "native update with the code indexes built again %5.2f s\n",
+                qPrintable(what), c.seconds, c.seconds / c.native, c.firstCard, c.native, c.bare);
     std::fflush(stdout);
 }
 
@@ -380,7 +395,10 @@ int main(int argc, char** argv)
             }
             CodeTiming codes;
             codes.seconds = codePass(cards, model.numbers, codes.firstCard);
-            codes.native = nativeCodeUpdate(cards, viaNative);
+            const Codes made = codesOf(cards);
+            codes.bare = nativeCodeUpdate(made, viaNative, true);
+            viaNative.exec(QStringLiteral("UPDATE %1 SET QRV=''").arg(viaNative.sqlName()));
+            codes.native = nativeCodeUpdate(made, viaNative, false);
             keepBest(bestCodes, codes, rep == 0);
             if (check && rep == repetitions - 1)
                 failures += checkBank(cards, model, cardCount);
