@@ -2,12 +2,12 @@
 // chances each, 100,000 75x25 cards with the quina counters on, and 999,999 75x20 and
 // 75x25 cards with three chances. Each ball is scored, ranked and made durable (journal
 // and round record) before the next one. It prints the time of the first and the last
-// balls of a full round, with the round start (clearing and reading the prepared cards)
-// and the closing write of the scores; beside them the same work through SQLite's own C
-// interface (the clearing statement, a read of the same columns, one prepared UPDATE of
-// the scores of every card in one transaction) and the straightforward way of scoring:
-// one SQL UPDATE per grid, then the top-score query and the list of the top cards, on
-// the same bank.
+// balls of a full round, with the round start (reading the prepared cards), the closing
+// write of the scores, and the next round's start and first catch-up; beside them the
+// same work through SQLite's own C interface (the clearing statement, a read of the same
+// columns, one prepared UPDATE of the scores of every card in one transaction) and the
+// straightforward way of scoring: one SQL UPDATE per grid, then the top-score query and
+// the list of the top cards, on the same bank.
 
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
@@ -243,10 +243,9 @@ void runCase(const char* title, int modelNumbers, int count, int chances, const 
     std::shuffle(balls.begin(), balls.end(), *QRandomGenerator::global());
     double startS = 0, closeS = 0;
     const Times engine = engineRound(db, model, settings, balls, startS, closeS);
-    std::printf(
-        "  conference   : start (clear + load) %.2f s, every ball durable: %s, card table caught up at "
-        "close in %.2f s\n",
-        startS, qPrintable(firstLast(engine)), closeS);
+    std::printf("  conference   : start %.2f s, every ball durable: %s, card table caught up at "
+                "close in %.2f s\n",
+                startS, qPrintable(firstLast(engine)), closeS);
     data::Table cards(&db, model.cardTableFile());
     const NativeFigures native = nativeFigures(cards, model, settings.level);
     std::printf(
@@ -255,12 +254,17 @@ void runCase(const char* title, int modelNumbers, int count, int chances, const 
         native.clear + native.read, native.clear, native.read, native.write, loadAverage());
     {
         // The next round's start, on a bank whose every card holds the scores of a round:
-        // its clear rewrites every card.
+        // the cards are read once, and their earlier scores are left to the round's first
+        // catch-up, which rewrites every card with the round's own.
         draw::ConferenceRound next(db, model);
         clock.restart();
         next.start(settings, true);
-        std::printf("  next round   : start on cards that all hold scores (clear + load) %.2f s\n",
-                    clock.elapsed() / 1000.0);
+        const double nextStart = clock.elapsed() / 1000.0;
+        clock.restart();
+        next.bringCardTableUpToDate();
+        std::printf("  next round   : start on cards that all hold scores %.2f s, its first catch-up "
+                    "(every card) %.2f s\n",
+                    nextStart, clock.elapsed() / 1000.0);
         next.reset();
     }
     {

@@ -183,6 +183,13 @@ void ConferenceEngine::clearDirty()
     std::fill(m_dirty.begin(), m_dirty.end(), 0);
 }
 
+void ConferenceEngine::markDirty(const std::vector<int>& cartelas)
+{
+    for (int cartela : cartelas)
+        if (const int card = indexOf(cartela); card >= 0)
+            m_dirty[std::size_t(card)] = 1;
+}
+
 void ConferenceEngine::rank()
 {
     const int n = m_cards.size();

@@ -92,6 +92,9 @@ public:
     // Cards whose stored columns differ from the card table since the last clearDirty().
     const std::vector<std::uint8_t>& dirty() const { return m_dirty; }
     void clearDirty();
+    // Marks the cards with these numbers as differing from the card table (they hold an
+    // earlier round's scores), so that the next catch-up writes them.
+    void markDirty(const std::vector<int>& cartelas);
 
     // The card index of a card number, or -1.
     int indexOf(int cartela) const;

@@ -62,17 +62,16 @@ void ConferenceRound::start(const RoundSettings& settings, bool showLowest,
     if (progress)
         progress();
     // One read of the prepared cards gives the round its grids and names the cards that
-    // hold the last round's scores; only those are cleared. The grids read before the
-    // clear are the grids after it: the clear writes no grid.
+    // hold the last round's scores. Those are not cleared now: the engine marks them, and
+    // the round's first catch-up writes them with this round's scores, so that a card is
+    // rewritten once per round instead of twice.
     std::vector<int> held;
     CardSet cards = RoundStore::loadPreparedCards(*m_cards, m_model, settings.level, &held);
     if (progress)
         progress();
-    // When most cards hold scores (a round after a full one), one sweep of the table
-    // clears them faster than a write per card.
-    const bool sweep = held.size() > std::size_t(cards.size()) / 4;
-    m_store->startRound(settings, showLowest, sweep ? nullptr : &held);
+    m_store->startRound(settings, showLowest, &held);
     m_engine = std::make_unique<ConferenceEngine>(std::move(cards), settings, showLowest);
+    m_engine->markDirty(held);
     if (progress)
         progress();
 }

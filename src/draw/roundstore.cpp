@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -345,26 +346,16 @@ void RoundStore::ensureFiles()
 
 void RoundStore::startRound(const RoundSettings& settings, bool showLowest, const std::vector<int>* held)
 {
-    data::Table cards(&m_db, m_model.cardTableFile());
-    QSqlDatabase c = cards.connection();
-    // Only the cards that hold something to clear are written: a card already clear
-    // would be rewritten unchanged, and on a large bank every rewritten card costs.
-    const RoundClear clear = roundClear(m_model);
-    const QString table = data::Database::sqlName(m_model.cardTableFile());
-    if (!held || !held->empty()) {
+    if (!held) {
+        data::Table cards(&m_db, m_model.cardTableFile());
+        QSqlDatabase c = cards.connection();
+        // Only the cards that hold something to clear are written: a card already clear
+        // would be rewritten unchanged, and on a large bank every rewritten card costs.
+        const RoundClear clear = roundClear(m_model);
         const data::LargeCache cache(cards);
         Transaction t(c);
-        if (held) {
-            data::NativeStatement q(
-                cards, QStringLiteral("UPDATE %1 SET %2 WHERE \"Cartela\"=?").arg(table, clear.set));
-            for (int card : *held) {
-                q.bind(1, card);
-                q.exec();
-            }
-        } else {
-            run(c, QStringLiteral("UPDATE %1 SET %2 WHERE \"Codigo_cab\"=1 AND (%3)")
-                       .arg(table, clear.set, clear.held));
-        }
+        run(c, QStringLiteral("UPDATE %1 SET %2 WHERE \"Codigo_cab\"=1 AND (%3)")
+                   .arg(data::Database::sqlName(m_model.cardTableFile()), clear.set, clear.held));
         t.commit();
     }
     QSqlDatabase j = m_db.connection(journalFile());
@@ -379,7 +370,10 @@ void RoundStore::startRound(const RoundSettings& settings, bool showLowest, cons
                 .arg(journalTable(false)),
             {m_model.numbers, settings.level, settings.onlyValidated ? 1 : 0, settings.quina ? 1 : 0,
              showLowest ? 1 : 0});
-        run(j, QStringLiteral("INSERT INTO %1 (OPERACAO) VALUES ('S')").arg(journalTable(false)));
+        // The card table matches the journal only once the cards that hold an earlier
+        // round's columns are written.
+        if (!held || held->empty())
+            run(j, QStringLiteral("INSERT INTO %1 (OPERACAO) VALUES ('S')").arg(journalTable(false)));
         t.commit();
     }
     m_codGrav = 0;
@@ -508,10 +502,13 @@ void RoundStore::recordQuinaAnswer(bool goOn)
 void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
 {
     data::Table cards(&m_db, m_model.cardTableFile());
-    const bool quina = m_model.numbers == 25 && engine.keepsQuinaCounters();
+    // The quina columns of 75x25 are written also when the round keeps no counters: then
+    // they are cleared, as a round's start clears them.
+    const bool quinaColumns = m_model.numbers == 25;
+    const bool quina = quinaColumns && engine.keepsQuinaCounters();
     QString set = QStringLiteral("\"PONTOS\"=?,\"PONTOS_C2\"=?,\"PONTOS_C3\"=?,\"Tipo_ganha_maior\"=?,"
                                  "\"Tipo_ganha_menor\"=?");
-    if (quina)
+    if (quinaColumns)
         for (const char* col : kQuinaColumns)
             set += QStringLiteral(",\"%1\"=?").arg(QLatin1String(col));
     {
@@ -544,6 +541,9 @@ void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
                         q.bind(i++, engine.lineCount(card, line));
                     q.bind(i++, engine.tq(card));
                     q.bind(i++, engine.uv(card));
+                } else if (quinaColumns) {
+                    for (std::size_t k = 0; k < std::size(kQuinaColumns); ++k)
+                        q.bindNull(i++);
                 }
                 q.bind(i++, engine.cards().number[card]);
                 q.exec();
@@ -603,8 +603,12 @@ std::unique_ptr<ConferenceEngine> RoundStore::resume(data::Table& cards)
     }
     if (!started)
         return nullptr;
-    auto engine = std::make_unique<ConferenceEngine>(loadPreparedCards(cards, m_model, settings.level),
+    // Cards that hold an earlier round's columns (a round whose start left them to its
+    // first catch-up) are written at the next one, whatever the replay does to them.
+    std::vector<int> held;
+    auto engine = std::make_unique<ConferenceEngine>(loadPreparedCards(cards, m_model, settings.level, &held),
                                                      settings, showLowest);
+    engine->markDirty(held);
     // The winners the round row must hold: those of the last ball that had any (a removal
     // below a full card keeps the text).
     std::vector<int> won;

@@ -57,9 +57,16 @@ public:
     // The clock of the round record (today's date, the time of the first ball); tests set it.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
-    // Clears the score, mark and quina columns of every prepared card and starts a new
-    // journal with the round's settings; one transaction. `held`, when given, names the
-    // cards that hold something to clear (loadPreparedCards), and only they are written.
+    // Starts a new journal with the round's settings, and clears the score, mark and quina
+    // columns of every prepared card; one transaction.
+    //
+    // With `held` (the cards that hold something to clear, from loadPreparedCards) nothing
+    // is written to the card table: the round's engine marks those cards dirty, so the
+    // round's first catch-up writes them with the round's own scores, and a card that the
+    // round does not score gets its columns cleared then. On a large bank that saves a
+    // rewrite of every card between two rounds. The journal then lacks its catch-up mark
+    // until that first catch-up, so a crash before it is recovered like one during the
+    // round: the replay writes those cards.
     void startRound(const RoundSettings& settings, bool showLowest, const std::vector<int>* held = nullptr);
 
     // Makes one inclusion or removal durable: the journal row, the round row (inserted at

@@ -23,10 +23,10 @@ QStringList sqlRows(const QString& file, const QString& sql)
 
 } // namespace
 
-// A round on 100,000 cards run by another process that is killed with SIGKILL between
-// balls and in the middle of them. After each kill every file is sound, each ball is in
-// the journal and the round record together or in neither, the recovered scores equal a
-// plain count from the recorded balls, and the round goes on from its own row.
+// A round on 100,000 cards, a third of which hold an earlier round's scores, run by
+// another process that is killed with SIGKILL between balls and in the middle of them. After each kill every
+// file is sound, each ball is in the journal and the round record together or in neither, the recovered
+// scores equal a plain count from the recorded balls, and the round goes on from its own row.
 class TestConferenceCrash : public QObject
 {
     Q_OBJECT
@@ -40,6 +40,10 @@ void TestConferenceCrash::killedRoundsRecover()
     QRandomGenerator rng(2026);
     for (int first = 1; first <= 100000; first += 10000)
         bank.addRandom(first, 10000, 3, rng, 4);
+    // An earlier round left its scores on a third of the cards; the new round writes them
+    // at its first catch-up, so a kill before that leaves them to the recovery.
+    bank.cards().exec("UPDATE cartelas SET PONTOS=19, PONTOS_C2=18, PONTOS_C3=17, Tipo_ganha_maior='Única' "
+                      "WHERE Cartela % 3 = 0");
     bank.database().disconnect();
 
     QList<int> pending;

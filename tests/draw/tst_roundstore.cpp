@@ -46,8 +46,8 @@ private Q_SLOTS:
     void refusalsOfIncludeAndRemove();
     void roundRowRewrittenFromTheJournal();
     void secondOperationRefusedWhileOneRuns();
-    void startClearsThePreparedCardsOnly_data();
-    void startClearsThePreparedCardsOnly();
+    void newRoundClearsThePreparedCardsOnly_data();
+    void newRoundClearsThePreparedCardsOnly();
 };
 
 void TestRoundStore::roundNumbersPerDayAndTitle()
@@ -334,10 +334,13 @@ void TestRoundStore::staleQuinaOfCardsOutOfPlayIsNeverAnnounced()
     round.include(1, "A");
     QVERIFY(round.engine()->ranking().quinaCards.empty());
     QCOMPARE(round.engine()->ranking().highestQuina <= 1, true);
-    // The start cleared the prepared card's stale counter; the other card keeps its value.
-    QCOMPARE(sqlRows(bank.cardFile(),
-                     "SELECT Cartela||':'||ifnull(TQ,'') FROM cartelas25 WHERE Cartela IN (2,31)"),
-             (QStringList{"2:", "31:5.0"}));
+    // The round's catch-up clears the prepared card's stale counter; the other card keeps
+    // its value.
+    round.bringCardTableUpToDate();
+    QCOMPARE(
+        sqlRows(bank.cardFile(),
+                "SELECT Cartela||':'||CAST(ifnull(TQ,0) AS INTEGER) FROM cartelas25 WHERE Cartela IN (2,31)"),
+        (QStringList{"2:0", "31:5"}));
 }
 
 void TestRoundStore::refusalsOfIncludeAndRemove()
@@ -360,24 +363,30 @@ void TestRoundStore::refusalsOfIncludeAndRemove()
     QCOMPARE(round.engine()->lastBall(), 0);
 }
 
-void TestRoundStore::startClearsThePreparedCardsOnly_data()
+void TestRoundStore::newRoundClearsThePreparedCardsOnly_data()
 {
     QTest::addColumn<int>("model");
     QTest::addColumn<int>("cards");
     QTest::addColumn<QString>("hold");
-    // Every prepared card but one holds something; the card out of play keeps it.
-    QTest::newRow("scores and marks") << 20 << 5 << "PONTOS=9, Tipo_ganha_maior='Única'";
-    QTest::newRow("lowest mark only") << 20 << 5 << "Tipo_ganha_menor='Única'";
-    QTest::newRow("a quina count only") << 25 << 5 << "C3=2";
+    QTest::addColumn<bool>("killed");
+    // Every prepared card but one in seven holds something; the card out of play keeps it.
+    QTest::newRow("scores and marks") << 20 << 5 << "PONTOS=9, Tipo_ganha_maior='Única'" << false;
+    QTest::newRow("lowest mark only") << 20 << 5 << "Tipo_ganha_menor='Única'" << false;
+    QTest::newRow("a quina count only") << 25 << 5 << "C3=2" << false;
     // A bank large enough to be read by several threads at once.
-    QTest::newRow("large bank") << 25 << 24'000 << "PONTOS_C3=4, UV=1";
+    QTest::newRow("large bank") << 25 << 24'000 << "PONTOS_C3=4, UV=1" << false;
+    // The program ends before the round's first catch-up: the recovery clears them.
+    QTest::newRow("killed before the first ball") << 25 << 5 << "PONTOS=9, L2=3" << true;
 }
 
-void TestRoundStore::startClearsThePreparedCardsOnly()
+// A new round leaves the earlier round's columns to its first catch-up, which clears them
+// on every prepared card that the round does not score.
+void TestRoundStore::newRoundClearsThePreparedCardsOnly()
 {
     QFETCH(int, model);
     QFETCH(int, cards);
     QFETCH(QString, hold);
+    QFETCH(bool, killed);
     Bank bank(model);
     QRandomGenerator rng(12);
     bank.addRandom(1, cards, 1, rng);
@@ -386,9 +395,18 @@ void TestRoundStore::startClearsThePreparedCardsOnly()
     bank.add(out);
     const QString table = bank.cards().sqlName();
     bank.cards().exec(QStringLiteral("UPDATE %1 SET %2 WHERE Cartela % 7 <> 3").arg(table, hold));
-    ConferenceRound round(bank.database(), bank.model());
-    round.start({1, false, false}, false);
-    QCOMPARE(round.engine()->cards().size(), cards);
+    {
+        ConferenceRound round(bank.database(), bank.model());
+        round.start({1, false, false}, false);
+        QCOMPARE(round.engine()->cards().size(), cards);
+        if (!killed)
+            round.bringCardTableUpToDate();
+        else
+            QVERIFY(RoundStore::needsRecovery(bank.database()));
+    }
+    if (killed)
+        RoundStore::recover(bank.database(), bank.model());
+    QVERIFY(!RoundStore::needsRecovery(bank.database()));
     // What the prepared cards still hold, and what the card out of play holds.
     const QString held = QStringLiteral("PONTOS IS NOT 0 OR PONTOS_C2 IS NOT 0 OR PONTOS_C3 IS NOT 0 OR "
                                         "Tipo_ganha_maior <> '' OR Tipo_ganha_menor <> ''") +
