@@ -11,15 +11,19 @@ namespace m = platform::messages;
 
 ChanceCounts ChanceCounts::read(data::Table& cards)
 {
-    QSqlQuery q = cards.exec(QStringLiteral("SELECT COUNT(*), "
-                                            "COALESCE(SUM(\"Cartela\">0),0), "
-                                            "COALESCE(SUM(\"A1C2\">0),0), "
-                                            "COALESCE(SUM(\"A1C3\">0),0) FROM %1")
+    // Each count on its own, so that each goes through an index (A1C2, A1C3, the key):
+    // one pass that tests the fields of every card reads the whole bank, which takes
+    // about half a second at a million cards. The cards numbered above 0 are counted as
+    // all but those at or below it, which the key finds at once.
+    QSqlQuery q = cards.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM %1), "
+                                            "(SELECT COUNT(*) FROM %1 WHERE \"Cartela\"<=0), "
+                                            "(SELECT COUNT(*) FROM %1 WHERE \"A1C2\">0), "
+                                            "(SELECT COUNT(*) FROM %1 WHERE \"A1C3\">0)")
                                  .arg(cards.sqlName()));
     ChanceCounts c;
     if (q.next()) {
         c.records = q.value(0).toInt();
-        c.c1 = q.value(1).toInt();
+        c.c1 = c.records - q.value(1).toInt();
         c.c2 = q.value(2).toInt();
         c.c3 = q.value(3).toInt();
     }

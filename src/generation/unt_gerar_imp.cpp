@@ -194,16 +194,22 @@ GenerationChoice TForm_gerar_imp::printChoice() const
     return c;
 }
 
-void TForm_gerar_imp::letEventsThrough(bool force)
+bool TForm_gerar_imp::progressDue(bool force)
 {
     static QElapsedTimer clock;
     if (!clock.isValid())
         clock.start();
     const qint64 now = clock.elapsed();
     if (!force && now - m_lastEvents < 25)
-        return;
+        return false;
     m_lastEvents = now;
-    QCoreApplication::processEvents();
+    return true;
+}
+
+void TForm_gerar_imp::letEventsThrough(bool force)
+{
+    if (progressDue(force))
+        QCoreApplication::processEvents();
 }
 
 // ---- Window events ------------------------------------------------------------------
@@ -592,13 +598,15 @@ RunResult TForm_gerar_imp::runGenerator(int modelNumbers, int chance, int start)
     CardGenerator generator(*Form1->tabcart, modelNumbers, random);
     RunCallbacks callbacks;
     callbacks.progress = [&](int done, int total) {
+        if (!progressDue(done == total))
+            return;
         prog_g->setValue(done);
         lbl_faltam->setText(QString::number(total - done));
         if (recreating) {
             prog_g2->setValue(done);
             lbl_faltam2->setText(QString::number(total - done));
         }
-        letEventsThrough(done == total);
+        QCoreApplication::processEvents();
     };
     // Reading the bank before the first card: the window says so and stays answered.
     const QString label27 = Label27->text();
@@ -881,9 +889,11 @@ void TForm_gerar_imp::BTN_GerarQRCClick()
             prog_g->show();
             RunCallbacks callbacks;
             callbacks.progress = [&](int done, int total) {
+                if (!progressDue(done == total))
+                    return;
                 prog_g->setValue(done);
                 lbl_faltam->setText(QString::number(pass.currentCard()));
-                letEventsThrough(done == total);
+                QCoreApplication::processEvents();
             };
             callbacks.stopRequested = [] { return PararQrCode == 1; };
             const RunResult r = pass.run(callbacks);

@@ -152,6 +152,10 @@ private:
     void refillFormats(int chance, int prizes);
     // Lets the event loop run, at most every few milliseconds of a long run.
     void letEventsThrough(bool force = false);
+    // Whether the window is due to show a long run's progress and let its events through:
+    // every few milliseconds, or at once with `force`. A run reports every card, and
+    // setting the gauges and labels for each of a million cards would cost seconds.
+    bool progressDue(bool force);
     QMenu* popupMenu(const char* name, QAction* action, QWidget* owner);
 
     void buildRecreationPanel();

@@ -221,9 +221,11 @@ void TForm_gerar_imp::BitBtn1Click()
     recreation::RecreationHooks hooks;
     prog_g2->setRange(0, count);
     hooks.run.progress = [&](int done, int total) {
+        if (!progressDue(done == total))
+            return;
         prog_g2->setValue(done);
         lbl_faltam2->setText(QString::number(total - done));
-        letEventsThrough(done == total);
+        QCoreApplication::processEvents();
     };
     hooks.run.reading = [&](int read, int total) {
         if (read > 0 && read < total)
