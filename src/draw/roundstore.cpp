@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <exception>
-#include <iterator>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -510,7 +509,8 @@ void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
                                  "\"Tipo_ganha_menor\"=?");
     if (quinaColumns)
         for (const char* col : kQuinaColumns)
-            set += QStringLiteral(",\"%1\"=?").arg(QLatin1String(col));
+            set += QStringLiteral(",\"%1\"=%2")
+                       .arg(QLatin1String(col), quina ? QStringLiteral("?") : QStringLiteral("NULL"));
     {
         // The card table first; the journal's mark after it, so that the mark never
         // stands for scores that did not reach the disk (replaying twice is harmless).
@@ -541,9 +541,6 @@ void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
                         q.bind(i++, engine.lineCount(card, line));
                     q.bind(i++, engine.tq(card));
                     q.bind(i++, engine.uv(card));
-                } else if (quinaColumns) {
-                    for (std::size_t k = 0; k < std::size(kQuinaColumns); ++k)
-                        q.bindNull(i++);
                 }
                 q.bind(i++, engine.cards().number[card]);
                 q.exec();
