@@ -597,15 +597,18 @@ RunResult TForm_gerar_imp::runGenerator(int modelNumbers, int chance, int start)
     SeededRandom random;
     CardGenerator generator(*Form1->tabcart, modelNumbers, random);
     RunCallbacks callbacks;
-    callbacks.progress = [&](int done, int total) {
-        if (!progressDue(done == total))
-            return;
+    auto showProgress = [&](int done, int total) {
         prog_g->setValue(done);
         lbl_faltam->setText(QString::number(total - done));
         if (recreating) {
             prog_g2->setValue(done);
             lbl_faltam2->setText(QString::number(total - done));
         }
+    };
+    callbacks.progress = [&](int done, int total) {
+        if (!progressDue(done == total))
+            return;
+        showProgress(done, total);
         QCoreApplication::processEvents();
     };
     // Reading the bank before the first card: the window says so and stays answered.
@@ -624,6 +627,8 @@ RunResult TForm_gerar_imp::runGenerator(int modelNumbers, int chance, int start)
     callbacks.stopRequested = [this] { return m_stopClicked || PararGeracao == 1; };
     callbacks.confirmStop = [&](int done) {
         m_stopClicked = false;
+        // The questions are asked over the exact count of the cards made so far.
+        showProgress(done, count);
         if (PararGeracao != 1) {
             if (!m::question(QStringLiteral("Deseja PARAR o processo de Criação das cartelas?"),
                              QStringLiteral("Gerar Cartelas"), this))
@@ -897,6 +902,7 @@ void TForm_gerar_imp::BTN_GerarQRCClick()
             };
             callbacks.stopRequested = [] { return PararQrCode == 1; };
             const RunResult r = pass.run(callbacks);
+            prog_g->setValue(r.done);
             if (r.stopped)
                 m::information(QStringLiteral("Processo Paralizado. Você pode continuar depois!"),
                                m::kValtremonia, this);

@@ -233,7 +233,12 @@ void TForm_gerar_imp::BitBtn1Click()
     };
     // The stop was asked and confirmed by the panel's own question.
     hooks.run.stopRequested = [] { return PararGeracao == 1; };
-    hooks.run.confirmStop = [](int) { return true; };
+    hooks.run.confirmStop = [&](int done) {
+        // The gauge shows the exact count of the cards made when the run stops.
+        prog_g2->setValue(done);
+        lbl_faltam2->setText(QString::number(count - done));
+        return true;
+    };
     hooks.beforeChance = [&](int chance) {
         if (PararGeracao == 1)
             return false;
