@@ -15,6 +15,7 @@
 #include "data/nativestatement.h"
 #include "data/table.h"
 #include "draw/conferenceround.h"
+#include "machineload.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,9 +24,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#if defined(__unix__)
-#include <cstdlib>
-#endif
 #include <vector>
 
 namespace {
@@ -75,15 +73,6 @@ QString firstLast(const Times& t, int n = 5)
         last << QString::number(t.ms[i], 'f', 1);
     return QStringLiteral("first %1 | last %2 | mean %3 ms")
         .arg(first.join(' '), last.join(' '), QString::number(t.mean(), 'f', 1));
-}
-
-double loadAverage()
-{
-    double load[1] = {-1};
-#if defined(__unix__)
-    getloadavg(load, 1);
-#endif
-    return load[0];
 }
 
 Times engineRound(data::Database& db, const common::CardModel& model, const draw::RoundSettings& settings,
@@ -251,7 +240,7 @@ void runCase(const char* title, int modelNumbers, int count, int chances, const 
     std::printf(
         "  native       : start %.2f s (clear %.2f s + read %.2f s), closing write %.2f s (machine load "
         "%.1f)\n",
-        native.clear + native.read, native.clear, native.read, native.write, loadAverage());
+        native.clear + native.read, native.clear, native.read, native.write, bench::loadAverage());
     {
         // The next round's start, on a bank whose every card holds the scores of a round:
         // the cards are read once, and their earlier scores are left to the round's first

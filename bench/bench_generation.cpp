@@ -22,15 +22,13 @@
 #include "generation/gridrules.h"
 #include "generation/randomsource.h"
 #include "generation/securitycode.h"
+#include "machineload.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
-#if defined(__unix__)
-#include <cstdlib>
-#endif
 #include <vector>
 
 namespace {
@@ -340,15 +338,6 @@ int checkBank(data::Table& cards, const common::CardModel& model, int cardCount)
     return failures;
 }
 
-double loadAverage()
-{
-    double load[1] = {-1};
-#if defined(__unix__)
-    getloadavg(load, 1);
-#endif
-    return load[0];
-}
-
 } // namespace
 
 // Usage: bench_generation [repetitions] [model, such as 75x20] [cards] [--check]
@@ -365,7 +354,7 @@ int main(int argc, char** argv)
     int failures = 0;
     std::printf("Generation of %d cards per model and chance into a fresh card table, best of %d runs "
                 "(machine load %.1f)\n",
-                cardCount, repetitions, loadAverage());
+                cardCount, repetitions, bench::loadAverage());
     for (const auto& model : common::CardModel::all()) {
         if (!only.isEmpty() && model.displayName != only)
             continue;
@@ -410,7 +399,7 @@ int main(int argc, char** argv)
             report(model.displayName + QStringLiteral(" chance %1").arg(chance), best[chance - 1]);
         report(model.displayName + QStringLiteral(" codes"), bestCodes);
     }
-    std::printf("machine load %.1f\n", loadAverage());
+    std::printf("machine load %.1f\n", bench::loadAverage());
     if (check)
         std::printf("bank checks: %s\n", failures == 0 ? "all passed" : "FAILED");
     return failures == 0 ? 0 : 1;

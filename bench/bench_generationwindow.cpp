@@ -7,6 +7,7 @@
 
 #include "eventfixture.h"
 #include "generation/unt_gerar_imp.h"
+#include "machineload.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,22 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdio>
-#if defined(__unix__)
-#include <cstdlib>
-#endif
-
-namespace {
-
-double loadAverage()
-{
-    double load[1] = {-1};
-#if defined(__unix__)
-    getloadavg(load, 1);
-#endif
-    return load[0];
-}
-
-} // namespace
 
 // Usage: bench_generationwindow [cards]
 int main(int argc, char** argv)
@@ -40,7 +25,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     const int cards = qBound(1, args.isEmpty() ? 999'999 : args[0].toInt(), 999'999);
     std::printf("Generation of %d cards of 75x25 through the generation window (machine load %.1f)\n", cards,
-                loadAverage());
+                bench::loadAverage());
     std::fflush(stdout);
 
     testsupport::Event<shell::TForm1Base> event;
@@ -73,6 +58,6 @@ int main(int argc, char** argv)
     clock.start();
     w.BTN_GerarQRC->click();
     report("codes", clock.nsecsElapsed() / 1e9);
-    std::printf("machine load %.1f\n", loadAverage());
+    std::printf("machine load %.1f\n", bench::loadAverage());
     return 0;
 }
