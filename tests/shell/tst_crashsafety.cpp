@@ -52,6 +52,10 @@ private:
     static QStringList unsoundTables(const QString& folder);
     // What a program folder holds: every name in it, and the rows of each table file.
     static QStringList contents(const QString& folder);
+    // Starts the main program on the current program folder and closes it, as the user
+    // does after a crash: it says nothing, and leaves `folder` with no journal, log or
+    // working name beside its tables and every table sound.
+    static void startAndCloseCleanly(const QString& folder);
 };
 
 void TestCrashSafety::leaveCrashedFolder(const testsupport::ProgramFolder& folder)
@@ -143,6 +147,20 @@ QStringList TestCrashSafety::contents(const QString& folder)
 
 // The closing renames of a folder a crash left: the card table is rolled back first and
 // lies at rest whole, with its committed cards and nothing beside it.
+void TestCrashSafety::startAndCloseCleanly(const QString& folder)
+{
+    testsupport::MessageRecorder messages;
+    {
+        shell::Tdm dm;
+        shell::TForm1 form;
+        form.show();
+        form.close();
+    }
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(leftovers(folder), QStringList());
+    QCOMPARE(unsoundTables(folder), QStringList());
+}
+
 void TestCrashSafety::atRestNamesAfterACrash()
 {
     testsupport::ProgramFolder folder;
@@ -272,16 +290,9 @@ void TestCrashSafety::killedRun()
     ::kill(pid_t(worker.processId()), SIGKILL);
     worker.waitForFinished();
 
-    testsupport::MessageRecorder messages;
-    {
-        shell::Tdm dm;
-        shell::TForm1 form;
-        form.show();
-        form.close();
-    }
-    QCOMPARE(messages.texts(), QStringList());
-    QCOMPARE(leftovers(folder.path()), QStringList());
-    QCOMPARE(unsoundTables(folder.path()), QStringList());
+    startAndCloseCleanly(folder.path());
+    if (QTest::currentTestFailed())
+        return;
 
     const QString cards = folder.file(QStringLiteral("bingo.txt"));
     QStringList whole;
@@ -348,16 +359,9 @@ void TestCrashSafety::killedInstallation()
 
     platform::Settings::setStorageFolder(dir.filePath(QStringLiteral("registro")));
     platform::Application::setProgramFolder(folder);
-    testsupport::MessageRecorder messages;
-    {
-        shell::Tdm dm;
-        shell::TForm1 form;
-        form.show();
-        form.close();
-    }
-    QCOMPARE(messages.texts(), QStringList());
-    QCOMPARE(leftovers(folder), QStringList());
-    QCOMPARE(unsoundTables(folder), QStringList());
+    startAndCloseCleanly(folder);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(contents(folder), expected);
 }
 
