@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <sqlite3.h>
+#include <utility>
 
 namespace data {
 
@@ -227,6 +228,72 @@ void ColumnIndexes::restore()
     for (const Index& i : m_indexes)
         exec(i.sql);
     m_dropped = false;
+}
+
+qint64 RowFunction::Arguments::integer(int i) const
+{
+    return sqlite3_value_int64(m_values[i]);
+}
+
+void RowFunction::Result::setInteger(qint64 value)
+{
+    sqlite3_result_int64(m_context, value);
+}
+
+void RowFunction::Result::setText(QByteArrayView utf8)
+{
+    sqlite3_result_text(m_context, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void RowFunction::Result::setNull()
+{
+    sqlite3_result_null(m_context);
+}
+
+RowFunction::RowFunction(Table& table, const char* name, int arguments, Callback callback)
+    : m_db(handleOf(table)), m_name(name), m_arguments(arguments), m_callback(std::move(callback))
+{
+    if (!m_db)
+        throw NativeError(SQLITE_MISUSE, QStringLiteral("Não foi possível abrir %1.").arg(table.tableName()));
+    // Not marked deterministic: SQLite must call it for every row, never keep a value.
+    const int rc =
+        sqlite3_create_function_v2(m_db, m_name.constData(), m_arguments, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                   this, &RowFunction::call, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw NativeError(rc, QStringLiteral("Erro no banco de dados %1: %2")
+                                  .arg(table.tableName(), QString::fromUtf8(sqlite3_errmsg(m_db))));
+}
+
+RowFunction::~RowFunction()
+{
+    sqlite3_create_function_v2(m_db, m_name.constData(), m_arguments, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                               nullptr, nullptr);
+}
+
+void RowFunction::call(sqlite3_context* context, int count, sqlite3_value** values)
+{
+    auto* self = static_cast<RowFunction*>(sqlite3_user_data(context));
+    try {
+        Result result(context);
+        self->m_callback(Arguments(count, values), result);
+    } catch (...) {
+        // The first failure is kept for run(); SQLite stops the statement on the error.
+        if (!self->m_failure)
+            self->m_failure = std::current_exception();
+        sqlite3_result_error(context, "erro do programa", -1);
+    }
+}
+
+int RowFunction::run(NativeStatement& statement)
+{
+    m_failure = nullptr;
+    try {
+        return statement.exec();
+    } catch (...) {
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
+        throw;
+    }
 }
 
 LargeCache::LargeCache(Table& table, int kibibytes) : m_table(&table), m_db(handleOf(table))

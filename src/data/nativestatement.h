@@ -8,9 +8,13 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <exception>
+#include <functional>
 
 struct sqlite3;
+struct sqlite3_context;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace data {
 
@@ -97,6 +101,66 @@ private:
     QString m_file;
 };
 
+// An SQL function on a table's own connection whose values come from the program. A pass
+// that rewrites many rows names it in one UPDATE over a range of cards, "SET x=f(Cartela,1)
+// ... WHERE Cartela BETWEEN ? AND ? AND f(Cartela,0)": SQLite then walks the rows in order
+// and rewrites each where it stands, instead of one statement run, one search and one set
+// of bound values per card, which costs more than twice as much on a large bank.
+// The function lives while the object does; run the statements through run(), so that an
+// exception thrown by the function reaches the caller as it was thrown.
+class RowFunction
+{
+public:
+    // The function's arguments, numbered from 0.
+    class Arguments
+    {
+    public:
+        qint64 integer(int i) const;
+        int count() const { return m_count; }
+
+    private:
+        friend class RowFunction;
+        Arguments(int count, sqlite3_value** values) : m_count(count), m_values(values) {}
+        int m_count;
+        sqlite3_value** m_values;
+    };
+    // The function's value for the row; NULL unless set.
+    class Result
+    {
+    public:
+        void setInteger(qint64 value);
+        // The text is copied.
+        void setText(QByteArrayView utf8);
+        void setNull();
+
+    private:
+        friend class RowFunction;
+        explicit Result(sqlite3_context* context) : m_context(context) {}
+        sqlite3_context* m_context;
+    };
+    using Callback = std::function<void(const Arguments&, Result&)>;
+
+    // Defines `name` with `arguments` arguments on the table's connection; throws
+    // NativeError when it cannot.
+    RowFunction(Table& table, const char* name, int arguments, Callback callback);
+    ~RowFunction();
+    RowFunction(const RowFunction&) = delete;
+    RowFunction& operator=(const RowFunction&) = delete;
+
+    // Runs a statement that names the function (NativeStatement::exec) and gives the rows
+    // it changed. An exception thrown by the function is thrown again here in place of
+    // SQLite's plain error; the statement's changes are then undone by SQLite.
+    int run(NativeStatement& statement);
+
+private:
+    static void call(sqlite3_context* context, int count, sqlite3_value** values);
+    sqlite3* m_db = nullptr;
+    QByteArray m_name;
+    int m_arguments;
+    Callback m_callback;
+    std::exception_ptr m_failure;
+};
+
 // Gives the table's connection a page cache of `kibibytes` while it lives, and the cache it
 // had before afterwards. A pass that rewrites a large table in one transaction keeps its
 // changed pages in memory instead of spilling them to the file (each spill costs a flush
@@ -105,8 +169,9 @@ private:
 class LargeCache
 {
 public:
-    // Room for the card table of a full bank (999,999 cards).
-    static constexpr int kBankKib = 256 * 1024;
+    // Room for the card table of a full bank (999,999 cards of 75x25 with three chances
+    // and their codes take about 300 MiB), with its indexes and the sales fields filled.
+    static constexpr int kBankKib = 512 * 1024;
     explicit LargeCache(Table& table, int kibibytes = kBankKib);
     ~LargeCache();
     LargeCache(const LargeCache&) = delete;

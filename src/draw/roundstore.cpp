@@ -505,46 +505,86 @@ void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
     // they are cleared, as a round's start clears them.
     const bool quinaColumns = m_model.numbers == 25;
     const bool quina = quinaColumns && engine.keepsQuinaCounters();
-    QString set = QStringLiteral("\"PONTOS\"=?,\"PONTOS_C2\"=?,\"PONTOS_C3\"=?,\"Tipo_ganha_maior\"=?,"
-                                 "\"Tipo_ganha_menor\"=?");
-    if (quinaColumns)
-        for (const char* col : kQuinaColumns)
-            set += QStringLiteral(",\"%1\"=%2")
-                       .arg(QLatin1String(col), quina ? QStringLiteral("?") : QStringLiteral("NULL"));
-    {
+    const auto& dirty = engine.dirty();
+    const auto& numbers = engine.cards().number;
+    int first = -1;
+    int last = -1;
+    for (int card = 0; card < int(dirty.size()); ++card) {
+        if (dirty[std::size_t(card)]) {
+            if (first < 0)
+                first = card;
+            last = card;
+        }
+    }
+    if (first >= 0) {
+        // One statement over the cards from the first to the last that changed: SQLite
+        // walks them in order and rewrites each changed card where it stands. Its values
+        // come from the engine through the function below, by column: 0 whether the card
+        // is to be written, then the three scores, the two marks and the quina counters.
+        QString set =
+            QStringLiteral("\"PONTOS\"=valt_placar(\"Cartela\",1),\"PONTOS_C2\"=valt_placar(\"Cartela\",2),"
+                           "\"PONTOS_C3\"=valt_placar(\"Cartela\",3),"
+                           "\"Tipo_ganha_maior\"=valt_placar(\"Cartela\",4),"
+                           "\"Tipo_ganha_menor\"=valt_placar(\"Cartela\",5)");
+        if (quinaColumns)
+            for (int k = 0; k < 14; ++k)
+                set += QStringLiteral(",\"%1\"=%2")
+                           .arg(QLatin1String(kQuinaColumns[k]),
+                                quina ? QStringLiteral("valt_placar(\"Cartela\",%1)").arg(6 + k)
+                                      : QStringLiteral("NULL"));
+        // The mark texts as they are written, made once.
+        const QByteArray marks[] = {markText(ChanceMark::None).toUtf8(), markText(ChanceMark::Unica).toUtf8(),
+                                    markText(ChanceMark::Chance1).toUtf8(),
+                                    markText(ChanceMark::Chance2).toUtf8(),
+                                    markText(ChanceMark::Chance3).toUtf8()};
+        // The rows come in card order: the card looked up last, or the next one, is almost
+        // always the one asked for.
+        int at = first;
+        auto cardOf = [&](int cartela) {
+            if (at < int(numbers.size()) && numbers[std::size_t(at)] == cartela)
+                return at;
+            if (at + 1 < int(numbers.size()) && numbers[std::size_t(at + 1)] == cartela)
+                return ++at;
+            const int card = engine.indexOf(cartela);
+            if (card >= 0)
+                at = card;
+            return card;
+        };
         // The card table first; the journal's mark after it, so that the mark never
         // stands for scores that did not reach the disk (replaying twice is harmless).
         QSqlDatabase c = cards.connection();
         const data::LargeCache cache(cards);
         Transaction t(c);
         {
-            data::NativeStatement q(cards, QStringLiteral("UPDATE %1 SET %2 WHERE \"Cartela\"=?")
-                                               .arg(data::Database::sqlName(m_model.cardTableFile()), set));
-            // The mark texts as they are bound, made once.
-            const QByteArray marks[] = {
-                markText(ChanceMark::None).toUtf8(), markText(ChanceMark::Unica).toUtf8(),
-                markText(ChanceMark::Chance1).toUtf8(), markText(ChanceMark::Chance2).toUtf8(),
-                markText(ChanceMark::Chance3).toUtf8()};
-            auto markOf = [&marks](ChanceMark m) { return marks[std::size_t(m)]; };
-            const auto& dirty = engine.dirty();
-            for (int card = 0; card < int(dirty.size()); ++card) {
-                if (!dirty[card])
-                    continue;
-                int i = 1;
-                q.bind(i++, engine.score(card, 1));
-                q.bind(i++, engine.score(card, 2));
-                q.bind(i++, engine.score(card, 3));
-                q.bindText(i++, markOf(engine.markTop(card)));
-                q.bindText(i++, markOf(engine.markLowest(card)));
-                if (quina) {
-                    for (int line = 0; line < 12; ++line)
-                        q.bind(i++, engine.lineCount(card, line));
-                    q.bind(i++, engine.tq(card));
-                    q.bind(i++, engine.uv(card));
-                }
-                q.bind(i++, engine.cards().number[card]);
-                q.exec();
-            }
+            data::RowFunction values(
+                cards, "valt_placar", 2,
+                [&](const data::RowFunction::Arguments& a, data::RowFunction::Result& r) {
+                    const int card = cardOf(int(a.integer(0)));
+                    const int column = int(a.integer(1));
+                    if (column == 0)
+                        r.setInteger(card >= 0 && dirty[std::size_t(card)] ? 1 : 0);
+                    else if (card < 0)
+                        r.setNull(); // never asked: such a row is not written
+                    else if (column <= 3)
+                        r.setInteger(engine.score(card, column));
+                    else if (column == 4)
+                        r.setText(marks[std::size_t(engine.markTop(card))]);
+                    else if (column == 5)
+                        r.setText(marks[std::size_t(engine.markLowest(card))]);
+                    else if (column < 18)
+                        r.setInteger(engine.lineCount(card, column - 6));
+                    else if (column == 18)
+                        r.setInteger(engine.tq(card));
+                    else
+                        r.setInteger(engine.uv(card));
+                });
+            data::NativeStatement q(cards,
+                                    QStringLiteral("UPDATE %1 SET %2 WHERE \"Cartela\" BETWEEN ? AND ? AND "
+                                                   "valt_placar(\"Cartela\",0)")
+                                        .arg(data::Database::sqlName(m_model.cardTableFile()), set));
+            q.bind(1, numbers[std::size_t(first)]);
+            q.bind(2, numbers[std::size_t(last)]);
+            values.run(q);
         }
         t.commit();
     }

@@ -3,6 +3,7 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "data/fileresolver.h"
+#include "data/nativestatement.h"
 #include "data/table.h"
 
 #include <QDir>
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void valuesAreBoundNotPasted();
     void joinAttachesOtherFiles();
     void closeFileReleasesTheFile();
+    void rowFunctionWritesOrUndoesTheWholeStatement_data();
+    void rowFunctionWritesOrUndoesTheWholeStatement();
 
 private:
     static void touch(const QString& path, const QByteArray& content = "x");
@@ -189,5 +192,58 @@ void TestDatabase::closeFileReleasesTheFile()
     QCOMPARE(t.count(), 1);
 }
 
+void TestDatabase::rowFunctionWritesOrUndoesTheWholeStatement_data()
+{
+    QTest::addColumn<int>("failAt");
+    QTest::newRow("every card written") << 0;
+    QTest::newRow("fails at the first card") << 1;
+    QTest::newRow("fails in the middle") << 60;
+    QTest::newRow("fails at the last card") << 100;
+}
+
+// A pass that rewrites cards through one statement either writes every card it names or,
+// when its own code fails on one card, none: the cards before keep what they held, and
+// the failure reaches the caller as it was thrown, not as a plain database error.
+void TestDatabase::rowFunctionWritesOrUndoesTheWholeStatement()
+{
+    QFETCH(int, failAt);
+    QTemporaryDir dir;
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(dir.path());
+    db.createTable(common::cardtable::definition(common::CardModel::byNumbers(10)));
+    data::Table t(&db, QStringLiteral("cartelas10.db"));
+    t.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM k WHERE x<100) "
+                          "INSERT INTO %1 (Cartela, PONTOS) SELECT x, 7 FROM k")
+               .arg(t.sqlName()));
+    t.beginTransaction();
+    bool thrown = false;
+    {
+        data::RowFunction f(
+            t, "pontos_de", 1, [failAt](const data::RowFunction::Arguments& a, data::RowFunction::Result& r) {
+                if (a.integer(0) == failAt)
+                    throw common::UserError(QStringLiteral("cartela %1 recusada").arg(failAt));
+                r.setInteger(a.integer(0) % 5);
+            });
+        data::NativeStatement q(t, QStringLiteral("UPDATE %1 SET PONTOS=pontos_de(Cartela) WHERE Cartela "
+                                                  "BETWEEN ? AND ?")
+                                       .arg(t.sqlName()));
+        q.bind(1, 1);
+        q.bind(2, 100);
+        try {
+            QCOMPARE(f.run(q), 100);
+        } catch (const data::NativeError&) {
+            QFAIL("the function's own failure must not reach the caller as a database error");
+        } catch (const common::UserError& e) {
+            thrown = true;
+            QCOMPARE(e.text(), QStringLiteral("cartela %1 recusada").arg(failAt));
+        }
+    }
+    t.commit();
+    QCOMPARE(thrown, failAt > 0);
+    if (failAt > 0)
+        QCOMPARE(t.count(QStringLiteral("PONTOS=7")), 100);
+    else
+        QCOMPARE(t.count(QStringLiteral("PONTOS=Cartela%5")), 100);
+}
 QTEST_GUILESS_MAIN(TestDatabase)
 #include "tst_database.moc"
