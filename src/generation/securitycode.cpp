@@ -171,55 +171,53 @@ RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
     RunResult result;
     const int n = common::CardModel::byNumbers(m_model).numbers;
     const QString table = m_cards.sqlName();
-    int rows = 0;
 
-    // One pass over the bank in card order: the codes already given, and the cards that
-    // have none with the numbers of their chance-1 grid.
-    struct Pending
-    {
-        int cartela;
-        std::array<quint8, 25> numbers;
-    };
-    std::vector<Pending> cards;
+    // The codes already given (read through the code column's index), and the range of the
+    // cards that have none.
     GridKeySet used;
     const data::LargeCache cache(m_cards);
+    int total = 0;
+    int first = 0;
+    int last = 0;
     {
-        rows = m_cards.count();
-        used.reserve(std::size_t(rows));
-        QStringList fields{QStringLiteral("\"Cartela\""), QStringLiteral("\"QRV\"")};
-        for (int s = 1; s <= n; ++s)
-            fields << QLatin1Char('"') + common::CardModel::slotField(s, 1) + QLatin1Char('"');
-        data::NativeStatement q(m_cards, QStringLiteral("SELECT %1 FROM %2 ORDER BY \"Cartela\"")
-                                             .arg(fields.join(QLatin1Char(',')), table));
-        while (q.next()) {
-            const QByteArrayView code = q.textValue(1);
-            if (!code.isEmpty()) {
-                used.insert(codeKey(code.data(), int(code.size())));
-                continue;
-            }
-            Pending p{q.intValue(0), {}};
-            for (int s = 0; s < n; ++s)
-                p.numbers[std::size_t(s)] = quint8(q.intValue(s + 2));
-            cards.push_back(p);
+        data::NativeStatement q(m_cards, QStringLiteral("SELECT count(*), min(\"Cartela\"), max(\"Cartela\") "
+                                                        "FROM %1 WHERE \"QRV\"=''")
+                                             .arg(table));
+        if (q.next()) {
+            total = q.intValue(0);
+            first = q.intValue(1);
+            last = q.intValue(2);
         }
     }
-    const int total = int(cards.size());
     if (total == 0)
         return result;
-    used.reserve(used.size() + cards.size());
+    {
+        data::NativeStatement q(m_cards,
+                                QStringLiteral("SELECT \"QRV\" FROM %1 WHERE \"QRV\"<>''").arg(table));
+        while (q.next()) {
+            const QByteArrayView code = q.textValue(0);
+            used.insert(codeKey(code.data(), int(code.size())));
+        }
+    }
+    used.reserve(used.size() + std::size_t(total));
 
-    // The indexes of the code column are taken out while the codes go into the rows in
-    // card order, and built again from the sorted codes before each commit: for a large
-    // bank that costs far less than an insert at a random place of each index for every
-    // code. Their unique index proves the codes unique again before the commit; should it
-    // fail, nothing of the step is kept. A commit comes at every stop point, at the end,
-    // and at least every commit interval, though never so often that building the indexes
-    // takes more than a fifth of the pass: on a bank of a million cards that makes the
-    // whole pass one transaction.
+    // The codes go into the rows through one statement per run of card numbers, in card
+    // order: SQLite walks the cards of the run that have no code and asks the function
+    // below for each one's code, made from the card's number and the numbers of its
+    // chance-1 grid, which the statement hands over. PARAR, the gauge and the commits come
+    // between two runs, a few milliseconds apart.
+    //
+    // The indexes of the code column are taken out while the codes go in, and built again
+    // from the sorted codes before each commit: for a large bank that costs far less than
+    // an insert at a random place of each index for every code. Their unique index proves
+    // the codes unique again before the commit; should it fail, nothing of the step is
+    // kept. A commit comes at every stop point, at the end, and at least every commit
+    // interval, though never so often that building the indexes takes more than a fifth of
+    // the pass: on a bank of a million cards that makes the whole pass one transaction.
     data::ColumnIndexes indexes(m_cards, QStringLiteral("QRV"));
     const auto clearCurrent = qScopeGuard([this] { m_current = 0; });
     // Building an index reads every row of the bank: about 2 microseconds a row each.
-    qint64 buildMs = qint64(rows) * indexes.names().size() / 500;
+    qint64 buildMs = qint64(m_cards.count()) * indexes.names().size() / 500;
     QElapsedTimer sinceCommit;
     bool open = false;
     auto begin = [&] {
@@ -245,29 +243,37 @@ RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
     };
     try {
         begin();
+        data::RowFunction codeOf(m_cards, "valt_qrcode", 1 + n,
+                                 [&](const data::RowFunction::Arguments& a, data::RowFunction::Result& r) {
+                                     const int cartela = int(a.integer(0));
+                                     m_current = cartela;
+                                     Grid g;
+                                     g.size = n;
+                                     for (int s = 0; s < n; ++s)
+                                         g.n[std::size_t(s)] = quint8(a.integer(1 + s));
+                                     char code[securitycode::kWidth];
+                                     int size = 0;
+                                     GridKey key;
+                                     do {
+                                         size = securitycode::codeInto(
+                                             code, securitycode::valueNumbers(m_model, g, m_random), cartela,
+                                             m_random);
+                                         key = codeKey(code, size);
+                                     } while (used.count(key));
+                                     used.insert(key);
+                                     r.setText(QByteArrayView(code, size));
+                                 });
+        QStringList arguments{QStringLiteral("\"Cartela\"")};
+        for (int s = 1; s <= n; ++s)
+            arguments << QLatin1Char('"') + common::CardModel::slotField(s, 1) + QLatin1Char('"');
         data::NativeStatement write(m_cards,
-                                    QStringLiteral("UPDATE %1 SET \"QRV\"=? WHERE \"Cartela\"=?").arg(table));
-        char code[securitycode::kWidth];
-        for (const Pending& p : cards) {
-            m_current = p.cartela;
-            Grid g;
-            g.size = n;
-            for (int s = 0; s < n; ++s)
-                g.n[std::size_t(s)] = p.numbers[std::size_t(s)];
-            int size = 0;
-            GridKey key;
-            do {
-                size = securitycode::codeInto(code, securitycode::valueNumbers(m_model, g, m_random),
-                                              p.cartela, m_random);
-                key = codeKey(code, size);
-            } while (used.count(key));
-            write.bindText(1, QByteArray::fromRawData(code, size));
-            write.bind(2, p.cartela);
-            if (write.exec() != 1)
-                throw common::UserError(
-                    QStringLiteral("A cartela %1 não existe no banco de cartelas.").arg(p.cartela));
-            used.insert(key);
-            ++result.done;
+                                    QStringLiteral("UPDATE %1 SET \"QRV\"=valt_qrcode(%2) WHERE \"Cartela\" "
+                                                   "BETWEEN ? AND ? AND \"QRV\"=''")
+                                        .arg(table, arguments.join(QLatin1Char(','))));
+        for (qint64 from = first; from <= last; from += m_cardsPerStatement) {
+            write.bind(1, int(from));
+            write.bind(2, int(qMin<qint64>(last, from + m_cardsPerStatement - 1)));
+            result.done += codeOf.run(write);
             if (callbacks.progress)
                 callbacks.progress(result.done, total);
             if (sinceCommit.elapsed() >= qMax<qint64>(m_commitInterval, 4 * buildMs)) {

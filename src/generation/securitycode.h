@@ -50,21 +50,23 @@ int cardsWithoutCode(data::Table& cards);
 
 } // namespace securitycode
 
-// Gives a security code to every card of the bank that has none, in card order. The bank
-// is read once: the codes already stored go into a set, so a code is never given twice
-// (the table's unique index stands behind it), and the cards without one are kept with
-// their numbers. Writes are grouped in transactions committed at every stop, at the end
-// and at least every `commitInterval` milliseconds (less often on a bank so large that
-// the indexes of the codes, built again at each commit, would cost more than a fifth of
-// the pass), so a stopped or cut-off pass leaves each card with a whole code or none, and
-// the next pass goes on with the cards that still have none. A failure, also the unique
-// index refusing the codes, leaves the bank as it was at the last commit.
+// Gives a security code to every card of the bank that has none, in card order. The codes
+// already stored are read into a set, so a code is never given twice (the table's unique
+// index stands behind it); each card's code is made as the write reaches it. Writes are grouped in
+// transactions committed at every stop, at the end and at least every `commitInterval` milliseconds (less
+// often on a bank so large that the indexes of the codes, built again at each commit, would cost more than a
+// fifth of the pass), so a stopped or cut-off pass leaves each card with a whole code or none, and the next
+// pass goes on with the cards that still have none. A failure, also the unique index refusing the codes,
+// leaves the bank as it was at the last commit.
 class SecurityCodePass
 {
 public:
     SecurityCodePass(data::Table& cards, int modelNumbers, RandomSource& random);
 
     void setCommitInterval(int milliseconds) { m_commitInterval = milliseconds; }
+    // How many card numbers one write statement covers (PARAR and the gauge are answered
+    // between two of them).
+    void setCardsPerStatement(int cards) { m_cardsPerStatement = qMax(1, cards); }
 
     // Cards without a code.
     int pending();
@@ -79,6 +81,7 @@ private:
     int m_model;
     RandomSource& m_random;
     int m_commitInterval = 1000;
+    int m_cardsPerStatement = 2048;
     int m_current = 0;
 };
 

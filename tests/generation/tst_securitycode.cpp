@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <utility>
 
 using namespace generation;
 using fixture::sqlNumber;
@@ -132,15 +133,17 @@ void TestSecurityCode::stoppedPassContinuesLater()
     CardGenerator(bank.cards(), 20, seeded).run(1, 0, 3000);
     SecureRandom secure;
     SecurityCodePass pass(bank.cards(), 20, secure);
+    // PARAR is answered between two write statements, here of 100 cards each.
+    pass.setCardsPerStatement(100);
     int asked = 0;
     RunCallbacks stopAt = {};
-    int stopAfter = 1000;
+    int stopAfter = 10;
     stopAt.stopRequested = [&] { return ++asked == stopAfter; };
     QCOMPARE(pass.run(stopAt).done, 1000);
     QCOMPARE(pass.pending(), 2000);
 
     asked = 0;
-    stopAfter = 500;
+    stopAfter = 5;
     int total = 0;
     stopAt.progress = [&](int, int t) { total = t; };
     const RunResult second = pass.run(stopAt);
@@ -215,8 +218,9 @@ void TestSecurityCode::repeatedCodeRefusedAndTheBankLeftAsItWas()
     SecureRandom secure;
     SecurityCodePass pass(bank.cards(), 20, secure);
     RunCallbacks callbacks;
+    bool repeated = false;
     callbacks.progress = [&](int done, int) {
-        if (done == 200)
+        if (done >= 200 && !std::exchange(repeated, true))
             bank.cards().exec(
                 "UPDATE cartelas SET QRV=(SELECT QRV FROM cartelas WHERE Cartela=1) WHERE Cartela=2");
     };
