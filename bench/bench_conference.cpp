@@ -14,6 +14,7 @@
 #include "data/database.h"
 #include "data/nativestatement.h"
 #include "data/table.h"
+#include "data/writegathering.h"
 #include "draw/conferenceround.h"
 #include "machineload.h"
 
@@ -236,7 +237,15 @@ void runCase(const char* title, int modelNumbers, int count, int chances, const 
                 "close in %.2f s\n",
                 startS, qPrintable(firstLast(engine)), closeS);
     data::Table cards(&db, model.cardTableFile());
-    const NativeFigures native = nativeFigures(cards, model, settings.level);
+    NativeFigures native;
+    {
+        // The native reference writes through SQLite's own file layer, on a connection of
+        // its own; the program's comes back for what follows.
+        db.closeFile(model.cardTableFile());
+        const data::OwnFileLayer own;
+        native = nativeFigures(cards, model, settings.level);
+        db.closeFile(model.cardTableFile());
+    }
     std::printf(
         "  native       : start %.2f s (clear %.2f s + read %.2f s), closing write %.2f s (machine load "
         "%.1f)\n",

@@ -18,6 +18,7 @@
 #include "data/database.h"
 #include "data/nativestatement.h"
 #include "data/table.h"
+#include "data/writegathering.h"
 #include "generation/cardgenerator.h"
 #include "generation/gridrules.h"
 #include "generation/randomsource.h"
@@ -372,6 +373,11 @@ int main(int argc, char** argv)
             data::Table& cards = *makeTable(QStringLiteral("Bench"), dir.path());
             data::Table& viaQt = *makeTable(QStringLiteral("BenchQt"), qtDir.path());
             data::Table& viaNative = *makeTable(QStringLiteral("BenchNative"), nativeDir.path());
+            {
+                // The native reference writes through SQLite's own file layer.
+                const data::OwnFileLayer own;
+                viaNative.connection();
+            }
             generation::SeededRandom random(20240 + model.numbers);
             for (int chance = 1; chance <= 3; ++chance) {
                 Figures f;

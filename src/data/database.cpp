@@ -6,6 +6,7 @@
 #include "data/fileproblem.h"
 #include "data/fileresolver.h"
 #include "data/table.h"
+#include "data/writegathering.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +18,10 @@ int Database::s_instance = 0;
 
 Database::Database(const QString& name, QObject* parent)
     : QObject(parent), m_name(name), m_instance(++s_instance)
-{}
+{
+    // Every connection of the program's tables is opened after this.
+    gatherTableWrites();
+}
 
 Database::~Database()
 {

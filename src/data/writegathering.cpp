@@ -1,0 +1,387 @@
+#include "data/writegathering.h"
+
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <sqlite3.h>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace data {
+
+namespace {
+
+// SQLite's own Unix file layer takes at most 128 KiB - 1 in one write.
+constexpr int kGathered = 120 * 1024;
+
+struct GatheredFile
+{
+    sqlite3_file base; // first: SQLite sees a GatheredFile as its sqlite3_file
+    sqlite3_file* real = nullptr;
+    std::mutex lock;
+    std::vector<char> buffer; // empty when the file is not gathered
+    sqlite3_int64 offset = 0; // where buffer[0] goes
+    int size = 0;             // bytes gathered
+    bool journal = false;
+    std::string journalOfTable; // a table file: the name of its rollback journal
+};
+
+sqlite3_vfs* g_real = nullptr;
+sqlite3_vfs g_vfs;
+
+// The open rollback journals by name, so that a table file writes out its journal's
+// gathered entries before any page of its own reaches the file.
+std::mutex g_journalsLock;
+std::unordered_multimap<std::string, GatheredFile*> g_journals;
+
+GatheredFile* of(sqlite3_file* f)
+{
+    return reinterpret_cast<GatheredFile*>(f);
+}
+
+// Writes the gathered bytes; the caller holds f->lock.
+int writeOut(GatheredFile* f)
+{
+    if (f->size == 0)
+        return SQLITE_OK;
+    const int size = f->size;
+    f->size = 0;
+    return f->real->pMethods->xWrite(f->real, f->buffer.data(), size, f->offset);
+}
+
+int writeOutJournalOf(GatheredFile* table)
+{
+    if (table->journalOfTable.empty())
+        return SQLITE_OK;
+    const std::lock_guard journals(g_journalsLock);
+    const auto range = g_journals.equal_range(table->journalOfTable);
+    for (auto it = range.first; it != range.second; ++it) {
+        const std::lock_guard hold(it->second->lock);
+        if (const int rc = writeOut(it->second); rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
+// Writes out what the file gathered, a table file its journal's first; the caller holds
+// f->lock.
+int flush(GatheredFile* f)
+{
+    if (f->size == 0)
+        return SQLITE_OK;
+    if (!f->journal)
+        if (const int rc = writeOutJournalOf(f); rc != SQLITE_OK)
+            return rc;
+    return writeOut(f);
+}
+
+int xClose(sqlite3_file* file)
+{
+    GatheredFile* f = of(file);
+    int rc = SQLITE_OK;
+    {
+        const std::lock_guard hold(f->lock);
+        rc = flush(f);
+    }
+    if (f->journal) {
+        const std::lock_guard journals(g_journalsLock);
+        const auto range = g_journals.equal_range(f->journalOfTable);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second == f) {
+                g_journals.erase(it);
+                break;
+            }
+        }
+    }
+    const int closed = f->real->pMethods->xClose(f->real);
+    sqlite3_free(f->real);
+    f->~GatheredFile();
+    return rc != SQLITE_OK ? rc : closed;
+}
+
+int xRead(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset)
+{
+    GatheredFile* f = of(file);
+    const std::lock_guard hold(f->lock);
+    if (const int rc = flush(f); rc != SQLITE_OK)
+        return rc;
+    return f->real->pMethods->xRead(f->real, out, amount, offset);
+}
+
+int xWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
+{
+    GatheredFile* f = of(file);
+    const std::lock_guard hold(f->lock);
+    if (!f->buffer.empty()) {
+        if (f->size > 0 && offset == f->offset + f->size && f->size + amount <= kGathered) {
+            std::memcpy(f->buffer.data() + f->size, data, std::size_t(amount));
+            f->size += amount;
+            return SQLITE_OK;
+        }
+        if (const int rc = flush(f); rc != SQLITE_OK)
+            return rc;
+        if (amount < kGathered) {
+            std::memcpy(f->buffer.data(), data, std::size_t(amount));
+            f->offset = offset;
+            f->size = amount;
+            return SQLITE_OK;
+        }
+    }
+    if (!f->journal)
+        if (const int rc = writeOutJournalOf(f); rc != SQLITE_OK)
+            return rc;
+    return f->real->pMethods->xWrite(f->real, data, amount, offset);
+}
+
+// The operations below write out what was gathered before they go through.
+#define VALT_FLUSHED(call)                                                                                   \
+    GatheredFile* f = of(file);                                                                              \
+    const std::lock_guard hold(f->lock);                                                                     \
+    if (const int rc = flush(f); rc != SQLITE_OK)                                                            \
+        return rc;                                                                                           \
+    return f->real->pMethods->call
+
+int xTruncate(sqlite3_file* file, sqlite3_int64 size)
+{
+    VALT_FLUSHED(xTruncate(f->real, size));
+}
+
+int xSync(sqlite3_file* file, int flags)
+{
+    VALT_FLUSHED(xSync(f->real, flags));
+}
+
+int xFileSize(sqlite3_file* file, sqlite3_int64* size)
+{
+    VALT_FLUSHED(xFileSize(f->real, size));
+}
+
+int xUnlock(sqlite3_file* file, int level)
+{
+    VALT_FLUSHED(xUnlock(f->real, level));
+}
+
+int xFileControl(sqlite3_file* file, int op, void* arg)
+{
+    VALT_FLUSHED(xFileControl(f->real, op, arg));
+}
+
+int xFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** pointer)
+{
+    VALT_FLUSHED(xFetch(f->real, offset, amount, pointer));
+}
+
+// A file in write-ahead-log mode is shared through memory with other connections: it is
+// no longer gathered.
+int xShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** pointer)
+{
+    GatheredFile* f = of(file);
+    {
+        const std::lock_guard hold(f->lock);
+        if (const int rc = flush(f); rc != SQLITE_OK)
+            return rc;
+        f->buffer.clear();
+        f->buffer.shrink_to_fit();
+    }
+    return f->real->pMethods->xShmMap(f->real, region, size, extend, pointer);
+}
+
+#undef VALT_FLUSHED
+
+int xLock(sqlite3_file* file, int level)
+{
+    return of(file)->real->pMethods->xLock(of(file)->real, level);
+}
+
+int xCheckReservedLock(sqlite3_file* file, int* out)
+{
+    return of(file)->real->pMethods->xCheckReservedLock(of(file)->real, out);
+}
+
+int xSectorSize(sqlite3_file* file)
+{
+    return of(file)->real->pMethods->xSectorSize(of(file)->real);
+}
+
+int xDeviceCharacteristics(sqlite3_file* file)
+{
+    return of(file)->real->pMethods->xDeviceCharacteristics(of(file)->real);
+}
+
+int xShmLock(sqlite3_file* file, int offset, int n, int flags)
+{
+    return of(file)->real->pMethods->xShmLock(of(file)->real, offset, n, flags);
+}
+
+void xShmBarrier(sqlite3_file* file)
+{
+    of(file)->real->pMethods->xShmBarrier(of(file)->real);
+}
+
+int xShmUnmap(sqlite3_file* file, int deleteFlag)
+{
+    return of(file)->real->pMethods->xShmUnmap(of(file)->real, deleteFlag);
+}
+
+int xUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* pointer)
+{
+    return of(file)->real->pMethods->xUnfetch(of(file)->real, offset, pointer);
+}
+
+const sqlite3_io_methods kMethods = {3,
+                                     xClose,
+                                     xRead,
+                                     xWrite,
+                                     xTruncate,
+                                     xSync,
+                                     xFileSize,
+                                     xLock,
+                                     xUnlock,
+                                     xCheckReservedLock,
+                                     xFileControl,
+                                     xSectorSize,
+                                     xDeviceCharacteristics,
+                                     xShmMap,
+                                     xShmLock,
+                                     xShmBarrier,
+                                     xShmUnmap,
+                                     xFetch,
+                                     xUnfetch};
+
+int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+{
+    file->pMethods = nullptr; // SQLite calls no method of a file that failed to open
+    auto* real = static_cast<sqlite3_file*>(sqlite3_malloc(g_real->szOsFile));
+    if (!real)
+        return SQLITE_NOMEM;
+    std::memset(real, 0, std::size_t(g_real->szOsFile));
+    const int rc = g_real->xOpen(g_real, name, real, flags, outFlags);
+    if (rc != SQLITE_OK) {
+        if (real->pMethods)
+            real->pMethods->xClose(real);
+        sqlite3_free(real);
+        return rc;
+    }
+    auto* f = new (file) GatheredFile;
+    f->real = real;
+    if (name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL))) {
+        f->buffer.resize(kGathered);
+        f->journal = flags & SQLITE_OPEN_MAIN_JOURNAL;
+        if (f->journal) {
+            f->journalOfTable = name;
+            const std::lock_guard journals(g_journalsLock);
+            g_journals.emplace(f->journalOfTable, f);
+        } else {
+            f->journalOfTable = std::string(name) + "-journal";
+        }
+    }
+    file->pMethods = real->pMethods ? &kMethods : nullptr;
+    return SQLITE_OK;
+}
+
+int xDelete(sqlite3_vfs*, const char* name, int syncDir)
+{
+    return g_real->xDelete(g_real, name, syncDir);
+}
+
+int xAccess(sqlite3_vfs*, const char* name, int flags, int* out)
+{
+    return g_real->xAccess(g_real, name, flags, out);
+}
+
+int xFullPathname(sqlite3_vfs*, const char* name, int size, char* out)
+{
+    return g_real->xFullPathname(g_real, name, size, out);
+}
+
+void* xDlOpen(sqlite3_vfs*, const char* name)
+{
+    return g_real->xDlOpen(g_real, name);
+}
+
+void xDlError(sqlite3_vfs*, int size, char* out)
+{
+    g_real->xDlError(g_real, size, out);
+}
+
+void (*xDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void)
+{
+    return g_real->xDlSym(g_real, handle, symbol);
+}
+
+void xDlClose(sqlite3_vfs*, void* handle)
+{
+    g_real->xDlClose(g_real, handle);
+}
+
+int xRandomness(sqlite3_vfs*, int size, char* out)
+{
+    return g_real->xRandomness(g_real, size, out);
+}
+
+int xSleep(sqlite3_vfs*, int microseconds)
+{
+    return g_real->xSleep(g_real, microseconds);
+}
+
+int xCurrentTime(sqlite3_vfs*, double* out)
+{
+    return g_real->xCurrentTime(g_real, out);
+}
+
+int xGetLastError(sqlite3_vfs*, int size, char* out)
+{
+    return g_real->xGetLastError(g_real, size, out);
+}
+
+int xCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out)
+{
+    return g_real->xCurrentTimeInt64(g_real, out);
+}
+
+} // namespace
+
+void gatherTableWrites()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_real = sqlite3_vfs_find(nullptr);
+        if (!g_real || g_real->iVersion < 2)
+            return; // left as it is: nothing is gathered
+        g_vfs = sqlite3_vfs{};
+        g_vfs.iVersion = 2;
+        g_vfs.szOsFile = int(sizeof(GatheredFile));
+        g_vfs.mxPathname = g_real->mxPathname;
+        g_vfs.zName = "valt-gathered";
+        g_vfs.xOpen = xOpen;
+        g_vfs.xDelete = xDelete;
+        g_vfs.xAccess = xAccess;
+        g_vfs.xFullPathname = xFullPathname;
+        g_vfs.xDlOpen = xDlOpen;
+        g_vfs.xDlError = xDlError;
+        g_vfs.xDlSym = xDlSym;
+        g_vfs.xDlClose = xDlClose;
+        g_vfs.xRandomness = xRandomness;
+        g_vfs.xSleep = xSleep;
+        g_vfs.xCurrentTime = xCurrentTime;
+        g_vfs.xGetLastError = xGetLastError;
+        g_vfs.xCurrentTimeInt64 = xCurrentTimeInt64;
+        sqlite3_vfs_register(&g_vfs, 1);
+    });
+}
+
+OwnFileLayer::OwnFileLayer()
+{
+    gatherTableWrites();
+    if (g_real && sqlite3_vfs_find(nullptr) == &g_vfs)
+        sqlite3_vfs_register(g_real, 1);
+}
+
+OwnFileLayer::~OwnFileLayer()
+{
+    if (g_real && sqlite3_vfs_find(nullptr) == g_real && g_vfs.xOpen)
+        sqlite3_vfs_register(&g_vfs, 1);
+}
+
+} // namespace data

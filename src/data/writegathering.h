@@ -1,0 +1,37 @@
+#pragma once
+
+namespace data {
+
+// Makes SQLite hand the program's table files their writes in pieces of up to 120 KiB
+// instead of one system call per page (and three per page of a rollback journal). A long
+// run that rewrites a large bank writes every page of it twice, once into the journal and
+// once into the table; on a virtual machine each system call costs several microseconds,
+// so a million cards cost seconds in calls alone.
+//
+// It wraps SQLite's own file layer and becomes the default for every connection opened
+// afterwards. Only appends are gathered, and only for table files and their rollback
+// journals; everything else goes straight through, and any other operation on a file
+// (a read, its size, a flush to disk, a lock released, its close) writes what it gathered
+// first. So the file reads back as it was written, every flush to disk SQLite asks for
+// covers every write before it, and no table page reaches the file before the journal
+// entries written before it (a table page written by the same thread first writes out the
+// journals that thread gathered). A program killed meanwhile loses only writes SQLite had
+// not yet flushed to disk, which SQLite never counts on. A table file in write-ahead-log
+// mode is never gathered.
+//
+// Safe to call more than once and from any thread; the first call installs it.
+void gatherTableWrites();
+
+// While it lives, connections opened in the process use SQLite's own file layer, one system
+// call per write: the benchmarks open their native references, SQLite's own cost for the
+// same work, under it. Connections opened before or after are not affected.
+class OwnFileLayer
+{
+public:
+    OwnFileLayer();
+    ~OwnFileLayer();
+    OwnFileLayer(const OwnFileLayer&) = delete;
+    OwnFileLayer& operator=(const OwnFileLayer&) = delete;
+};
+
+} // namespace data

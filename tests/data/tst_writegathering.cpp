@@ -1,0 +1,131 @@
+#include "data/fileproblem.h"
+#include "data/interruptedwrite.h"
+#include "data/writegathering.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sqlite3.h>
+
+// The program's gathered writes keep a table whole when the program is killed at any
+// moment of a long rewrite: once its journal is rolled back, the table reads as after one
+// of the rewrites, never a mixture of two, and its structure is sound.
+class TestWriteGathering : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void killedWriterLeavesOneWholeRewrite_data();
+    void killedWriterLeavesOneWholeRewrite();
+    void writesReadBackOnEveryConnection();
+
+private:
+    static QStringList rows(const QString& file, const char* sql);
+};
+
+QStringList TestWriteGathering::rows(const QString& file, const char* sql)
+{
+    // SQLite's own file layer: what any other program reads.
+    QStringList out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, "unix") !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("not opened")};
+    }
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK)
+        while (sqlite3_step(q) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+    else
+        out << QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return out;
+}
+
+void TestWriteGathering::killedWriterLeavesOneWholeRewrite_data()
+{
+    QTest::addColumn<QString>("synchronous");
+    QTest::addColumn<int>("killAtRow");
+    QTest::addColumn<int>("killAfterMs");
+    for (const char* sync : {"FULL", "OFF"}) {
+        // In the middle of a rewrite, at a row: the journal's last entries still gathered.
+        for (int row : {1, 2500, 9000, 19999})
+            QTest::addRow("synchronous %s, killed at row %d", sync, row)
+                << QString::fromLatin1(sync) << row << 0;
+        // At a moment: in a rewrite, its commit or between two.
+        for (int ms : {0, 40, 130, 420})
+            QTest::addRow("synchronous %s, killed %d ms in", sync, ms)
+                << QString::fromLatin1(sync) << 0 << ms;
+    }
+}
+
+void TestWriteGathering::killedWriterLeavesOneWholeRewrite()
+{
+    QFETCH(QString, synchronous);
+    QFETCH(int, killAtRow);
+    QFETCH(int, killAfterMs);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cartelas.db"));
+    QProcess writer;
+    QStringList arguments{file, synchronous};
+    if (killAtRow > 0)
+        arguments << QString::number(killAtRow);
+    writer.start(QStringLiteral(VALT_GATHERED_WRITER), arguments);
+    QVERIFY(writer.waitForStarted());
+    QVERIFY(writer.waitForReadyRead(20000));
+    QCOMPARE(writer.readLine().trimmed(), QByteArray("ready"));
+    if (killAtRow == 0) {
+        QTest::qWait(killAfterMs);
+        writer.kill();
+    }
+    QVERIFY(writer.waitForFinished(20000));
+    QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+    // The program's start-up check rolls the interrupted rewrite back and leaves no journal.
+    QCOMPARE(data::rollBackInterruptedWrite(file), data::FileProblem::None);
+    QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
+    QCOMPARE(rows(file, "PRAGMA integrity_check"), QStringList{"ok"});
+    QCOMPARE(rows(file, "SELECT count(*) || ' ' || count(DISTINCT gen) FROM t"), QStringList{"20000 1"});
+}
+
+// What one connection wrote through the gathered writes is what another reads, whether
+// through them or through SQLite's own file layer, at every commit.
+void TestWriteGathering::writesReadBackOnEveryConnection()
+{
+    data::gatherTableWrites();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cartelas.db"));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=20;"
+                          "CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    for (int step = 1; step <= 3; ++step) {
+        const QByteArray sql =
+            QByteArrayLiteral("BEGIN; WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x+1 "
+                              "FROM k WHERE x<5000) INSERT OR REPLACE INTO t SELECT x, "
+                              "printf('%d-%0200d', x, ") +
+            QByteArray::number(step) + ") FROM k; COMMIT;";
+        QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        const QString same =
+            QStringLiteral("SELECT count(*) FROM t WHERE v = printf('%d-%0200d', id, %1)").arg(step);
+        QCOMPARE(rows(file, same.toUtf8().constData()), QStringList{"5000"});
+    }
+    // The writing connection reads its own rows back too, with the page cache far smaller
+    // than the table.
+    sqlite3_stmt* q = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, "SELECT count(*) FROM t WHERE v LIKE '%3'", -1, &q, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_step(q), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_int(q, 0), 5000);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    QCOMPARE(rows(file, "PRAGMA integrity_check"), QStringList{"ok"});
+}
+
+QTEST_GUILESS_MAIN(TestWriteGathering)
+#include "tst_writegathering.moc"
