@@ -46,8 +46,8 @@ TableDef definition(const CardModel& model)
     def.indexes.append({QStringLiteral("A1C2")});
     def.indexes.append({QStringLiteral("A1C3")});
     def.indexes.append({QStringLiteral("Codigo_cab")});
-    def.indexes.append({QStringLiteral("QRV")});
-    // Security codes are unique among the cards that have one.
+    // Security codes are unique among the cards that have one; the same index finds a card
+    // by its code and the cards without one.
     def.uniqueWhenFilled.append(QStringLiteral("QRV"));
     return def;
 }

@@ -24,11 +24,23 @@ static QString quoted(const QString& identifier)
            QLatin1Char('"');
 }
 
+QString TableDef::uniqueIndexName(const QString& column) const
+{
+    return tableName() + QStringLiteral("_") + column +
+           (primaryKey.isEmpty() ? QStringLiteral("_unico") : QStringLiteral("_chave"));
+}
+
 QString TableDef::uniqueIndexSql(const QString& column) const
 {
+    // With an integer primary key, one index serves both: a blank is told apart by the
+    // row's key, any other value stands alone, so a value given twice is refused while
+    // the rows still without one are found through the same index.
+    if (!primaryKey.isEmpty())
+        return QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, (CASE WHEN %3 = '' THEN %4 "
+                              "ELSE 0 END))")
+            .arg(quoted(uniqueIndexName(column)), quoted(tableName()), quoted(column), quoted(primaryKey));
     return QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3) WHERE %3 <> ''")
-        .arg(quoted(tableName() + QStringLiteral("_") + column + QStringLiteral("_unico")),
-             quoted(tableName()), quoted(column));
+        .arg(quoted(uniqueIndexName(column)), quoted(tableName()), quoted(column));
 }
 
 QString TableDef::createSql() const

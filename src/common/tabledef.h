@@ -32,15 +32,18 @@ struct TableDef
     QList<ColumnDef> columns;
     QString primaryKey;         // column of the primary key, or empty
     QList<QStringList> indexes; // further (non-unique) indexes
-    // Columns whose non-empty values are unique in the table (a blank may repeat).
+    // Columns whose non-empty values are unique in the table (a blank may repeat). With
+    // an integer primary key, the column's unique index is also the index that finds its
+    // values and its blanks; no other index on it is needed.
     QStringList uniqueWhenFilled;
 
     QString tableName() const;                          // the file's stem: "cartelas25"
     const ColumnDef* column(const QString& name) const; // case-insensitive
     QString createSql() const;
     // The statement that creates, when missing, the unique index of one column of
-    // uniqueWhenFilled over its non-empty values.
+    // uniqueWhenFilled, and that index's name.
     QString uniqueIndexSql(const QString& column) const;
+    QString uniqueIndexName(const QString& column) const;
 };
 
 } // namespace common

@@ -52,6 +52,8 @@ void TestFileProblem::writeCardTable(const QString& folder, int cards, const QSt
         def.uniqueWhenFilled.clear(); // a table written before the codes were held unique
     db.createTable(def);
     data::Table t(&db, def.fileName);
+    if (!codes.isEmpty()) // which had a plain index on the codes
+        t.exec(QStringLiteral("CREATE INDEX \"idx4_cartelas\" ON \"cartelas\" (\"QRV\")"));
     t.beginTransaction();
     for (int i = 1; i <= cards; ++i)
         t.exec(QStringLiteral("INSERT INTO %1 (\"Cartela\",\"Cod_barra\",\"QRV\") VALUES (?,?,?)")
@@ -207,8 +209,11 @@ void TestFileProblem::existingTableGetsTheUniqueIndex_data()
 {
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<bool>("indexed");
-    QTest::newRow("distinct codes") << QStringList{"A1", "B2", "", ""} << true;
-    QTest::newRow("repeated codes") << QStringList{"A1", "A1", "B2", ""} << false;
+    QTest::addColumn<bool>("earlierUniqueIndex");
+    QTest::newRow("distinct codes") << QStringList{"A1", "B2", "", ""} << true << false;
+    QTest::newRow("distinct codes, with the earlier unique index")
+        << QStringList{"A1", "B2", "", ""} << true << true;
+    QTest::newRow("repeated codes") << QStringList{"A1", "A1", "B2", ""} << false << false;
 }
 
 // A table written before the index existed gets it when opened; one whose cards already
@@ -217,8 +222,16 @@ void TestFileProblem::existingTableGetsTheUniqueIndex()
 {
     QFETCH(QStringList, codes);
     QFETCH(bool, indexed);
+    QFETCH(bool, earlierUniqueIndex);
     QTemporaryDir dir;
     writeCardTable(dir.path(), codes.size(), codes);
+    if (earlierUniqueIndex) {
+        data::Database earlier(QStringLiteral("BingoQz"));
+        earlier.setFolder(dir.path());
+        data::Table(&earlier, QStringLiteral("cartelas.db"))
+            .exec(QStringLiteral("CREATE UNIQUE INDEX \"cartelas_QRV_unico\" ON \"cartelas\" (\"QRV\") "
+                                 "WHERE \"QRV\" <> ''"));
+    }
     const QByteArray before = digest(dir.filePath(QStringLiteral("cartelas.db")));
     data::Database db(QStringLiteral("BingoQz"));
     db.setFolder(dir.path());
@@ -230,6 +243,20 @@ void TestFileProblem::existingTableGetsTheUniqueIndex()
         QStringLiteral("INSERT INTO %1 (\"Cartela\",\"QRV\") VALUES (?,?)").arg(t.sqlName());
     if (indexed) {
         QVERIFY_THROWS_EXCEPTION(common::UserError, t.exec(insert, {99, QStringLiteral("A1")}));
+        // The one index on the codes replaces the earlier ones, and finds the cards by code
+        // and the cards without one.
+        QSqlQuery q = t.exec(QStringLiteral("SELECT group_concat(name) FROM sqlite_master WHERE type='index' "
+                                            "AND sql LIKE '%QRV%'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("cartelas_QRV_chave"));
+        for (const char* where : {"\"QRV\"=''", "\"QRV\"='B2'"}) {
+            q = t.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT count(*) FROM %1 WHERE %2")
+                           .arg(t.sqlName(), QLatin1String(where)));
+            QVERIFY(q.next());
+            QVERIFY2(q.value(3).toString().contains(QLatin1String("cartelas_QRV_chave")),
+                     qPrintable(q.value(3).toString()));
+        }
+        QCOMPARE(t.count(QStringLiteral("\"QRV\"=''")), int(codes.count(QString())));
     } else {
         db.disconnect();
         QCOMPARE(digest(dir.filePath(QStringLiteral("cartelas.db"))), before);

@@ -214,7 +214,7 @@ void TestSecurityCode::repeatedCodeRefusedAndTheBankLeftAsItWas()
     const QStringList before = fixture::sqlRows(file, indexes);
     QCOMPARE(fixture::sqlRows(file, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE "
                                     "type='index' AND sql LIKE '%QRV%' ORDER BY name)"),
-             QStringList{"cartelas_QRV_unico,idx4_cartelas"});
+             QStringList{"cartelas_QRV_chave"});
     SecureRandom secure;
     SecurityCodePass pass(bank.cards(), 20, secure);
     RunCallbacks callbacks;
