@@ -12,8 +12,9 @@ namespace data {
 
 namespace {
 
-// SQLite's own Unix file layer takes at most 128 KiB - 1 in one write.
+// SQLite's own Unix file layer takes at most 128 KiB - 1 in one read or write.
 constexpr int kGathered = 120 * 1024;
+constexpr int kAhead = 120 * 1024;
 
 struct GatheredFile
 {
@@ -25,6 +26,13 @@ struct GatheredFile
     int size = 0;             // bytes gathered
     bool journal = false;
     std::string journalOfTable; // a table file: the name of its rollback journal
+    // A table file's pages read ahead while it holds a lock that keeps every other
+    // connection from writing it; empty when the file is not read ahead.
+    std::vector<char> ahead;
+    sqlite3_int64 aheadOffset = 0;
+    int aheadSize = 0;
+    sqlite3_int64 lastReadEnd = -1;
+    int lockLevel = SQLITE_LOCK_NONE;
 };
 
 sqlite3_vfs* g_real = nullptr;
@@ -106,6 +114,30 @@ int xRead(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset)
     const std::lock_guard hold(f->lock);
     if (const int rc = flush(f); rc != SQLITE_OK)
         return rc;
+    if (f->ahead.empty())
+        return f->real->pMethods->xRead(f->real, out, amount, offset);
+    const sqlite3_int64 end = offset + amount;
+    const bool sequential = offset == f->lastReadEnd;
+    f->lastReadEnd = end;
+    if (f->aheadSize > 0 && offset >= f->aheadOffset && end <= f->aheadOffset + f->aheadSize) {
+        std::memcpy(out, f->ahead.data() + (offset - f->aheadOffset), std::size_t(amount));
+        return SQLITE_OK;
+    }
+    // A page read right after the one before it starts a run of pages read in order (a
+    // table walked from its first card to its last): the pages that follow are read with
+    // it. Only under a lock that keeps other connections from writing the file, so the
+    // pages read ahead stay what the file holds until the lock is given up.
+    if (sequential && f->lockLevel >= SQLITE_LOCK_SHARED && amount < kAhead) {
+        f->aheadSize = 0;
+        const int rc = f->real->pMethods->xRead(f->real, f->ahead.data(), kAhead, offset);
+        if (rc == SQLITE_OK) {
+            f->aheadOffset = offset;
+            f->aheadSize = kAhead;
+            std::memcpy(out, f->ahead.data(), std::size_t(amount));
+            return SQLITE_OK;
+        }
+        // Near the end of the file, or a failure: the page alone, as SQLite asked for it.
+    }
     return f->real->pMethods->xRead(f->real, out, amount, offset);
 }
 
@@ -113,6 +145,7 @@ int xWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offse
 {
     GatheredFile* f = of(file);
     const std::lock_guard hold(f->lock);
+    f->aheadSize = 0;
     if (!f->buffer.empty()) {
         if (f->size > 0 && offset == f->offset + f->size && f->size + amount <= kGathered) {
             std::memcpy(f->buffer.data() + f->size, data, std::size_t(amount));
@@ -134,7 +167,8 @@ int xWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offse
     return f->real->pMethods->xWrite(f->real, data, amount, offset);
 }
 
-// The operations below write out what was gathered before they go through.
+// The operations below write out what was gathered before they go through; those that
+// change the file or what other connections may do to it drop the pages read ahead.
 #define VALT_FLUSHED(call)                                                                                   \
     GatheredFile* f = of(file);                                                                              \
     const std::lock_guard hold(f->lock);                                                                     \
@@ -142,9 +176,17 @@ int xWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offse
         return rc;                                                                                           \
     return f->real->pMethods->call
 
+#define VALT_FLUSHED_AND_DROPPED(call)                                                                       \
+    GatheredFile* f = of(file);                                                                              \
+    const std::lock_guard hold(f->lock);                                                                     \
+    f->aheadSize = 0;                                                                                        \
+    if (const int rc = flush(f); rc != SQLITE_OK)                                                            \
+        return rc;                                                                                           \
+    return f->real->pMethods->call
+
 int xTruncate(sqlite3_file* file, sqlite3_int64 size)
 {
-    VALT_FLUSHED(xTruncate(f->real, size));
+    VALT_FLUSHED_AND_DROPPED(xTruncate(f->real, size));
 }
 
 int xSync(sqlite3_file* file, int flags)
@@ -159,12 +201,20 @@ int xFileSize(sqlite3_file* file, sqlite3_int64* size)
 
 int xUnlock(sqlite3_file* file, int level)
 {
-    VALT_FLUSHED(xUnlock(f->real, level));
+    GatheredFile* f = of(file);
+    const std::lock_guard hold(f->lock);
+    f->aheadSize = 0;
+    if (const int rc = flush(f); rc != SQLITE_OK)
+        return rc;
+    const int rc = f->real->pMethods->xUnlock(f->real, level);
+    if (rc == SQLITE_OK)
+        f->lockLevel = level;
+    return rc;
 }
 
 int xFileControl(sqlite3_file* file, int op, void* arg)
 {
-    VALT_FLUSHED(xFileControl(f->real, op, arg));
+    VALT_FLUSHED_AND_DROPPED(xFileControl(f->real, op, arg));
 }
 
 int xFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** pointer)
@@ -183,15 +233,27 @@ int xShmMap(sqlite3_file* file, int region, int size, int extend, void volatile*
             return rc;
         f->buffer.clear();
         f->buffer.shrink_to_fit();
+        f->ahead.clear();
+        f->ahead.shrink_to_fit();
+        f->aheadSize = 0;
     }
     return f->real->pMethods->xShmMap(f->real, region, size, extend, pointer);
 }
 
 #undef VALT_FLUSHED
+#undef VALT_FLUSHED_AND_DROPPED
 
 int xLock(sqlite3_file* file, int level)
 {
-    return of(file)->real->pMethods->xLock(of(file)->real, level);
+    GatheredFile* f = of(file);
+    const std::lock_guard hold(f->lock);
+    // Another connection may have written the file while this one held no lock.
+    if (f->lockLevel == SQLITE_LOCK_NONE)
+        f->aheadSize = 0;
+    const int rc = f->real->pMethods->xLock(f->real, level);
+    if (rc == SQLITE_OK)
+        f->lockLevel = level;
+    return rc;
 }
 
 int xCheckReservedLock(sqlite3_file* file, int* out)
@@ -268,6 +330,8 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
     if (name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL))) {
         f->buffer.resize(kGathered);
         f->journal = flags & SQLITE_OPEN_MAIN_JOURNAL;
+        if (!f->journal)
+            f->ahead.resize(kAhead);
         if (f->journal) {
             f->journalOfTable = name;
             const std::lock_guard journals(g_journalsLock);

@@ -19,6 +19,11 @@ namespace data {
 // not yet flushed to disk, which SQLite never counts on. A table file in write-ahead-log
 // mode is never gathered.
 //
+// Reads of a table file in order, page after page (a pass walking every card), are served
+// from pieces of 120 KiB read ahead in one call. Only while the connection holds a lock
+// that keeps every other connection from writing the file: the pieces are dropped when the
+// lock is given up or taken anew, and at every write of the connection's own.
+//
 // Safe to call more than once and from any thread; the first call installs it.
 void gatherTableWrites();
 

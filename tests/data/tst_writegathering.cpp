@@ -18,6 +18,7 @@ private Q_SLOTS:
     void killedWriterLeavesOneWholeRewrite_data();
     void killedWriterLeavesOneWholeRewrite();
     void writesReadBackOnEveryConnection();
+    void readerSeesEachCommitOfAnother();
 
 private:
     static QStringList rows(const QString& file, const char* sql);
@@ -90,7 +91,8 @@ void TestWriteGathering::killedWriterLeavesOneWholeRewrite()
 }
 
 // What one connection wrote through the gathered writes is what another reads, whether
-// through them or through SQLite's own file layer, at every commit.
+// through them (reading the table's pages ahead) or through SQLite's own file layer, at
+// every commit.
 void TestWriteGathering::writesReadBackOnEveryConnection()
 {
     data::gatherTableWrites();
@@ -105,6 +107,21 @@ void TestWriteGathering::writesReadBackOnEveryConnection()
                           "CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)",
                           nullptr, nullptr, nullptr),
              SQLITE_OK);
+    // A reader on the gathered layer too, with a page cache too small to keep the table:
+    // it reads the pages from the file, ahead, at each step.
+    sqlite3* reader = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(file).constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(reader, "PRAGMA cache_size=5", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto readerCount = [reader](const QString& sql) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(reader, sql.toUtf8().constData(), -1, &q, nullptr) != SQLITE_OK)
+            return QString::fromUtf8(sqlite3_errmsg(reader));
+        const QString out = sqlite3_step(q) == SQLITE_ROW ? QString::number(sqlite3_column_int(q, 0))
+                                                          : QString::fromUtf8(sqlite3_errmsg(reader));
+        sqlite3_finalize(q);
+        return out;
+    };
     for (int step = 1; step <= 3; ++step) {
         const QByteArray sql =
             QByteArrayLiteral("BEGIN; WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x+1 "
@@ -115,7 +132,9 @@ void TestWriteGathering::writesReadBackOnEveryConnection()
         const QString same =
             QStringLiteral("SELECT count(*) FROM t WHERE v = printf('%d-%0200d', id, %1)").arg(step);
         QCOMPARE(rows(file, same.toUtf8().constData()), QStringList{"5000"});
+        QCOMPARE(readerCount(same), QStringLiteral("5000"));
     }
+    sqlite3_close(reader);
     // The writing connection reads its own rows back too, with the page cache far smaller
     // than the table.
     sqlite3_stmt* q = nullptr;
@@ -125,6 +144,51 @@ void TestWriteGathering::writesReadBackOnEveryConnection()
     sqlite3_finalize(q);
     sqlite3_close(db);
     QCOMPARE(rows(file, "PRAGMA integrity_check"), QStringList{"ok"});
+}
+
+// A table read by one connection, whole (its pages read ahead) and card by card, again
+// and again while another rewrites it: every read after a commit sees that commit, never
+// pages read before it.
+void TestWriteGathering::readerSeesEachCommitOfAnother()
+{
+    data::gatherTableWrites();
+    QTemporaryDir dir;
+    const QByteArray file = QFile::encodeName(dir.filePath(QStringLiteral("cartelas.db")));
+    sqlite3* writer = nullptr;
+    sqlite3* reader = nullptr;
+    QCOMPARE(sqlite3_open_v2(file.constData(), &writer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+             SQLITE_OK);
+    QCOMPARE(
+        sqlite3_exec(writer,
+                     "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; CREATE TABLE t (id INTEGER "
+                     "PRIMARY KEY, v INTEGER, pad TEXT); WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL "
+                     "SELECT x+1 FROM k WHERE x<4000) INSERT INTO t SELECT x, 0, hex(zeroblob(60)) FROM k",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    QCOMPARE(sqlite3_open_v2(file.constData(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto value = [reader](const char* sql, int id) {
+        sqlite3_stmt* q = nullptr;
+        int out = -1;
+        if (sqlite3_prepare_v2(reader, sql, -1, &q, nullptr) == SQLITE_OK) {
+            sqlite3_bind_int(q, 1, id);
+            if (sqlite3_step(q) == SQLITE_ROW)
+                out = sqlite3_column_int(q, 0);
+        }
+        sqlite3_finalize(q);
+        return out;
+    };
+    for (int step = 1; step <= 4; ++step) {
+        const QByteArray rewrite = "UPDATE t SET v=" + QByteArray::number(step);
+        QCOMPARE(sqlite3_exec(writer, rewrite.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        // The reader's own cache is emptied, so its pages come from the file.
+        sqlite3_db_release_memory(reader);
+        for (int id = 1; id <= 4000; id += 97)
+            QCOMPARE(value("SELECT v FROM t WHERE id=?", id), step);
+        sqlite3_db_release_memory(reader);
+        QCOMPARE(value("SELECT count(*) FROM t WHERE v=? ", step), 4000);
+    }
+    sqlite3_close(reader);
+    sqlite3_close(writer);
 }
 
 QTEST_GUILESS_MAIN(TestWriteGathering)
