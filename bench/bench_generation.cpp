@@ -56,10 +56,12 @@ Timing generate(data::Table& table, int model, int chance, int cards, generation
         if (read >= total)
             readEnd = clock.nsecsElapsed();
     };
+    // Progress comes once per write statement: the slices end at the first report past
+    // their card.
     callbacks.progress = [&](int done, int) {
-        if (done == kSlice)
+        if (firstSliceEnd == 0 && done >= kSlice)
             firstSliceEnd = clock.nsecsElapsed();
-        if (done == cards - kSlice)
+        if (lastSliceStart == 0 && done >= cards - kSlice)
             lastSliceStart = clock.nsecsElapsed();
         if (done == cards)
             lastCard = clock.nsecsElapsed();

@@ -253,23 +253,52 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
         }
     };
 
-    // The statement that stores one grid.
+    // The statement that stores one grid, and the one that stores a run of grids: SQLite
+    // walks the cards of the run in order and takes each card's numbers from the function
+    // below, which hands out the run's grids by card number.
     QString sql;
+    QString runSql;
+    std::vector<Grid> pending; // the grids of the run of cards being written
+    int pendingFrom = 0;       // the card that takes pending[0]
     {
         QStringList names;
-        for (int s = 1; s <= n; ++s)
+        QStringList fromFunction;
+        for (int s = 1; s <= n; ++s) {
             names << quoted(common::CardModel::slotField(s, chance));
+            fromFunction << QStringLiteral("valt_grade(%1,%2)")
+                                .arg(chance == 1 ? QStringLiteral("x") : quoted(QStringLiteral("Cartela")))
+                                .arg(s - 1);
+        }
         if (chance == 1) {
             QStringList marks(n + 2, QStringLiteral("?"));
             sql = QStringLiteral("INSERT INTO %1 (\"Cartela\",\"Cod_barra\",%2) VALUES (%3)")
                       .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            // Cod_barra as codBarra() writes it: the card number in six digits.
+            runSql =
+                QStringLiteral("WITH RECURSIVE k(x) AS (SELECT ?1 UNION ALL SELECT x+1 FROM k WHERE x<?2) "
+                               "INSERT INTO %1 (\"Cartela\",\"Cod_barra\",%2) SELECT x, printf('%06d', x), "
+                               "%3 FROM k")
+                    .arg(table, names.join(QLatin1Char(',')), fromFunction.join(QLatin1Char(',')));
         } else {
             sql = QStringLiteral("UPDATE %1 SET %2=? WHERE \"Cartela\"=?")
                       .arg(table, names.join(QStringLiteral("=?,")));
+            QStringList sets;
+            for (int s = 0; s < n; ++s)
+                sets << names[s] + QLatin1Char('=') + fromFunction[s];
+            runSql = QStringLiteral("UPDATE %1 SET %2 WHERE \"Cartela\" BETWEEN ?1 AND ?2")
+                         .arg(table, sets.join(QLatin1Char(',')));
         }
     }
     data::NativeStatement write(m_cards, sql);
     const data::LargeCache cache(m_cards);
+    data::RowFunction gridOf(m_cards, "valt_grade", 2,
+                             [&](const data::RowFunction::Arguments& a, data::RowFunction::Result& r) {
+                                 const qint64 at = a.integer(0) - pendingFrom;
+                                 if (at < 0 || at >= qint64(pending.size()))
+                                     return r.setNull();
+                                 r.setInteger(pending[std::size_t(at)][int(a.integer(1))]);
+                             });
+    data::NativeStatement writeRun(m_cards, runSql);
     auto store = [&](int k, const Grid& g) {
         if (chance == 1) {
             write.bind(1, k);
@@ -289,6 +318,27 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
         if (write.exec() != 1)
             throw UserError(QStringLiteral("A cartela %1 não existe no banco de cartelas.").arg(k));
     };
+    // The pending grids into their cards in one statement. Should it fail, nothing of it
+    // is kept: the cards are then written one by one up to the one that fails, so that the
+    // cards before it are kept as when each card is written on its own.
+    auto storePending = [&] {
+        if (pending.empty())
+            return;
+        const int last = pendingFrom + int(pending.size()) - 1;
+        writeRun.bind(1, pendingFrom);
+        writeRun.bind(2, last);
+        bool oneByOne = false;
+        try {
+            // Fewer cards written than asked (a card missing from the bank): one by one,
+            // which names the first missing card.
+            oneByOne = gridOf.run(writeRun) != int(pending.size());
+        } catch (const std::exception&) {
+            oneByOne = true;
+        }
+        if (oneByOne)
+            for (std::size_t i = 0; i < pending.size(); ++i)
+                store(pendingFrom + int(i), pending[i]);
+    };
 
     // Leaving this block by an error keeps the whole cards stored before it. The drawing
     // thread ends before the keys it uses.
@@ -296,8 +346,22 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
     {
         GridDraws grids(count, nextGrid);
         while (result.done < count) {
-            store(start + result.done + 1, grids.next());
-            ++result.done;
+            // The next run of cards: as many as one statement covers, fewer at the end of
+            // the run or when the drawing fails (the cards before the failure are stored
+            // first).
+            pending.clear();
+            pendingFrom = start + result.done + 1;
+            std::exception_ptr drawError;
+            try {
+                while (int(pending.size()) < m_cardsPerStatement && result.done + int(pending.size()) < count)
+                    pending.push_back(grids.next());
+            } catch (...) {
+                drawError = std::current_exception();
+            }
+            storePending();
+            result.done += int(pending.size());
+            if (drawError)
+                std::rethrow_exception(drawError);
             if (batch.afterCard(result.done, count, callbacks)) {
                 result.stopped = true;
                 break;

@@ -60,6 +60,9 @@ public:
     ~CardGenerator();
 
     void setCommitInterval(int milliseconds) { m_commitInterval = milliseconds; }
+    // How many cards one write statement covers. PARAR, the gauge and the commits come
+    // between two statements.
+    void setCardsPerStatement(int cards) { m_cardsPerStatement = qMax(1, cards); }
 
     // Adds `count` grids of `chance` to the cards start+1 onward. Throws RunRefusal before
     // writing anything when the run cannot be made (cards past 999999 or past what the
@@ -85,6 +88,7 @@ private:
     const GridRules& m_rules;
     RandomSource& m_random;
     int m_commitInterval = 1000;
+    int m_cardsPerStatement = 1024;
 };
 
 } // namespace generation

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void runPastTheLastCardNumberIsRefused();
     void chanceGridsNeedTheirCards();
     void stopAndResume();
+    void stopComesBetweenRunsOfCards();
     void declinedStopGoesOn();
     void errorKeepsTheCardsBefore();
     void everyColumnComesFromTheSlotTable_data();
@@ -303,6 +304,8 @@ void TestCardGenerator::stopAndResume()
     fixture::Bank bank(24);
     SeededRandom random(3);
     CardGenerator gen(bank.cards(), 24, random);
+    // PARAR is answered between two write statements: here one card each.
+    gen.setCardsPerStatement(1);
     int asked = 0;
     RunCallbacks stopAt137;
     stopAt137.stopRequested = [&] { return ++asked == 137; };
@@ -335,6 +338,34 @@ void TestCardGenerator::stopAndResume()
         QStringList{"400/400"});
 }
 
+// With the cards written a run at a time, PARAR is answered at the end of the run under
+// way: every card of it is whole and durable, and the next run goes on from there.
+void TestCardGenerator::stopComesBetweenRunsOfCards()
+{
+    fixture::Bank bank(25);
+    SeededRandom random(9);
+    CardGenerator gen(bank.cards(), 25, random);
+    gen.setCardsPerStatement(128);
+    int asked = 0;
+    RunCallbacks stopAtThird;
+    stopAtThird.stopRequested = [&] { return ++asked == 3; };
+    int durable = -1;
+    stopAtThird.confirmStop = [&](int) {
+        durable = sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas25 WHERE A25>0");
+        return true;
+    };
+    const RunResult first = gen.run(1, 0, 1000, stopAtThird);
+    QVERIFY(first.stopped);
+    QCOMPARE(first.done, 384);
+    QCOMPARE(durable, 384);
+    QCOMPARE(gen.run(1, 384, 616).done, 616);
+    QVERIFY(numberedWithoutGaps(bank.cardFile(), "cartelas25"));
+    QCOMPARE(
+        sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas25 WHERE Cod_barra=printf('%06d', Cartela)"),
+        1000);
+    QCOMPARE(sharedBlocks(bank.cardFile(), "cartelas25", 1, 10, 1), 0);
+}
+
 void TestCardGenerator::declinedStopGoesOn()
 {
     fixture::Bank bank(15);
@@ -343,7 +374,9 @@ void TestCardGenerator::declinedStopGoesOn()
     RunCallbacks callbacks;
     callbacks.stopRequested = [&] { return ++asked % 40 == 0; };
     callbacks.confirmStop = [](int) { return false; };
-    const RunResult r = CardGenerator(bank.cards(), 15, random).run(1, 0, 300, callbacks);
+    CardGenerator gen(bank.cards(), 15, random);
+    gen.setCardsPerStatement(5); // PARAR asked 60 times, declined at the 40th
+    const RunResult r = gen.run(1, 0, 300, callbacks);
     QVERIFY(!r.stopped);
     QCOMPARE(r.done, 300);
     QCOMPARE(bank.cards().count(), 300);
