@@ -216,8 +216,15 @@ RunResult SecurityCodePass::run(const RunCallbacks& callbacks)
     // the pass: on a bank of a million cards that makes the whole pass one transaction.
     data::ColumnIndexes indexes(m_cards, QStringLiteral("QRV"));
     const auto clearCurrent = qScopeGuard([this] { m_current = 0; });
-    // Building an index reads every row of the bank: about 2 microseconds a row each.
-    qint64 buildMs = qint64(m_cards.count()) * indexes.names().size() / 500;
+    // Building an index reads every row of the bank: about 2 microseconds a row each. The
+    // bank is numbered from 1 without gaps, so its highest number is its size.
+    int rows = 0;
+    {
+        data::NativeStatement q(m_cards, QStringLiteral("SELECT max(\"Cartela\") FROM %1").arg(table));
+        if (q.next())
+            rows = q.intValue(0);
+    }
+    qint64 buildMs = qint64(rows) * indexes.names().size() / 500;
     QElapsedTimer sinceCommit;
     bool open = false;
     auto begin = [&] {
