@@ -7,24 +7,13 @@
 // journal is rolled back. Prints "ready" after the first commit and goes on until killed;
 // given <row>, it kills itself when the second rewrite reaches that row.
 #include "data/writegathering.h"
+#include "writermust.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
 #include <string>
-
-namespace {
-
-void must(int rc, sqlite3* db, const char* what)
-{
-    if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW)
-        return;
-    std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-    std::exit(1);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -5,6 +5,8 @@
 // then, with a page cache of a few pages, rewrites them and adds more in one transaction
 // until SQLite has had to spill changed pages into the table file itself. It then prints
 // "spilled" and waits, holding the transaction open, to be killed.
+#include "writermust.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -12,14 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-void must(int rc, sqlite3* db, const char* what)
-{
-    if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW)
-        return;
-    std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-    std::exit(1);
-}
 
 void insert(sqlite3* db, const std::string& table, int from, int to, int padding)
 {
