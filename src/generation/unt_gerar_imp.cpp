@@ -889,11 +889,15 @@ void TForm_gerar_imp::BTN_GerarQRCClick()
             SecureRandom secure;
             SecurityCodePass pass(*Form1->tabcart, requireModel().numbers, secure);
             RunScope scope(this, btn_pararQrCode);
-            prog_g->setRange(0, qMax(1, pass.pending()));
+            prog_g->setRange(0, 1);
             prog_g->setValue(0);
             prog_g->show();
             RunCallbacks callbacks;
+            // The gauge's maximum is the pass's own count of the cards without a code,
+            // given with its first report.
             callbacks.progress = [&](int done, int total) {
+                if (prog_g->maximum() != qMax(1, total))
+                    prog_g->setRange(0, qMax(1, total));
                 if (!progressDue(done == total))
                     return;
                 prog_g->setValue(done);
