@@ -252,51 +252,46 @@ QStringList Database::ensureUniqueIndexes(const common::TableDef& def)
         return refused;
     QSqlDatabase db = connection(def.fileName);
     const QString path = filePath(def.fileName);
-    auto fail = [&](const QSqlQuery& q, const QString& sql) {
+    // A statement that fails rolls the column's step back; unless its failure is one the
+    // caller can leave (`refusable`), the table is named as unreadable.
+    auto run = [&](QSqlQuery& q, const QString& sql, const QVariantList& params = {},
+                   bool refusable = false) {
+        if (q.prepare(sql)) {
+            for (const QVariant& p : params)
+                q.addBindValue(p);
+            if (q.exec())
+                return true;
+        }
         logDatabaseError(path, q.lastError(), sql);
         db.rollback();
-        if (problemOf(q.lastError()) != FileProblem::Other)
-            throw common::UserError(problemText(problemOf(q.lastError()), path));
+        const FileProblem problem = problemOf(q.lastError());
+        if (!refusable || problem != FileProblem::Other)
+            throw common::UserError(problemText(problem, path));
+        return false;
     };
     for (const auto& column : def.uniqueWhenFilled) {
         if (!db.transaction())
             throw common::UserError(problemText(problemOf(db.lastError()), path));
         QSqlQuery q(db);
-        if (!q.exec(def.uniqueIndexSql(column))) {
-            // Rows that already repeat a value keep the table without the index: the rows
-            // are the organiser's data and are not changed here.
-            fail(q, def.uniqueIndexSql(column));
+        // Rows that already repeat a value keep the table without the index: the rows are
+        // the organiser's data and are not changed here.
+        if (!run(q, def.uniqueIndexSql(column), {}, true)) {
             refused << column;
             continue;
         }
         // The indexes of that column alone that it replaces (tables written by earlier
         // versions have a plain one and a unique one over the filled values) go with it.
-        const QString older =
+        run(q,
             QStringLiteral("SELECT m.name FROM sqlite_master AS m WHERE m.type='index' AND m.sql IS NOT NULL "
                            "AND m.tbl_name=? COLLATE NOCASE AND m.name<>? COLLATE NOCASE "
                            "AND (SELECT count(*) FROM pragma_index_info(m.name))=1 AND EXISTS "
-                           "(SELECT 1 FROM pragma_index_info(m.name) AS i WHERE i.name=? COLLATE NOCASE)");
-        QStringList names;
-        if (!q.prepare(older)) {
-            fail(q, older);
-            throw common::UserError(problemText(FileProblem::Other, path));
-        }
-        q.addBindValue(def.tableName());
-        q.addBindValue(def.uniqueIndexName(column));
-        q.addBindValue(column);
-        if (!q.exec()) {
-            fail(q, older);
-            throw common::UserError(problemText(FileProblem::Other, path));
-        }
+                           "(SELECT 1 FROM pragma_index_info(m.name) AS i WHERE i.name=? COLLATE NOCASE)"),
+            {def.tableName(), def.uniqueIndexName(column), column});
+        QStringList older;
         while (q.next())
-            names << q.value(0).toString();
-        for (const QString& name : std::as_const(names)) {
-            const QString drop = QStringLiteral("DROP INDEX \"%1\"").arg(QString(name).replace('"', "\"\""));
-            if (!q.exec(drop)) {
-                fail(q, drop);
-                throw common::UserError(problemText(FileProblem::Other, path));
-            }
-        }
+            older << q.value(0).toString();
+        for (const QString& name : std::as_const(older))
+            run(q, QStringLiteral("DROP INDEX \"%1\"").arg(QString(name).replace('"', "\"\"")));
         if (!db.commit()) {
             db.rollback();
             throw common::UserError(problemText(problemOf(db.lastError()), path));

@@ -270,12 +270,12 @@ RowFunction::~RowFunction()
                                nullptr, nullptr);
 }
 
-void RowFunction::call(sqlite3_context* context, int count, sqlite3_value** values)
+void RowFunction::call(sqlite3_context* context, int, sqlite3_value** values)
 {
     auto* self = static_cast<RowFunction*>(sqlite3_user_data(context));
     try {
         Result result(context);
-        self->m_callback(Arguments(count, values), result);
+        self->m_callback(Arguments(values), result);
     } catch (...) {
         // The first failure is kept for run(); SQLite stops the statement on the error.
         if (!self->m_failure)

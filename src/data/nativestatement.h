@@ -116,12 +116,10 @@ public:
     {
     public:
         qint64 integer(int i) const;
-        int count() const { return m_count; }
 
     private:
         friend class RowFunction;
-        Arguments(int count, sqlite3_value** values) : m_count(count), m_values(values) {}
-        int m_count;
+        explicit Arguments(sqlite3_value** values) : m_values(values) {}
         sqlite3_value** m_values;
     };
     // The function's value for the row; NULL unless set.

@@ -167,81 +167,73 @@ int xWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offse
     return f->real->pMethods->xWrite(f->real, data, amount, offset);
 }
 
-// The operations below write out what was gathered before they go through; those that
-// change the file or what other connections may do to it drop the pages read ahead.
-#define VALT_FLUSHED(call)                                                                                   \
-    GatheredFile* f = of(file);                                                                              \
-    const std::lock_guard hold(f->lock);                                                                     \
-    if (const int rc = flush(f); rc != SQLITE_OK)                                                            \
-        return rc;                                                                                           \
-    return f->real->pMethods->call
-
-#define VALT_FLUSHED_AND_DROPPED(call)                                                                       \
-    GatheredFile* f = of(file);                                                                              \
-    const std::lock_guard hold(f->lock);                                                                     \
-    f->aheadSize = 0;                                                                                        \
-    if (const int rc = flush(f); rc != SQLITE_OK)                                                            \
-        return rc;                                                                                           \
-    return f->real->pMethods->call
+// Runs `call` once the file's gathered bytes are written out, as the operations below need
+// them to be; those that change the file, or what other connections may do to it, drop
+// the pages read ahead first.
+template <typename Call> int afterWriteOut(sqlite3_file* file, bool dropAhead, Call call)
+{
+    GatheredFile* f = of(file);
+    const std::lock_guard hold(f->lock);
+    if (dropAhead)
+        f->aheadSize = 0;
+    if (const int rc = flush(f); rc != SQLITE_OK)
+        return rc;
+    return call(f);
+}
 
 int xTruncate(sqlite3_file* file, sqlite3_int64 size)
 {
-    VALT_FLUSHED_AND_DROPPED(xTruncate(f->real, size));
+    return afterWriteOut(file, true,
+                         [&](GatheredFile* f) { return f->real->pMethods->xTruncate(f->real, size); });
 }
 
 int xSync(sqlite3_file* file, int flags)
 {
-    VALT_FLUSHED(xSync(f->real, flags));
+    return afterWriteOut(file, false,
+                         [&](GatheredFile* f) { return f->real->pMethods->xSync(f->real, flags); });
 }
 
 int xFileSize(sqlite3_file* file, sqlite3_int64* size)
 {
-    VALT_FLUSHED(xFileSize(f->real, size));
+    return afterWriteOut(file, false,
+                         [&](GatheredFile* f) { return f->real->pMethods->xFileSize(f->real, size); });
 }
 
 int xUnlock(sqlite3_file* file, int level)
 {
-    GatheredFile* f = of(file);
-    const std::lock_guard hold(f->lock);
-    f->aheadSize = 0;
-    if (const int rc = flush(f); rc != SQLITE_OK)
+    return afterWriteOut(file, true, [&](GatheredFile* f) {
+        const int rc = f->real->pMethods->xUnlock(f->real, level);
+        if (rc == SQLITE_OK)
+            f->lockLevel = level;
         return rc;
-    const int rc = f->real->pMethods->xUnlock(f->real, level);
-    if (rc == SQLITE_OK)
-        f->lockLevel = level;
-    return rc;
+    });
 }
 
 int xFileControl(sqlite3_file* file, int op, void* arg)
 {
-    VALT_FLUSHED_AND_DROPPED(xFileControl(f->real, op, arg));
+    return afterWriteOut(file, true,
+                         [&](GatheredFile* f) { return f->real->pMethods->xFileControl(f->real, op, arg); });
 }
 
 int xFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** pointer)
 {
-    VALT_FLUSHED(xFetch(f->real, offset, amount, pointer));
+    return afterWriteOut(file, false, [&](GatheredFile* f) {
+        return f->real->pMethods->xFetch(f->real, offset, amount, pointer);
+    });
 }
 
 // A file in write-ahead-log mode is shared through memory with other connections: it is
 // no longer gathered.
 int xShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** pointer)
 {
-    GatheredFile* f = of(file);
-    {
-        const std::lock_guard hold(f->lock);
-        if (const int rc = flush(f); rc != SQLITE_OK)
-            return rc;
+    return afterWriteOut(file, true, [&](GatheredFile* f) {
         f->buffer.clear();
         f->buffer.shrink_to_fit();
         f->ahead.clear();
         f->ahead.shrink_to_fit();
-        f->aheadSize = 0;
-    }
-    return f->real->pMethods->xShmMap(f->real, region, size, extend, pointer);
+        return f->real->pMethods->xShmMap(f->real, region, size, extend, pointer);
+    });
 }
-
-#undef VALT_FLUSHED
-#undef VALT_FLUSHED_AND_DROPPED
 
 int xLock(sqlite3_file* file, int level)
 {
