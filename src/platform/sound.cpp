@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -28,13 +29,22 @@ void play(const QString& path)
         recorder()(path);
         return;
     }
-    // One player for the program: a new sound replaces the one still playing.
-    static QSoundEffect* player = nullptr;
-    if (!player)
+    // One player per sound file, loaded the first time the file plays and never given
+    // another file: changing a player's file while the previous one is still loading in
+    // the background can crash the program or hang it. A new sound still replaces the
+    // one playing.
+    static QHash<QString, QSoundEffect*> players;
+    static QSoundEffect* playing = nullptr;
+    const QString file = QFileInfo(path).absoluteFilePath();
+    QSoundEffect*& player = players[file];
+    if (!player) {
         player = new QSoundEffect(QCoreApplication::instance());
-    player->stop();
-    player->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        player->setSource(QUrl::fromLocalFile(file));
+    }
+    if (playing)
+        playing->stop();
     player->play();
+    playing = player;
 }
 
 } // namespace platform::sound
