@@ -189,6 +189,12 @@ void TForm_validar::FormShow()
         if (!report.isEmpty())
             messages::warning(report, messages::kValtremonia, this);
     });
+    if (m_store.heldByAnother()) {
+        // The validator open on this folder keeps the store and the settings: this one
+        // touches neither and closes once the operator has read why.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
     run([this] {
         m_sellers.load(folderFile(kSellers));
         TemTabelaVendedores = m_sellers.exists();

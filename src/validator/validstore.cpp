@@ -4,6 +4,7 @@
 #include "exchangefiles/exchangefiles.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <filesystem>
@@ -96,11 +97,36 @@ bool replaceFile(const QString& source, const QString& target)
 ValidStore::~ValidStore()
 {
     close();
+    if (m_lock && m_lock->isLocked())
+        m_lock->unlock();
+}
+
+void ValidStore::lock(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString lockPath = info.dir().filePath(info.completeBaseName() + QStringLiteral(".lck"));
+    if (m_lock && m_lock->isLocked() && m_lock->fileName() == lockPath)
+        return;
+    m_lock = std::make_unique<QLockFile>(lockPath);
+    // Only a dead holder makes the lock stale, never its age: a validator may run for days.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return;
+    const QString folder = QDir::toNativeSeparators(info.absolutePath());
+    if (m_lock->error() == QLockFile::LockFailedError)
+        throw UserError(
+            QStringLiteral("O Validador já está aberto nesta pasta (%1). Use a janela que já está "
+                           "aberta ou feche-a antes de abrir o programa novamente.")
+                .arg(folder));
+    throw UserError(QStringLiteral("Não foi possível criar o arquivo de controle %1 na pasta %2. Verifique "
+                                   "se a pasta permite gravação.")
+                        .arg(QFileInfo(lockPath).fileName(), folder));
 }
 
 QString ValidStore::open(const QString& path)
 {
     close();
+    lock(path);
     m_path = path;
     QString report;
     if (QFileInfo::exists(path)) {
@@ -324,6 +350,9 @@ void ValidStore::erase()
         indexCards();
         throw ioError(QStringLiteral("Não foi possível apagar o arquivo"), m_path, detail);
     }
+    // No store is left to guard: the next validator on the folder starts a new one.
+    if (m_lock && m_lock->isLocked())
+        m_lock->unlock();
 }
 
 QList<TRegCartelaValida> ValidStore::readFile(const QString& path)

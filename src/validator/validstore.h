@@ -4,8 +4,10 @@
 
 #include <QFile>
 #include <QList>
+#include <QLockFile>
 #include <QSet>
 #include <QString>
+#include <memory>
 
 namespace validator {
 
@@ -24,7 +26,11 @@ public:
     ValidStore(const ValidStore&) = delete;
     ValidStore& operator=(const ValidStore&) = delete;
 
-    // Opens the store at `path`, creating an empty file when there is none. A file that is
+    // Opens the store at `path`, creating an empty file when there is none. The store is
+    // first locked (a lock file beside it, held until the store object goes away), so that a
+    // second validator started on the same folder is refused instead of validating the cards
+    // the first one validates a second time; a lock left by a validator that no longer runs
+    // is taken over. A file that is
     // not a whole number of records, or whose records carry a length byte above their
     // field's width, is first copied aside; whole records are kept and the incomplete tail
     // is cut. The returned text says what was found (empty when the file was sound).
@@ -32,6 +38,11 @@ public:
     QString open(const QString& path);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
+    // True when the last open was refused because another validator holds the store.
+    bool heldByAnother() const
+    {
+        return m_lock && !m_lock->isLocked() && m_lock->error() == QLockFile::LockFailedError;
+    }
     const QString& path() const { return m_path; }
 
     qint64 recordCount() const;
@@ -53,7 +64,7 @@ public:
     // files stay as they were and the store stays open.
     void moveToPrevious(const QString& previousPath);
 
-    // Closes the store and deletes its file.
+    // Closes the store, deletes its file and gives up the lock.
     void erase();
 
     // A stored card text as a card number; -1 when it is not one.
@@ -66,7 +77,9 @@ private:
     void ensureOpen() const;
     void indexCards();
     void reopen();
+    void lock(const QString& path);
     QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
     mutable QFile m_file;
     QSet<qint64> m_cards;
 };

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void sellerList();
     void batchRoundThenZeroing();
     void batchStateSurvivesAKill();
+    void secondValidatorOnTheFolderIsRefused();
     void f7AfterARefusalAsksOnlyForTheCard();
     void screenshots();
     void endedBySystem_data();
@@ -457,6 +459,54 @@ void TestValidarWindow::batchStateSurvivesAKill()
     QCOMPARE(w.store().recordCount(), qint64(2));
     QVERIFY(
         common::fromAnsi(bytesOf(QStringLiteral("configBase.ini"))).contains(QStringLiteral("ARQ_GRAV=L07")));
+}
+
+// A second validator started on the folder while the first is open: it is refused and
+// validates nothing, so that a card the two operators type is stored once, by the first.
+// Once the first has closed, the folder opens again.
+void TestValidarWindow::secondValidatorOnTheFolderIsRefused()
+{
+    {
+        QFile f(file(QStringLiteral("configBase.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[BASEFIXA]\r\nTIPOVALID=0\r\n");
+    }
+    auto runWorker = [this](const QString& card) {
+        QProcess worker;
+        worker.start(QStringLiteral(VALT_VALIDATOR_WORKER), {m_dir->path(), card});
+        if (!worker.waitForStarted())
+            return QByteArray("not started");
+        QByteArray said;
+        while (!said.contains("READY") && worker.waitForReadyRead(60000))
+            said += worker.readAllStandardOutput();
+        if (worker.state() == QProcess::Running) {
+            ::kill(pid_t(worker.processId()), SIGKILL);
+            worker.waitForFinished();
+        }
+        return said;
+    };
+    {
+        TForm_validar first;
+        first.show();
+        QCOMPARE(first.CMB_TIPO->currentIndex(), 0);
+
+        const QByteArray said = runWorker(QStringLiteral("5"));
+        QCOMPARE(first.store().recordCount(), qint64(0));
+        QVERIFY2(said.contains("MESSAGE O Validador já está aberto nesta pasta"), said.constData());
+
+        QTest::keyClicks(first.ED_CARTELA, QStringLiteral("5"));
+        QTest::keyClick(first.ED_CARTELA, Qt::Key_Return);
+        QCOMPARE(first.store().recordCount(), qint64(1));
+        QCOMPARE(QFileInfo(file(QStringLiteral("CartelasValidas.dat"))).size(), qint64(249));
+        first.close();
+    }
+    const QByteArray said = runWorker(QStringLiteral("6"));
+    QVERIFY2(!said.contains("já está aberto"), said.constData());
+    QVERIFY2(said.contains("VALIDATED 6"), said.constData());
+    const auto records = validator::ValidStore::readFile(file(QStringLiteral("CartelasValidas.dat")));
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(0).Cartela, QStringLiteral("5"));
+    QCOMPARE(records.at(1).Cartela, QStringLiteral("6"));
 }
 
 // F7 pressed while a refused card is still in the card field: the real box opens at once,

@@ -1,7 +1,8 @@
 // The validator's window run by a separate process, for the kill test: in the validator
 // folder given, it opens a batch with the batch button (answering Yes to its questions),
 // types each card given into the card field with Enter, as the operator does, says
-// "VALIDATED n" after each and "READY" at the end, and then waits to be killed.
+// "VALIDATED n" after each and "READY" at the end, and then waits to be killed. Every
+// message shown is said as "MESSAGE text".
 
 #include "platform/messages.h"
 #include "platform/programfolder.h"
@@ -18,7 +19,12 @@ int main(int argc, char** argv)
     if (args.size() < 3)
         return 2;
     platform::setProgramFolder(args.at(1));
-    platform::messages::setSink([](const platform::messages::Message&) { return true; });
+    // Every message is answered Yes and said on its own line, so that the test sees it.
+    platform::messages::setSink([](const platform::messages::Message& m) {
+        std::printf("MESSAGE %s\n", qPrintable(QString(m.text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        std::fflush(stdout);
+        return true;
+    });
 
     validator::TForm_validar w;
     w.show();
