@@ -1,7 +1,10 @@
 #include "report/preview.h"
 
+#include "platform/messages.h"
 #include "report/output.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -9,6 +12,16 @@ namespace report {
 
 namespace {
 PreviewHandler g_handler;
+
+// A PDF written to the end carries the end-of-file mark in its last bytes: a disk that
+// filled up, or a file that could not be written, leaves it out.
+bool pdfFileIsWhole(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.seek(file.size() - 16))
+        return false;
+    return file.read(16).contains("%%EOF");
+}
 } // namespace
 
 void setPreviewHandler(PreviewHandler handler)
@@ -28,9 +41,27 @@ void preview(const PreparedReport& report, QWidget* parent)
     printer.setPageLayout(report.pageLayout);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(report.title);
+    // The preview draws its pages through the same signal; the last drawing before the
+    // dialog is accepted is the print itself.
+    bool painted = true;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter* target) { paintReport(report, *target); });
-    dialog.exec();
+                     [&report, &painted](QPrinter* target) { painted = paintReport(report, *target); });
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (!file.isEmpty() && (!painted || !pdfFileIsWhole(file))) {
+        platform::messages::error(QStringLiteral("Não foi possível gravar o arquivo %1: a impressão não foi "
+                                                 "feita. Verifique se a pasta permite gravação e se há "
+                                                 "espaço livre no disco, e imprima novamente.")
+                                      .arg(QDir::toNativeSeparators(file)),
+                                  platform::messages::kValtremonia, parent);
+    } else if (!painted) {
+        platform::messages::error(
+            QStringLiteral("Não foi possível imprimir na impressora %1: a impressão não "
+                           "foi feita. Verifique a impressora e imprima novamente.")
+                .arg(printer.printerName()),
+            platform::messages::kValtremonia, parent);
+    }
 }
 
 } // namespace report

@@ -9,7 +9,9 @@ class QWidget;
 namespace report {
 
 // Shows the report in the modal print preview, captioned with the report's title, from
-// which the user prints. Returns when the preview window is closed.
+// which the user prints. Returns when the preview window is closed. A print that could not
+// be made (a PDF file that could not be written whole, a printer that refused) is told to
+// the user.
 void preview(const PreparedReport& report, QWidget* parent = nullptr);
 
 // A handler that receives every report sent to the preview instead of the window, so that

@@ -1,17 +1,23 @@
 #include "common/usererror.h"
 #include "outsidetools.h"
+#include "platform/messages.h"
 #include "report/fonts.h"
 #include "report/output.h"
 #include "report/pagepainter.h"
 #include "report/preview.h"
 #include "report/report.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +94,8 @@ private slots:
     void keptTextLayoutsDrawWhatDrawTextDraws();
     void unwritableFileIsReported();
     void previewIsCaptionedWithTitle();
+    void printFromThePreviewToAFile_data();
+    void printFromThePreviewToAFile();
 };
 
 void TestReportOutput::pdfPagesAndPaper_data()
@@ -530,6 +538,74 @@ void TestReportOutput::previewIsCaptionedWithTitle()
     poll.stop();
     QVERIFY(wasModal);
     QCOMPARE(caption, QStringLiteral("Impressão de Cartela Especial 4 em 1"));
+}
+
+void TestReportOutput::printFromThePreviewToAFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("folder that can be written") << QStringLiteral("cartelas.pdf") << true;
+    QTest::newRow("disk full") << QStringLiteral("/dev/full") << false;
+}
+
+// The user prints from the preview to a PDF file, answering the print dialog (and its
+// question whether to replace the file): a file that could not be written whole is told,
+// not passed over as printed.
+void TestReportOutput::printFromThePreviewToAFile()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    if (QDir::isRelativePath(file))
+        file = dir.filePath(file);
+    if (!written && !QFileInfo::exists(file))
+        QSKIP("no /dev/full here");
+    const PreparedReport prepared =
+        cardReport(Paper::A4, Orientation::Portrait, 1, 300).prepare(cards({1, 2}));
+
+    QStringList told;
+    platform::messages::setSink([&told](const platform::messages::Message& m) {
+        told << m.text;
+        return true;
+    });
+    bool printAsked = false;
+    int printDialogs = 0;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->accept();
+        } else if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
+            ++printDialogs;
+            print->accept();
+        } else if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal); dialog && !printAsked) {
+            printAsked = true;
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(file);
+            for (QAction* action : dialog->findChildren<QAction*>())
+                if (action->text() == QLatin1String("Print"))
+                    QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+        }
+    });
+    poll.start();
+    preview(prepared);
+    poll.stop();
+    platform::messages::setSink({});
+
+    QVERIFY(printAsked);
+    QCOMPARE(printDialogs, 1);
+    if (written) {
+        QCOMPARE(told, QStringList());
+        QCOMPARE(outside::pdfInfo(file).pages, int(prepared.pages.size()));
+    } else {
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("Não foi possível gravar o arquivo /dev/full")),
+                 qPrintable(told.first()));
+    }
 }
 
 QTEST_MAIN(TestReportOutput)
