@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <csignal>
 
 // The built ValtPrint6, copied into a folder and started there offscreen as the user
 // starts it, then ended as the session's end ends it.
@@ -17,6 +18,7 @@ class TestPrintModuleProgram : public QObject
 private Q_SLOTS:
     void startAndCloseInATransferFolder();
     void refusesAMainProgramFolder();
+    void killedThenStartedAgain();
 
 private:
     // Starts the program of `folder` (the built one copied there when the folder has
@@ -116,6 +118,46 @@ void TestPrintModuleProgram::refusesAMainProgramFolder()
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(snapshot(folder.path()), before);
     QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo.txt"))));
+}
+
+// Killed while it runs (its tables under their working names, its lock left behind), the
+// print module starts again on the folder, works on the same tables and gives them their
+// at-rest names at its normal end.
+void TestPrintModuleProgram::killedThenStartedAgain()
+{
+    testsupport::TransferFolder folder(24, 20);
+    QTemporaryDir config;
+    {
+        QProcess process;
+        start(process, folder.path(), config.path());
+        QVERIFY(
+            waitFor([&] { return data::fileExists(folder.path(), QStringLiteral("cartelas24.db")); }, 30000));
+        QTest::qWait(1500);
+        ::kill(pid_t(process.processId()), SIGKILL);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    }
+    QVERIFY(data::fileExists(folder.path(), QStringLiteral("cartelas24.db")));
+    const QByteArray cards = [&] {
+        QFile f(folder.file(QStringLiteral("cartelas24.db")));
+        f.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }();
+
+    QProcess again;
+    start(again, folder.path(), config.path());
+    QVERIFY2(!again.waitForFinished(3000), qPrintable(again.readAllStandardError()));
+    again.terminate();
+    QVERIFY(again.waitForFinished(30000));
+    QCOMPARE(again.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(again.exitCode(), 0);
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo24.txt"))));
+    QVERIFY(data::fileExists(folder.path(), QStringLiteral("RifaBase.xml")));
+    QVERIFY(!data::fileExists(folder.path(), QStringLiteral("cartelas24.db")));
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
+    QFile f(folder.file(QStringLiteral("bingo24.txt")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), cards);
 }
 
 QTEST_MAIN(TestPrintModuleProgram)
