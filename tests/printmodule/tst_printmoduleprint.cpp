@@ -44,6 +44,8 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void validatedCardsPrintLikeAnyOther();
+    void typedRange_data();
+    void typedRange();
 };
 
 void TestPrintModulePrint::initTestCase()
@@ -116,6 +118,79 @@ void TestPrintModulePrint::validatedCardsPrintLikeAnyOther()
         const QStringList codes = outside::decode(pages[p]);
         QVERIFY2(codes.contains(QStringLiteral("I2/5:") + common::cardtable::codBarra(p + 1)),
                  qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(codes.join(','))));
+    }
+    form.close();
+}
+
+void TestPrintModulePrint::typedRange_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("ate");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("one card") << "3"
+                              << "3" << 1 << "";
+    QTest::newRow("from zero") << "0"
+                               << "2" << 2 << "";
+    QTest::newRow("DE empty") << ""
+                              << "5" << 0 << "Campo DE: e ATÉ: tem que estar com algum número";
+    QTest::newRow("reversed") << "10"
+                              << "5" << 0
+                              << "O Campo ATÉ: obrigatoriamente tem que ser igual ou superior ao campo DE:";
+    QTest::newRow("past the end")
+        << "15"
+        << "21" << 0 << "Quantidade de cartelas socilitada é superior à quantidade preparada para o bingo";
+    QTest::newRow("dash after a number") << "5-"
+                                         << "7" << 0 << "'5-' não é um número inteiro válido.";
+    QTest::newRow("too long a number")
+        << "1"
+        << "99999999999" << 0 << "'99999999999' não é um número inteiro válido.";
+}
+
+// The range typed into the designer's print panel of the print module (20 prepared cards),
+// printed with its button: a range of cards previews them, one card a sheet; a range that
+// is empty, reversed, past the prepared cards or not a number is refused with a notice and
+// previews nothing.
+void TestPrintModulePrint::typedRange()
+{
+    QFETCH(QString, de);
+    QFETCH(QString, ate);
+    QFETCH(int, pages);
+    QFETCH(QString, told);
+    testsupport::TransferFolder folder(20, 20, {});
+    testsupport::MessageRecorder recorder;
+    platform::Settings().writeInteger(QStringLiteral("AvisoRes"), 0);
+    shell::Tdm dm;
+    printmodule::TForm1 form;
+    form.show();
+    testsupport::useModel(form, 20, 1);
+    form.FormatoAtual = QStringLiteral("A4");
+    PrintForms forms;
+    PreviewCatcher previews;
+    recorder.messages.clear();
+
+    generation::GenerationChoice choice;
+    choice.chance = 0;
+    choice.format = QStringLiteral("A4");
+    choice.formatIndex = 0;
+    choice.disposition = 0;
+    choice.totalCart = form.TotalCartelas;
+    choice.totalPremio = QStringLiteral("1");
+    designer::TForm_pos w(designer::TForm_pos::contextFromProgram(choice));
+    w.setPageLabels(QStringLiteral("Vertical"), QStringLiteral("A4"), QStringLiteral("Tradicional"));
+    w.show();
+    w.BOTAO_IMPRIMIRClick();
+    w.ui()->Edit_DE->clear();
+    w.ui()->Edit_ATE->clear();
+    QTest::keyClicks(w.ui()->Edit_DE, de);
+    QTest::keyClicks(w.ui()->Edit_ATE, ate);
+    QTest::mouseClick(w.ui()->Img_botaoImprimir, Qt::LeftButton);
+    QCOMPARE(recorder.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+    if (pages == 0) {
+        QCOMPARE(previews.reports.size(), 0);
+    } else {
+        QCOMPARE(previews.reports.size(), 1);
+        QCOMPARE(previews.reports.first().pages.size(), pages);
     }
     form.close();
 }
