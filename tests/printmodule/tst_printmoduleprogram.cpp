@@ -19,6 +19,7 @@ private Q_SLOTS:
     void startAndCloseInATransferFolder();
     void refusesAMainProgramFolder();
     void killedThenStartedAgain();
+    void secondCopyOnTheFolderIsRefused();
 
 private:
     // Starts the program of `folder` (the built one copied there when the folder has
@@ -158,6 +159,35 @@ void TestPrintModuleProgram::killedThenStartedAgain()
     QFile f(folder.file(QStringLiteral("bingo24.txt")));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), cards);
+}
+
+// A second copy started on the folder of a running one says so and ends without touching
+// the tables the first one works on; the first one closes as usual.
+void TestPrintModuleProgram::secondCopyOnTheFolderIsRefused()
+{
+    testsupport::TransferFolder folder(24, 20);
+    QTemporaryDir config;
+    QProcess first;
+    start(first, folder.path(), config.path());
+    QVERIFY(waitFor([&] { return data::fileExists(folder.path(), QStringLiteral("cartelas24.db")); }, 30000));
+    QTest::qWait(1500);
+    const auto before = snapshot(folder.path());
+
+    QProcess second;
+    start(second, folder.path(), config.path());
+    // The refusal is on screen until answered; the session's end answers it here.
+    QVERIFY(!second.waitForFinished(3000));
+    second.terminate();
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitCode(), 1);
+    QCOMPARE(snapshot(folder.path()), before);
+
+    QCOMPARE(first.state(), QProcess::Running);
+    first.terminate();
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 0);
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo24.txt"))));
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
 }
 
 QTEST_MAIN(TestPrintModuleProgram)
