@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
@@ -248,7 +250,19 @@ void TelaCheiaExterna::limparDadosEntry()
         QTimer::singleShot(ClearPauseMs, &pause, &QEventLoop::quit);
         pause.exec();
     }
-    data::removeFile(ProgramFolder, drawFileName());
+    // A draw file that stays (a read-only folder) would bring the old round back at the next
+    // poll: the board is kept and the operator told, instead of a clearing that does not last.
+    const QString file = data::resolvePath(ProgramFolder, drawFileName());
+    if (QFileInfo::exists(file) && !QFile::remove(file)) {
+        platform::messages::error(
+            QStringLiteral("Não foi possível excluir o arquivo de dados [%1]. Os dados do Sorteio "
+                           "continuam na tela. Verifique se a pasta do Sorteio permite gravação e tente "
+                           "de novo!")
+                .arg(QDir::toNativeSeparators(file)),
+            QStringLiteral("Valtremonia"), this);
+        Timer2.start();
+        return;
+    }
     const PollResult board = Poll.clear();
     for (int k = 1; k <= 75; ++k)
         PainelPedras[k]->setProperty("ballState", -1);

@@ -1,6 +1,7 @@
 #include "drawscreen/unt_telacheiaexterna.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
+#include "readonlyfolder.h"
 #include "report/outsidetools.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ private slots:
     void startWithoutFileWarnsAndShows75();
     void sixtyBallFileHidesTheLastBalls();
     void clearingRefusedKeepsTheFile();
+    void clearingInAReadOnlyFolderKeepsTheBoard();
     void pollWaitsWhileABoxIsOpen_data();
     void pollWaitsWhileABoxIsOpen();
     void damagedFileKeepsTheBoard_data();
@@ -345,6 +347,33 @@ void TestTelaCheiaExterna::clearingRefusedKeepsTheFile()
     w->limparDadosEntry();
     QVERIFY(QFile::exists(file));
     QCOMPARE(m_messages.last(), QStringLiteral("Procedimento Cancelado!"));
+    QCOMPARE(w->PainelPedras[12]->property("ballState").toInt(), 2);
+}
+
+// The screen's folder refuses the deletion: the operator is told, and the board stays as
+// it is instead of going grey and lighting up again with the old round at the next poll.
+void TestTelaCheiaExterna::clearingInAReadOnlyFolderKeepsTheBoard()
+{
+    const QString file = m_dir->filePath(QStringLiteral("Sorteadas.json"));
+    writeFile(file, drawFile(QStringLiteral("07 12"), "Ins", QStringLiteral("Ana/Rio")));
+    auto w = open();
+    QVERIFY(!w->Extra.Panel_ganhador->isHidden());
+    testsupport::ReadOnlyFolder readOnly(m_dir->path());
+    if (!readOnly.ok())
+        QSKIP("the folder cannot be made read-only here");
+    w->Limpar_dados->trigger();
+    QVERIFY(QFile::exists(file));
+    QVERIFY2(m_messages.last().startsWith(QStringLiteral("Não foi possível excluir o arquivo de dados [")),
+             qPrintable(m_messages.last()));
+    QVERIFY(m_messages.last().contains(QDir::toNativeSeparators(file)));
+    QCOMPARE(w->PainelPedras[7]->property("ballState").toInt(), 1);
+    QCOMPARE(w->PainelPedras[12]->property("ballState").toInt(), 2);
+    QVERIFY(!w->Extra.Panel_ganhador->isHidden());
+    QVERIFY(w->Timer2.isActive());
+    // The next poll finds the same round: nothing moves on the screen.
+    const int shown = m_messages.size();
+    w->TForm_telacheia_LerJson();
+    QCOMPARE(m_messages.size(), shown);
     QCOMPARE(w->PainelPedras[12]->property("ballState").toInt(), 2);
 }
 
