@@ -102,6 +102,7 @@ private Q_SLOTS:
     void secondClickMidTurnWaits();
     void takeBackPassesTheBallToTheConference();
     void refusedStartDrawsNothing();
+    void resetAnsweredNoKeepsTheConferenceLink();
     void closingWithBallsRefusedAndResetEmpties();
     void luckyDrawOneCard();
     void luckyDrawPaidOnly_data();
@@ -228,6 +229,39 @@ void TestSorteio::refusedStartDrawsNothing()
     QCOMPARE(w.SorteioOcupado, quint8(0));
     QCOMPARE(w.ListBox1->count(), 0);
     QCOMPARE(w.Pedras.drawnCount(), 0);
+    QVERIFY(w.Chk_Conferencia->isEnabled());
+    shell::Form1->img_sorteioTag = 0;
+}
+
+// "ZERAR SORTEIO" answered "No": the round goes on, and so must its conference; the link
+// cannot be switched off (nor a fresh conference started) under balls already drawn.
+void TestSorteio::resetAnsweredNoKeepsTheConferenceLink()
+{
+    DrawEvent e(20, 30);
+    shell::Form1->img_sorteioTag = 1;
+    TForm_sorteio w;
+    w.show();
+    conferenceOn(w);
+    setRandomSource([](int, int) { return 7; });
+    e.recorder.answers = {true, true, true};
+    w.Image1->click();
+    while (w.Timer_giraGlobo.isActive())
+        w.Timer_giraGlobo.fire();
+    while (w.Timer_sairBola.isActive())
+        w.Timer_sairBola.fire();
+    QVERIFY(w.conferencia() && w.conferencia()->isCalledOnPanel(7));
+    e.recorder.answers = {false}; // "Deseja zerar sorteio para começar uma Nova Rodada?"
+    w.Img_zerarSorteio->click();
+    QCOMPARE(w.ListBox1->count(), 1);
+    QVERIFY(!w.Chk_Conferencia->isEnabled());
+    QTest::mouseClick(w.Chk_Conferencia, Qt::LeftButton);
+    QVERIFY(w.Chk_Conferencia->isChecked());
+    QVERIFY(w.conferencia());
+    QVERIFY(w.conferencia()->isCalledOnPanel(7));
+    // Answered "Yes", the reset frees the link for the next round.
+    e.recorder.answers = {true, true};
+    w.Img_zerarSorteio->click();
+    QCOMPARE(w.ListBox1->count(), 0);
     QVERIFY(w.Chk_Conferencia->isEnabled());
     shell::Form1->img_sorteioTag = 0;
 }
