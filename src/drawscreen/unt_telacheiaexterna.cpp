@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -243,7 +244,13 @@ void TelaCheiaExterna::limparDadosEntry()
     }
     // No poll from the question's answer until the board is clear and the timer runs again.
     m_clearing = true;
-    const auto cleared = qScopeGuard([this] { m_clearing = false; });
+    const auto cleared = qScopeGuard([this] {
+        m_clearing = false;
+        if (m_closeAfterClearing) {
+            m_closeAfterClearing = false;
+            close();
+        }
+    });
     Timer2.stop();
     if (ClearPauseMs > 0) {
         QEventLoop pause;
@@ -269,6 +276,18 @@ void TelaCheiaExterna::limparDadosEntry()
     apply(board);
     Extra.Panel_ganhador->hide();
     Timer2.start();
+}
+
+void TelaCheiaExterna::closeEvent(QCloseEvent* event)
+{
+    // The program's window is deleted when it closes: closed during the clearing's pause it
+    // waits for the clearing to end, which still works on the board.
+    if (m_clearing) {
+        m_closeAfterClearing = true;
+        event->ignore();
+        return;
+    }
+    draw::TForm_telacheia::closeEvent(event);
 }
 
 void TelaCheiaExterna::mostrarNomeEntry()

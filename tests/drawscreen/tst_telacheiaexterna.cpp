@@ -11,10 +11,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace drawscreen;
 
@@ -86,6 +88,7 @@ private slots:
     void sixtyBallFileHidesTheLastBalls();
     void clearingRefusedKeepsTheFile();
     void clearingInAReadOnlyFolderKeepsTheBoard();
+    void closedDuringTheClearingPause();
     void pollWaitsWhileABoxIsOpen_data();
     void pollWaitsWhileABoxIsOpen();
     void damagedFileKeepsTheBoard_data();
@@ -375,6 +378,27 @@ void TestTelaCheiaExterna::clearingInAReadOnlyFolderKeepsTheBoard()
     w->TForm_telacheia_LerJson();
     QCOMPARE(m_messages.size(), shown);
     QCOMPARE(w->PainelPedras[12]->property("ballState").toInt(), 2);
+}
+
+// The program's window is deleted when it closes. Closed with its close picture during the
+// second the clearing waits, it goes only after the clearing has ended.
+void TestTelaCheiaExterna::closedDuringTheClearingPause()
+{
+    const QString file = m_dir->filePath(QStringLiteral("Sorteadas.json"));
+    writeFile(file, drawFile(QStringLiteral("07 12"), "Ins"));
+    auto* w = new TelaCheiaExterna;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->ProgramFolder = m_dir->path();
+    w->ScreenSize = QSize(1366, 768);
+    w->ClearPauseMs = 300;
+    w->show();
+    QTest::qWait(20);
+    QPointer<TelaCheiaExterna> window(w);
+    QTimer::singleShot(50, w, [w] { QTest::mouseClick(w->img_fecharTela, Qt::LeftButton); });
+    w->Limpar_dados->trigger();
+    QVERIFY(window); // still there when the clearing returns
+    QVERIFY(!QFile::exists(file));
+    QTRY_VERIFY(!window);
 }
 
 void TestTelaCheiaExterna::pollWaitsWhileABoxIsOpen_data()
