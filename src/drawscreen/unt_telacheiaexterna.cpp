@@ -233,6 +233,9 @@ void TelaCheiaExterna::Image2Click()
 
 void TelaCheiaExterna::limparDadosEntry()
 {
+    // The options stay reachable during the clearing's pause: one clearing at a time.
+    if (m_clearing)
+        return;
     const bool yes = platform::messages::question(
         QStringLiteral(
             "Deseja limpar dados do Sorteio. Faça isso quando encerrar o evento ou antes de receber "

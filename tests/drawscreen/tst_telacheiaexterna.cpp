@@ -394,9 +394,17 @@ void TestTelaCheiaExterna::closedDuringTheClearingPause()
     w->show();
     QTest::qWait(20);
     QPointer<TelaCheiaExterna> window(w);
-    QTimer::singleShot(50, w, [w] { QTest::mouseClick(w->img_fecharTela, Qt::LeftButton); });
+    // During the pause the operator asks for the clearing again, then closes the screen.
+    QTimer::singleShot(50, w, [w] {
+        w->Limpar_dados->trigger();
+        QTest::mouseClick(w->img_fecharTela, Qt::LeftButton);
+    });
     w->Limpar_dados->trigger();
     QVERIFY(window); // still there when the clearing returns
+    QCOMPARE(m_messages.count(QStringLiteral("Deseja limpar dados do Sorteio. Faça isso quando encerrar o "
+                                             "evento ou antes de receber dados de uma Nova Rodada de "
+                                             "Sorteio!")),
+             1);
     QVERIFY(!QFile::exists(file));
     QTRY_VERIFY(!window);
 }
