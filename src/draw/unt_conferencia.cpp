@@ -295,10 +295,24 @@ void TForm_conferencia::setRoundControls(bool running)
     LBL_COND2_1->setStyleSheet(running && RDB_COND2->isChecked() ? red : black);
 }
 
+QString TForm_conferencia::drawWindowRoundText()
+{
+    return QStringLiteral("Essa Rodada está sendo sorteada na Tela de Sorteio. Para zerar a Conferência, "
+                          "clique no botão ZERAR SORTEIO da Tela de Sorteio!");
+}
+
 void TForm_conferencia::bitbtn15Click()
 {
     if (refuseWhileBusy())
         return;
+    // The draw window's balls must all reach one round: zeroing or restarting here, under
+    // balls it already drew, would leave them out of the round for good. Its own reset
+    // empties its history before it asks for this.
+    if (shell::Form1->img_sorteioTag == 1 && ReativandoRodada == 0 && DrawWindowHoldsBalls &&
+        DrawWindowHoldsBalls()) {
+        m::warning(drawWindowRoundText(), m::kValtremonia, this);
+        return;
+    }
     auto* cards = shell::Form1->Tab_atual_conf;
     StartRequest r;
     r.prepared = LBL_TOTAL_PREP->text().toInt();

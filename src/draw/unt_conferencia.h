@@ -85,6 +85,10 @@ public:
     std::function<void()> AbrirResultados;
     TelaCheiaLink* telaCheia() const { return m_telaCheia; }
     std::function<bool()> DrawWindowTypeOnly; // the draw window's LBL_TIPO_CONF reads "---"
+    // The draw window that owns this conference holds drawn balls: the round is its own.
+    std::function<bool()> DrawWindowHoldsBalls;
+    // The refusal of the start/reset button while the draw window draws the round.
+    static QString drawWindowRoundText();
 
     ConferenceRound* round() const { return m_round.get(); }
 

@@ -408,6 +408,9 @@ void TForm_sorteio::Chk_ConferenciaMouseUp()
     if (!m_conferencia) {
         m_conferencia = new TForm_conferencia(this);
         m_conferencia->DrawWindowTypeOnly = [this] { return LBL_TIPO_CONF->text() == kTypeNone; };
+        m_conferencia->DrawWindowHoldsBalls = [this] {
+            return Pedras.drawnCount() > 0 || ListBox1->count() > 0;
+        };
     }
     Shape2->resize(Shape2->width(), 160);
     Shape_Ver->show();

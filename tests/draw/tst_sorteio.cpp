@@ -103,6 +103,7 @@ private Q_SLOTS:
     void takeBackPassesTheBallToTheConference();
     void refusedStartDrawsNothing();
     void resetAnsweredNoKeepsTheConferenceLink();
+    void conferenceKeepsTheDrawWindowsRound();
     void closingWithBallsRefusedAndResetEmpties();
     void luckyDrawOneCard();
     void luckyDrawPaidOnly_data();
@@ -263,6 +264,54 @@ void TestSorteio::resetAnsweredNoKeepsTheConferenceLink()
     w.Img_zerarSorteio->click();
     QCOMPARE(w.ListBox1->count(), 0);
     QVERIFY(w.Chk_Conferencia->isEnabled());
+    shell::Form1->img_sorteioTag = 0;
+}
+
+// The conference seen through "Ver andamento" in the middle of a round: its own start/reset
+// button cannot zero the round the draw window is drawing, or the balls already drawn would
+// never reach the new one.
+void TestSorteio::conferenceKeepsTheDrawWindowsRound()
+{
+    DrawEvent e(20, 30);
+    shell::Form1->img_sorteioTag = 1;
+    TForm_sorteio w;
+    w.show();
+    conferenceOn(w);
+    int next = 7;
+    setRandomSource([&next](int, int) { return next; });
+    e.recorder.answers = {true, true, true};
+    auto drawBall = [&w] {
+        w.Image1->click();
+        while (w.Timer_giraGlobo.isActive())
+            w.Timer_giraGlobo.fire();
+        while (w.Timer_sairBola.isActive())
+            w.Timer_sairBola.fire();
+    };
+    drawBall();
+    next = 12;
+    drawBall();
+    TForm_conferencia* conf = w.conferencia();
+    QVERIFY(conf->isCalledOnPanel(7) && conf->isCalledOnPanel(12));
+    QString captionInside;
+    QTimer::singleShot(0, conf, [conf, &captionInside] {
+        conf->bitbtn15->click(); // ZERAR
+        conf->bitbtn15->click(); // INICIAR, were the round zeroed
+        captionInside = conf->bitbtn15->text();
+        conf->close();
+    });
+    e.recorder.answers = {true, true, true, true};
+    w.Img_Ver->click();
+    QCOMPARE(captionInside, QStringLiteral("ZERAR"));
+    QVERIFY(conf->isCalledOnPanel(7) && conf->isCalledOnPanel(12));
+    QVERIFY(e.recorder.texts().contains(TForm_conferencia::drawWindowRoundText()));
+    next = 20;
+    drawBall();
+    QCOMPARE(w.ListBox1->count(), 3);
+    QCOMPARE(conf->round()->engine()->calledBalls(), (QList<int>{7, 12, 20}));
+    // The draw window's own reset still zeroes the conference.
+    e.recorder.answers = {true, true};
+    w.Img_zerarSorteio->click();
+    QCOMPARE(conf->LBL_TOTALPEDRAS_CHAM->text(), QStringLiteral("0"));
     shell::Form1->img_sorteioTag = 0;
 }
 
