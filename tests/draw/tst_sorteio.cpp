@@ -269,7 +269,7 @@ void TestSorteio::resetAnsweredNoKeepsTheConferenceLink()
 
 // The conference seen through "Ver andamento" in the middle of a round: its own start/reset
 // button cannot zero the round the draw window is drawing, or the balls already drawn would
-// never reach the new one.
+// never reach the new one; nor can balls be typed in or taken out there, behind the globe.
 void TestSorteio::conferenceKeepsTheDrawWindowsRound()
 {
     DrawEvent e(20, 30);
@@ -297,13 +297,21 @@ void TestSorteio::conferenceKeepsTheDrawWindowsRound()
         conf->bitbtn15->click(); // ZERAR
         conf->bitbtn15->click(); // INICIAR, were the round zeroed
         captionInside = conf->bitbtn15->text();
+        // Balls typed here: one the globe never drew, one it drew taken out.
+        QTest::keyClicks(conf->Txt_pedra, "30");
+        QTest::keyClick(conf->Txt_pedra, Qt::Key_Return);
+        conf->BitBtn14->click();
+        conf->Txt_pedra->setText("12");
+        conf->BitBtn9->click();
         conf->close();
     });
     e.recorder.answers = {true, true, true, true};
     w.Img_Ver->click();
     QCOMPARE(captionInside, QStringLiteral("ZERAR"));
     QVERIFY(conf->isCalledOnPanel(7) && conf->isCalledOnPanel(12));
+    QVERIFY(!conf->isCalledOnPanel(30));
     QVERIFY(e.recorder.texts().contains(TForm_conferencia::drawWindowRoundText()));
+    QVERIFY(e.recorder.texts().contains(TForm_conferencia::drawWindowBallsText()));
     next = 20;
     drawBall();
     QCOMPARE(w.ListBox1->count(), 3);
