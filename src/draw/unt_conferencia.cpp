@@ -125,8 +125,21 @@ TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
                 [this, fn] { platform::guarded([this, fn] { (this->*fn)(); }, this); });
     };
     guardedClick(bitbtn15, &TForm_conferencia::bitbtn15Click);
-    guardedClick(BitBtn14, &TForm_conferencia::BitBtn14Click);
-    guardedClick(BitBtn9, &TForm_conferencia::BitBtn9Click);
+    // A ball typed here while the draw window draws the round would be scored without being
+    // drawn, and one taken out here would stay out of the globe for good; the draw window
+    // and the recorded rounds call the operations themselves.
+    auto typedBall = [this](QAbstractButton* b, void (TForm_conferencia::*fn)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, fn] {
+            platform::guarded(
+                [this, fn] {
+                    if (!refuseWhileDrawWindowDraws(drawWindowBallsText()))
+                        (this->*fn)();
+                },
+                this);
+        });
+    };
+    typedBall(BitBtn14, &TForm_conferencia::BitBtn14Click);
+    typedBall(BitBtn9, &TForm_conferencia::BitBtn9Click);
     guardedClick(Image20, &TForm_conferencia::Image20Click);
     guardedClick(Image4, &TForm_conferencia::Image4Click);
     guardedClick(IMG_TelaCheiaLocal, &TForm_conferencia::IMG_TelaCheiaLocalClick);
@@ -295,9 +308,35 @@ void TForm_conferencia::setRoundControls(bool running)
     LBL_COND2_1->setStyleSheet(running && RDB_COND2->isChecked() ? red : black);
 }
 
+QString TForm_conferencia::drawWindowRoundText()
+{
+    return QStringLiteral("Essa Rodada está sendo sorteada na Tela de Sorteio. Para zerar a Conferência, "
+                          "clique no botão ZERAR SORTEIO da Tela de Sorteio!");
+}
+
+QString TForm_conferencia::drawWindowBallsText()
+{
+    return QStringLiteral("Essa Rodada está sendo sorteada na Tela de Sorteio. Inclua e exclua as pedras "
+                          "pela Tela de Sorteio!");
+}
+
+bool TForm_conferencia::refuseWhileDrawWindowDraws(const QString& text)
+{
+    if (shell::Form1->img_sorteioTag != 1 || ReativandoRodada != 0 || !DrawWindowHoldsBalls ||
+        !DrawWindowHoldsBalls())
+        return false;
+    m::warning(text, m::kValtremonia, this);
+    return true;
+}
+
 void TForm_conferencia::bitbtn15Click()
 {
     if (refuseWhileBusy())
+        return;
+    // The draw window's balls must all reach one round: zeroing or restarting here, under
+    // balls it already drew, would leave them out of the round for good. Its own reset
+    // empties its history before it asks for this.
+    if (refuseWhileDrawWindowDraws(drawWindowRoundText()))
         return;
     auto* cards = shell::Form1->Tab_atual_conf;
     StartRequest r;
@@ -833,7 +872,12 @@ bool TForm_conferencia::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            platform::guarded([this] { BitBtn14Click(); }, this);
+            platform::guarded(
+                [this] {
+                    if (!refuseWhileDrawWindowDraws(drawWindowBallsText()))
+                        BitBtn14Click();
+                },
+                this);
             return true;
         }
         if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Delete ||

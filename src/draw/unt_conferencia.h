@@ -85,6 +85,12 @@ public:
     std::function<void()> AbrirResultados;
     TelaCheiaLink* telaCheia() const { return m_telaCheia; }
     std::function<bool()> DrawWindowTypeOnly; // the draw window's LBL_TIPO_CONF reads "---"
+    // The draw window that owns this conference holds drawn balls: the round is its own.
+    std::function<bool()> DrawWindowHoldsBalls;
+    // The refusals of the start/reset button and of typed balls while the draw window draws
+    // the round.
+    static QString drawWindowRoundText();
+    static QString drawWindowBallsText();
 
     ConferenceRound* round() const { return m_round.get(); }
 
@@ -145,6 +151,8 @@ private:
     void winnerTest(bool inclusion);
     void quinaCheck();
     bool refuseWhileBusy();
+    // True, after telling why, while the draw window that owns this conference holds balls.
+    bool refuseWhileDrawWindowDraws(const QString& text);
     QString eventTitle() const;
     void chanceMouseUp();
     // A key typed into the entry of a round brought back from the recorded rounds: the

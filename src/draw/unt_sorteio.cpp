@@ -357,10 +357,15 @@ void TForm_sorteio::Img_zerarSorteioClick()
         m::showMessage(QStringLiteral("Calma!!! Aguarde a pedra aparecer."), this);
         return;
     }
-    Chk_Conferencia->setEnabled(true);
+    // With balls drawn the link is freed only when the round really ends: answered "No", the
+    // round and its conference go on, and switching the conference off or on under drawn
+    // balls would leave balls the conference never scored.
+    if (Pedras.drawnCount() == 0 && ListBox1->count() == 0)
+        Chk_Conferencia->setEnabled(true);
     if (!m::question(QStringLiteral("Deseja zerar sorteio para começar uma Nova Rodada?"), m::kValtremonia60,
                      this))
         return;
+    Chk_Conferencia->setEnabled(true);
     PedraAtual = 0;
     SorteioOcupado = 0;
     Pedras.setDrawnCount(0);
@@ -403,6 +408,9 @@ void TForm_sorteio::Chk_ConferenciaMouseUp()
     if (!m_conferencia) {
         m_conferencia = new TForm_conferencia(this);
         m_conferencia->DrawWindowTypeOnly = [this] { return LBL_TIPO_CONF->text() == kTypeNone; };
+        m_conferencia->DrawWindowHoldsBalls = [this] {
+            return Pedras.drawnCount() > 0 || ListBox1->count() > 0;
+        };
     }
     Shape2->resize(Shape2->width(), 160);
     Shape_Ver->show();

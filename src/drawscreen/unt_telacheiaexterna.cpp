@@ -7,8 +7,11 @@
 #include "platform/messages.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
@@ -230,6 +233,9 @@ void TelaCheiaExterna::Image2Click()
 
 void TelaCheiaExterna::limparDadosEntry()
 {
+    // The options stay reachable during the clearing's pause: one clearing at a time.
+    if (m_clearing)
+        return;
     const bool yes = platform::messages::question(
         QStringLiteral(
             "Deseja limpar dados do Sorteio. Faça isso quando encerrar o evento ou antes de receber "
@@ -241,20 +247,50 @@ void TelaCheiaExterna::limparDadosEntry()
     }
     // No poll from the question's answer until the board is clear and the timer runs again.
     m_clearing = true;
-    const auto cleared = qScopeGuard([this] { m_clearing = false; });
+    const auto cleared = qScopeGuard([this] {
+        m_clearing = false;
+        if (m_closeAfterClearing) {
+            m_closeAfterClearing = false;
+            close();
+        }
+    });
     Timer2.stop();
     if (ClearPauseMs > 0) {
         QEventLoop pause;
         QTimer::singleShot(ClearPauseMs, &pause, &QEventLoop::quit);
         pause.exec();
     }
-    data::removeFile(ProgramFolder, drawFileName());
+    // A draw file that stays (a read-only folder) would bring the old round back at the next
+    // poll: the board is kept and the operator told, instead of a clearing that does not last.
+    const QString file = data::resolvePath(ProgramFolder, drawFileName());
+    if (QFileInfo::exists(file) && !QFile::remove(file)) {
+        platform::messages::error(
+            QStringLiteral("Não foi possível excluir o arquivo de dados [%1]. Os dados do Sorteio "
+                           "continuam na tela. Verifique se a pasta do Sorteio permite gravação e tente "
+                           "de novo!")
+                .arg(QDir::toNativeSeparators(file)),
+            QStringLiteral("Valtremonia"), this);
+        Timer2.start();
+        return;
+    }
     const PollResult board = Poll.clear();
     for (int k = 1; k <= 75; ++k)
         PainelPedras[k]->setProperty("ballState", -1);
     apply(board);
     Extra.Panel_ganhador->hide();
     Timer2.start();
+}
+
+void TelaCheiaExterna::closeEvent(QCloseEvent* event)
+{
+    // The program's window is deleted when it closes: closed during the clearing's pause it
+    // waits for the clearing to end, which still works on the board.
+    if (m_clearing) {
+        m_closeAfterClearing = true;
+        event->ignore();
+        return;
+    }
+    draw::TForm_telacheia::closeEvent(event);
 }
 
 void TelaCheiaExterna::mostrarNomeEntry()

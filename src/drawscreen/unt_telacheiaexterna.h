@@ -49,6 +49,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void startChecks();
@@ -63,6 +64,7 @@ private:
     int m_organiserShownPixels = 27; // the size it is drawn at, smaller when it must fit
     bool m_polling = false;
     bool m_clearing = false;
+    bool m_closeAfterClearing = false; // closed while the screen was being cleared
     bool m_started = false;
 };
 

@@ -102,6 +102,8 @@ private Q_SLOTS:
     void secondClickMidTurnWaits();
     void takeBackPassesTheBallToTheConference();
     void refusedStartDrawsNothing();
+    void resetAnsweredNoKeepsTheConferenceLink();
+    void conferenceKeepsTheDrawWindowsRound();
     void closingWithBallsRefusedAndResetEmpties();
     void luckyDrawOneCard();
     void luckyDrawPaidOnly_data();
@@ -229,6 +231,95 @@ void TestSorteio::refusedStartDrawsNothing()
     QCOMPARE(w.ListBox1->count(), 0);
     QCOMPARE(w.Pedras.drawnCount(), 0);
     QVERIFY(w.Chk_Conferencia->isEnabled());
+    shell::Form1->img_sorteioTag = 0;
+}
+
+// "ZERAR SORTEIO" answered "No": the round goes on, and so must its conference; the link
+// cannot be switched off (nor a fresh conference started) under balls already drawn.
+void TestSorteio::resetAnsweredNoKeepsTheConferenceLink()
+{
+    DrawEvent e(20, 30);
+    shell::Form1->img_sorteioTag = 1;
+    TForm_sorteio w;
+    w.show();
+    conferenceOn(w);
+    setRandomSource([](int, int) { return 7; });
+    e.recorder.answers = {true, true, true};
+    w.Image1->click();
+    while (w.Timer_giraGlobo.isActive())
+        w.Timer_giraGlobo.fire();
+    while (w.Timer_sairBola.isActive())
+        w.Timer_sairBola.fire();
+    QVERIFY(w.conferencia() && w.conferencia()->isCalledOnPanel(7));
+    e.recorder.answers = {false}; // "Deseja zerar sorteio para começar uma Nova Rodada?"
+    w.Img_zerarSorteio->click();
+    QCOMPARE(w.ListBox1->count(), 1);
+    QVERIFY(!w.Chk_Conferencia->isEnabled());
+    QTest::mouseClick(w.Chk_Conferencia, Qt::LeftButton);
+    QVERIFY(w.Chk_Conferencia->isChecked());
+    QVERIFY(w.conferencia());
+    QVERIFY(w.conferencia()->isCalledOnPanel(7));
+    // Answered "Yes", the reset frees the link for the next round.
+    e.recorder.answers = {true, true};
+    w.Img_zerarSorteio->click();
+    QCOMPARE(w.ListBox1->count(), 0);
+    QVERIFY(w.Chk_Conferencia->isEnabled());
+    shell::Form1->img_sorteioTag = 0;
+}
+
+// The conference seen through "Ver andamento" in the middle of a round: its own start/reset
+// button cannot zero the round the draw window is drawing, or the balls already drawn would
+// never reach the new one; nor can balls be typed in or taken out there, behind the globe.
+void TestSorteio::conferenceKeepsTheDrawWindowsRound()
+{
+    DrawEvent e(20, 30);
+    shell::Form1->img_sorteioTag = 1;
+    TForm_sorteio w;
+    w.show();
+    conferenceOn(w);
+    int next = 7;
+    setRandomSource([&next](int, int) { return next; });
+    e.recorder.answers = {true, true, true};
+    auto drawBall = [&w] {
+        w.Image1->click();
+        while (w.Timer_giraGlobo.isActive())
+            w.Timer_giraGlobo.fire();
+        while (w.Timer_sairBola.isActive())
+            w.Timer_sairBola.fire();
+    };
+    drawBall();
+    next = 12;
+    drawBall();
+    TForm_conferencia* conf = w.conferencia();
+    QVERIFY(conf->isCalledOnPanel(7) && conf->isCalledOnPanel(12));
+    QString captionInside;
+    QTimer::singleShot(0, conf, [conf, &captionInside] {
+        conf->bitbtn15->click(); // ZERAR
+        conf->bitbtn15->click(); // INICIAR, were the round zeroed
+        captionInside = conf->bitbtn15->text();
+        // Balls typed here: one the globe never drew, one it drew taken out.
+        QTest::keyClicks(conf->Txt_pedra, "30");
+        QTest::keyClick(conf->Txt_pedra, Qt::Key_Return);
+        conf->BitBtn14->click();
+        conf->Txt_pedra->setText("12");
+        conf->BitBtn9->click();
+        conf->close();
+    });
+    e.recorder.answers = {true, true, true, true};
+    w.Img_Ver->click();
+    QCOMPARE(captionInside, QStringLiteral("ZERAR"));
+    QVERIFY(conf->isCalledOnPanel(7) && conf->isCalledOnPanel(12));
+    QVERIFY(!conf->isCalledOnPanel(30));
+    QVERIFY(e.recorder.texts().contains(TForm_conferencia::drawWindowRoundText()));
+    QVERIFY(e.recorder.texts().contains(TForm_conferencia::drawWindowBallsText()));
+    next = 20;
+    drawBall();
+    QCOMPARE(w.ListBox1->count(), 3);
+    QCOMPARE(conf->round()->engine()->calledBalls(), (QList<int>{7, 12, 20}));
+    // The draw window's own reset still zeroes the conference.
+    e.recorder.answers = {true, true};
+    w.Img_zerarSorteio->click();
+    QCOMPARE(conf->LBL_TOTALPEDRAS_CHAM->text(), QStringLiteral("0"));
     shell::Form1->img_sorteioTag = 0;
 }
 

@@ -1,6 +1,7 @@
 #include "drawscreen/unt_telacheiaexterna.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
+#include "readonlyfolder.h"
 #include "report/outsidetools.h"
 
 #include <QApplication>
@@ -10,10 +11,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace drawscreen;
 
@@ -84,6 +87,8 @@ private slots:
     void startWithoutFileWarnsAndShows75();
     void sixtyBallFileHidesTheLastBalls();
     void clearingRefusedKeepsTheFile();
+    void clearingInAReadOnlyFolderKeepsTheBoard();
+    void closedDuringTheClearingPause();
     void pollWaitsWhileABoxIsOpen_data();
     void pollWaitsWhileABoxIsOpen();
     void damagedFileKeepsTheBoard_data();
@@ -346,6 +351,62 @@ void TestTelaCheiaExterna::clearingRefusedKeepsTheFile()
     QVERIFY(QFile::exists(file));
     QCOMPARE(m_messages.last(), QStringLiteral("Procedimento Cancelado!"));
     QCOMPARE(w->PainelPedras[12]->property("ballState").toInt(), 2);
+}
+
+// The screen's folder refuses the deletion: the operator is told, and the board stays as
+// it is instead of going grey and lighting up again with the old round at the next poll.
+void TestTelaCheiaExterna::clearingInAReadOnlyFolderKeepsTheBoard()
+{
+    const QString file = m_dir->filePath(QStringLiteral("Sorteadas.json"));
+    writeFile(file, drawFile(QStringLiteral("07 12"), "Ins", QStringLiteral("Ana/Rio")));
+    auto w = open();
+    QVERIFY(!w->Extra.Panel_ganhador->isHidden());
+    testsupport::ReadOnlyFolder readOnly(m_dir->path());
+    if (!readOnly.ok())
+        QSKIP("the folder cannot be made read-only here");
+    w->Limpar_dados->trigger();
+    QVERIFY(QFile::exists(file));
+    QVERIFY2(m_messages.last().startsWith(QStringLiteral("Não foi possível excluir o arquivo de dados [")),
+             qPrintable(m_messages.last()));
+    QVERIFY(m_messages.last().contains(QDir::toNativeSeparators(file)));
+    QCOMPARE(w->PainelPedras[7]->property("ballState").toInt(), 1);
+    QCOMPARE(w->PainelPedras[12]->property("ballState").toInt(), 2);
+    QVERIFY(!w->Extra.Panel_ganhador->isHidden());
+    QVERIFY(w->Timer2.isActive());
+    // The next poll finds the same round: nothing moves on the screen.
+    const int shown = m_messages.size();
+    w->TForm_telacheia_LerJson();
+    QCOMPARE(m_messages.size(), shown);
+    QCOMPARE(w->PainelPedras[12]->property("ballState").toInt(), 2);
+}
+
+// The program's window is deleted when it closes. Closed with its close picture during the
+// second the clearing waits, it goes only after the clearing has ended.
+void TestTelaCheiaExterna::closedDuringTheClearingPause()
+{
+    const QString file = m_dir->filePath(QStringLiteral("Sorteadas.json"));
+    writeFile(file, drawFile(QStringLiteral("07 12"), "Ins"));
+    auto* w = new TelaCheiaExterna;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->ProgramFolder = m_dir->path();
+    w->ScreenSize = QSize(1366, 768);
+    w->ClearPauseMs = 300;
+    w->show();
+    QTest::qWait(20);
+    QPointer<TelaCheiaExterna> window(w);
+    // During the pause the operator asks for the clearing again, then closes the screen.
+    QTimer::singleShot(50, w, [w] {
+        w->Limpar_dados->trigger();
+        QTest::mouseClick(w->img_fecharTela, Qt::LeftButton);
+    });
+    w->Limpar_dados->trigger();
+    QVERIFY(window); // still there when the clearing returns
+    QCOMPARE(m_messages.count(QStringLiteral("Deseja limpar dados do Sorteio. Faça isso quando encerrar o "
+                                             "evento ou antes de receber dados de uma Nova Rodada de "
+                                             "Sorteio!")),
+             1);
+    QVERIFY(!QFile::exists(file));
+    QTRY_VERIFY(!window);
 }
 
 void TestTelaCheiaExterna::pollWaitsWhileABoxIsOpen_data()
