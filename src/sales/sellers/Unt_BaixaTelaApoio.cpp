@@ -72,9 +72,11 @@ bool TForm_BaixaTelaApoio::eventFilter(QObject* watched, QEvent* event)
 
 void TForm_BaixaTelaApoio::Rx_qutExit()
 {
-    // A count that is no number proposes nothing; the confirmation says what is wrong.
+    // A count that is no number, or whose commission passes what the system keeps, proposes
+    // nothing; the confirmation says what is wrong.
     if (const auto sold = parseWholeNumber(Rx_qut->text()))
-        C_comissao->setText(moneyText(Cents(*sold) * m_delivery.comissao));
+        if (const auto due = multiplyMoney(*sold, m_delivery.comissao))
+            C_comissao->setText(moneyText(*due));
 }
 
 void TForm_BaixaTelaApoio::Btn_confirmaClick()

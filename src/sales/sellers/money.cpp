@@ -21,6 +21,15 @@ double toStored(Cents cents)
     return double(cents) / 100.0;
 }
 
+std::optional<Cents> multiplyMoney(qint64 count, Cents each)
+{
+    if (count < 0 || each < 0)
+        return std::nullopt;
+    if (count != 0 && each > kMaxCents / count)
+        return std::nullopt;
+    return count * each;
+}
+
 QString moneyText(Cents cents)
 {
     const bool negative = cents < 0;
@@ -68,6 +77,7 @@ std::optional<Cents> parseMoney(const QString& typed)
     // Amounts past a hundred billion reais are no commission anyone types.
     if (whole.size() > 11)
         return std::nullopt;
+    static_assert(kMaxCents == 99'999'999'999LL * 100 + 99, "the largest amount parseMoney reads");
     while (decimals.size() < 2)
         decimals.append(QLatin1Char('0'));
     return whole.toLongLong() * 100 + decimals.toLongLong();

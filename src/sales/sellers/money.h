@@ -11,6 +11,14 @@ namespace sales::sellers {
 // decimals; every reading rounds it to the cent.
 using Cents = qint64;
 
+// The largest amount the system takes, typed or worked out: R$ 99.999.999.999,99. Below
+// it every product of a count of cards and a commission stays exact in the tables' REAL
+// columns and far from wrapping round in a Cents.
+inline constexpr Cents kMaxCents = 9'999'999'999'999;
+
+// count × each, or nothing when the product would pass kMaxCents (or either is negative).
+std::optional<Cents> multiplyMoney(qint64 count, Cents each);
+
 // A stored amount (reais, possibly NULL) in cents; NULL and text that is no number give 0.
 Cents toCents(const QVariant& stored);
 // The value written to a money column.

@@ -77,6 +77,19 @@ void requireQuantity(int quantity)
             QStringLiteral("Informe a quantidade de cartelas entregues (um número maior que zero)."));
 }
 
+// The commission of `count` cards at `each`, refused when it passes what the system keeps
+// (a product past that would wrap round into a wrong, even negative, total).
+Cents requireCommissionTotal(qint64 count, Cents each)
+{
+    const auto total = multiplyMoney(count, each);
+    if (!total)
+        throw common::UserError(
+            QStringLiteral("A comissão de %1 cartelas a %2 passa de %3, o maior valor que o sistema guarda.")
+                .arg(count)
+                .arg(moneyTextReais(each), moneyTextReais(kMaxCents)));
+    return *total;
+}
+
 } // namespace
 
 SellerStore::SellerStore(data::Database& eventDatabase) : m_db(eventDatabase) {}
@@ -232,6 +245,7 @@ qint64 SellerStore::addDelivery(int code, const DeliveryEntry& entry)
     requireQuantity(entry.quantity);
     if (entry.commission < 0)
         throw common::UserError(QStringLiteral("A comissão por cartela não pode ser negativa."));
+    requireCommissionTotal(entry.quantity, entry.commission);
     const QDate date = entry.date.isValid() ? entry.date : QDate::currentDate();
     QSqlQuery q = m_db.exec(
         kDeliveries,
@@ -249,6 +263,7 @@ void SellerStore::rewriteDelivery(qint64 itens, const DeliveryEntry& entry)
     requireQuantity(entry.quantity);
     if (entry.commission < 0)
         throw common::UserError(QStringLiteral("A comissão por cartela não pode ser negativa."));
+    requireCommissionTotal(entry.quantity, entry.commission);
     const QDate date = entry.date.isValid() ? entry.date : QDate::currentDate();
     if (old->totalVend && *old->totalVend > entry.quantity)
         throw common::UserError(
@@ -307,11 +322,12 @@ void SellerStore::writeOff(qint64 itens, const WriteOff& w)
                 .arg(d->totalCart));
     if (w.paid < 0)
         throw common::UserError(QStringLiteral("A comissão paga não pode ser negativa."));
+    const Cents earned = requireCommissionTotal(w.sold, d->comissao);
     m_db.exec(kDeliveries,
               QStringLiteral("UPDATE %1 SET Total_vend = ?, Total_comiss = ?, Devolucao = ?, Data_dev = ?, "
                              "Data_pag_comis = ?, Comis_paga = ? WHERE Itens = ?")
                   .arg(data::Database::sqlName(kDeliveries)),
-              {w.sold, toStored(Cents(w.sold) * d->comissao), d->totalCart - w.sold, dateValue(w.returnDate),
+              {w.sold, toStored(earned), d->totalCart - w.sold, dateValue(w.returnDate),
                dateValue(w.paymentDate), toStored(w.paid), itens});
 }
 

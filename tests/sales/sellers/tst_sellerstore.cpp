@@ -79,6 +79,7 @@ private Q_SLOTS:
     void refusedWriteOffChangesNothing();
     void refusedDeliveryChangesNothing_data();
     void refusedDeliveryChangesNothing();
+    void largestCommissionIsKeptExactly();
     void rewriteKeepsTheWriteOffConsistent();
     void deletingASellerTakesItsDeliveries();
     void failedDeletionKeepsSellerAndDeliveries();
@@ -264,6 +265,8 @@ void TestSellerStore::refusedDeliveryChangesNothing_data()
     QTest::newRow("no cards") << 1 << 0 << qint64(50);
     QTest::newRow("negative cards") << 1 << -3 << qint64(50);
     QTest::newRow("negative commission") << 1 << 10 << qint64(-1);
+    QTest::newRow("total one cent past the largest amount") << 1 << 1000000 << qint64(10000000);
+    QTest::newRow("total that would wrap round") << 1 << 999999999 << qint64(9999999999999);
 }
 
 void TestSellerStore::refusedDeliveryChangesNothing()
@@ -277,6 +280,19 @@ void TestSellerStore::refusedDeliveryChangesNothing()
     const QStringList before = r.rows(sales::kDeliveriesFile);
     QVERIFY_THROWS_EXCEPTION(common::UserError, r.store.addDelivery(seller, {QDate(), cards, commission}));
     QCOMPARE(r.rows(sales::kDeliveriesFile), before);
+}
+
+void TestSellerStore::largestCommissionIsKeptExactly()
+{
+    Register r;
+    const int code = r.add(QStringLiteral("ANA"));
+    const qint64 item = r.deliver(code, 3, 3333333333333);
+    QCOMPARE(r.store.delivery(item)->commissionToPay(), sales::sellers::kMaxCents);
+    r.store.writeOff(item, {3, QDate(), QDate(), sales::sellers::kMaxCents});
+    QCOMPARE(r.store.delivery(item)->totalComiss, sales::sellers::kMaxCents);
+    QCOMPARE(r.store.delivery(item)->balanceOwed(), Cents(0));
+    QVERIFY_THROWS_EXCEPTION(common::UserError, r.store.rewriteDelivery(item, {QDate(), 4, 3333333333333}));
+    QCOMPARE(r.store.delivery(item)->totalCart, 3);
 }
 
 void TestSellerStore::rewriteKeepsTheWriteOffConsistent()

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void badDeliveryLineChangesNothing_data();
     void badDeliveryLineChangesNothing();
     void quantityTakesDigitsAndComma();
+    void deliveryPastTheLargestCommissionIsRefused();
     void deleteAsksAndTakesDeliveries();
     void locate_data();
     void locate();
@@ -265,6 +266,40 @@ void TestSellerWindows::quantityTakesDigitsAndComma()
     w.QUANT->clear();
     QTest::keyClicks(w.QUANT, QStringLiteral("1a2,-3 '"));
     QCOMPARE(w.QUANT->text(), QStringLiteral("12,3"));
+}
+
+// The largest quantity and commission the fields take: their product once wrapped round
+// into a negative "Comissão Total"; now it is refused and nothing is stored.
+void TestSellerWindows::deliveryPastTheLargestCommissionIsRefused()
+{
+    Fixture f;
+    f.seller(1, QStringLiteral("ANA"));
+    const QStringList before = f.deliveriesRows();
+    TForm_vendedor w(f.db);
+    w.show();
+    w.DateEdit1->setText(QStringLiteral("01/12/26"));
+    for (auto [field, typed] : {std::pair{w.QUANT, QStringLiteral("999999")},
+                                std::pair{w.Curr_comissao, QStringLiteral("99999999999,99")}}) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+    }
+    QTest::keyClick(w.Curr_comissao, Qt::Key_Return);
+    QTest::mouseClick(w.BTN_INCLUIRCART, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts(),
+             QStringList{QStringLiteral("A comissão de 999999 cartelas a R$ 99.999.999.999,99 passa de R$ "
+                                        "99.999.999.999,99, o maior valor que o sistema guarda.")});
+    QCOMPARE(f.deliveriesRows(), before);
+    QCOMPARE(w.DBGrid2->rowCount(), 0);
+
+    // One card at the largest commission is still taken and shown exactly.
+    w.QUANT->selectAll();
+    QTest::keyClicks(w.QUANT, QStringLiteral("1"));
+    w.Curr_comissao->selectAll();
+    QTest::keyClicks(w.Curr_comissao, QStringLiteral("99999999999,99"));
+    QTest::mouseClick(w.BTN_INCLUIRCART, Qt::LeftButton);
+    QCOMPARE(w.DBGrid2->rowCount(), 1);
+    QCOMPARE(w.DBGrid2->item(0, 4)->text(), QStringLiteral("99.999.999.999,99"));
 }
 
 void TestSellerWindows::deleteAsksAndTakesDeliveries()
