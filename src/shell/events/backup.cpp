@@ -1061,8 +1061,20 @@ StageOutcome recoverStageFolder(const QString& eventFolder, const QString& stage
     if (!stagePattern().match(info.fileName()).hasMatch() || info.isSymLink() || !info.isDir() ||
         QFileInfo(info.absolutePath()) != QFileInfo(eventFolder))
         return StageOutcome::Left;
-    if (!isStageShape(stage))
-        return StageOutcome::Left;
+    // Tables a dead restore moved aside and that nothing here can put back stay where they
+    // are, and the caller is told where they lie.
+    const QString aside = QDir(stage).filePath(kAsideFolder);
+    const bool holdsAside = QFileInfo(aside).isDir() && !QFileInfo(aside).isSymLink() &&
+                            !QDir(aside).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+    if (!isStageShape(stage)) {
+        if (!holdsAside)
+            return StageOutcome::Left;
+        const auto lock = takeLeftLock(QDir(stage).filePath(kStageLock));
+        if (!lock)
+            return StageOutcome::Left;
+        lock->unlock();
+        return StageOutcome::Stuck;
+    }
     const auto lock = takeLeftLock(QDir(stage).filePath(kStageLock));
     if (!lock)
         return StageOutcome::Left;
@@ -1071,13 +1083,12 @@ StageOutcome recoverStageFolder(const QString& eventFolder, const QString& stage
     const MovesList list = readMoves(stage, &moves);
     if (list == MovesList::Unreadable && !discard) {
         lock->unlock();
-        return StageOutcome::Left;
+        return holdsAside ? StageOutcome::Stuck : StageOutcome::Left;
     }
-    if (list == MovesList::None && !discard &&
-        !QDir(QDir(stage).filePath(kAsideFolder)).entryList(QDir::Files | QDir::Hidden).isEmpty()) {
+    if (list == MovesList::None && !discard && holdsAside) {
         // Tables moved aside with no list to put them back by: they stay where they are.
         lock->unlock();
-        return StageOutcome::Left;
+        return StageOutcome::Stuck;
     }
     if (list == MovesList::Complete && !discard) {
         QString failed;

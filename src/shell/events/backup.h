@@ -119,6 +119,9 @@ enum class StageOutcome {
     Undone,    // ... it could not be completed: its moves were undone
     Kept,      // ... it could be neither completed nor undone: the folder stays
     Left,      // not a stage folder as a restore leaves it, or still in use: untouched
+    Stuck,     // a dead restore's folder holding tables it moved aside, that its list (unreadable,
+               // missing) or its contents (files it did not make) keep from being put back:
+               // untouched
 };
 
 // The stage folders of restores in `eventFolder` (hidden, named ".restauracao-" and eight
