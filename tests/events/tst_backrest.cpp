@@ -101,6 +101,8 @@ private Q_SLOTS:
     void damagedTableKeepsTheEarlierBackup();
     void archiveWithoutItsTablesRestoresNothing_data();
     void archiveWithoutItsTablesRestoresNothing();
+    void cardTableUnderBothNamesKeepsTheEarlierBackup_data();
+    void cardTableUnderBothNamesKeepsTheEarlierBackup();
 };
 
 void TestBackRest::openAndCloseLeavesTheCurrentTableWorking()
@@ -365,6 +367,57 @@ void TestBackRest::archiveWithoutItsTablesRestoresNothing()
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         QVERIFY2(before.value(it.key()) == it.value(), qPrintable(it.key()));
     QCOMPARE(after.keys(), before.keys());
+}
+
+void TestBackRest::cardTableUnderBothNamesKeepsTheEarlierBackup_data()
+{
+    QTest::addColumn<QString>("working");
+    QTest::addColumn<QString>("atRest");
+    QTest::newRow("current model") << "cartelas25.db"
+                                   << "bingo25.txt";
+    QTest::newRow("another model") << "cartelas.db"
+                                   << "bingo.txt";
+}
+
+// A card table whose two names both lie in the event folder would go into the archive
+// twice, and such an archive is refused whole by every restore: "INICIAR BACKUP" refuses,
+// naming both files, and the earlier archive, which can be restored, stays as it was.
+void TestBackRest::cardTableUnderBothNamesKeepsTheEarlierBackup()
+{
+    QFETCH(QString, working);
+    QFETCH(QString, atRest);
+    BackupEvent event;
+    QTemporaryDir pen;
+    {
+        TForm_backRest window;
+        window.show();
+        window.setDestinationFolder(pen.path());
+        QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+        QCOMPARE(event.recorder.texts().last(), QString("Backup Concluído com Sucesso!"));
+        window.accept();
+    }
+    const QString archive = QDir(pen.path()).filePath("BackupBingo6.zip");
+    const QByteArray earlier = eventsfixture::bytes(archive);
+
+    event.form.tabcart->close();
+    dm->Database1->disconnect();
+    const QString present = QFile::exists(event.file(working)) ? working : atRest;
+    const QString copy = present == working ? atRest : working;
+    QVERIFY(QFile::copy(event.file(present), event.file(copy)));
+    {
+        TForm_backRest window;
+        window.show();
+        window.setDestinationFolder(pen.path());
+        QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+        const QString said = event.recorder.texts().last();
+        QVERIFY2(said.startsWith("O backup NÃO foi feito") && said.contains(working) && said.contains(atRest),
+                 qPrintable(said));
+        window.reject();
+    }
+    QCOMPARE(eventsfixture::bytes(archive), earlier);
+    QCOMPARE(eventsfixture::bytes(event.file("BackupBingo6.zip")), earlier);
+    QCOMPARE(QDir(pen.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"BackupBingo6.zip"});
+    QVERIFY(QFile::exists(event.file(working)) && QFile::exists(event.file(atRest)));
 }
 
 QTEST_MAIN(TestBackRest)

@@ -132,6 +132,8 @@ private Q_SLOTS:
     void killedRestoreIsCompletedOrUndone_data();
     void killedRestoreIsCompletedOrUndone();
     void liveWorkOfAnotherRunStays();
+    void stuckRestoreIsTold_data();
+    void stuckRestoreIsTold();
 };
 
 void TestBackup::mask_data()
@@ -577,6 +579,55 @@ void TestBackup::liveWorkOfAnotherRunStays()
     QVERIFY(!QFile::exists(dead + ".Ab12Cd"));
     QCOMPARE(recoverInterruptedRuns(program.path()), QString());
     QVERIFY(QFileInfo(foreign + "/fotos").isDir());
+}
+
+void TestBackup::stuckRestoreIsTold_data()
+{
+    QTest::addColumn<QString>("spoil");
+    QTest::newRow("a file the restore did not make") << "foreign file";
+    QTest::newRow("its list of moves cut") << "cut list";
+}
+
+// A restore killed after it moved a table aside, whose folder the start cannot take up (a
+// file the restore did not make lies in it, or its list of moves cannot be read): the start
+// moves nothing and deletes nothing, and tells where the tables moved aside are.
+void TestBackup::stuckRestoreIsTold()
+{
+    QFETCH(QString, spoil);
+    eventsfixture::Installed program;
+    prepareEvent(program);
+    QTemporaryDir pen;
+    const BackupOutcome out =
+        writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+    QVERIFY(out.ok());
+    QFile::remove(program.file("BackupBingo6.zip"));
+    QProcess worker;
+    QVERIFY(startWorker(worker, {"restore", out.copy, program.path(), "1"}, "MOVED 1"));
+    killWorker(worker);
+
+    const QStringList stages = stageFolders(program.path());
+    QCOMPARE(stages.size(), 1);
+    const QString stage = stages.first();
+    const QString aside = QDir(stage).filePath(".anteriores");
+    const QStringList movedAside = QDir(aside).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(movedAside.size(), 1);
+    if (spoil == "foreign file") {
+        QFile f(QDir(stage).filePath("desktop.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else {
+        QFile f(QDir(stage).filePath("movimentos.lista"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(f.size() / 2));
+    }
+
+    const QString said = recoverInterruptedRuns(program.path());
+    QVERIFY2(said.contains("não pôde ser concluída nem desfeita") &&
+                 said.contains(QDir::toNativeSeparators(aside)),
+             qPrintable(said));
+    QCOMPARE(QDir(aside).entryList(QDir::Files | QDir::Hidden), movedAside);
+    // Until the organiser acts, every start says it again.
+    QVERIFY(startAndClose(program.path()).contains("não pôde ser concluída nem desfeita"));
+    QCOMPARE(QDir(aside).entryList(QDir::Files | QDir::Hidden), movedAside);
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

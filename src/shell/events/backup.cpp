@@ -596,6 +596,30 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
     removeDeadBackupParts(programFolder);
     removeDeadBackupParts(destination);
 
+    // A card table found under both its names would go into the archive twice, and a
+    // restore refuses such an archive whole: the backup is refused before it can replace
+    // an earlier archive that can still be restored.
+    auto listed = [&files](const QString& name) { return files.contains(name, Qt::CaseInsensitive); };
+    QStringList doubled;
+    for (const auto& model : common::CardModel::all()) {
+        if (!listed(model.cardTableFile()) || !listed(model.atRestFile()) ||
+            !data::fileExists(eventFolder, model.cardTableFile()) ||
+            !data::fileExists(eventFolder, model.atRestFile()))
+            continue;
+        const QString working = QFileInfo(data::resolvePath(eventFolder, model.cardTableFile())).fileName();
+        const QString atRest = QFileInfo(data::resolvePath(eventFolder, model.atRestFile())).fileName();
+        doubled << QStringLiteral("- %1 e %2 estão os dois na pasta do evento; o programa usa %2.")
+                       .arg(atRest, working);
+    }
+    if (!doubled.isEmpty())
+        throw common::UserError(
+            QStringLiteral(
+                "O backup NÃO foi feito, para não substituir o backup anterior, que foi mantido:\n\n%1"
+                "\n\nUm backup com os dois nomes do mesmo banco de cartelas não poderia ser restaurado. "
+                "Guarde uma cópia do arquivo que o programa não usa fora da pasta %2, retire-o dela e "
+                "faça o backup novamente.")
+                .arg(doubled.join(QLatin1Char('\n')), QDir::toNativeSeparators(eventFolder)));
+
     // Every table is checked, and held, before anything is written: a damaged table must
     // never replace the good archive of an earlier backup. The holds stay until the
     // archive is written.
@@ -1037,8 +1061,20 @@ StageOutcome recoverStageFolder(const QString& eventFolder, const QString& stage
     if (!stagePattern().match(info.fileName()).hasMatch() || info.isSymLink() || !info.isDir() ||
         QFileInfo(info.absolutePath()) != QFileInfo(eventFolder))
         return StageOutcome::Left;
-    if (!isStageShape(stage))
-        return StageOutcome::Left;
+    // Tables a dead restore moved aside and that nothing here can put back stay where they
+    // are, and the caller is told where they lie.
+    const QString aside = QDir(stage).filePath(kAsideFolder);
+    const bool holdsAside = QFileInfo(aside).isDir() && !QFileInfo(aside).isSymLink() &&
+                            !QDir(aside).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+    if (!isStageShape(stage)) {
+        if (!holdsAside)
+            return StageOutcome::Left;
+        const auto lock = takeLeftLock(QDir(stage).filePath(kStageLock));
+        if (!lock)
+            return StageOutcome::Left;
+        lock->unlock();
+        return StageOutcome::Stuck;
+    }
     const auto lock = takeLeftLock(QDir(stage).filePath(kStageLock));
     if (!lock)
         return StageOutcome::Left;
@@ -1047,13 +1083,12 @@ StageOutcome recoverStageFolder(const QString& eventFolder, const QString& stage
     const MovesList list = readMoves(stage, &moves);
     if (list == MovesList::Unreadable && !discard) {
         lock->unlock();
-        return StageOutcome::Left;
+        return holdsAside ? StageOutcome::Stuck : StageOutcome::Left;
     }
-    if (list == MovesList::None && !discard &&
-        !QDir(QDir(stage).filePath(kAsideFolder)).entryList(QDir::Files | QDir::Hidden).isEmpty()) {
+    if (list == MovesList::None && !discard && holdsAside) {
         // Tables moved aside with no list to put them back by: they stay where they are.
         lock->unlock();
-        return StageOutcome::Left;
+        return StageOutcome::Stuck;
     }
     if (list == MovesList::Complete && !discard) {
         QString failed;

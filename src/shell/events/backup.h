@@ -43,7 +43,8 @@ bool isNamedAsTable(const QString& fileName);
 // checked and held under a shared lock, so that no writer changes it while it is read; a
 // locked or unreadable file is listed as failed. A table that is damaged, is not the table
 // its name says or still has a rollback journal beside it throws common::UserError naming
-// it, and the earlier archives stay untouched. The archive is written under a hidden
+// it, and the earlier archives stay untouched; so does a card table listed under both its
+// names, which a restore would refuse. The archive is written under a hidden
 // temporary name, read back and checked entry by entry before it replaces the earlier
 // archive; its copy in the destination is written the same way and compared with it.
 // Throws common::UserError when the archive or its copy cannot be written (the earlier
@@ -118,6 +119,9 @@ enum class StageOutcome {
     Undone,    // ... it could not be completed: its moves were undone
     Kept,      // ... it could be neither completed nor undone: the folder stays
     Left,      // not a stage folder as a restore leaves it, or still in use: untouched
+    Stuck,     // a dead restore's folder holding tables it moved aside, that its list (unreadable,
+               // missing) or its contents (files it did not make) keep from being put back:
+               // untouched
 };
 
 // The stage folders of restores in `eventFolder` (hidden, named ".restauracao-" and eight

@@ -71,6 +71,17 @@ QString recoverInterruptedRuns(const QString& programFolder)
                            "novamente.")
                            .arg(shown, QDir::toNativeSeparators(stage));
                 break;
+            case StageOutcome::Stuck:
+                said << QStringLiteral(
+                            "O programa foi encerrado no meio de uma restauração de backup na pasta %1, que "
+                            "não pôde ser concluída nem desfeita: a pasta oculta %2 tem arquivos que a "
+                            "restauração não gravou, ou a sua lista de movimentos não pode ser lida. "
+                            "Tabelas do evento retiradas pela restauração estão em %3: não apague essa "
+                            "pasta antes de restaurar o backup novamente.")
+                            .arg(shown, QDir::toNativeSeparators(stage),
+                                 QDir::toNativeSeparators(
+                                     QDir(stage).filePath(QStringLiteral(".anteriores"))));
+                break;
             case StageOutcome::Removed:
             case StageOutcome::Left:
                 break;
