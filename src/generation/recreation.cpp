@@ -37,20 +37,12 @@ bool verifiedCopy(const QString& from, const QString& to)
         QFile::remove(part);
         return false;
     }
-    const QString aside = to + QStringLiteral(".anterior");
-    QFile::remove(aside);
-    const bool hadTarget = QFile::exists(to);
-    if (hadTarget && !QFile::rename(to, aside)) {
+    // One step over the old file: a table put aside first and the copy then moved in would
+    // leave, after a kill between the two, the event with no table under its name.
+    if (!data::replaceFile(part, to)) {
         QFile::remove(part);
         return false;
     }
-    if (!QFile::rename(part, to)) {
-        QFile::remove(part);
-        if (hadTarget)
-            QFile::rename(aside, to);
-        return false;
-    }
-    QFile::remove(aside);
     return true;
 }
 

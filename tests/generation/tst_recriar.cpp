@@ -9,8 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace generation;
 
@@ -67,6 +71,7 @@ private Q_SLOTS:
     void stopEndsTheRecreationAndLocksTheWindow();
     void browsingIsNotANewBank();
     void f12PutsBackTheBankOfThisEvent();
+    void f12NeverLeavesTheEventWithoutItsCardTable();
     void emptyBankIsRefused();
 };
 
@@ -216,6 +221,46 @@ void TestRecriar::emptyBankIsRefused()
     w.recriar->BitBtn1->click();
     QVERIFY(event.recorder.texts().last().startsWith("Favor, informe a quantidade de Cartelas a Recriar"));
     QVERIFY(!QFile::exists(event.copy()));
+}
+
+// Putting the copy back replaces the card table in one step: the table is never moved
+// away or deleted first, so a kill at any moment leaves the event a card table under its
+// own name (the old one or the copy), never none.
+void TestRecriar::f12NeverLeavesTheEventWithoutItsCardTable()
+{
+    Event event(60);
+    const QByteArray original = event.tableBytes();
+    event.form.tabcart->open();
+    TForm_gerar_imp w;
+    w.show();
+    w.BTN_RECRIARClick();
+    event.recorder.answers = {true};
+    w.recriar->BitBtn1->click();
+    QVERIFY(event.tableBytes() != original);
+    event.form.tabcart->open();
+
+    const QString table =
+        QFileInfo(shell::dm->Database1->filePath(event.form.tabcart->tableName())).fileName();
+    const int watch = inotify_init1(IN_NONBLOCK);
+    QVERIFY(watch >= 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(event.folder.path()).constData(),
+                              IN_MOVED_FROM | IN_DELETE) >= 0);
+    event.recorder.answers = {true};
+    w.FormKeyDown(Qt::Key_F12);
+    QVERIFY(event.recorder.texts().last().startsWith("Base anterior restaurada"));
+    QCOMPARE(event.tableBytes(), original);
+
+    QStringList gone;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(at);
+            if (e->len > 0)
+                gone << QFile::decodeName(e->name);
+            at += sizeof(inotify_event) + e->len;
+        }
+    QVERIFY2(!gone.contains(table, Qt::CaseInsensitive), qPrintable(gone.join(", ")));
 }
 
 QTEST_MAIN(TestRecriar)

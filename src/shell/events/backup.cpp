@@ -17,7 +17,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
-#include <filesystem>
 #include <memory>
 #include <sqlite3.h>
 #include <zip.h>
@@ -255,15 +254,6 @@ bool syncToDisk(QFile& file)
 #else
     return ::fsync(file.handle()) == 0;
 #endif
-}
-
-// Replaces `target` with `source` in one step, as the file system renames.
-bool replaceFile(const QString& source, const QString& target)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(source).toStdString()),
-                            std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
-    return !ec;
 }
 
 // Copies a file byte for byte into `target`, which must not exist, and onto the disk.
@@ -743,7 +733,7 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         QFile written(part);
         synced = written.open(QIODevice::ReadWrite) && syncToDisk(written);
     }
-    if (!synced || !replaceFile(part, archive)) {
+    if (!synced || !data::replaceFile(part, archive)) {
         dropPart();
         throw common::UserError(
             QStringLiteral(
@@ -786,7 +776,7 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
                 "escolhido permite gravação e tem espaço livre, e tente novamente.")
                 .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(destination)));
     }
-    if (!replaceFile(targetPart, target)) {
+    if (!data::replaceFile(targetPart, target)) {
         dropTarget();
         throw common::UserError(
             QStringLiteral(
