@@ -18,7 +18,10 @@ QByteArray toneWav(int hertz, int milliseconds)
         pcm.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
     }
     QByteArray wav;
-    auto u32 = [&wav](quint32 v) { for (int b = 0; b < 4; ++b) wav.append(char((v >> (8 * b)) & 0xff)); };
+    auto u32 = [&wav](quint32 v) {
+        for (int b = 0; b < 4; ++b)
+            wav.append(char((v >> (8 * b)) & 0xff));
+    };
     auto u16 = [&wav](quint16 v) { wav.append(char(v & 0xff)).append(char(v >> 8)); };
     wav.append("RIFF");
     u32(36 + pcm.size());
@@ -50,7 +53,8 @@ void TestSound::fastTurnsPlayWithoutCrashOrHang()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QList<std::pair<QString, int>> sounds = {{"Bolagira.WAV", 300}, {"Sortear.WAV", 600}, {"07.WAV", 900}};
+    const QList<std::pair<QString, int>> sounds = {
+        {"Bolagira.WAV", 300}, {"Sortear.WAV", 600}, {"07.WAV", 900}};
     for (const auto& [name, hertz] : sounds) {
         QFile f(QDir(dir.path()).filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
