@@ -28,6 +28,7 @@
 #include "ui_unt_pos.h"
 
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -59,6 +60,27 @@ void TestPrintModulePrint::cleanupTestCase()
     platform::setPrintModule(false);
 }
 
+namespace {
+
+// The designer opened from the print module on its A4 portrait page, with its print panel.
+std::unique_ptr<designer::TForm_pos> openPrintPanel(const printmodule::TForm1& form)
+{
+    generation::GenerationChoice choice;
+    choice.chance = 0;
+    choice.format = QStringLiteral("A4");
+    choice.formatIndex = 0;
+    choice.disposition = 0;
+    choice.totalCart = form.TotalCartelas;
+    choice.totalPremio = QStringLiteral("1");
+    auto w = std::make_unique<designer::TForm_pos>(designer::TForm_pos::contextFromProgram(choice));
+    w->setPageLabels(QStringLiteral("Vertical"), QStringLiteral("A4"), QStringLiteral("Tradicional"));
+    w->show();
+    w->BOTAO_IMPRIMIRClick();
+    return w;
+}
+
+} // namespace
+
 // A 75x24 folder with 20 prepared cards, 5 of them validated: printing 1..20 one card per
 // sheet gives 20 pages whose barcodes read cards 1..20 in order.
 void TestPrintModulePrint::validatedCardsPrintLikeAnyOther()
@@ -89,22 +111,12 @@ void TestPrintModulePrint::validatedCardsPrintLikeAnyOther()
     PreviewCatcher previews;
     recorder.messages.clear();
 
-    generation::GenerationChoice choice;
-    choice.chance = 0;
-    choice.format = QStringLiteral("A4");
-    choice.formatIndex = 0;
-    choice.disposition = 0;
-    choice.totalCart = form.TotalCartelas;
-    choice.totalPremio = QStringLiteral("1");
-    designer::TForm_pos w(designer::TForm_pos::contextFromProgram(choice));
-    w.setPageLabels(QStringLiteral("Vertical"), QStringLiteral("A4"), QStringLiteral("Tradicional"));
-    w.show();
-    w.BOTAO_IMPRIMIRClick();
-    w.ui()->Edit_DE->setText(QStringLiteral("1"));
-    w.ui()->Edit_ATE->setText(QStringLiteral("20"));
+    const auto w = openPrintPanel(form);
+    w->ui()->Edit_DE->setText(QStringLiteral("1"));
+    w->ui()->Edit_ATE->setText(QStringLiteral("20"));
     // Even a ticked box (hidden here) leaves no validated card out.
-    w.ui()->check_NaoValid->setChecked(true);
-    w.Img_botaoImprimirClick();
+    w->ui()->check_NaoValid->setChecked(true);
+    w->Img_botaoImprimirClick();
     QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.texts().join('|')));
     QCOMPARE(previews.reports.size(), 1);
 
@@ -169,22 +181,12 @@ void TestPrintModulePrint::typedRange()
     PreviewCatcher previews;
     recorder.messages.clear();
 
-    generation::GenerationChoice choice;
-    choice.chance = 0;
-    choice.format = QStringLiteral("A4");
-    choice.formatIndex = 0;
-    choice.disposition = 0;
-    choice.totalCart = form.TotalCartelas;
-    choice.totalPremio = QStringLiteral("1");
-    designer::TForm_pos w(designer::TForm_pos::contextFromProgram(choice));
-    w.setPageLabels(QStringLiteral("Vertical"), QStringLiteral("A4"), QStringLiteral("Tradicional"));
-    w.show();
-    w.BOTAO_IMPRIMIRClick();
-    w.ui()->Edit_DE->clear();
-    w.ui()->Edit_ATE->clear();
-    QTest::keyClicks(w.ui()->Edit_DE, de);
-    QTest::keyClicks(w.ui()->Edit_ATE, ate);
-    QTest::mouseClick(w.ui()->Img_botaoImprimir, Qt::LeftButton);
+    const auto w = openPrintPanel(form);
+    w->ui()->Edit_DE->clear();
+    w->ui()->Edit_ATE->clear();
+    QTest::keyClicks(w->ui()->Edit_DE, de);
+    QTest::keyClicks(w->ui()->Edit_ATE, ate);
+    QTest::mouseClick(w->ui()->Img_botaoImprimir, Qt::LeftButton);
     QCOMPARE(recorder.texts(), told.isEmpty() ? QStringList() : QStringList{told});
     if (pages == 0) {
         QCOMPARE(previews.reports.size(), 0);
