@@ -49,11 +49,6 @@ TableDef definition(const CardModel& model)
     // Security codes are unique among the cards that have one; the same index finds a card
     // by its code and the cards without one.
     def.uniqueWhenFilled.append(QStringLiteral("QRV"));
-    // A bank of up to a million wide rows, rewritten whole by the passes over it (codes,
-    // preparation, every round's scores): pages four times SQLite's usual size hold four
-    // times the cards, so a pass makes a quarter of the page moves, journal entries and
-    // page splits, and takes about a fifth less time. Any reader opens such a file.
-    def.pageSize = 16384;
     return def;
 }
 

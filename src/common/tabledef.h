@@ -36,9 +36,6 @@ struct TableDef
     // an integer primary key, the column's unique index is also the index that finds its
     // values and its blanks; no other index on it is needed.
     QStringList uniqueWhenFilled;
-    // Bytes per page of a new file; 0 keeps SQLite's own. A file made earlier keeps the
-    // page size it was made with.
-    int pageSize = 0;
 
     QString tableName() const;                          // the file's stem: "cartelas25"
     const ColumnDef* column(const QString& name) const; // case-insensitive

@@ -213,9 +213,6 @@ void Database::createTable(const common::TableDef& def)
             throw common::UserError(QStringLiteral("Não foi possível criar %1").arg(path));
         configureConnection(db);
         QSqlQuery q(db);
-        // Taken only by a file that holds nothing yet.
-        if (def.pageSize > 0 && !q.exec(QStringLiteral("PRAGMA page_size=%1").arg(def.pageSize)))
-            throw sqlError(q, path, QStringLiteral("PRAGMA page_size"));
         if (!q.exec(def.createSql()))
             throw sqlError(q, path, def.createSql());
         int n = 0;

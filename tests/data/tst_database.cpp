@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,7 +24,6 @@ private Q_SLOTS:
     void reconnectClosesEveryTable();
     void missingTableIsReported();
     void valuesAreBoundNotPasted();
-    void cardTableGetsLargePages();
     void joinAttachesOtherFiles();
     void closeFileReleasesTheFile();
     void rowFunctionWritesOrUndoesTheWholeStatement_data();
@@ -151,35 +149,6 @@ void TestDatabase::valuesAreBoundNotPasted()
     t.exec(QStringLiteral("INSERT INTO %1 (Cartela, Identifica) VALUES (?, ?)").arg(t.sqlName()), {1, name});
     QCOMPARE(t.count(QStringLiteral("Identifica=?"), {name}), 1);
     QCOMPARE(t.firstRow().value(QStringLiteral("Identifica")).toString(), name);
-}
-
-// A new card table is made with its large pages, other tables with SQLite's own; a card
-// table file made before, with SQLite's own pages, still opens and takes cards.
-void TestDatabase::cardTableGetsLargePages()
-{
-    QTemporaryDir dir;
-    data::Database db(QStringLiteral("BingoQz"));
-    db.setFolder(dir.path());
-    auto pageSize = [&](const QString& file) {
-        data::Table t(&db, file);
-        QSqlQuery q(t.connection());
-        return q.exec(QStringLiteral("PRAGMA page_size")) && q.next() ? q.value(0).toInt() : 0;
-    };
-    db.createTable(common::cardtable::definition(common::CardModel::byNumbers(25)));
-    QCOMPARE(pageSize(QStringLiteral("cartelas25.db")), 16384);
-    common::TableDef sellers;
-    sellers.fileName = QStringLiteral("cadVendedor.db");
-    sellers.columns = {{QStringLiteral("Codigo"), common::ColumnType::Integer}};
-    db.createTable(sellers);
-    QCOMPARE(pageSize(QStringLiteral("cadVendedor.db")), 4096);
-
-    common::TableDef earlier = common::cardtable::definition(common::CardModel::byNumbers(20));
-    earlier.pageSize = 0;
-    db.createTable(earlier);
-    QCOMPARE(pageSize(earlier.fileName), 4096);
-    data::Table t(&db, earlier.fileName);
-    t.exec(QStringLiteral("INSERT INTO %1 (Cartela) VALUES (?)").arg(t.sqlName()), {7});
-    QCOMPARE(t.count(), 1);
 }
 
 void TestDatabase::joinAttachesOtherFiles()
