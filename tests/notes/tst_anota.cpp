@@ -112,6 +112,7 @@ private Q_SLOTS:
     void printAsksFirst();
     void longNotePrintsOnSeveralPagesInsideThePrintableArea();
     void lockedTableKeepsTheWindowOpen();
+    void unreadableNoteClosesTheWindowAndKeepsTheNote();
     void colourListShowsItsNames();
 };
 
@@ -372,6 +373,38 @@ void TestAnota::lockedTableKeepsTheWindowOpen()
     n.close();
     QVERIFY(n.recorder.messages.isEmpty());
     QCOMPARE(n.rows(), 1);
+}
+
+void TestAnota::unreadableNoteClosesTheWindowAndKeepsTheNote()
+{
+    // Another program holds the table while the window opens: the stored note cannot be
+    // read, so the window says why and closes instead of showing an empty note whose first
+    // key would replace the stored one on closing.
+    Notes n;
+    QTest::keyClicks(n.window->DB_RICH, "nota antiga");
+    n.close();
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    other.setDatabaseName(n.folder.file("anot.db"));
+    other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    QVERIFY(other.open());
+    QSqlQuery lock(other);
+    QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    n.open();
+    QVERIFY(!n.recorder.messages.isEmpty());
+    QVERIFY2(n.recorder.messages[0].text.contains(QStringLiteral("anot.db")),
+             qPrintable(n.recorder.messages[0].text));
+    QTRY_VERIFY(!n.window->isVisible());
+    lock.exec(QStringLiteral("ROLLBACK"));
+    lock = QSqlQuery();
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    n.close();
+    QCOMPARE(n.rows(), 1);
+    n.recorder.messages.clear();
+    n.open();
+    QCOMPARE(n.window->DB_RICH->toPlainText(), QStringLiteral("nota antiga"));
+    QVERIFY(n.recorder.messages.isEmpty());
 }
 
 // The colour list opened with a click shows each colour's name beside its swatch: the

@@ -145,14 +145,18 @@ void TForm_anota::fillColours()
 void TForm_anota::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        platform::guarded([this] { FormShow(); }, this);
+    if (event->spontaneous())
+        return;
+    // A note that cannot be read is not shown as an empty one: whatever were typed there
+    // would replace the stored note on closing. The window says why and closes.
+    if (!platform::guarded([this] { FormShow(); }, this))
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
 void TForm_anota::FormShow()
 {
-    m_loading = true;
     const QString note = m_store.load();
+    m_loading = true;
     if (note.isEmpty())
         DB_RICH->clear();
     else
