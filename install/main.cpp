@@ -5,6 +5,7 @@
 #include "install/programfolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -12,14 +13,16 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
-    if (args.isEmpty() || args.first().startsWith(QLatin1String("-"))) {
+    // Anything but the folder and the one option is a slip of typing: it is refused before
+    // anything is written, rather than left out in silence.
+    const bool withPrograms = args.size() == 3 && args.at(1) == QLatin1String("--programs");
+    if (args.isEmpty() || args.first().startsWith(QLatin1String("-")) ||
+        (args.size() != 1 && !withPrograms)) {
         err << "uso: valt_install <pasta do programa> [--programs <pasta dos programas>]\n";
         return 2;
     }
     const QString folder = args.takeFirst();
-    QString programs;
-    if (args.size() == 2 && args.first() == QLatin1String("--programs"))
-        programs = args.at(1);
+    const QString programs = withPrograms ? args.at(1) : QString();
     // The programs are copied even where a table or file failed: every failure is named.
     QStringList failures;
     try {
@@ -29,7 +32,10 @@ int main(int argc, char** argv)
     }
     if (!programs.isEmpty()) {
         try {
-            install::copyPrograms(programs, folder);
+            // A folder of programs that holds none is a wrong folder, not a success.
+            if (install::copyPrograms(programs, folder).isEmpty())
+                failures << QStringLiteral("Nenhum programa foi encontrado na pasta %1")
+                                .arg(QDir::toNativeSeparators(programs));
         } catch (const common::UserError& e) {
             failures << e.text();
         }

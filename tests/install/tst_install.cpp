@@ -16,6 +16,8 @@ private Q_SLOTS:
     void writesACompleteFolder();
     void neverReplacesWhatIsThere();
     void refusesMissingArguments();
+    void refusesAProgramsFolderItCannotUse_data();
+    void refusesAProgramsFolderItCannotUse();
     void copiesThePrograms();
     void namesWhatItCouldNotWrite_data();
     void namesWhatItCouldNotWrite();
@@ -114,6 +116,46 @@ void TestInstall::refusesMissingArguments()
 {
     QTemporaryDir dir;
     QCOMPARE(runInstaller({}, dir.path()), 2);
+}
+
+void TestInstall::refusesAProgramsFolderItCannotUse_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("folderWritten");
+    QTest::newRow("--programs without its folder") << QStringList{QStringLiteral("--programs")} << 2 << false;
+    QTest::newRow("misspelt option") << QStringList{QStringLiteral("--programas"), QStringLiteral("bin")} << 2
+                                     << false;
+    QTest::newRow("one word too many")
+        << QStringList{QStringLiteral("--programs"), QStringLiteral("bin"), QStringLiteral("bin")} << 2
+        << false;
+    QTest::newRow("folder without programs")
+        << QStringList{QStringLiteral("--programs"), QStringLiteral("vazia")} << 1 << true;
+}
+
+// A typing slip in the options, or a folder of programs that holds none, ends with a
+// failure: the installation never reports success while it copied no program.
+void TestInstall::refusesAProgramsFolderItCannotUse()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(bool, folderWritten);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("vazia"))));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
+    for (QString& option : options) {
+        if (!option.startsWith(QLatin1String("--")))
+            option = dir.filePath(option);
+    }
+    QString errors;
+    QCOMPARE(runInstaller(QStringList{folder} + options, dir.filePath(QStringLiteral("config")), &errors),
+             exitCode);
+    QVERIFY(!errors.trimmed().isEmpty());
+    if (exitCode == 1)
+        QVERIFY2(errors.contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("vazia")))),
+                 qPrintable(errors));
+    QCOMPARE(QFile::exists(QDir(folder).filePath(QStringLiteral("Event_ger.db"))), folderWritten);
 }
 
 void TestInstall::copiesThePrograms()
