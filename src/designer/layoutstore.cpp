@@ -196,7 +196,7 @@ void LayoutStore::save(const PageSave& page)
                      {"AutDig_Col", page.autDigCol},
                      {"AutDig_Lin", page.autDigLin},
                      {"COR_CR", page.corCr},
-                     {"Imagem_fundo", text(page.imagemFundo, 255)},
+                     {"Imagem_fundo", text(page.imagemFundo, kPictureFileWidth)},
                      {"Modo_imagem", text(page.modoImagem, 1)}};
     QVariantMap block{{"FONTE", page.fonte}, {"COR", page.cor}};
     for (int c = 1; c <= 5; ++c)
@@ -280,7 +280,7 @@ QVariantMap LayoutStore::toValues(const LayoutRow& row)
     v.insert("DL", row.dl);
     v.insert("DC", row.dc);
     v.insert("Fonte_conf", row.fonteConf);
-    v.insert("Imagem_fundo", text(row.imagemFundo, 255));
+    v.insert("Imagem_fundo", text(row.imagemFundo, kPictureFileWidth));
     v.insert("Modo_imagem", text(row.modoImagem, 1));
     v.insert("DISPOS", row.dispos);
     v.insert("COR", row.cor);

@@ -58,6 +58,10 @@ struct PageSaveTexts
 // ("'abc' não é um número inteiro válido.").
 int parseWhole(const QString& text);
 
+// The width of the layout's background picture field (`Imagem_fundo`): the longest full
+// path of a picture that the layout can keep.
+constexpr int kPictureFileWidth = 255;
+
 // The font size of a block's numbers: 0 (the design size) or a size from kMinFontSize to
 // kMaxFontSize; any other size would print the numbers over each other or off their cells,
 // so it is refused with a message that names the block ("3º Prêmio").

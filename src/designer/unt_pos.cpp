@@ -1184,7 +1184,16 @@ bool TForm_pos::Open_figuraCanClose(const QString& file)
                              : QStringLiteral("E");
     if (!QFileInfo(file).isFile())
         throw common::UserError(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(file));
-    ArquivoImagemFundo = QFileInfo(file).absoluteFilePath();
+    const QString path = QFileInfo(file).absoluteFilePath();
+    // A path cut to fit the layout's field would name no file at the next opening, and the
+    // picture would be gone without a word; it is refused before anything changes.
+    if (path.size() > kPictureFileWidth)
+        throw common::UserError(
+            QStringLiteral("O caminho da imagem \"%1\" passa de %2 caracteres e não cabe no layout. Copie a "
+                           "imagem para uma pasta de caminho mais curto e escolha-a de lá.")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(kPictureFileWidth));
+    ArquivoImagemFundo = path;
     ModoImagemFundo = mode;
     marcarAlterado();
     botaoSalvarAtivoClick();

@@ -87,6 +87,7 @@ private Q_SLOTS:
     void closingAsksOnlyWithChanges();
     void missingPictureKeepsItsPath();
     void removingThePicture();
+    void pictureWithTooLongAPathIsRefused();
     void gridToggle();
     void backgroundCases();
     void linhaArrangement();
@@ -378,6 +379,39 @@ void TestPos::removingThePicture()
     const auto first = f.store().require(LayoutRowKey::firstRow(2, "A5", 0));
     QVERIFY(first.imagemFundo.isEmpty());
     QVERIFY(first.modoImagem.isEmpty());
+}
+
+// The layout keeps a picture's path in 255 characters. A picture chosen from deeper in
+// the disk is refused with a message, leaving the stored picture as it was; were its path
+// cut to fit, the next opening would find no file and show no picture, without a word.
+void TestPos::pictureWithTooLongAPathIsRefused()
+{
+    Fixture f(20, 2, 0, "A5");
+    const QString kept = f.folder.file("arte.png");
+    QImage img(50, 50, QImage::Format_RGB32);
+    img.fill(Qt::cyan);
+    QVERIFY(img.save(kept));
+    QDir deep(f.folder.path());
+    while (deep.filePath("arte.png").size() <= kPictureFileWidth) {
+        QVERIFY(deep.mkdir(QString(60, QChar('p'))));
+        QVERIFY(deep.cd(QString(60, QChar('p'))));
+    }
+    const QString tooLong = deep.filePath("arte.png");
+    QVERIFY(img.save(tooLong));
+
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    QVERIFY(w.Open_figuraCanClose(kept));
+    QVERIFY(!platform::guarded([&] { w.Open_figuraCanClose(tooLong); }));
+    QCOMPARE(recorder.texts().last(),
+             QString("O caminho da imagem \"%1\" passa de 255 caracteres e não cabe no layout. Copie a "
+                     "imagem para uma pasta de caminho mais curto e escolha-a de lá.")
+                 .arg(QDir::toNativeSeparators(tooLong)));
+    QCOMPARE(w.ArquivoImagemFundo, kept);
+    QCOMPARE(f.store().require(LayoutRowKey::firstRow(2, "A5", 0)).imagemFundo, kept);
+    QVERIFY(w.ui()->img_fundoA5->isVisible());
+    QCOMPARE(w.ui()->img_fundoA5->pixmap().toImage().pixelColor(1, 1), QColor(Qt::cyan));
 }
 
 void TestPos::gridToggle()
