@@ -61,14 +61,21 @@ public:
     }
 };
 
-// One whole turn, the timers stepped in the order of their intervals.
-void turn(TForm_sorteio& w)
+// The rest of a turn once the globe is clicked: the timers stepped in the order of their
+// intervals until the ball is out.
+void finishTurn(TForm_sorteio& w)
 {
-    w.Image1Click();
     while (w.Timer_giraGlobo.isActive())
         w.Timer_giraGlobo.fire();
     while (w.Timer_sairBola.isActive())
         w.Timer_sairBola.fire();
+}
+
+// One whole turn.
+void turn(TForm_sorteio& w)
+{
+    w.Image1Click();
+    finishTurn(w);
 }
 
 void grab(QWidget* w, const QString& name)
@@ -181,10 +188,7 @@ void TestSorteio::secondClickMidTurnWaits()
     w.Image4Click(); // taking back is refused mid-turn as well
     w.Img_zerarSorteioClick();
     QCOMPARE(e.recorder.texts().count("Calma!!! Aguarde a pedra aparecer."), 3);
-    while (w.Timer_giraGlobo.isActive())
-        w.Timer_giraGlobo.fire();
-    while (w.Timer_sairBola.isActive())
-        w.Timer_sairBola.fire();
+    finishTurn(w);
     QCOMPARE(w.ListBox1->count(), 1);
     QCOMPARE(w.Pedras.drawnCount(), 1);
 }
@@ -246,10 +250,7 @@ void TestSorteio::resetAnsweredNoKeepsTheConferenceLink()
     setRandomSource([](int, int) { return 7; });
     e.recorder.answers = {true, true, true};
     w.Image1->click();
-    while (w.Timer_giraGlobo.isActive())
-        w.Timer_giraGlobo.fire();
-    while (w.Timer_sairBola.isActive())
-        w.Timer_sairBola.fire();
+    finishTurn(w);
     QVERIFY(w.conferencia() && w.conferencia()->isCalledOnPanel(7));
     e.recorder.answers = {false}; // "Deseja zerar sorteio para começar uma Nova Rodada?"
     w.Img_zerarSorteio->click();
@@ -282,10 +283,7 @@ void TestSorteio::conferenceKeepsTheDrawWindowsRound()
     e.recorder.answers = {true, true, true};
     auto drawBall = [&w] {
         w.Image1->click();
-        while (w.Timer_giraGlobo.isActive())
-            w.Timer_giraGlobo.fire();
-        while (w.Timer_sairBola.isActive())
-            w.Timer_sairBola.fire();
+        finishTurn(w);
     };
     drawBall();
     next = 12;
@@ -466,10 +464,7 @@ void TestSorteio::grabs()
     w.Timer_sairBola.fire();
     w.Timer_sairBola.fire();
     grab(&w, "draw-midturn");
-    while (w.Timer_giraGlobo.isActive())
-        w.Timer_giraGlobo.fire();
-    while (w.Timer_sairBola.isActive())
-        w.Timer_sairBola.fire();
+    finishTurn(w);
     w.Img_GiroClick();
     w.BitBtn23Click();
     for (int i = 0; i < 60 && w.Timer3.isActive(); ++i)

@@ -49,6 +49,19 @@ void backUp(TForm_backRest& window, const QString& destination)
     window.BitBtn3Click();
 }
 
+// "INICIAR BACKUP" clicked in a window of its own, the backup made into `destination`:
+// the bytes of the archive it wrote, or nothing when it did not say it was made.
+QByteArray backUpWithTheButton(BackupEvent& event, const QString& destination)
+{
+    TForm_backRest window;
+    window.show();
+    window.setDestinationFolder(destination);
+    QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+    const bool made = event.recorder.texts().last() == QString("Backup Concluído com Sucesso!");
+    window.accept();
+    return made ? eventsfixture::bytes(QDir(destination).filePath("BackupBingo6.zip")) : QByteArray();
+}
+
 void restoreFrom(TForm_backRest& window, const QString& folder, int item)
 {
     window.chooseRestore();
@@ -261,16 +274,9 @@ void TestBackRest::damagedTableKeepsTheEarlierBackup()
     QFETCH(QString, named);
     BackupEvent event;
     QTemporaryDir pen;
-    {
-        TForm_backRest window;
-        window.show();
-        window.setDestinationFolder(pen.path());
-        QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
-        QCOMPARE(event.recorder.texts().last(), QString("Backup Concluído com Sucesso!"));
-        window.accept();
-    }
+    const QByteArray earlier = backUpWithTheButton(event, pen.path());
+    QVERIFY(!earlier.isEmpty());
     const QString archive = QDir(pen.path()).filePath("BackupBingo6.zip");
-    const QByteArray earlier = eventsfixture::bytes(archive);
 
     event.form.tabcart->close();
     dm->Database1->closeFile("cartelas25.db");
@@ -388,16 +394,9 @@ void TestBackRest::cardTableUnderBothNamesKeepsTheEarlierBackup()
     QFETCH(QString, atRest);
     BackupEvent event;
     QTemporaryDir pen;
-    {
-        TForm_backRest window;
-        window.show();
-        window.setDestinationFolder(pen.path());
-        QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
-        QCOMPARE(event.recorder.texts().last(), QString("Backup Concluído com Sucesso!"));
-        window.accept();
-    }
+    const QByteArray earlier = backUpWithTheButton(event, pen.path());
+    QVERIFY(!earlier.isEmpty());
     const QString archive = QDir(pen.path()).filePath("BackupBingo6.zip");
-    const QByteArray earlier = eventsfixture::bytes(archive);
 
     event.form.tabcart->close();
     dm->Database1->disconnect();

@@ -528,7 +528,7 @@ bool isStageShape(const QString& stage)
 // Removes what a stage folder holds but its lock.
 void removeStageContents(const QString& stage)
 {
-    const QString aside = QDir(stage).filePath(kAsideFolder);
+    const QString aside = asideFolder(stage);
     if (QFileInfo(aside).isDir() && !QFileInfo(aside).isSymLink()) {
         const auto files = QDir(aside).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
         for (const QFileInfo& f : files)
@@ -1045,6 +1045,11 @@ QStringList stageFolders(const QString& eventFolder)
     return stages;
 }
 
+QString asideFolder(const QString& stage)
+{
+    return QDir(stage).filePath(kAsideFolder);
+}
+
 StageOutcome recoverStageFolder(const QString& eventFolder, const QString& stage, bool discard)
 {
     const QFileInfo info(stage);
@@ -1053,7 +1058,7 @@ StageOutcome recoverStageFolder(const QString& eventFolder, const QString& stage
         return StageOutcome::Left;
     // Tables a dead restore moved aside and that nothing here can put back stay where they
     // are, and the caller is told where they lie.
-    const QString aside = QDir(stage).filePath(kAsideFolder);
+    const QString aside = asideFolder(stage);
     const bool holdsAside = QFileInfo(aside).isDir() && !QFileInfo(aside).isSymLink() &&
                             !QDir(aside).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty();
     if (!isStageShape(stage)) {

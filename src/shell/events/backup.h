@@ -128,6 +128,9 @@ enum class StageOutcome {
 // hexadecimal digits).
 QStringList stageFolders(const QString& eventFolder);
 
+// The folder inside a restore's stage folder that holds the event's tables it moved aside.
+QString asideFolder(const QString& stage);
+
 // Completes (or, failing that, undoes) the restore whose stage folder `stage` lies in
 // `eventFolder`, when it stopped in the middle of its moves, and removes the stage folder.
 // A folder whose contents are not what a restore leaves there, or whose restore still runs,

@@ -79,8 +79,7 @@ QString recoverInterruptedRuns(const QString& programFolder)
                             "Tabelas do evento retiradas pela restauração estão em %3: não apague essa "
                             "pasta antes de restaurar o backup novamente.")
                             .arg(shown, QDir::toNativeSeparators(stage),
-                                 QDir::toNativeSeparators(
-                                     QDir(stage).filePath(QStringLiteral(".anteriores"))));
+                                 QDir::toNativeSeparators(asideFolder(stage)));
                 break;
             case StageOutcome::Removed:
             case StageOutcome::Left:
