@@ -120,13 +120,26 @@ void TelaCheiaLink::progressDone()
         m_display->hideProgress();
 }
 
+bool TelaCheiaLink::refuseWhileDrawWindowDraws()
+{
+    return m_conference.refuseWhileDrawWindowDraws(TForm_conferencia::drawWindowBallsText(), m_display);
+}
+
 void TelaCheiaLink::include(const QString& ball)
 {
     TForm_conferencia& c = m_conference;
     const int n = ball.toInt();
     const bool fromGlobe = c.PedrasGloboTela.isDrawn(n) && !c.isCalledOnPanel(n);
     c.Txt_pedra->setText(ball);
-    platform::guarded([&c] { c.BitBtn14Click(); }, m_display);
+    // The display takes balls the way the conference's own entry does: while the draw
+    // window draws the round, a ball typed here would be scored though its globe never drew
+    // it.
+    platform::guarded(
+        [this, &c] {
+            if (!refuseWhileDrawWindowDraws())
+                c.BitBtn14Click();
+        },
+        m_display);
     // A globe ball that the round did not take goes back into the globe.
     if (fromGlobe && !c.isCalledOnPanel(n)) {
         c.PedrasGloboTela.takeBack(n);
@@ -138,6 +151,8 @@ void TelaCheiaLink::include(const QString& ball)
 void TelaCheiaLink::remove(const QString& entry)
 {
     TForm_conferencia& c = m_conference;
+    if (refuseWhileDrawWindowDraws())
+        return;
     c.Txt_pedra->setText(entry);
     platform::guarded([&c] { c.BitBtn9Click(); }, m_display);
     refresh();
@@ -156,6 +171,9 @@ void TelaCheiaLink::start()
 void TelaCheiaLink::globeDraw()
 {
     TForm_conferencia& c = m_conference;
+    // The display's own globe would draw balls the draw window's globe still holds.
+    if (refuseWhileDrawWindowDraws())
+        return;
     const int total = shell::Form1 && shell::Form1->TotalBolas ? shell::Form1->TotalBolas : 75;
     const int ball = c.PedrasGloboTela.draw(total, Random);
     if (ball == 0)
@@ -169,6 +187,8 @@ void TelaCheiaLink::globeDraw()
 void TelaCheiaLink::globeRemove(int ball)
 {
     TForm_conferencia& c = m_conference;
+    if (refuseWhileDrawWindowDraws())
+        return;
     if (!c.PedrasGloboTela.takeBack(ball)) {
         m::warning(QStringLiteral("Essa pedra não foi sorteada. Verifique!"), m::kValtremonia, m_display);
         return;

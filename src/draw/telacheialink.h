@@ -37,6 +37,9 @@ public:
     std::function<int(int)> Random;
 
 private:
+    // True, after telling why over the display, while the draw window that owns the
+    // conference holds balls: its globe draws them, and they come in and go out there.
+    bool refuseWhileDrawWindowDraws();
     void include(const QString& ball);
     void remove(const QString& entry);
     void start();

@@ -320,12 +320,12 @@ QString TForm_conferencia::drawWindowBallsText()
                           "pela Tela de Sorteio!");
 }
 
-bool TForm_conferencia::refuseWhileDrawWindowDraws(const QString& text)
+bool TForm_conferencia::refuseWhileDrawWindowDraws(const QString& text, QWidget* over)
 {
     if (shell::Form1->img_sorteioTag != 1 || ReativandoRodada != 0 || !DrawWindowHoldsBalls ||
         !DrawWindowHoldsBalls())
         return false;
-    m::warning(text, m::kValtremonia, this);
+    m::warning(text, m::kValtremonia, over ? over : this);
     return true;
 }
 

@@ -91,6 +91,9 @@ public:
     // the round.
     static QString drawWindowRoundText();
     static QString drawWindowBallsText();
+    // True, after telling why over `over` (this window when none), while the draw window
+    // that owns this conference holds balls.
+    bool refuseWhileDrawWindowDraws(const QString& text, QWidget* over = nullptr);
 
     ConferenceRound* round() const { return m_round.get(); }
 
@@ -151,8 +154,6 @@ private:
     void winnerTest(bool inclusion);
     void quinaCheck();
     bool refuseWhileBusy();
-    // True, after telling why, while the draw window that owns this conference holds balls.
-    bool refuseWhileDrawWindowDraws(const QString& text);
     QString eventTitle() const;
     void chanceMouseUp();
     // A key typed into the entry of a round brought back from the recorded rounds: the

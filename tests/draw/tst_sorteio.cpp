@@ -1,6 +1,7 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/table.h"
+#include "draw/display/unt_telacheia.h"
 #include "draw/drawrandom.h"
 #include "draw/steptimer.h"
 #include "draw/unt_conferencia.h"
@@ -8,6 +9,7 @@
 #include "drawfixture.h"
 #include "eventfixture.h"
 #include "platform/application.h"
+#include "platform/settings.h"
 #include "platform/sound.h"
 #include "shell/tform1base.h"
 
@@ -197,6 +199,8 @@ void TestSorteio::takeBackPassesTheBallToTheConference()
 {
     DrawEvent e(20, 30);
     shell::Form1->img_sorteioTag = 1;
+    // The screen-resolution notice was answered "never again" on this computer.
+    platform::Settings().writeInteger(QStringLiteral("AvisoRes"), 0);
     TForm_sorteio w;
     conferenceOn(w);
     QCOMPARE(w.LBL_TIPO_CONF->text(), Form_conferencia->LBL_CONF1->text());
@@ -244,6 +248,8 @@ void TestSorteio::resetAnsweredNoKeepsTheConferenceLink()
 {
     DrawEvent e(20, 30);
     shell::Form1->img_sorteioTag = 1;
+    // The screen-resolution notice was answered "never again" on this computer.
+    platform::Settings().writeInteger(QStringLiteral("AvisoRes"), 0);
     TForm_sorteio w;
     w.show();
     conferenceOn(w);
@@ -275,6 +281,8 @@ void TestSorteio::conferenceKeepsTheDrawWindowsRound()
 {
     DrawEvent e(20, 30);
     shell::Form1->img_sorteioTag = 1;
+    // The screen-resolution notice was answered "never again" on this computer.
+    platform::Settings().writeInteger(QStringLiteral("AvisoRes"), 0);
     TForm_sorteio w;
     w.show();
     conferenceOn(w);
@@ -301,13 +309,28 @@ void TestSorteio::conferenceKeepsTheDrawWindowsRound()
         conf->BitBtn14->click();
         conf->Txt_pedra->setText("12");
         conf->BitBtn9->click();
+        // The same through the full-screen display opened from the conference: a ball
+        // typed, one taken out, and its own globe.
+        QTimer::singleShot(0, conf, [] {
+            auto* display = qobject_cast<TForm_telacheia*>(QApplication::activeModalWidget());
+            QVERIFY(display);
+            QTest::keyClicks(display->Txt_pedra, "31");
+            QTest::keyClick(display->Txt_pedra, Qt::Key_Return);
+            display->Txt_pedra->setText("7");
+            display->btn_excluir->click();
+            display->Check_GloboVirtual->click();
+            display->Image3->click();
+            display->close();
+        });
+        conf->IMG_TelaCheiaLocal->click();
         conf->close();
     });
     e.recorder.answers = {true, true, true, true};
     w.Img_Ver->click();
     QCOMPARE(captionInside, QStringLiteral("ZERAR"));
     QVERIFY(conf->isCalledOnPanel(7) && conf->isCalledOnPanel(12));
-    QVERIFY(!conf->isCalledOnPanel(30));
+    QVERIFY(!conf->isCalledOnPanel(30) && !conf->isCalledOnPanel(31));
+    QCOMPARE(int(conf->TotalGloboTela), 0);
     QVERIFY(e.recorder.texts().contains(TForm_conferencia::drawWindowRoundText()));
     QVERIFY(e.recorder.texts().contains(TForm_conferencia::drawWindowBallsText()));
     next = 20;
@@ -482,6 +505,8 @@ void TestSorteio::lastBallFrameLeavesTheGaugeFree()
 {
     DrawEvent e(20, 30);
     shell::Form1->img_sorteioTag = 1;
+    // The screen-resolution notice was answered "never again" on this computer.
+    platform::Settings().writeInteger(QStringLiteral("AvisoRes"), 0);
     TForm_sorteio w;
     w.show();
     conferenceOn(w);
