@@ -139,7 +139,7 @@ TForm_pos::TForm_pos(const DesignerContext& context, QWidget* parent)
     makeImagePanel();
     if (platform::isPrintModule())
         adaptToPrintModule();
-    platform::guarded([this] { FormCreate(); }, this);
+    m_opened = platform::guarded([this] { FormCreate(); }, this);
     Form_pos = this;
 }
 
@@ -619,10 +619,14 @@ void TForm_pos::FormShow()
     (bloco ? u.RadioButton10 : u.RadioButton9)->setChecked(true);
     u.Panel_mod2->setVisible(!bloco);
 
-    AtivarTodosPremios();
-    PremioAtual = QStringLiteral("01");
-    AtivarConjPremio(TotalPremios, m_context.choice.chance + 1, PremioAtual);
-    ProcessarConjPremios();
+    // The prize blocks are read from the layout table. When the opening could not read it,
+    // the user was told then: the window opens blank instead of telling it again.
+    if (m_opened) {
+        AtivarTodosPremios();
+        PremioAtual = QStringLiteral("01");
+        AtivarConjPremio(TotalPremios, m_context.choice.chance + 1, PremioAtual);
+        ProcessarConjPremios();
+    }
     unsetCursor();
     u.botaoSalvarAtivo->hide();
     u.botaoSalvarInativo->show();

@@ -319,6 +319,7 @@ private:
     int m_loading = 0; // loading a block: nothing counts as an edit
     bool m_firstLoadDone = false;
     bool m_shown = false;
+    bool m_opened = false; // the opening read the layout table
     bool m_closing = false;
     // Which chooser was used last, and the reference value of an all-columns or all-rows
     // move ("TD"), kept apart.

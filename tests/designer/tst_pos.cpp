@@ -78,6 +78,8 @@ class TestPos : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void opensOnTheRowsOfThePage();
+    void unreadableLayoutTableIsToldOnce_data();
+    void unreadableLayoutTableIsToldOnce();
     void openingAndClosingWritesNothing();
     void activationMaximises();
     void prizeClickMarksNothing();
@@ -914,6 +916,37 @@ void TestPos::damagedRowsAreNamed()
     std::optional<common::LayoutRow> read;
     QVERIFY(!platform::guarded([&] { read = w.printRequest().row(key); }));
     QCOMPARE(recorder.texts().last(), expected);
+}
+
+void TestPos::unreadableLayoutTableIsToldOnce_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: the file is missing
+    QTest::addColumn<QString>("told");
+    QTest::newRow("missing") << QByteArray() << "Tabela não encontrada: %1. ";
+    QTest::newRow("damaged") << QByteArray("not a table at all, only some text written over it")
+                             << "O arquivo %1 não é uma tabela do sistema: está danificado ou foi "
+                                "substituído. Restaure os Dados com a Cópia de Segurança(Backup).";
+}
+
+// The opening reads the layout table, then the prize blocks it shows: a table that cannot
+// be read is told once, and the designer opens blank.
+void TestPos::unreadableLayoutTableIsToldOnce()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, told);
+    Fixture f(20, 3);
+    const QString path = f.folder.file(f.table.tableName());
+    QVERIFY(QFile::remove(path));
+    if (!content.isEmpty()) {
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(content);
+    }
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    QCOMPARE(recorder.texts(), QStringList{told.arg(path)});
+    QVERIFY(w.isVisible());
 }
 
 // A position typed off the page is taken as typed; the save and the print name what lies
