@@ -339,10 +339,19 @@ ImportOutcome ValidatorImport::run(const ::exchangefiles::ValidRecordFile& file,
     return out;
 }
 
-void markImported(const QString& path, ImportOutcome& outcome)
+void markImported(const QString& path, ImportOutcome& outcome, const QByteArray& importedFingerprint)
 {
     if (!outcome.complete())
         return;
+    if (!importedFingerprint.isEmpty() && ::exchangefiles::fileFingerprint(path) != importedFingerprint) {
+        outcome.renameFailure =
+            QStringLiteral("O arquivo %1 foi alterado depois de lido para esta importação (o Validador "
+                           "pode tê-lo exportado de novo) e não foi renomeado com -OK: registros "
+                           "gravados nele depois da leitura não foram importados. Importe-o outra vez: "
+                           "as cartelas já validadas serão mantidas como estão.")
+                .arg(QDir::toNativeSeparators(QFileInfo(path).fileName()));
+        return;
+    }
     const QString target = importedPath(path);
     if (target == path) {
         outcome.renamedTo = path;
@@ -376,7 +385,8 @@ m::Message closingMessage(const ImportOutcome& o)
             QStringLiteral("Processo de importação Concluído. Consulte As Validadas!\n\n") + counts;
         if (!o.renameFailure.isEmpty())
             text += QStringLiteral("\n\n") + o.renameFailure;
-        return m::message(m::Kind::Information, text, m::kValtremonia);
+        return m::message(o.renameFailure.isEmpty() ? m::Kind::Information : m::Kind::Warning, text,
+                          m::kValtremonia);
     }
     QStringList listed = o.failures.mid(0, kFailuresListed);
     if (o.failures.size() > kFailuresListed)

@@ -121,6 +121,42 @@ private Q_SLOTS:
         QVERIFY(!w.isVisible());
     }
 
+    // The validator exports the same name again while the file is on the list: the import
+    // writes what was read, and the file keeps its name, so the records it gained are
+    // imported the next time instead of being hidden under "-OK".
+    void fileRewrittenAfterChoiceKeepsItsName()
+    {
+        Fixture f;
+        TForm_importar w({});
+        w.show();
+        const QString path = f.exported(QStringLiteral("L01.dat"), {5, 6, 7});
+        TForm_importar::setFileChooser([&] { return path; });
+        QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+        QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("3"));
+        f.exported(QStringLiteral("L01.dat"), {5, 6, 7, 8, 9});
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QCOMPARE(f.recorder.messages.size(), 1);
+        QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Warning);
+        QVERIFY2(f.recorder.texts().first().contains(QStringLiteral("foi alterado depois de lido")),
+                 qPrintable(f.recorder.texts().first()));
+        QCOMPARE(f.card(7, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QCOMPARE(f.card(8, QStringLiteral("Validado")).toString(), QString());
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!QFile::exists(QDir(f.drive.path()).filePath(QStringLiteral("L01-OK.dat"))));
+
+        // The next import takes the records it gained and then names it "-OK".
+        f.recorder.messages.clear();
+        TForm_importar again({});
+        again.show();
+        QTest::mouseClick(again.BitBtn3, Qt::LeftButton);
+        TForm_importar::setFileChooser({});
+        QTest::mouseClick(again.BitBtn1, Qt::LeftButton);
+        QCOMPARE(f.recorder.messages.size(), 1);
+        QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Information);
+        QCOMPARE(f.card(9, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QVERIFY(QFile::exists(QDir(f.drive.path()).filePath(QStringLiteral("L01-OK.dat"))));
+    }
+
     // With batch control on, "Iniciar Importação" first asks for the batch; its limit is the
     // file's record count and cannot be typed; the name is taken in capitals.
     void importIntoANewBatch()
