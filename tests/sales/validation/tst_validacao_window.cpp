@@ -502,6 +502,39 @@ private Q_SLOTS:
         QVERIFY(w.ed_CodVend->text().isEmpty());
     }
 
+    // In the extra-fields mode the scanner's six digits end the entry as Enter does: the
+    // card waits for the buyer's fields, and is sold with them, instead of being sold at once
+    // without a buyer.
+    void scannerWithExtraFieldsWaitsForTheBuyer()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.RadioButton1->click();
+        w.CMB_TIPO->setCurrentIndex(0);
+        w.CheckBox2->click();
+        w.ED_CARTELA->setFocus();
+        QTest::keyClicks(w.ED_CARTELA, QStringLiteral("000023"));
+        QCOMPARE(ev.sold(), 0);
+        QVERIFY(w.CartelaPronta);
+        QCOMPARE(w.focusWidget(), w.DateEdit1);
+        // The Enter some scanners send after the digits only moves on to the buyer.
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.ed_comprador);
+        QCOMPARE(ev.sold(), 0);
+        w.ed_comprador->setFocus();
+        QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
+        w.ed_cidade->setFocus();
+        QTest::keyClicks(w.ed_cidade, QStringLiteral("recife"));
+        QTest::keyClick(w.ed_cidade, Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.ed_CodVend);
+        QTest::keyClick(w.ed_CodVend, Qt::Key_Return);
+        QCOMPARE(ev.card(23, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QCOMPARE(ev.card(23, QStringLiteral("Identifica")).toString(), QStringLiteral("ANA LIMA"));
+        QCOMPARE(ev.card(23, QStringLiteral("Cidade")).toString(), QStringLiteral("RECIFE"));
+        QCOMPARE(ev.sold(), 1);
+    }
+
     void unknownSellerChangesNothing()
     {
         Event ev;
