@@ -343,7 +343,9 @@ void markImported(const QString& path, ImportOutcome& outcome, const QByteArray&
 {
     if (!outcome.complete())
         return;
-    if (!importedFingerprint.isEmpty() && ::exchangefiles::fileFingerprint(path) != importedFingerprint) {
+    // A file that is gone meanwhile is told by the rename below.
+    if (!importedFingerprint.isEmpty() && QFileInfo::exists(path) &&
+        ::exchangefiles::fileFingerprint(path) != importedFingerprint) {
         outcome.renameFailure =
             QStringLiteral("O arquivo %1 foi alterado depois de lido para esta importação (o Validador "
                            "pode tê-lo exportado de novo) e não foi renomeado com -OK: registros "
