@@ -2,8 +2,10 @@
 // with an open event whose first cards are prepared.
 
 #include "common/cardtable.h"
+#include "data/fileproblem.h"
 #include "data/table.h"
 #include "eventfixture.h"
+#include "readonlyfolder.h"
 #include "report/output.h"
 #include "report/preview.h"
 #include "sales/validation/soldcardsmodel.h"
@@ -532,6 +534,53 @@ private Q_SLOTS:
         QCOMPARE(ev.card(23, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
         QCOMPARE(ev.card(23, QStringLiteral("Identifica")).toString(), QStringLiteral("ANA LIMA"));
         QCOMPARE(ev.card(23, QStringLiteral("Cidade")).toString(), QStringLiteral("RECIFE"));
+        QCOMPARE(ev.sold(), 1);
+    }
+
+    // The card table held by another program, or on a folder that cannot be written: the
+    // card is not sold, the operator reads which file and what to do, and the same card
+    // typed again once the table is free is sold.
+    void cardTableThatCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("held by another program") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void cardTableThatCannotBeWritten()
+    {
+        QFETCH(bool, readOnly);
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        const QString file = ev.module->Database1->filePath(ev.form.TabelaCartelas);
+        {
+            std::optional<testsupport::ReadOnlyFolder> folder;
+            QProcess holder;
+            if (readOnly) {
+                folder.emplace(QFileInfo(file).path());
+                if (!folder->ok())
+                    QSKIP("no read-only folder can be made here");
+            } else {
+                holder.start(QStringLiteral("sqlite3"), {file});
+                QVERIFY(holder.waitForStarted());
+                holder.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
+                QVERIFY(holder.waitForReadyRead(10000));
+            }
+            ev.recorder.messages.clear();
+            typeCard(w, QStringLiteral("5"));
+            QCOMPARE(ev.sold(), 0);
+            QCOMPARE(ev.texts().size(), 1);
+            const QString told =
+                data::problemText(readOnly ? data::FileProblem::ReadOnly : data::FileProblem::InUse, file);
+            QVERIFY2(ev.texts().first().contains(told), qPrintable(ev.texts().first()));
+            if (!readOnly) {
+                holder.closeWriteChannel();
+                QVERIFY(holder.waitForFinished(10000));
+            }
+        }
+        typeCard(w, QStringLiteral("5"));
+        QCOMPARE(ev.card(5, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
         QCOMPARE(ev.sold(), 1);
     }
 
