@@ -417,6 +417,54 @@ private Q_SLOTS:
         QVERIFY(!w.ModoInvalidar);
     }
 
+    // F7 with a range past the event's last card that holds more than a handful of sold
+    // cards (a mistyped upper bound) asks before it clears them; a short one only tells.
+    void f7PastTheEventAsksForMany_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("sold");
+        QTest::newRow("53-79999, Não") << "53-79999" << false << true << 38;
+        QTest::newRow("53-79999, Sim") << "53-79999" << true << true << 0;
+        QTest::newRow("86-92: five sold cards, a notice") << "86-92" << false << false << 33;
+    }
+    void f7PastTheEventAsksForMany()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, answer);
+        QFETCH(bool, asked);
+        QFETCH(int, sold);
+        Event ev(100, 90);
+        Answers answers;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        typeCard(w, QStringLiteral("53-90"));
+        QCOMPARE(ev.sold(), 38);
+        ev.recorder.messages.clear();
+        ev.recorder.answers << answer;
+        answers.queue << entry;
+        QTest::keyClick(&w, Qt::Key_F7);
+        QCOMPARE(ev.sold(), sold);
+        const auto& shown = ev.recorder.messages;
+        auto notice = std::find_if(shown.begin(), shown.end(), [](const platform::messages::Message& m) {
+            return m.text.startsWith(QStringLiteral("O Sistema encontrou alguma(s) cartela(s)"));
+        });
+        QVERIFY(notice != shown.end());
+        QCOMPARE(notice->kind == platform::messages::Kind::Question, asked);
+        if (asked)
+            QVERIFY2(
+                notice->text.contains(QStringLiteral("São 38 cartela(s) validada(s) nesta seqüência, da "
+                                                     "53 à 90. Deseja retirar a validação de todas elas?")),
+                qPrintable(notice->text));
+        QVERIFY(!w.ModoInvalidar);
+        QVERIFY(!w.CartelaPronta);
+        // The next card typed is sold, not cleared.
+        typeCard(w, QStringLiteral("5"));
+        QCOMPARE(ev.card(5, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+    }
+
     void f7Refusals_data()
     {
         QTest::addColumn<QString>("answer");
