@@ -3,6 +3,7 @@
 #include "common/shortdate.h"
 #include "common/usererror.h"
 #include "data/database.h"
+#include "data/fileproblem.h"
 #include "sales/validation/authcode.h"
 #include "sales/validation/batches.h"
 #include "sales/validation/salewriter.h"
@@ -36,26 +37,43 @@ QSqlQuery sql(QSqlDatabase& c, const QString& text, const QVariantList& params =
     return data::execOn(c, text, params);
 }
 
+// A table the import writes that cannot be written at all (held by another program,
+// read-only, damaged): no record can go in, so the import stops as a whole.
+struct TableFailure : UserError
+{
+    using UserError::UserError;
+};
+
 // One statement prepared once and run for each record with its values bound.
 class Prepared
 {
 public:
-    Prepared(QSqlDatabase& c, const QString& text) : m_query(c)
+    Prepared(QSqlDatabase& c, const QString& text) : m_query(c), m_path(c.databaseName())
     {
         if (!m_query.prepare(text))
-            throw UserError(m_query.lastError().text());
+            fail();
     }
     QSqlQuery& exec(const QVariantList& params = {})
     {
         for (int i = 0; i < params.size(); ++i)
             m_query.bindValue(i, params.at(i));
         if (!m_query.exec())
-            throw UserError(m_query.lastError().text());
+            fail();
         return m_query;
     }
 
 private:
+    [[noreturn]] void fail()
+    {
+        data::logDatabaseError(m_path, m_query.lastError(), m_query.lastQuery());
+        const data::FileProblem problem = data::problemAt(m_query.lastError(), m_path);
+        if (problem != data::FileProblem::Other)
+            throw TableFailure(data::problemText(problem, m_path));
+        throw UserError(m_query.lastError().text());
+    }
+
     QSqlQuery m_query;
+    QString m_path;
 };
 
 // A text column never takes NULL: an empty text is stored as ''.
@@ -306,6 +324,8 @@ ImportOutcome ValidatorImport::run(const ::exchangefiles::ValidRecordFile& file,
                         release.exec();
                         ++out.validated;
                         ++position;
+                    } catch (const TableFailure&) {
+                        throw;
                     } catch (const UserError& e) {
                         QSqlQuery(c).exec(QStringLiteral("ROLLBACK TO registro"));
                         QSqlQuery(c).exec(QStringLiteral("RELEASE registro"));
