@@ -54,6 +54,17 @@ FileProblem problemOf(const QSqlError& error)
     }
 }
 
+FileProblem problemAt(const QSqlError& error, const QString& path)
+{
+    const FileProblem problem = problemOf(error);
+    const QFileInfo info(path);
+    if (problem != FileProblem::Missing || !info.isFile())
+        return problem;
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
+        return FileProblem::ReadOnly;
+    return FileProblem::Other;
+}
+
 QString problemText(FileProblem problem, const QString& path)
 {
     const QString file = QDir::toNativeSeparators(path);

@@ -2,6 +2,7 @@
 
 #include "common/usererror.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,11 @@ using common::TRegVendedorExp;
 
 namespace {
 
+QByteArray fingerprintOf(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
 template <class Record> RecordFileContent<Record> readFile(const QString& path)
 {
     RecordFileContent<Record> content;
@@ -24,7 +30,9 @@ template <class Record> RecordFileContent<Record> readFile(const QString& path)
         throw common::UserError(QStringLiteral("Não foi possível ler o arquivo %1.\n\n%2")
                                     .arg(QDir::toNativeSeparators(path), f.errorString()));
     content.exists = true;
-    const common::FixedRecordScan scan = common::scanFixedRecords(Record::format(), f.readAll());
+    const QByteArray bytes = f.readAll();
+    content.fingerprint = fingerprintOf(bytes);
+    const common::FixedRecordScan scan = common::scanFixedRecords(Record::format(), bytes);
     content.records.reserve(scan.records.size());
     for (const QStringList& fields : scan.records)
         content.records << Record::fromFields(fields);
@@ -43,6 +51,14 @@ template <class Record> QByteArray encodeAll(const QList<Record>& records)
 }
 
 } // namespace
+
+QByteArray fileFingerprint(const QString& path)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return {};
+    return fingerprintOf(f.readAll());
+}
 
 ValidRecordFile readValidRecordFile(const QString& path)
 {

@@ -23,6 +23,9 @@ template <class Record> struct RecordFileContent
     QList<int> damagedRecords;
     // Bytes of an incomplete last record.
     qsizetype trailingBytes = 0;
+    // A digest of the bytes read: tells whether the file was rewritten since (see
+    // fileFingerprint).
+    QByteArray fingerprint;
     bool intact() const { return trailingBytes == 0 && damagedRecords.isEmpty(); }
 };
 
@@ -34,6 +37,10 @@ using SellersFile = RecordFileContent<common::TRegVendedorExp>;
 ValidRecordFile readValidRecordFile(const QString& path);
 // Reads a sellers file, as above.
 SellersFile readSellersFile(const QString& path);
+
+// The digest of a file's bytes as RecordFileContent::fingerprint holds it; empty when the
+// file is missing or cannot be read.
+QByteArray fileFingerprint(const QString& path);
 
 // The bytes of whole files.
 QByteArray encodeValidRecords(const QList<common::TRegCartelaValida>& records);

@@ -96,6 +96,17 @@ bool printFourInOne(const StandardPrintContext& context, FourInOneSheet sheet, b
     if (sheet == FourInOneSheet::WithArt && sixty)
         return false;
     const auto cards = printing::loadPreparedCards(*context.bingoQz, *context.model, first, last);
+    // A range without a prepared card would preview (and print) a blank sheet as if it were
+    // the cards asked for.
+    if (cards.isEmpty()) {
+        msg::showMessage(
+            QStringLiteral(
+                "Não há cartela preparada para este bingo entre a cartela %1 e a %2. Nada foi impresso.")
+                .arg(first)
+                .arg(last),
+            context.parent);
+        return false;
+    }
     if (sheet == FourInOneSheet::NumbersOnly) {
         if (sixty) {
             std::unique_ptr<printing::TForm_impr_pos10> own;

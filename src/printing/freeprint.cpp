@@ -684,10 +684,19 @@ report::PreparedReport FreeLayoutPrinter::print(const designer::PrintRequest& re
 {
     if (!request.database)
         throw UserError(QStringLiteral("O banco de dados do evento não está aberto."));
+    // The print module prints validated cards too: its folder holds the sold cards' table.
+    const bool unsoldOnly = request.naoValid && !platform::isPrintModule();
     const report::RowDataSet cards(
-        // The print module prints validated cards too: its folder holds the sold cards' table.
-        loadCards(*request.database, m_config.numbers, request.de, request.ate,
-                  request.naoValid && !platform::isPrintModule()));
+        loadCards(*request.database, m_config.numbers, request.de, request.ate, unsoldOnly));
+    // A range without a card to print would preview (and print) a blank sheet as if it were
+    // the cards asked for.
+    if (cards.size() == 0 && !request.imageMode)
+        throw UserError(
+            QStringLiteral("Não há cartela %1 para este bingo entre a cartela %2 e a %3. Nada foi impresso.")
+                .arg(unsoldOnly ? QStringLiteral("preparada e ainda não validada")
+                                : QStringLiteral("preparada"))
+                .arg(request.de)
+                .arg(request.ate));
     return print(request, cards);
 }
 

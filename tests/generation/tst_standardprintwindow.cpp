@@ -87,6 +87,8 @@ private Q_SLOTS:
     void printsThroughTheWindow();
     void numbersOnlySheetAndF7_data();
     void numbersOnlySheetAndF7();
+    void fourInOneRangeWithoutCardsIsTold_data();
+    void fourInOneRangeWithoutCardsIsTold();
     void onDemandFormsLiveWithTheWindow();
     void eventDatePrintsShort_data();
     void eventDatePrintsShort();
@@ -271,6 +273,50 @@ void TestStandardPrintWindow::numbersOnlySheetAndF7()
         "usando a Impressão Só dos Números.\r\rTodas as vezes que sair dessa Tela de Gerar/Imprimir, terá "
         "que "
         "Pressionar F7 novamente para Ativar essa Condição!")));
+}
+
+void TestStandardPrintWindow::fourInOneRangeWithoutCardsIsTold_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("withArt");
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("ate");
+    QTest::newRow("numbers only, past the prepared cards") << 20 << false << "9"
+                                                           << "30";
+    QTest::newRow("numbers only 60x10, 0 to 0") << 10 << false << "0"
+                                                << "0";
+    QTest::newRow("mini cards with art, past the prepared cards") << 25 << true << "9"
+                                                                  << "12";
+}
+
+// A range of the four-in-one sheets that holds no prepared card (the sheets print only the
+// prepared cards of the range) is told, and no preview of a blank sheet opens.
+void TestStandardPrintWindow::fourInOneRangeWithoutCardsIsTold()
+{
+    QFETCH(int, model);
+    QFETCH(bool, withArt);
+    QFETCH(QString, de);
+    QFETCH(QString, ate);
+    Event event(model, 1, 10, 8);
+    testsupport::MessageRecorder recorder;
+    PreviewCatcher previews;
+    TForm_gerar_imp w;
+    w.show();
+    choose(w, 0, QStringLiteral("A4"));
+    StandardModelsPanel* panel = openPanel(w);
+    QVERIFY(panel);
+    panel->Edit3->clear();
+    QTest::keyClicks(panel->Edit3, de);
+    panel->Edit4->clear();
+    QTest::keyClicks(panel->Edit4, ate);
+    recorder.messages.clear();
+    panel->Button1->click();
+    panel->Pop_opcao_1P->hide();
+    (withArt ? panel->C1 : panel->SemNdaCartelanoCanhoto1)->trigger();
+    QVERIFY(previews.reports.isEmpty());
+    QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Não há cartela preparada para este bingo entre a "
+                                                          "cartela %1 e a %2. Nada foi impresso.")
+                                               .arg(de, ate)});
 }
 
 // The A5, double- and triple-chance forms are made once by the first opening of the panel

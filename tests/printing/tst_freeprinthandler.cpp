@@ -107,6 +107,8 @@ private Q_SLOTS:
     void refusalShowsAMessageAndNoPreview();
     void printedWhereTheDesignerShows_data();
     void printedWhereTheDesignerShows();
+    void rangeWithoutCardsIsTold_data();
+    void rangeWithoutCardsIsTold();
 };
 
 void TestFreePrintHandler::printsTheEventsCards_data()
@@ -295,6 +297,59 @@ void TestFreePrintHandler::printedWhereTheDesignerShows()
     const QStringList pngs = outside::rasterise(pdf, dir.path(), 96);
     QCOMPARE(pngs.size(), 1);
     QVERIFY(QImage(pngs.first()).save(QDir(grabs).filePath(tag + QStringLiteral("-print.png"))));
+}
+
+void TestFreePrintHandler::rangeWithoutCardsIsTold_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("ate");
+    QTest::addColumn<bool>("unsoldOnly");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("0 to 0") << "0"
+                            << "0" << false
+                            << "Não há cartela preparada para este bingo entre a cartela 0 e a 0. Nada foi "
+                               "impresso.";
+    QTest::newRow("a card not prepared") << "4"
+                                         << "4" << false
+                                         << "Não há cartela preparada para este bingo entre a cartela 4 e "
+                                            "a 4. Nada foi impresso.";
+    QTest::newRow("only sold cards, unsold asked")
+        << "4"
+        << "5" << true
+        << "Não há cartela preparada e ainda não validada para este bingo entre a cartela 4 e a 5. Nada "
+           "foi impresso.";
+}
+
+// A range the user types that holds no card to print (card 4 is not prepared, card 5 is
+// sold) is told, and no preview of a blank sheet opens.
+void TestFreePrintHandler::rangeWithoutCardsIsTold()
+{
+    QFETCH(QString, de);
+    QFETCH(QString, ate);
+    QFETCH(bool, unsoldOnly);
+    QFETCH(QString, message);
+    PrintEvent event;
+    event.useModel(20, 2);
+    storeCards(*event.module->Database1, 20);
+    PrintForms forms;
+    PreviewCatcher previews;
+    event.form.FormatoAtual = QStringLiteral("A4");
+    designer::TForm_pos w(designer::TForm_pos::contextFromProgram(choiceOf(QStringLiteral("A4"), "2")));
+    w.setPageLabels(QStringLiteral("Vertical"), QStringLiteral("A4"), QStringLiteral("Tradicional"));
+    w.show();
+    w.BOTAO_IMPRIMIRClick();
+    auto* u = w.ui();
+    u->Edit_DE->clear();
+    QTest::keyClicks(u->Edit_DE, de);
+    u->Edit_ATE->clear();
+    QTest::keyClicks(u->Edit_ATE, ate);
+    if (unsoldOnly)
+        QTest::mouseClick(u->check_NaoValid, Qt::LeftButton);
+    QCOMPARE(u->check_NaoValid->isChecked(), unsoldOnly);
+    event.recorder.messages.clear();
+    QTest::mouseClick(u->Img_botaoImprimir, Qt::LeftButton);
+    QVERIFY(previews.reports.isEmpty());
+    QCOMPARE(event.recorder.texts(), QStringList{message});
 }
 
 QTEST_MAIN(TestFreePrintHandler)

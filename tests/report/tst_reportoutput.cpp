@@ -1,6 +1,7 @@
 #include "common/usererror.h"
 #include "outsidetools.h"
 #include "platform/messages.h"
+#include "readonlyfolder.h"
 #include "report/fonts.h"
 #include "report/output.h"
 #include "report/pagepainter.h"
@@ -546,6 +547,7 @@ void TestReportOutput::printFromThePreviewToAFile_data()
     QTest::addColumn<bool>("written");
     QTest::newRow("folder that can be written") << QStringLiteral("cartelas.pdf") << true;
     QTest::newRow("disk full") << QStringLiteral("/dev/full") << false;
+    QTest::newRow("read-only folder") << QStringLiteral("somente-leitura/cartelas.pdf") << false;
 }
 
 // The user prints from the preview to a PDF file, answering the print dialog (and its
@@ -558,8 +560,15 @@ void TestReportOutput::printFromThePreviewToAFile()
     QTemporaryDir dir;
     if (QDir::isRelativePath(file))
         file = dir.filePath(file);
-    if (!written && !QFileInfo::exists(file))
+    std::optional<testsupport::ReadOnlyFolder> readOnly;
+    if (file.contains(QLatin1String("somente-leitura"))) {
+        QDir().mkpath(QFileInfo(file).path());
+        readOnly.emplace(QFileInfo(file).path());
+        if (!readOnly->ok())
+            QSKIP("no read-only folder can be made here");
+    } else if (!written && !QFileInfo::exists(file)) {
         QSKIP("no /dev/full here");
+    }
     const PreparedReport prepared =
         cardReport(Paper::A4, Orientation::Portrait, 1, 300).prepare(cards({1, 2}));
 
@@ -603,8 +612,12 @@ void TestReportOutput::printFromThePreviewToAFile()
         QCOMPARE(outside::pdfInfo(file).pages, int(prepared.pages.size()));
     } else {
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().startsWith(QStringLiteral("Não foi possível gravar o arquivo /dev/full")),
+        QVERIFY2(told.first().startsWith(QStringLiteral("Não foi possível gravar o arquivo %1: a impressão "
+                                                        "não foi feita.")
+                                             .arg(QDir::toNativeSeparators(file))),
                  qPrintable(told.first()));
+        if (readOnly)
+            QVERIFY(!QFileInfo::exists(file));
     }
 }
 

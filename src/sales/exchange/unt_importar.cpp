@@ -277,7 +277,7 @@ void TForm_importar::runImport()
             throw;
         }
     }
-    markImported(m_path, outcome);
+    markImported(m_path, outcome, m_file.fingerprint);
     NomeLoteImportacao.clear();
     LoteDecidido = false;
     m::show(closingMessage(outcome), this);

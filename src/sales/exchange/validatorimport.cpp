@@ -3,6 +3,7 @@
 #include "common/shortdate.h"
 #include "common/usererror.h"
 #include "data/database.h"
+#include "data/fileproblem.h"
 #include "sales/validation/authcode.h"
 #include "sales/validation/batches.h"
 #include "sales/validation/salewriter.h"
@@ -36,26 +37,43 @@ QSqlQuery sql(QSqlDatabase& c, const QString& text, const QVariantList& params =
     return data::execOn(c, text, params);
 }
 
+// A table the import writes that cannot be written at all (held by another program,
+// read-only, damaged): no record can go in, so the import stops as a whole.
+struct TableFailure : UserError
+{
+    using UserError::UserError;
+};
+
 // One statement prepared once and run for each record with its values bound.
 class Prepared
 {
 public:
-    Prepared(QSqlDatabase& c, const QString& text) : m_query(c)
+    Prepared(QSqlDatabase& c, const QString& text) : m_query(c), m_path(c.databaseName())
     {
         if (!m_query.prepare(text))
-            throw UserError(m_query.lastError().text());
+            fail();
     }
     QSqlQuery& exec(const QVariantList& params = {})
     {
         for (int i = 0; i < params.size(); ++i)
             m_query.bindValue(i, params.at(i));
         if (!m_query.exec())
-            throw UserError(m_query.lastError().text());
+            fail();
         return m_query;
     }
 
 private:
+    [[noreturn]] void fail()
+    {
+        data::logDatabaseError(m_path, m_query.lastError(), m_query.lastQuery());
+        const data::FileProblem problem = data::problemAt(m_query.lastError(), m_path);
+        if (problem != data::FileProblem::Other)
+            throw TableFailure(data::problemText(problem, m_path));
+        throw UserError(m_query.lastError().text());
+    }
+
     QSqlQuery m_query;
+    QString m_path;
 };
 
 // A text column never takes NULL: an empty text is stored as ''.
@@ -306,6 +324,8 @@ ImportOutcome ValidatorImport::run(const ::exchangefiles::ValidRecordFile& file,
                         release.exec();
                         ++out.validated;
                         ++position;
+                    } catch (const TableFailure&) {
+                        throw;
                     } catch (const UserError& e) {
                         QSqlQuery(c).exec(QStringLiteral("ROLLBACK TO registro"));
                         QSqlQuery(c).exec(QStringLiteral("RELEASE registro"));
@@ -339,10 +359,21 @@ ImportOutcome ValidatorImport::run(const ::exchangefiles::ValidRecordFile& file,
     return out;
 }
 
-void markImported(const QString& path, ImportOutcome& outcome)
+void markImported(const QString& path, ImportOutcome& outcome, const QByteArray& importedFingerprint)
 {
     if (!outcome.complete())
         return;
+    // A file that is gone meanwhile is told by the rename below.
+    if (!importedFingerprint.isEmpty() && QFileInfo::exists(path) &&
+        ::exchangefiles::fileFingerprint(path) != importedFingerprint) {
+        outcome.renameFailure =
+            QStringLiteral("O arquivo %1 foi alterado depois de lido para esta importação (o Validador "
+                           "pode tê-lo exportado de novo) e não foi renomeado com -OK: registros "
+                           "gravados nele depois da leitura não foram importados. Importe-o outra vez: "
+                           "as cartelas já validadas serão mantidas como estão.")
+                .arg(QDir::toNativeSeparators(QFileInfo(path).fileName()));
+        return;
+    }
     const QString target = importedPath(path);
     if (target == path) {
         outcome.renamedTo = path;
@@ -376,7 +407,8 @@ m::Message closingMessage(const ImportOutcome& o)
             QStringLiteral("Processo de importação Concluído. Consulte As Validadas!\n\n") + counts;
         if (!o.renameFailure.isEmpty())
             text += QStringLiteral("\n\n") + o.renameFailure;
-        return m::message(m::Kind::Information, text, m::kValtremonia);
+        return m::message(o.renameFailure.isEmpty() ? m::Kind::Information : m::Kind::Warning, text,
+                          m::kValtremonia);
     }
     QStringList listed = o.failures.mid(0, kFailuresListed);
     if (o.failures.size() > kFailuresListed)

@@ -82,8 +82,11 @@ private:
     QString m_cardFile;
 };
 
-// Renames the imported file when nothing failed (outcome.renamedTo or renameFailure).
-void markImported(const QString& path, ImportOutcome& outcome);
+// Renames the imported file when nothing failed (outcome.renamedTo or renameFailure). With
+// the fingerprint of the file as it was read for the import, a file rewritten since (the
+// validator exported again under the same name) keeps its name: records it gained were
+// never imported, and "-OK" would hide them.
+void markImported(const QString& path, ImportOutcome& outcome, const QByteArray& importedFingerprint = {});
 
 // The closing message of an import, with its counts.
 platform::messages::Message closingMessage(const ImportOutcome& outcome);

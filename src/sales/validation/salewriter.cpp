@@ -110,12 +110,13 @@ Selection selectCards(data::Database& db, const QString& cardFile, const CardEnt
                       QStringLiteral("SELECT Cartela, Validado FROM %1 WHERE %2 AND Cartela = ?")
                           .arg(table, preparedCondition()),
                       {entry.first});
-    bool anySold = false;
+    QList<qint64> sold;
     while (q.next()) {
         s.cards << q.value(0).toLongLong();
         if (q.value(1).toString() == QStringLiteral("Sim"))
-            anySold = true;
+            sold << s.cards.last();
     }
+    const bool anySold = !sold.isEmpty();
     if (s.cards.isEmpty())
         throw UserError(
             QStringLiteral("Cartela não existente ou não faz parte do Bingo em Andamento(Ativo)."),
@@ -145,6 +146,18 @@ Selection selectCards(data::Database& db, const QString& cardFile, const CardEnt
                                                .arg(s.cards.first())
                                                .arg(s.cards.last()),
                                   m::kValtremonia6Caps);
+        // The same mistyped bound in an invalidation would clear every sale up to the end of
+        // the event, buyers and all.
+        else if (sold.size() > kHandfulOfCards && invalidating)
+            s.notice =
+                m::message(m::Kind::Question,
+                           notice + QStringLiteral("\n\nSão %1 cartela(s) validada(s) nesta seqüência, "
+                                                   "da %2 à %3. Deseja retirar a validação de todas "
+                                                   "elas?")
+                                        .arg(sold.size())
+                                        .arg(sold.first())
+                                        .arg(sold.last()),
+                           m::kValtremonia6Caps);
         else
             s.notice = m::message(m::Kind::Information, notice);
     }

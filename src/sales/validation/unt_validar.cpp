@@ -194,9 +194,10 @@ TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
     connect(cmb_PesqValidada, qOverload<int>(&QComboBox::activated), this,
             [this] { cmb_PesqValidadaCloseUp(); });
     connect(ED_CARTELA, &QLineEdit::textChanged, this, [this](const QString& t) {
-        // A scanner types the six printed digits without Enter.
+        // A scanner types the six printed digits without Enter: they end the entry as the
+        // Enter key does, so in the extra-fields mode the buyer's fields come next.
         if (endsByItself(t))
-            platform::guarded([this] { runEntryAndValidate(); }, this);
+            platform::guarded([this] { ED_CARTELAEnter(); }, this);
     });
     auto nav = [](QAbstractButton* b, QAbstractItemView* grid, int step) {
         QObject::connect(b, &QAbstractButton::clicked, grid, [grid, step] {
@@ -402,17 +403,7 @@ bool TForm_validar::eventFilter(QObject* watched, QEvent* event)
             if (watched == ED_CARTELA) {
                 if (isEnterOrTab(k)) {
                     handled = true;
-                    if (extraFields()) {
-                        // Leaving the field reads the entry; a refused entry keeps the focus.
-                        if (ED_CARTELA->text() != m_parsedText)
-                            ED_CARTELAExit();
-                        if (CartelaPronta || ED_CARTELA->text().trimmed().isEmpty())
-                            DateEdit1->setFocus();
-                        else
-                            selectWholeEntry();
-                    } else {
-                        runEntryAndValidate();
-                    }
+                    ED_CARTELAEnter();
                     return;
                 }
                 const QString t = key->text();
@@ -495,6 +486,21 @@ void TForm_validar::focusNextExtraField(QWidget* from)
         ed_CodVend->setFocus();
     else
         Button7Click();
+}
+
+void TForm_validar::ED_CARTELAEnter()
+{
+    if (!extraFields()) {
+        runEntryAndValidate();
+        return;
+    }
+    // Leaving the field reads the entry; a refused entry keeps the focus.
+    if (ED_CARTELA->text() != m_parsedText)
+        ED_CARTELAExit();
+    if (CartelaPronta || ED_CARTELA->text().trimmed().isEmpty())
+        DateEdit1->setFocus();
+    else
+        selectWholeEntry();
 }
 
 void TForm_validar::runEntryAndValidate()

@@ -170,6 +170,9 @@ private:
     bool extraFields() const { return RadioButton1->isChecked(); }
     std::optional<QString> ask(const QString& caption, const QString& prompt, const QString& value);
     void beep();
+    // Enter or Tab in the card field (or the scanner's six digits): the quick mode reads the
+    // entry and validates; the extra-fields mode reads it and moves on to the date.
+    void ED_CARTELAEnter();
     void runEntryAndValidate();
     // The focus back in the card field with its whole text selected.
     void selectWholeEntry();

@@ -2,15 +2,18 @@
 // without a batch, the question before a file is imported again, the rules panel, and the
 // validator's folder written through the transfer tab.
 
+#include "data/fileproblem.h"
 #include "eventfixture.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
+#include "readonlyfolder.h"
 #include "sales/exchange/unt_importar.h"
 #include "sales/exchange/validatortransfer.h"
 #include "sales/validation/unt_validar.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +122,95 @@ private Q_SLOTS:
         QCOMPARE(f.card(6, QStringLiteral("Vendedor")).toString(), QStringLiteral("7-JOÃO D'ÁVILA"));
         QVERIFY(QFile::exists(QDir(f.drive.path()).filePath(QStringLiteral("L01-OK.dat"))));
         QVERIFY(!w.isVisible());
+    }
+
+    // The validator exports the same name again while the file is on the list: the import
+    // writes what was read, and the file keeps its name, so the records it gained are
+    // imported the next time instead of being hidden under "-OK".
+    void fileRewrittenAfterChoiceKeepsItsName()
+    {
+        Fixture f;
+        TForm_importar w({});
+        w.show();
+        const QString path = f.exported(QStringLiteral("L01.dat"), {5, 6, 7});
+        TForm_importar::setFileChooser([&] { return path; });
+        QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+        QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("3"));
+        f.exported(QStringLiteral("L01.dat"), {5, 6, 7, 8, 9});
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QCOMPARE(f.recorder.messages.size(), 1);
+        QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Warning);
+        QVERIFY2(f.recorder.texts().first().contains(QStringLiteral("foi alterado depois de lido")),
+                 qPrintable(f.recorder.texts().first()));
+        QCOMPARE(f.card(7, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QCOMPARE(f.card(8, QStringLiteral("Validado")).toString(), QString());
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!QFile::exists(QDir(f.drive.path()).filePath(QStringLiteral("L01-OK.dat"))));
+
+        // The next import takes the records it gained and then names it "-OK".
+        f.recorder.messages.clear();
+        TForm_importar again({});
+        again.show();
+        QTest::mouseClick(again.BitBtn3, Qt::LeftButton);
+        TForm_importar::setFileChooser({});
+        QTest::mouseClick(again.BitBtn1, Qt::LeftButton);
+        QCOMPARE(f.recorder.messages.size(), 1);
+        QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Information);
+        QCOMPARE(f.card(9, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QVERIFY(QFile::exists(QDir(f.drive.path()).filePath(QStringLiteral("L01-OK.dat"))));
+    }
+
+    // The card table held by another program, or on a folder that cannot be written: the
+    // import stops as a whole with which file and what to do (not as a failure of every
+    // record that blames the file), the file keeps its name, and the same import runs once
+    // the table is free.
+    void cardTableThatCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("held by another program") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void cardTableThatCannotBeWritten()
+    {
+        QFETCH(bool, readOnly);
+        Fixture f;
+        TForm_importar w({});
+        w.show();
+        const QString path = f.exported(QStringLiteral("L09.dat"), {5, 6, 7});
+        w.chooseFile(path);
+        const QString table = shell::dm->Database1->filePath(shell::Form1->TabelaCartelas);
+        {
+            std::optional<testsupport::ReadOnlyFolder> folder;
+            QProcess holder;
+            if (readOnly) {
+                folder.emplace(QFileInfo(table).path());
+                if (!folder->ok())
+                    QSKIP("no read-only folder can be made here");
+            } else {
+                holder.start(QStringLiteral("sqlite3"), {table});
+                QVERIFY(holder.waitForStarted());
+                holder.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
+                QVERIFY(holder.waitForReadyRead(10000));
+            }
+            QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+            QCOMPARE(f.recorder.texts(),
+                     QStringList{data::problemText(
+                         readOnly ? data::FileProblem::ReadOnly : data::FileProblem::InUse, table)});
+            QVERIFY(f.card(5, QStringLiteral("Validado")).toString().isEmpty());
+            QVERIFY(QFile::exists(path));
+            QVERIFY(w.isVisible());
+            if (!readOnly) {
+                holder.closeWriteChannel();
+                QVERIFY(holder.waitForFinished(10000));
+            }
+        }
+        f.recorder.messages.clear();
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QVERIFY2(f.recorder.texts().value(0).startsWith(
+                     QStringLiteral("Processo de importação Concluído. Consulte As Validadas!")),
+                 qPrintable(f.recorder.texts().join('|')));
+        QCOMPARE(f.card(7, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QVERIFY(QFile::exists(QDir(f.drive.path()).filePath(QStringLiteral("L09-OK.dat"))));
     }
 
     // With batch control on, "Iniciar Importação" first asks for the batch; its limit is the

@@ -342,6 +342,16 @@ private Q_SLOTS:
         QVERIFY(again.renamedTo.isEmpty());
         QVERIFY(!again.renameFailure.isEmpty());
         QVERIFY(QFile::exists(path));
+        // A file removed since it was read is told as a rename that could not be made.
+        const QString other = dir.filePath(QStringLiteral("L02.dat"));
+        QVERIFY(QFile::copy(path, other));
+        const QByteArray read = ::exchangefiles::fileFingerprint(other);
+        QVERIFY(!read.isEmpty());
+        QVERIFY(QFile::remove(other));
+        ImportOutcome gone;
+        markImported(other, gone, read);
+        QVERIFY2(gone.renameFailure.startsWith(QStringLiteral("O arquivo não pôde ser renomeado")),
+                 qPrintable(gone.renameFailure));
     }
 
     void batchNames_data()

@@ -2,8 +2,10 @@
 // with an open event whose first cards are prepared.
 
 #include "common/cardtable.h"
+#include "data/fileproblem.h"
 #include "data/table.h"
 #include "eventfixture.h"
+#include "readonlyfolder.h"
 #include "report/output.h"
 #include "report/preview.h"
 #include "sales/validation/soldcardsmodel.h"
@@ -415,6 +417,54 @@ private Q_SLOTS:
         QVERIFY(!w.ModoInvalidar);
     }
 
+    // F7 with a range past the event's last card that holds more than a handful of sold
+    // cards (a mistyped upper bound) asks before it clears them; a short one only tells.
+    void f7PastTheEventAsksForMany_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("sold");
+        QTest::newRow("53-79999, Não") << "53-79999" << false << true << 38;
+        QTest::newRow("53-79999, Sim") << "53-79999" << true << true << 0;
+        QTest::newRow("86-92: five sold cards, a notice") << "86-92" << false << false << 33;
+    }
+    void f7PastTheEventAsksForMany()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, answer);
+        QFETCH(bool, asked);
+        QFETCH(int, sold);
+        Event ev(100, 90);
+        Answers answers;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        typeCard(w, QStringLiteral("53-90"));
+        QCOMPARE(ev.sold(), 38);
+        ev.recorder.messages.clear();
+        ev.recorder.answers << answer;
+        answers.queue << entry;
+        QTest::keyClick(&w, Qt::Key_F7);
+        QCOMPARE(ev.sold(), sold);
+        const auto& shown = ev.recorder.messages;
+        auto notice = std::find_if(shown.begin(), shown.end(), [](const platform::messages::Message& m) {
+            return m.text.startsWith(QStringLiteral("O Sistema encontrou alguma(s) cartela(s)"));
+        });
+        QVERIFY(notice != shown.end());
+        QCOMPARE(notice->kind == platform::messages::Kind::Question, asked);
+        if (asked)
+            QVERIFY2(
+                notice->text.contains(QStringLiteral("São 38 cartela(s) validada(s) nesta seqüência, da "
+                                                     "53 à 90. Deseja retirar a validação de todas elas?")),
+                qPrintable(notice->text));
+        QVERIFY(!w.ModoInvalidar);
+        QVERIFY(!w.CartelaPronta);
+        // The next card typed is sold, not cleared.
+        typeCard(w, QStringLiteral("5"));
+        QCOMPARE(ev.card(5, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+    }
+
     void f7Refusals_data()
     {
         QTest::addColumn<QString>("answer");
@@ -500,6 +550,86 @@ private Q_SLOTS:
         QCOMPARE(ev.card(5, QStringLiteral("Pago")).toString(), QDate::currentDate().toString(Qt::ISODate));
         QVERIFY(w.ed_comprador->text().isEmpty());
         QVERIFY(w.ed_CodVend->text().isEmpty());
+    }
+
+    // In the extra-fields mode the scanner's six digits end the entry as Enter does: the
+    // card waits for the buyer's fields, and is sold with them, instead of being sold at once
+    // without a buyer.
+    void scannerWithExtraFieldsWaitsForTheBuyer()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.RadioButton1->click();
+        w.CMB_TIPO->setCurrentIndex(0);
+        w.CheckBox2->click();
+        w.ED_CARTELA->setFocus();
+        QTest::keyClicks(w.ED_CARTELA, QStringLiteral("000023"));
+        QCOMPARE(ev.sold(), 0);
+        QVERIFY(w.CartelaPronta);
+        QCOMPARE(w.focusWidget(), w.DateEdit1);
+        // The Enter some scanners send after the digits only moves on to the buyer.
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.ed_comprador);
+        QCOMPARE(ev.sold(), 0);
+        w.ed_comprador->setFocus();
+        QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
+        w.ed_cidade->setFocus();
+        QTest::keyClicks(w.ed_cidade, QStringLiteral("recife"));
+        QTest::keyClick(w.ed_cidade, Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.ed_CodVend);
+        QTest::keyClick(w.ed_CodVend, Qt::Key_Return);
+        QCOMPARE(ev.card(23, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QCOMPARE(ev.card(23, QStringLiteral("Identifica")).toString(), QStringLiteral("ANA LIMA"));
+        QCOMPARE(ev.card(23, QStringLiteral("Cidade")).toString(), QStringLiteral("RECIFE"));
+        QCOMPARE(ev.sold(), 1);
+    }
+
+    // The card table held by another program, or on a folder that cannot be written: the
+    // card is not sold, the operator reads which file and what to do, and the same card
+    // typed again once the table is free is sold.
+    void cardTableThatCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("held by another program") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void cardTableThatCannotBeWritten()
+    {
+        QFETCH(bool, readOnly);
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        const QString file = ev.module->Database1->filePath(ev.form.TabelaCartelas);
+        {
+            std::optional<testsupport::ReadOnlyFolder> folder;
+            QProcess holder;
+            if (readOnly) {
+                folder.emplace(QFileInfo(file).path());
+                if (!folder->ok())
+                    QSKIP("no read-only folder can be made here");
+            } else {
+                holder.start(QStringLiteral("sqlite3"), {file});
+                QVERIFY(holder.waitForStarted());
+                holder.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
+                QVERIFY(holder.waitForReadyRead(10000));
+            }
+            ev.recorder.messages.clear();
+            typeCard(w, QStringLiteral("5"));
+            QCOMPARE(ev.sold(), 0);
+            QCOMPARE(ev.texts().size(), 1);
+            const QString told =
+                data::problemText(readOnly ? data::FileProblem::ReadOnly : data::FileProblem::InUse, file);
+            QVERIFY2(ev.texts().first().contains(told), qPrintable(ev.texts().first()));
+            if (!readOnly) {
+                holder.closeWriteChannel();
+                QVERIFY(holder.waitForFinished(10000));
+            }
+        }
+        typeCard(w, QStringLiteral("5"));
+        QCOMPARE(ev.card(5, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QCOMPARE(ev.sold(), 1);
     }
 
     void unknownSellerChangesNothing()
