@@ -533,7 +533,12 @@ void TForm_rifa::Image2Click()
     const QString chosen = chooseImageFile();
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return;
-    DBEdit2->setText(chosen);
+    // The path field keeps what the table keeps: a longer path would be cut to a name of no
+    // file, and the picture lost without a word. It is refused before anything changes.
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    if (const QString refusal = pictureTooLongText(path); !refusal.isEmpty())
+        throw common::UserError(refusal, kValtremonia6);
+    DBEdit2->setText(path);
     CMB_IMAGEMSelect();
     msg::showMessage(QStringLiteral("OK!  Favor escolha a Posição da Imagem para que a mesma apareça!"),
                      this);

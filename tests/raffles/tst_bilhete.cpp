@@ -6,6 +6,7 @@
 #include "report/preview.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QScopeGuard>
@@ -84,6 +85,20 @@ struct Fixture
         (window.get()->*handler)();
     }
 };
+
+// A picture in a folder under `base` whose full path is exactly `length` characters long.
+QString pictureWithPathOf(const QString& base, int length)
+{
+    const QString name = QStringLiteral("/p.png");
+    const QString folder =
+        base + QLatin1Char('/') + QString(length - int(base.size()) - 1 - int(name.size()), QLatin1Char('d'));
+    QDir().mkpath(folder);
+    const QString path = folder + name;
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    image.save(path);
+    return path;
+}
 
 } // namespace
 
@@ -246,6 +261,41 @@ private Q_SLOTS:
                      "Não foi possível mais encontrar a Imagem do Bilhete/Ingresso na pasta onde ela foi "
                      "gravada (Art_ingresso.jpg )"));
         QCOMPARE(f.window->DBEdit2->text(), QStringLiteral("INGRESSO EXEMPLO"));
+    }
+
+    // A picture whose full path the model's field can keep is stored whole; one character
+    // more is refused when it is chosen, instead of being kept cut to the name of no file.
+    void picturePathMustFitTheModel_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("fits the field") << 250 << true;
+        QTest::newRow("one past the field") << 251 << false;
+    }
+
+    void picturePathMustFitTheModel()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, kept);
+        Fixture f;
+        f.window->show();
+        const QString before = f.window->DB_CAMINHO_IMAGEM->text();
+        f.window->image = pictureWithPathOf(f.folder.path(), length);
+        QCOMPARE(f.window->image.size(), length);
+        QTest::mouseClick(f.window->Image2, Qt::LeftButton);
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        const QString stored = f.window->registerOfModels().value(QStringLiteral("Imagem_bilh")).toString();
+        if (kept) {
+            QCOMPARE(f.recorder.texts().last(),
+                     QStringLiteral("Dados do Bilhete/Ingresso gravados com Sucesso!"));
+            QCOMPARE(stored, f.window->image);
+            return;
+        }
+        QVERIFY2(
+            f.recorder.texts().join(QLatin1Char('|')).contains(QStringLiteral("passa de 250 caracteres")),
+            qPrintable(f.recorder.texts().join(QLatin1Char('|'))));
+        QCOMPARE(f.window->DB_CAMINHO_IMAGEM->text(), before);
+        QCOMPARE(stored, before);
     }
 
     // The stored picture name: the main program finds the shipped art in its own folder for

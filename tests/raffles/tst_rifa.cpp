@@ -7,6 +7,7 @@
 #include "report/preview.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -94,6 +95,20 @@ struct Fixture
         window->BTN_INCLURPEDRAClick();
     }
 };
+
+// A picture in a folder under `base` whose full path is exactly `length` characters long.
+QString pictureWithPathOf(const QString& base, int length)
+{
+    const QString name = QStringLiteral("/p.png");
+    const QString folder =
+        base + QLatin1Char('/') + QString(length - int(base.size()) - 1 - int(name.size()), QLatin1Char('d'));
+    QDir().mkpath(folder);
+    const QString path = folder + name;
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    image.save(path);
+    return path;
+}
 
 } // namespace
 
@@ -380,6 +395,41 @@ private Q_SLOTS:
         QVERIFY(!items.first()->image.isNull());
         QVERIFY(f.reports.last().pages.first().itemsNamed(QStringLiteral("QRL_VALOR")).isEmpty() ==
                 (mode != 1));
+    }
+
+    // A picture whose full path the model's field can keep is stored whole; one character
+    // more is refused when it is chosen, instead of being kept cut to the name of no file.
+    void picturePathMustFitTheModel_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("fits the field") << 250 << true;
+        QTest::newRow("one past the field") << 251 << false;
+    }
+
+    void picturePathMustFitTheModel()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, kept);
+        Fixture f;
+        f.window->show();
+        const QString before = f.window->DBEdit2->text();
+        f.window->image = pictureWithPathOf(f.folder.path(), length);
+        QCOMPARE(f.window->image.size(), length);
+        QTest::mouseClick(f.window->Image2, Qt::LeftButton);
+        if (kept) {
+            QCOMPARE(f.window->DBEdit2->text(), f.window->image);
+            QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+            QCOMPARE(f.recorder.texts().last(), QStringLiteral("Dados da Rifa gravados com Sucesso!"));
+            QCOMPARE(f.window->registerOfModels().value(QStringLiteral("Imagem_rifa")).toString(),
+                     f.window->image);
+            return;
+        }
+        QVERIFY2(f.recorder.texts().last().contains(QStringLiteral("passa de 250 caracteres")),
+                 qPrintable(f.recorder.texts().last()));
+        QCOMPARE(f.window->DBEdit2->text(), before);
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        QCOMPARE(f.window->registerOfModels().value(QStringLiteral("Imagem_rifa")).toString(), before);
     }
 
     void namesAreFoundLiterally()
