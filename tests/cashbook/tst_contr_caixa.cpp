@@ -103,6 +103,8 @@ private Q_SLOTS:
     void lockedTableRefusesTheEntry();
     void printingNeedsABookChosen();
     void descriptionBoxTakesTheStoredWidth();
+    void typedAmounts_data();
+    void typedAmounts();
 };
 
 void TestContrCaixa::opensWithNoBookOpen()
@@ -445,6 +447,44 @@ void TestContrCaixa::descriptionBoxTakesTheStoredWidth()
     f.CMB_CATEGORIA->setCurrentIndex(0);
     QTest::mouseClick(f.BTN_INCLUIR, Qt::LeftButton);
     QCOMPARE(w.store.entries(f.openBook())[0].description, longText.left(40));
+}
+
+void TestContrCaixa::typedAmounts_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("credit");
+    QTest::newRow("comma") << "12,50" << 12.5 << "R$ 12,50";
+    QTest::newRow("point for the decimals") << "12.50" << 12.5 << "R$ 12,50";
+    QTest::newRow("one decimal after a point") << "1234.5" << 1234.5 << "R$ 1.234,50";
+    QTest::newRow("thousands and decimals") << "1.234,50" << 1234.5 << "R$ 1.234,50";
+    QTest::newRow("point grouping thousands") << "1.234" << 1234.0 << "R$ 1.234,00";
+    QTest::newRow("negative with a point") << "-7.25" << -7.25 << "-R$ 7,25";
+}
+
+void TestContrCaixa::typedAmounts()
+{
+    // The amount is typed into the value box as the organiser types it, then Enter moves
+    // on; what is stored and totalled is the amount typed.
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    QFETCH(QString, credit);
+    CashWindow w({"Primeiro"});
+    w.choose(0);
+    TForm_caixa& f = *w.window;
+    QTest::keyClicks(f.ed_descr, QStringLiteral("valor digitado"));
+    f.ed_valor->setFocus();
+    f.ed_valor->selectAll();
+    QTest::keyClicks(f.ed_valor, typed);
+    QTest::keyClick(f.ed_valor, Qt::Key_Return);
+    f.cmb_tipo->setCurrentIndex(f.cmb_tipo->findText(QStringLiteral("C")));
+    f.CMB_CATEGORIA->setCurrentIndex(f.CMB_CATEGORIA->findText(QStringLiteral("Diversos")));
+    QTest::mouseClick(f.BTN_INCLUIR, Qt::LeftButton);
+    QCOMPARE(w.lastMessage(), QStringLiteral("Dados Lançado no Caixa com Sucesso!"));
+    const auto entries = w.store.entries(f.openBook());
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].credit, std::optional<double>(stored));
+    QCOMPARE(f.LBL_CRE->text(), credit);
 }
 
 QTEST_MAIN(TestContrCaixa)
