@@ -226,6 +226,10 @@ void TForm_bilhete::AtivarBotao()
     btn_loc->setEnabled(!editing);
     btn_exc->setEnabled(!editing);
     btn_novo->setText(editing ? QStringLiteral("Cancelar") : QStringLiteral("Novo"));
+    // Moving to another model would drop what was typed without a word: like "Localizar",
+    // the navigator waits until the edit is saved or cancelled.
+    for (QToolButton* b : {btn_primeiro, btn_anterior, btn_proximo, btn_ultimo})
+        b->setEnabled(!editing);
 }
 
 void TForm_bilhete::beginEdit()

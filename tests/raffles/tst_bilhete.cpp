@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
+#include <QToolButton>
 
 using raffles::TForm_bilhete;
 
@@ -296,6 +297,35 @@ private Q_SLOTS:
             qPrintable(f.recorder.texts().join(QLatin1Char('|'))));
         QCOMPARE(f.window->DB_CAMINHO_IMAGEM->text(), before);
         QCOMPARE(stored, before);
+    }
+
+    // A model being edited is not left by the navigator: what was typed stays on the window
+    // until it is saved or cancelled, instead of being dropped without a word.
+    void navigatorWaitsForTheEditToEnd()
+    {
+        Fixture f;
+        f.window->show();
+        QTest::mouseClick(f.window->btn_novo, Qt::LeftButton);
+        QTest::keyClicks(f.window->DBEdit2, QStringLiteral("segundo"));
+        f.choose(f.window->DBC_TIPO, QStringLiteral("Sem Canhoto"), &TForm_bilhete::DBC_TIPOChange);
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        QTest::mouseClick(f.window->btn_primeiro, Qt::LeftButton);
+        QCOMPARE(f.window->DBEdit2->text(), QStringLiteral("INGRESSO EXEMPLO"));
+        f.window->DBEdit2->setFocus();
+        QTest::keyClick(f.window->DBEdit2, Qt::Key_End);
+        QTest::keyClicks(f.window->DBEdit2, QStringLiteral(" vip"));
+        for (QToolButton* b :
+             {f.window->btn_primeiro, f.window->btn_anterior, f.window->btn_proximo, f.window->btn_ultimo}) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(f.window->DBEdit2->text(), QStringLiteral("INGRESSO EXEMPLO VIP"));
+        }
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        QCOMPARE(f.recorder.texts().last(),
+                 QStringLiteral("Dados do Bilhete/Ingresso gravados com Sucesso!"));
+        QCOMPARE(f.window->registerOfModels().value(QStringLiteral("Nome_bilh")).toString(),
+                 QStringLiteral("INGRESSO EXEMPLO VIP"));
+        QTest::mouseClick(f.window->btn_ultimo, Qt::LeftButton);
+        QCOMPARE(f.window->DBEdit2->text(), QStringLiteral("SEGUNDO"));
     }
 
     // The stored picture name: the main program finds the shipped art in its own folder for

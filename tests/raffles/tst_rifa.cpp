@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
+#include <QToolButton>
 
 using raffles::TForm_rifa;
 
@@ -430,6 +431,34 @@ private Q_SLOTS:
         QCOMPARE(f.window->DBEdit2->text(), before);
         QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
         QCOMPARE(f.window->registerOfModels().value(QStringLiteral("Imagem_rifa")).toString(), before);
+    }
+
+    // A model being edited is not left by the navigator: what was typed stays on the window
+    // until it is saved or cancelled, instead of being dropped without a word.
+    void navigatorWaitsForTheEditToEnd()
+    {
+        Fixture f;
+        f.window->show();
+        QTest::mouseClick(f.window->btn_novo, Qt::LeftButton);
+        QTest::keyClicks(f.window->DBEdit1, QStringLiteral("segunda"));
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        QTest::mouseClick(f.window->btn_primeiro, Qt::LeftButton);
+        QCOMPARE(f.window->DBEdit1->text(), QStringLiteral("RIFA EXEMPLO"));
+        f.window->DBEdit1->setFocus();
+        QTest::keyClick(f.window->DBEdit1, Qt::Key_End);
+        QTest::keyClicks(f.window->DBEdit1, QStringLiteral(" de natal"));
+        for (QToolButton* b :
+             {f.window->btn_primeiro, f.window->btn_anterior, f.window->btn_proximo, f.window->btn_ultimo}) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(f.window->DBEdit1->text(), QStringLiteral("RIFA EXEMPLO DE NATAL"));
+        }
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        QCOMPARE(f.recorder.texts().last(), QStringLiteral("Dados da Rifa gravados com Sucesso!"));
+        QCOMPARE(f.window->registerOfModels().value(QStringLiteral("Nome_rifa")).toString(),
+                 QStringLiteral("RIFA EXEMPLO DE NATAL"));
+        // Browsing again, the navigator moves.
+        QTest::mouseClick(f.window->btn_ultimo, Qt::LeftButton);
+        QCOMPARE(f.window->DBEdit1->text(), QStringLiteral("SEGUNDA"));
     }
 
     void namesAreFoundLiterally()
