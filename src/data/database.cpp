@@ -143,7 +143,7 @@ QString Database::sqlName(const QString& fileName)
 static common::UserError sqlError(const QSqlQuery& q, const QString& path, const QString& sql)
 {
     logDatabaseError(path, q.lastError(), sql);
-    const FileProblem problem = problemOf(q.lastError());
+    const FileProblem problem = problemOfStatement(q.lastError(), path);
     if (problem != FileProblem::Other)
         return common::UserError(problemText(problem, path));
     return common::UserError(QStringLiteral("Erro no banco de dados (%1): %2")
@@ -312,12 +312,21 @@ QSqlQuery execOn(QSqlDatabase& connection, const QString& sql, const QVariantLis
 {
     QSqlQuery q(connection);
     q.setForwardOnly(true);
+    // A file held by another program, read-only or damaged is told as Database::exec tells
+    // it; any other failure keeps the database's own text.
+    const auto failure = [&] {
+        const QString path = connection.databaseName();
+        logDatabaseError(path, q.lastError(), sql);
+        const FileProblem problem = problemOfStatement(q.lastError(), path);
+        return common::UserError(
+            prefix + (problem == FileProblem::Other ? q.lastError().text() : problemText(problem, path)));
+    };
     if (!q.prepare(sql))
-        throw common::UserError(prefix + q.lastError().text());
+        throw failure();
     for (const QVariant& p : params)
         q.addBindValue(p);
     if (!q.exec())
-        throw common::UserError(prefix + q.lastError().text());
+        throw failure();
     return q;
 }
 

@@ -91,7 +91,8 @@ void configureConnection(QSqlDatabase& db);
 
 // Runs one statement on a connection a long run holds itself (its files attached, inside
 // its transaction), every value bound, forward only. Throws common::UserError with
-// `prefix` followed by the database's text.
+// `prefix` followed by what went wrong: the file's problem as Database::exec words it (in
+// use by another program, read-only, damaged), else the database's text.
 QSqlQuery execOn(QSqlDatabase& connection, const QString& sql, const QVariantList& params = {},
                  const QString& prefix = QString());
 

@@ -54,6 +54,14 @@ FileProblem problemOf(const QSqlError& error)
     }
 }
 
+FileProblem problemOfStatement(const QSqlError& error, const QString& path)
+{
+    const FileProblem problem = problemOf(error);
+    if (problem == FileProblem::Missing && QFileInfo(path).isFile())
+        return FileProblem::ReadOnly;
+    return problem;
+}
+
 QString problemText(FileProblem problem, const QString& path)
 {
     const QString file = QDir::toNativeSeparators(path);

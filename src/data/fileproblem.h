@@ -21,6 +21,11 @@ enum class FileProblem {
 // The problem a database error stands for, from SQLite's result code.
 FileProblem problemOf(const QSqlError& error);
 
+// The problem of a statement that failed on the open table file at `path`. SQLite cannot
+// open a file there only when it cannot create the rollback journal beside the table: the
+// table is there, and its folder (or the table) cannot be written.
+FileProblem problemOfStatement(const QSqlError& error, const QString& path);
+
 // The Portuguese sentence for a problem with the file at `path` (the path is shown as the
 // platform writes it). A damaged file comes with the advice to restore from the backup.
 QString problemText(FileProblem problem, const QString& path);

@@ -1,4 +1,5 @@
 #include "data/database.h"
+#include "readonlyfolder.h"
 #include "report/preview.h"
 #include "shell/cashbook/cashbook.h"
 #include "shell/cashbook/unt_contr_caixa.h"
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void deletingTheBook();
     void failedBookDeletionIsReported();
     void lockedTableRefusesTheEntry();
+    void readOnlyFolderRefusesTheEntry();
     void printingNeedsABookChosen();
     void descriptionBoxTakesTheStoredWidth();
     void typedAmounts_data();
@@ -404,6 +406,23 @@ void TestContrCaixa::lockedTableRefusesTheEntry()
     QVERIFY2(w.lastMessage().contains(QStringLiteral("Caixa.DB")), qPrintable(w.lastMessage()));
     QVERIFY(!w.recorder.texts().contains(QStringLiteral("Dados Lançado no Caixa com Sucesso!")));
     QCOMPARE(f.ed_descr->text(), QStringLiteral("bloqueado"));
+    QCOMPARE(w.store.entries(f.openBook()).size(), 0);
+}
+
+void TestContrCaixa::readOnlyFolderRefusesTheEntry()
+{
+    // The program folder refuses writes: the entry is refused as read-only (not as a
+    // missing table to be restored from a backup) and the line keeps what was typed.
+    CashWindow w({"Primeiro"});
+    w.choose(0);
+    TForm_caixa& f = *w.window;
+    testsupport::ReadOnlyFolder readOnly(w.folder.path());
+    if (!readOnly.ok())
+        QSKIP("the folder cannot be made read-only here");
+    w.include("sem gravação", 5, "D", "Diversos");
+    QVERIFY2(w.lastMessage().contains(QStringLiteral("somente para leitura")), qPrintable(w.lastMessage()));
+    QVERIFY2(!w.lastMessage().contains(QStringLiteral("Restaure")), qPrintable(w.lastMessage()));
+    QCOMPARE(f.ed_descr->text(), QStringLiteral("sem gravação"));
     QCOMPARE(w.store.entries(f.openBook()).size(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "raffles/rafflebank.h"
 #include "raffles/raffletables.h"
 #include "raffles/unt_Rifa.h"
+#include "readonlyfolder.h"
 #include "report/fonts.h"
 #include "report/preview.h"
 #include "testsupport.h"
@@ -459,6 +460,27 @@ private Q_SLOTS:
         // Browsing again, the navigator moves.
         QTest::mouseClick(f.window->btn_ultimo, Qt::LeftButton);
         QCOMPARE(f.window->DBEdit1->text(), QStringLiteral("SEGUNDA"));
+    }
+
+    // A model saved while the program folder refuses writes is refused as read-only, not
+    // as a missing table to be restored from a backup; what was typed stays to be saved
+    // again once the folder can be written.
+    void savingOnAReadOnlyFolderSaysSo()
+    {
+        Fixture f;
+        f.window->show();
+        testsupport::ReadOnlyFolder readOnly(f.folder.path());
+        if (!readOnly.ok())
+            QSKIP("the folder cannot be made read-only here");
+        QTest::mouseClick(f.window->btn_novo, Qt::LeftButton);
+        QTest::keyClicks(f.window->DBEdit1, QStringLiteral("festa"));
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        const QString told = f.recorder.texts().last();
+        QVERIFY2(told.contains(QStringLiteral("somente para leitura")), qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("Restaure")), qPrintable(told));
+        QVERIFY(f.window->btn_gravar->isEnabled());
+        QCOMPARE(f.window->DBEdit1->text(), QStringLiteral("FESTA"));
+        QCOMPARE(f.window->registerOfModels().count(), 1);
     }
 
     void namesAreFoundLiterally()
