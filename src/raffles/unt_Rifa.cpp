@@ -963,6 +963,10 @@ void TForm_rifa::Image3Click()
 // typed and not written to a file is not thrown away without asking.
 void TForm_rifa::reject()
 {
+    // A bank build runs to its end with the window on screen: closing it under the build
+    // would leave the build running unseen and the main window free to start another.
+    if (m_building)
+        return;
     if (!m_list.isEmpty() && !m_listSaved &&
         !msg::question(QStringLiteral("A Lista de Números a Repetir não foi gravada e será perdida. Deseja "
                                       "fechar assim mesmo?"),

@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using raffles::TForm_rifa;
@@ -255,6 +256,42 @@ private Q_SLOTS:
         QTest::mouseClick(f.window->BitBtn1, Qt::LeftButton);
         QVERIFY2(f.recorder.messages.isEmpty(), qPrintable(f.recorder.texts().join("|")));
         QCOMPARE(f.reports.size(), 1);
+    }
+
+    // The bank is written in one go: Esc or the close button pressed while "RECRIAR" runs
+    // does not hide the window under the build, which ends with its count on the window.
+    void closingWaitsForTheBankBuild_data()
+    {
+        QTest::addColumn<bool>("closeButton");
+        QTest::newRow("Esc") << false;
+        QTest::newRow("close button") << true;
+    }
+
+    void closingWaitsForTheBankBuild()
+    {
+        QFETCH(bool, closeButton);
+        Fixture f;
+        f.window->show();
+        QTest::keyClick(f.window.get(), Qt::Key_F10);
+        QTest::keyClick(f.window->ComboBox3, Qt::Key_Down);
+        bool pressed = false;
+        // Pressed as soon as the build lets the window's events run.
+        QTimer::singleShot(0, f.window.get(), [&] {
+            pressed = true;
+            if (closeButton)
+                f.window->close();
+            else
+                QTest::keyClick(f.window.get(), Qt::Key_Escape);
+        });
+        QTest::mouseClick(f.window->Button5, Qt::LeftButton);
+        QVERIFY(pressed);
+        QVERIFY(f.window->isVisible());
+        QCOMPARE(f.recorder.texts().last(), QStringLiteral("100000"));
+        raffles::RaffleBank bank(f.db);
+        QVERIFY(bank.holds(raffles::blockAt(0), raffles::TicketType::TwoNumbers));
+        // Once built, Esc closes the window.
+        QTest::keyClick(f.window.get(), Qt::Key_Escape);
+        QVERIFY(!f.window->isVisible());
     }
 
     // Esc (as the close button) asks before a typed repeated list that was not written to a
