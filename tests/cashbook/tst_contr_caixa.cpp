@@ -470,27 +470,42 @@ void TestContrCaixa::descriptionBoxTakesTheStoredWidth()
 
 void TestContrCaixa::typedAmounts_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("stored");
     QTest::addColumn<QString>("credit");
-    QTest::newRow("comma") << "12,50" << 12.5 << "R$ 12,50";
-    QTest::newRow("point for the decimals") << "12.50" << 12.5 << "R$ 12,50";
-    QTest::newRow("one decimal after a point") << "1234.5" << 1234.5 << "R$ 1.234,50";
-    QTest::newRow("thousands and decimals") << "1.234,50" << 1234.5 << "R$ 1.234,50";
-    QTest::newRow("point grouping thousands") << "1.234" << 1234.0 << "R$ 1.234,00";
-    QTest::newRow("negative with a point") << "-7.25" << -7.25 << "-R$ 7,25";
+    QTest::newRow("comma") << "pt_BR"
+                           << "12,50" << 12.5 << "R$ 12,50";
+    QTest::newRow("point for the decimals") << "pt_BR"
+                                            << "12.50" << 12.5 << "R$ 12,50";
+    QTest::newRow("one decimal after a point") << "pt_BR"
+                                               << "1234.5" << 1234.5 << "R$ 1.234,50";
+    QTest::newRow("thousands and decimals") << "pt_BR"
+                                            << "1.234,50" << 1234.5 << "R$ 1.234,50";
+    QTest::newRow("point grouping thousands") << "pt_BR"
+                                              << "1.234" << 1234.0 << "R$ 1.234,00";
+    QTest::newRow("negative with a point") << "pt_BR"
+                                           << "-7.25" << -7.25 << "-R$ 7,25";
+    QTest::newRow("comma where the point marks decimals") << "C"
+                                                          << "12,50" << 12.5 << "R$ 12,50";
+    QTest::newRow("point where the point marks decimals") << "en_US"
+                                                          << "12.50" << 12.5 << "R$ 12,50";
+    QTest::newRow("comma grouping thousands") << "en_US"
+                                              << "1,234" << 1234.0 << "R$ 1.234,00";
 }
 
 void TestContrCaixa::typedAmounts()
 {
     // The amount is typed into the value box as the organiser types it, then Enter moves
-    // on; what is stored and totalled is the amount typed.
+    // on; what is stored and totalled is the amount typed, whatever the system's locale.
+    QFETCH(QString, locale);
     QFETCH(QString, typed);
     QFETCH(double, stored);
     QFETCH(QString, credit);
     CashWindow w({"Primeiro"});
     w.choose(0);
     TForm_caixa& f = *w.window;
+    f.ed_valor->setLocale(QLocale(locale));
     QTest::keyClicks(f.ed_descr, QStringLiteral("valor digitado"));
     f.ed_valor->setFocus();
     f.ed_valor->selectAll();

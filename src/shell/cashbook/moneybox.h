@@ -4,10 +4,11 @@
 
 namespace shell {
 
-// The cash book's money box. Where the locale's decimal mark is the comma, the box reads
-// the amount as the locale writes it ("1.234,50") and, when no comma is typed, a single
-// point followed by at most two digits as the decimal mark ("12.50" is twelve reais and
-// fifty cents, not 1.250). A point that groups thousands ("1.234") keeps its meaning.
+// The cash book's money box. It reads the amount as the locale writes it ("1.234,50" where
+// the comma marks the decimals) and, when only the other mark is typed, once and followed by
+// at most two digits, takes it as the decimal mark: "12.50" is twelve reais and fifty
+// cents, not 1.250, and "12,50" is the same where the locale writes "12.50". The other
+// mark followed by three digits ("1.234") keeps its meaning of grouping thousands.
 class MoneyBox : public QDoubleSpinBox
 {
     Q_OBJECT
