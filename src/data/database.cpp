@@ -119,7 +119,7 @@ QSqlDatabase Database::connection(const QString& fileName)
     db.setDatabaseName(path);
     if (!db.open()) {
         logDatabaseError(path, db.lastError(), QString());
-        const FileProblem problem = problemOf(db.lastError());
+        const FileProblem problem = problemAt(db.lastError(), path);
         throw common::UserError(
             problem == FileProblem::Other
                 ? QStringLiteral("Não foi possível abrir a tabela %1. ").arg(QDir::toNativeSeparators(path))
@@ -143,7 +143,7 @@ QString Database::sqlName(const QString& fileName)
 static common::UserError sqlError(const QSqlQuery& q, const QString& path, const QString& sql)
 {
     logDatabaseError(path, q.lastError(), sql);
-    const FileProblem problem = problemOfStatement(q.lastError(), path);
+    const FileProblem problem = problemAt(q.lastError(), path);
     if (problem != FileProblem::Other)
         return common::UserError(problemText(problem, path));
     return common::UserError(QStringLiteral("Erro no banco de dados (%1): %2")
@@ -317,7 +317,7 @@ QSqlQuery execOn(QSqlDatabase& connection, const QString& sql, const QVariantLis
     const auto failure = [&] {
         const QString path = connection.databaseName();
         logDatabaseError(path, q.lastError(), sql);
-        const FileProblem problem = problemOfStatement(q.lastError(), path);
+        const FileProblem problem = problemAt(q.lastError(), path);
         return common::UserError(
             prefix + (problem == FileProblem::Other ? q.lastError().text() : problemText(problem, path)));
     };

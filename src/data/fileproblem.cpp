@@ -54,12 +54,15 @@ FileProblem problemOf(const QSqlError& error)
     }
 }
 
-FileProblem problemOfStatement(const QSqlError& error, const QString& path)
+FileProblem problemAt(const QSqlError& error, const QString& path)
 {
     const FileProblem problem = problemOf(error);
-    if (problem == FileProblem::Missing && QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (problem != FileProblem::Missing || !info.isFile())
+        return problem;
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
         return FileProblem::ReadOnly;
-    return problem;
+    return FileProblem::Other;
 }
 
 QString problemText(FileProblem problem, const QString& path)

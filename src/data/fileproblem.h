@@ -21,10 +21,11 @@ enum class FileProblem {
 // The problem a database error stands for, from SQLite's result code.
 FileProblem problemOf(const QSqlError& error);
 
-// The problem of a statement that failed on the open table file at `path`. SQLite cannot
-// open a file there only when it cannot create the rollback journal beside the table: the
-// table is there, and its folder (or the table) cannot be written.
-FileProblem problemOfStatement(const QSqlError& error, const QString& path);
+// The problem an error of the table file at `path` stands for. SQLite answers that it
+// cannot open a file also when the file is there but the journal of a write cannot be
+// made beside it, its folder refusing writes: that file is read-only, not missing, and the
+// user must not be sent to restore a backup over it.
+FileProblem problemAt(const QSqlError& error, const QString& path);
 
 // The Portuguese sentence for a problem with the file at `path` (the path is shown as the
 // platform writes it). A damaged file comes with the advice to restore from the backup.
