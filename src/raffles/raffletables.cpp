@@ -1,8 +1,20 @@
 #include "raffles/raffletables.h"
 
+#include <QDir>
+
 namespace raffles {
 
 using common::ColumnType;
+
+QString pictureTooLongText(const QString& path)
+{
+    if (path.size() <= kPictureFieldWidth)
+        return {};
+    return QStringLiteral("O caminho da imagem \"%1\" passa de %2 caracteres e não cabe no cadastro. Copie a "
+                          "imagem para uma pasta de caminho mais curto e escolha-a de lá.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(kPictureFieldWidth);
+}
 
 common::TableDef bankDefinition()
 {

@@ -344,6 +344,10 @@ void TForm_rifa::AtivaBotao()
     btn_exc->setEnabled(!editing);
     btn_loc->setEnabled(!editing);
     btn_novo->setText(editing ? QStringLiteral("Cancelar") : QStringLiteral("Novo"));
+    // Moving to another model would drop what was typed without a word: like "Localizar",
+    // the navigator waits until the edit is saved or cancelled.
+    for (QToolButton* b : {btn_primeiro, btn_anterior, btn_proximo, btn_ultimo})
+        b->setEnabled(!editing);
 }
 
 void TForm_rifa::beginEdit()
@@ -533,7 +537,12 @@ void TForm_rifa::Image2Click()
     const QString chosen = chooseImageFile();
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return;
-    DBEdit2->setText(chosen);
+    // The path field keeps what the table keeps: a longer path would be cut to a name of no
+    // file, and the picture lost without a word. It is refused before anything changes.
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    if (const QString refusal = pictureTooLongText(path); !refusal.isEmpty())
+        throw common::UserError(refusal, kValtremonia6);
+    DBEdit2->setText(path);
     CMB_IMAGEMSelect();
     msg::showMessage(QStringLiteral("OK!  Favor escolha a Posição da Imagem para que a mesma apareça!"),
                      this);
@@ -954,6 +963,10 @@ void TForm_rifa::Image3Click()
 // typed and not written to a file is not thrown away without asking.
 void TForm_rifa::reject()
 {
+    // A bank build runs to its end with the window on screen: closing it under the build
+    // would leave the build running unseen and the main window free to start another.
+    if (m_building)
+        return;
     if (!m_list.isEmpty() && !m_listSaved &&
         !msg::question(QStringLiteral("A Lista de Números a Repetir não foi gravada e será perdida. Deseja "
                                       "fechar assim mesmo?"),

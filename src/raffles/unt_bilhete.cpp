@@ -226,6 +226,10 @@ void TForm_bilhete::AtivarBotao()
     btn_loc->setEnabled(!editing);
     btn_exc->setEnabled(!editing);
     btn_novo->setText(editing ? QStringLiteral("Cancelar") : QStringLiteral("Novo"));
+    // Moving to another model would drop what was typed without a word: like "Localizar",
+    // the navigator waits until the edit is saved or cancelled.
+    for (QToolButton* b : {btn_primeiro, btn_anterior, btn_proximo, btn_ultimo})
+        b->setEnabled(!editing);
 }
 
 void TForm_bilhete::beginEdit()
@@ -463,7 +467,12 @@ void TForm_bilhete::Image2Click()
     const QString chosen = chooseImageFile();
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return;
-    DB_CAMINHO_IMAGEM->setText(chosen);
+    // The path field keeps what the table keeps: a longer path would be cut to a name of no
+    // file. It is refused before anything changes.
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    if (const QString refusal = pictureTooLongText(path); !refusal.isEmpty())
+        throw common::UserError(refusal, kValtremonia6);
+    DB_CAMINHO_IMAGEM->setText(path);
     CMB_IMAGEMSelect();
     msg::showMessage(QStringLiteral("OK!  Favor escolha a Posição da Imagem para que a mesma apareça!"),
                      this);

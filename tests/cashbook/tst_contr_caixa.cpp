@@ -1,4 +1,5 @@
 #include "data/database.h"
+#include "readonlyfolder.h"
 #include "report/preview.h"
 #include "shell/cashbook/cashbook.h"
 #include "shell/cashbook/unt_contr_caixa.h"
@@ -101,8 +102,11 @@ private Q_SLOTS:
     void deletingTheBook();
     void failedBookDeletionIsReported();
     void lockedTableRefusesTheEntry();
+    void readOnlyFolderRefusesTheEntry();
     void printingNeedsABookChosen();
     void descriptionBoxTakesTheStoredWidth();
+    void typedAmounts_data();
+    void typedAmounts();
 };
 
 void TestContrCaixa::opensWithNoBookOpen()
@@ -405,6 +409,23 @@ void TestContrCaixa::lockedTableRefusesTheEntry()
     QCOMPARE(w.store.entries(f.openBook()).size(), 0);
 }
 
+void TestContrCaixa::readOnlyFolderRefusesTheEntry()
+{
+    // The program folder refuses writes: the entry is refused as read-only (not as a
+    // missing table to be restored from a backup) and the line keeps what was typed.
+    CashWindow w({"Primeiro"});
+    w.choose(0);
+    TForm_caixa& f = *w.window;
+    testsupport::ReadOnlyFolder readOnly(w.folder.path());
+    if (!readOnly.ok())
+        QSKIP("the folder cannot be made read-only here");
+    w.include("sem gravação", 5, "D", "Diversos");
+    QVERIFY2(w.lastMessage().contains(QStringLiteral("somente para leitura")), qPrintable(w.lastMessage()));
+    QVERIFY2(!w.lastMessage().contains(QStringLiteral("Restaure")), qPrintable(w.lastMessage()));
+    QCOMPARE(f.ed_descr->text(), QStringLiteral("sem gravação"));
+    QCOMPARE(w.store.entries(f.openBook()).size(), 0);
+}
+
 void TestContrCaixa::printingNeedsABookChosen()
 {
     // Even with a book chosen in an earlier showing of the window, printing first asks for
@@ -445,6 +466,59 @@ void TestContrCaixa::descriptionBoxTakesTheStoredWidth()
     f.CMB_CATEGORIA->setCurrentIndex(0);
     QTest::mouseClick(f.BTN_INCLUIR, Qt::LeftButton);
     QCOMPARE(w.store.entries(f.openBook())[0].description, longText.left(40));
+}
+
+void TestContrCaixa::typedAmounts_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("credit");
+    QTest::newRow("comma") << "pt_BR"
+                           << "12,50" << 12.5 << "R$ 12,50";
+    QTest::newRow("point for the decimals") << "pt_BR"
+                                            << "12.50" << 12.5 << "R$ 12,50";
+    QTest::newRow("one decimal after a point") << "pt_BR"
+                                               << "1234.5" << 1234.5 << "R$ 1.234,50";
+    QTest::newRow("thousands and decimals") << "pt_BR"
+                                            << "1.234,50" << 1234.5 << "R$ 1.234,50";
+    QTest::newRow("point grouping thousands") << "pt_BR"
+                                              << "1.234" << 1234.0 << "R$ 1.234,00";
+    QTest::newRow("negative with a point") << "pt_BR"
+                                           << "-7.25" << -7.25 << "-R$ 7,25";
+    QTest::newRow("comma where the point marks decimals") << "C"
+                                                          << "12,50" << 12.5 << "R$ 12,50";
+    QTest::newRow("point where the point marks decimals") << "en_US"
+                                                          << "12.50" << 12.5 << "R$ 12,50";
+    QTest::newRow("comma grouping thousands") << "en_US"
+                                              << "1,234" << 1234.0 << "R$ 1.234,00";
+}
+
+void TestContrCaixa::typedAmounts()
+{
+    // The amount is typed into the value box as the organiser types it, then Enter moves
+    // on; what is stored and totalled is the amount typed, whatever the system's locale.
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    QFETCH(QString, credit);
+    CashWindow w({"Primeiro"});
+    w.choose(0);
+    TForm_caixa& f = *w.window;
+    f.ed_valor->setLocale(QLocale(locale));
+    QTest::keyClicks(f.ed_descr, QStringLiteral("valor digitado"));
+    f.ed_valor->setFocus();
+    f.ed_valor->selectAll();
+    QTest::keyClicks(f.ed_valor, typed);
+    QTest::keyClick(f.ed_valor, Qt::Key_Return);
+    f.cmb_tipo->setCurrentIndex(f.cmb_tipo->findText(QStringLiteral("C")));
+    f.CMB_CATEGORIA->setCurrentIndex(f.CMB_CATEGORIA->findText(QStringLiteral("Diversos")));
+    QTest::mouseClick(f.BTN_INCLUIR, Qt::LeftButton);
+    QCOMPARE(w.lastMessage(), QStringLiteral("Dados Lançado no Caixa com Sucesso!"));
+    const auto entries = w.store.entries(f.openBook());
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].credit, std::optional<double>(stored));
+    QCOMPARE(f.LBL_CRE->text(), credit);
 }
 
 QTEST_MAIN(TestContrCaixa)

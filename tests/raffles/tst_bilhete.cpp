@@ -6,11 +6,13 @@
 #include "report/preview.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
+#include <QToolButton>
 
 using raffles::TForm_bilhete;
 
@@ -84,6 +86,20 @@ struct Fixture
         (window.get()->*handler)();
     }
 };
+
+// A picture in a folder under `base` whose full path is exactly `length` characters long.
+QString pictureWithPathOf(const QString& base, int length)
+{
+    const QString name = QStringLiteral("/p.png");
+    const QString folder =
+        base + QLatin1Char('/') + QString(length - int(base.size()) - 1 - int(name.size()), QLatin1Char('d'));
+    QDir().mkpath(folder);
+    const QString path = folder + name;
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    image.save(path);
+    return path;
+}
 
 } // namespace
 
@@ -246,6 +262,70 @@ private Q_SLOTS:
                      "Não foi possível mais encontrar a Imagem do Bilhete/Ingresso na pasta onde ela foi "
                      "gravada (Art_ingresso.jpg )"));
         QCOMPARE(f.window->DBEdit2->text(), QStringLiteral("INGRESSO EXEMPLO"));
+    }
+
+    // A picture whose full path the model's field can keep is stored whole; one character
+    // more is refused when it is chosen, instead of being kept cut to the name of no file.
+    void picturePathMustFitTheModel_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("fits the field") << 250 << true;
+        QTest::newRow("one past the field") << 251 << false;
+    }
+
+    void picturePathMustFitTheModel()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, kept);
+        Fixture f;
+        f.window->show();
+        const QString before = f.window->DB_CAMINHO_IMAGEM->text();
+        f.window->image = pictureWithPathOf(f.folder.path(), length);
+        QCOMPARE(f.window->image.size(), length);
+        QTest::mouseClick(f.window->Image2, Qt::LeftButton);
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        const QString stored = f.window->registerOfModels().value(QStringLiteral("Imagem_bilh")).toString();
+        if (kept) {
+            QCOMPARE(f.recorder.texts().last(),
+                     QStringLiteral("Dados do Bilhete/Ingresso gravados com Sucesso!"));
+            QCOMPARE(stored, f.window->image);
+            return;
+        }
+        QVERIFY2(
+            f.recorder.texts().join(QLatin1Char('|')).contains(QStringLiteral("passa de 250 caracteres")),
+            qPrintable(f.recorder.texts().join(QLatin1Char('|'))));
+        QCOMPARE(f.window->DB_CAMINHO_IMAGEM->text(), before);
+        QCOMPARE(stored, before);
+    }
+
+    // A model being edited is not left by the navigator: what was typed stays on the window
+    // until it is saved or cancelled, instead of being dropped without a word.
+    void navigatorWaitsForTheEditToEnd()
+    {
+        Fixture f;
+        f.window->show();
+        QTest::mouseClick(f.window->btn_novo, Qt::LeftButton);
+        QTest::keyClicks(f.window->DBEdit2, QStringLiteral("segundo"));
+        f.choose(f.window->DBC_TIPO, QStringLiteral("Sem Canhoto"), &TForm_bilhete::DBC_TIPOChange);
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        QTest::mouseClick(f.window->btn_primeiro, Qt::LeftButton);
+        QCOMPARE(f.window->DBEdit2->text(), QStringLiteral("INGRESSO EXEMPLO"));
+        f.window->DBEdit2->setFocus();
+        QTest::keyClick(f.window->DBEdit2, Qt::Key_End);
+        QTest::keyClicks(f.window->DBEdit2, QStringLiteral(" vip"));
+        for (QToolButton* b :
+             {f.window->btn_primeiro, f.window->btn_anterior, f.window->btn_proximo, f.window->btn_ultimo}) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(f.window->DBEdit2->text(), QStringLiteral("INGRESSO EXEMPLO VIP"));
+        }
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        QCOMPARE(f.recorder.texts().last(),
+                 QStringLiteral("Dados do Bilhete/Ingresso gravados com Sucesso!"));
+        QCOMPARE(f.window->registerOfModels().value(QStringLiteral("Nome_bilh")).toString(),
+                 QStringLiteral("INGRESSO EXEMPLO VIP"));
+        QTest::mouseClick(f.window->btn_ultimo, Qt::LeftButton);
+        QCOMPARE(f.window->DBEdit2->text(), QStringLiteral("SEGUNDO"));
     }
 
     // The stored picture name: the main program finds the shipped art in its own folder for

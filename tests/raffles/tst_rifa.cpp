@@ -3,16 +3,20 @@
 #include "raffles/rafflebank.h"
 #include "raffles/raffletables.h"
 #include "raffles/unt_Rifa.h"
+#include "readonlyfolder.h"
 #include "report/fonts.h"
 #include "report/preview.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 using raffles::TForm_rifa;
 
@@ -94,6 +98,20 @@ struct Fixture
         window->BTN_INCLURPEDRAClick();
     }
 };
+
+// A picture in a folder under `base` whose full path is exactly `length` characters long.
+QString pictureWithPathOf(const QString& base, int length)
+{
+    const QString name = QStringLiteral("/p.png");
+    const QString folder =
+        base + QLatin1Char('/') + QString(length - int(base.size()) - 1 - int(name.size()), QLatin1Char('d'));
+    QDir().mkpath(folder);
+    const QString path = folder + name;
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    image.save(path);
+    return path;
+}
 
 } // namespace
 
@@ -240,6 +258,42 @@ private Q_SLOTS:
         QCOMPARE(f.reports.size(), 1);
     }
 
+    // The bank is written in one go: Esc or the close button pressed while "RECRIAR" runs
+    // does not hide the window under the build, which ends with its count on the window.
+    void closingWaitsForTheBankBuild_data()
+    {
+        QTest::addColumn<bool>("closeButton");
+        QTest::newRow("Esc") << false;
+        QTest::newRow("close button") << true;
+    }
+
+    void closingWaitsForTheBankBuild()
+    {
+        QFETCH(bool, closeButton);
+        Fixture f;
+        f.window->show();
+        QTest::keyClick(f.window.get(), Qt::Key_F10);
+        QTest::keyClick(f.window->ComboBox3, Qt::Key_Down);
+        bool pressed = false;
+        // Pressed as soon as the build lets the window's events run.
+        QTimer::singleShot(0, f.window.get(), [&] {
+            pressed = true;
+            if (closeButton)
+                f.window->close();
+            else
+                QTest::keyClick(f.window.get(), Qt::Key_Escape);
+        });
+        QTest::mouseClick(f.window->Button5, Qt::LeftButton);
+        QVERIFY(pressed);
+        QVERIFY(f.window->isVisible());
+        QCOMPARE(f.recorder.texts().last(), QStringLiteral("100000"));
+        raffles::RaffleBank bank(f.db);
+        QVERIFY(bank.holds(raffles::blockAt(0), raffles::TicketType::TwoNumbers));
+        // Once built, Esc closes the window.
+        QTest::keyClick(f.window.get(), Qt::Key_Escape);
+        QVERIFY(!f.window->isVisible());
+    }
+
     // Esc (as the close button) asks before a typed repeated list that was not written to a
     // file is thrown away; "Não" keeps the window and the list.
     void escapeAsksBeforeDroppingATypedList_data()
@@ -380,6 +434,90 @@ private Q_SLOTS:
         QVERIFY(!items.first()->image.isNull());
         QVERIFY(f.reports.last().pages.first().itemsNamed(QStringLiteral("QRL_VALOR")).isEmpty() ==
                 (mode != 1));
+    }
+
+    // A picture whose full path the model's field can keep is stored whole; one character
+    // more is refused when it is chosen, instead of being kept cut to the name of no file.
+    void picturePathMustFitTheModel_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("fits the field") << 250 << true;
+        QTest::newRow("one past the field") << 251 << false;
+    }
+
+    void picturePathMustFitTheModel()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, kept);
+        Fixture f;
+        f.window->show();
+        const QString before = f.window->DBEdit2->text();
+        f.window->image = pictureWithPathOf(f.folder.path(), length);
+        QCOMPARE(f.window->image.size(), length);
+        QTest::mouseClick(f.window->Image2, Qt::LeftButton);
+        if (kept) {
+            QCOMPARE(f.window->DBEdit2->text(), f.window->image);
+            QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+            QCOMPARE(f.recorder.texts().last(), QStringLiteral("Dados da Rifa gravados com Sucesso!"));
+            QCOMPARE(f.window->registerOfModels().value(QStringLiteral("Imagem_rifa")).toString(),
+                     f.window->image);
+            return;
+        }
+        QVERIFY2(f.recorder.texts().last().contains(QStringLiteral("passa de 250 caracteres")),
+                 qPrintable(f.recorder.texts().last()));
+        QCOMPARE(f.window->DBEdit2->text(), before);
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        QCOMPARE(f.window->registerOfModels().value(QStringLiteral("Imagem_rifa")).toString(), before);
+    }
+
+    // A model being edited is not left by the navigator: what was typed stays on the window
+    // until it is saved or cancelled, instead of being dropped without a word.
+    void navigatorWaitsForTheEditToEnd()
+    {
+        Fixture f;
+        f.window->show();
+        QTest::mouseClick(f.window->btn_novo, Qt::LeftButton);
+        QTest::keyClicks(f.window->DBEdit1, QStringLiteral("segunda"));
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        QTest::mouseClick(f.window->btn_primeiro, Qt::LeftButton);
+        QCOMPARE(f.window->DBEdit1->text(), QStringLiteral("RIFA EXEMPLO"));
+        f.window->DBEdit1->setFocus();
+        QTest::keyClick(f.window->DBEdit1, Qt::Key_End);
+        QTest::keyClicks(f.window->DBEdit1, QStringLiteral(" de natal"));
+        for (QToolButton* b :
+             {f.window->btn_primeiro, f.window->btn_anterior, f.window->btn_proximo, f.window->btn_ultimo}) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(f.window->DBEdit1->text(), QStringLiteral("RIFA EXEMPLO DE NATAL"));
+        }
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        QCOMPARE(f.recorder.texts().last(), QStringLiteral("Dados da Rifa gravados com Sucesso!"));
+        QCOMPARE(f.window->registerOfModels().value(QStringLiteral("Nome_rifa")).toString(),
+                 QStringLiteral("RIFA EXEMPLO DE NATAL"));
+        // Browsing again, the navigator moves.
+        QTest::mouseClick(f.window->btn_ultimo, Qt::LeftButton);
+        QCOMPARE(f.window->DBEdit1->text(), QStringLiteral("SEGUNDA"));
+    }
+
+    // A model saved while the program folder refuses writes is refused as read-only, not
+    // as a missing table to be restored from a backup; what was typed stays to be saved
+    // again once the folder can be written.
+    void savingOnAReadOnlyFolderSaysSo()
+    {
+        Fixture f;
+        f.window->show();
+        testsupport::ReadOnlyFolder readOnly(f.folder.path());
+        if (!readOnly.ok())
+            QSKIP("the folder cannot be made read-only here");
+        QTest::mouseClick(f.window->btn_novo, Qt::LeftButton);
+        QTest::keyClicks(f.window->DBEdit1, QStringLiteral("festa"));
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        const QString told = f.recorder.texts().last();
+        QVERIFY2(told.contains(QStringLiteral("somente para leitura")), qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("Restaure")), qPrintable(told));
+        QVERIFY(f.window->btn_gravar->isEnabled());
+        QCOMPARE(f.window->DBEdit1->text(), QStringLiteral("FESTA"));
+        QCOMPARE(f.window->registerOfModels().count(), 1);
     }
 
     void namesAreFoundLiterally()
