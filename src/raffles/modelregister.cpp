@@ -1,5 +1,6 @@
 #include "raffles/modelregister.h"
 
+#include "common/usererror.h"
 #include "data/database.h"
 
 #include <QSqlField>
@@ -126,10 +127,16 @@ void ModelRegister::post(const QVariantMap& values)
         for (const QString& n : std::as_const(names))
             sets << n + QStringLiteral(" = ?");
         params << key;
-        m_db.exec(m_file,
-                  QStringLiteral("UPDATE %1 SET %2 WHERE \"%3\" = ?")
-                      .arg(table, sets.join(QLatin1Char(',')), m_key),
-                  params);
+        const QSqlQuery q = m_db.exec(m_file,
+                                      QStringLiteral("UPDATE %1 SET %2 WHERE \"%3\" = ?")
+                                          .arg(table, sets.join(QLatin1Char(',')), m_key),
+                                      params);
+        // The row is gone when another program deleted it meanwhile: nothing was stored,
+        // and the register stays editing with what was typed.
+        if (q.numRowsAffected() == 0)
+            throw common::UserError(
+                QStringLiteral("Este cadastro foi excluído por outro programa enquanto era alterado e nada "
+                               "foi gravado. Cancele a alteração e cadastre-o de novo com \"Novo\"."));
     }
     m_state = State::Browse;
     reload(key);

@@ -42,7 +42,8 @@ public:
     void edit();
     void cancel();
     // Stores `values` in the current row (inserted or edited) and returns to browsing.
-    // Throws common::UserError when the table refuses them; the register stays editing.
+    // Throws common::UserError when the table refuses them, or when the edited row is gone
+    // (deleted by another program); the register stays editing.
     void post(const QVariantMap& values);
     // Deletes the current row; the next (or the new last) becomes current.
     void remove();

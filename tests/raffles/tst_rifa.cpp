@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
@@ -497,6 +498,27 @@ private Q_SLOTS:
         // Browsing again, the navigator moves.
         QTest::mouseClick(f.window->btn_ultimo, Qt::LeftButton);
         QCOMPARE(f.window->DBEdit1->text(), QStringLiteral("SEGUNDA"));
+    }
+
+    // A model that another program deleted while it was being changed here cannot be saved
+    // over: the user is told, nothing is reported as saved, and what was typed stays.
+    void savingAModelDeletedElsewhereIsTold()
+    {
+        Fixture f;
+        f.window->show();
+        f.window->DBEdit1->setFocus();
+        QTest::keyClick(f.window->DBEdit1, Qt::Key_End);
+        QTest::keyClicks(f.window->DBEdit1, QStringLiteral(" de natal"));
+        QProcess other;
+        other.start(QStringLiteral("sqlite3"),
+                    {f.folder.file(raffles::kModelsFile), QStringLiteral("DELETE FROM \"Rifa_cad\"")});
+        QVERIFY(other.waitForFinished(10000));
+        QCOMPARE(other.exitCode(), 0);
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        const QString told = f.recorder.texts().last();
+        QVERIFY2(told.contains(QStringLiteral("excluído por outro programa")), qPrintable(told));
+        QVERIFY(f.window->registerOfModels().isEditing());
+        QCOMPARE(f.window->DBEdit1->text(), QStringLiteral("RIFA EXEMPLO DE NATAL"));
     }
 
     // A model saved while the program folder refuses writes is refused as read-only, not
