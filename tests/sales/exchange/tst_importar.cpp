@@ -6,14 +6,13 @@
 #include "eventfixture.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
-#include "readonlyfolder.h"
 #include "sales/exchange/unt_importar.h"
 #include "sales/exchange/validatortransfer.h"
 #include "sales/validation/unt_validar.h"
+#include "unwritabletable.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -180,18 +179,11 @@ private Q_SLOTS:
         w.chooseFile(path);
         const QString table = shell::dm->Database1->filePath(shell::Form1->TabelaCartelas);
         {
-            std::optional<testsupport::ReadOnlyFolder> folder;
-            QProcess holder;
-            if (readOnly) {
-                folder.emplace(QFileInfo(table).path());
-                if (!folder->ok())
-                    QSKIP("no read-only folder can be made here");
-            } else {
-                holder.start(QStringLiteral("sqlite3"), {table});
-                QVERIFY(holder.waitForStarted());
-                holder.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
-                QVERIFY(holder.waitForReadyRead(10000));
-            }
+            using Way = testsupport::UnwritableTable::Way;
+            testsupport::UnwritableTable unwritable(table, readOnly ? Way::ReadOnlyFolder
+                                                                    : Way::HeldByAnotherProgram);
+            if (!unwritable.ok())
+                QSKIP("the card table cannot be made unwritable here");
             QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
             QCOMPARE(f.recorder.texts(),
                      QStringList{data::problemText(
@@ -199,10 +191,6 @@ private Q_SLOTS:
             QVERIFY(f.card(5, QStringLiteral("Validado")).toString().isEmpty());
             QVERIFY(QFile::exists(path));
             QVERIFY(w.isVisible());
-            if (!readOnly) {
-                holder.closeWriteChannel();
-                QVERIFY(holder.waitForFinished(10000));
-            }
         }
         f.recorder.messages.clear();
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);

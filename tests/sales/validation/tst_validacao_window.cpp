@@ -5,12 +5,12 @@
 #include "data/fileproblem.h"
 #include "data/table.h"
 #include "eventfixture.h"
-#include "readonlyfolder.h"
 #include "report/output.h"
 #include "report/preview.h"
 #include "sales/validation/soldcardsmodel.h"
 #include "sales/validation/unt_apoiovalid.h"
 #include "sales/validation/unt_validar.h"
+#include "unwritabletable.h"
 
 #include <QDir>
 #include <QProcess>
@@ -603,18 +603,11 @@ private Q_SLOTS:
         w.CMB_TIPO->setCurrentIndex(0);
         const QString file = ev.module->Database1->filePath(ev.form.TabelaCartelas);
         {
-            std::optional<testsupport::ReadOnlyFolder> folder;
-            QProcess holder;
-            if (readOnly) {
-                folder.emplace(QFileInfo(file).path());
-                if (!folder->ok())
-                    QSKIP("no read-only folder can be made here");
-            } else {
-                holder.start(QStringLiteral("sqlite3"), {file});
-                QVERIFY(holder.waitForStarted());
-                holder.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
-                QVERIFY(holder.waitForReadyRead(10000));
-            }
+            using Way = testsupport::UnwritableTable::Way;
+            testsupport::UnwritableTable unwritable(file, readOnly ? Way::ReadOnlyFolder
+                                                                   : Way::HeldByAnotherProgram);
+            if (!unwritable.ok())
+                QSKIP("the card table cannot be made unwritable here");
             ev.recorder.messages.clear();
             typeCard(w, QStringLiteral("5"));
             QCOMPARE(ev.sold(), 0);
@@ -622,10 +615,6 @@ private Q_SLOTS:
             const QString told =
                 data::problemText(readOnly ? data::FileProblem::ReadOnly : data::FileProblem::InUse, file);
             QVERIFY2(ev.texts().first().contains(told), qPrintable(ev.texts().first()));
-            if (!readOnly) {
-                holder.closeWriteChannel();
-                QVERIFY(holder.waitForFinished(10000));
-            }
         }
         typeCard(w, QStringLiteral("5"));
         QCOMPARE(ev.card(5, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
