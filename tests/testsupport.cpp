@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -111,6 +112,19 @@ PreviewCatcher::PreviewCatcher()
 PreviewCatcher::~PreviewCatcher()
 {
     report::setPreviewHandler({});
+}
+
+QString pictureWithPathOf(const QString& base, int length)
+{
+    const QString name = QStringLiteral("/p.png");
+    const QString folder =
+        base + QLatin1Char('/') + QString(length - int(base.size()) - 1 - int(name.size()), QLatin1Char('d'));
+    QDir().mkpath(folder);
+    const QString path = folder + name;
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    image.save(path);
+    return path;
 }
 
 } // namespace testsupport

@@ -43,6 +43,10 @@ public:
     bool record(const platform::messages::Message& m);
 };
 
+// A small picture in a folder under `base` whose full path is exactly `length` characters
+// long, for the windows that keep a picture's path in a field of fixed width.
+QString pictureWithPathOf(const QString& base, int length);
+
 // Every report the prints send to the preview, caught instead of the preview window, in
 // order. Installed for its lifetime.
 class PreviewCatcher

@@ -100,20 +100,6 @@ struct Fixture
     }
 };
 
-// A picture in a folder under `base` whose full path is exactly `length` characters long.
-QString pictureWithPathOf(const QString& base, int length)
-{
-    const QString name = QStringLiteral("/p.png");
-    const QString folder =
-        base + QLatin1Char('/') + QString(length - int(base.size()) - 1 - int(name.size()), QLatin1Char('d'));
-    QDir().mkpath(folder);
-    const QString path = folder + name;
-    QImage image(30, 20, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    image.save(path);
-    return path;
-}
-
 } // namespace
 
 class TestRifa : public QObject
@@ -454,7 +440,7 @@ private Q_SLOTS:
         Fixture f;
         f.window->show();
         const QString before = f.window->DBEdit2->text();
-        f.window->image = pictureWithPathOf(f.folder.path(), length);
+        f.window->image = testsupport::pictureWithPathOf(f.folder.path(), length);
         QCOMPARE(f.window->image.size(), length);
         QTest::mouseClick(f.window->Image2, Qt::LeftButton);
         if (kept) {
