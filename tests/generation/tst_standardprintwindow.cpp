@@ -13,6 +13,7 @@
 #include "generation/standardmodelspanel.h"
 #include "generation/unt_gerar_imp.h"
 #include "generationwindow.h"
+#include "readonlyfolder.h"
 #include "report/output.h"
 #include "report/preview.h"
 
@@ -97,6 +98,8 @@ private Q_SLOTS:
     void eventTextsPrintWhole();
     void longestEventTextsPrintWhole_data();
     void longestEventTextsPrintWhole();
+    void artChoiceThatCannotBeStoredIsTold_data();
+    void artChoiceThatCannotBeStoredIsTold();
 };
 
 void TestStandardPrintWindow::printsThroughTheWindow_data()
@@ -638,4 +641,47 @@ void TestStandardPrintWindow::longestEventTextsPrintWhole()
         QVERIFY(item.font.pixelSize() >= report::kShrinkFloorPx);
     }
     QVERIFY(checked >= 4);
+}
+
+void TestStandardPrintWindow::artChoiceThatCannotBeStoredIsTold_data()
+{
+    QTest::addColumn<bool>("cover"); // the cover chooser, or the header chooser
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("cover") << true << "A Capa será retirada da impressão!";
+    QTest::newRow("header") << false << "A Art do Cabeçaho será retirada da impressão!";
+}
+
+// The organiser takes the cover or the header off ("Usar Esse Modelo" on number 0) while
+// the event's folder cannot be written: the failure is told, and no notice says that the
+// art will be left off the print, which still carries it.
+void TestStandardPrintWindow::artChoiceThatCannotBeStoredIsTold()
+{
+    QFETCH(bool, cover);
+    QFETCH(QString, notice);
+    const QString field = cover ? QStringLiteral("Art_capa") : QStringLiteral("Art_cab");
+    const QString art = cover ? QStringLiteral("mod/IMG_CAPA_20/Capa1.jpg") : QStringLiteral("mod/cab1.jpg");
+    Event event(20, 1, 2, 2);
+    event.store(field, art);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    choose(w, 0, QStringLiteral("A4"));
+    StandardModelsPanel* panel = openPanel(w);
+    QVERIFY(panel);
+    QLabel* number = cover ? panel->LBL_NUM_ARTCAPA : panel->LBL_NUM_ARTCAB;
+    QCOMPARE(number->text(), QStringLiteral("1"));
+    const QString eventFolder =
+        QFileInfo(event.form.tabIdent->database()->filePath(QStringLiteral("identifica.DB"))).path();
+    testsupport::ReadOnlyFolder readOnly(eventFolder);
+    if (!readOnly.ok())
+        QSKIP("no read-only folder can be made here");
+    recorder.messages.clear();
+    QTest::mouseClick(cover ? panel->Image17 : panel->img_retro_cab, Qt::LeftButton);
+    QCOMPARE(number->text(), QStringLiteral("0"));
+    QTest::mouseClick(cover ? panel->Button4 : panel->Button3, Qt::LeftButton);
+    QCOMPARE(recorder.messages.size(), 1);
+    QVERIFY2(recorder.messages.first().kind == platform::messages::Kind::Error,
+             qPrintable(recorder.texts().join(QLatin1Char('|'))));
+    QVERIFY(!recorder.texts().contains(notice));
+    QCOMPARE(event.stored(field).toString(), art);
 }
