@@ -132,14 +132,14 @@ bool StandardModelsPanel::sixtyOnePrize() const
     return c.model && c.model->numbers == 10 && c.choice.totalPremio.trimmed() == QLatin1String("1");
 }
 
-void StandardModelsPanel::storeArt(const QString& field, const QString& file)
+bool StandardModelsPanel::storeArt(const QString& field, const QString& file)
 {
     // Written at once: the event record never waits in an edit state for the panel to close.
     if (!eventTable)
-        return;
+        return false;
     // A blank art is an empty text, never NULL.
     const QString value = file.isEmpty() ? QStringLiteral("") : storedArtPath(programFolder(), artPath(file));
-    platform::guarded([&] { eventTable->updateFirstRow({{field, value}}); }, this);
+    return platform::guarded([&] { eventTable->updateFirstRow({{field, value}}); }, this);
 }
 
 // A chooser shows the picture of the number it shows: a file that is missing or cannot be
@@ -209,9 +209,11 @@ void StandardModelsPanel::Button3Click()
                          this);
         return;
     }
+    // A choice that could not be written was told as such: no notice claims it.
+    if (!storeArt(QStringLiteral("Art_cab"), NumArtCab == 0 ? QString() : headerArtFile(NumArtCab)))
+        return;
     if (NumArtCab == 0)
         msg::showMessage(QStringLiteral("A Art do Cabeçaho será retirada da impressão!"), this);
-    storeArt(QStringLiteral("Art_cab"), NumArtCab == 0 ? QString() : headerArtFile(NumArtCab));
     refreshSample();
 }
 
@@ -231,7 +233,9 @@ void StandardModelsPanel::Button4Click()
                          this);
         return;
     }
-    storeArt(QStringLiteral("Art_capa"), NumArtCapa == 0 ? QString() : coverArtFile(*c.model, NumArtCapa));
+    if (!storeArt(QStringLiteral("Art_capa"),
+                  NumArtCapa == 0 ? QString() : coverArtFile(*c.model, NumArtCapa)))
+        return;
     if (NumArtCapa == 0)
         msg::showMessage(QStringLiteral("A Capa será retirada da impressão!"), this);
     refreshSample();

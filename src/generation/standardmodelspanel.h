@@ -91,7 +91,8 @@ private:
     StandardPrintContext currentContext() const;
     QString programFolder() const;
     QString artPath(const QString& relative) const;
-    void storeArt(const QString& field, const QString& relativeOrAbsolute);
+    // Writes an art choice to the event record; false, after telling why, when it cannot.
+    bool storeArt(const QString& field, const QString& relativeOrAbsolute);
     void showHeader(int number);
     void showCover(int number);
     bool sixtyOnePrize() const;

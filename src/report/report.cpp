@@ -594,18 +594,46 @@ private:
     }
 
     // A one-line text too wide for its box takes the largest smaller pixel size at which
-    // it fits, at least kShrinkFloorPx.
+    // it fits, at least kShrinkFloorPx. A text still too wide at that size takes two or
+    // more lines at the largest size at which they fit, where the box has the height for
+    // them, rather than being cut at the edge of its box.
     void shrinkToBox(DrawItem& item)
     {
         if (item.text.isEmpty() || item.wordWrap)
             return;
         const double room = item.rect.width();
-        while (item.font.pixelSize() > kShrinkFloorPx &&
-               metricsOf(item.font).horizontalAdvance(item.text) > room) {
-            QFont smaller = item.font;
-            smaller.setPixelSize(item.font.pixelSize() - 1);
-            item.font = smaller;
+        QFont oneLine = item.font;
+        while (oneLine.pixelSize() > kShrinkFloorPx && metricsOf(oneLine).horizontalAdvance(item.text) > room)
+            oneLine.setPixelSize(oneLine.pixelSize() - 1);
+        if (metricsOf(oneLine).horizontalAdvance(item.text) > room) {
+            // The same event text prints on every page: its lines are found once per run.
+            const QString key = item.font.key() + QLatin1Char('|') + QString::number(room) +
+                                QLatin1Char('x') + QString::number(item.rect.height()) + QLatin1Char('|') +
+                                QString::number(int(item.alignment)) + QLatin1Char('|') + item.text;
+            auto found = m_wrapped.constFind(key);
+            if (found == m_wrapped.constEnd())
+                found = m_wrapped.insert(key, wrappedSize(item));
+            if (*found > 0) {
+                item.font.setPixelSize(*found);
+                item.wordWrap = true;
+                return;
+            }
         }
+        item.font = oneLine;
+    }
+
+    // The largest pixel size, down to kShrinkFloorPx, at which the text wrapped on the
+    // width of its box fits its box; 0 when none does.
+    int wrappedSize(const DrawItem& item)
+    {
+        const int flags = int(item.alignment) | Qt::TextWordWrap;
+        for (QFont wrapped = item.font; wrapped.pixelSize() >= kShrinkFloorPx;
+             wrapped.setPixelSize(wrapped.pixelSize() - 1)) {
+            const QRectF needed = QFontMetricsF(wrapped).boundingRect(item.rect, flags, item.text);
+            if (needed.width() <= item.rect.width() + 0.5 && needed.height() <= item.rect.height() + 0.5)
+                return wrapped.pixelSize();
+        }
+        return 0;
     }
 
     Report& m_report;
@@ -636,6 +664,7 @@ private:
     QHash<const Band*, QList<Resolved>> m_resolved;
     QList<std::pair<QFont, QFont>> m_fonts;
     QList<std::pair<QFont, QFontMetricsF>> m_metrics;
+    QHash<QString, int> m_wrapped; // wrappedSize() of a text in its box
     mutable QHash<quint64, QString> m_numberTexts;
 };
 

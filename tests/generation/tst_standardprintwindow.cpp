@@ -13,9 +13,11 @@
 #include "generation/standardmodelspanel.h"
 #include "generation/unt_gerar_imp.h"
 #include "generationwindow.h"
+#include "readonlyfolder.h"
 #include "report/output.h"
 #include "report/preview.h"
 
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -94,6 +96,10 @@ private Q_SLOTS:
     void eventDatePrintsShort();
     void eventTextsPrintWhole_data();
     void eventTextsPrintWhole();
+    void longestEventTextsPrintWhole_data();
+    void longestEventTextsPrintWhole();
+    void artChoiceThatCannotBeStoredIsTold_data();
+    void artChoiceThatCannotBeStoredIsTold();
 };
 
 void TestStandardPrintWindow::printsThroughTheWindow_data()
@@ -540,4 +546,142 @@ void TestStandardPrintWindow::eventTextsPrintWhole()
                       QStringLiteral("-l"), QStringLiteral("1"), pdf,
                       QDir(grabs).filePath(QStringLiteral("standard-") + name)});
     }
+}
+
+void TestStandardPrintWindow::longestEventTextsPrintWhole_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("prizes");
+    QTest::addColumn<int>("chance");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("command"); // as in eventTextsPrintWhole
+    QTest::newRow("A4 triple five prizes") << 20 << 5 << 2 << "A4"
+                                           << "I";
+    QTest::newRow("A4 double four prizes, model I") << 25 << 4 << 1 << "A4"
+                                                    << "I";
+    QTest::newRow("A5 double three prizes") << 20 << 3 << 1 << "A5"
+                                            << "button";
+    QTest::newRow("A5 triple four prizes") << 15 << 4 << 2 << "A5"
+                                           << "button";
+    QTest::newRow("A5 single one prize") << 24 << 1 << 0 << "A5"
+                                         << "padrao";
+    QTest::newRow("mini cards with art") << 20 << 1 << 0 << "A4"
+                                         << "mini";
+}
+
+// Event texts as long as the event record keeps them (a prize of 50 characters, the
+// organiser and the place of 100, the footer lines of 150), written as an organiser writes
+// them, print whole on the narrowest boxes of the pages: a text that does not fit on one
+// line at the smallest size takes two lines where its box has the height for them, and is
+// never cut at the edge of its box.
+void TestStandardPrintWindow::longestEventTextsPrintWhole()
+{
+    QFETCH(int, model);
+    QFETCH(int, prizes);
+    QFETCH(int, chance);
+    QFETCH(QString, format);
+    QFETCH(QString, command);
+    Event event(model, prizes, 2, 2);
+    const QString prize = QStringLiteral("1 Geladeira Duplex Frost Free 450 Litros Brastemp");
+    QCOMPARE(prize.size(), 49);
+    for (const char* field : {"pri", "seg", "ter", "qua", "qui"})
+        event.store(QString::fromLatin1(field), prize);
+    event.store(QStringLiteral("PROMOVIDO"),
+                QStringLiteral("Associação dos Moradores e Amigos do Bairro Jardim Esperança e Conselho "
+                               "Paroquial de Assistência"));
+    event.store(QStringLiteral("Local"), QStringLiteral("Salão de Festas da Comunidade São Sebastião, Rua "
+                                                        "Marechal Deodoro da Fonseca, 1234 - Centro"));
+    event.store(QStringLiteral("ORGANIZAÇÃO"),
+                QStringLiteral("Organização: Comissão de Festas da Paróquia Nossa Senhora Aparecida. "
+                               "Informações pelo telefone (11) 98765-4321 ou na secretaria paroquial"));
+    event.store(QStringLiteral("RODAPÉ"),
+                QStringLiteral("Esta cartela só é válida com a autenticação da organização. Os prêmios "
+                               "serão entregues somente mediante a apresentação desta cartela"));
+    testsupport::MessageRecorder recorder;
+    PreviewCatcher previews;
+    TForm_gerar_imp w;
+    w.show();
+    choose(w, chance, format);
+    StandardModelsPanel* panel = openPanel(w);
+    QVERIFY(panel);
+    panel->Edit3->clear();
+    QTest::keyClicks(panel->Edit3, QStringLiteral("1"));
+    panel->Edit4->clear();
+    QTest::keyClicks(panel->Edit4, QStringLiteral("1"));
+    QTest::mouseClick(panel->Button1, Qt::LeftButton);
+    if (command != QLatin1String("button")) {
+        QMenu* menu = command == QLatin1String("I") ? panel->Pop_opcao_MOD2 : panel->Pop_opcao_1P;
+        QVERIFY(menu->isVisible());
+        menu->hide();
+        (command == QLatin1String("mini")     ? panel->C1
+         : command == QLatin1String("padrao") ? panel->IMPRIMIROMODELOCRIADO1
+                                              : panel->MenuItem5)
+            ->trigger();
+    }
+    QCOMPARE(previews.reports.size(), 1);
+    const report::PreparedPage& page = previews.reports.first().pages.first();
+    int checked = 0;
+    for (const auto& item : page.items) {
+        static const QStringList names = {"QRDBText_PROMOVIDO", "QRDBText_Local", "QRDBText_ORGANIZACAO",
+                                          "QRDBText_RODAPE", "QRDBText_pri"};
+        if (!names.contains(item.name) && !item.name.startsWith(QLatin1String("QRDBText_PREMIO_")))
+            continue;
+        ++checked;
+        // What the text takes at the size and wrapping it prints with.
+        const int flags = int(item.alignment) | (item.wordWrap ? int(Qt::TextWordWrap) : 0);
+        const QRectF needed = QFontMetricsF(item.font).boundingRect(item.rect, flags, item.text);
+        QVERIFY2(needed.width() <= item.rect.width() + 0.5 && needed.height() <= item.rect.height() + 0.5,
+                 qPrintable(QStringLiteral("%1 at %2 px: %3 x %4 in a box of %5 x %6")
+                                .arg(item.name)
+                                .arg(item.font.pixelSize())
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(item.rect.width())
+                                .arg(item.rect.height())));
+        QVERIFY(item.font.pixelSize() >= report::kShrinkFloorPx);
+    }
+    QVERIFY(checked >= 4);
+}
+
+void TestStandardPrintWindow::artChoiceThatCannotBeStoredIsTold_data()
+{
+    QTest::addColumn<bool>("cover"); // the cover chooser, or the header chooser
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("cover") << true << "A Capa será retirada da impressão!";
+    QTest::newRow("header") << false << "A Art do Cabeçaho será retirada da impressão!";
+}
+
+// The organiser takes the cover or the header off ("Usar Esse Modelo" on number 0) while
+// the event's folder cannot be written: the failure is told, and no notice says that the
+// art will be left off the print, which still carries it.
+void TestStandardPrintWindow::artChoiceThatCannotBeStoredIsTold()
+{
+    QFETCH(bool, cover);
+    QFETCH(QString, notice);
+    const QString field = cover ? QStringLiteral("Art_capa") : QStringLiteral("Art_cab");
+    const QString art = cover ? QStringLiteral("mod/IMG_CAPA_20/Capa1.jpg") : QStringLiteral("mod/cab1.jpg");
+    Event event(20, 1, 2, 2);
+    event.store(field, art);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    choose(w, 0, QStringLiteral("A4"));
+    StandardModelsPanel* panel = openPanel(w);
+    QVERIFY(panel);
+    QLabel* number = cover ? panel->LBL_NUM_ARTCAPA : panel->LBL_NUM_ARTCAB;
+    QCOMPARE(number->text(), QStringLiteral("1"));
+    const QString eventFolder =
+        QFileInfo(event.form.tabIdent->database()->filePath(QStringLiteral("identifica.DB"))).path();
+    testsupport::ReadOnlyFolder readOnly(eventFolder);
+    if (!readOnly.ok())
+        QSKIP("no read-only folder can be made here");
+    recorder.messages.clear();
+    QTest::mouseClick(cover ? panel->Image17 : panel->img_retro_cab, Qt::LeftButton);
+    QCOMPARE(number->text(), QStringLiteral("0"));
+    QTest::mouseClick(cover ? panel->Button4 : panel->Button3, Qt::LeftButton);
+    QCOMPARE(recorder.messages.size(), 1);
+    QVERIFY2(recorder.messages.first().kind == platform::messages::Kind::Error,
+             qPrintable(recorder.texts().join(QLatin1Char('|'))));
+    QVERIFY(!recorder.texts().contains(notice));
+    QCOMPARE(event.stored(field).toString(), art);
 }

@@ -22,17 +22,22 @@ bool isRangeText(const QString& text)
     return text.isEmpty() || text == QLatin1String("0;") || text == QLatin1String("0");
 }
 
+int cardNumber(const QString& text)
+{
+    const int card = parseWhole(text);
+    if (card < 0 || card > kHighestCard)
+        throw common::UserError(
+            QStringLiteral("'%1' não é um número de cartela válido: use números de 0 a 999999.")
+                .arg(text.trimmed()));
+    return card;
+}
+
 QList<int> parseCardList(const QString& terminated)
 {
     QList<int> cards;
     QString rest = terminated;
     for (qsizetype at = rest.indexOf(QLatin1Char(';')); at >= 0; at = rest.indexOf(QLatin1Char(';'))) {
-        const int card = parseWhole(rest.left(at));
-        if (card < 0 || card > kHighestCard)
-            throw common::UserError(
-                QStringLiteral("'%1' não é um número de cartela válido: use números de 0 a 999999.")
-                    .arg(rest.left(at).trimmed()));
-        cards.append(card);
+        cards.append(cardNumber(rest.left(at)));
         rest = rest.mid(at + 1);
     }
     return cards;

@@ -21,6 +21,12 @@ QList<int> parseCardList(const QString& terminated);
 // The cards of a range in ascending order; none when the last is below the first.
 QList<int> rangeCards(int first, int last);
 
+// A card number as typed (a list token or an end of the print range): a text that is no
+// whole number, or a number outside 0 to 999999, throws the error the user sees. The
+// range ends are read this way too, so that a slip of the keyboard never lists or hands
+// over millions of cards one by one.
+int cardNumber(const QString& text);
+
 // One entry of the render list: "Cartela 000250", and " - OK" once the card was rendered
 // and marked.
 struct RenderEntry

@@ -141,13 +141,21 @@ void Panel_GerarIMG::setEntries(const QList<int>& cards)
 
 void Panel_GerarIMG::Img_gerarImagemClick()
 {
-    if (const QString refusal = imageRefusal(m_host.printRequest()); !refusal.isEmpty())
+    const PrintRequest request = m_host.printRequest();
+    if (const QString refusal = imageRefusal(request); !refusal.isEmpty())
         throw common::UserError(refusal);
     const QString text = terminatedList(m_host.cardList->text());
     m_host.cardList->setText(text);
     if (text == QLatin1String("0;")) {
-        if (!m_host.ate->text().trimmed().isEmpty())
-            setEntries(rangeCards(parseWhole(m_host.de->text()), parseWhole(m_host.ate->text())));
+        if (!m_host.ate->text().trimmed().isEmpty()) {
+            const int first = cardNumber(m_host.de->text());
+            const int last = cardNumber(m_host.ate->text());
+            // A range past the prepared cards is refused here as the run would refuse it,
+            // before its cards are listed.
+            if (last >= first)
+                checkPrintRange(m_host.de->text(), m_host.ate->text(), request.choice.totalCart);
+            setEntries(rangeCards(first, last));
+        }
     } else {
         setEntries(parseCardList(text));
     }
@@ -227,7 +235,7 @@ void Panel_GerarIMG::BTN_SappClick()
             m::show(*notice, this);
             return;
         }
-        const int de = parseWhole(m_host.de->text()), ate = parseWhole(m_host.ate->text());
+        const int de = cardNumber(m_host.de->text()), ate = cardNumber(m_host.ate->text());
         if (!messaging)
             if (const auto marked = firstMarkedInRange(db, m_host.model, de, ate))
                 throw common::UserError(rangeStopText(*marked));

@@ -183,6 +183,8 @@ private Q_SLOTS:
     void stopsAtAMarkedCard_data();
     void stopsAtAMarkedCard();
     void refusedRangeChangesNothing();
+    void slippedRangeIsRefused_data();
+    void slippedRangeIsRefused();
     void refusedWithoutSecurityMark();
     void previewPhoneAndSendPage();
     void closingThePanel();
@@ -349,6 +351,71 @@ void TestPanelGerarImg::refusedRangeChangesNothing()
     QCOMPARE(d.files(), QStringList{"Cartela1.jpg"});
     QVERIFY(!d.pu().LBL_AvisoImagemGerada->isVisible());
     QCOMPARE(d.marked(), QStringList{});
+}
+
+void TestPanelGerarImg::slippedRangeIsRefused_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("ate");
+    // When the range is typed: "list" before the image button fills the render list,
+    // "run" after the list was filled from a good range, before the run.
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("error");
+    const QString pastPrepared =
+        QStringLiteral("Quantidade de cartelas socilitada é superior à quantidade preparada para o bingo!");
+    const QString noCard =
+        QStringLiteral("'-9999999' não é um número de cartela válido: use números de 0 a 999999.");
+    QTest::newRow("ATÉ past the prepared cards") << "1"
+                                                 << "99999"
+                                                 << "list" << pastPrepared;
+    QTest::newRow("ATÉ beyond six digits")
+        << "1"
+        << "9999999"
+        << "list"
+        << "'9999999' não é um número de cartela válido: use números de 0 a "
+           "999999.";
+    QTest::newRow("DE far below the first card") << "-9999999"
+                                                 << "3"
+                                                 << "list" << noCard;
+    QTest::newRow("DE far below the first card at the run") << "-9999999"
+                                                            << "3"
+                                                            << "run" << noCard;
+}
+
+// A slip of the keyboard in the print range (a digit too many, a minus sign) is refused
+// with its reason before millions of cards are listed or handed over one by one.
+void TestPanelGerarImg::slippedRangeIsRefused()
+{
+    QFETCH(QString, de);
+    QFETCH(QString, ate);
+    QFETCH(QString, when);
+    QFETCH(QString, error);
+    Designer d;
+    auto typeRange = [&](const QString& first, const QString& last) {
+        d.w->ui()->Edit_DE->clear();
+        QTest::keyClicks(d.w->ui()->Edit_DE, first);
+        d.w->ui()->Edit_ATE->clear();
+        QTest::keyClicks(d.w->ui()->Edit_ATE, last);
+    };
+    d.w->BOTAO_IMPRIMIRClick();
+    if (when == QLatin1String("list")) {
+        typeRange(de, ate);
+        QTest::mouseClick(d.w->ui()->Img_gerarImagem, Qt::LeftButton);
+        QCOMPARE(d.recorder.texts(), QStringList{error});
+        QCOMPARE(d.entries(), QStringList{});
+        QVERIFY(!d.panel().isVisible());
+        return;
+    }
+    typeRange(QStringLiteral("1"), QStringLiteral("3"));
+    QTest::mouseClick(d.w->ui()->Img_gerarImagem, Qt::LeftButton);
+    QCOMPARE(d.entries().size(), 3);
+    d.w->BOTAO_IMPRIMIRClick();
+    typeRange(de, ate);
+    d.run();
+    QCOMPARE(d.recorder.texts(), QStringList{error});
+    QCOMPARE(d.files(), QStringList{});
+    QCOMPARE(d.marked(), QStringList{});
+    QCOMPARE(designer::TForm_pos::ModoGerarImagem, quint8(0));
 }
 
 void TestPanelGerarImg::refusedWithoutSecurityMark()
