@@ -43,10 +43,10 @@ namespace {
 class DrawEvent : public testsupport::Event<shell::TForm1Base>
 {
 public:
-    explicit DrawEvent(int count = 40)
+    explicit DrawEvent(int count = 40, int model = 20)
     {
-        useModel(20);
-        const auto& cm = common::CardModel::byNumbers(20);
+        useModel(model);
+        const auto& cm = common::CardModel::byNumbers(model);
         QRandomGenerator rng(99);
         data::Table& t = *form.tabcart;
         t.beginTransaction();
@@ -65,7 +65,7 @@ public:
         }
         t.commit();
         form.TotalCartelas = QString::number(count);
-        storeScrambled("Total_cart", QString::number(count));
+        storeScrambled(cm.perModelField("Total_cart"), QString::number(count));
         StepTimer::setManual(true);
     }
     ~DrawEvent() { StepTimer::setManual(false); }
@@ -139,6 +139,8 @@ private Q_SLOTS:
     void replayContinuesTheRoundInItsOwnRow();
     void replayRefusals_data();
     void replayRefusals();
+    void replayOfARowItCannotTakeWhole_data();
+    void replayOfARowItCannotTakeWhole();
     void ballListDeleteAndWinnerErase();
     void report();
     void resultsWindowPages();
@@ -255,6 +257,65 @@ void TestRodadas::replayRefusals()
     QCOMPARE(e.rounds().size(), before);
     QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("0"));
     e.form.img_sorteioTag = 0;
+}
+
+void TestRodadas::replayOfARowItCannotTakeWhole_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("balls");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("a ball of no model")
+        << 20 << "07-99-45" << 3 << "a pedra \"99\" não existe no modelo atual";
+    QTest::newRow("a 75-ball round on 60x10")
+        << 10 << "07-12-70" << 3 << "a pedra \"70\" não existe no modelo atual";
+    QTest::newRow("not a ball") << 20 << "07-x2-45" << 3 << "a pedra \"x2\" não existe";
+    QTest::newRow("a ball twice") << 20 << "07-12-07" << 3 << "a pedra 07 está gravada duas vezes";
+    QTest::newRow("more balls counted than kept") << 20 << "07-12" << 5 << "a rodada informa 5 pedra(s)";
+    QTest::newRow("fewer balls counted than kept") << 20 << "07-12-45" << 2 << "a rodada informa 2 pedra(s)";
+}
+
+// A recorded row that the replay cannot take whole is refused before the conference starts:
+// nothing of it is included, no success is reported, and the row keeps its balls.
+void TestRodadas::replayOfARowItCannotTakeWhole()
+{
+    QFETCH(int, model);
+    QFETCH(QString, balls);
+    QFETCH(int, count);
+    QFETCH(QString, problem);
+    DrawEvent e(40, model);
+    {
+        TForm_conferencia first;
+        start(first, e.recorder);
+        for (int b : {7, 12, 45})
+            call(first, b);
+    }
+    {
+        data::Table t(shell::dm->Database1, RoundStore::roundRecordFile());
+        t.exec("UPDATE Conf_Grav SET PEDRAS_CHAM=?, NUM_PEDRA_CHAM=?", {balls, count});
+    }
+    TForm_conferencia conf;
+    conf.show();
+    TForm_CONF_GRAVADA window(&conf);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QModelIndex last = window.DBGrid1->model()->index(window.rowCount() - 1, 0);
+    QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {},
+                      window.DBGrid1->visualRect(last).center());
+    QCOMPARE(window.DBGrid1->currentIndex().row(), window.rowCount() - 1);
+    e.recorder.messages.clear();
+    e.recorder.answers = {true, true, true, true};
+    QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
+    QVERIFY(!e.recorder.texts().isEmpty());
+    const QString said = e.recorder.texts().last();
+    QVERIFY2(said.startsWith(QString::fromUtf8("Essa rodada não pode ser reativada: ") + problem),
+             qPrintable(said));
+    QVERIFY(!e.recorder.texts().contains(QString::fromUtf8("Processo concluido com Sucesso!")));
+    QCOMPARE(conf.bitbtn15->text(), QString("INICIAR"));
+    QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("0"));
+    QCOMPARE(e.rounds().size(), 1);
+    QCOMPARE(e.rounds()[0].value("PEDRAS_CHAM").toString(), balls);
+    QCOMPARE(e.rounds()[0].value("NUM_PEDRA_CHAM").toInt(), count);
 }
 
 void TestRodadas::ballListDeleteAndWinnerErase()
