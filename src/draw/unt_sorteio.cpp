@@ -638,7 +638,18 @@ void TForm_sorteio::Timer3Timer()
         LBL_NUM_SORT_AMPLIAR->setText(text);
     if (!t.lookUp)
         return;
-    const LuckyCard card = lookUpLuckyCard(*shell::Form1->Tab_atual_conf, t.number);
+    LuckyCard card;
+    try {
+        card = lookUpLuckyCard(*shell::Form1->Tab_atual_conf, t.number);
+    } catch (...) {
+        // A card that cannot be looked up (a locked or damaged table) ends the spin without
+        // a result: left running it would spin on with no look-up to come.
+        Timer3.setInterval(0);
+        Giro.stop();
+        shell::ContadorGiro = 0;
+        Label67->clear();
+        throw;
+    }
     const bool paidOnly = Check_pagas->isChecked();
     const bool stops = Giro.settle(card.paid(), paidOnly);
     if (card.paid()) {

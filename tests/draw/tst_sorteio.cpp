@@ -3,6 +3,7 @@
 #include "data/table.h"
 #include "draw/display/unt_telacheia.h"
 #include "draw/drawrandom.h"
+#include "draw/luckydraw.h"
 #include "draw/steptimer.h"
 #include "draw/unt_conferencia.h"
 #include "draw/unt_sorteio.h"
@@ -16,7 +17,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -118,6 +122,7 @@ private Q_SLOTS:
     void luckyDrawPaidOnly_data();
     void luckyDrawPaidOnly();
     void luckyDrawRefusals();
+    void luckyDrawOnALockedCardTable();
     void enlargedViewCloses_data();
     void enlargedViewCloses();
     void grabs();
@@ -432,6 +437,45 @@ void TestSorteio::luckyDrawRefusals()
     QTest::keyClick(&w, Qt::Key_F5);
     QVERIFY(!f.exists());
     QCOMPARE(e.recorder.texts().last(), QString::fromUtf8("Listagem Excluída!"));
+}
+
+// A look-up the card table refuses (another program holds it locked) ends the spin with
+// the error and no result; once the table is free the next spin stops on a card.
+void TestSorteio::luckyDrawOnALockedCardTable()
+{
+    DrawEvent e(20, 3, 1);
+    TForm_sorteio w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.Img_Giro, Qt::LeftButton);
+    QVERIFY(!w.Panel_GiroPequeno->isHidden());
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trava"));
+    other.setDatabaseName(e.form.tabcart->filePath());
+    QVERIFY(other.open());
+    {
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QTest::mouseClick(w.BitBtn23, Qt::LeftButton);
+        QVERIFY(w.Timer3.isActive());
+        e.recorder.messages.clear();
+        for (int i = 0; i < LuckySpin::kFirstLookUp && w.Timer3.isActive(); ++i)
+            w.Timer3.fire();
+        QVERIFY(!w.Timer3.isActive());
+        QCOMPARE(e.recorder.messages.size(), 1);
+        QVERIFY(w.Label67->text().isEmpty());
+        QVERIFY(!QFileInfo::exists(QDir(e.folder.path()).filePath("ResultadoGiroSorte.txt")));
+        lock.exec(QStringLiteral("ROLLBACK"));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("trava"));
+    QTest::mouseClick(w.BitBtn23, Qt::LeftButton);
+    for (int i = 0; i < LuckySpin::kFirstLookUp && w.Timer3.isActive(); ++i)
+        w.Timer3.fire();
+    QVERIFY(!w.Timer3.isActive());
+    QCOMPARE(w.Label67->text(), QString("Sim"));
+    QVERIFY(QFileInfo::exists(QDir(e.folder.path()).filePath("ResultadoGiroSorte.txt")));
+    w.hide();
 }
 
 void TestSorteio::enlargedViewCloses_data()
