@@ -1,6 +1,7 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/table.h"
+#include "draw/conferencerules.h"
 #include "draw/display/unt_telacheia.h"
 #include "draw/drawfile/drawfile.h"
 #include "draw/roundstore.h"
@@ -17,6 +18,7 @@
 #include "platform/programfolder.h"
 #include "platform/settings.h"
 #include "report/output.h"
+#include "report/outsidetools.h"
 #include "report/preview.h"
 #include "report/report.h"
 #include "shell/dm_bingo.h"
@@ -30,6 +32,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -143,6 +146,7 @@ private Q_SLOTS:
     void replayOfARowItCannotTakeWhole();
     void ballListDeleteAndWinnerErase();
     void report();
+    void printedRoundKeepsEveryBallAndWinner();
     void resultsWindowPages();
     void drawFileFollowsTheRound();
     void networkActivationAndFailureOnce();
@@ -376,6 +380,91 @@ void TestRodadas::report()
     for (const char* text : {"Bingo da Festa", "07-12-45", "000042", "PEDRAS CHAMADAS",
                              "CARTELA(S) GANHADORA(S)", "CONDIÇÃO", "Página 1"})
         QVERIFY2(full.contains(QString::fromUtf8(text)), text);
+}
+
+// "Imprimir" of the recorded rounds window: a round of all 75 balls and twelve winners
+// prints every ball and every winner inside its box, and the date beside the time.
+void TestRodadas::printedRoundKeepsEveryBallAndWinner()
+{
+    DrawEvent e;
+    {
+        TForm_conferencia first;
+        start(first, e.recorder);
+        call(first, 7);
+    }
+    QList<int> all;
+    for (int b = 75; b >= 1; --b)
+        all << b;
+    QStringList winners;
+    for (int i = 1; i <= 12; ++i)
+        winners << QStringLiteral("%1").arg(i * 7919, 6, 10, QLatin1Char('0'));
+    const QString balls = calledBallsText(all);
+    {
+        data::Table t(shell::dm->Database1, RoundStore::roundRecordFile());
+        t.exec("UPDATE Conf_Grav SET PEDRAS_CHAM=?, NUM_PEDRA_CHAM=75, CART_GANHA=?, HORA_INICIO='20:15'",
+               {balls, winners.join('-')});
+    }
+    TForm_conferencia conf;
+    TForm_CONF_GRAVADA window(&conf);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    testsupport::PreviewCatcher previews;
+    QTest::mouseClick(window.BitBtn3, Qt::LeftButton);
+    QCOMPARE(previews.reports.size(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("rodadas.pdf");
+    report::writePdf(previews.reports[0], pdf);
+    QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
+    outside::run("pdftoppm", {"-r", "80", "-png", "-singlefile", pdf,
+                              QDir(QStringLiteral(VALT_GRAB_DIR)).filePath("draw-recorded-rounds-report")});
+
+    struct Word
+    {
+        QRectF box;
+        QString text;
+    };
+    QList<Word> words;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                       "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QString bbox = outside::run("pdftotext", {"-bbox", pdf, "-"}).out;
+    for (auto it = word.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        words << Word{QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                      m.captured(5)};
+    }
+    const auto find = [&](const QString& text) {
+        for (const Word& w : words)
+            if (w.text == text)
+                return w.box;
+        return QRectF();
+    };
+    const QRectF headingBalls = find("CHAMADAS");
+    const QRectF headingWinners = find("CARTELA(S)");
+    QVERIFY(headingBalls.isValid() && headingWinners.isValid());
+    const double pageRight = outside::mmToPt(210) - outside::mmToPt(10);
+    static const QRegularExpression ballList(QStringLiteral("^\\d\\d(-\\d\\d)*-?$"));
+    static const QRegularExpression cardList(QStringLiteral("^\\d{6}(-\\d{6})*-?$"));
+    QString printedBalls, printedWinners;
+    for (const Word& w : words) {
+        if (w.box.top() < headingBalls.bottom())
+            continue;
+        if (ballList.match(w.text).hasMatch() && w.box.left() < headingWinners.left()) {
+            printedBalls += w.text;
+            QVERIFY2(w.box.right() < headingWinners.left() - 20, qPrintable(w.text));
+        } else if (cardList.match(w.text).hasMatch()) {
+            printedWinners += w.text;
+            QVERIFY2(w.box.left() > headingWinners.left() - 20, qPrintable(w.text));
+            QVERIFY2(w.box.right() < pageRight, qPrintable(w.text));
+        }
+    }
+    QCOMPARE(printedBalls, balls);
+    QCOMPARE(printedWinners, winners.join('-'));
+    const QRectF day = find(QDate::currentDate().toString("dd/MM/yy"));
+    const QRectF time = find("20:15");
+    QVERIFY(day.isValid() && time.isValid());
+    QVERIFY(day.right() <= time.left());
 }
 
 void TestRodadas::resultsWindowPages()
