@@ -33,6 +33,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -147,6 +149,8 @@ private Q_SLOTS:
     void ballListDeleteAndWinnerErase();
     void report();
     void printedRoundKeepsEveryBallAndWinner();
+    void roundRecordProblemNamed_data();
+    void roundRecordProblemNamed();
     void resultsWindowPages();
     void drawFileFollowsTheRound();
     void networkActivationAndFailureOnce();
@@ -465,6 +469,81 @@ void TestRodadas::printedRoundKeepsEveryBallAndWinner()
     const QRectF time = find("20:15");
     QVERIFY(day.isValid() && time.isValid());
     QVERIFY(day.right() <= time.left());
+}
+
+void TestRodadas::roundRecordProblemNamed_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("damaged: the start is refused") << 0 << QString::fromUtf8("danificado");
+    QTest::newRow("locked: the start is refused") << 1 << QString::fromUtf8("em uso por outro programa");
+    QTest::newRow("another table: the ball is refused") << 2 << QString("no such column");
+}
+
+// The round record (Conf_Grav.db) damaged, held by another program or holding another
+// table: the conference refuses the start or the ball, naming the round record, not the
+// round's journal that is sound.
+void TestRodadas::roundRecordProblemNamed()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, problem);
+    DrawEvent e;
+    {
+        TForm_conferencia first;
+        start(first, e.recorder);
+        call(first, 7);
+    }
+    const QString record = QDir(e.folder.path()).filePath(RoundStore::roundRecordFile());
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    std::unique_ptr<QSqlQuery> lock;
+    if (kind == 0) {
+        QFile f(record);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    } else if (kind == 1) {
+        other.setDatabaseName(record);
+        QVERIFY(other.open());
+        lock = std::make_unique<QSqlQuery>(other);
+        QVERIFY(lock->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    } else {
+        data::Table t(shell::dm->Database1, RoundStore::roundRecordFile());
+        t.exec("DROP TABLE Conf_Grav");
+        t.exec("CREATE TABLE Conf_Grav (COD_GRAV INTEGER PRIMARY KEY, OUTRA TEXT)");
+    }
+    {
+        TForm_conferencia conf;
+        conf.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&conf));
+        QTest::mouseClick(conf.RDB_C1, Qt::LeftButton);
+        QTest::mouseClick(conf.RDB_COND2, Qt::LeftButton);
+        e.recorder.messages.clear();
+        e.recorder.answers = {true, true, true};
+        QTest::mouseClick(conf.bitbtn15, Qt::LeftButton);
+        if (kind == 2) {
+            QCOMPARE(conf.bitbtn15->text(), QString("ZERAR"));
+            e.recorder.messages.clear();
+            QTest::keyClicks(conf.Txt_pedra, "12");
+            QTest::mouseClick(conf.BitBtn14, Qt::LeftButton);
+            QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("0"));
+        } else {
+            QCOMPARE(conf.bitbtn15->text(), QString("INICIAR"));
+        }
+        QVERIFY(!e.recorder.texts().isEmpty());
+        const QString said = e.recorder.texts().last();
+        QVERIFY2(said.contains(QDir::toNativeSeparators(record)) && said.contains(problem), qPrintable(said));
+        QVERIFY2(!said.contains(RoundStore::journalFile()), qPrintable(said));
+        if (kind == 2) {
+            e.recorder.answers = {true, true, true};
+            QTest::mouseClick(conf.bitbtn15, Qt::LeftButton);
+        }
+    }
+    if (lock) {
+        lock->exec(QStringLiteral("ROLLBACK"));
+        lock.reset();
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
 }
 
 void TestRodadas::resultsWindowPages()
