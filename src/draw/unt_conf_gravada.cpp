@@ -180,7 +180,9 @@ void TForm_CONF_GRAVADA::VerPedrasClick()
         return;
     QString balls = m_rows[row].value(QStringLiteral("PEDRAS_CHAM")).toString();
     const int count = m_rows[row].value(QStringLiteral("NUM_PEDRA_CHAM")).toInt();
-    for (int i = 0; i < count; ++i) {
+    // The count of a damaged row may exceed the balls it keeps (by millions): the list
+    // ends with the last ball kept.
+    for (int i = 0; i < count && !balls.isEmpty(); ++i) {
         ListBox1->addItem(balls.left(2));
         balls = balls.mid(3);
     }

@@ -147,6 +147,7 @@ private Q_SLOTS:
     void replayOfARowItCannotTakeWhole_data();
     void replayOfARowItCannotTakeWhole();
     void ballListDeleteAndWinnerErase();
+    void ballListOfADamagedRow();
     void report();
     void printedRoundKeepsEveryBallAndWinner();
     void roundRecordProblemNamed_data();
@@ -359,6 +360,32 @@ void TestRodadas::ballListDeleteAndWinnerErase()
     window.BitBtn1Click();
     QCOMPARE(window.rowCount(), 0);
     QCOMPARE(e.recorder.texts().last(), QString("Dados zerados com Sucesso!"));
+}
+
+// A double click on a row whose count of balls is far above the balls it keeps lists the
+// balls kept, and no empty lines after them.
+void TestRodadas::ballListOfADamagedRow()
+{
+    DrawEvent e;
+    {
+        TForm_conferencia first;
+        start(first, e.recorder);
+        call(first, 7);
+    }
+    {
+        data::Table t(shell::dm->Database1, RoundStore::roundRecordFile());
+        t.exec("UPDATE Conf_Grav SET PEDRAS_CHAM='07-12', NUM_PEDRA_CHAM=100000");
+    }
+    TForm_conferencia conf;
+    TForm_CONF_GRAVADA window(&conf);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint at = window.DBGrid1->visualRect(window.DBGrid1->model()->index(0, 0)).center();
+    QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(window.DBGrid1->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(window.Panel_lista_pedra->isVisible());
+    QCOMPARE(window.ListBox1->count(), 2);
+    QCOMPARE(window.ListBox1->item(1)->text(), QString("12"));
 }
 
 void TestRodadas::report()
