@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -146,6 +147,7 @@ private Q_SLOTS:
     void cardCheckWindow();
     void securityCodeWindow();
     void quinaWindow();
+    void quinaWindowWithTheCardTableLocked();
     void alertWindow();
     void lowestScoresCaptionOnItsTab();
 };
@@ -432,6 +434,62 @@ void TestConferencia::quinaWindow()
                                  "outra pedra, você terá que responder ao aviso."));
     QVERIFY(!w.check_quina->isChecked());
     QCOMPARE(w.check_quina->property("Tag").toInt(), 1);
+    rec.answers << true;
+    w.close();
+}
+
+// The card table held by another program when a quina comes: the quina window still
+// lists the cards by number and waits for the answer (the next ball cannot come before
+// it), and the operator is told that the names could not be read.
+void TestConferencia::quinaWindowWithTheCardTableLocked()
+{
+    Event event(25, 40, 1);
+    testsupport::MessageRecorder rec;
+    TForm_conferencia w;
+    w.show();
+    w.RDB_C1->setChecked(true);
+    w.check_quina->setChecked(true);
+    start(w, rec, w.RDB_C1, w.RDB_COND2);
+    const QList<int> g = event.grid(3);
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    other.setDatabaseName(event.form1->tabcart->filePath());
+    QVERIFY(other.open());
+    auto lock = std::make_unique<QSqlQuery>(other);
+    QStringList listed;
+    for (int i : {0, 5, 10, 15}) {
+        QTest::keyClicks(w.Txt_pedra, QString::number(g[i]));
+        QTest::keyClick(w.Txt_pedra, Qt::Key_Return);
+    }
+    QVERIFY(lock->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    rec.messages.clear();
+    QTimer::singleShot(0, [&] {
+        TForm_mostrarquina* q = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* win = qobject_cast<TForm_mostrarquina*>(top); win && win->isVisible())
+                q = win;
+        QVERIFY(q);
+        for (int r = 0; r < q->dbgrid_quina->rowCount(); ++r)
+            listed << q->dbgrid_quina->item(r, 0)->text();
+        lock->exec(QStringLiteral("ROLLBACK"));
+        // Answered once the window has told what it could not read.
+        QTimer::singleShot(0, q, [&, q] {
+            q->CMB_SEGUIR->setCurrentIndex(1); // Sim
+            rec.answers << true;
+            QTest::mouseClick(q->Button4, Qt::LeftButton);
+        });
+    });
+    QTest::keyClicks(w.Txt_pedra, QString::number(g[20]));
+    QTest::keyClick(w.Txt_pedra, Qt::Key_Return);
+    QVERIFY(listed.contains(QStringLiteral("3")));
+    QVERIFY(!rec.texts().isEmpty());
+    QVERIFY2(rec.texts().first().contains(QString::fromUtf8("em uso por outro programa")),
+             qPrintable(rec.texts().first()));
+    QCOMPARE(w.LBL_TOTALPEDRAS_CHAM->text(), QString("5"));
+    QVERIFY(w.check_quina->isChecked());
+    lock.reset();
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
     rec.answers << true;
     w.close();
 }
