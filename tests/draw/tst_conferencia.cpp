@@ -2,6 +2,7 @@
 #include "common/scrambler.h"
 #include "data/table.h"
 #include "draw/cardpicture.h"
+#include "draw/rankingmodel.h"
 #include "draw/unt_conf.h"
 #include "draw/unt_conf_qrcs.h"
 #include "draw/unt_conferencia.h"
@@ -148,6 +149,7 @@ private Q_SLOTS:
     void securityCodeWindow();
     void quinaWindow();
     void quinaWindowWithTheCardTableLocked();
+    void scoreListsWithTheCardTableLocked();
     void alertWindow();
     void lowestScoresCaptionOnItsTab();
 };
@@ -490,6 +492,52 @@ void TestConferencia::quinaWindowWithTheCardTableLocked()
     other.close();
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    rec.answers << true;
+    w.close();
+}
+
+// The card table held by another program during a round: the score lists still show the
+// cards by number (the buyers' data left empty, the reason on each row's tip) instead of
+// ending the program while the list is drawn; the names return with the next ball once
+// the table is free.
+void TestConferencia::scoreListsWithTheCardTableLocked()
+{
+    Event event(20, 40, 1);
+    testsupport::MessageRecorder rec;
+    TForm_conferencia w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    start(w, rec, w.RDB_C1, w.RDB_COND2);
+    const auto typeBall = [&w](int ball) {
+        QTest::keyClicks(w.Txt_pedra, QString::number(ball));
+        QTest::keyClick(w.Txt_pedra, Qt::Key_Return);
+    };
+    for (int ball : {1, 16, 31})
+        typeBall(ball);
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    other.setDatabaseName(event.form1->tabcart->filePath());
+    QVERIFY(other.open());
+    {
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        typeBall(46);
+        QCOMPARE(w.LBL_TOTALPEDRAS_CHAM->text(), QString("4"));
+        w.grab(); // the lists are drawn with the table held
+        QVERIFY(w.maisPontos()->rowCount() > 0);
+        const QModelIndex name = w.maisPontos()->index(0, 1);
+        QCOMPARE(w.maisPontos()->index(0, 0).data().toString().size(), 6);
+        QVERIFY(name.data().toString().isEmpty());
+        QVERIFY2(
+            name.data(Qt::ToolTipRole).toString().contains(QString::fromUtf8("em uso por outro programa")),
+            qPrintable(name.data(Qt::ToolTipRole).toString()));
+        lock.exec(QStringLiteral("ROLLBACK"));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    typeBall(61);
+    w.grab();
+    QVERIFY(w.maisPontos()->index(0, 2).data(Qt::ToolTipRole).isNull());
     rec.answers << true;
     w.close();
 }
