@@ -155,6 +155,7 @@ private Q_SLOTS:
     void resultsWindowPages();
     void drawFileFollowsTheRound();
     void networkActivationAndFailureOnce();
+    void networkDrawFileWithTheCardTableLocked();
     void exportsFromTheConference();
     void crashedRoundResumedInItsOwnRow();
     void statisticsWindow();
@@ -679,6 +680,82 @@ void TestRodadas::networkActivationAndFailureOnce()
     QVERIFY(e.recorder.texts().last().startsWith("ATENÇÃO. O Sistema está sendo programado para transmitir"));
     QCOMPARE(e.form.TelaExternaRede, quint8(0));
     QVERIFY(again.telaExterna->Btn_AtivaRede->isEnabled());
+}
+
+// In network mode the card table held by another program at a ball: the ball stands, the
+// entry is free for the next one and the conference goes on; the draw file that could not
+// be made is told once, and the next ball with the table free writes it whole again.
+void TestRodadas::networkDrawFileWithTheCardTableLocked()
+{
+    DrawEvent e;
+    QTemporaryDir share;
+    const QString program = e.folder.path();
+    QDir(program).mkpath("mod/IMG_BOLAS");
+    for (const QString& suffix : {QString(), QStringLiteral("_P")})
+        for (int set = 1; set <= 7; ++set) {
+            QFile f(QDir(program).filePath(QStringLiteral("mod/IMG_BOLAS/Bola_telacheia%1%2.jpg")
+                                               .arg(set == 1 ? QString() : QString::number(set), suffix)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+    QFile screen(QDir(program).filePath(screenProgramName()));
+    QVERIFY(screen.open(QIODevice::WriteOnly));
+    screen.close();
+    TForm_conferencia conf;
+    conf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&conf));
+    conf.telaExterna->Ed_NomeMicro->setText("micro2");
+    conf.telaExterna->Ed_cam_TelaExt->setText(share.path());
+    conf.telaExterna->Btn_AtivaRedeClick();
+    QCOMPARE(e.form.TelaExternaRede, quint8(1));
+    start(conf, e.recorder);
+    const auto typeBall = [&conf](int ball) {
+        QTest::keyClicks(conf.Txt_pedra, QString::number(ball));
+        QTest::keyClick(conf.Txt_pedra, Qt::Key_Return);
+    };
+    // Card 1 one ball short: the draw file names the cards one short, then the winner.
+    QList<int> grid;
+    {
+        QSqlQuery q = e.form.tabcart->exec(
+            QStringLiteral("SELECT * FROM %1 WHERE Cartela=1").arg(e.form.tabcart->sqlName()));
+        QVERIFY(q.next());
+        for (int s = 1; s <= 20; ++s)
+            grid << q.value(common::CardModel::slotField(s, 1)).toInt();
+    }
+    for (int i = 0; i < 18; ++i)
+        typeBall(grid[i]);
+    const QString file = share.filePath("sorteadas.json");
+    QCOMPARE(drawfile::readDrawFile(readAll(file))->balls.size(), 18);
+
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    other.setDatabaseName(e.form.tabcart->filePath());
+    QVERIFY(other.open());
+    {
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        e.recorder.messages.clear();
+        typeBall(grid[18]);
+        typeBall(grid[19]);
+        lock.exec(QStringLiteral("ROLLBACK"));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    QCOMPARE(conf.round()->engine()->calledBalls(), grid);
+    QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("20"));
+    QCOMPARE(conf.Lbl_maiorponto->text(), QString("20"));
+    QVERIFY(conf.Txt_pedra->text().isEmpty());
+    QCOMPARE(e.recorder.messages.size(), 1);
+    QVERIFY2(e.recorder.texts().first().startsWith("Houve erro ao criar o arquivo de dados de Transmissão") &&
+                 e.recorder.texts().first().contains(QString::fromUtf8("em uso por outro programa")),
+             qPrintable(e.recorder.texts().first()));
+    int next = 1;
+    while (grid.contains(next))
+        ++next;
+    typeBall(next);
+    const auto written = drawfile::readDrawFile(readAll(file));
+    QCOMPARE(written->balls.size(), 21);
+    QVERIFY(!written->winners.isEmpty());
+    conf.telaExterna->Btn_DesativaExternaClick();
 }
 
 void TestRodadas::exportsFromTheConference()
