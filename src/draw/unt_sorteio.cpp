@@ -683,7 +683,18 @@ void TForm_sorteio::GravarSorteda(int number, const LuckyCard& card)
 
 void TForm_sorteio::Check_pagasMouseUp()
 {
-    if (Check_pagas->isChecked() && !paidCardsPrepared()) {
+    if (!Check_pagas->isChecked())
+        return;
+    // A count that cannot be made (the card table held or damaged) leaves the box as it
+    // was before the click, and the error is told.
+    bool paid = false;
+    try {
+        paid = paidCardsPrepared();
+    } catch (...) {
+        Check_pagas->setChecked(false);
+        throw;
+    }
+    if (!paid) {
         Check_pagas->setChecked(false);
         m::warning(noPaidCardsText(), m::kValtremonia, this);
     }
@@ -691,7 +702,15 @@ void TForm_sorteio::Check_pagasMouseUp()
 
 void TForm_sorteio::Check_telaAmpliadaMouseUp()
 {
-    if (paidCardsPrepared()) {
+    bool paid = false;
+    try {
+        paid = paidCardsPrepared();
+    } catch (...) {
+        // Both boxes keep saying what the next spin does.
+        Check_telaAmpliada->setChecked(Check_pagas->isChecked());
+        throw;
+    }
+    if (paid) {
         Check_pagas->setChecked(Check_telaAmpliada->isChecked());
     } else {
         Check_pagas->setChecked(false);

@@ -15,6 +15,7 @@
 #include "shell/tform1base.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -123,6 +124,8 @@ private Q_SLOTS:
     void luckyDrawPaidOnly();
     void luckyDrawRefusals();
     void luckyDrawOnALockedCardTable();
+    void paidOnlyBoxesOnALockedCardTable_data();
+    void paidOnlyBoxesOnALockedCardTable();
     void enlargedViewCloses_data();
     void enlargedViewCloses();
     void grabs();
@@ -475,6 +478,54 @@ void TestSorteio::luckyDrawOnALockedCardTable()
     QVERIFY(!w.Timer3.isActive());
     QCOMPARE(w.Label67->text(), QString("Sim"));
     QVERIFY(QFileInfo::exists(QDir(e.folder.path()).filePath("ResultadoGiroSorte.txt")));
+    w.hide();
+}
+
+void TestSorteio::paidOnlyBoxesOnALockedCardTable_data()
+{
+    QTest::addColumn<bool>("enlarged");
+    QTest::newRow("side panel") << false;
+    QTest::newRow("enlarged view") << true;
+}
+
+// "Só Cartelas Pagas" ticked while the card table is held by another program: the count
+// of paid cards cannot be made, the error is told, and the box the operator sees says
+// what the next spin does (not ticked), never ticked over a spin among every card.
+void TestSorteio::paidOnlyBoxesOnALockedCardTable()
+{
+    QFETCH(bool, enlarged);
+    DrawEvent e(20, 3, 1);
+    TForm_sorteio w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.Img_Giro, Qt::LeftButton);
+    if (enlarged)
+        QTest::mouseClick(w.IMG_AmplicarTelaSorteio, Qt::LeftButton);
+    QCheckBox* box = enlarged ? w.Check_telaAmpliada : w.Check_pagas;
+    QVERIFY(box->isVisible());
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trava"));
+    other.setDatabaseName(e.form.tabcart->filePath());
+    QVERIFY(other.open());
+    {
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        e.recorder.messages.clear();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        lock.exec(QStringLiteral("ROLLBACK"));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("trava"));
+    QCOMPARE(e.recorder.messages.size(), 1);
+    QVERIFY(e.recorder.texts().first().contains(QString::fromUtf8("em uso por outro programa")));
+    QVERIFY(!w.Check_pagas->isChecked());
+    QVERIFY(!box->isChecked());
+    // Free again, the same click ticks both.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    QVERIFY(w.Check_pagas->isChecked());
+    QVERIFY(box->isChecked());
+    if (enlarged)
+        w.Image3Click();
     w.hide();
 }
 
