@@ -159,6 +159,7 @@ private Q_SLOTS:
     void exportsFromTheConference();
     void crashedRoundResumedInItsOwnRow();
     void statisticsWindow();
+    void statisticsListWithTheCardTableLocked();
     void instructionsFromTheProgramFolder();
     void functionKeysFromTheBallEntry_data();
     void functionKeysFromTheBallEntry();
@@ -863,6 +864,42 @@ void TestRodadas::statisticsWindow()
     grab(&conf, "draw-conference");
     conf.telaExterna->abrirPainel(0);
     grab(&conf, "draw-conference-external");
+}
+
+// A row of the statistics (F8) asked for its cards while the card table is held by another
+// program: the error is told and the statistics stay open, instead of the program ending.
+void TestRodadas::statisticsListWithTheCardTableLocked()
+{
+    DrawEvent e;
+    TForm_conferencia conf;
+    conf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&conf));
+    start(conf, e.recorder);
+    for (int ball : {1, 16, 31, 46, 61})
+        call(conf, ball);
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    other.setDatabaseName(e.form.tabcart->filePath());
+    QVERIFY(other.open());
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TForm_conf*>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        e.recorder.messages.clear();
+        QTest::mouseClick(w->Image6, Qt::LeftButton);
+        lock.exec(QStringLiteral("ROLLBACK"));
+        stillOpen = w->isVisible();
+        w->close();
+    });
+    QTest::keyClick(&conf, Qt::Key_F8);
+    QVERIFY(stillOpen);
+    QCOMPARE(e.recorder.messages.size(), 1);
+    QVERIFY2(e.recorder.texts().first().contains(QString::fromUtf8("em uso por outro programa")),
+             qPrintable(e.recorder.texts().first()));
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
 }
 
 // The external screen's instructions come from the rich-text files beside the program when
