@@ -663,17 +663,19 @@ void TForm_sorteio::Timer3Timer()
                 Panel_IDLote2->show();
             }
         }
-        GravarSorteda(t.number, card);
     } else if (stops) {
         Timer3.setInterval(0);
         Label67->setText(QStringLiteral("Não"));
         Panel_IDLote->hide();
         Panel_IDLote2->hide();
-        GravarSorteda(t.number, card);
     }
     shell::ContadorGiro = 0;
     if (Panel_ampliar_sort->isVisible())
         LBL_PAGO_AMPLI->setText(Label67->text());
+    // Recorded once the result shows everywhere: a results file that cannot be written is
+    // told without hiding the result from the audience.
+    if (card.paid() || stops)
+        GravarSorteda(t.number, card);
 }
 
 void TForm_sorteio::GravarSorteda(int number, const LuckyCard& card)

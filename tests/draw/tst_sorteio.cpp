@@ -126,6 +126,7 @@ private Q_SLOTS:
     void luckyDrawOnALockedCardTable();
     void paidOnlyBoxesOnALockedCardTable_data();
     void paidOnlyBoxesOnALockedCardTable();
+    void luckyResultThatCannotBeRecorded();
     void enlargedViewCloses_data();
     void enlargedViewCloses();
     void grabs();
@@ -526,6 +527,34 @@ void TestSorteio::paidOnlyBoxesOnALockedCardTable()
     QVERIFY(box->isChecked());
     if (enlarged)
         w.Image3Click();
+    w.hide();
+}
+
+// The results file cannot be written (a folder stands in its place): the spin in the
+// enlarged view still shows the card, its batch and "Pago: Sim" to the audience, and the
+// operator is told that the result was not recorded.
+void TestSorteio::luckyResultThatCannotBeRecorded()
+{
+    DrawEvent e(20, 1, 1);
+    QVERIFY(QDir(e.folder.path()).mkdir("ResultadoGiroSorte.txt"));
+    TForm_sorteio w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.Img_Giro, Qt::LeftButton);
+    QTest::mouseClick(w.IMG_AmplicarTelaSorteio, Qt::LeftButton);
+    QVERIFY(w.Panel_ampliar_sort->isVisible());
+    e.recorder.messages.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    for (int i = 0; i < LuckySpin::kFirstLookUp && w.Timer3.isActive(); ++i)
+        w.Timer3.fire();
+    QVERIFY(!w.Timer3.isActive());
+    QCOMPARE(w.LBL_NUM_SORT_AMPLIAR->text(), QString("000001"));
+    QCOMPARE(w.LBL_PAGO_AMPLI->text(), QString("Sim"));
+    QVERIFY(w.Panel_IDLote2->isVisible());
+    QCOMPARE(e.recorder.messages.size(), 1);
+    QVERIFY2(e.recorder.texts().first().contains("ResultadoGiroSorte.txt"),
+             qPrintable(e.recorder.texts().first()));
+    w.Image3Click();
     w.hide();
 }
 
