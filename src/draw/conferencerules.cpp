@@ -83,6 +83,34 @@ QString calledBallsText(const QList<int>& balls)
     return parts.join(QLatin1Char('-'));
 }
 
+std::optional<QList<int>> recordedBalls(const QString& text, int count, int totalBalls, QString* problem)
+{
+    auto fail = [problem](const QString& why) -> std::optional<QList<int>> {
+        if (problem)
+            *problem = why;
+        return std::nullopt;
+    };
+    const QStringList parts =
+        text.trimmed().isEmpty() ? QStringList() : text.trimmed().split(QLatin1Char('-'));
+    if (count != parts.size())
+        return fail(QStringLiteral("a rodada informa %1 pedra(s) chamada(s), mas tem %2 gravada(s)")
+                        .arg(count)
+                        .arg(parts.size()));
+    QList<int> balls;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const int ball = part.toInt(&ok);
+        if (!ok || part.size() != 2 || ball < 1 || ball > totalBalls)
+            return fail(QStringLiteral("a pedra \"%1\" não existe no modelo atual (1..%2)")
+                            .arg(part)
+                            .arg(totalBalls));
+        if (balls.contains(ball))
+            return fail(QStringLiteral("a pedra %1 está gravada duas vezes").arg(part));
+        balls << ball;
+    }
+    return balls;
+}
+
 QString chanceLevelText(int level)
 {
     switch (level) {

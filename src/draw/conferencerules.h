@@ -41,6 +41,14 @@ QString winnersText(const QList<int>& cardNumbers);
 // The called balls as the round record keeps them: two digits each, joined by "-".
 QString calledBallsText(const QList<int>& balls);
 
+// The balls of a recorded round as its replay takes them: `count` entries of the called
+// balls text. Nothing (and `problem` says why) when the row cannot be replayed as it
+// stands: an entry that is no ball 1..`totalBalls` (a round of a 75-ball model replayed
+// on 60x10, a damaged row), a ball twice, or a count that differs from the balls the
+// text holds. A replay of such a row would skip balls and then rewrite the row without
+// them.
+std::optional<QList<int>> recordedBalls(const QString& text, int count, int totalBalls, QString* problem);
+
 // "ÚNICA", "DUPLA" or "TRIPLA"; "VALIDADAS" or "TODAS".
 QString chanceLevelText(int level);
 QString conditionText(bool onlyValidated);

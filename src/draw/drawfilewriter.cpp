@@ -91,6 +91,16 @@ std::optional<platform::messages::Message> DrawFileWriter::write(const QByteArra
         m_failing = false;
         return std::nullopt;
     }
+    return failed(failures);
+}
+
+std::optional<platform::messages::Message> DrawFileWriter::notMade(const QString& why)
+{
+    return failed({why});
+}
+
+std::optional<platform::messages::Message> DrawFileWriter::failed(const QStringList& failures)
+{
     if (m_failing)
         return std::nullopt;
     m_failing = true;

@@ -42,9 +42,13 @@ class DrawFileWriter
 public:
     // The message to show, when there is one.
     std::optional<platform::messages::Message> write(const QByteArray& bytes, const QStringList& paths);
+    // A draw file that could not be made (the card table, which gives the names, could not
+    // be read): reported as a failed write is, once until a write succeeds again.
+    std::optional<platform::messages::Message> notMade(const QString& why);
     bool failing() const { return m_failing; }
 
 private:
+    std::optional<platform::messages::Message> failed(const QStringList& details);
     bool m_failing = false;
 };
 

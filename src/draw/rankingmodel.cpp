@@ -1,5 +1,6 @@
 #include "draw/rankingmodel.h"
 
+#include "common/usererror.h"
 #include "data/table.h"
 #include "draw/conferenceengine.h"
 
@@ -33,6 +34,7 @@ void RankingModel::setCards(const ConferenceEngine* engine, const std::vector<in
     m_engine = engine;
     m_list = cards ? *cards : std::vector<int>();
     m_cache.clear();
+    m_readFailure.clear();
     endResetModel();
 }
 
@@ -61,23 +63,38 @@ QSqlRecord RankingModel::row(int cartela) const
 {
     if (auto* cached = m_cache.object(cartela))
         return *cached;
-    QSqlQuery q =
-        m_cards.exec(QStringLiteral("SELECT Identifica, Validado, Lote, Env_online, Cidade, Fone, Endereco, "
-                                    "Vendedor FROM %1 WHERE Cartela=?")
-                         .arg(m_cards.sqlName()),
-                     {cartela});
-    auto* rec = new QSqlRecord(q.next() ? q.record() : QSqlRecord());
-    m_cache.insert(cartela, rec);
-    return *rec;
+    if (!m_readFailure.isEmpty())
+        return {};
+    // Read while the list is drawn: a failure must not leave this function, it would end
+    // the program from inside the paint.
+    try {
+        QSqlQuery q = m_cards.exec(
+            QStringLiteral("SELECT Identifica, Validado, Lote, Env_online, Cidade, Fone, Endereco, "
+                           "Vendedor FROM %1 WHERE Cartela=?")
+                .arg(m_cards.sqlName()),
+            {cartela});
+        auto* rec = new QSqlRecord(q.next() ? q.record() : QSqlRecord());
+        m_cache.insert(cartela, rec);
+        return *rec;
+    } catch (const common::UserError& e) {
+        m_readFailure = e.text();
+    } catch (const std::exception& e) {
+        m_readFailure = QString::fromUtf8(e.what());
+    }
+    return {};
 }
 
 QVariant RankingModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !m_engine)
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !m_engine)
         return {};
     const int card = cardAt(index.row());
     if (card < 0)
         return {};
+    if (role == Qt::ToolTipRole) {
+        row(m_engine->cards().number[card]);
+        return m_readFailure.isEmpty() ? QVariant() : QVariant(m_readFailure);
+    }
     const int cartela = m_engine->cards().number[card];
     switch (index.column()) {
     case 0:

@@ -40,6 +40,10 @@ private:
     const ConferenceEngine* m_engine = nullptr;
     std::vector<int> m_list;
     mutable QCache<int, QSqlRecord> m_cache{2000};
+    // Why the card table could not be read (held by another program, damaged): until the
+    // list changes, the rows show their card numbers without the buyers' data, and this
+    // is their tip. One failure is enough: every further read would wait for the lock.
+    mutable QString m_readFailure;
 };
 
 } // namespace draw

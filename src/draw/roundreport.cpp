@@ -1,8 +1,22 @@
 #include "draw/roundreport.h"
 
+#include <QDate>
 #include <memory>
 
 namespace draw {
+
+namespace {
+
+// The called balls ("07-12-45") and the winners ("000042-000107") are one word to the line
+// breaking of the text layout (no break between a hyphen and a digit), so a long list ran
+// past its box and was cut. An invisible break opportunity after each hyphen lets the list
+// wrap between two entries.
+QString breakableList(QString list)
+{
+    return list.replace(QLatin1Char('-'), QStringLiteral("-\u200B"));
+}
+
+} // namespace
 
 report::Report recordedRoundsReport()
 {
@@ -47,8 +61,9 @@ report::Report recordedRoundsReport()
                                  {3, 4, 332, 16}, plain9));
     detail.add(Element::dataText(QStringLiteral("RODADA"), QStringLiteral("RODADA"), {339, 4, 51, 16}, bold10,
                                  Qt::AlignHCenter));
-    detail.add(Element::dataText(QStringLiteral("DATA_GRAV"), QStringLiteral("DATA_GRAV"), {397, 4, 50, 16},
-                                 plain8));
+    // The date prints in the program's short form (dd/MM/yy): the four-digit year does not
+    // fit its box and ran into the time.
+    detail.add(Element::label(QStringLiteral("DATA_GRAV"), QString(), {397, 4, 50, 16}, plain8, false));
     detail.add(Element::dataText(QStringLiteral("HORA_INICIO"), QStringLiteral("HORA_INICIO"),
                                  {450, 4, 41, 16}, plain8));
     detail.add(Element::dataText(QStringLiteral("NUM_PEDRA_CHAM"), QStringLiteral("NUM_PEDRA_CHAM"),
@@ -62,16 +77,27 @@ report::Report recordedRoundsReport()
     detail.add(Element::label(QStringLiteral("Lbl_ganha"), QStringLiteral("CARTELA(S) GANHADORA(S)"),
                               {541, 22, 170, 14}, bold9));
     detail.add(Element::shapeOf(QStringLiteral("Box_pedras"), ShapeKind::Rectangle, {3, 37, 503, 56}));
-    Element pedras = Element::dataText(QStringLiteral("PEDRAS_CHAM"), QStringLiteral("PEDRAS_CHAM"),
-                                       {6, 40, 497, 50}, plain9);
+    Element pedras =
+        Element::label(QStringLiteral("PEDRAS_CHAM"), QString(), {6, 40, 497, 50}, plain9, false);
     pedras.wordWrap = true;
     detail.add(pedras);
     detail.add(Element::shapeOf(QStringLiteral("Box_ganha"), ShapeKind::Rectangle, {520, 39, 197, 53}));
-    Element ganha = Element::dataText(QStringLiteral("CART_GANHA"), QStringLiteral("CART_GANHA"),
-                                      {523, 42, 191, 47}, plain8, Qt::AlignHCenter);
+    Element ganha =
+        Element::label(QStringLiteral("CART_GANHA"), QString(), {523, 42, 191, 47}, plain8, false);
+    ganha.alignment = Qt::AlignHCenter | Qt::AlignTop;
     ganha.wordWrap = true;
     ganha.color = Qt::blue;
     detail.add(ganha);
+    detail.beforePrint = [](Band& band, const Record& record) {
+        const QVariant day = record.value(QStringLiteral("DATA_GRAV"));
+        band.element(QStringLiteral("DATA_GRAV")).text =
+            day.metaType().id() == QMetaType::QDate ? day.toDate().toString(QStringLiteral("dd/MM/yy"))
+                                                    : day.toString();
+        band.element(QStringLiteral("PEDRAS_CHAM")).text =
+            breakableList(record.value(QStringLiteral("PEDRAS_CHAM")).toString());
+        band.element(QStringLiteral("CART_GANHA")).text =
+            breakableList(record.value(QStringLiteral("CART_GANHA")).toString());
+    };
     Band& footer = r.addBand(Band(QStringLiteral("PageFooter"), BandKind::PageFooter, 32));
     footer.add(Element::line(QStringLiteral("Linha"), LineDirection::Horizontal, {0, 2, 718, 2}));
     footer.add(Element::label(QStringLiteral("Lbl_software"),

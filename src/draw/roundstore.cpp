@@ -3,9 +3,11 @@
 #include "common/cardtable.h"
 #include "common/usererror.h"
 #include "data/database.h"
+#include "data/fileproblem.h"
 #include "data/nativestatement.h"
 #include "data/table.h"
 
+#include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -32,6 +34,29 @@ QString text(const QString& t)
 QSqlQuery run(QSqlDatabase& c, const QString& sql, const QVariantList& params = {})
 {
     return data::execOn(c, sql, params, QStringLiteral("Erro na conferência: "));
+}
+
+// A statement on the round record attached to the journal's connection (as "cg"): a
+// failure names the round record, not the journal the connection was opened on, so that
+// the operator is sent to the file that is damaged, locked or read-only.
+QSqlQuery runOnRecord(QSqlDatabase& c, const QString& recordPath, const QString& sql,
+                      const QVariantList& params = {})
+{
+    QSqlQuery q(c);
+    q.setForwardOnly(true);
+    if (q.prepare(sql)) {
+        for (const QVariant& p : params)
+            q.addBindValue(p);
+        if (q.exec())
+            return q;
+    }
+    data::logDatabaseError(recordPath, q.lastError(), sql);
+    const data::FileProblem problem = data::problemAt(q.lastError(), recordPath);
+    throw common::UserError(
+        QStringLiteral("Erro na conferência: ") +
+        (problem == data::FileProblem::Other
+             ? QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(recordPath), q.lastError().text())
+             : data::problemText(problem, recordPath)));
 }
 
 // One transaction; rolled back unless committed.
@@ -84,12 +109,12 @@ void enterRoundMode(QSqlDatabase& c, const QString& recordPath)
     }
     // Attached for the whole round: detaching would close the log and write it back at
     // every ball.
-    run(c, QStringLiteral("ATTACH DATABASE ? AS cg"), {recordPath});
+    runOnRecord(c, recordPath, QStringLiteral("ATTACH DATABASE ? AS cg"), {recordPath});
     try {
         run(c, QStringLiteral("PRAGMA main.journal_mode=WAL"));
         run(c, QStringLiteral("PRAGMA main.synchronous=FULL"));
-        run(c, QStringLiteral("PRAGMA cg.journal_mode=WAL"));
-        run(c, QStringLiteral("PRAGMA cg.synchronous=NORMAL"));
+        runOnRecord(c, recordPath, QStringLiteral("PRAGMA cg.journal_mode=WAL"));
+        runOnRecord(c, recordPath, QStringLiteral("PRAGMA cg.synchronous=NORMAL"));
     } catch (...) {
         QSqlQuery(c).exec(QStringLiteral("DETACH DATABASE cg"));
         throw;
@@ -382,7 +407,8 @@ void RoundStore::startRound(const RoundSettings& settings, bool showLowest, cons
 void RoundStore::recordBall(bool include, int ball, const ConferenceEngine& engine, const QString& eventTitle)
 {
     QSqlDatabase c = m_db.connection(journalFile());
-    enterRoundMode(c, m_db.filePath(roundRecordFile()));
+    const QString record = m_db.filePath(roundRecordFile());
+    enterRoundMode(c, record);
     const QString rounds = QStringLiteral("cg.\"Conf_Grav\"");
     const QDateTime when = now();
     qint64 codGrav = m_codGrav;
@@ -395,19 +421,19 @@ void RoundStore::recordBall(bool include, int ball, const ConferenceEngine& engi
             {include ? QStringLiteral("I") : QStringLiteral("E"), ball});
         if (codGrav == 0) {
             const QString today = when.date().toString(Qt::ISODate);
-            QSqlQuery last = run(
-                c,
+            QSqlQuery last = runOnRecord(
+                c, record,
                 QStringLiteral("SELECT max(RODADA) FROM %1 WHERE DATA_GRAV=? AND NOME_EVENTO=?").arg(rounds),
                 {today, text(eventTitle.left(100))});
             const int rodada = last.next() ? last.value(0).toInt() + 1 : 1;
             last.finish();
-            QSqlQuery ins =
-                run(c,
-                    QStringLiteral("INSERT INTO %1 (DATA_GRAV,NOME_EVENTO,RODADA,TIPO_CHANCE,COND_CONF) "
-                                   "VALUES (?,?,?,?,?)")
-                        .arg(rounds),
-                    {today, text(eventTitle.left(100)), rodada, chanceLevelText(engine.settings().level),
-                     conditionText(engine.settings().onlyValidated)});
+            QSqlQuery ins = runOnRecord(
+                c, record,
+                QStringLiteral("INSERT INTO %1 (DATA_GRAV,NOME_EVENTO,RODADA,TIPO_CHANCE,COND_CONF) "
+                               "VALUES (?,?,?,?,?)")
+                    .arg(rounds),
+                {today, text(eventTitle.left(100)), rodada, chanceLevelText(engine.settings().level),
+                 conditionText(engine.settings().onlyValidated)});
             codGrav = ins.lastInsertId().toLongLong();
             ins.finish();
             run(c,
@@ -441,7 +467,8 @@ void RoundStore::recordBall(bool include, int ball, const ConferenceEngine& engi
             }
         }
         params << codGrav;
-        run(c,
+        runOnRecord(
+            c, record,
             QStringLiteral("UPDATE %1 SET HORA_INICIO=CASE WHEN PEDRAS_CHAM='' THEN ? ELSE HORA_INICIO END, "
                            "PEDRAS_CHAM=?, NUM_PEDRA_CHAM=?%2 WHERE COD_GRAV=?")
                 .arg(rounds, winners),
@@ -461,8 +488,9 @@ void RoundStore::writePendingWinners()
         return;
     QSqlDatabase c = m_db.connection(journalFile());
     enterRoundMode(c, m_db.filePath(roundRecordFile()));
-    run(c, QStringLiteral("UPDATE cg.\"Conf_Grav\" SET CART_GANHA=? WHERE COD_GRAV=?"),
-        {winnersText(*m_pendingWinners), m_codGrav});
+    runOnRecord(c, m_db.filePath(roundRecordFile()),
+                QStringLiteral("UPDATE cg.\"Conf_Grav\" SET CART_GANHA=? WHERE COD_GRAV=?"),
+                {winnersText(*m_pendingWinners), m_codGrav});
     m_pendingWinners.reset();
 }
 
@@ -473,10 +501,10 @@ void RoundStore::continueRecordedRound(qint64 codGrav)
     enterRoundMode(c, m_db.filePath(roundRecordFile()));
     Transaction t(c);
     QSqlQuery row =
-        run(c,
-            QStringLiteral("SELECT DATA_GRAV,NOME_EVENTO,RODADA,HORA_INICIO FROM cg.\"Conf_Grav\" "
-                           "WHERE COD_GRAV=?"),
-            {codGrav});
+        runOnRecord(c, m_db.filePath(roundRecordFile()),
+                    QStringLiteral("SELECT DATA_GRAV,NOME_EVENTO,RODADA,HORA_INICIO FROM cg.\"Conf_Grav\" "
+                                   "WHERE COD_GRAV=?"),
+                    {codGrav});
     if (!row.next())
         throw common::UserError(QStringLiteral("A rodada gravada não existe mais."));
     const QVariantList values = {codGrav, row.value(0), text(row.value(1).toString()), row.value(2),
@@ -666,7 +694,8 @@ std::unique_ptr<ConferenceEngine> RoundStore::resume(data::Table& cards)
         enterRoundMode(c, m_db.filePath(roundRecordFile()));
         const QString rounds = QStringLiteral("cg.\"Conf_Grav\"");
         Transaction t(c);
-        run(c,
+        runOnRecord(
+            c, m_db.filePath(roundRecordFile()),
             QStringLiteral(
                 "INSERT OR IGNORE INTO %1 (COD_GRAV,DATA_GRAV,NOME_EVENTO,RODADA,TIPO_CHANCE,COND_CONF,"
                 "HORA_INICIO) VALUES (?,?,?,?,?,?,?)")
@@ -684,10 +713,10 @@ std::unique_ptr<ConferenceEngine> RoundStore::resume(data::Table& cards)
         if (withWinners)
             params << winnersText(numbers);
         params << m_codGrav;
-        run(c,
-            QStringLiteral("UPDATE %1 SET PEDRAS_CHAM=?, NUM_PEDRA_CHAM=?%2 WHERE COD_GRAV=?")
-                .arg(rounds, withWinners ? QStringLiteral(", CART_GANHA=?") : QString()),
-            params);
+        runOnRecord(c, m_db.filePath(roundRecordFile()),
+                    QStringLiteral("UPDATE %1 SET PEDRAS_CHAM=?, NUM_PEDRA_CHAM=?%2 WHERE COD_GRAV=?")
+                        .arg(rounds, withWinners ? QStringLiteral(", CART_GANHA=?") : QString()),
+                    params);
         t.commit();
         if (!withWinners && !numbers.isEmpty())
             m_pendingWinners = std::make_unique<QList<int>>(std::move(numbers));

@@ -41,9 +41,10 @@ TForm_conf::TForm_conf(QWidget* parent) : QDialog(parent)
         {Image10, {LBL_PONTO5, LBL_PONTO5_TOTAL}}};
     for (const auto& [button, labels] : rows) {
         button->setText(QStringLiteral("..."));
+        // The list reads the card table: a failure is told here, it must not leave the slot.
         connect(button, &QToolButton::clicked, this, [this, labels] {
             if (VerEstatistica)
-                VerEstatistica(labels.first->text(), labels.second->text());
+                platform::guarded([&] { VerEstatistica(labels.first->text(), labels.second->text()); }, this);
         });
     }
 }

@@ -1,6 +1,7 @@
 #include "draw/unt_conf_gravada.h"
 
 #include "common/usererror.h"
+#include "draw/conferencerules.h"
 #include "draw/roundreport.h"
 #include "draw/roundstore.h"
 #include "draw/unt_conferencia.h"
@@ -179,7 +180,9 @@ void TForm_CONF_GRAVADA::VerPedrasClick()
         return;
     QString balls = m_rows[row].value(QStringLiteral("PEDRAS_CHAM")).toString();
     const int count = m_rows[row].value(QStringLiteral("NUM_PEDRA_CHAM")).toInt();
-    for (int i = 0; i < count; ++i) {
+    // The count of a damaged row may exceed the balls it keeps (by millions): the list
+    // ends with the last ball kept.
+    for (int i = 0; i < count && !balls.isEmpty(); ++i) {
         ListBox1->addItem(balls.left(2));
         balls = balls.mid(3);
     }
@@ -216,6 +219,18 @@ void TForm_CONF_GRAVADA::BitBtn2Click()
             m::kValtremonia6Caps, this);
         return;
     }
+    // A row that the replay cannot take whole (another model's balls, a damaged row) is
+    // refused before anything changes: a partial replay would rewrite the row without the
+    // balls it skipped.
+    QString problem;
+    const auto recorded = recordedBalls(rec.value(QStringLiteral("PEDRAS_CHAM")).toString(),
+                                        rec.value(QStringLiteral("NUM_PEDRA_CHAM")).toInt(),
+                                        shell::activeCardModel().balls, &problem);
+    if (!recorded) {
+        m::warning(QStringLiteral("Essa rodada não pode ser reativada: %1. Nada foi alterado.").arg(problem),
+                   m::kValtremonia6Caps, this);
+        return;
+    }
     platform::messages::Message ask = m::message(
         m::Kind::Question, QStringLiteral("Deseja reativar a Conferência dessa Rodada?"), m::kValtremonia);
     if (!m::show(ask, this)) {
@@ -244,8 +259,7 @@ void TForm_CONF_GRAVADA::BitBtn2Click()
         conf->LBL_COND2->setStyleSheet(red);
         conf->LBL_COND2_1->setStyleSheet(red);
     }
-    QString balls = rec.value(QStringLiteral("PEDRAS_CHAM")).toString();
-    const int count = rec.value(QStringLiteral("NUM_PEDRA_CHAM")).toInt();
+    const int count = int(recorded->size());
     setWindowOpacity(70.0 / 255.0);
     conf->ReativandoRodada = 1;
     conf->TotalGloboTela = 0;
@@ -261,16 +275,15 @@ void TForm_CONF_GRAVADA::BitBtn2Click()
     const bool toDrawWindow = CMB_DADOS_SORTEIO->currentText() == QLatin1String("Sim") &&
                               !Panel_IncluirSorteio->isHidden() && shell::Form1->img_sorteioTag == 1 &&
                               Form_sorteio;
-    for (int i = 0; i < count; ++i) {
+    for (int ball : *recorded) {
         conf->BitBtn9->setEnabled(true);
         conf->BitBtn14->setEnabled(true);
-        const QString ball = balls.left(2);
-        conf->Txt_pedra->setText(ball);
-        conf->PedrasGloboTela.mark(ball.trimmed().toInt());
+        conf->Txt_pedra->setText(QStringLiteral("%1").arg(ball, 2, 10, QLatin1Char('0')));
+        conf->PedrasGloboTela.mark(ball);
         conf->BitBtn14Click();
         if (toDrawWindow) {
             try {
-                Form_sorteio->incluirPedraReativada(ball.trimmed().toInt(), count);
+                Form_sorteio->incluirPedraReativada(ball, count);
             } catch (const std::exception& e) {
                 m::showMessage(
                     QStringLiteral("Houve falha ao levar os dados pra Tela de Sorteio Eletrônico Separada. "
@@ -279,7 +292,6 @@ void TForm_CONF_GRAVADA::BitBtn2Click()
                     this);
             }
         }
-        balls = balls.mid(3);
     }
     conf->RodadaReativada = 1;
     setWindowOpacity(1.0);

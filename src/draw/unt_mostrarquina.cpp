@@ -1,5 +1,6 @@
 #include "draw/unt_mostrarquina.h"
 
+#include "common/usererror.h"
 #include "data/table.h"
 #include "draw/conferenceengine.h"
 #include "draw/unt_conf.h"
@@ -9,6 +10,8 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QSqlQuery>
+#include <QTimer>
+#include <utility>
 
 namespace draw {
 
@@ -31,14 +34,26 @@ TForm_mostrarquina::TForm_mostrarquina(data::Table& cards, const ConferenceEngin
     dbgrid_quina->setRowCount(int(list.size()));
     for (int r = 0; r < int(list.size()); ++r) {
         const int cartela = engine.cards().number[list[r]];
-        QSqlQuery q = cards.exec(
-            QStringLiteral("SELECT Identifica, Validado, Cidade, Endereco, Fone FROM %1 WHERE Cartela=?")
-                .arg(cards.sqlName()),
-            {cartela});
-        q.next();
         dbgrid_quina->setItem(r, 0, new QTableWidgetItem(QString::number(cartela)));
-        for (int c = 0; c < 5; ++c)
-            dbgrid_quina->setItem(r, c + 1, new QTableWidgetItem(q.value(c).toString()));
+        // The card numbers are what the answer needs: a card table that cannot be read
+        // (held by another program, damaged) leaves the names empty, and the window still
+        // waits for the answer before the next ball. After one failure the other cards are
+        // not tried, each would wait for the lock again.
+        if (!m_unreadNames.isEmpty())
+            continue;
+        try {
+            QSqlQuery q = cards.exec(
+                QStringLiteral("SELECT Identifica, Validado, Cidade, Endereco, Fone FROM %1 WHERE Cartela=?")
+                    .arg(cards.sqlName()),
+                {cartela});
+            q.next();
+            for (int c = 0; c < 5; ++c)
+                dbgrid_quina->setItem(r, c + 1, new QTableWidgetItem(q.value(c).toString()));
+        } catch (const common::UserError& e) {
+            m_unreadNames = e.text();
+        } catch (const std::exception& e) {
+            m_unreadNames = QString::fromUtf8(e.what());
+        }
     }
     Label121->setText(QStringLiteral("%1").arg(list.size(), 2, 10, QLatin1Char('0')));
     connect(Button4, &QPushButton::clicked, this, &TForm_mostrarquina::Button4Click);
@@ -75,6 +90,18 @@ void TForm_mostrarquina::dbgrid_quinaDblClick(int row)
         return; // an error while filling frees the window without a message
     }
     check.exec();
+}
+
+void TForm_mostrarquina::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_unreadNames.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        const QString why = std::exchange(m_unreadNames, QString());
+        m::warning(QStringLiteral("Os dados das cartelas com quina não puderam ser lidos: %1").arg(why),
+                   m::kValtremonia, this);
+    });
 }
 
 void TForm_mostrarquina::closeEvent(QCloseEvent* event)

@@ -29,11 +29,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int m_tag = 0;
     bool m_goOn = false;
+    QString m_unreadNames; // why the cards' names could not be read; told once shown
 };
 
 } // namespace draw

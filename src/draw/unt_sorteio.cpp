@@ -638,7 +638,18 @@ void TForm_sorteio::Timer3Timer()
         LBL_NUM_SORT_AMPLIAR->setText(text);
     if (!t.lookUp)
         return;
-    const LuckyCard card = lookUpLuckyCard(*shell::Form1->Tab_atual_conf, t.number);
+    LuckyCard card;
+    try {
+        card = lookUpLuckyCard(*shell::Form1->Tab_atual_conf, t.number);
+    } catch (...) {
+        // A card that cannot be looked up (a locked or damaged table) ends the spin without
+        // a result: left running it would spin on with no look-up to come.
+        Timer3.setInterval(0);
+        Giro.stop();
+        shell::ContadorGiro = 0;
+        Label67->clear();
+        throw;
+    }
     const bool paidOnly = Check_pagas->isChecked();
     const bool stops = Giro.settle(card.paid(), paidOnly);
     if (card.paid()) {
@@ -652,17 +663,19 @@ void TForm_sorteio::Timer3Timer()
                 Panel_IDLote2->show();
             }
         }
-        GravarSorteda(t.number, card);
     } else if (stops) {
         Timer3.setInterval(0);
         Label67->setText(QStringLiteral("Não"));
         Panel_IDLote->hide();
         Panel_IDLote2->hide();
-        GravarSorteda(t.number, card);
     }
     shell::ContadorGiro = 0;
     if (Panel_ampliar_sort->isVisible())
         LBL_PAGO_AMPLI->setText(Label67->text());
+    // Recorded once the result shows everywhere: a results file that cannot be written is
+    // told without hiding the result from the audience.
+    if (card.paid() || stops)
+        GravarSorteda(t.number, card);
 }
 
 void TForm_sorteio::GravarSorteda(int number, const LuckyCard& card)
@@ -672,7 +685,18 @@ void TForm_sorteio::GravarSorteda(int number, const LuckyCard& card)
 
 void TForm_sorteio::Check_pagasMouseUp()
 {
-    if (Check_pagas->isChecked() && !paidCardsPrepared()) {
+    if (!Check_pagas->isChecked())
+        return;
+    // A count that cannot be made (the card table held or damaged) leaves the box as it
+    // was before the click, and the error is told.
+    bool paid = false;
+    try {
+        paid = paidCardsPrepared();
+    } catch (...) {
+        Check_pagas->setChecked(false);
+        throw;
+    }
+    if (!paid) {
         Check_pagas->setChecked(false);
         m::warning(noPaidCardsText(), m::kValtremonia, this);
     }
@@ -680,7 +704,15 @@ void TForm_sorteio::Check_pagasMouseUp()
 
 void TForm_sorteio::Check_telaAmpliadaMouseUp()
 {
-    if (paidCardsPrepared()) {
+    bool paid = false;
+    try {
+        paid = paidCardsPrepared();
+    } catch (...) {
+        // Both boxes keep saying what the next spin does.
+        Check_telaAmpliada->setChecked(Check_pagas->isChecked());
+        throw;
+    }
+    if (paid) {
         Check_pagas->setChecked(Check_telaAmpliada->isChecked());
     } else {
         Check_pagas->setChecked(false);

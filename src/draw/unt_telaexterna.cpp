@@ -231,8 +231,19 @@ void TelaExterna::EnviarTelaExt(const QString& acao)
     facts.quinaChecked = m_conferencia->check_quina->isChecked();
     facts.maiorQuina = m_conferencia->MaiorQuina;
     const ConferenceEngine* engine = m_conferencia->round() ? m_conferencia->round()->engine() : nullptr;
-    const QByteArray bytes =
-        drawfile::drawFileBytes(conferenceDrawFile(engine, *shell::Form1->Tab_atual_conf, model, facts));
+    QByteArray bytes;
+    try {
+        bytes =
+            drawfile::drawFileBytes(conferenceDrawFile(engine, *shell::Form1->Tab_atual_conf, model, facts));
+    } catch (const std::exception& e) {
+        // The card table could not be read for the names (held by another program,
+        // damaged): the ball stands and the round goes on; the file is made again at the
+        // next ball.
+        const auto* user = dynamic_cast<const common::UserError*>(&e);
+        if (const auto message = m_writer.notMade(user ? user->text() : QString::fromUtf8(e.what())))
+            m::show(*message, m_conferencia);
+        return;
+    }
     QStringList paths;
     if (rede)
         paths << networkFile();

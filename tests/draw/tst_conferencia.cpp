@@ -2,6 +2,7 @@
 #include "common/scrambler.h"
 #include "data/table.h"
 #include "draw/cardpicture.h"
+#include "draw/rankingmodel.h"
 #include "draw/unt_conf.h"
 #include "draw/unt_conf_qrcs.h"
 #include "draw/unt_conferencia.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -146,6 +148,8 @@ private Q_SLOTS:
     void cardCheckWindow();
     void securityCodeWindow();
     void quinaWindow();
+    void quinaWindowWithTheCardTableLocked();
+    void scoreListsWithTheCardTableLocked();
     void alertWindow();
     void lowestScoresCaptionOnItsTab();
 };
@@ -432,6 +436,108 @@ void TestConferencia::quinaWindow()
                                  "outra pedra, você terá que responder ao aviso."));
     QVERIFY(!w.check_quina->isChecked());
     QCOMPARE(w.check_quina->property("Tag").toInt(), 1);
+    rec.answers << true;
+    w.close();
+}
+
+// The card table held by another program when a quina comes: the quina window still
+// lists the cards by number and waits for the answer (the next ball cannot come before
+// it), and the operator is told that the names could not be read.
+void TestConferencia::quinaWindowWithTheCardTableLocked()
+{
+    Event event(25, 40, 1);
+    testsupport::MessageRecorder rec;
+    TForm_conferencia w;
+    w.show();
+    w.RDB_C1->setChecked(true);
+    w.check_quina->setChecked(true);
+    start(w, rec, w.RDB_C1, w.RDB_COND2);
+    const QList<int> g = event.grid(3);
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    other.setDatabaseName(event.form1->tabcart->filePath());
+    QVERIFY(other.open());
+    auto lock = std::make_unique<QSqlQuery>(other);
+    QStringList listed;
+    for (int i : {0, 5, 10, 15}) {
+        QTest::keyClicks(w.Txt_pedra, QString::number(g[i]));
+        QTest::keyClick(w.Txt_pedra, Qt::Key_Return);
+    }
+    QVERIFY(lock->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    rec.messages.clear();
+    QTimer::singleShot(0, [&] {
+        TForm_mostrarquina* q = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* win = qobject_cast<TForm_mostrarquina*>(top); win && win->isVisible())
+                q = win;
+        QVERIFY(q);
+        for (int r = 0; r < q->dbgrid_quina->rowCount(); ++r)
+            listed << q->dbgrid_quina->item(r, 0)->text();
+        lock->exec(QStringLiteral("ROLLBACK"));
+        // Answered once the window has told what it could not read.
+        QTimer::singleShot(0, q, [&, q] {
+            q->CMB_SEGUIR->setCurrentIndex(1); // Sim
+            rec.answers << true;
+            QTest::mouseClick(q->Button4, Qt::LeftButton);
+        });
+    });
+    QTest::keyClicks(w.Txt_pedra, QString::number(g[20]));
+    QTest::keyClick(w.Txt_pedra, Qt::Key_Return);
+    QVERIFY(listed.contains(QStringLiteral("3")));
+    QVERIFY(!rec.texts().isEmpty());
+    QVERIFY2(rec.texts().first().contains(QString::fromUtf8("em uso por outro programa")),
+             qPrintable(rec.texts().first()));
+    QCOMPARE(w.LBL_TOTALPEDRAS_CHAM->text(), QString("5"));
+    QVERIFY(w.check_quina->isChecked());
+    lock.reset();
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    rec.answers << true;
+    w.close();
+}
+
+// The card table held by another program during a round: the score lists still show the
+// cards by number (the buyers' data left empty, the reason on each row's tip) instead of
+// ending the program while the list is drawn; the names return with the next ball once
+// the table is free.
+void TestConferencia::scoreListsWithTheCardTableLocked()
+{
+    Event event(20, 40, 1);
+    testsupport::MessageRecorder rec;
+    TForm_conferencia w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    start(w, rec, w.RDB_C1, w.RDB_COND2);
+    const auto typeBall = [&w](int ball) {
+        QTest::keyClicks(w.Txt_pedra, QString::number(ball));
+        QTest::keyClick(w.Txt_pedra, Qt::Key_Return);
+    };
+    for (int ball : {1, 16, 31})
+        typeBall(ball);
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    other.setDatabaseName(event.form1->tabcart->filePath());
+    QVERIFY(other.open());
+    {
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        typeBall(46);
+        QCOMPARE(w.LBL_TOTALPEDRAS_CHAM->text(), QString("4"));
+        w.grab(); // the lists are drawn with the table held
+        QVERIFY(w.maisPontos()->rowCount() > 0);
+        const QModelIndex name = w.maisPontos()->index(0, 1);
+        QCOMPARE(w.maisPontos()->index(0, 0).data().toString().size(), 6);
+        QVERIFY(name.data().toString().isEmpty());
+        QVERIFY2(
+            name.data(Qt::ToolTipRole).toString().contains(QString::fromUtf8("em uso por outro programa")),
+            qPrintable(name.data(Qt::ToolTipRole).toString()));
+        lock.exec(QStringLiteral("ROLLBACK"));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    typeBall(61);
+    w.grab();
+    QVERIFY(w.maisPontos()->index(0, 2).data(Qt::ToolTipRole).isNull());
     rec.answers << true;
     w.close();
 }

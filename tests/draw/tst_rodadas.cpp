@@ -1,6 +1,7 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/table.h"
+#include "draw/conferencerules.h"
 #include "draw/display/unt_telacheia.h"
 #include "draw/drawfile/drawfile.h"
 #include "draw/roundstore.h"
@@ -17,6 +18,7 @@
 #include "platform/programfolder.h"
 #include "platform/settings.h"
 #include "report/output.h"
+#include "report/outsidetools.h"
 #include "report/preview.h"
 #include "report/report.h"
 #include "shell/dm_bingo.h"
@@ -30,6 +32,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -43,10 +48,10 @@ namespace {
 class DrawEvent : public testsupport::Event<shell::TForm1Base>
 {
 public:
-    explicit DrawEvent(int count = 40)
+    explicit DrawEvent(int count = 40, int model = 20)
     {
-        useModel(20);
-        const auto& cm = common::CardModel::byNumbers(20);
+        useModel(model);
+        const auto& cm = common::CardModel::byNumbers(model);
         QRandomGenerator rng(99);
         data::Table& t = *form.tabcart;
         t.beginTransaction();
@@ -65,7 +70,7 @@ public:
         }
         t.commit();
         form.TotalCartelas = QString::number(count);
-        storeScrambled("Total_cart", QString::number(count));
+        storeScrambled(cm.perModelField("Total_cart"), QString::number(count));
         StepTimer::setManual(true);
     }
     ~DrawEvent() { StepTimer::setManual(false); }
@@ -139,14 +144,22 @@ private Q_SLOTS:
     void replayContinuesTheRoundInItsOwnRow();
     void replayRefusals_data();
     void replayRefusals();
+    void replayOfARowItCannotTakeWhole_data();
+    void replayOfARowItCannotTakeWhole();
     void ballListDeleteAndWinnerErase();
+    void ballListOfADamagedRow();
     void report();
+    void printedRoundKeepsEveryBallAndWinner();
+    void roundRecordProblemNamed_data();
+    void roundRecordProblemNamed();
     void resultsWindowPages();
     void drawFileFollowsTheRound();
     void networkActivationAndFailureOnce();
+    void networkDrawFileWithTheCardTableLocked();
     void exportsFromTheConference();
     void crashedRoundResumedInItsOwnRow();
     void statisticsWindow();
+    void statisticsListWithTheCardTableLocked();
     void instructionsFromTheProgramFolder();
     void functionKeysFromTheBallEntry_data();
     void functionKeysFromTheBallEntry();
@@ -257,6 +270,65 @@ void TestRodadas::replayRefusals()
     e.form.img_sorteioTag = 0;
 }
 
+void TestRodadas::replayOfARowItCannotTakeWhole_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("balls");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("a ball of no model")
+        << 20 << "07-99-45" << 3 << "a pedra \"99\" não existe no modelo atual";
+    QTest::newRow("a 75-ball round on 60x10")
+        << 10 << "07-12-70" << 3 << "a pedra \"70\" não existe no modelo atual";
+    QTest::newRow("not a ball") << 20 << "07-x2-45" << 3 << "a pedra \"x2\" não existe";
+    QTest::newRow("a ball twice") << 20 << "07-12-07" << 3 << "a pedra 07 está gravada duas vezes";
+    QTest::newRow("more balls counted than kept") << 20 << "07-12" << 5 << "a rodada informa 5 pedra(s)";
+    QTest::newRow("fewer balls counted than kept") << 20 << "07-12-45" << 2 << "a rodada informa 2 pedra(s)";
+}
+
+// A recorded row that the replay cannot take whole is refused before the conference starts:
+// nothing of it is included, no success is reported, and the row keeps its balls.
+void TestRodadas::replayOfARowItCannotTakeWhole()
+{
+    QFETCH(int, model);
+    QFETCH(QString, balls);
+    QFETCH(int, count);
+    QFETCH(QString, problem);
+    DrawEvent e(40, model);
+    {
+        TForm_conferencia first;
+        start(first, e.recorder);
+        for (int b : {7, 12, 45})
+            call(first, b);
+    }
+    {
+        data::Table t(shell::dm->Database1, RoundStore::roundRecordFile());
+        t.exec("UPDATE Conf_Grav SET PEDRAS_CHAM=?, NUM_PEDRA_CHAM=?", {balls, count});
+    }
+    TForm_conferencia conf;
+    conf.show();
+    TForm_CONF_GRAVADA window(&conf);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QModelIndex last = window.DBGrid1->model()->index(window.rowCount() - 1, 0);
+    QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {},
+                      window.DBGrid1->visualRect(last).center());
+    QCOMPARE(window.DBGrid1->currentIndex().row(), window.rowCount() - 1);
+    e.recorder.messages.clear();
+    e.recorder.answers = {true, true, true, true};
+    QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
+    QVERIFY(!e.recorder.texts().isEmpty());
+    const QString said = e.recorder.texts().last();
+    QVERIFY2(said.startsWith(QString::fromUtf8("Essa rodada não pode ser reativada: ") + problem),
+             qPrintable(said));
+    QVERIFY(!e.recorder.texts().contains(QString::fromUtf8("Processo concluido com Sucesso!")));
+    QCOMPARE(conf.bitbtn15->text(), QString("INICIAR"));
+    QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("0"));
+    QCOMPARE(e.rounds().size(), 1);
+    QCOMPARE(e.rounds()[0].value("PEDRAS_CHAM").toString(), balls);
+    QCOMPARE(e.rounds()[0].value("NUM_PEDRA_CHAM").toInt(), count);
+}
+
 void TestRodadas::ballListDeleteAndWinnerErase()
 {
     DrawEvent e;
@@ -292,6 +364,32 @@ void TestRodadas::ballListDeleteAndWinnerErase()
     QCOMPARE(e.recorder.texts().last(), QString("Dados zerados com Sucesso!"));
 }
 
+// A double click on a row whose count of balls is far above the balls it keeps lists the
+// balls kept, and no empty lines after them.
+void TestRodadas::ballListOfADamagedRow()
+{
+    DrawEvent e;
+    {
+        TForm_conferencia first;
+        start(first, e.recorder);
+        call(first, 7);
+    }
+    {
+        data::Table t(shell::dm->Database1, RoundStore::roundRecordFile());
+        t.exec("UPDATE Conf_Grav SET PEDRAS_CHAM='07-12', NUM_PEDRA_CHAM=100000");
+    }
+    TForm_conferencia conf;
+    TForm_CONF_GRAVADA window(&conf);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint at = window.DBGrid1->visualRect(window.DBGrid1->model()->index(0, 0)).center();
+    QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(window.DBGrid1->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(window.Panel_lista_pedra->isVisible());
+    QCOMPARE(window.ListBox1->count(), 2);
+    QCOMPARE(window.ListBox1->item(1)->text(), QString("12"));
+}
+
 void TestRodadas::report()
 {
     DrawEvent e;
@@ -315,6 +413,166 @@ void TestRodadas::report()
     for (const char* text : {"Bingo da Festa", "07-12-45", "000042", "PEDRAS CHAMADAS",
                              "CARTELA(S) GANHADORA(S)", "CONDIÇÃO", "Página 1"})
         QVERIFY2(full.contains(QString::fromUtf8(text)), text);
+}
+
+// "Imprimir" of the recorded rounds window: a round of all 75 balls and twelve winners
+// prints every ball and every winner inside its box, and the date beside the time.
+void TestRodadas::printedRoundKeepsEveryBallAndWinner()
+{
+    DrawEvent e;
+    {
+        TForm_conferencia first;
+        start(first, e.recorder);
+        call(first, 7);
+    }
+    QList<int> all;
+    for (int b = 75; b >= 1; --b)
+        all << b;
+    QStringList winners;
+    for (int i = 1; i <= 12; ++i)
+        winners << QStringLiteral("%1").arg(i * 7919, 6, 10, QLatin1Char('0'));
+    const QString balls = calledBallsText(all);
+    {
+        data::Table t(shell::dm->Database1, RoundStore::roundRecordFile());
+        t.exec("UPDATE Conf_Grav SET PEDRAS_CHAM=?, NUM_PEDRA_CHAM=75, CART_GANHA=?, HORA_INICIO='20:15'",
+               {balls, winners.join('-')});
+    }
+    TForm_conferencia conf;
+    TForm_CONF_GRAVADA window(&conf);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    testsupport::PreviewCatcher previews;
+    QTest::mouseClick(window.BitBtn3, Qt::LeftButton);
+    QCOMPARE(previews.reports.size(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("rodadas.pdf");
+    report::writePdf(previews.reports[0], pdf);
+    QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
+    outside::run("pdftoppm", {"-r", "80", "-png", "-singlefile", pdf,
+                              QDir(QStringLiteral(VALT_GRAB_DIR)).filePath("draw-recorded-rounds-report")});
+
+    struct Word
+    {
+        QRectF box;
+        QString text;
+    };
+    QList<Word> words;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                       "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QString bbox = outside::run("pdftotext", {"-bbox", pdf, "-"}).out;
+    for (auto it = word.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        words << Word{QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                      m.captured(5)};
+    }
+    const auto find = [&](const QString& text) {
+        for (const Word& w : words)
+            if (w.text == text)
+                return w.box;
+        return QRectF();
+    };
+    const QRectF headingBalls = find("CHAMADAS");
+    const QRectF headingWinners = find("CARTELA(S)");
+    QVERIFY(headingBalls.isValid() && headingWinners.isValid());
+    const double pageRight = outside::mmToPt(210) - outside::mmToPt(10);
+    static const QRegularExpression ballList(QStringLiteral("^\\d\\d(-\\d\\d)*-?$"));
+    static const QRegularExpression cardList(QStringLiteral("^\\d{6}(-\\d{6})*-?$"));
+    QString printedBalls, printedWinners;
+    for (const Word& w : words) {
+        if (w.box.top() < headingBalls.bottom())
+            continue;
+        if (ballList.match(w.text).hasMatch() && w.box.left() < headingWinners.left()) {
+            printedBalls += w.text;
+            QVERIFY2(w.box.right() < headingWinners.left() - 20, qPrintable(w.text));
+        } else if (cardList.match(w.text).hasMatch()) {
+            printedWinners += w.text;
+            QVERIFY2(w.box.left() > headingWinners.left() - 20, qPrintable(w.text));
+            QVERIFY2(w.box.right() < pageRight, qPrintable(w.text));
+        }
+    }
+    QCOMPARE(printedBalls, balls);
+    QCOMPARE(printedWinners, winners.join('-'));
+    const QRectF day = find(QDate::currentDate().toString("dd/MM/yy"));
+    const QRectF time = find("20:15");
+    QVERIFY(day.isValid() && time.isValid());
+    QVERIFY(day.right() <= time.left());
+}
+
+void TestRodadas::roundRecordProblemNamed_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("damaged: the start is refused") << 0 << QString::fromUtf8("danificado");
+    QTest::newRow("locked: the start is refused") << 1 << QString::fromUtf8("em uso por outro programa");
+    QTest::newRow("another table: the ball is refused") << 2 << QString("no such column");
+}
+
+// The round record (Conf_Grav.db) damaged, held by another program or holding another
+// table: the conference refuses the start or the ball, naming the round record, not the
+// round's journal that is sound.
+void TestRodadas::roundRecordProblemNamed()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, problem);
+    DrawEvent e;
+    {
+        TForm_conferencia first;
+        start(first, e.recorder);
+        call(first, 7);
+    }
+    const QString record = QDir(e.folder.path()).filePath(RoundStore::roundRecordFile());
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    std::unique_ptr<QSqlQuery> lock;
+    if (kind == 0) {
+        QFile f(record);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    } else if (kind == 1) {
+        other.setDatabaseName(record);
+        QVERIFY(other.open());
+        lock = std::make_unique<QSqlQuery>(other);
+        QVERIFY(lock->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    } else {
+        data::Table t(shell::dm->Database1, RoundStore::roundRecordFile());
+        t.exec("DROP TABLE Conf_Grav");
+        t.exec("CREATE TABLE Conf_Grav (COD_GRAV INTEGER PRIMARY KEY, OUTRA TEXT)");
+    }
+    {
+        TForm_conferencia conf;
+        conf.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&conf));
+        QTest::mouseClick(conf.RDB_C1, Qt::LeftButton);
+        QTest::mouseClick(conf.RDB_COND2, Qt::LeftButton);
+        e.recorder.messages.clear();
+        e.recorder.answers = {true, true, true};
+        QTest::mouseClick(conf.bitbtn15, Qt::LeftButton);
+        if (kind == 2) {
+            QCOMPARE(conf.bitbtn15->text(), QString("ZERAR"));
+            e.recorder.messages.clear();
+            QTest::keyClicks(conf.Txt_pedra, "12");
+            QTest::mouseClick(conf.BitBtn14, Qt::LeftButton);
+            QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("0"));
+        } else {
+            QCOMPARE(conf.bitbtn15->text(), QString("INICIAR"));
+        }
+        QVERIFY(!e.recorder.texts().isEmpty());
+        const QString said = e.recorder.texts().last();
+        QVERIFY2(said.contains(QDir::toNativeSeparators(record)) && said.contains(problem), qPrintable(said));
+        QVERIFY2(!said.contains(RoundStore::journalFile()), qPrintable(said));
+        if (kind == 2) {
+            e.recorder.answers = {true, true, true};
+            QTest::mouseClick(conf.bitbtn15, Qt::LeftButton);
+        }
+    }
+    if (lock) {
+        lock->exec(QStringLiteral("ROLLBACK"));
+        lock.reset();
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
 }
 
 void TestRodadas::resultsWindowPages()
@@ -425,6 +683,82 @@ void TestRodadas::networkActivationAndFailureOnce()
     QVERIFY(again.telaExterna->Btn_AtivaRede->isEnabled());
 }
 
+// In network mode the card table held by another program at a ball: the ball stands, the
+// entry is free for the next one and the conference goes on; the draw file that could not
+// be made is told once, and the next ball with the table free writes it whole again.
+void TestRodadas::networkDrawFileWithTheCardTableLocked()
+{
+    DrawEvent e;
+    QTemporaryDir share;
+    const QString program = e.folder.path();
+    QDir(program).mkpath("mod/IMG_BOLAS");
+    for (const QString& suffix : {QString(), QStringLiteral("_P")})
+        for (int set = 1; set <= 7; ++set) {
+            QFile f(QDir(program).filePath(QStringLiteral("mod/IMG_BOLAS/Bola_telacheia%1%2.jpg")
+                                               .arg(set == 1 ? QString() : QString::number(set), suffix)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+    QFile screen(QDir(program).filePath(screenProgramName()));
+    QVERIFY(screen.open(QIODevice::WriteOnly));
+    screen.close();
+    TForm_conferencia conf;
+    conf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&conf));
+    conf.telaExterna->Ed_NomeMicro->setText("micro2");
+    conf.telaExterna->Ed_cam_TelaExt->setText(share.path());
+    conf.telaExterna->Btn_AtivaRedeClick();
+    QCOMPARE(e.form.TelaExternaRede, quint8(1));
+    start(conf, e.recorder);
+    const auto typeBall = [&conf](int ball) {
+        QTest::keyClicks(conf.Txt_pedra, QString::number(ball));
+        QTest::keyClick(conf.Txt_pedra, Qt::Key_Return);
+    };
+    // Card 1 one ball short: the draw file names the cards one short, then the winner.
+    QList<int> grid;
+    {
+        QSqlQuery q = e.form.tabcart->exec(
+            QStringLiteral("SELECT * FROM %1 WHERE Cartela=1").arg(e.form.tabcart->sqlName()));
+        QVERIFY(q.next());
+        for (int s = 1; s <= 20; ++s)
+            grid << q.value(common::CardModel::slotField(s, 1)).toInt();
+    }
+    for (int i = 0; i < 18; ++i)
+        typeBall(grid[i]);
+    const QString file = share.filePath("sorteadas.json");
+    QCOMPARE(drawfile::readDrawFile(readAll(file))->balls.size(), 18);
+
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    other.setDatabaseName(e.form.tabcart->filePath());
+    QVERIFY(other.open());
+    {
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        e.recorder.messages.clear();
+        typeBall(grid[18]);
+        typeBall(grid[19]);
+        lock.exec(QStringLiteral("ROLLBACK"));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    QCOMPARE(conf.round()->engine()->calledBalls(), grid);
+    QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("20"));
+    QCOMPARE(conf.Lbl_maiorponto->text(), QString("20"));
+    QVERIFY(conf.Txt_pedra->text().isEmpty());
+    QCOMPARE(e.recorder.messages.size(), 1);
+    QVERIFY2(e.recorder.texts().first().startsWith("Houve erro ao criar o arquivo de dados de Transmissão") &&
+                 e.recorder.texts().first().contains(QString::fromUtf8("em uso por outro programa")),
+             qPrintable(e.recorder.texts().first()));
+    int next = 1;
+    while (grid.contains(next))
+        ++next;
+    typeBall(next);
+    const auto written = drawfile::readDrawFile(readAll(file));
+    QCOMPARE(written->balls.size(), 21);
+    QVERIFY(!written->winners.isEmpty());
+    conf.telaExterna->Btn_DesativaExternaClick();
+}
+
 void TestRodadas::exportsFromTheConference()
 {
     DrawEvent e;
@@ -530,6 +864,42 @@ void TestRodadas::statisticsWindow()
     grab(&conf, "draw-conference");
     conf.telaExterna->abrirPainel(0);
     grab(&conf, "draw-conference-external");
+}
+
+// A row of the statistics (F8) asked for its cards while the card table is held by another
+// program: the error is told and the statistics stay open, instead of the program ending.
+void TestRodadas::statisticsListWithTheCardTableLocked()
+{
+    DrawEvent e;
+    TForm_conferencia conf;
+    conf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&conf));
+    start(conf, e.recorder);
+    for (int ball : {1, 16, 31, 46, 61})
+        call(conf, ball);
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    other.setDatabaseName(e.form.tabcart->filePath());
+    QVERIFY(other.open());
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TForm_conf*>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        e.recorder.messages.clear();
+        QTest::mouseClick(w->Image6, Qt::LeftButton);
+        lock.exec(QStringLiteral("ROLLBACK"));
+        stillOpen = w->isVisible();
+        w->close();
+    });
+    QTest::keyClick(&conf, Qt::Key_F8);
+    QVERIFY(stillOpen);
+    QCOMPARE(e.recorder.messages.size(), 1);
+    QVERIFY2(e.recorder.texts().first().contains(QString::fromUtf8("em uso por outro programa")),
+             qPrintable(e.recorder.texts().first()));
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
 }
 
 // The external screen's instructions come from the rich-text files beside the program when

@@ -3,6 +3,7 @@
 #include "data/table.h"
 #include "draw/display/unt_telacheia.h"
 #include "draw/drawrandom.h"
+#include "draw/luckydraw.h"
 #include "draw/steptimer.h"
 #include "draw/unt_conferencia.h"
 #include "draw/unt_sorteio.h"
@@ -14,9 +15,13 @@
 #include "shell/tform1base.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -118,6 +123,10 @@ private Q_SLOTS:
     void luckyDrawPaidOnly_data();
     void luckyDrawPaidOnly();
     void luckyDrawRefusals();
+    void luckyDrawOnALockedCardTable();
+    void paidOnlyBoxesOnALockedCardTable_data();
+    void paidOnlyBoxesOnALockedCardTable();
+    void luckyResultThatCannotBeRecorded();
     void enlargedViewCloses_data();
     void enlargedViewCloses();
     void grabs();
@@ -432,6 +441,121 @@ void TestSorteio::luckyDrawRefusals()
     QTest::keyClick(&w, Qt::Key_F5);
     QVERIFY(!f.exists());
     QCOMPARE(e.recorder.texts().last(), QString::fromUtf8("Listagem Excluída!"));
+}
+
+// A look-up the card table refuses (another program holds it locked) ends the spin with
+// the error and no result; once the table is free the next spin stops on a card.
+void TestSorteio::luckyDrawOnALockedCardTable()
+{
+    DrawEvent e(20, 3, 1);
+    TForm_sorteio w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.Img_Giro, Qt::LeftButton);
+    QVERIFY(!w.Panel_GiroPequeno->isHidden());
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trava"));
+    other.setDatabaseName(e.form.tabcart->filePath());
+    QVERIFY(other.open());
+    {
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QTest::mouseClick(w.BitBtn23, Qt::LeftButton);
+        QVERIFY(w.Timer3.isActive());
+        e.recorder.messages.clear();
+        for (int i = 0; i < LuckySpin::kFirstLookUp && w.Timer3.isActive(); ++i)
+            w.Timer3.fire();
+        QVERIFY(!w.Timer3.isActive());
+        QCOMPARE(e.recorder.messages.size(), 1);
+        QVERIFY(w.Label67->text().isEmpty());
+        QVERIFY(!QFileInfo::exists(QDir(e.folder.path()).filePath("ResultadoGiroSorte.txt")));
+        lock.exec(QStringLiteral("ROLLBACK"));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("trava"));
+    QTest::mouseClick(w.BitBtn23, Qt::LeftButton);
+    for (int i = 0; i < LuckySpin::kFirstLookUp && w.Timer3.isActive(); ++i)
+        w.Timer3.fire();
+    QVERIFY(!w.Timer3.isActive());
+    QCOMPARE(w.Label67->text(), QString("Sim"));
+    QVERIFY(QFileInfo::exists(QDir(e.folder.path()).filePath("ResultadoGiroSorte.txt")));
+    w.hide();
+}
+
+void TestSorteio::paidOnlyBoxesOnALockedCardTable_data()
+{
+    QTest::addColumn<bool>("enlarged");
+    QTest::newRow("side panel") << false;
+    QTest::newRow("enlarged view") << true;
+}
+
+// "Só Cartelas Pagas" ticked while the card table is held by another program: the count
+// of paid cards cannot be made, the error is told, and the box the operator sees says
+// what the next spin does (not ticked), never ticked over a spin among every card.
+void TestSorteio::paidOnlyBoxesOnALockedCardTable()
+{
+    QFETCH(bool, enlarged);
+    DrawEvent e(20, 3, 1);
+    TForm_sorteio w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.Img_Giro, Qt::LeftButton);
+    if (enlarged)
+        QTest::mouseClick(w.IMG_AmplicarTelaSorteio, Qt::LeftButton);
+    QCheckBox* box = enlarged ? w.Check_telaAmpliada : w.Check_pagas;
+    QVERIFY(box->isVisible());
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trava"));
+    other.setDatabaseName(e.form.tabcart->filePath());
+    QVERIFY(other.open());
+    {
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        e.recorder.messages.clear();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        lock.exec(QStringLiteral("ROLLBACK"));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("trava"));
+    QCOMPARE(e.recorder.messages.size(), 1);
+    QVERIFY(e.recorder.texts().first().contains(QString::fromUtf8("em uso por outro programa")));
+    QVERIFY(!w.Check_pagas->isChecked());
+    QVERIFY(!box->isChecked());
+    // Free again, the same click ticks both.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    QVERIFY(w.Check_pagas->isChecked());
+    QVERIFY(box->isChecked());
+    if (enlarged)
+        w.Image3Click();
+    w.hide();
+}
+
+// The results file cannot be written (a folder stands in its place): the spin in the
+// enlarged view still shows the card, its batch and "Pago: Sim" to the audience, and the
+// operator is told that the result was not recorded.
+void TestSorteio::luckyResultThatCannotBeRecorded()
+{
+    DrawEvent e(20, 1, 1);
+    QVERIFY(QDir(e.folder.path()).mkdir("ResultadoGiroSorte.txt"));
+    TForm_sorteio w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.Img_Giro, Qt::LeftButton);
+    QTest::mouseClick(w.IMG_AmplicarTelaSorteio, Qt::LeftButton);
+    QVERIFY(w.Panel_ampliar_sort->isVisible());
+    e.recorder.messages.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    for (int i = 0; i < LuckySpin::kFirstLookUp && w.Timer3.isActive(); ++i)
+        w.Timer3.fire();
+    QVERIFY(!w.Timer3.isActive());
+    QCOMPARE(w.LBL_NUM_SORT_AMPLIAR->text(), QString("000001"));
+    QCOMPARE(w.LBL_PAGO_AMPLI->text(), QString("Sim"));
+    QVERIFY(w.Panel_IDLote2->isVisible());
+    QCOMPARE(e.recorder.messages.size(), 1);
+    QVERIFY2(e.recorder.texts().first().contains("ResultadoGiroSorte.txt"),
+             qPrintable(e.recorder.texts().first()));
+    w.Image3Click();
+    w.hide();
 }
 
 void TestSorteio::enlargedViewCloses_data()
