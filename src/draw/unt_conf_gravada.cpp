@@ -275,12 +275,21 @@ void TForm_CONF_GRAVADA::BitBtn2Click()
     const bool toDrawWindow = CMB_DADOS_SORTEIO->currentText() == QLatin1String("Sim") &&
                               !Panel_IncluirSorteio->isHidden() && shell::Form1->img_sorteioTag == 1 &&
                               Form_sorteio;
+    // A ball whose inclusion failed (its error was shown) is not drawn in the globe nor
+    // taken to the draw window, and the replay does not end as a success.
+    QStringList missing;
     for (int ball : *recorded) {
         conf->BitBtn9->setEnabled(true);
         conf->BitBtn14->setEnabled(true);
-        conf->Txt_pedra->setText(QStringLiteral("%1").arg(ball, 2, 10, QLatin1Char('0')));
+        const QString shown = QStringLiteral("%1").arg(ball, 2, 10, QLatin1Char('0'));
+        conf->Txt_pedra->setText(shown);
         conf->PedrasGloboTela.mark(ball);
-        conf->BitBtn14Click();
+        platform::guarded([conf] { conf->BitBtn14Click(); }, this);
+        if (!conf->isCalledOnPanel(ball)) {
+            conf->PedrasGloboTela.takeBack(ball);
+            missing << shown;
+            continue;
+        }
         if (toDrawWindow) {
             try {
                 Form_sorteio->incluirPedraReativada(ball, count);
@@ -295,8 +304,14 @@ void TForm_CONF_GRAVADA::BitBtn2Click()
     }
     conf->RodadaReativada = 1;
     setWindowOpacity(1.0);
-    conf->TotalGloboTela = quint8(count);
-    m::information(QStringLiteral("Processo concluido com Sucesso!"), m::kValtremonia6Caps, this);
+    conf->TotalGloboTela = quint8(count - missing.size());
+    if (missing.isEmpty())
+        m::information(QStringLiteral("Processo concluido com Sucesso!"), m::kValtremonia6Caps, this);
+    else
+        m::warning(QStringLiteral("A rodada foi reativada sem as pedras %1, que não puderam ser incluídas. "
+                                  "Confira as pedras chamadas e inclua as que faltam.")
+                       .arg(missing.join(QLatin1Char('-'))),
+                   m::kValtremonia6Caps, this);
     conf->RodadaContinuada = 1;
     close();
 }

@@ -146,6 +146,7 @@ private Q_SLOTS:
     void replayRefusals();
     void replayOfARowItCannotTakeWhole_data();
     void replayOfARowItCannotTakeWhole();
+    void replayWhoseBallCannotBeRecorded();
     void ballListDeleteAndWinnerErase();
     void ballListOfADamagedRow();
     void report();
@@ -327,6 +328,44 @@ void TestRodadas::replayOfARowItCannotTakeWhole()
     QCOMPARE(e.rounds().size(), 1);
     QCOMPARE(e.rounds()[0].value("PEDRAS_CHAM").toString(), balls);
     QCOMPARE(e.rounds()[0].value("NUM_PEDRA_CHAM").toInt(), count);
+}
+
+// A replayed ball whose write fails (the round record refuses it) is told at the ball; the
+// replay then ends naming the balls left out, not as a success, and the globe does not hold
+// them.
+void TestRodadas::replayWhoseBallCannotBeRecorded()
+{
+    DrawEvent e;
+    {
+        TForm_conferencia first;
+        start(first, e.recorder);
+        for (int b : {7, 12, 45})
+            call(first, b);
+    }
+    {
+        data::Table t(shell::dm->Database1, RoundStore::roundRecordFile());
+        t.exec("CREATE TRIGGER falha BEFORE UPDATE ON Conf_Grav WHEN NEW.NUM_PEDRA_CHAM = 2 "
+               "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    }
+    TForm_conferencia conf;
+    conf.show();
+    TForm_CONF_GRAVADA window(&conf);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QModelIndex last = window.DBGrid1->model()->index(window.rowCount() - 1, 0);
+    QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {},
+                      window.DBGrid1->visualRect(last).center());
+    e.recorder.messages.clear();
+    e.recorder.answers = {true, true, true, true};
+    QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
+    const QStringList said = e.recorder.texts();
+    QVERIFY2(!said.contains(QString::fromUtf8("Processo concluido com Sucesso!")),
+             qPrintable(said.join('|')));
+    QVERIFY2(said.last().startsWith(QString::fromUtf8("A rodada foi reativada sem as pedras 12-45")),
+             qPrintable(said.last()));
+    QCOMPARE(conf.round()->engine()->calledBalls(), QList<int>{7});
+    QVERIFY(!conf.PedrasGloboTela.isDrawn(12) && !conf.PedrasGloboTela.isDrawn(45));
+    QCOMPARE(int(conf.TotalGloboTela), 1);
 }
 
 void TestRodadas::ballListDeleteAndWinnerErase()
