@@ -302,13 +302,7 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         }
         run.gauge(70);
 
-        // 4. The print module's program, keeping its execute permission.
-        const QString program = programName();
-        if (data::fileExists(m_sources.programFolder, program))
-            run.copy(data::resolvePath(m_sources.programFolder, program), program);
-        else
-            run.failures << QStringLiteral("%1: não existe na pasta %2")
-                                .arg(program, QDir::toNativeSeparators(m_sources.programFolder));
+        // 4. The print module's program is copied last (below).
         run.gauge(80);
         run.gauge(90);
 
@@ -360,7 +354,16 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         if (!names.clean())
             run.failures << shell::atrest::reportText(names, working);
 
-        // 8. The whole folder under its own name.
+        // 8. The print module's program, keeping its execute permission; copied last, so
+        // that the working folder of a transfer killed half-way holds no program to start.
+        const QString program = programName();
+        if (data::fileExists(m_sources.programFolder, program))
+            run.copy(data::resolvePath(m_sources.programFolder, program), program);
+        else
+            run.failures << QStringLiteral("%1: não existe na pasta %2")
+                                .arg(program, QDir::toNativeSeparators(m_sources.programFolder));
+
+        // 9. The whole folder under its own name.
         if (run.failures.isEmpty() && !QDir().rename(working, folder))
             run.failures << QStringLiteral("%1: não foi possível dar à pasta o nome %2")
                                 .arg(QDir::toNativeSeparators(working), kFolderName);

@@ -98,8 +98,8 @@ void TestModuloImpressao::unwritablePlace()
 // The program is killed while its gauge shows a step of the transfer: after a whole
 // earlier transfer, with the card table copied but not yet cut, with every file copied, and
 // while the copied card table is being cut. The place then holds no "Valtremonia_Print"
-// the print module would start from, and the next transfer writes a whole folder and
-// clears what the killed one left.
+// and no print module that could start from what the killed transfer left, and the next
+// transfer writes a whole folder and clears what the killed one left.
 void TestModuloImpressao::killedHalfWayLeavesNoFolder_data()
 {
     QTest::addColumn<int>("killAt");
@@ -123,6 +123,10 @@ void TestModuloImpressao::killedHalfWayLeavesNoFolder()
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     const QDir copy(QDir(place.path()).filePath(PrintTransfer::kFolderName));
     QVERIFY2(!copy.exists(), qPrintable(copy.entryList(QDir::Files).join(QLatin1Char(' '))));
+    // What the killed transfer left holds no print module to start from it.
+    QVERIFY(!QFile::exists(QDir(place.path())
+                               .filePath(PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix +
+                                         QLatin1Char('/') + PrintTransfer::programName())));
 
     Fixture f;
     TForm_ModuloImpressao w;
