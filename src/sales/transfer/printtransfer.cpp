@@ -18,6 +18,7 @@ namespace sales {
 namespace m = platform::messages;
 
 const QString PrintTransfer::kFolderName = QStringLiteral("Valtremonia_Print");
+const QString PrintTransfer::kWorkingSuffix = QStringLiteral("_incompleta");
 
 namespace {
 
@@ -211,29 +212,39 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         throw common::UserError(kCannotCreate, kCaption);
     const QString folder =
         QDir::cleanPath(QFileInfo(data::resolvePath(chosenFolder, kFolderName)).absoluteFilePath());
-    // The folder is emptied first, so it must hold none of the data it copies.
-    if (isInside(m_sources.programFolder, folder) || isInside(m_sources.eventFolder, folder))
-        throw common::UserError(
-            QStringLiteral(
-                "A pasta %1 é a pasta do programa ou contém a pasta do programa. Escolha outro local "
-                "de gravação.")
-                .arg(QDir::toNativeSeparators(folder)),
-            kCaption);
-    const QFileInfo existing(folder);
-    // A link (or junction) under the transfer folder's name leads elsewhere: emptying it
-    // would delete the files of the folder it points to.
-    if (existing.isSymLink() || existing.isJunction())
-        throw common::UserError(
-            QStringLiteral("A pasta %1 é um atalho para outra pasta (%2) e não será esvaziada. Apague o "
-                           "atalho ou escolha outro local de gravação.")
-                .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(existing.symLinkTarget())),
-            kCaption);
-    if (existing.exists() && (!existing.isDir() || !removeTransferFolder(folder)))
-        throw common::UserError(kCannotCreate, kCaption);
-    if (!QDir().mkdir(folder))
+    // The folder is written under a working name beside it and takes its own name only
+    // when it is whole: a transfer killed half-way never leaves a folder that the print
+    // module would take as a whole card set. A working folder left by such a transfer is
+    // removed here.
+    const QString working = QDir::cleanPath(
+        QFileInfo(data::resolvePath(chosenFolder, kFolderName + kWorkingSuffix)).absoluteFilePath());
+    // Both folders are emptied first, so they must hold none of the data the transfer copies.
+    for (const QString& path : {folder, working}) {
+        if (isInside(m_sources.programFolder, path) || isInside(m_sources.eventFolder, path))
+            throw common::UserError(
+                QStringLiteral(
+                    "A pasta %1 é a pasta do programa ou contém a pasta do programa. Escolha outro local "
+                    "de gravação.")
+                    .arg(QDir::toNativeSeparators(path)),
+                kCaption);
+    }
+    for (const QString& path : {folder, working}) {
+        const QFileInfo existing(path);
+        // A link (or junction) under either name leads elsewhere: emptying it would
+        // delete the files of the folder it points to.
+        if (existing.isSymLink() || existing.isJunction())
+            throw common::UserError(
+                QStringLiteral("A pasta %1 é um atalho para outra pasta (%2) e não será esvaziada. Apague o "
+                               "atalho ou escolha outro local de gravação.")
+                    .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(existing.symLinkTarget())),
+                kCaption);
+        if (existing.exists() && (!existing.isDir() || !removeTransferFolder(path)))
+            throw common::UserError(kCannotCreate, kCaption);
+    }
+    if (!QDir().mkdir(working))
         throw common::UserError(kCannotCreate, kCaption);
 
-    Run run(m_sources, folder, progress);
+    Run run(m_sources, working, progress);
     Outcome outcome;
     outcome.folder = folder;
     try {
@@ -269,7 +280,7 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         run.gauge(65);
 
         data::Database copy(QStringLiteral("BingoQz_ModImpr"));
-        copy.setFolder(folder);
+        copy.setFolder(working);
 
         // 3. The event's arts under bare names.
         if (haveEvent) {
@@ -291,13 +302,7 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         }
         run.gauge(70);
 
-        // 4. The print module's program, keeping its execute permission.
-        const QString program = programName();
-        if (data::fileExists(m_sources.programFolder, program))
-            run.copy(data::resolvePath(m_sources.programFolder, program), program);
-        else
-            run.failures << QStringLiteral("%1: não existe na pasta %2")
-                                .arg(program, QDir::toNativeSeparators(m_sources.programFolder));
+        // 4. The print module's program is copied last (below).
         run.gauge(80);
         run.gauge(90);
 
@@ -345,23 +350,37 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         copy.disconnect();
 
         // 7. The card table and the raffle bank under their at-rest names.
-        const shell::atrest::RenameReport names = shell::atrest::giveAtRestNames(folder);
+        const shell::atrest::RenameReport names = shell::atrest::giveAtRestNames(working);
         if (!names.clean())
-            run.failures << shell::atrest::reportText(names, folder);
+            run.failures << shell::atrest::reportText(names, working);
+
+        // 8. The print module's program, keeping its execute permission; copied last, so
+        // that the working folder of a transfer killed half-way holds no program to start.
+        const QString program = programName();
+        if (data::fileExists(m_sources.programFolder, program))
+            run.copy(data::resolvePath(m_sources.programFolder, program), program);
+        else
+            run.failures << QStringLiteral("%1: não existe na pasta %2")
+                                .arg(program, QDir::toNativeSeparators(m_sources.programFolder));
+
+        // 9. The whole folder under its own name.
+        if (run.failures.isEmpty() && !QDir().rename(working, folder))
+            run.failures << QStringLiteral("%1: não foi possível dar à pasta o nome %2")
+                                .arg(QDir::toNativeSeparators(working), kFolderName);
     } catch (const common::UserError& e) {
         run.failures << e.text();
     }
 
     if (!run.failures.isEmpty()) {
-        const bool removed = removeTransferFolder(folder);
+        const bool removed = removeTransferFolder(working);
         throw common::UserError(
             QStringLiteral(
                 "A transferência para o Módulo Compacto de Impressão não foi concluída:\n\n%1\n\n%2")
                 .arg(run.failures.join(QLatin1Char('\n')),
                      removed ? QStringLiteral("A pasta %1 incompleta foi removida.")
-                                   .arg(QDir::toNativeSeparators(folder))
+                                   .arg(QDir::toNativeSeparators(working))
                              : QStringLiteral("A pasta %1 ficou incompleta: apague-a antes de usá-la.")
-                                   .arg(QDir::toNativeSeparators(folder))),
+                                   .arg(QDir::toNativeSeparators(working))),
             kCaption);
     }
 

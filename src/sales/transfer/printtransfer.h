@@ -18,7 +18,8 @@ namespace sales {
 // tables for the current card model (the card table cut down to the prepared cards, under
 // its at-rest name) and every picture those tables name, copied under bare names that the
 // tables are rewritten to. Each copy is checked; a transfer that cannot copy everything
-// removes the folder it began and names what failed.
+// removes the folder it began and names what failed. The folder is written under a
+// working name and renamed only once it is whole.
 class PrintTransfer
 {
 public:
@@ -45,6 +46,8 @@ public:
     using Progress = std::function<void(int value, int maximum)>;
 
     static const QString kFolderName; // "Valtremonia_Print"
+    // The folder is written under its name with this suffix and renamed when it is whole.
+    static const QString kWorkingSuffix;
     // The print module's program as this platform names it ("ValtPrint6", "ValtPrint6.exe").
     static QString programName();
 

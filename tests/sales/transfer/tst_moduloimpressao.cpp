@@ -1,5 +1,5 @@
 // The transfer window on an open event: the transfer into the chosen folder with the
-// event's tables in use, and a place that cannot be written.
+// event's tables in use, a place that cannot be written, and a transfer killed half-way.
 
 #include "eventfixture.h"
 #include "readonlyfolder.h"
@@ -8,8 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 using sales::PrintTransfer;
 using sales::TForm_ModuloImpressao;
@@ -44,6 +46,8 @@ class TestModuloImpressao : public QObject
 private slots:
     void transferWithTablesInUse();
     void unwritablePlace();
+    void killedHalfWayLeavesNoFolder_data();
+    void killedHalfWayLeavesNoFolder();
 };
 
 void TestModuloImpressao::transferWithTablesInUse()
@@ -91,5 +95,81 @@ void TestModuloImpressao::unwritablePlace()
     QVERIFY(w.isVisible());
 }
 
-QTEST_MAIN(TestModuloImpressao)
+// The program is killed while its gauge shows a step of the transfer: after a whole
+// earlier transfer, with the card table copied but not yet cut, with every file copied, and
+// while the copied card table is being cut. The place then holds no "Valtremonia_Print"
+// and no print module that could start from what the killed transfer left, and the next
+// transfer writes a whole folder and clears what the killed one left.
+void TestModuloImpressao::killedHalfWayLeavesNoFolder_data()
+{
+    QTest::addColumn<int>("killAt");
+    QTest::newRow("card table copied") << 25;
+    QTest::newRow("every file copied") << 90;
+    QTest::newRow("cutting the card table") << -1;
+}
+
+void TestModuloImpressao::killedHalfWayLeavesNoFolder()
+{
+    QFETCH(int, killAt);
+    QTemporaryDir place;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VALT_TRANSFER_KILLED_INTO"), place.path());
+    env.insert(QStringLiteral("VALT_TRANSFER_KILL_AT"), QString::number(killAt));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    const QDir copy(QDir(place.path()).filePath(PrintTransfer::kFolderName));
+    QVERIFY2(!copy.exists(), qPrintable(copy.entryList(QDir::Files).join(QLatin1Char(' '))));
+    // What the killed transfer left holds no print module to start from it.
+    QVERIFY(!QFile::exists(QDir(place.path())
+                               .filePath(PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix +
+                                         QLatin1Char('/') + PrintTransfer::programName())));
+
+    Fixture f;
+    TForm_ModuloImpressao w;
+    w.show();
+    w.setChosenFolder(place.path());
+    f.recorder.messages.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QCOMPARE(f.recorder.messages.size(), 1);
+    QVERIFY(f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")));
+    QVERIFY(copy.exists(QStringLiteral("bingo25.txt")));
+    QCOMPARE(QDir(place.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{PrintTransfer::kFolderName});
+}
+
+// The child of killedHalfWayLeavesNoFolder: transfers once, then transfers again into the
+// same place and is killed when the window's gauge reaches the step it is told.
+static int transferUntilKilled(const QString& place, int killAt)
+{
+    Fixture f;
+    TForm_ModuloImpressao w;
+    w.show();
+    w.setChosenFolder(place);
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    if (!QFile::exists(QDir(place).filePath(PrintTransfer::kFolderName + QStringLiteral("/bingo25.txt"))))
+        return 2;
+    QObject::connect(w.Gauge1, &QProgressBar::valueChanged, [&w, killAt](int value) {
+        const bool cutting = w.Gauge1->maximum() != 100;
+        if ((killAt < 0 && cutting) || (killAt >= 0 && !cutting && value >= killAt))
+            std::raise(SIGKILL);
+    });
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    return 3;
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString place = qEnvironmentVariable("VALT_TRANSFER_KILLED_INTO");
+    if (!place.isEmpty())
+        return transferUntilKilled(place, qEnvironmentVariableIntValue("VALT_TRANSFER_KILL_AT"));
+    TestModuloImpressao test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_moduloimpressao.moc"

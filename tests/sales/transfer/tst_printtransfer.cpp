@@ -346,23 +346,27 @@ void TestPrintTransfer::readOnlyTablesGiveWritableCopies()
     QCOMPARE(sqlite(inst.file("identifica.DB"), "SELECT Art_borda FROM identifica"), borda);
 }
 
-// An earlier "Valtremonia_Print" that is a link to another folder: the transfer refuses
-// before deleting anything there.
+// An earlier "Valtremonia_Print", or the working folder a killed transfer left, that is a
+// link to another folder: the transfer refuses before deleting anything there.
 void TestPrintTransfer::linkedFolderNeverEmptied_data()
 {
     QTest::addColumn<bool>("toProgram");
-    QTest::newRow("link to the program folder") << true;
-    QTest::newRow("link to the user's folder") << false;
+    QTest::addColumn<QString>("name");
+    QTest::newRow("link to the program folder") << true << PrintTransfer::kFolderName;
+    QTest::newRow("link to the user's folder") << false << PrintTransfer::kFolderName;
+    QTest::newRow("working folder linked to the user's folder")
+        << false << PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix;
 }
 
 void TestPrintTransfer::linkedFolderNeverEmptied()
 {
     QFETCH(bool, toProgram);
+    QFETCH(QString, name);
     Installation inst(20);
     QTemporaryDir other;
     writeFile(QDir(other.path()).filePath("carta.txt"), "keep");
     const QString pointed = toProgram ? inst.path() : other.path();
-    const QString link = QDir(inst.target()).filePath(PrintTransfer::kFolderName);
+    const QString link = QDir(inst.target()).filePath(name);
     if (!QFile::link(pointed, link))
         QSKIP("links cannot be made here");
     try {
