@@ -71,6 +71,8 @@ private slots:
     void closingWhenTheRecordCannotBeRead();
     void datesAndTimes_data();
     void datesAndTimes();
+    void typedPrice_data();
+    void typedPrice();
     void prizePanelWithoutACount();
     void prizeCountOverTenIsWarnedAndStored();
     void prizePanelCloseAsksForPendingPrizes();
@@ -517,6 +519,33 @@ void TestCadastro::datesAndTimes()
     const QString shownTime = storedTime.isEmpty() ? QStringLiteral("00:00") : storedTime.left(5);
     QVERIFY(f.form.LocalDataEvento.endsWith(QStringLiteral(" AS ") + shownTime + QStringLiteral(" - ") +
                                             shown.toString(QStringLiteral("dd/MM/yy"))));
+}
+
+void TestCadastro::typedPrice_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("comma") << "12,50" << 12.5;
+    QTest::newRow("dot") << "12.50" << 12.5;
+    QTest::newRow("dot, one decimal") << "7.5" << 7.5;
+    QTest::newRow("whole") << "30" << 30.0;
+    QTest::newRow("second separator ignored") << "2.5,0" << 2.5;
+}
+
+// The price as an organiser types it, with the decimal comma or with a dot.
+void TestCadastro::typedPrice()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    Fixture f;
+    TForm_cadastro w(&f.form);
+    w.show();
+    w.RxDBCalcEdit1->selectAll();
+    QTest::keyClick(w.RxDBCalcEdit1, Qt::Key_Backspace);
+    type(w.RxDBCalcEdit1, typed);
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
+    QCOMPARE(f.stored("Valor").toDouble(), stored);
 }
 
 void TestCadastro::prizePanelWithoutACount()
