@@ -67,6 +67,8 @@ private slots:
     void quotesAreRefusedTypedOrPasted_data();
     void quotesAreRefusedTypedOrPasted();
     void aQuoteAloneChangesNothing();
+    void pastedLinesStayOnOneLine_data();
+    void pastedLinesStayOnOneLine();
     void closingWhenTheRecordCannotBeRead_data();
     void closingWhenTheRecordCannotBeRead();
     void datesAndTimes_data();
@@ -435,6 +437,55 @@ void TestCadastro::aQuoteAloneChangesNothing()
     QCOMPARE(f.recorder.messages.size(), 1);
     QVERIFY(!w.isEditing());
     QVERIFY(!w.BTN_GRAVARDADOS->isEnabled());
+}
+
+void TestCadastro::pastedLinesStayOnOneLine_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("title, Windows lines") << "DBEdit1"
+                                          << "TITULO"
+                                          << "BINGO DA PRIMAVERA\r\n2026\r\n"
+                                          << "BINGO DA PRIMAVERA 2026 ";
+    QTest::newRow("place, two lines") << "DBEdit3"
+                                      << "Local"
+                                      << "RUA DAS FLORES, 10\nCENTRO"
+                                      << "RUA DAS FLORES, 10 CENTRO";
+    QTest::newRow("footer, quote and line") << "DBEdit5"
+                                            << "RODAPÉ"
+                                            << "BOA SORTE!\n\"FAÇA SEU JOGO\""
+                                            << "BOA SORTE! FAÇA SEU JOGO";
+    QTest::newRow("prize, non-Latin") << "campo3"
+                                      << "ter"
+                                      << "電視機\r50 POLEGADAS"
+                                      << "電視機 50 POLEGADAS";
+}
+
+// Text pasted from a document with several lines lands on one line: each line of the
+// record is one line of the printed card, of the card images and of the draw's screens.
+void TestCadastro::pastedLinesStayOnOneLine()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    Fixture f;
+    TForm_cadastro w(&f.form);
+    w.show();
+    w.BitBtn1->click();
+    auto* line = w.findChild<QLineEdit*>(edit);
+    QVERIFY(line);
+    line->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(line->text(), kept);
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts().last(), QStringLiteral("Dados gravados com sucesso!"));
+    QCOMPARE(f.stored(field).toString(), kept);
+    QVERIFY(!f.form.TituloEvento.contains(QLatin1Char('\n')));
+    QVERIFY(!f.form.LocalDataEvento.contains(QLatin1Char('\n')));
 }
 
 void TestCadastro::datesAndTimes_data()
