@@ -1,6 +1,7 @@
 #include "platform/settings.h"
 
 #include "common/scrambler.h"
+#include "common/usererror.h"
 
 #include <QDir>
 #include <QSettings>
@@ -150,6 +151,14 @@ bool Settings::boolOrCreate(const QString& name, bool fallback)
 void Settings::sync()
 {
     m_settings->sync();
+}
+
+void Settings::save()
+{
+    m_settings->sync();
+    if (m_settings->status() != QSettings::NoError)
+        throw common::UserError(QStringLiteral("Não foi possível gravar as configurações em %1.")
+                                    .arg(QDir::toNativeSeparators(m_settings->fileName())));
 }
 
 quint8 Settings::scramblerKey()

@@ -47,6 +47,9 @@ public:
     bool boolOrCreate(const QString& name, bool fallback);
 
     void sync();
+    // Writes the values out now and reports, naming the file, a value that could not be
+    // stored (a read-only folder, a full disk), for the callers that tell the user it was.
+    void save();
 
     // The scrambler's key byte, shared by the main program and the print module; the
     // built-in default is written the first time it is read.

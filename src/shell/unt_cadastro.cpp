@@ -140,11 +140,18 @@ void TForm_cadastro::connectHandlers()
             [this] { run(&TForm_cadastro::CMB_TOTALPREMIOChange); });
 }
 
-// Typing and pasting follow one rule: an apostrophe or a double quote never reaches a
-// field that refuses them; it is dropped where it was put and the organiser is told once.
-void TForm_cadastro::textEdited(QLineEdit* edit, const QString& text)
+// Typing and pasting follow one rule: the text stays on one line, and an apostrophe or a double quote never
+// reaches a field that refuses them; it is dropped where it was put and the organiser is told once.
+void TForm_cadastro::textEdited(QLineEdit* edit, const QString& pasted)
 {
     const QString field = edit->property("field").toString();
+    // A pasted line break would split the line on the printed card: it becomes a space.
+    const QString text = registration::asOneLine(pasted);
+    if (text != pasted) {
+        const int cursor = registration::asOneLine(pasted.left(edit->cursorPosition())).size();
+        edit->setText(text);
+        edit->setCursorPosition(cursor);
+    }
     // The print module writes no sales page: its texts keep their apostrophes and quotes.
     if (registration::refusesQuotes(field) && !platform::isPrintModule()) {
         const QString kept = registration::withoutQuotes(text);
@@ -534,6 +541,14 @@ bool TForm_cadastro::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    // The price takes a dot typed as its decimal comma, as the comma itself: read as the
+    // thousands separator, "12.50" would become a price a hundred times too high.
+    if (watched == RxDBCalcEdit1 && key->text() == QLatin1String(".")) {
+        const QString decimal = RxDBCalcEdit1->locale().decimalPoint();
+        QKeyEvent separator(QEvent::KeyPress, Qt::Key_Comma, key->modifiers(), decimal);
+        QCoreApplication::sendEvent(RxDBCalcEdit1, &separator);
+        return true;
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     const QString field = widget ? widget->property("field").toString() : QString();
     const bool prizeEdit = common::eventrecord::prizeFields().contains(field);

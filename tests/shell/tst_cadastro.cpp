@@ -67,10 +67,14 @@ private slots:
     void quotesAreRefusedTypedOrPasted_data();
     void quotesAreRefusedTypedOrPasted();
     void aQuoteAloneChangesNothing();
+    void pastedLinesStayOnOneLine_data();
+    void pastedLinesStayOnOneLine();
     void closingWhenTheRecordCannotBeRead_data();
     void closingWhenTheRecordCannotBeRead();
     void datesAndTimes_data();
     void datesAndTimes();
+    void typedPrice_data();
+    void typedPrice();
     void prizePanelWithoutACount();
     void prizeCountOverTenIsWarnedAndStored();
     void prizePanelCloseAsksForPendingPrizes();
@@ -435,6 +439,55 @@ void TestCadastro::aQuoteAloneChangesNothing()
     QVERIFY(!w.BTN_GRAVARDADOS->isEnabled());
 }
 
+void TestCadastro::pastedLinesStayOnOneLine_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("title, Windows lines") << "DBEdit1"
+                                          << "TITULO"
+                                          << "BINGO DA PRIMAVERA\r\n2026\r\n"
+                                          << "BINGO DA PRIMAVERA 2026 ";
+    QTest::newRow("place, two lines") << "DBEdit3"
+                                      << "Local"
+                                      << "RUA DAS FLORES, 10\nCENTRO"
+                                      << "RUA DAS FLORES, 10 CENTRO";
+    QTest::newRow("footer, quote and line") << "DBEdit5"
+                                            << "RODAPÉ"
+                                            << "BOA SORTE!\n\"FAÇA SEU JOGO\""
+                                            << "BOA SORTE! FAÇA SEU JOGO";
+    QTest::newRow("prize, non-Latin") << "campo3"
+                                      << "ter"
+                                      << "電視機\r50 POLEGADAS"
+                                      << "電視機 50 POLEGADAS";
+}
+
+// Text pasted from a document with several lines lands on one line: each line of the
+// record is one line of the printed card, of the card images and of the draw's screens.
+void TestCadastro::pastedLinesStayOnOneLine()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    Fixture f;
+    TForm_cadastro w(&f.form);
+    w.show();
+    w.BitBtn1->click();
+    auto* line = w.findChild<QLineEdit*>(edit);
+    QVERIFY(line);
+    line->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(line->text(), kept);
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts().last(), QStringLiteral("Dados gravados com sucesso!"));
+    QCOMPARE(f.stored(field).toString(), kept);
+    QVERIFY(!f.form.TituloEvento.contains(QLatin1Char('\n')));
+    QVERIFY(!f.form.LocalDataEvento.contains(QLatin1Char('\n')));
+}
+
 void TestCadastro::datesAndTimes_data()
 {
     QTest::addColumn<QString>("date");
@@ -517,6 +570,33 @@ void TestCadastro::datesAndTimes()
     const QString shownTime = storedTime.isEmpty() ? QStringLiteral("00:00") : storedTime.left(5);
     QVERIFY(f.form.LocalDataEvento.endsWith(QStringLiteral(" AS ") + shownTime + QStringLiteral(" - ") +
                                             shown.toString(QStringLiteral("dd/MM/yy"))));
+}
+
+void TestCadastro::typedPrice_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("comma") << "12,50" << 12.5;
+    QTest::newRow("dot") << "12.50" << 12.5;
+    QTest::newRow("dot, one decimal") << "7.5" << 7.5;
+    QTest::newRow("whole") << "30" << 30.0;
+    QTest::newRow("second separator ignored") << "2.5,0" << 2.5;
+}
+
+// The price as an organiser types it, with the decimal comma or with a dot.
+void TestCadastro::typedPrice()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    Fixture f;
+    TForm_cadastro w(&f.form);
+    w.show();
+    w.RxDBCalcEdit1->selectAll();
+    QTest::keyClick(w.RxDBCalcEdit1, Qt::Key_Backspace);
+    type(w.RxDBCalcEdit1, typed);
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
+    QCOMPARE(f.stored("Valor").toDouble(), stored);
 }
 
 void TestCadastro::prizePanelWithoutACount()

@@ -5,6 +5,7 @@
 #include "common/usererror.h"
 #include "eventfixture.h"
 #include "platform/settings.h"
+#include "readonlyfolder.h"
 #include "shell/dm_bingo.h"
 #include "shell/hotspot.h"
 #include "shell/login/loginswitch.h"
@@ -117,6 +118,8 @@ private slots:
     void menosPontosToggle();
     void qrCodeToggle_data();
     void qrCodeToggle();
+    void toggleThatCannotBeStored_data();
+    void toggleThatCannotBeStored();
     void showStepsSetTheCaptions_data();
     void showStepsSetTheCaptions();
     void resolutionEntry();
@@ -503,6 +506,65 @@ void TestMainWindow::qrCodeToggle()
     QCOMPARE(f.form.DesativausodeQRCODE1->text(), caption);
     QCOMPARE(f.recorder.texts(), QStringList{message});
     QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Plain);
+}
+
+void TestMainWindow::toggleThatCannotBeStored_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("caption"); // the caption before the click, kept
+    QTest::newRow("fewest points") << "DesabilitarusodeMenosPontos1"
+                                   << "MENOSPONTOS"
+                                   << "Habilitar uso de Menos Pontos";
+    QTest::newRow("QR codes") << "DesativausodeQRCODE1"
+                              << "USARQRCODE"
+                              << "Desativar uso de QRCODE";
+}
+
+// A switch whose value cannot be written (the settings lie in a read-only folder) says so
+// and leaves the entry, the main window and the stored value as they were, instead of
+// announcing a change that the next start would not find.
+void TestMainWindow::toggleThatCannotBeStored()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, value);
+    QFETCH(QString, caption);
+    Fixture f;
+    {
+        platform::Settings settings;
+        settings.writeString("USARQRCODE", "S");
+        settings.writeInteger("MENOSPONTOS", 0);
+        settings.sync();
+    }
+    f.form.UsarQRCode = QStringLiteral("S");
+    f.form.DesativausodeQRCODE1->setText(QStringLiteral("Desativar uso de QRCODE"));
+    f.form.DesabilitarusodeMenosPontos1->setText(QStringLiteral("Habilitar uso de Menos Pontos"));
+    const QString folder = QDir(f.folder.settingsPath()).filePath(QStringLiteral("Software/Control Panel"));
+    // Read in one go each time: a file left open would keep the folder from being released.
+    const auto fileContents = [path = QDir(folder).filePath(QStringLiteral("REG_QMX6.ini"))] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray stored = fileContents();
+    QVERIFY(!stored.isEmpty());
+    testsupport::ReadOnlyFolder readOnly(folder);
+    if (!readOnly.ok())
+        QSKIP("the folder cannot be made read-only here");
+    auto* action = f.form.findChild<QAction*>(entry);
+    QVERIFY(action);
+    action->trigger();
+    QCOMPARE(f.recorder.messages.size(), 1);
+    QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Error);
+    QVERIFY2(
+        f.recorder.texts().first().startsWith(QStringLiteral("Não foi possível gravar as configurações em ")),
+        qPrintable(f.recorder.texts().first()));
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(f.form.UsarQRCode, QStringLiteral("S"));
+    // Neither the file nor what the rest of the session reads has changed.
+    QCOMPARE(fileContents(), stored);
+    platform::Settings settings;
+    QCOMPARE(settings.readString(value),
+             value == QLatin1String("USARQRCODE") ? QStringLiteral("S") : QStringLiteral("0"));
 }
 
 void TestMainWindow::showStepsSetTheCaptions_data()

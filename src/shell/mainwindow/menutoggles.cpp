@@ -4,6 +4,25 @@
 
 namespace shell {
 
+namespace {
+
+// Stores a switched value; when it cannot be stored, the value read before the switch is
+// put back, so that the rest of this session goes on with what the next start will find.
+void saveSwitched(platform::Settings& settings, const QString& name, const QVariant& before)
+{
+    try {
+        settings.save();
+    } catch (...) {
+        if (before.isValid())
+            settings.writeString(name, before.toString());
+        else
+            settings.remove(name);
+        throw;
+    }
+}
+
+} // namespace
+
 QString menosPontosCaption(int value)
 {
     return value != 0 ? kDesabilitarMenosPontos : kHabilitarMenosPontos;
@@ -16,10 +35,11 @@ QString usarQRCodeCaption(const QString& value)
 
 ToggleOutcome toggleMenosPontos(platform::Settings& settings)
 {
+    const QVariant before = settings.value(QStringLiteral("MENOSPONTOS"));
     const int was = settings.readInteger(QStringLiteral("MENOSPONTOS"), 0);
     const int now = was == 0 ? 1 : 0;
     settings.writeInteger(QStringLiteral("MENOSPONTOS"), now);
-    settings.sync();
+    saveSwitched(settings, QStringLiteral("MENOSPONTOS"), before);
     ToggleOutcome out;
     out.caption = menosPontosCaption(now);
     out.message = was != 0 ? QStringLiteral("Uso de Menor Ponto Desabilitado!")
@@ -29,11 +49,12 @@ ToggleOutcome toggleMenosPontos(platform::Settings& settings)
 
 ToggleOutcome toggleUsarQRCode(platform::Settings& settings)
 {
+    const QVariant before = settings.value(QStringLiteral("UsarQRCode"));
     const bool wasOn = settings.readString(QStringLiteral("UsarQRCode")) == QLatin1String("S");
     ToggleOutcome out;
     out.usarQRCode = wasOn ? QStringLiteral("N") : QStringLiteral("S");
     settings.writeString(QStringLiteral("UsarQRCode"), out.usarQRCode);
-    settings.sync();
+    saveSwitched(settings, QStringLiteral("UsarQRCode"), before);
     out.caption = usarQRCodeCaption(out.usarQRCode);
     out.message =
         wasOn ? QStringLiteral("Uso de QRCORDE Desativado") : QStringLiteral("Uso de QRCORDE Ativado");

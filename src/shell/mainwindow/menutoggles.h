@@ -29,6 +29,8 @@ QString menosPontosCaption(int value);
 // Caption of the QR-code entry for a stored value ("S" or anything else).
 QString usarQRCodeCaption(const QString& value);
 
+// Each switch throws, and changes nothing the window shows, when the value cannot be stored.
+
 // Writes 1 when MENOSPONTOS was 0, else 0.
 ToggleOutcome toggleMenosPontos(platform::Settings& settings);
 // Writes "S" when USARQRCODE was not "S" (a missing value reads as empty), else "N".
