@@ -4,6 +4,7 @@
 #include "common/usererror.h"
 #include "data/fileproblem.h"
 #include "data/fileresolver.h"
+#include "data/interruptedwrite.h"
 #include "data/table.h"
 #include "generation/cardgenerator.h"
 #include "platform/fileattributes.h"
@@ -25,6 +26,13 @@ QString native(const QString& path)
 // and be a sound table before it takes the place of `to`.
 bool verifiedCopy(const QString& from, const QString& to)
 {
+    // A write a crash interrupted on either file is rolled back first: copied without its
+    // journal, `from` would bring its half-written pages along; replaced with its journal
+    // left beside it, `to` would have the old pages written back over the copy at the next
+    // open.
+    for (const QString& table : {from, to})
+        if (data::rollBackInterruptedWrite(table) != data::FileProblem::None)
+            return false;
     const QString part = to + QStringLiteral(".parcial");
     QFile::remove(part);
     const QByteArray hash = data::fileSha256(from);

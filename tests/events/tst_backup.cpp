@@ -2,6 +2,7 @@
 #include "common/usererror.h"
 #include "data/fileresolver.h"
 #include "eventsfixture.h"
+#include "killedwrite.h"
 #include "readonlyfolder.h"
 #include "shell/atrest.h"
 #include "shell/events/backup.h"
@@ -99,6 +100,10 @@ bool startWorker(QProcess& worker, const QStringList& args, const QByteArray& li
             return false;
     }
 }
+
+// The write a kill interrupts in the hot-journal cases.
+const QString kHalfWrite =
+    QStringLiteral("UPDATE cartelas SET Identifica = 'pela metade', Endereco = hex(randomblob(60))");
 
 void killWorker(QProcess& worker)
 {
@@ -401,18 +406,7 @@ void TestBackup::hotJournalIsRolledBackBeforeArchiving()
 {
     eventsfixture::Installed program;
     eventsfixture::addSoldCards(program.file("bingo.txt"), 3000);
-    {
-        QProcess writer;
-        writer.start("sqlite3", {"-batch", program.file("bingo.txt")});
-        QVERIFY(writer.waitForStarted());
-        // A tiny page cache spills the changed pages into the file before the commit.
-        writer.write("PRAGMA cache_size=2;\nBEGIN;\nUPDATE cartelas SET Identifica = 'pela metade', "
-                     "Endereco = hex(randomblob(60));\nSELECT 'pronto';\n");
-        while (!writer.readAllStandardOutput().contains("pronto"))
-            QVERIFY(writer.waitForReadyRead(30000));
-        killWorker(writer);
-    }
-    QVERIFY(QFile::exists(program.file("bingo.txt-journal")));
+    QVERIFY(testsupport::killMidWrite(program.file("bingo.txt"), kHalfWrite));
     QTemporaryDir pen;
     const BackupOutcome out =
         writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
@@ -441,17 +435,7 @@ void TestBackup::hotJournalIsRolledBackBeforeRestoring()
     const BackupOutcome out =
         writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
     QVERIFY(out.ok());
-    {
-        QProcess writer;
-        writer.start("sqlite3", {"-batch", program.file("bingo.txt")});
-        QVERIFY(writer.waitForStarted());
-        writer.write("PRAGMA cache_size=2;\nBEGIN;\nUPDATE cartelas SET Identifica = 'pela metade', "
-                     "Endereco = hex(randomblob(60));\nSELECT 'pronto';\n");
-        while (!writer.readAllStandardOutput().contains("pronto"))
-            QVERIFY(writer.waitForReadyRead(30000));
-        killWorker(writer);
-    }
-    QVERIFY(QFile::exists(program.file("bingo.txt-journal")));
+    QVERIFY(testsupport::killMidWrite(program.file("bingo.txt"), kHalfWrite));
     {
         StagedRestore staged(out.copy, program.path());
         staged.commit();

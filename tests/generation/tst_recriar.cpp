@@ -5,11 +5,13 @@
 #include "generation/randomsource.h"
 #include "generation/recreationpanel.h"
 #include "generation/unt_gerar_imp.h"
+#include "killedwrite.h"
 #include "shell/dm_bingo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +74,7 @@ private Q_SLOTS:
     void browsingIsNotANewBank();
     void f12PutsBackTheBankOfThisEvent();
     void f12NeverLeavesTheEventWithoutItsCardTable();
+    void f12AfterAKilledWriteKeepsTheCopyWhole();
     void emptyBankIsRefused();
 };
 
@@ -261,6 +264,37 @@ void TestRecriar::f12NeverLeavesTheEventWithoutItsCardTable()
             at += sizeof(inotify_event) + e->len;
         }
     QVERIFY2(!gone.contains(table, Qt::CaseInsensitive), qPrintable(gone.join(", ")));
+}
+
+// A write a crash interrupted on the recreated card table is rolled back before F12 puts
+// the copy in its place: no journal is left beside the copy to write the recreated bank's
+// old pages back over it at the next open.
+void TestRecriar::f12AfterAKilledWriteKeepsTheCopyWhole()
+{
+    Event event(60);
+    const QByteArray original = event.tableBytes();
+    event.form.tabcart->open();
+    TForm_gerar_imp w;
+    w.show();
+    w.BTN_RECRIARClick();
+    event.recorder.answers = {true};
+    w.recriar->BitBtn1->click();
+    const QString table = shell::dm->Database1->filePath(event.form.tabcart->tableName());
+    const QString sqlName = event.form.tabcart->sqlName();
+    event.form.tabcart->close();
+    QVERIFY(testsupport::killMidWrite(
+        table, QStringLiteral("UPDATE %1 SET Identifica = 'pela metade', Endereco = hex(randomblob(600))")
+                   .arg(sqlName)));
+    event.recorder.answers = {true};
+    w.FormKeyDown(Qt::Key_F12);
+    QVERIFY(event.recorder.texts().last().startsWith("Base anterior restaurada"));
+    QVERIFY(!QFile::exists(table + QStringLiteral("-journal")));
+    // The next open finds nothing to undo: the table stays the copy, byte for byte.
+    QProcess open;
+    open.start(QStringLiteral("sqlite3"), {table, QStringLiteral("PRAGMA integrity_check")});
+    QVERIFY(open.waitForFinished(30000));
+    QCOMPARE(open.readAllStandardOutput().trimmed(), QByteArray("ok"));
+    QCOMPARE(event.tableBytes(), original);
 }
 
 QTEST_MAIN(TestRecriar)

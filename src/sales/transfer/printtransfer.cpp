@@ -2,7 +2,9 @@
 
 #include "common/usererror.h"
 #include "data/database.h"
+#include "data/fileproblem.h"
 #include "data/fileresolver.h"
+#include "data/interruptedwrite.h"
 #include "data/table.h"
 #include "shell/atrest.h"
 
@@ -117,6 +119,13 @@ public:
     // writable there.
     bool copyWritable(const QString& sourcePath, const QString& target)
     {
+        // A write a crash interrupted is rolled back first: without its journal beside it,
+        // the copy would keep the half-written pages as if they were committed.
+        if (const data::FileProblem problem = data::rollBackInterruptedWrite(sourcePath);
+            problem != data::FileProblem::None) {
+            failures << data::problemText(problem, sourcePath);
+            return false;
+        }
         if (!copy(sourcePath, target))
             return false;
         const QString copied = data::resolvePath(folder, target);

@@ -2,13 +2,17 @@
 // event's tables in use, a place that cannot be written, and a transfer killed half-way.
 
 #include "eventfixture.h"
+#include "killedwrite.h"
 #include "readonlyfolder.h"
 #include "sales/transfer/printtransfer.h"
 #include "sales/transfer/unt_moduloImpressao.h"
+#include "shell/dm_bingo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -46,6 +50,7 @@ class TestModuloImpressao : public QObject
 private slots:
     void transferWithTablesInUse();
     void unwritablePlace();
+    void interruptedWriteIsRolledBackBeforeTheCopy();
     void killedHalfWayLeavesNoFolder_data();
     void killedHalfWayLeavesNoFolder();
 };
@@ -95,6 +100,45 @@ void TestModuloImpressao::unwritablePlace()
     QVERIFY(w.isVisible());
 }
 
+// A write that a crash interrupted on the event's card table is rolled back before the
+// table is copied: the print module gets the cards as they were committed, never the
+// half-written pages without the journal that undoes them.
+void TestModuloImpressao::interruptedWriteIsRolledBackBeforeTheCopy()
+{
+    Fixture f;
+    QTemporaryDir place;
+    TForm_ModuloImpressao w;
+    w.show();
+    w.setChosenFolder(place.path());
+    const QString table = shell::dm->Database1->filePath(f.form.tabcart->tableName());
+    const QString sqlName = f.form.tabcart->sqlName();
+    f.form.tabcart->close();
+    QVERIFY(testsupport::killMidWrite(
+        table, QStringLiteral("UPDATE %1 SET Identifica = 'pela metade', Endereco = hex(randomblob(600))")
+                   .arg(sqlName)));
+    f.recorder.messages.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QVERIFY2(f.recorder.texts().value(0).startsWith(QStringLiteral("IMPORTANTE:")),
+             qPrintable(f.recorder.texts().join('|')));
+    QVERIFY(!QFile::exists(table + QStringLiteral("-journal")));
+    const QString copied =
+        QDir(place.path()).filePath(PrintTransfer::kFolderName + QStringLiteral("/bingo25.txt"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copia"));
+        db.setDatabaseName(copied);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+        QVERIFY(
+            q.exec(QStringLiteral("SELECT count(*), sum(Identifica = 'pela metade') FROM %1").arg(sqlName)) &&
+            q.next());
+        QCOMPARE(q.value(0).toInt(), 12); // the prepared cards
+        QCOMPARE(q.value(1).toInt(), 0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("copia"));
+}
+
 // The program is killed while its gauge shows a step of the transfer: after a whole
 // earlier transfer, with the card table copied but not yet cut, with every file copied, and
 // while the copied card table is being cut. The place then holds no "Valtremonia_Print"
@@ -139,6 +183,18 @@ void TestModuloImpressao::killedHalfWayLeavesNoFolder()
     QVERIFY(copy.exists(QStringLiteral("bingo25.txt")));
     QCOMPARE(QDir(place.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{PrintTransfer::kFolderName});
+    // Every table of the new folder is whole, with no journal beside it.
+    QCOMPARE(
+        copy.entryList({QStringLiteral("*-journal"), QStringLiteral("*-wal")}, QDir::Files | QDir::Hidden),
+        QStringList());
+    for (const QString& name : copy.entryList(
+             {QStringLiteral("*.db"), QStringLiteral("*.DB"), QStringLiteral("*.txt")}, QDir::Files)) {
+        QProcess check;
+        check.start(QStringLiteral("sqlite3"),
+                    {copy.filePath(name), QStringLiteral("PRAGMA integrity_check")});
+        QVERIFY(check.waitForFinished(30000));
+        QCOMPARE(check.readAllStandardOutput().trimmed() + ' ' + name.toUtf8(), "ok " + name.toUtf8());
+    }
 }
 
 // The child of killedHalfWayLeavesNoFolder: transfers once, then transfers again into the
