@@ -135,6 +135,22 @@ QByteArray readAll(const QString& path)
     return f.readAll();
 }
 
+// What network mode needs in the program folder: the ball pictures of every set and the
+// external screen's program.
+bool installExternalScreen(const QString& program)
+{
+    QDir(program).mkpath("mod/IMG_BOLAS");
+    for (const QString& suffix : {QString(), QStringLiteral("_P")})
+        for (int set = 1; set <= 7; ++set) {
+            QFile f(QDir(program).filePath(QStringLiteral("mod/IMG_BOLAS/Bola_telacheia%1%2.jpg")
+                                               .arg(set == 1 ? QString() : QString::number(set), suffix)));
+            if (!f.open(QIODevice::WriteOnly))
+                return false;
+        }
+    QFile screen(QDir(program).filePath(screenProgramName()));
+    return screen.open(QIODevice::WriteOnly);
+}
+
 } // namespace
 
 class TestRodadas : public QObject
@@ -662,16 +678,7 @@ void TestRodadas::networkActivationAndFailureOnce()
     DrawEvent e;
     QTemporaryDir share;
     const QString program = e.folder.path();
-    QDir(program).mkpath("mod/IMG_BOLAS");
-    for (const QString& suffix : {QString(), QStringLiteral("_P")})
-        for (int set = 1; set <= 7; ++set) {
-            QFile f(QDir(program).filePath(QStringLiteral("mod/IMG_BOLAS/Bola_telacheia%1%2.jpg")
-                                               .arg(set == 1 ? QString() : QString::number(set), suffix)));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
-    QFile screen(QDir(program).filePath(screenProgramName()));
-    QVERIFY(screen.open(QIODevice::WriteOnly));
-    screen.close();
+    QVERIFY(installExternalScreen(program));
 
     TForm_conferencia conf;
     conf.show();
@@ -730,16 +737,7 @@ void TestRodadas::networkDrawFileWithTheCardTableLocked()
     DrawEvent e;
     QTemporaryDir share;
     const QString program = e.folder.path();
-    QDir(program).mkpath("mod/IMG_BOLAS");
-    for (const QString& suffix : {QString(), QStringLiteral("_P")})
-        for (int set = 1; set <= 7; ++set) {
-            QFile f(QDir(program).filePath(QStringLiteral("mod/IMG_BOLAS/Bola_telacheia%1%2.jpg")
-                                               .arg(set == 1 ? QString() : QString::number(set), suffix)));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
-    QFile screen(QDir(program).filePath(screenProgramName()));
-    QVERIFY(screen.open(QIODevice::WriteOnly));
-    screen.close();
+    QVERIFY(installExternalScreen(program));
     TForm_conferencia conf;
     conf.show();
     QVERIFY(QTest::qWaitForWindowExposed(&conf));
