@@ -15,10 +15,14 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace shell::events;
 using eventsfixture::bytes;
@@ -137,6 +141,8 @@ private Q_SLOTS:
     void killedRestoreIsCompletedOrUndone_data();
     void killedRestoreIsCompletedOrUndone();
     void liveWorkOfAnotherRunStays();
+    void emptyLockOfAKilledBackup_data();
+    void emptyLockOfAKilledBackup();
     void stuckRestoreIsTold_data();
     void stuckRestoreIsTold();
 };
@@ -563,6 +569,34 @@ void TestBackup::liveWorkOfAnotherRunStays()
     QVERIFY(!QFile::exists(dead + ".Ab12Cd"));
     QCOMPARE(recoverInterruptedRuns(program.path()), QString());
     QVERIFY(QFileInfo(foreign + "/fotos").isDir());
+}
+
+void TestBackup::emptyLockOfAKilledBackup_data()
+{
+    QTest::addColumn<bool>("held");
+    // Killed between making its lock file and writing its name in it.
+    QTest::newRow("backup killed as it made its lock") << false;
+    // A backup that runs, caught between those two steps.
+    QTest::newRow("backup making its lock") << true;
+}
+
+// A lock file left empty names no holder. The next start clears the dead backup's partial
+// at once, not a minute later, and never the partial of a backup that holds its lock.
+void TestBackup::emptyLockOfAKilledBackup()
+{
+    QFETCH(bool, held);
+    eventsfixture::Installed program;
+    const QString part = program.file(".BackupBingo6.zip-0000dead");
+    QFile(part).open(QIODevice::WriteOnly);
+    QFile(part + ".lck").open(QIODevice::WriteOnly);
+    const int fd = ::open(QFile::encodeName(part + ".lck").constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    if (held)
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    QCOMPARE(startAndClose(program.path()), QString());
+    QCOMPARE(QFile::exists(part), held);
+    QCOMPARE(leftovers(program.path()).isEmpty(), !held);
 }
 
 void TestBackup::stuckRestoreIsTold_data()
