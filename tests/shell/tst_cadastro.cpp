@@ -459,6 +459,10 @@ void TestCadastro::pastedLinesStayOnOneLine_data()
                                             << "RODAPÉ"
                                             << "BOA SORTE!\n\"FAÇA SEU JOGO\""
                                             << "BOA SORTE! FAÇA SEU JOGO";
+    QTest::newRow("series, spreadsheet row") << "DBEdit7"
+                                             << "Serie"
+                                             << "A\t2026"
+                                             << "A 2026";
     QTest::newRow("prize, non-Latin") << "campo3"
                                       << "ter"
                                       << "電視機\r50 POLEGADAS"
