@@ -7,7 +7,27 @@ namespace platform {
 
 namespace {
 
-// Takes every text and writes it on one line; the cursor keeps its place in the text.
+// The text without the halves of characters that an edit's width cut in two: a character
+// outside the basic plane takes two code units, and an edit that keeps N units cuts it
+// after the first when a paste runs past N.
+QString withoutCutCharacters(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (!c.isSurrogate()) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Takes every text and writes it on one line of whole characters; the cursor keeps its
+// place in the text.
 class OneLineValidator : public QValidator
 {
 public:
@@ -15,9 +35,9 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
-        const QString oneLine = asOneLine(input);
+        const QString oneLine = withoutCutCharacters(asOneLine(input));
         if (oneLine != input) {
-            pos = int(asOneLine(input.left(pos)).size());
+            pos = int(withoutCutCharacters(asOneLine(input.left(pos))).size());
             input = oneLine;
         }
         return Acceptable;

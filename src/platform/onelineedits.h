@@ -15,7 +15,8 @@ namespace platform {
 QString asOneLine(const QString& text);
 
 // The edit takes every text on one line, as above, the moment it is typed, pasted or
-// dropped, so that what it shows is what its window stores.
+// dropped, so that what it shows is what its window stores. A character that the edit's
+// width cut in two (an emoji past the last place) is left out whole.
 void keepOnOneLine(QLineEdit* edit);
 
 // keepOnOneLine for every free-text edit of the window: those without a validator or an

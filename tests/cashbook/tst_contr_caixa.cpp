@@ -480,6 +480,10 @@ void TestContrCaixa::pastedDescriptionStaysOnOneLine_data()
                                    << "Som Luz ";
     QTest::newRow("spreadsheet row") << "Prêmios\t350,00"
                                      << "Prêmios 350,00";
+    // An emoji whose second half falls past the 40 characters the box keeps is left out
+    // whole, not cut into half a character that no font draws.
+    QTest::newRow("emoji at the width") << QStringLiteral("Doação da padaria do seu Manoel, obriga😀 o")
+                                        << QStringLiteral("Doação da padaria do seu Manoel, obriga");
 }
 
 // A description pasted over several lines or from a spreadsheet row is kept on one line,
