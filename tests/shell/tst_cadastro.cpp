@@ -614,6 +614,8 @@ void TestCadastro::pastedPrice_data()
     QTest::newRow("dot, one decimal") << "7.5" << 7.5 << "R$ 7,50";
     QTest::newRow("sign and comma") << "R$ 12,50" << 12.5 << "R$ 12,50";
     QTest::newRow("sign and dot") << "R$12.50" << 12.5 << "R$ 12,50";
+    QTest::newRow("sign and no-break space, from a spreadsheet")
+        << QStringLiteral("R$\u00A01.234,50") << 1234.5 << "R$ 1234,50";
     QTest::newRow("thousands") << "1.234,50" << 1234.5 << "R$ 1234,50";
     QTest::newRow("spreadsheet cell") << "\t12.50\r\n" << 12.5 << "R$ 12,50";
     QTest::newRow("letters") << "doze reais" << 5.0 << "R$ 5,00";
