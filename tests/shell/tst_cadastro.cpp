@@ -646,6 +646,8 @@ void TestCadastro::pastedPrice()
     QCOMPARE(f.stored("Valor").toDouble(), stored);
     QCOMPARE(w.RxDBCalcEdit1->value(), stored);
     QCOMPARE(w.RxDBCalcEdit1->text(), shown);
+    if (const QString dir = qEnvironmentVariable("VALT_GRAB_DIR"); !dir.isEmpty())
+        w.grab().save(dir + "/cadastro_preco_colado_" + QTest::currentDataTag() + ".png");
     if (stored != 5.0)
         QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
 }
