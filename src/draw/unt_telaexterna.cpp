@@ -8,6 +8,7 @@
 #include "draw/unt_conferencia.h"
 #include "platform/application.h"
 #include "platform/messages.h"
+#include "platform/onelineedits.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
 #include "shell/tform1base.h"
@@ -40,6 +41,9 @@ TelaExterna::TelaExterna(TForm_conferencia* conferencia) : QObject(conferencia),
         w->setGeometry(at);
         w->setVisible(visible);
     }
+    // The organiser and the prize are drawn in one-line strips of the audience screens.
+    platform::keepEditsOnOneLine(Panel_telaExterna);
+    platform::keepEditsOnOneLine(Panel_InformarRodada);
     RICH_Instru->setPlainText(QStringLiteral(
         "1. No micro cliente, crie a pasta do sorteio direto na unidade C: e compartilhe-a na rede com "
         "permissão de gravação.\n2. Informe aqui o nome (ou IP) do micro cliente e o nome da pasta.\n3. "

@@ -148,8 +148,10 @@ PrepareResult CardPreparation::prepare(const PrepareRequest& request)
             throw common::UserError(
                 QStringLiteral("A quantidade de cartelas a preparar não pode ser negativa."));
     }
-    int total = request.reprepare ? prepared : amount + prepared;
-    if (request.bankSize < total) {
+    // Added in 64 bits: a quantity near the largest int plus the cards already prepared
+    // must read as more than the bank, not wrap round to a negative total.
+    const qint64 asked = request.reprepare ? qint64(prepared) : qint64(amount) + prepared;
+    if (request.bankSize < asked) {
         r.notices.append(m::message(
             m::Kind::Plain,
             QStringLiteral("Você informou uma quantidade superior ao existente no banco de cartelas. Se "
@@ -157,6 +159,7 @@ PrepareResult CardPreparation::prepare(const PrepareRequest& request)
                            "que não ultrapasse o limite do banco.")));
         return r;
     }
+    int total = int(asked);
 
     const int marked = request.reprepare ? markFirstCards(1, total) : markFirstCards(prepared + 1, total);
     if (marked != total) {

@@ -3,6 +3,7 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "platform/messages.h"
+#include "platform/onelineedits.h"
 #include "platform/programmode.h"
 #include "raffles/printchecks.h"
 #include "raffles/rafflebank.h"
@@ -108,6 +109,7 @@ TForm_rifa::TForm_rifa(data::Database& database, const QString& programFolder, Q
     setupUi(this);
     for (QLineEdit* e : {Ed_pedra_inc, Ed_pedra_inc2, ED_INI, ED_FIM})
         restrictToNumbers(e, this);
+    platform::keepEditsOnOneLine(this);
     Label12->installEventFilter(this);
     img_fundobasica->installEventFilter(this);
     // The print module has no transfer on F5: its key hint keeps only the bank.

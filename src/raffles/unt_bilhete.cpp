@@ -3,6 +3,7 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "platform/messages.h"
+#include "platform/onelineedits.h"
 #include "platform/programmode.h"
 #include "raffles/printchecks.h"
 #include "raffles/raffletables.h"
@@ -78,6 +79,7 @@ TForm_bilhete::TForm_bilhete(data::Database& database, const QString& programFol
     setupUi(this);
     restrictToNumbers(Ed_de, this);
     restrictToNumbers(Ed_fim, this);
+    platform::keepEditsOnOneLine(this);
     DBRichEdit1->installEventFilter(this);
     DBR_CANHOTO1->installEventFilter(this);
 

@@ -26,14 +26,6 @@ QString withoutQuotes(const QString& text)
     return out;
 }
 
-QString asOneLine(const QString& text)
-{
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    out.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return out;
-}
-
 TypedTime readTypedTime(const QString& shown)
 {
     QString digits;

@@ -17,10 +17,6 @@ bool refusesQuotes(const QString& field);
 // The text without its apostrophes and double quotes.
 QString withoutQuotes(const QString& text);
 
-// The text on one line: every line break (CR, LF or both) becomes one space. The record's
-// texts are single lines of the printed card and its images.
-QString asOneLine(const QString& text);
-
 // A time as typed in the "99:99" edit, read from the shown text (unfilled places shown as
 // '_' or blanks): no digit at all is no time, four digits within 00:00..23:59 a time, and
 // anything else (a half-typed "19:3_", "25:00") not a time.

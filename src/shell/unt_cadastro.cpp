@@ -6,6 +6,7 @@
 #include "common/shortdate.h"
 #include "common/usererror.h"
 #include "platform/messages.h"
+#include "platform/onelineedits.h"
 #include "platform/programmode.h"
 #include "report/output.h"
 #include "report/preview.h"
@@ -95,6 +96,8 @@ void TForm_cadastro::bindTextEdit(QLineEdit* edit)
 
 void TForm_cadastro::connectHandlers()
 {
+    // A pasted line break or tab would split the line on the printed card: it becomes a space.
+    platform::keepEditsOnOneLine(this);
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         if (!edit->property("field").toString().isEmpty())
             bindTextEdit(edit);
@@ -140,18 +143,12 @@ void TForm_cadastro::connectHandlers()
             [this] { run(&TForm_cadastro::CMB_TOTALPREMIOChange); });
 }
 
-// Typing and pasting follow one rule: the text stays on one line, and an apostrophe or a double quote never
-// reaches a field that refuses them; it is dropped where it was put and the organiser is told once.
-void TForm_cadastro::textEdited(QLineEdit* edit, const QString& pasted)
+// Typing and pasting follow one rule: the text stays on one line (the edits themselves see to
+// that), and an apostrophe or a double quote never reaches a field that refuses them; it is
+// dropped where it was put and the organiser is told once.
+void TForm_cadastro::textEdited(QLineEdit* edit, const QString& text)
 {
     const QString field = edit->property("field").toString();
-    // A pasted line break would split the line on the printed card: it becomes a space.
-    const QString text = registration::asOneLine(pasted);
-    if (text != pasted) {
-        const int cursor = registration::asOneLine(pasted.left(edit->cursorPosition())).size();
-        edit->setText(text);
-        edit->setCursorPosition(cursor);
-    }
     // The print module writes no sales page: its texts keep their apostrophes and quotes.
     if (registration::refusesQuotes(field) && !platform::isPrintModule()) {
         const QString kept = registration::withoutQuotes(text);

@@ -105,6 +105,8 @@ private Q_SLOTS:
     void readOnlyFolderRefusesTheEntry();
     void printingNeedsABookChosen();
     void descriptionBoxTakesTheStoredWidth();
+    void pastedDescriptionStaysOnOneLine_data();
+    void pastedDescriptionStaysOnOneLine();
     void typedAmounts_data();
     void typedAmounts();
 };
@@ -466,6 +468,42 @@ void TestContrCaixa::descriptionBoxTakesTheStoredWidth()
     f.CMB_CATEGORIA->setCurrentIndex(0);
     QTest::mouseClick(f.BTN_INCLUIR, Qt::LeftButton);
     QCOMPARE(w.store.entries(f.openBook())[0].description, longText.left(40));
+}
+
+void TestContrCaixa::pastedDescriptionStaysOnOneLine_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("two lines") << "Aluguel do salão\nparoquial"
+                               << "Aluguel do salão paroquial";
+    QTest::newRow("Windows lines") << "Som\r\nLuz\r\n"
+                                   << "Som Luz ";
+    QTest::newRow("spreadsheet row") << "Prêmios\t350,00"
+                                     << "Prêmios 350,00";
+    // An emoji whose second half falls past the 40 characters the box keeps is left out
+    // whole, not cut into half a character that no font draws.
+    QTest::newRow("emoji at the width") << QStringLiteral("Doação da padaria do seu Manoel, obriga😀 o")
+                                        << QStringLiteral("Doação da padaria do seu Manoel, obriga");
+}
+
+// A description pasted over several lines or from a spreadsheet row is kept on one line,
+// as the box shows it: the cash report prints it as one line of its entry.
+void TestContrCaixa::pastedDescriptionStaysOnOneLine()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    CashWindow w({"Primeiro"});
+    w.choose(0);
+    TForm_caixa& f = *w.window;
+    QApplication::clipboard()->setText(pasted);
+    f.ed_descr->setFocus();
+    QTest::keyClick(f.ed_descr, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.ed_descr->text(), kept);
+    f.ed_valor->setValue(10);
+    f.CMB_CATEGORIA->setCurrentIndex(0);
+    QTest::mouseClick(f.BTN_INCLUIR, Qt::LeftButton);
+    QCOMPARE(w.lastMessage(), QStringLiteral("Dados Lançado no Caixa com Sucesso!"));
+    QCOMPARE(w.store.entries(f.openBook())[0].description, kept);
 }
 
 void TestContrCaixa::typedAmounts_data()

@@ -25,9 +25,11 @@
 #include "shell/tform1base.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -186,6 +188,7 @@ private Q_SLOTS:
     void reactivatedRoundDrawingMode();
     void webActivationWithAnyOrganiserText_data();
     void webActivationWithAnyOrganiserText();
+    void pastedOrganiserAndPrizeStayOnOneLine();
 };
 
 void TestRodadas::replayContinuesTheRoundInItsOwnRow()
@@ -1199,6 +1202,39 @@ void TestRodadas::webActivationWithAnyOrganiserText()
         link = again.telaExterna;
     }
     QVERIFY(link.isNull());
+}
+
+// The organiser and the prize pasted over several lines are kept on one line, as the panel
+// shows them: the audience screen draws each in its one-line strip.
+void TestRodadas::pastedOrganiserAndPrizeStayOnOneLine()
+{
+    DrawEvent e;
+    TForm_conferencia conf;
+    conf.show();
+    TelaExterna& t = *conf.telaExterna;
+    t.img_viaWeb->click();
+    t.ed_mostrarOrg->clear();
+    t.ed_mostrarOrg->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("PARÓQUIA\r\nSÃO JOSÉ"));
+    QTest::keyClick(t.ed_mostrarOrg, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(t.ed_mostrarOrg->text(), QStringLiteral("PARÓQUIA SÃO JOSÉ"));
+    t.btn_ativaWeb->click();
+    t.Img_InformRodada->click();
+    t.ed_nomeRodada->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1 MOTO\n0 KM"));
+    QTest::keyClick(t.ed_nomeRodada, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(t.ed_nomeRodada->text(), QStringLiteral("1 MOTO 0 KM"));
+    start(conf, e.recorder);
+    call(conf, 7);
+    const auto content =
+        drawfile::readDrawFile(readAll(QDir(e.folder.path()).filePath(drawfile::webFileName())));
+    QVERIFY(content);
+    QCOMPARE(content->nomeOrg, QStringLiteral("PARÓQUIA SÃO JOSÉ"));
+    QCOMPARE(content->premio, QStringLiteral("1 MOTO 0 KM"));
+    QCOMPARE(platform::Settings().readString(QStringLiteral("NomeOrgEvento")),
+             QStringLiteral("PARÓQUIA SÃO JOSÉ"));
+    e.recorder.answers = {true, true};
+    conf.close();
 }
 
 QTEST_MAIN(TestRodadas)

@@ -94,6 +94,8 @@ private Q_SLOTS:
     void runRefusals_data();
     void runRefusals();
     void prepareRepareAndZero();
+    void preparingFarTooManyIsRefused_data();
+    void preparingFarTooManyIsRefused();
     void chanceChooser_data();
     void chanceChooser();
     void formatChooser_data();
@@ -265,6 +267,43 @@ void TestGerarImp::runRefusals()
     QVERIFY2(lastText(recorder).startsWith(message), qPrintable(lastText(recorder)));
     QCOMPARE(event.cards().count(), bank);
     QCOMPARE(event.cards().count("A1C2>0"), 0);
+}
+
+void TestGerarImp::preparingFarTooManyIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("near the largest whole number")
+        << "2147483600"
+        << "Você informou uma quantidade superior ao existente no banco de cartelas.";
+    QTest::newRow("past the largest whole number") << "99999999999"
+                                                   << "'99999999999' não é um número inteiro válido.";
+}
+
+// A quantity typed far past the bank, with cards already prepared, is refused as more than
+// the bank holds; the prepared cards and the event's total stay as they were.
+void TestGerarImp::preparingFarTooManyIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Event event(20);
+    event.generate(1, 300);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    w.Edit7->setText("100");
+    w.Btn_preparar->click();
+    QCOMPARE(w.Lbl_totalCart->text(), QStringLiteral("100"));
+    recorder.messages.clear();
+    QTest::keyClicks(w.Edit7, typed);
+    QCOMPARE(w.Edit7->text(), typed);
+    QTest::mouseClick(w.Btn_preparar, Qt::LeftButton);
+    QCOMPARE(recorder.texts().size(), 1);
+    QVERIFY2(recorder.texts().first().startsWith(message), qPrintable(recorder.texts().first()));
+    QCOMPARE(w.Lbl_totalCart->text(), QStringLiteral("100"));
+    QCOMPARE(w.Edit7->text(), typed);
+    QCOMPARE(event.form1->readScrambledEventField("Total_cart"), QStringLiteral("100"));
+    QCOMPARE(event.cards().count("Codigo_cab=1"), 100);
 }
 
 void TestGerarImp::prepareRepareAndZero()

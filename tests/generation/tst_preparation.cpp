@@ -100,6 +100,10 @@ void TestPreparation::prepare_data()
                                         << "950"
                                         << "5" << false << refused << "1..100/100"
                                         << "Você informou uma quantidade superior";
+    QTest::newRow("past the largest whole number") << 20 << 1000 << QList<int>{1, 100} << "100"
+                                                   << "2147483600"
+                                                   << "5" << false << refused << "1..100/100"
+                                                   << "Você informou uma quantidade superior";
     QTest::newRow("up to the bank") << 20 << 1000 << QList<int>{1, 100} << "100"
                                     << "900"
                                     << "5" << false << prepared << "1..1000/1000"

@@ -6,8 +6,10 @@
 #include "report/preview.h"
 #include "testsupport.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -350,6 +352,21 @@ private Q_SLOTS:
         f.window->btn_gravarClick();
         QCOMPARE(f.window->registerOfModels().value(QStringLiteral("Imagem_bilh")).toString(),
                  QStringLiteral("Art_ingresso.jpg"));
+    }
+
+    // A name pasted over several lines is kept on one line, as the window shows it.
+    void pastedNameStaysOnOneLine()
+    {
+        Fixture f;
+        f.window->show();
+        f.window->DBEdit2->setFocus();
+        f.window->DBEdit2->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Show de\r\nbrindes\t2026"));
+        QTest::keyClick(f.window->DBEdit2, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.window->DBEdit2->text(), QStringLiteral("SHOW DE BRINDES 2026"));
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        QCOMPARE(f.window->registerOfModels().value(QStringLiteral("Nome_bilh")).toString(),
+                 QStringLiteral("SHOW DE BRINDES 2026"));
     }
 
     void registerButtons()

@@ -8,10 +8,13 @@
 #include "report/preview.h"
 #include "testsupport.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -484,6 +487,46 @@ private Q_SLOTS:
         // Browsing again, the navigator moves.
         QTest::mouseClick(f.window->btn_ultimo, Qt::LeftButton);
         QCOMPARE(f.window->DBEdit1->text(), QStringLiteral("SEGUNDA"));
+    }
+
+    void pastedLinesStayOnOneLine_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("price over two lines") << "DBEdit3"
+                                              << "Valor_rifa"
+                                              << "R$\r\n5,00"
+                                              << "R$ 5,00";
+        QTest::newRow("name from a spreadsheet row") << "DBEdit1"
+                                                     << "Nome_rifa"
+                                                     << "RIFA\tNATAL"
+                                                     << "RIFA NATAL";
+    }
+
+    // A price or name pasted over several lines or from a spreadsheet row is kept on one
+    // line, as the window shows it: the price prints as one line of every ticket.
+    void pastedLinesStayOnOneLine()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        Fixture f;
+        f.window->show();
+        auto* line = f.window->findChild<QLineEdit*>(edit);
+        QVERIFY(line);
+        line->setFocus();
+        line->selectAll();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(line->text(), kept);
+        QTest::mouseClick(f.window->btn_gravar, Qt::LeftButton);
+        QCOMPARE(f.recorder.texts().last(), QStringLiteral("Dados da Rifa gravados com Sucesso!"));
+        QCOMPARE(f.window->registerOfModels().value(field).toString(), kept);
+        if (field == QLatin1String("Valor_rifa"))
+            QCOMPARE(f.window->LBL_VALOR_RIFA->text(), kept);
     }
 
     // A model that another program deleted while it was being changed here cannot be saved

@@ -75,6 +75,8 @@ private slots:
     void datesAndTimes();
     void typedPrice_data();
     void typedPrice();
+    void pastedPrice_data();
+    void pastedPrice();
     void prizePanelWithoutACount();
     void prizeCountOverTenIsWarnedAndStored();
     void prizePanelCloseAsksForPendingPrizes();
@@ -457,6 +459,10 @@ void TestCadastro::pastedLinesStayOnOneLine_data()
                                             << "RODAPÉ"
                                             << "BOA SORTE!\n\"FAÇA SEU JOGO\""
                                             << "BOA SORTE! FAÇA SEU JOGO";
+    QTest::newRow("series, spreadsheet row") << "DBEdit7"
+                                             << "Serie"
+                                             << "A\t2026"
+                                             << "A 2026";
     QTest::newRow("prize, non-Latin") << "campo3"
                                       << "ter"
                                       << "電視機\r50 POLEGADAS"
@@ -597,6 +603,53 @@ void TestCadastro::typedPrice()
     QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
     QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
     QCOMPARE(f.stored("Valor").toDouble(), stored);
+}
+
+void TestCadastro::pastedPrice_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<double>("stored"); // 5.0: the paste was refused, the price stays
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("dot") << "12.50" << 12.5 << "R$ 12,50";
+    QTest::newRow("dot, one decimal") << "7.5" << 7.5 << "R$ 7,50";
+    QTest::newRow("sign and comma") << "R$ 12,50" << 12.5 << "R$ 12,50";
+    QTest::newRow("sign and dot") << "R$12.50" << 12.5 << "R$ 12,50";
+    QTest::newRow("sign and no-break space, from a spreadsheet")
+        << QStringLiteral("R$\u00A01.234,50") << 1234.5 << "R$ 1234,50";
+    QTest::newRow("thousands") << "1.234,50" << 1234.5 << "R$ 1234,50";
+    QTest::newRow("spreadsheet cell") << "\t12.50\r\n" << 12.5 << "R$ 12,50";
+    QTest::newRow("letters") << "doze reais" << 5.0 << "R$ 5,00";
+    QTest::newRow("past the largest price") << "99999999,00" << 5.0 << "R$ 5,00";
+    QTest::newRow("negative") << "-3,00" << 5.0 << "R$ 5,00";
+}
+
+// The price pasted over the shown one is read as typing it would have been: a dot copied
+// from elsewhere marks the decimals and a copied currency sign is read past. What the box
+// cannot take leaves the price as it was, and the box shows what is stored.
+void TestCadastro::pastedPrice()
+{
+    QFETCH(QString, pasted);
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+    Fixture f;
+    f.store("Valor", 5.0);
+    TForm_cadastro w(&f.form);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.RxDBCalcEdit1->setFocus();
+    w.RxDBCalcEdit1->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(w.RxDBCalcEdit1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w.RxDBCalcEdit1, Qt::Key_Tab);
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.stored("Valor").toDouble(), stored);
+    QCOMPARE(w.RxDBCalcEdit1->value(), stored);
+    QCOMPARE(w.RxDBCalcEdit1->text(), shown);
+    if (const QString dir = qEnvironmentVariable("VALT_GRAB_DIR"); !dir.isEmpty())
+        w.grab().save(dir + "/cadastro_preco_colado_" + QTest::currentDataTag() + ".png");
+    if (stored != 5.0)
+        QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
 }
 
 void TestCadastro::prizePanelWithoutACount()

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShowEvent>
+#include <cmath>
 
 namespace sales::labels {
 
@@ -74,7 +75,8 @@ std::optional<double> millimetres(const QString& typed)
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double value = text.toDouble(&ok);
-    if (!ok || value < 0 || value > 1000)
+    // toDouble also reads "nan" and "inf", which are no measure.
+    if (!ok || !std::isfinite(value) || value < 0 || value > 1000)
         return std::nullopt;
     return value;
 }

@@ -37,11 +37,15 @@ bool isBlank(const QString& line)
     return line.trimmed().isEmpty();
 }
 
-// The text after the line's first ":", cut to `width` and trimmed.
+// The text after the line's first ":", cut to `width` and trimmed. A character that the cut
+// would split in two (an emoji) is left out whole.
 QString valueOf(const QString& line, int width)
 {
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
-    return line.mid(colon + 1, width).trimmed();
+    QString value = line.mid(colon + 1, width);
+    if (!value.isEmpty() && value.back().isHighSurrogate())
+        value.chop(1);
+    return value.trimmed();
 }
 
 bool allDigits(const QString& s)

@@ -3,6 +3,7 @@
 #include "common/shortdate.h"
 #include "common/usererror.h"
 #include "platform/messages.h"
+#include "platform/onelineedits.h"
 #include "report/preview.h"
 #include "sales/sellers/sellerreports.h"
 #include "sales/sellers/tablecells.h"
@@ -58,6 +59,7 @@ TForm_vendedor::TForm_vendedor(data::Database& eventDatabase, QWidget* parent)
     : QDialog(parent), m_store(eventDatabase)
 {
     setupUi(this);
+    platform::keepEditsOnOneLine(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "draw/unt_conf.h"
 #include "platform/messages.h"
+#include "platform/onelineedits.h"
 #include "platform/settings.h"
 #include "platform/tone.h"
 #include "report/preview.h"
@@ -118,6 +119,7 @@ TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
 {
     initValidationImages();
     setupUi(this);
+    platform::keepEditsOnOneLine(this);
     m_tone = new platform::Tone(this);
     m_sold = new SoldCardsModel(this);
     DBGrid3->setModel(m_sold);

@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/table.h"
 #include "platform/messages.h"
+#include "platform/onelineedits.h"
 #include "report/preview.h"
 #include "shell/cashbook/cashbookreport.h"
 #include "shell/tform1base.h"
@@ -39,6 +40,7 @@ TForm_caixa::TForm_caixa(data::Database& programFolder, TForm1Base* form, QWidge
     : QDialog(parent), m_db(programFolder), m_form(form), m_store(programFolder)
 {
     setupUi(this);
+    platform::keepEditsOnOneLine(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

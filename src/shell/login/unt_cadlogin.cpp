@@ -3,6 +3,7 @@
 #include "common/usererror.h"
 #include "data/table.h"
 #include "platform/messages.h"
+#include "platform/onelineedits.h"
 #include "shell/dm_bingo.h"
 #include "shell/login/loginrules.h"
 #include "shell/login/unt_login.h"
@@ -46,6 +47,7 @@ TForm_CadLogin::TForm_CadLogin(TForm1Base& form, QWidget* parent)
 {
     loadLoginImages();
     setupUi(this);
+    platform::keepEditsOnOneLine(this);
     Mask_senha2->hide();
     connectControls();
     if (parent) {

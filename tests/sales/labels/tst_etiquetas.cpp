@@ -93,6 +93,7 @@ private Q_SLOTS:
     void damagedSheetPrintsNothing_data();
     void damagedSheetPrintsNothing();
     void editorSavesTheSheet();
+    void editorRefusesBadLengths_data();
     void editorRefusesBadLengths();
     void editorCancelAsks();
     void backgroundPicture();
@@ -247,17 +248,28 @@ void TestEtiquetas::editorSavesTheSheet()
     QCOMPARE(f.sheetValue(QStringLiteral("NumCol"), 3), QStringLiteral("2"));
 }
 
+void TestEtiquetas::editorRefusesBadLengths_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("with its unit") << "5mm";
+    QTest::newRow("not a number") << "nan";
+    QTest::newRow("infinite") << "inf";
+    QTest::newRow("negative") << "-5";
+}
+
 void TestEtiquetas::editorRefusesBadLengths()
 {
+    QFETCH(QString, typed);
     Fixture f;
     TForm_etiquetas& w = f.open();
     const QString before = f.sheetValue(QStringLiteral("*"), 1);
     QTest::mouseClick(w.Button1, Qt::LeftButton);
     w.DBED_Esq->selectAll();
-    QTest::keyClicks(w.DBED_Esq, QStringLiteral("5mm"));
+    QTest::keyClicks(w.DBED_Esq, typed);
     QTest::mouseClick(w.BTN_SALVAR, Qt::LeftButton);
     QCOMPARE(f.recorder.texts(),
-             QStringList{QStringLiteral("\"5mm\" não é uma medida válida em milímetros (exemplo: 12,5).")});
+             QStringList{
+                 QStringLiteral("\"%1\" não é uma medida válida em milímetros (exemplo: 12,5).").arg(typed)});
     QCOMPARE(f.sheetValue(QStringLiteral("*"), 1), before);
     QVERIFY(w.BTN_SALVAR->isEnabled());
 }

@@ -186,6 +186,20 @@ private Q_SLOTS:
         QVERIFY(!w.LBL_AvisoValidada_Zap->isVisible());
     }
 
+    // A buyer's name is read up to the width the card keeps; an emoji that the width would
+    // cut in two is left out whole, so the name sold is the name the window read.
+    void emojiAtTheWidthOfTheName()
+    {
+        Event ev;
+        TForm_validar w;
+        openOrderPanel(w);
+        paste(w, QString(kOrder).replace(QStringLiteral("ANA MARIA D'ÁVILA"),
+                                         QStringLiteral("ANA MARIA DOS SANTOS DE OLIVEIRAS🌸")));
+        w.BTN_ValidarDadosW->click();
+        QCOMPARE(ev.sold(), 1);
+        QCOMPARE(ev.card(12, "Identifica").toString(), QStringLiteral("ANA MARIA DOS SANTOS DE OLIVEIRAS"));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<int>("chance");

@@ -6,7 +6,10 @@
 #include "sales/sellers/unt_vendedor.h"
 #include "testsupport.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
@@ -106,6 +109,8 @@ class TestSellerWindows : public QObject
 private Q_SLOTS:
     void newSellerInEmptyRegisterIsCodeOne();
     void typingEditsAndCancelRestores();
+    void pastedLinesStayOnOneLine_data();
+    void pastedLinesStayOnOneLine();
     void deliveriesIncludeAlterAndDelete();
     void badDeliveryLineChangesNothing_data();
     void badDeliveryLineChangesNothing();
@@ -172,6 +177,51 @@ void TestSellerWindows::typingEditsAndCancelRestores()
     QCOMPARE(w.dbfone->text(), QString());
     QCOMPARE(w.dbnome->text(), QStringLiteral("BIA"));
     QVERIFY(w.isVisible());
+}
+
+void TestSellerWindows::pastedLinesStayOnOneLine_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("name over two lines") << "dbnome"
+                                         << "João\nda Silva"
+                                         << "JOÃO DA SILVA"
+                                         << "1|JOÃO DA SILVA|||||";
+    QTest::newRow("address, Windows lines") << "dbende"
+                                            << "RUA DAS FLORES, 10\r\nCENTRO"
+                                            << "RUA DAS FLORES, 10 CENTRO"
+                                            << "1|ANA|RUA DAS FLORES, 10 CENTRO||||";
+    QTest::newRow("city from a spreadsheet row") << "dbcidade"
+                                                 << "Belém\tPA"
+                                                 << "Belém PA"
+                                                 << "1|ANA|||Belém PA||";
+}
+
+// A name, address or city pasted from a document or a spreadsheet is kept on one line, as
+// the window shows it: the sellers' list and the deliveries print it as one line, and the
+// validator lists it.
+void TestSellerWindows::pastedLinesStayOnOneLine()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(QString, row);
+    Fixture f;
+    f.seller(1, QStringLiteral("ANA"));
+    TForm_vendedor w(f.db);
+    w.show();
+    auto* line = w.findChild<QLineEdit*>(edit);
+    QVERIFY(line);
+    line->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(line->text(), kept);
+    QTest::mouseClick(w.btn_gravar, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts(), QStringList{QStringLiteral("Dados de Vendas e Entregas Gravados.")});
+    QCOMPARE(f.sellersRows(), QStringList{row});
+    QCOMPARE(line->text(), kept);
 }
 
 void TestSellerWindows::deliveriesIncludeAlterAndDelete()

@@ -12,7 +12,9 @@
 #include "sales/validation/unt_validar.h"
 #include "unwritabletable.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -550,6 +552,35 @@ private Q_SLOTS:
         QCOMPARE(ev.card(5, QStringLiteral("Pago")).toString(), QDate::currentDate().toString(Qt::ISODate));
         QVERIFY(w.ed_comprador->text().isEmpty());
         QVERIFY(w.ed_CodVend->text().isEmpty());
+    }
+
+    // The buyer's name and address pasted over several lines or from a spreadsheet row are
+    // sold on one line, as the fields show them: the winner lists and the draw screens show
+    // the name as one line.
+    void pastedBuyerStaysOnOneLine()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.RadioButton1->click();
+        w.CMB_TIPO->setCurrentIndex(0);
+        w.CheckBox2->click();
+        typeCard(w, QStringLiteral("5"));
+        w.ed_comprador->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("ANA\r\nLIMA\r\n"));
+        QTest::keyClick(w.ed_comprador, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.ed_comprador->text(), QStringLiteral("ANA LIMA "));
+        w.ed_endereco->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("RUA DAS FLORES\t10"));
+        QTest::keyClick(w.ed_endereco, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.ed_endereco->text(), QStringLiteral("RUA DAS FLORES 10"));
+        w.ed_CodVend->setFocus();
+        QTest::keyClick(w.ed_CodVend, Qt::Key_Return);
+        QCOMPARE(ev.card(5, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QVERIFY2(!ev.card(5, QStringLiteral("Identifica")).toString().contains(QLatin1Char('\n')),
+                 qPrintable(ev.card(5, QStringLiteral("Identifica")).toString()));
+        QCOMPARE(ev.card(5, QStringLiteral("Identifica")).toString().trimmed(), QStringLiteral("ANA LIMA"));
+        QCOMPARE(ev.card(5, QStringLiteral("Endereco")).toString(), QStringLiteral("RUA DAS FLORES 10"));
     }
 
     // In the extra-fields mode the scanner's six digits end the entry as Enter does: the

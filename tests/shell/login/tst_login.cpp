@@ -15,7 +15,9 @@
 #include "userfixture.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -235,6 +237,8 @@ private Q_SLOTS:
     void closingWithUnreadableTable_data();
     void closingWithUnreadableTable();
     void blankNameRefusedInWindow();
+    void pastedNameIsTakenAsStored_data();
+    void pastedNameIsTakenAsStored();
     void switchInReadOnlyFolder_data();
     void switchInReadOnlyFolder();
     void grabWindows();
@@ -1240,6 +1244,50 @@ void TestLogin::blankNameRefusedInWindow()
     QCOMPARE(w.focusWidget(), w.DBEdit1);
     QCOMPARE(users().count(), 1);
     QCOMPARE(w.state(), TForm_CadLogin::State::Inserting);
+}
+
+void TestLogin::pastedNameIsTakenAsStored_data()
+{
+    const QString forty = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA LIMA");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("longer than the name keeps")
+        << forty + QStringLiteral(" JUNIOR") << forty
+        << "Já existe um usuário cadastrado com esse nome, favor alterar!";
+    QTest::newRow("over two lines") << "CAIO\nPRADO"
+                                    << "CAIO PRADO"
+                                    << "Usuário Criado com Sucesso!";
+}
+
+// A pasted name is taken as the table keeps it and the window shows it: one line of at most
+// forty characters. So a longer name that begins like a user's own is refused as that
+// user's name, instead of being stored cut as a second user of the same name.
+void TestLogin::pastedNameIsTakenAsStored()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    addUser(QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA LIMA"), kNivelAdministrador,
+            QStringLiteral("1234"));
+    TForm_CadLogin w(*m_form);
+    w.show();
+    QTest::mouseClick(w.btn_novo, Qt::LeftButton);
+    QGuiApplication::clipboard()->setText(pasted);
+    w.DBEdit1->setFocus();
+    QTest::keyClick(w.DBEdit1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.DBEdit1->text(), shown);
+    w.ComboBox1->setCurrentIndex(1);
+    Q_EMIT w.ComboBox1->activated(1);
+    w.Mask_senha1->setText(QStringLiteral("9"));
+    w.Mask_senha2->setText(QStringLiteral("9"));
+    w.Mask_senha1->setFocus();
+    QTest::mouseClick(w.btn_salvar, Qt::LeftButton);
+    QCOMPARE(m_messages->texts().last(), message);
+    QStringList names;
+    for (const auto& user : users().all())
+        names << user.nome;
+    QCOMPARE(names.count(shown), 1);
 }
 
 void TestLogin::switchInReadOnlyFolder_data()
