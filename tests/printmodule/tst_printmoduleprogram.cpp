@@ -18,6 +18,7 @@ class TestPrintModuleProgram : public QObject
 private Q_SLOTS:
     void startAndCloseInATransferFolder();
     void refusesAMainProgramFolder();
+    void refusesAFolderNoTransferWrote();
     void killedThenStartedAgain();
     void secondCopyOnTheFolderIsRefused();
 
@@ -119,6 +120,24 @@ void TestPrintModuleProgram::refusesAMainProgramFolder()
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(snapshot(folder.path()), before);
     QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo.txt"))));
+}
+
+// Copied on its own into a folder (or started before anything was transferred), the print
+// module says what it needs and ends when the session ends, leaving the folder as it was
+// and no lock behind.
+void TestPrintModuleProgram::refusesAFolderNoTransferWrote()
+{
+    QTemporaryDir folder;
+    QTemporaryDir config;
+    QProcess process;
+    start(process, folder.path(), config.path());
+    const auto before = snapshot(folder.path());
+    QVERIFY(!process.waitForFinished(3000));
+    process.terminate();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(snapshot(folder.path()), before);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ValtPrint6"});
 }
 
 // Killed while it runs (its tables under their working names, its lock left behind), the
