@@ -28,5 +28,5 @@ int main(int argc, char** argv)
             QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(), screen->availableGeometry())
                 .topLeft());
     window->show();
-    return app.exec();
+    return platform::runEventLoop();
 }

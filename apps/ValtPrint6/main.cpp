@@ -26,7 +26,10 @@ int main(int argc, char** argv)
 
     // A main program folder is not the print module's: it would rename the main program's
     // tables. Nothing is touched there.
-    const QString refusal = printmodule::mainProgramFolderRefusal(platform::Application::programFolder());
+    // Nor is a folder that no transfer wrote: it holds no event to print from.
+    QString refusal = printmodule::mainProgramFolderRefusal(platform::Application::programFolder());
+    if (refusal.isEmpty())
+        refusal = printmodule::missingTransferRefusal(platform::Application::programFolder());
     if (!refusal.isEmpty()) {
         platform::messages::error(refusal, platform::messages::kValtremonia6);
         return 1;
@@ -52,5 +55,5 @@ int main(int argc, char** argv)
 
     form1->setAttribute(Qt::WA_DeleteOnClose);
     form1->show();
-    return app.exec();
+    return platform::runEventLoop();
 }

@@ -86,5 +86,5 @@ int main(int argc, char** argv)
 
     form1->setAttribute(Qt::WA_DeleteOnClose);
     form1->show();
-    return app.exec();
+    return platform::runEventLoop();
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -58,5 +59,15 @@ void closeWindowsOnTermination()
 #else
 void closeWindowsOnTermination() {}
 #endif
+
+int runEventLoop()
+{
+    if (g_terminating)
+        QTimer::singleShot(0, qApp, [] {
+            QApplication::closeAllWindows();
+            QCoreApplication::quit();
+        });
+    return QApplication::exec();
+}
 
 } // namespace platform

@@ -13,4 +13,11 @@ void closeWindowsOnTermination();
 // on an ordinary close (hiding a panel instead) closes for good then.
 bool terminationRequested();
 
+// Runs the application's event loop until its last window closes. A request to stop that
+// came before the loop ran (while a notice of the start waited for an answer, in a loop of
+// its own) closed the windows of that moment and asked a quit that no loop took: the
+// windows shown since are closed as the user would and the program ends, instead of running
+// on with no window.
+int runEventLoop();
+
 } // namespace platform

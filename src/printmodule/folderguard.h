@@ -11,4 +11,10 @@ namespace printmodule {
 // folder is one the print module may use.
 QString mainProgramFolderRefusal(const QString& folder);
 
+// A folder without the event record that every transfer writes holds nothing the print
+// module can work on (the program copied on its own, or started before any transfer):
+// it would show an event that does not exist and fail at every window. Returns the text
+// that tells the user so, or an empty text when the event record is there.
+QString missingTransferRefusal(const QString& folder);
+
 } // namespace printmodule

@@ -37,6 +37,20 @@ QString ProgramLock::writeProblem(const QString& folder)
         .arg(shown);
 }
 
+bool ProgramLock::heldByRunningProgram(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QString::fromLatin1(kFileName));
+    if (!QFileInfo::exists(path))
+        return false;
+    QLockFile probe(path);
+    probe.setStaleLockTime(0);
+    if (probe.tryLock(0)) {
+        probe.unlock();
+        return false;
+    }
+    return probe.error() == QLockFile::LockFailedError;
+}
+
 void ProgramLock::acquire()
 {
     if (m_lock.isLocked())

@@ -29,6 +29,10 @@ public:
     // Returns the Portuguese text telling the user, or an empty text when it can.
     static QString writeProblem(const QString& folder);
 
+    // Whether a running program holds the lock of `folder`. A lock left by a process that
+    // no longer runs is not held (and is cleared here); a folder without a lock is not held.
+    static bool heldByRunningProgram(const QString& folder);
+
 private:
     QString m_folder;
     QString m_programName;

@@ -5,13 +5,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The print module refuses a main program folder: one that holds the list of events.
+// The print module refuses a main program folder: one that holds the list of events; and
+// a folder without the event record a transfer writes.
 class TestFolderGuard : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void refusal_data();
     void refusal();
+    void missingTransfer_data();
+    void missingTransfer();
 };
 
 void TestFolderGuard::refusal_data()
@@ -33,6 +36,34 @@ void TestFolderGuard::refusal()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     const QString text = printmodule::mainProgramFolderRefusal(dir.path());
+    QCOMPARE(!text.isEmpty(), refused);
+    if (refused) {
+        QVERIFY(text.contains(QDir::toNativeSeparators(dir.path())));
+        QVERIFY(text.contains(QStringLiteral("Valtremonia_Print")));
+    }
+}
+
+void TestFolderGuard::missingTransfer_data()
+{
+    QTest::addColumn<QStringList>("files"); // what lies in the folder
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the program alone") << QStringList{"ValtPrint6"} << true;
+    QTest::newRow("tables without the event record")
+        << QStringList{"ValtPrint6", "bingo.txt", "pos.db"} << true;
+    QTest::newRow("transfer folder") << QStringList{"ValtPrint6", "bingo.txt", "identifica.db"} << false;
+    QTest::newRow("another spelling") << QStringList{"ValtPrint6", "IDENTIFICA.DB"} << false;
+}
+
+void TestFolderGuard::missingTransfer()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    for (const QString& name : files) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString text = printmodule::missingTransferRefusal(dir.path());
     QCOMPARE(!text.isEmpty(), refused);
     if (refused) {
         QVERIFY(text.contains(QDir::toNativeSeparators(dir.path())));

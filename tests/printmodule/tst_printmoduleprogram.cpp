@@ -18,6 +18,8 @@ class TestPrintModuleProgram : public QObject
 private Q_SLOTS:
     void startAndCloseInATransferFolder();
     void refusesAMainProgramFolder();
+    void refusesAFolderNoTransferWrote();
+    void sessionEndsWhileAStartUpNoticeIsShown();
     void killedThenStartedAgain();
     void secondCopyOnTheFolderIsRefused();
 
@@ -119,6 +121,50 @@ void TestPrintModuleProgram::refusesAMainProgramFolder()
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(snapshot(folder.path()), before);
     QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo.txt"))));
+}
+
+// Copied on its own into a folder (or started before anything was transferred), the print
+// module says what it needs and ends when the session ends, leaving the folder as it was
+// and no lock behind.
+void TestPrintModuleProgram::refusesAFolderNoTransferWrote()
+{
+    QTemporaryDir folder;
+    QTemporaryDir config;
+    QProcess process;
+    start(process, folder.path(), config.path());
+    const auto before = snapshot(folder.path());
+    QVERIFY(!process.waitForFinished(3000));
+    process.terminate();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(snapshot(folder.path()), before);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ValtPrint6"});
+}
+
+// The session ends while a notice of the start (here: the event names no card model it
+// knows) waits for an answer, before the program has begun to run: the program still ends,
+// its tables back under their at-rest names and its lock given up, instead of running on
+// with no window and keeping the folder locked for the next start.
+void TestPrintModuleProgram::sessionEndsWhileAStartUpNoticeIsShown()
+{
+    testsupport::TransferFolder folder(24, 20);
+    QProcess edit;
+    edit.start(QStringLiteral("sqlite3"), {folder.file(QStringLiteral("identifica.db")),
+                                           QStringLiteral("UPDATE identifica SET ModeloB = 'X'")});
+    QVERIFY(edit.waitForFinished(30000));
+    QCOMPARE(edit.exitCode(), 0);
+    QTemporaryDir config;
+    QProcess process;
+    start(process, folder.path(), config.path());
+    QVERIFY(waitFor([&] { return data::fileExists(folder.path(), QStringLiteral("cartelas24.db")); }, 30000));
+    QTest::qWait(1500);
+    QCOMPARE(process.state(), QProcess::Running);
+    process.terminate();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo24.txt"))));
+    QVERIFY(!data::fileExists(folder.path(), QStringLiteral("cartelas24.db")));
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
 }
 
 // Killed while it runs (its tables under their working names, its lock left behind), the

@@ -7,6 +7,7 @@
 #include "data/interruptedwrite.h"
 #include "data/table.h"
 #include "shell/atrest.h"
+#include "shell/programlock.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -235,6 +236,19 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
                     "A pasta %1 é a pasta do programa ou contém a pasta do programa. Escolha outro local "
                     "de gravação.")
                     .arg(QDir::toNativeSeparators(path)),
+                kCaption);
+    }
+    for (const QString& path : {folder, working}) {
+        // A print module running from the folder has its tables open there under their
+        // working names: emptying the folder would delete them from under it (the system
+        // lets it where no open file stops a deletion), and what it saves after would be
+        // lost. The earlier folder is kept whole and the transfer stops.
+        const QFileInfo existing(path);
+        if (existing.isDir() && !existing.isSymLink() && shell::ProgramLock::heldByRunningProgram(path))
+            throw common::UserError(
+                QStringLiteral("O Módulo Compacto de Impressão (%1) está aberto na pasta %2. Feche-o "
+                               "e repita a transferência: a pasta não foi alterada.")
+                    .arg(programName(), QDir::toNativeSeparators(path)),
                 kCaption);
     }
     for (const QString& path : {folder, working}) {

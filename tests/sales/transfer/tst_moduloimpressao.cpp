@@ -1,5 +1,6 @@
 // The transfer window on an open event: the transfer into the chosen folder with the
-// event's tables in use, a place that cannot be written, and a transfer killed half-way.
+// event's tables in use, a place that cannot be written, a transfer killed half-way, and a
+// transfer again onto the folder the print module runs from.
 
 #include "eventfixture.h"
 #include "killedwrite.h"
@@ -53,6 +54,8 @@ private slots:
     void interruptedWriteIsRolledBackBeforeTheCopy();
     void killedHalfWayLeavesNoFolder_data();
     void killedHalfWayLeavesNoFolder();
+    void againOntoThePrintModulesFolder_data();
+    void againOntoThePrintModulesFolder();
 };
 
 void TestModuloImpressao::transferWithTablesInUse()
@@ -195,6 +198,82 @@ void TestModuloImpressao::killedHalfWayLeavesNoFolder()
         QVERIFY(check.waitForFinished(30000));
         QCOMPARE(check.readAllStandardOutput().trimmed() + ' ' + name.toUtf8(), "ok " + name.toUtf8());
     }
+}
+
+void TestModuloImpressao::againOntoThePrintModulesFolder_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::newRow("print module open there") << true;
+    QTest::newRow("print module killed there") << false;
+}
+
+// The transfer is made again onto the place where the print module was started from the
+// first one. While it runs there, its folder is kept whole and the transfer is refused;
+// once it no longer runs (killed: its lock is left behind), the folder is replaced.
+void TestModuloImpressao::againOntoThePrintModulesFolder()
+{
+    QFETCH(bool, running);
+    Fixture f;
+    QTemporaryDir place;
+    QTemporaryDir config;
+    TForm_ModuloImpressao w;
+    w.show();
+    w.setChosenFolder(place.path());
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    const QDir copy(QDir(place.path()).filePath(PrintTransfer::kFolderName));
+    QVERIFY(copy.exists(QStringLiteral("bingo25.txt")));
+
+    // The real print module, started from the folder as the user starts it.
+    const QString program = copy.filePath(PrintTransfer::programName());
+    QVERIFY(QFile::remove(program));
+    QVERIFY(QFile::copy(qEnvironmentVariable("VALT_PRINTMODULE"), program));
+    QProcess module;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    module.setProcessEnvironment(env);
+    module.setWorkingDirectory(QDir::tempPath());
+    module.start(program, {});
+    QVERIFY(module.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(copy.exists(QStringLiteral("cartelas25.db")), 30000);
+    QVERIFY(copy.exists(QStringLiteral("Valtremonia.lck")));
+    if (!running) {
+        module.kill();
+        QVERIFY(module.waitForFinished(30000));
+    }
+
+    f.recorder.messages.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QCOMPARE(f.recorder.messages.size(), 1);
+    if (!running) {
+        QVERIFY(f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")));
+        QVERIFY(copy.exists(QStringLiteral("bingo25.txt")));
+        QVERIFY(!copy.exists(QStringLiteral("cartelas25.db")));
+        QVERIFY(!copy.exists(QStringLiteral("Valtremonia.lck")));
+        return;
+    }
+    QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Error);
+    QCOMPARE(f.recorder.messages.first().caption, QStringLiteral("VALTREMONIA 6"));
+    QVERIFY2(f.recorder.texts().first().startsWith(
+                 QStringLiteral("O Módulo Compacto de Impressão (ValtPrint6) está aberto na pasta")),
+             qPrintable(f.recorder.texts().first()));
+    // The print module's tables are still where it works on them.
+    QVERIFY(copy.exists(QStringLiteral("cartelas25.db")));
+    QVERIFY(copy.exists(QStringLiteral("identifica.db")));
+    QVERIFY(!QFileInfo::exists(copy.path() + PrintTransfer::kWorkingSuffix));
+    QCOMPARE(module.state(), QProcess::Running);
+    module.terminate();
+    QVERIFY(module.waitForFinished(30000));
+    QCOMPARE(module.exitCode(), 0);
+    // Closed, it gave its tables their at-rest names in its own folder, as usual.
+    QVERIFY(copy.exists(QStringLiteral("bingo25.txt")));
+    QVERIFY(!copy.exists(QStringLiteral("cartelas25.db")));
+
+    // Now the transfer replaces the folder.
+    f.recorder.messages.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QCOMPARE(f.recorder.messages.size(), 1);
+    QVERIFY(f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")));
 }
 
 // The child of killedHalfWayLeavesNoFolder: transfers once, then transfers again into the
