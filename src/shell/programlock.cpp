@@ -1,6 +1,7 @@
 #include "shell/programlock.h"
 
 #include "common/usererror.h"
+#include "platform/lockfiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,6 +43,7 @@ bool ProgramLock::heldByRunningProgram(const QString& folder)
     const QString path = QDir(folder).filePath(QString::fromLatin1(kFileName));
     if (!QFileInfo::exists(path))
         return false;
+    platform::removeEmptyDeadLock(path);
     QLockFile probe(path);
     probe.setStaleLockTime(0);
     if (probe.tryLock(0)) {
@@ -58,6 +60,7 @@ void ProgramLock::acquire()
     const QString problem = writeProblem(m_folder);
     if (!problem.isEmpty())
         throw common::UserError(problem);
+    platform::removeEmptyDeadLock(m_lock.fileName());
     if (m_lock.tryLock(0))
         return;
     if (m_lock.error() == QLockFile::LockFailedError)

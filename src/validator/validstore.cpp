@@ -2,6 +2,7 @@
 
 #include "common/usererror.h"
 #include "exchangefiles/exchangefiles.h"
+#include "platform/lockfiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -110,6 +111,7 @@ void ValidStore::lock(const QString& path)
     m_lock = std::make_unique<QLockFile>(lockPath);
     // Only a dead holder makes the lock stale, never its age: a validator may run for days.
     m_lock->setStaleLockTime(0);
+    platform::removeEmptyDeadLock(lockPath);
     if (m_lock->tryLock(0))
         return;
     const QString folder = QDir::toNativeSeparators(info.absolutePath());

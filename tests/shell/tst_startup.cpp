@@ -16,8 +16,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 // Start-up and closing of the main program on a program folder written by the
 // installation tool: the at-rest names, the databases and the settings defaults.
@@ -34,6 +38,8 @@ private Q_SLOTS:
     void secondCopyNamesTheOpenProgram_data();
     void secondCopyNamesTheOpenProgram();
     void staleLockIsTakenOver();
+    void emptyLockFile_data();
+    void emptyLockFile();
     void readOnlyFolder_data();
     void readOnlyFolder();
     void bothNamesAreToldOnce();
@@ -269,6 +275,42 @@ void TestStartup::staleLockIsTakenOver()
     next.acquire();
     QVERIFY(next.isLocked());
     QVERIFY(read(lockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+}
+
+void TestStartup::emptyLockFile_data()
+{
+    QTest::addColumn<bool>("held");
+    // The program killed, or the power cut, between making its lock file and writing its
+    // name in it: the organiser is not kept out for ever.
+    QTest::newRow("left by a program that no longer runs") << false;
+    // A program that starts, caught between those two steps.
+    QTest::newRow("being made by a program that starts") << true;
+}
+
+void TestStartup::emptyLockFile()
+{
+    QFETCH(bool, held);
+    testsupport::ProgramFolder folder;
+    const QString lockPath = folder.file(QString::fromLatin1(shell::ProgramLock::kFileName));
+    touch(lockPath, QByteArray());
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    if (held)
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    // The print-module transfer asks the same of a folder before it empties it.
+    QCOMPARE(shell::ProgramLock::heldByRunningProgram(folder.path()), held);
+    if (!held)
+        touch(lockPath, QByteArray()); // left empty again for the start below
+    shell::ProgramLock next(folder.path());
+    try {
+        next.acquire();
+        QVERIFY(!held);
+        QVERIFY(read(lockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+    } catch (const common::UserError& e) {
+        QVERIFY2(held, qPrintable(e.text()));
+        QVERIFY(e.text().startsWith(QStringLiteral("O Valtremonia já está aberto nesta pasta")));
+    }
 }
 
 void TestStartup::readOnlyFolder_data()

@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using common::TRegCartelaValida;
 using validator::ValidStore;
@@ -31,6 +35,8 @@ private Q_SLOTS:
     void eraseDeletesTheFile();
     void incompleteTailIsCopiedAsideAndCut();
     void damagedLengthByteIsReportedAndKept();
+    void emptyLockFile_data();
+    void emptyLockFile();
 
 private:
     static TRegCartelaValida record(const QString& card, const QString& buyer = QString());
@@ -275,3 +281,34 @@ void TestValidStore::damagedLengthByteIsReportedAndKept()
 
 QTEST_APPLESS_MAIN(TestValidStore)
 #include "tst_validstore.moc"
+
+void TestValidStore::emptyLockFile_data()
+{
+    QTest::addColumn<bool>("held");
+    // A validator killed, or a power cut, between making its lock file and writing its name.
+    QTest::newRow("left by a validator that no longer runs") << false;
+    // A validator that runs, caught between those two steps.
+    QTest::newRow("being made by a running validator") << true;
+}
+
+// An empty lock file names no holder: the store opens unless a process holds the lock.
+void TestValidStore::emptyLockFile()
+{
+    QFETCH(bool, held);
+    const QString lock = m_dir->filePath(QStringLiteral("CartelasValidas.lck"));
+    QFile(lock).open(QIODevice::WriteOnly);
+    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    if (held)
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ValidStore store;
+    try {
+        store.open(storePath());
+        QVERIFY(!held);
+        QVERIFY(QFileInfo(lock).size() > 0);
+    } catch (const common::UserError& e) {
+        QVERIFY2(held, qPrintable(e.text()));
+        QVERIFY(e.text().startsWith(QStringLiteral("O Validador já está aberto nesta pasta")));
+    }
+}

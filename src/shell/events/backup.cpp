@@ -7,6 +7,7 @@
 #include "data/fileresolver.h"
 #include "data/interruptedwrite.h"
 #include "platform/fileattributes.h"
+#include "platform/lockfiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,8 +24,6 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -283,24 +282,6 @@ std::unique_ptr<QLockFile> lockFor(const QString& path)
     return lock;
 }
 
-// Whether a process holds the lock file: QLockFile keeps a native lock on the file from
-// the moment it makes it until it lets it go, and the system drops that lock when the
-// process dies. Where that cannot be asked, the file counts as held.
-bool lockFileHeld(const QString& path)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(path);
-    return true;
-#else
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return true;
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
-#endif
-}
-
 // Takes the lock of a run found left behind, or returns null while the run still lives. A
 // lock file left empty (the run killed, or the power cut, right after it was made) names no
 // holder: it is a dead run's when no process holds it, or, where that cannot be asked, once
@@ -309,7 +290,7 @@ std::unique_ptr<QLockFile> takeLeftLock(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isFile() && info.size() == 0 &&
-        (!lockFileHeld(path) || info.lastModified().secsTo(QDateTime::currentDateTime()) > 60))
+        (!platform::lockFileHeld(path) || info.lastModified().secsTo(QDateTime::currentDateTime()) > 60))
         QFile::remove(path);
     auto lock = lockFor(path);
     if (!lock->tryLock(0))
