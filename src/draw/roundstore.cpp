@@ -13,6 +13,7 @@
 #include <QThread>
 #include <exception>
 #include <limits>
+#include <sqlite3.h>
 #include <thread>
 #include <vector>
 
@@ -526,6 +527,37 @@ void RoundStore::recordQuinaAnswer(bool goOn)
         {goOn ? 1 : 0});
 }
 
+namespace {
+
+// The error of a card table write that failed as a whole (rolled back): another program
+// holding the file, a read-only or damaged file is named with what to do, and the user is
+// told that the round's scores are not lost, since the engine and the journal keep them
+// until a later write succeeds. Any other error is passed on as it came.
+common::UserError cardTableWriteError(const common::UserError& error, const QString& path)
+{
+    const auto* native = dynamic_cast<const data::NativeError*>(&error);
+    const int cause = native && (native->isBusy() || native->isReadOnly() || native->isDamaged())
+                          ? native->code()
+                          : data::writeProblem(path);
+    data::FileProblem problem = data::FileProblem::None;
+    if (cause == SQLITE_BUSY || cause == SQLITE_LOCKED)
+        problem = data::FileProblem::InUse;
+    else if (cause == SQLITE_READONLY || cause == SQLITE_PERM)
+        problem = data::FileProblem::ReadOnly;
+    else if (cause == SQLITE_CORRUPT || cause == SQLITE_NOTADB)
+        problem = data::FileProblem::Damaged;
+    if (problem == data::FileProblem::None)
+        return error;
+    return common::UserError(
+        QStringLiteral("A pontuação da conferência não pôde ser gravada no banco de cartelas. ") +
+            data::problemText(problem, path) +
+            QStringLiteral(" Nenhum ponto foi perdido: a rodada continua guardada e a pontuação será "
+                           "gravada quando o banco de cartelas puder ser gravado."),
+        error.caption());
+}
+
+} // namespace
+
 void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
 {
     data::Table cards(&m_db, m_model.cardTableFile());
@@ -580,41 +612,45 @@ void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
         };
         // The card table first; the journal's mark after it, so that the mark never
         // stands for scores that did not reach the disk (replaying twice is harmless).
-        QSqlDatabase c = cards.connection();
-        const data::LargeCache cache(cards);
-        Transaction t(c);
-        {
-            data::RowFunction values(
-                cards, "valt_placar", 2,
-                [&](const data::RowFunction::Arguments& a, data::RowFunction::Result& r) {
-                    const int card = cardOf(int(a.integer(0)));
-                    const int column = int(a.integer(1));
-                    if (column == 0)
-                        r.setInteger(card >= 0 && dirty[std::size_t(card)] ? 1 : 0);
-                    else if (card < 0)
-                        r.setNull(); // never asked: such a row is not written
-                    else if (column <= 3)
-                        r.setInteger(engine.score(card, column));
-                    else if (column == 4)
-                        r.setText(marks[std::size_t(engine.markTop(card))]);
-                    else if (column == 5)
-                        r.setText(marks[std::size_t(engine.markLowest(card))]);
-                    else if (column < 18)
-                        r.setInteger(engine.lineCount(card, column - 6));
-                    else if (column == 18)
-                        r.setInteger(engine.tq(card));
-                    else
-                        r.setInteger(engine.uv(card));
-                });
-            data::NativeStatement q(cards,
-                                    QStringLiteral("UPDATE %1 SET %2 WHERE \"Cartela\" BETWEEN ? AND ? AND "
-                                                   "valt_placar(\"Cartela\",0)")
-                                        .arg(data::Database::sqlName(m_model.cardTableFile()), set));
-            q.bind(1, numbers[std::size_t(first)]);
-            q.bind(2, numbers[std::size_t(last)]);
-            values.run(q);
+        try {
+            QSqlDatabase c = cards.connection();
+            const data::LargeCache cache(cards);
+            Transaction t(c);
+            {
+                data::RowFunction values(
+                    cards, "valt_placar", 2,
+                    [&](const data::RowFunction::Arguments& a, data::RowFunction::Result& r) {
+                        const int card = cardOf(int(a.integer(0)));
+                        const int column = int(a.integer(1));
+                        if (column == 0)
+                            r.setInteger(card >= 0 && dirty[std::size_t(card)] ? 1 : 0);
+                        else if (card < 0)
+                            r.setNull(); // never asked: such a row is not written
+                        else if (column <= 3)
+                            r.setInteger(engine.score(card, column));
+                        else if (column == 4)
+                            r.setText(marks[std::size_t(engine.markTop(card))]);
+                        else if (column == 5)
+                            r.setText(marks[std::size_t(engine.markLowest(card))]);
+                        else if (column < 18)
+                            r.setInteger(engine.lineCount(card, column - 6));
+                        else if (column == 18)
+                            r.setInteger(engine.tq(card));
+                        else
+                            r.setInteger(engine.uv(card));
+                    });
+                data::NativeStatement q(
+                    cards, QStringLiteral("UPDATE %1 SET %2 WHERE \"Cartela\" BETWEEN ? AND ? AND "
+                                          "valt_placar(\"Cartela\",0)")
+                               .arg(data::Database::sqlName(m_model.cardTableFile()), set));
+                q.bind(1, numbers[std::size_t(first)]);
+                q.bind(2, numbers[std::size_t(last)]);
+                values.run(q);
+            }
+            t.commit();
+        } catch (const common::UserError& e) {
+            throw cardTableWriteError(e, cards.filePath());
         }
-        t.commit();
     }
     writePendingWinners();
     QSqlDatabase j = m_db.connection(journalFile());

@@ -15,6 +15,7 @@
 #include "shell/dm_bingo.h"
 #include "shell/tform1base.h"
 #include "testsupport.h"
+#include "unwritabletable.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,6 +151,8 @@ private Q_SLOTS:
     void quinaWindow();
     void quinaWindowWithTheCardTableLocked();
     void scoreListsWithTheCardTableLocked();
+    void closingWriteWithTheCardTableUnwritable_data();
+    void closingWriteWithTheCardTableUnwritable();
     void alertWindow();
     void lowestScoresCaptionOnItsTab();
 };
@@ -540,6 +543,64 @@ void TestConferencia::scoreListsWithTheCardTableLocked()
     QVERIFY(w.maisPontos()->index(0, 2).data(Qt::ToolTipRole).isNull());
     rec.answers << true;
     w.close();
+}
+
+void TestConferencia::closingWriteWithTheCardTableUnwritable_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("todo");
+    QTest::newRow("held by another program") << false << "está em uso por outro programa"
+                                             << "Feche o outro programa";
+    QTest::newRow("read-only folder") << true << "somente para leitura"
+                                      << "Libere a gravação";
+}
+
+// The card table cannot be written when the operator closes the window during a round:
+// the window stays open and names the file and what to do; once the table can be written
+// the same close writes every score of the round.
+void TestConferencia::closingWriteWithTheCardTableUnwritable()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QString, problem);
+    QFETCH(QString, todo);
+    Event event(20, 40, 1);
+    testsupport::MessageRecorder rec;
+    auto w = std::make_unique<TForm_conferencia>();
+    w->show();
+    start(*w, rec, w->RDB_C1, w->RDB_COND2);
+    const QList<int> balls = {3, 18, 33, 48, 63};
+    for (int b : balls)
+        call(*w, b);
+    const QString file = event.form1->tabcart->filePath();
+    using Way = testsupport::UnwritableTable::Way;
+    testsupport::UnwritableTable unwritable(file, readOnly ? Way::ReadOnlyFolder : Way::HeldByAnotherProgram);
+    if (!unwritable.ok())
+        QSKIP("the card table cannot be made unwritable here");
+    rec.messages.clear();
+    rec.answers << true;
+    w->close();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->LBL_TOTALPEDRAS_CHAM->text(), QString::number(balls.size()));
+    QCOMPARE(rec.messages.size(), 3);
+    const QString said = rec.texts().last();
+    QVERIFY2(said.contains(QDir::toNativeSeparators(file)) && said.contains(problem) && said.contains(todo) &&
+                 said.contains("Nenhum ponto foi perdido"),
+             qPrintable(said));
+    unwritable.release();
+    rec.answers << true;
+    w->close();
+    QVERIFY(!w->isVisible());
+    w.reset();
+    const auto want =
+        drawfixture::sqlScores(*event.form1->tabcart, common::CardModel::byNumbers(20), balls, 1, false);
+    QSqlQuery q = event.form1->tabcart->exec("SELECT Cartela, PONTOS FROM cartelas WHERE Codigo_cab=1");
+    int scored = 0;
+    while (q.next()) {
+        QCOMPARE(q.value(1).toInt(), want.byCard.value(q.value(0).toInt())[0]);
+        scored += q.value(1).toInt() > 0;
+    }
+    QVERIFY(scored > 0);
 }
 
 void TestConferencia::alertWindow()
