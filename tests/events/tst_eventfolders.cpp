@@ -8,8 +8,12 @@
 #include "shell/events/interruptedruns.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
+#include <csignal>
+#include <sys/types.h>
 
 using namespace shell::events;
 using eventsfixture::sql;
@@ -30,6 +34,44 @@ QString storedCount(const QString& record, const QString& field)
 {
     const QString hex = sql(record, QStringLiteral("SELECT hex(\"%1\") FROM identifica").arg(field));
     return common::unscrambleText(QByteArray::fromHex(hex.toLatin1()), platform::Settings::scramblerKey());
+}
+
+// The pictures an event keeps for the full-screen display: enough that deleting them takes a
+// while, so that a kill can fall in the middle of the deletion.
+constexpr int kPictures = 4000;
+
+// A program folder with a second event, BINGO_02, in the list and its folder with pictures.
+void addEventWithPictures(const eventsfixture::Installed& program)
+{
+    fillEventFolder(program.path(), "BINGO_02");
+    eventFolderCreated(program.file("BINGO_02"));
+    sql(program.file("Event_ger.db"),
+        "INSERT INTO Event_ger (EVENTO_GER, DATA_CR, CAMINHO_BD) VALUES ('Bingo da Igreja', '2026-05-01', "
+        "'BINGO_02')");
+    for (int i = 0; i < kPictures; ++i) {
+        QFile f(program.file(
+            QStringLiteral("BINGO_02/Public/imagem_maior/foto%1.jpg").arg(i, 4, 10, QChar('0'))));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("jpg");
+    }
+}
+
+int picturesLeft(const eventsfixture::Installed& program)
+{
+    return int(QDir(program.file("BINGO_02/Public/imagem_maior")).entryList(QDir::Files).size());
+}
+
+// Starts the worker's deletion of BINGO_02 and returns once it is about to begin.
+bool startDeletion(QProcess& worker, const eventsfixture::Installed& program)
+{
+    worker.start(QStringLiteral(VALT_WORKER),
+                 {QStringLiteral("delete"), program.path(), QStringLiteral("BINGO_02")});
+    if (!worker.waitForStarted())
+        return false;
+    while (!worker.canReadLine())
+        if (!worker.waitForReadyRead(30000))
+            return false;
+    return worker.readLine().trimmed() == "DELETING";
 }
 
 } // namespace
@@ -53,6 +95,8 @@ private Q_SLOTS:
     void deletionRemovesTheEventFolder();
     void deletionKeepsForeignSubfolders();
     void unfinishedCreationsAreRemoved();
+    void killedDeletion_data();
+    void killedDeletion();
 };
 
 void TestEventFolders::folderNames_data()
@@ -307,6 +351,65 @@ void TestEventFolders::unfinishedCreationsAreRemoved()
     QVERIFY(!QFile::exists(program.file("BINGO_03/" + kCreationMark)));
     QVERIFY(QFile::exists(program.file("BINGO_04/anotacao.db")));
     QVERIFY(QFileInfo(program.file("BINGO_04/fotos")).isDir());
+}
+
+void TestEventFolders::killedDeletion_data()
+{
+    QTest::addColumn<double>("moment");
+    QTest::newRow("early") << 0.1;
+    QTest::newRow("middle") << 0.5;
+    QTest::newRow("late") << 0.9;
+}
+
+// An event deletion killed with SIGKILL, then the start's recovery: the event is either
+// wholly there, listed with its tables and pictures, or wholly gone, its row with its folder;
+// never listed with a folder that lost its tables.
+void TestEventFolders::killedDeletion()
+{
+    QFETCH(double, moment);
+    // One whole deletion, timed, tells where the moments fall.
+    qint64 whole = 0;
+    {
+        eventsfixture::Installed program;
+        addEventWithPictures(program);
+        QProcess worker;
+        QVERIFY(startDeletion(worker, program));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(worker.waitForFinished(60000));
+        whole = timer.elapsed();
+        QCOMPARE(worker.readAll().trimmed(), QByteArray("DONE"));
+        QVERIFY(!QFileInfo::exists(program.file("BINGO_02")));
+        QCOMPARE(sqlNumber(program.file("Event_ger.db"), "SELECT count(*) FROM Event_ger"), 1);
+    }
+
+    eventsfixture::Installed program;
+    addEventWithPictures(program);
+    QProcess worker;
+    QVERIFY(startDeletion(worker, program));
+    QTest::qSleep(int(double(whole) * moment));
+    QCOMPARE(worker.state(), QProcess::Running);
+    ::kill(pid_t(worker.processId()), SIGKILL);
+    worker.waitForFinished();
+    const bool midway = QFileInfo::exists(program.file("BINGO_02")) && picturesLeft(program) < kPictures;
+    if (moment == 0.5)
+        QVERIFY2(midway, "the kill did not fall in the middle of the deletion");
+
+    recoverInterruptedRuns(program.path());
+    QCOMPARE(sql(program.file("Event_ger.db"), "PRAGMA integrity_check"), QStringLiteral("ok"));
+    QVERIFY(!QFile::exists(program.file("Event_ger.db-journal")));
+    const int listed = sqlNumber(program.file("Event_ger.db"),
+                                 "SELECT count(*) FROM Event_ger WHERE CAMINHO_BD = 'BINGO_02'");
+    if (listed == 1) {
+        QVERIFY(QFile::exists(program.file("BINGO_02/identifica.DB")));
+        QCOMPARE(picturesLeft(program), kPictures);
+    } else {
+        QCOMPARE(listed, 0);
+        QVERIFY(!QFileInfo::exists(program.file("BINGO_02")));
+    }
+    // The default event is untouched.
+    QCOMPARE(sqlNumber(program.file("Event_ger.db"), "SELECT count(*) FROM Event_ger"), listed + 1);
+    QVERIFY(QFile::exists(program.file("identifica.DB")));
 }
 
 QTEST_GUILESS_MAIN(TestEventFolders)
