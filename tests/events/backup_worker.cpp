@@ -4,8 +4,14 @@
 //   backup_worker restore <archive> <event folder> <stop>
 //       prints "STAGED" once the archive is extracted, "MOVED <n>" once the list of moves is
 //       written (0) and after each move; at the move numbered <stop> (or, with "staged",
-//       once extracted) it waits to be killed.
+//       once extracted) it waits to be killed;
+//   backup_worker delete <program folder> <event folder name>
+//       deletes the event as its manager does, its folder and its row of the list of
+//       events, printing "DELETING" before it starts and "DONE" at the end.
+#include "data/database.h"
+#include "data/table.h"
 #include "shell/events/backup.h"
+#include "shell/events/eventfolders.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -54,10 +60,19 @@ int main(int argc, char** argv)
             say("DONE");
             return 0;
         }
+        if (args.size() == 4 && args.at(1) == QLatin1String("delete")) {
+            data::Database db(QStringLiteral("Lista"));
+            db.setFolder(args.at(2));
+            data::Table list(&db, QStringLiteral("Event_ger.db"));
+            say("DELETING");
+            shell::events::deleteEvent(list, args.at(2), args.at(3));
+            say("DONE");
+            return 0;
+        }
     } catch (const std::exception& e) {
         say(QByteArray("ERRO ") + e.what());
         return 2;
     }
-    say("uso: backup_worker backup|restore ...");
+    say("uso: backup_worker backup|restore|delete ...");
     return 1;
 }

@@ -8,8 +8,13 @@
 #include "shell/events/interruptedruns.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
+#include <QThread>
+#include <csignal>
+#include <sys/types.h>
 
 using namespace shell::events;
 using eventsfixture::sql;
@@ -30,6 +35,44 @@ QString storedCount(const QString& record, const QString& field)
 {
     const QString hex = sql(record, QStringLiteral("SELECT hex(\"%1\") FROM identifica").arg(field));
     return common::unscrambleText(QByteArray::fromHex(hex.toLatin1()), platform::Settings::scramblerKey());
+}
+
+// The pictures an event keeps for the full-screen display: enough that deleting them takes a
+// while, so that a kill can fall in the middle of the deletion.
+constexpr int kPictures = 4000;
+
+// A program folder with a second event, BINGO_02, in the list and its folder with pictures.
+void addEventWithPictures(const eventsfixture::Installed& program)
+{
+    fillEventFolder(program.path(), "BINGO_02");
+    eventFolderCreated(program.file("BINGO_02"));
+    sql(program.file("Event_ger.db"),
+        "INSERT INTO Event_ger (EVENTO_GER, DATA_CR, CAMINHO_BD) VALUES ('Bingo da Igreja', '2026-05-01', "
+        "'BINGO_02')");
+    for (int i = 0; i < kPictures; ++i) {
+        QFile f(program.file(
+            QStringLiteral("BINGO_02/Public/imagem_maior/foto%1.jpg").arg(i, 4, 10, QChar('0'))));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("jpg");
+    }
+}
+
+int picturesLeft(const eventsfixture::Installed& program)
+{
+    return int(QDir(program.file("BINGO_02/Public/imagem_maior")).entryList(QDir::Files).size());
+}
+
+// Starts the worker's deletion of BINGO_02 and returns once it is about to begin.
+bool startDeletion(QProcess& worker, const eventsfixture::Installed& program)
+{
+    worker.start(QStringLiteral(VALT_WORKER),
+                 {QStringLiteral("delete"), program.path(), QStringLiteral("BINGO_02")});
+    if (!worker.waitForStarted())
+        return false;
+    while (!worker.canReadLine())
+        if (!worker.waitForReadyRead(30000))
+            return false;
+    return worker.readLine().trimmed() == "DELETING";
 }
 
 } // namespace
@@ -53,6 +96,8 @@ private Q_SLOTS:
     void deletionRemovesTheEventFolder();
     void deletionKeepsForeignSubfolders();
     void unfinishedCreationsAreRemoved();
+    void killedDeletion_data();
+    void killedDeletion();
 };
 
 void TestEventFolders::folderNames_data()
@@ -307,6 +352,56 @@ void TestEventFolders::unfinishedCreationsAreRemoved()
     QVERIFY(!QFile::exists(program.file("BINGO_03/" + kCreationMark)));
     QVERIFY(QFile::exists(program.file("BINGO_04/anotacao.db")));
     QVERIFY(QFileInfo(program.file("BINGO_04/fotos")).isDir());
+}
+
+void TestEventFolders::killedDeletion_data()
+{
+    // The kill comes once the deletion has reached this point, watched from here.
+    QTest::addColumn<int>("picturesAtKill"); // -1: once the event's tables began to go
+    QTest::newRow("early") << -1;
+    QTest::newRow("middle") << kPictures / 2;
+    QTest::newRow("late") << kPictures / 10;
+}
+
+// An event deletion killed with SIGKILL, then the start's recovery: the event is either
+// wholly there, listed with its tables and pictures, or wholly gone, its row with its folder;
+// never listed with a folder that lost its tables.
+void TestEventFolders::killedDeletion()
+{
+    QFETCH(int, picturesAtKill);
+    eventsfixture::Installed program;
+    addEventWithPictures(program);
+    QProcess worker;
+    QVERIFY(startDeletion(worker, program));
+    // The kill follows the deletion's own progress, not a clock, so that a busy machine
+    // moves the moment, never the point it falls at.
+    auto reached = [&] {
+        if (picturesAtKill < 0)
+            return !QFile::exists(program.file("BINGO_02/identifica.DB"));
+        return picturesLeft(program) <= picturesAtKill;
+    };
+    QElapsedTimer limit;
+    limit.start();
+    while (worker.state() == QProcess::Running && !reached() && limit.elapsed() < 60000)
+        QThread::usleep(200);
+    ::kill(pid_t(worker.processId()), SIGKILL);
+    worker.waitForFinished();
+
+    recoverInterruptedRuns(program.path());
+    QCOMPARE(sql(program.file("Event_ger.db"), "PRAGMA integrity_check"), QStringLiteral("ok"));
+    QVERIFY(!QFile::exists(program.file("Event_ger.db-journal")));
+    const int listed = sqlNumber(program.file("Event_ger.db"),
+                                 "SELECT count(*) FROM Event_ger WHERE CAMINHO_BD = 'BINGO_02'");
+    if (listed == 1) {
+        QVERIFY(QFile::exists(program.file("BINGO_02/identifica.DB")));
+        QCOMPARE(picturesLeft(program), kPictures);
+    } else {
+        QCOMPARE(listed, 0);
+        QVERIFY(!QFileInfo::exists(program.file("BINGO_02")));
+    }
+    // The default event is untouched.
+    QCOMPARE(sqlNumber(program.file("Event_ger.db"), "SELECT count(*) FROM Event_ger"), listed + 1);
+    QVERIFY(QFile::exists(program.file("identifica.DB")));
 }
 
 QTEST_GUILESS_MAIN(TestEventFolders)

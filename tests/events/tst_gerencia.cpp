@@ -65,6 +65,7 @@ private Q_SLOTS:
     void entryRefusals_data();
     void entryRefusals();
     void failedConnectionChangesNothing();
+    void eventBeingDeletedRefusesTheConnection();
     void connectsToTheChosenEvent();
     void connectWithOneEvent();
     void deletionRefusals_data();
@@ -191,6 +192,26 @@ void TestGerencia::failedConnectionChangesNothing()
     QCOMPARE(event.form.LBL_GER->text(), QString("Bingo Evento Padrão"));
     QVERIFY(event.form.tabIdent->isOpen());
     QVERIFY(!event.recorder.texts().last().startsWith("Conexão com Base"));
+}
+
+// An event whose deletion could not delete every file keeps its row and the deletion mark
+// until a start finishes it: CONECTAR AGORA refuses it instead of opening what is left.
+void TestGerencia::eventBeingDeletedRefusesTheConnection()
+{
+    ManagedEvent event;
+    TForm_Gerencia window;
+    window.FormShow();
+    createEvent(window, "Bingo da Praça");
+    QFile mark(event.file("BINGO_02/" + kDeletionMark));
+    QVERIFY(mark.open(QIODevice::WriteOnly));
+    mark.close();
+    window.setCurrentRow(1);
+    window.ui->btn_conectar->click();
+    QVERIFY2(event.recorder.texts().last().contains("está sendo excluído"),
+             qPrintable(event.recorder.texts().last()));
+    QCOMPARE(dm->CurrentEventFolder, QString());
+    QCOMPARE(QFileInfo(dm->Database1->folder()), QFileInfo(event.folder.path()));
+    QCOMPARE(event.form.LBL_GER->text(), QString("Bingo Evento Padrão"));
 }
 
 void TestGerencia::connectsToTheChosenEvent()

@@ -336,6 +336,11 @@ ImportOutcome ValidatorImport::run(const ::exchangefiles::ValidRecordFile& file,
                 }
             }
             if ((i + 1) % kRecordsPerCommit == 0) {
+                // The batch is made durable with the count of the cards made durable with it:
+                // created with the file's record count, it would otherwise keep that count
+                // when the import is cut short before its first validated card.
+                if (updateBatch)
+                    updateBatch->exec({out.validated, out.validated, position, out.batchId});
                 sql(c, QStringLiteral("COMMIT"));
                 sql(c, QStringLiteral("BEGIN IMMEDIATE"));
             }

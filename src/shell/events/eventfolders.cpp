@@ -345,9 +345,12 @@ FolderDeletion deleteEventFolder(const QString& eventFolder)
         result.folderRemoved = true;
         return result;
     }
-    auto deleteFiles = [&result](const QDir& dir) {
+    const QString mark = root.filePath(kDeletionMark);
+    auto deleteFiles = [&result, &mark](const QDir& dir) {
         const auto entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
         for (const QFileInfo& f : entries) {
+            if (f.absoluteFilePath() == mark)
+                continue;
             QFile file(f.absoluteFilePath());
             if (!file.remove()) {
                 file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -375,6 +378,93 @@ FolderDeletion deleteEventFolder(const QString& eventFolder)
         recoverStageFolder(eventFolder, stage, true);
     result.folderRemoved = QDir().rmdir(eventFolder);
     return result;
+}
+
+namespace {
+
+void removeRowsNaming(data::Table& list, const QString& folderName)
+{
+    list.exec(QStringLiteral("DELETE FROM %1 WHERE upper(trim(CAMINHO_BD)) = upper(?)").arg(list.sqlName()),
+              {folderName});
+}
+
+} // namespace
+
+FolderDeletion deleteEvent(data::Table& list, const QString& programFolder, const QString& folderName)
+{
+    const QString folder = eventFolderOf(programFolder, folderName);
+    if (folder == QDir::cleanPath(programFolder))
+        throw common::UserError(QStringLiteral("Não é permitido excluir o Evento Padrão!"));
+    if (!QFileInfo::exists(folder)) {
+        removeRowsNaming(list, folderName.trimmed());
+        return {{}, true};
+    }
+    // The mark goes first: a crash in the middle leaves an event whose deletion the next start
+    // finishes, never one listed with half of its files.
+    const QString markPath = QDir(folder).filePath(kDeletionMark);
+    {
+        QFile mark(markPath);
+        if (!mark.open(QIODevice::WriteOnly) || !mark.flush())
+            throw common::UserError(
+                QStringLiteral("Não foi possível gravar na pasta do evento %1: nenhum arquivo foi apagado. "
+                               "Verifique se a pasta permite gravação.")
+                    .arg(native(folder)));
+    }
+    FolderDeletion result = deleteEventFolder(folder);
+    if (!result.filesLeft.isEmpty())
+        return result;
+    // The row goes before the mark: a crash between the two leaves a marked folder that no
+    // row names, which the next start removes.
+    removeRowsNaming(list, folderName.trimmed());
+    QFile::remove(markPath);
+    result.folderRemoved = QDir().rmdir(folder);
+    return result;
+}
+
+QString finishInterruptedDeletions(const QString& programFolder)
+{
+    QStringList marked;
+    const auto entries = QDir(programFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& f : entries) {
+        if (isEventFolderName(f.fileName()) && !f.isSymLink() &&
+            QFileInfo::exists(QDir(f.absoluteFilePath()).filePath(kDeletionMark)))
+            marked << f.fileName();
+    }
+    if (marked.isEmpty())
+        return {};
+    QStringList said;
+    auto unfinished = [&said](const QString& folder, const QString& why) {
+        said << QStringLiteral("O programa foi encerrado no meio da exclusão do evento da pasta %1, que não "
+                               "pôde ser concluída agora. %2")
+                    .arg(native(folder), why);
+    };
+    try {
+        data::Database db(QStringLiteral("Exclusao"));
+        db.setFolder(programFolder);
+        data::Table list(&db, QStringLiteral("Event_ger.db"));
+        for (const QString& name : std::as_const(marked)) {
+            const QString folder = QDir(programFolder).filePath(name);
+            try {
+                const FolderDeletion d = deleteEvent(list, programFolder, name);
+                if (!d.filesLeft.isEmpty())
+                    unfinished(folder, deletionReport(d, folder) +
+                                           QStringLiteral(
+                                               "\n\nO evento continua na lista: feche outros programas que "
+                                               "estejam usando esses arquivos e abra o programa novamente."));
+            } catch (const common::UserError& e) {
+                unfinished(folder, e.text());
+            }
+        }
+        list.close();
+        db.disconnect();
+    } catch (const std::exception& e) {
+        // Without the list no row can go: the folders keep their mark for the next start.
+        for (const QString& name : std::as_const(marked))
+            unfinished(QDir(programFolder).filePath(name),
+                       QStringLiteral("A lista de eventos (Event_ger.db) não pôde ser aberta: %1")
+                           .arg(QString::fromUtf8(e.what())));
+    }
+    return said.join(QStringLiteral("\n\n"));
 }
 
 QString deletionReport(const FolderDeletion& deletion, const QString& eventFolder)

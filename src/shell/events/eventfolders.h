@@ -68,6 +68,10 @@ const QList<TableCopy>& newEventTables();
 // holds it and that no row of the list names is what a creation cut short left behind.
 inline const QString kCreationMark = QStringLiteral(".evento_em_criacao");
 
+// The hidden file that marks an event folder while its deletion runs: a folder that holds
+// it is an event being deleted, whose deletion the next start finishes.
+inline const QString kDeletionMark = QStringLiteral(".evento_em_exclusao");
+
 // Creates the folder `folderName` under the program folder, marks it as being created and
 // copies the tables into it, with the folders of the full-screen display's pictures and
 // their img_tmp.ini. Throws common::UserError when the folder exists already, cannot be
@@ -117,7 +121,21 @@ struct FolderDeletion
 // "tmp" folder (the one-time copies of its card tables), and the stage folders that
 // restores left in it, then those folders and the folder itself. Sub-folders of any other name, and their
 // contents, stay; the folder then stays too. A missing folder counts as removed.
+// The deletion mark of the folder, when it holds one, stays.
 FolderDeletion deleteEventFolder(const QString& eventFolder);
+
+// Deletes the event whose folder is `folderName` (an event folder name under the program
+// folder): marks the folder as being deleted, deletes its files (deleteEventFolder) and,
+// once none is left, removes the rows of `list` that name the folder, then the mark and the
+// folder. A deletion cut short leaves the mark, and the next start finishes it
+// (finishInterruptedDeletions). Throws common::UserError, before anything is deleted, when
+// the mark cannot be written.
+FolderDeletion deleteEvent(data::Table& list, const QString& programFolder, const QString& folderName);
+
+// Finishes the deletions of events that a crash cut short: the event folders under the
+// program folder that hold the deletion mark. Returns what the user must be told of those
+// that could not be finished, or an empty text.
+QString finishInterruptedDeletions(const QString& programFolder);
 
 // The message that tells what a deletion left behind, or an empty text.
 QString deletionReport(const FolderDeletion& deletion, const QString& eventFolder);

@@ -90,6 +90,10 @@ QString recoverInterruptedRuns(const QString& programFolder)
 
     removeDeadBackupParts(programFolder);
 
+    // Event deletions a crash cut short are finished before the list is read below.
+    if (const QString deletions = finishInterruptedDeletions(programFolder); !deletions.isEmpty())
+        said << deletions;
+
     // After the restores: a restore of the default event may have put back the list itself.
     QList<EventRow> rows;
     if (readRows(programFolder, &rows))

@@ -317,9 +317,7 @@ void TForm_Gerencia::BTN_EXCLUIRClick()
     const QString folder = eventFolderOf(dm->programFolder(), row.folder);
     // The files go before the row: an event whose tables could not all be deleted keeps
     // its row, so that the deletion can be tried again.
-    const FolderDeletion deletion = deleteEventFolder(folder);
-    if (deletion.filesLeft.isEmpty())
-        removeEvent(*dm->TAB_GER, row.rowId);
+    const FolderDeletion deletion = deleteEvent(*dm->TAB_GER, dm->programFolder(), row.folder);
     reload(0);
     if (const QString report = deletionReport(deletion, folder); !report.isEmpty()) {
         m::warning(deletion.filesLeft.isEmpty()
@@ -378,6 +376,11 @@ void TForm_Gerencia::connectTo(const EventRow& row)
         throw common::UserError(
             QStringLiteral("A pasta do evento \"%1\" não foi encontrada: %2. A conexão não foi "
                            "feita.")
+                .arg(row.name, QDir::toNativeSeparators(folder)));
+    if (QFileInfo::exists(QDir(folder).filePath(kDeletionMark)))
+        throw common::UserError(
+            QStringLiteral("O evento \"%1\" está sendo excluído: nem todos os arquivos da "
+                           "pasta %2 puderam ser apagados. A conexão não foi feita.")
                 .arg(row.name, QDir::toNativeSeparators(folder)));
     if (!data::fileExists(folder, QStringLiteral("identifica.DB")))
         throw common::UserError(QStringLiteral("A pasta do evento \"%1\" não tem o cadastro do bingo "

@@ -4,10 +4,14 @@
 #include "sales/exchange/validatorimport.h"
 #include "validator/validstore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/types.h>
 
 using common::TRegCartelaValida;
 using salesfixture::kCards;
@@ -384,6 +388,72 @@ private Q_SLOTS:
             got = e.text();
         }
         QVERIFY2(got.startsWith(result), qPrintable(got));
+    }
+
+    void killedImport_data()
+    {
+        QTest::addColumn<int>("stop");
+        QTest::newRow("early") << 1000;
+        QTest::newRow("middle") << 2000;
+        QTest::newRow("late") << 3999;
+    }
+
+    // An import into a new batch killed with SIGKILL, then the tables opened again as the
+    // program opens them: the
+    // tables are sound with no journal left, and the batch, when it was kept, counts
+    // exactly the cards kept in it. The first 2000 records are cards sold already, so that
+    // the import writes its first commit before it has validated any card.
+    void killedImport()
+    {
+        QFETCH(int, stop);
+        QProcess worker;
+        worker.start(QStringLiteral(VALT_IMPORT_WORKER), {QString::number(stop)});
+        QVERIFY(worker.waitForStarted());
+        QString folder;
+        for (;;) {
+            while (!worker.canReadLine())
+                QVERIFY2(worker.waitForReadyRead(60000), worker.readAllStandardError().constData());
+            const QByteArray line = worker.readLine().trimmed();
+            if (line.startsWith("FOLDER "))
+                folder = QString::fromUtf8(line.mid(7));
+            else if (line == "STOPPED")
+                break;
+            else
+                QFAIL(line.constData());
+        }
+        ::kill(pid_t(worker.processId()), SIGKILL);
+        worker.waitForFinished();
+        const auto removeFolder = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+
+        {
+            data::Database db(QStringLiteral("Reaberto"));
+            db.setFolder(folder);
+            for (const QString& table : {kCards, QStringLiteral("ControleLotes.db")}) {
+                // As the program opens its tables: a write cut short is rolled back first.
+                db.requireSound(table);
+                QSqlQuery check = db.exec(table, QStringLiteral("PRAGMA integrity_check"));
+                QVERIFY(check.next());
+                QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+            }
+            QSqlQuery kept = db.exec(
+                kCards,
+                QStringLiteral("SELECT COUNT(*) FROM cartelas WHERE Lote LIKE 'LT%' AND Validado = 'Sim'"));
+            QVERIFY(kept.next());
+            QSqlQuery batch =
+                db.exec(QStringLiteral("ControleLotes.db"),
+                        QStringLiteral("SELECT QtValidadas FROM ControleLotes WHERE NomeLote = 'LT'"));
+            if (batch.next())
+                QCOMPARE(batch.value(0).toInt(), kept.value(0).toInt());
+            else
+                QCOMPARE(kept.value(0).toInt(), 0);
+            QSqlQuery sold =
+                db.exec(kCards, QStringLiteral("SELECT COUNT(*) FROM cartelas WHERE Validado = 'Sim'"));
+            QVERIFY(sold.next());
+            QCOMPARE(sold.value(0).toInt(), 2000 + kept.value(0).toInt());
+            db.disconnect();
+        }
+        const QStringList journals = QDir(folder).entryList({QStringLiteral("*-journal")}, QDir::Files);
+        QVERIFY2(journals.isEmpty(), qPrintable(journals.join(QLatin1Char(' '))));
     }
 };
 
