@@ -7,16 +7,19 @@
 #include "readonlyfolder.h"
 #include "sales/transfer/printtransfer.h"
 #include "sales/transfer/unt_moduloImpressao.h"
+#include "shell/atrest.h"
 #include "shell/dm_bingo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstdio>
 
 using sales::PrintTransfer;
 using sales::TForm_ModuloImpressao;
@@ -42,6 +45,22 @@ public:
         t->commit();
     }
 };
+
+// Every table of `folder` passes SQLite's integrity check, and no journal lies beside one.
+void checkEveryTableWhole(const QDir& folder)
+{
+    QCOMPARE(
+        folder.entryList({QStringLiteral("*-journal"), QStringLiteral("*-wal")}, QDir::Files | QDir::Hidden),
+        QStringList());
+    for (const QString& name : folder.entryList(
+             {QStringLiteral("*.db"), QStringLiteral("*.DB"), QStringLiteral("*.txt")}, QDir::Files)) {
+        QProcess check;
+        check.start(QStringLiteral("sqlite3"),
+                    {folder.filePath(name), QStringLiteral("PRAGMA integrity_check")});
+        QVERIFY(check.waitForFinished(30000));
+        QCOMPARE(check.readAllStandardOutput().trimmed() + ' ' + name.toUtf8(), "ok " + name.toUtf8());
+    }
+}
 
 } // namespace
 
@@ -168,6 +187,18 @@ void TestModuloImpressao::killedHalfWayLeavesNoFolder()
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    // The event the killed transfer read from, started and closed again: its tables take
+    // their at-rest names, and every one is whole.
+    const QByteArray said = child.readAllStandardOutput();
+    QVERIFY2(said.startsWith("EVENT "), said.constData());
+    const QString event = QString::fromUtf8(said.mid(6).split('\n').first());
+    const auto removeEvent = qScopeGuard([&event] { QDir(event).removeRecursively(); });
+    shell::atrest::restoreWorkingNames(event);
+    const shell::atrest::RenameReport names = shell::atrest::giveAtRestNames(event);
+    QVERIFY2(names.clean(), qPrintable(shell::atrest::reportText(names, event)));
+    QVERIFY(QFile::exists(QDir(event).filePath(QStringLiteral("bingo25.txt"))));
+    checkEveryTableWhole(QDir(event));
+
     const QDir copy(QDir(place.path()).filePath(PrintTransfer::kFolderName));
     QVERIFY2(!copy.exists(), qPrintable(copy.entryList(QDir::Files).join(QLatin1Char(' '))));
     // What the killed transfer left holds no print module to start from it.
@@ -187,17 +218,7 @@ void TestModuloImpressao::killedHalfWayLeavesNoFolder()
     QCOMPARE(QDir(place.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{PrintTransfer::kFolderName});
     // Every table of the new folder is whole, with no journal beside it.
-    QCOMPARE(
-        copy.entryList({QStringLiteral("*-journal"), QStringLiteral("*-wal")}, QDir::Files | QDir::Hidden),
-        QStringList());
-    for (const QString& name : copy.entryList(
-             {QStringLiteral("*.db"), QStringLiteral("*.DB"), QStringLiteral("*.txt")}, QDir::Files)) {
-        QProcess check;
-        check.start(QStringLiteral("sqlite3"),
-                    {copy.filePath(name), QStringLiteral("PRAGMA integrity_check")});
-        QVERIFY(check.waitForFinished(30000));
-        QCOMPARE(check.readAllStandardOutput().trimmed() + ' ' + name.toUtf8(), "ok " + name.toUtf8());
-    }
+    checkEveryTableWhole(copy);
 }
 
 void TestModuloImpressao::againOntoThePrintModulesFolder_data()
@@ -281,6 +302,9 @@ void TestModuloImpressao::againOntoThePrintModulesFolder()
 static int transferUntilKilled(const QString& place, int killAt)
 {
     Fixture f;
+    // The kill leaves the event's folder behind: the test checks it, then removes it.
+    std::printf("EVENT %s\n", qPrintable(f.folder.path()));
+    std::fflush(stdout);
     TForm_ModuloImpressao w;
     w.show();
     w.setChosenFolder(place);
