@@ -79,6 +79,27 @@ QStringList itemTexts(const report::PreparedPage& page, const QString& prefix)
     return out;
 }
 
+// After the panel's print button: the print `command` asks for ("button" prints at the
+// click; "padrao" and "mini" from the single-chance menu, "I" and "II" from the models
+// menu): the menu is open, is closed, and its entry is chosen. False when no menu opened.
+bool chooseFromPrintMenu(StandardModelsPanel* panel, const QString& command)
+{
+    if (command == QLatin1String("button"))
+        return true;
+    QMenu* menu = command == QLatin1String("padrao") || command == QLatin1String("mini")
+                      ? panel->Pop_opcao_1P
+                      : panel->Pop_opcao_MOD2;
+    if (!menu->isVisible())
+        return false;
+    menu->hide();
+    QAction* action = command == QLatin1String("padrao") ? panel->IMPRIMIROMODELOCRIADO1
+                      : command == QLatin1String("mini") ? panel->C1
+                      : command == QLatin1String("I")    ? panel->MenuItem5
+                                                         : panel->MenuItem6;
+    action->trigger();
+    return true;
+}
+
 } // namespace
 
 class TestStandardPrintWindow : public QObject
@@ -467,18 +488,7 @@ void TestStandardPrintWindow::eventTextsPrintWhole()
     panel->Edit3->setText(QStringLiteral("1"));
     panel->Edit4->setText(QStringLiteral("1"));
     panel->Button1->click();
-    if (command != QLatin1String("button")) {
-        QMenu* menu = command == QLatin1String("padrao") || command == QLatin1String("mini")
-                          ? panel->Pop_opcao_1P
-                          : panel->Pop_opcao_MOD2;
-        QVERIFY(menu->isVisible());
-        menu->hide();
-        QAction* action = command == QLatin1String("padrao") ? panel->IMPRIMIROMODELOCRIADO1
-                          : command == QLatin1String("mini") ? panel->C1
-                          : command == QLatin1String("I")    ? panel->MenuItem5
-                                                             : panel->MenuItem6;
-        action->trigger();
-    }
+    QVERIFY(chooseFromPrintMenu(panel, command));
     QCOMPARE(previews.reports.size(), 1);
     const report::PreparedReport& prepared = previews.reports.first();
     const report::PreparedPage& page = prepared.pages.first();
@@ -609,15 +619,7 @@ void TestStandardPrintWindow::longestEventTextsPrintWhole()
     panel->Edit4->clear();
     QTest::keyClicks(panel->Edit4, QStringLiteral("1"));
     QTest::mouseClick(panel->Button1, Qt::LeftButton);
-    if (command != QLatin1String("button")) {
-        QMenu* menu = command == QLatin1String("I") ? panel->Pop_opcao_MOD2 : panel->Pop_opcao_1P;
-        QVERIFY(menu->isVisible());
-        menu->hide();
-        (command == QLatin1String("mini")     ? panel->C1
-         : command == QLatin1String("padrao") ? panel->IMPRIMIROMODELOCRIADO1
-                                              : panel->MenuItem5)
-            ->trigger();
-    }
+    QVERIFY(chooseFromPrintMenu(panel, command));
     QCOMPARE(previews.reports.size(), 1);
     const report::PreparedPage& page = previews.reports.first().pages.first();
     int checked = 0;
