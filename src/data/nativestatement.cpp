@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
+#include <QThread>
 #include <sqlite3.h>
 #include <utility>
 
@@ -177,8 +179,8 @@ int writeProblem(const QString& path)
     return rc & 0xFF;
 }
 
-ColumnIndexes::ColumnIndexes(Table& table, const QString& column)
-    : m_db(handleOf(table)), m_file(table.tableName())
+ColumnIndexes::ColumnIndexes(Table& table, const QString& column, int sortingKib)
+    : m_db(handleOf(table)), m_file(table.tableName()), m_sortingKib(sortingKib)
 {
     if (!m_db)
         throw NativeError(SQLITE_MISUSE, QStringLiteral("Não foi possível abrir %1.").arg(m_file));
@@ -221,12 +223,68 @@ void ColumnIndexes::drop()
     m_dropped = true;
 }
 
+namespace {
+
+// The value of an integer PRAGMA of the connection; `fallback` when it cannot be read.
+int pragmaValue(sqlite3* db, const char* name, int fallback)
+{
+    sqlite3_stmt* q = nullptr;
+    int value = fallback;
+    if (sqlite3_prepare_v2(db, (QByteArray("PRAGMA ") + name).constData(), -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+        value = sqlite3_column_int(q, 0);
+    sqlite3_finalize(q);
+    return value;
+}
+
+} // namespace
+
 void ColumnIndexes::restore()
 {
     if (!m_dropped)
         return;
-    for (const Index& i : m_indexes)
-        exec(i.sql);
+    // SQLite builds an index by sorting every key of the table. Its sorter keeps in memory
+    // as many keys as the connection's page cache may hold, and sorts them once the table
+    // is read: under the large cache of a long pass, one sort of every key of the bank, on
+    // one thread. With a small cache it sorts pieces as they fill, on helper threads, in
+    // temporary files, and merges them, which on a bank of a million cards takes about
+    // half as long. Pages of the transaction that the small cache cannot hold go to the
+    // table file before the commit, after the journal is flushed, as SQLite does for any
+    // write larger than its cache.
+    const int cache = pragmaValue(m_db, "cache_size", 0);
+    const int threads = pragmaValue(m_db, "threads", 0);
+    bool sortInPieces = cache != 0;
+    auto setSorting = [&](bool inPieces) {
+        const int helpers = inPieces ? qBound(0, QThread::idealThreadCount() - 1, 4) : threads;
+        sqlite3_exec(
+            m_db,
+            QByteArray("PRAGMA cache_size=" + QByteArray::number(inPieces ? -qAbs(m_sortingKib) : cache))
+                .constData(),
+            nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, QByteArray("PRAGMA threads=" + QByteArray::number(helpers)).constData(), nullptr,
+                     nullptr, nullptr);
+    };
+    if (sortInPieces)
+        setSorting(true);
+    const auto back = qScopeGuard([&] {
+        if (sortInPieces)
+            setSorting(false);
+    });
+    for (const Index& i : m_indexes) {
+        try {
+            exec(i.sql);
+        } catch (const NativeError& e) {
+            // A sort in pieces needs room for its temporary files. Without it (no folder
+            // for them, or a full disk) the index is built in memory, if the failure left
+            // the transaction open: an error SQLite answers by rolling the whole
+            // transaction back is the pass's to report.
+            if (!sortInPieces || e.isConstraint() || sqlite3_get_autocommit(m_db))
+                throw;
+            setSorting(false);
+            sortInPieces = false;
+            exec(i.sql);
+        }
+    }
     m_dropped = false;
 }
 

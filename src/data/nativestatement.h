@@ -191,7 +191,10 @@ private:
 class ColumnIndexes
 {
 public:
-    ColumnIndexes(Table& table, const QString& column);
+    // `sortingKib` is the page cache SQLite's sorter works in while the indexes are built
+    // again (see restore()).
+    static constexpr int kSortingKib = 16 * 1024;
+    ColumnIndexes(Table& table, const QString& column, int sortingKib = kSortingKib);
     ColumnIndexes(const ColumnIndexes&) = delete;
     ColumnIndexes& operator=(const ColumnIndexes&) = delete;
 
@@ -211,6 +214,7 @@ private:
     QString m_file;
     QList<Index> m_indexes;
     bool m_dropped = false;
+    int m_sortingKib = kSortingKib;
 };
 
 // Whether the table's connection is inside a transaction (rows it wrote that other

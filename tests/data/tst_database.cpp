@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void closeFileReleasesTheFile();
     void rowFunctionWritesOrUndoesTheWholeStatement_data();
     void rowFunctionWritesOrUndoesTheWholeStatement();
+    void indexesBuiltAgainInPieces_data();
+    void indexesBuiltAgainInPieces();
 
 private:
     static void touch(const QString& path, const QByteArray& content = "x");
@@ -245,5 +248,68 @@ void TestDatabase::rowFunctionWritesOrUndoesTheWholeStatement()
     else
         QCOMPARE(t.count(QStringLiteral("PONTOS=Cartela%5")), 100);
 }
+void TestDatabase::indexesBuiltAgainInPieces_data()
+{
+    QTest::addColumn<bool>("repeated");
+    QTest::newRow("every code distinct") << false;
+    QTest::newRow("one code given twice") << true;
+}
+
+// The code column's indexes come back after a pass from a sort made in pieces when the
+// bank's keys are larger than the sorter's cache (here 200,000 keys against the smallest
+// piece SQLite makes): the unique index holds every card and still refuses a repeated
+// code, and the connection gets back its own cache and sorter.
+void TestDatabase::indexesBuiltAgainInPieces()
+{
+    QFETCH(bool, repeated);
+    QTemporaryDir dir;
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(dir.path());
+    db.createTable(common::cardtable::definition(common::CardModel::byNumbers(10)));
+    data::Table t(&db, QStringLiteral("cartelas10.db"));
+    t.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM k WHERE x<200000) "
+                          "INSERT INTO %1 (Cartela) SELECT x FROM k")
+               .arg(t.sqlName()));
+    auto pragma = [&t](const char* name) {
+        QSqlQuery q = t.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    const data::LargeCache cache(t, 8 * 1024);
+    t.beginTransaction();
+    data::ColumnIndexes indexes(t, QStringLiteral("QRV"), 64);
+    QCOMPARE(indexes.names(), QStringList{"cartelas10_QRV_chave"});
+    indexes.drop();
+    // Distinct codes, in no order: 7919 is prime to 1000003.
+    t.exec(QStringLiteral("UPDATE ") + t.sqlName() +
+           QStringLiteral(" SET QRV=printf('CS%011d', Cartela * 7919 % 1000003)"));
+    if (repeated)
+        t.exec(QStringLiteral("UPDATE %1 SET QRV=(SELECT QRV FROM %1 WHERE Cartela=150000) WHERE Cartela=2")
+                   .arg(t.sqlName()));
+    bool refused = false;
+    try {
+        indexes.restore();
+    } catch (const data::NativeError& e) {
+        QVERIFY2(e.isConstraint(), qPrintable(e.text()));
+        refused = true;
+    }
+    QCOMPARE(refused, repeated);
+    QCOMPARE(pragma("cache_size"), -8 * 1024);
+    QCOMPARE(pragma("threads"), 0);
+    if (repeated) {
+        t.rollback();
+        QCOMPARE(t.count(QStringLiteral("QRV<>''")), 0);
+    } else {
+        t.commit();
+        QCOMPARE(t.count(QStringLiteral("QRV<>''")), 200000);
+    }
+    QSqlQuery check = t.exec(QStringLiteral("PRAGMA integrity_check"));
+    QVERIFY(check.next());
+    QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+    QSqlQuery index = t.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND "
+                                            "name='cartelas10_QRV_chave'"));
+    QVERIFY(index.next());
+    QCOMPARE(index.value(0).toInt(), 1);
+}
+
 QTEST_GUILESS_MAIN(TestDatabase)
 #include "tst_database.moc"
