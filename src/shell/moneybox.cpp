@@ -21,6 +21,11 @@ QString MoneyBox::withLocaleDecimalMark(const QString& text) const
     // A sign copied with the amount, or typed over the box's own.
     static const QRegularExpression currencySign(QStringLiteral("^\\s*R\\$\\s*"));
     amount.remove(currencySign);
+    // A space that groups thousands ("1 234,50", as spreadsheets and other locales write
+    // it, also the no-break ones) is left out; a space anywhere else stays and is refused.
+    static const QRegularExpression groupingSpace(
+        QStringLiteral("(?<=\\d)[ \\x{00A0}\\x{202F}](?=\\d{3}(?!\\d))"));
+    amount.remove(groupingSpace);
     const QString decimalMark = locale().decimalPoint();
     if (decimalMark == QLatin1String(",") || decimalMark == QLatin1String(".")) {
         // The other of the two marks, alone and followed by at most two digits, marks the

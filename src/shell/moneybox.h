@@ -10,7 +10,8 @@ namespace shell {
 // "12.50" is twelve reais and fifty cents, not 1.250, and "12,50" is the same where the
 // locale writes "12.50". The other mark followed by three digits ("1.234") keeps its meaning
 // of grouping thousands. A currency sign pasted or typed before the amount ("R$ 12,50") is
-// read past, also where the box shows the sign itself.
+// read past, also where the box shows the sign itself, and a pasted space that groups
+// thousands ("1 234,50") is left out.
 class MoneyBox : public QDoubleSpinBox
 {
     Q_OBJECT

@@ -617,6 +617,10 @@ void TestCadastro::pastedPrice_data()
     QTest::newRow("sign and no-break space, from a spreadsheet")
         << QStringLiteral("R$\u00A01.234,50") << 1234.5 << "R$ 1234,50";
     QTest::newRow("thousands") << "1.234,50" << 1234.5 << "R$ 1234,50";
+    QTest::newRow("thousands grouped by a space") << "1 234,50" << 1234.5 << "R$ 1234,50";
+    QTest::newRow("thousands grouped by a narrow no-break space")
+        << QStringLiteral("R$ 12\u202F345,00") << 12345.0 << "R$ 12345,00";
+    QTest::newRow("space not between thousands") << "12 50" << 5.0 << "R$ 5,00";
     QTest::newRow("spreadsheet cell") << "\t12.50\r\n" << 12.5 << "R$ 12,50";
     QTest::newRow("letters") << "doze reais" << 5.0 << "R$ 5,00";
     QTest::newRow("past the largest price") << "99999999,00" << 5.0 << "R$ 5,00";
