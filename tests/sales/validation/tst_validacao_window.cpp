@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using sales::validation::TForm_ApoioValidar;
 using sales::validation::TForm_validar;
@@ -816,6 +817,54 @@ private Q_SLOTS:
         ev.recorder.answers << true;
         w.ExcluirLote1Click();
         QCOMPARE(w.DBGrid1->rowCount(), 0);
+    }
+
+    // Zeroing or deleting a batch clears its cards in one write of the card table: SQLite's
+    // change counter in the file header moves once, however many cards the batch holds (a
+    // commit per card made a batch of thousands of cards take minutes on a disk).
+    void batchCardsClearedInOneWrite_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("zerar") << QStringLiteral("Zerar Validadas desse Lote");
+        QTest::newRow("excluir") << QStringLiteral("             Excluir Lote");
+    }
+    void batchCardsClearedInOneWrite()
+    {
+        QFETCH(QString, entry);
+        Event ev(300, 300);
+        TForm_validar w;
+        w.show();
+        w.btn_agrupaLote->click();
+        w.Button8->click();
+        w.DBEdit1->setText(QStringLiteral("L9"));
+        w.DBEdit2->setText(QStringLiteral("300"));
+        w.BitBtn2->click();
+        ev.form.tabcart->exec(
+            QStringLiteral("UPDATE %1 SET Validado = 'Sim', Lote = 'L9/' || Cartela WHERE Cartela <= 250")
+                .arg(ev.form.tabcart->sqlName()));
+        QCOMPARE(ev.sold(), 250);
+        const QString file = ev.form.tabcart->filePath();
+        const auto changeCounter = [&file] {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly) || !f.seek(24))
+                return -1;
+            const QByteArray b = f.read(4);
+            return b.size() == 4 ? int(qFromBigEndian<quint32>(b.constData())) : -1;
+        };
+        const int before = changeCounter();
+        QVERIFY(before >= 0);
+        w.selectBatchRow(0);
+        QAction* action = nullptr;
+        for (QAction* a : w.Pop_lotes->actions())
+            if (a->text() == entry)
+                action = a;
+        QVERIFY(action);
+        ev.recorder.answers << true;
+        action->trigger();
+        QCOMPARE(ev.sold(), 0);
+        QCOMPARE(ev.form.tabcart->count(QStringLiteral("Lote <> ''")), 0);
+        QCOMPARE(changeCounter() - before, 1);
+        QVERIFY(!anyStartsWith(ev.texts(), QStringLiteral("Houve ao zerar")));
     }
 
     void openingOffersTheBatchPanel()
