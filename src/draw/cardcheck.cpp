@@ -104,8 +104,10 @@ SecurityCodeResult checkSecurityCode(data::Table& cards, const common::CardModel
     if (result.typedUpper.contains(QLatin1String("CS/")))
         throw common::UserError(QStringLiteral("Favor digitar somente os caracteres após o CS/"));
     const QString code = QStringLiteral("CS/") + result.typedUpper.trimmed();
+    // The code is found through its own index ("+" keeps SQLite from choosing the index of
+    // Codigo_cab instead, which holds every prepared card: a whole bank read for one card).
     QSqlQuery q = cards.exec(
-        QStringLiteral("SELECT * FROM %1 WHERE \"QRV\"=? AND \"Codigo_cab\"=1 ORDER BY \"Cartela\" LIMIT 1")
+        QStringLiteral("SELECT * FROM %1 WHERE \"QRV\"=? AND +\"Codigo_cab\"=1 ORDER BY \"Cartela\" LIMIT 1")
             .arg(cards.sqlName()),
         {code});
     const int firstColumn = model.perColumn.value(0);

@@ -4,6 +4,7 @@
 #include "data/table.h"
 #include "draw/drawfile/orderedjson.h"
 
+#include <QSqlQuery>
 #include <QStringEncoder>
 #include <algorithm>
 
@@ -167,15 +168,26 @@ QByteArray resultJson(const RoundResult& r)
 
 QList<StatisticsRow> roundStatistics(data::Table& cards, int numbersPerCard)
 {
+    // The five scores and their paid cards are counted in one reading of the prepared cards.
+    const QString has = QStringLiteral("(\"PONTOS\"=? OR \"PONTOS_C2\"=? OR \"PONTOS_C3\"=?)");
+    QStringList sums;
+    QVariantList params;
+    for (int k = 1; k <= 5; ++k) {
+        const int score = numbersPerCard - k;
+        sums << QStringLiteral("TOTAL(%1)").arg(has)
+             << QStringLiteral("TOTAL(%1 AND \"Validado\"=?)").arg(has);
+        params << score << score << score << score << score << score << QStringLiteral("Sim");
+    }
+    QSqlQuery q = cards.exec(QStringLiteral("SELECT %1 FROM %2 WHERE \"Codigo_cab\"=1")
+                                 .arg(sums.join(QLatin1Char(',')), cards.sqlName()),
+                             params);
+    const bool read = q.next();
     QList<StatisticsRow> rows;
-    const QString where =
-        QStringLiteral("(\"PONTOS\"=? OR \"PONTOS_C2\"=? OR \"PONTOS_C3\"=?) AND \"Codigo_cab\"=1");
     for (int k = 1; k <= 5; ++k) {
         StatisticsRow row;
         row.score = numbersPerCard - k;
-        row.total = cards.count(where, {row.score, row.score, row.score});
-        row.paid = cards.count(where + QStringLiteral(" AND \"Validado\"=?"),
-                               {row.score, row.score, row.score, QStringLiteral("Sim")});
+        row.total = read ? int(q.value(2 * (k - 1)).toDouble()) : 0;
+        row.paid = read ? int(q.value(2 * (k - 1) + 1).toDouble()) : 0;
         rows << row;
     }
     return rows;

@@ -21,12 +21,14 @@
 #include <QDir>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace draw;
 namespace m = platform::messages;
@@ -148,6 +150,7 @@ private Q_SLOTS:
     void winnerBlinkSoundAndRecord();
     void cardCheckWindow();
     void securityCodeWindow();
+    void securityCodeReadsOneCard();
     void quinaWindow();
     void quinaWindowWithTheCardTableLocked();
     void scoreListsWithTheCardTableLocked();
@@ -400,6 +403,35 @@ void TestConferencia::securityCodeWindow()
     w.Button1->click();
     QVERIFY(rec.texts().last().startsWith("Não existe cartelas com o Conjunto de Números"));
     QCOMPARE(w.pictures(20)[0]->cells()[0]->text(), QStringLiteral("00"));
+}
+
+namespace {
+int progressTicks = 0;
+int countTick(void*)
+{
+    ++progressTicks;
+    return 0;
+}
+} // namespace
+
+// The security-code check finds the card through the code's index: the work SQLite does for
+// it (counted in steps of its virtual machine) does not grow with the prepared cards.
+void TestConferencia::securityCodeReadsOneCard()
+{
+    Event event(20, 4000, 1);
+    testsupport::MessageRecorder rec;
+    TForm_Conf_QrCodCS w(4000);
+    w.show();
+    sqlite3* db = *static_cast<sqlite3* const*>(event.form1->tabcart->connection().driver()->handle().data());
+    QVERIFY(db);
+    progressTicks = 0;
+    sqlite3_progress_handler(db, 100, countTick, nullptr);
+    w.ED_CODCS->setText(QStringLiteral("K3999X"));
+    w.Button1->click();
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    QCOMPARE(w.LBL_NUMCART->text(), QStringLiteral("003999"));
+    // A read of every prepared card takes several steps per card: far above this bound.
+    QVERIFY2(progressTicks < 40, qPrintable(QString::number(progressTicks)));
 }
 
 void TestConferencia::quinaWindow()

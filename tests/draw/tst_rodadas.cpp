@@ -36,12 +36,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <csignal>
+#include <sqlite3.h>
 
 using namespace draw;
 
@@ -893,7 +895,22 @@ void TestRodadas::statisticsWindow()
         grab(w, "draw-statistics");
         w->close();
     });
+    // The window counts the five scores in one reading of the card table.
+    QStringList reads;
+    sqlite3* db = *static_cast<sqlite3* const*>(e.form.tabcart->connection().driver()->handle().data());
+    QVERIFY(db);
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void* list, void* stmt, void*) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
+            if (sql.startsWith(QLatin1String("SELECT")) && sql.contains(QLatin1String("PONTOS_C3")))
+                static_cast<QStringList*>(list)->append(sql);
+            return 0;
+        },
+        &reads);
     conf.Image5Click();
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    QCOMPARE(reads.size(), 1);
     QCOMPARE(scores, QStringList({"19", "18", "17", "16", "15"}));
     QStringList sql;
     for (int s = 19; s >= 15; --s)

@@ -242,15 +242,38 @@ int Batches::clearCards(int id, QStringList* failures)
          << QStringLiteral("PONTOS_C3 = 0");
     const QString sql =
         QStringLiteral("UPDATE %1 SET %2 WHERE Cartela = ?").arg(table, sets.join(QStringLiteral(", ")));
+    // Every card is cleared inside one transaction: a batch of many thousand cards is one
+    // write of the card table, not one synchronous commit per card. A card that cannot be
+    // cleared is undone alone (its savepoint) and reported; the others are kept.
+    const QString failure = QStringLiteral("Houve ao zerar essas validações desse Lote. ");
     int done = 0;
-    for (qint64 card : std::as_const(cards)) {
-        try {
-            m_db.exec(m_cardFile, sql, QVariantList(values) << card);
-            ++done;
-        } catch (const UserError& e) {
-            if (failures)
-                *failures << QStringLiteral("Houve ao zerar essas validações desse Lote. ") + e.text();
+    QSqlDatabase c = m_db.connection(m_cardFile);
+    try {
+        data::execOn(c, QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const UserError& e) {
+        if (failures)
+            *failures << failure + e.text();
+        return 0;
+    }
+    try {
+        for (qint64 card : std::as_const(cards)) {
+            data::execOn(c, QStringLiteral("SAVEPOINT card"));
+            try {
+                data::execOn(c, sql, QVariantList(values) << card);
+                ++done;
+            } catch (const UserError& e) {
+                data::execOn(c, QStringLiteral("ROLLBACK TO card"));
+                if (failures)
+                    *failures << failure + e.text();
+            }
+            data::execOn(c, QStringLiteral("RELEASE card"));
         }
+        data::execOn(c, QStringLiteral("COMMIT"));
+    } catch (const UserError& e) {
+        QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+        if (failures)
+            *failures << failure + e.text();
+        return 0;
     }
     if (done > 0)
         m_db.exec(kFile, QStringLiteral("UPDATE ControleLotes SET QtValidadas = 0 WHERE AutoLote = ?"), {id});

@@ -19,7 +19,38 @@ void SoldCardsModel::setRows(QList<QSqlRecord> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_source = {};
+    m_more = false;
     endResetModel();
+}
+
+void SoldCardsModel::setSource(PageSource source)
+{
+    QList<QSqlRecord> first = source(0, kPageRows);
+    beginResetModel();
+    m_more = first.size() == kPageRows;
+    m_rows = std::move(first);
+    m_source = std::move(source);
+    endResetModel();
+}
+
+bool SoldCardsModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_more && m_source;
+}
+
+void SoldCardsModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const qint64 last = m_rows.isEmpty() ? 0 : m_rows.last().value(QStringLiteral("Cartela")).toLongLong();
+    QList<QSqlRecord> next = m_source(last, kPageRows);
+    m_more = next.size() == kPageRows;
+    if (next.isEmpty())
+        return;
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + next.size()) - 1);
+    m_rows.append(next);
+    endInsertRows();
 }
 
 qint64 SoldCardsModel::cartelaAt(int row) const

@@ -25,27 +25,45 @@ int sellerCodeOf(const QString& text)
     return ok && !code.isEmpty() ? n : -1;
 }
 
-QList<QSqlRecord> soldCards(data::Database& db, const QString& cardFile, const SoldFilter& filter)
+namespace {
+
+// The sold cards of the filter after card `after` (all of them when 0), in card order, as
+// one forward query; `columns` is the select list. The city filter is applied on the rows
+// read (see cityMatches), so a caller stops reading when it has what it needs.
+struct SoldQuery
 {
-    // The event record holds one row: its key and price join every card of the event.
-    QSqlQuery event = db.exec(kEventFile, QStringLiteral("SELECT \"CÓDIGO\", Valor FROM identifica LIMIT 1"));
+    QSqlQuery query;
+    bool byCity = false;
+    QString city;
+    int cityColumn = -1;
+
+    bool keeps() const
+    {
+        return !byCity || common::upperCaseLetters(query.value(cityColumn).toString().trimmed()) == city;
+    }
+};
+
+SoldQuery soldQuery(data::Database& db, const QString& cardFile, const SoldFilter& filter,
+                    const QString& columns, const QVariantList& columnParams, qint64 after)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2 C WHERE C.Codigo_cab = ? AND C.%3 AND C.%4")
+                      .arg(columns, data::Database::sqlName(cardFile), preparedCondition(), soldCondition());
+    SoldQuery s;
+    // The event record holds one row: its key joins every card of the event.
+    QSqlQuery event = db.exec(kEventFile, QStringLiteral("SELECT \"CÓDIGO\" FROM identifica LIMIT 1"));
     if (!event.next())
-        return {};
-    QString sql =
-        QStringLiteral("SELECT C.Cartela, C.Validado, C.Pago, C.Identifica, C.Fone, C.Cidade, ? AS Valor, "
-                       "C.Codigo_cab, C.Valid_tipo, C.Lote, C.Vendedor, C.AutDigital, C.Env_online "
-                       "FROM %1 C WHERE C.Codigo_cab = ? AND C.%2 AND C.%3")
-            .arg(data::Database::sqlName(cardFile), preparedCondition(), soldCondition());
-    QVariantList params = {event.value(1), event.value(0)};
+        return s;
+    QVariantList params = columnParams;
+    params << event.value(0);
     // The city is compared with every letter in capitals on both sides, so that a city stored
     // with only a-z in capitals ("SãO PAULO/SP") or as an order wrote it is found too; SQLite
     // knows the capitals of a-z only, so this comparison is made on the rows read.
-    QString city;
     switch (filter.criterion) {
     case Criterion::None:
         break;
     case Criterion::City:
-        city = common::upperCaseLetters(filter.text.trimmed());
+        s.byCity = true;
+        s.city = common::upperCaseLetters(filter.text.trimmed());
         break;
     case Criterion::SaleDate:
         sql += QStringLiteral(" AND C.Pago >= ? AND C.Pago <= ?");
@@ -78,23 +96,66 @@ QList<QSqlRecord> soldCards(data::Database& db, const QString& cardFile, const S
         break;
     }
     }
+    if (after > 0) {
+        sql += QStringLiteral(" AND C.Cartela > ?");
+        params << after;
+    }
     sql += QStringLiteral(" ORDER BY C.Cartela");
-    QSqlQuery q = db.exec(cardFile, sql, params);
+    s.query = db.exec(cardFile, sql, params);
+    s.cityColumn = s.query.record().indexOf(QStringLiteral("Cidade"));
+    return s;
+}
+
+} // namespace
+
+QList<QSqlRecord> soldCards(data::Database& db, const QString& cardFile, const SoldFilter& filter)
+{
+    return soldCardsPage(db, cardFile, filter, 0, -1);
+}
+
+QList<QSqlRecord> soldCardsPage(data::Database& db, const QString& cardFile, const SoldFilter& filter,
+                                qint64 after, int limit)
+{
+    QSqlQuery event = db.exec(kEventFile, QStringLiteral("SELECT Valor FROM identifica LIMIT 1"));
+    if (!event.next())
+        return {};
+    SoldQuery s =
+        soldQuery(db, cardFile, filter,
+                  QStringLiteral("C.Cartela, C.Validado, C.Pago, C.Identifica, C.Fone, C.Cidade, ? AS "
+                                 "Valor, C.Codigo_cab, C.Valid_tipo, C.Lote, C.Vendedor, C.AutDigital, "
+                                 "C.Env_online"),
+                  {event.value(0)}, after);
     QList<QSqlRecord> rows;
     // Every row shares the first row's field list; only the values are set.
     QSqlRecord proto;
-    while (q.next()) {
-        if (filter.criterion == Criterion::City &&
-            common::upperCaseLetters(q.value(5).toString().trimmed()) != city)
+    while ((limit < 0 || rows.size() < limit) && s.query.next()) {
+        if (!s.keeps())
             continue;
         if (proto.isEmpty())
-            proto = q.record();
+            proto = s.query.record();
         QSqlRecord r = proto;
         for (int i = 0; i < r.count(); ++i)
-            r.setValue(i, q.value(i));
+            r.setValue(i, s.query.value(i));
         rows.append(r);
     }
+    s.query.finish();
     return rows;
+}
+
+SoldTotals soldTotals(data::Database& db, const QString& cardFile, const SoldFilter& filter)
+{
+    QSqlQuery event = db.exec(kEventFile, QStringLiteral("SELECT Valor FROM identifica LIMIT 1"));
+    if (!event.next())
+        return {};
+    const qint64 price = toCents(event.value(0).toDouble());
+    // Only the city is read: every sold card has the event's price.
+    SoldQuery s = soldQuery(db, cardFile, filter, QStringLiteral("C.Cidade"), {}, 0);
+    SoldTotals t;
+    while (s.query.next())
+        if (s.keeps())
+            ++t.count;
+    t.cents = t.count * price;
+    return t;
 }
 
 qint64 toCents(double value)

@@ -26,6 +26,10 @@ struct SoldFilter
 // Cards sold in the active event with the event's price per card, in card order. "Nº da
 // Cartela" with a text that is not a whole number throws common::UserError.
 QList<QSqlRecord> soldCards(data::Database& db, const QString& cardFile, const SoldFilter& filter = {});
+// At most `limit` of those cards (all when negative), the first after card `after`: one page
+// of the list, read without reading the cards past it.
+QList<QSqlRecord> soldCardsPage(data::Database& db, const QString& cardFile, const SoldFilter& filter,
+                                qint64 after, int limit);
 
 // The count and the sum of `Valor` of the rows, in whole cents.
 struct SoldTotals
@@ -34,6 +38,8 @@ struct SoldTotals
     qint64 cents = 0;
 };
 SoldTotals soldTotals(const QList<QSqlRecord>& rows);
+// The count and sum of every card of the filter, with only their cities read.
+SoldTotals soldTotals(data::Database& db, const QString& cardFile, const SoldFilter& filter);
 // A price as whole cents (5.0 -> 500; half a cent rounds away from zero).
 qint64 toCents(double value);
 // "R$ 1.234,50": the Brazilian separators whatever the machine's locale.

@@ -1107,7 +1107,11 @@ void TForm_validar::openSoldList(const SoldFilter& filter)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto normal = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    m_sold->setRows(soldCards(db(), cardFile(), filter));
+    // The grid reads its rows a page at a time; the totals count every card of the filter.
+    m_sold->setSource([this, filter](qint64 after, int limit) {
+        return soldCardsPage(db(), cardFile(), filter, after, limit);
+    });
+    m_soldFilter = filter;
     for (int c = 0; c < int(std::size(kSoldWidths)); ++c)
         DBGrid3->setColumnWidth(c, kSoldWidths[c]);
     fillTotals();
@@ -1117,7 +1121,7 @@ void TForm_validar::openSoldList(const SoldFilter& filter)
 
 void TForm_validar::fillTotals()
 {
-    const SoldTotals t = soldTotals(m_sold->rows());
+    const SoldTotals t = soldTotals(db(), cardFile(), m_soldFilter);
     Lbl_TotalVend->setText(moneyText(t.cents));
     Lbl_N_Total->setText(QStringLiteral("%1").arg(t.count, 2, 10, QLatin1Char('0')));
 }

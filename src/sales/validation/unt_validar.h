@@ -201,6 +201,7 @@ private:
     SoldCardsModel* m_sold = nullptr;
     Criterion m_lastCriterion = Criterion::None;
     SoldFilter m_lastFilter;
+    SoldFilter m_soldFilter; // the filter of the rows the sold-card list shows
     QList<Batch> m_batchRows;
     QList<QSqlRecord> m_batchCards;
     bool m_creating = false;

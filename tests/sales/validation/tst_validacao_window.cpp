@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using sales::validation::TForm_ApoioValidar;
 using sales::validation::TForm_validar;
@@ -818,6 +819,54 @@ private Q_SLOTS:
         QCOMPARE(w.DBGrid1->rowCount(), 0);
     }
 
+    // Zeroing or deleting a batch clears its cards in one write of the card table: SQLite's
+    // change counter in the file header moves once, however many cards the batch holds (a
+    // commit per card made a batch of thousands of cards take minutes on a disk).
+    void batchCardsClearedInOneWrite_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("zerar") << QStringLiteral("Zerar Validadas desse Lote");
+        QTest::newRow("excluir") << QStringLiteral("             Excluir Lote");
+    }
+    void batchCardsClearedInOneWrite()
+    {
+        QFETCH(QString, entry);
+        Event ev(300, 300);
+        TForm_validar w;
+        w.show();
+        w.btn_agrupaLote->click();
+        w.Button8->click();
+        w.DBEdit1->setText(QStringLiteral("L9"));
+        w.DBEdit2->setText(QStringLiteral("300"));
+        w.BitBtn2->click();
+        ev.form.tabcart->exec(
+            QStringLiteral("UPDATE %1 SET Validado = 'Sim', Lote = 'L9/' || Cartela WHERE Cartela <= 250")
+                .arg(ev.form.tabcart->sqlName()));
+        QCOMPARE(ev.sold(), 250);
+        const QString file = ev.form.tabcart->filePath();
+        const auto changeCounter = [&file] {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly) || !f.seek(24))
+                return -1;
+            const QByteArray b = f.read(4);
+            return b.size() == 4 ? int(qFromBigEndian<quint32>(b.constData())) : -1;
+        };
+        const int before = changeCounter();
+        QVERIFY(before >= 0);
+        w.selectBatchRow(0);
+        QAction* action = nullptr;
+        for (QAction* a : w.Pop_lotes->actions())
+            if (a->text() == entry)
+                action = a;
+        QVERIFY(action);
+        ev.recorder.answers << true;
+        action->trigger();
+        QCOMPARE(ev.sold(), 0);
+        QCOMPARE(ev.form.tabcart->count(QStringLiteral("Lote <> ''")), 0);
+        QCOMPARE(changeCounter() - before, 1);
+        QVERIFY(!anyStartsWith(ev.texts(), QStringLiteral("Houve ao zerar")));
+    }
+
     void openingOffersTheBatchPanel()
     {
         Event ev;
@@ -843,6 +892,48 @@ private Q_SLOTS:
     }
 
     // Twelve cards at 5,00: the list counts 12 and totals R$ 60,00; filters and prints.
+    // A list of many sold cards is read a page at a time as the grid scrolls, while its
+    // totals count every card of the filter; the city filter pages the same way.
+    void soldListReadsAPageAtATime()
+    {
+        Event ev(1300, 1300);
+        ev.form.tabcart->exec(QStringLiteral("UPDATE %1 SET Validado = 'Sim', Pago = '2026-12-01', Cidade = "
+                                             "CASE WHEN Cartela % 2 = 1 THEN 'São Paulo/SP' ELSE 'RIO' END")
+                                  .arg(ev.form.tabcart->sqlName()));
+        TForm_validar w;
+        w.show();
+        w.Btn_ver->click();
+        const auto* model = w.soldModel();
+        QCOMPARE(model->rowCount(), 500);
+        QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("1300"));
+        QCOMPARE(w.Lbl_TotalVend->text(), QStringLiteral("R$ 6.500,00"));
+        // Scrolling to the end of what the grid holds reads the next page, up to the last card.
+        for (int i = 0; i < 10 && model->rowCount() < 1300; ++i) {
+            w.DBGrid3->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(model->rowCount(), 1300);
+        QCOMPARE(model->data(model->index(1299, 0)).toString(), QStringLiteral("001300"));
+        QCOMPARE(model->data(model->index(500, 0)).toString(), QStringLiteral("000501"));
+
+        w.Button2->click();
+        w.cmb_PesqValidada->setCurrentIndex(0);
+        w.cmb_PesqValidadaCloseUp();
+        w.Ed_CidVal->setText(QStringLiteral("SÃO PAULO/SP"));
+        QTest::keyClick(w.Ed_CidVal, Qt::Key_Return);
+        QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("650"));
+        QCOMPARE(w.Lbl_TotalVend->text(), QStringLiteral("R$ 3.250,00"));
+        QCOMPARE(model->rowCount(), 500);
+        QCOMPARE(model->data(model->index(499, 0)).toString(), QStringLiteral("000999"));
+        for (int i = 0; i < 10 && model->rowCount() < 650; ++i) {
+            w.DBGrid3->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(model->rowCount(), 650);
+        QCOMPARE(model->data(model->index(649, 0)).toString(), QStringLiteral("001299"));
+        QVERIFY(!model->canFetchMore(QModelIndex()));
+    }
+
     void soldListTotalsFiltersAndPrints()
     {
         Event ev;
