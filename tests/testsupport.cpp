@@ -7,11 +7,15 @@
 #include "report/preview.h"
 #include "shell/login/passwordhash.h"
 
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 namespace testsupport {
 
@@ -125,6 +129,19 @@ QString pictureWithPathOf(const QString& base, int length)
     image.fill(Qt::darkGreen);
     image.save(path);
     return path;
+}
+
+QString calendarHeading(QDateEdit* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+    QCalendarWidget* calendar = box->calendarWidget();
+    if (!calendar || !calendar->window()->isVisible())
+        return QString();
+    const auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    const auto* year = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    const QString heading = month && year ? month->text() + QLatin1Char(' ') + year->text() : QString();
+    calendar->window()->hide();
+    return heading;
 }
 
 } // namespace testsupport

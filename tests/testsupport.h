@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class QDateEdit;
+
 namespace testsupport {
 
 // A program folder written by the installation tool into a temporary folder, with the
@@ -56,5 +58,9 @@ public:
     ~PreviewCatcher();
     QList<report::PreparedReport> reports;
 };
+
+// Opens the calendar of a date box as the user does (a click on its arrow) and returns the month
+// and year its heading shows ("dezembro 2026"); the calendar is closed again.
+QString calendarHeading(QDateEdit* box);
 
 } // namespace testsupport

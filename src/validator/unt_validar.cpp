@@ -4,6 +4,7 @@
 #include "common/usererror.h"
 #include "exchangefiles/transfersettings.h"
 #include "platform/inifile.h"
+#include "platform/portuguesedates.h"
 #include "platform/programfolder.h"
 #include "platform/termination.h"
 #include "platform/tone.h"
@@ -75,6 +76,7 @@ TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
 {
     initValidatorResources();
     setupUi(this);
+    platform::showDatesInPortuguese(this);
     m_tone = new platform::Tone(this);
     Timer2.setInterval(400);
     connect(&Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });

@@ -10,10 +10,12 @@
 #include "shell/mainwindow/proj_bingo.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -75,7 +77,22 @@ private Q_SLOTS:
     void eventNameShowsAsTyped();
     void deletionTakesTheStageFoldersOfRestores();
     void createdEventKeepsNoCreationMark();
+    void calendarInPortuguese();
 };
+
+// The creation date's calendar names the month in Portuguese on a machine set to English.
+void TestGerencia::calendarInPortuguese()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    ManagedEvent event;
+    TForm_Gerencia window;
+    window.FormShow();
+    window.show();
+    window.BTN_NOVOClick();
+    window.ui->DBDateEdit1->setDate(QDate(2026, 12, 14));
+    QCOMPARE(testsupport::calendarHeading(window.ui->DBDateEdit1), QStringLiteral("dezembro 2026"));
+}
 
 void TestGerencia::createDeleteCreateAgain()
 {

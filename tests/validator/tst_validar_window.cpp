@@ -8,11 +8,13 @@
 #include "validator/unt_apoiovalidar.h"
 #include "validator/unt_validar.h"
 
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -40,6 +42,8 @@ private Q_SLOTS:
     void batchStateSurvivesAKill();
     void secondValidatorOnTheFolderIsRefused();
     void f7AfterARefusalAsksOnlyForTheCard();
+    void calendarInPortuguese_data();
+    void calendarInPortuguese();
     void screenshots();
     void endedBySystem_data();
     void endedBySystem();
@@ -554,6 +558,27 @@ void TestValidarWindow::f7AfterARefusalAsksOnlyForTheCard()
 }
 
 // Pictures of the window for a person to look at; written only when a folder is given.
+void TestValidarWindow::calendarInPortuguese_data()
+{
+    QTest::addColumn<QLocale>("machine");
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::newRow("C") << QLocale::c();
+}
+
+// The sale date's calendar names the month in Portuguese on a machine set to any language.
+void TestValidarWindow::calendarInPortuguese()
+{
+    QFETCH(QLocale, machine);
+    QLocale::setDefault(machine);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    TForm_validar w;
+    w.show();
+    w.RadioButton1->click();
+    w.DateEdit1->setDate(QDate(2026, 12, 14));
+    QCOMPARE(testsupport::calendarHeading(w.DateEdit1), QStringLiteral("dezembro 2026"));
+}
+
 void TestValidarWindow::screenshots()
 {
     const QString out = qEnvironmentVariable("VALT_SCREENSHOTS");

@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "sales/sellertables.h"
 
+#include <QCollator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -16,6 +17,15 @@ namespace {
 
 const QString kSellers = QString::fromLatin1(kSellersFile);
 const QString kDeliveries = QString::fromLatin1(kDeliveriesFile);
+
+// Names stand in Portuguese alphabetical order, an accented initial beside its plain
+// letter ("ÁLVARO" before "ANA"), whatever language the machine is set to: the machine's
+// own order may be that of the character codes, which puts every accented name last.
+bool beforeInPortuguese(const QString& a, const QString& b)
+{
+    static const QCollator portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    return portuguese.compare(a, b) < 0;
+}
 
 QVariant dateValue(const QDate& date)
 {
@@ -107,9 +117,8 @@ QList<Seller> SellerStore::sellers()
 QList<Seller> SellerStore::sellersByName()
 {
     QList<Seller> list = sellers();
-    std::stable_sort(list.begin(), list.end(), [](const Seller& a, const Seller& b) {
-        return QString::localeAwareCompare(a.nome, b.nome) < 0;
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Seller& a, const Seller& b) { return beforeInPortuguese(a.nome, b.nome); });
     return list;
 }
 
@@ -205,8 +214,7 @@ QStringList SellerStore::namesForChooser()
     for (const Seller& s : sellers())
         names.append(s.nome);
     names.append(kTodos);
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    std::sort(names.begin(), names.end(), beforeInPortuguese);
     return names;
 }
 

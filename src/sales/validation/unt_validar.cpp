@@ -7,6 +7,7 @@
 #include "draw/unt_conf.h"
 #include "platform/messages.h"
 #include "platform/onelineedits.h"
+#include "platform/portuguesedates.h"
 #include "platform/settings.h"
 #include "platform/tone.h"
 #include "report/preview.h"
@@ -120,6 +121,7 @@ TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
     initValidationImages();
     setupUi(this);
     platform::keepEditsOnOneLine(this);
+    platform::showDatesInPortuguese(this);
     m_tone = new platform::Tone(this);
     m_sold = new SoldCardsModel(this);
     DBGrid3->setModel(m_sold);

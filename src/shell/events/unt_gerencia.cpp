@@ -4,6 +4,7 @@
 #include "common/usererror.h"
 #include "data/fileresolver.h"
 #include "platform/messages.h"
+#include "platform/portuguesedates.h"
 #include "shell/dm_bingo.h"
 #include "shell/tform1base.h"
 
@@ -20,6 +21,7 @@ namespace m = platform::messages;
 TForm_Gerencia::TForm_Gerencia(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm_Gerencia>())
 {
     ui->setupUi(this);
+    platform::showDatesInPortuguese(this);
     setFixedSize(size());
     auto guard = [this](void (TForm_Gerencia::*handler)()) {
         return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }, this); };

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace sales::sellers;
@@ -121,6 +122,8 @@ private Q_SLOTS:
     void locate();
     void printMenu();
     void writeOffListByNameAndBalance();
+    void writeOffNamesInPortugueseOrder_data();
+    void writeOffNamesInPortugueseOrder();
     void writeOffListByCode_data();
     void writeOffListByCode();
     void writeOffMoreThanDeliveredIsRefused();
@@ -439,6 +442,39 @@ void TestSellerWindows::printMenu()
     for (const auto* item : f.previews.at(2).pages.first().itemsNamed(QStringLiteral("QRDBText2")))
         names << item->text;
     QCOMPARE(names, (QStringList{QStringLiteral("ANA"), QStringLiteral("JOÃO D'ÁVILA")}));
+}
+
+void TestSellerWindows::writeOffNamesInPortugueseOrder_data()
+{
+    QTest::addColumn<QLocale>("machine");
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+}
+
+// The names of the write-off list stand in Portuguese alphabetical order, an accented
+// initial with its plain letter, whatever language the machine is set to.
+void TestSellerWindows::writeOffNamesInPortugueseOrder()
+{
+    QFETCH(QLocale, machine);
+    QLocale::setDefault(machine);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    Fixture f;
+    f.seller(1, QStringLiteral("ZULMIRA"));
+    f.seller(2, QStringLiteral("ÉRICA"));
+    f.seller(3, QStringLiteral("BRUNO"));
+    f.seller(4, QStringLiteral("ÁLVARO"));
+    f.seller(5, QStringLiteral("ANA"));
+    TForm_baixa w(f.db);
+    w.show();
+    w.ComboBox1->setCurrentIndex(1);
+    w.ComboBox1->activated(1);
+    QStringList names;
+    for (int i = 0; i < w.CMB_NomeVend->count(); ++i)
+        names << w.CMB_NomeVend->itemText(i);
+    QCOMPARE(names,
+             (QStringList{QStringLiteral("ÁLVARO"), QStringLiteral("ANA"), QStringLiteral("BRUNO"),
+                          QStringLiteral("ÉRICA"), QStringLiteral("Todos"), QStringLiteral("ZULMIRA")}));
 }
 
 void TestSellerWindows::writeOffListByNameAndBalance()

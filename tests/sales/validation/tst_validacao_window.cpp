@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -521,6 +522,21 @@ private Q_SLOTS:
         for (const QString& t : ev.texts())
             QVERIFY(!t.contains(QStringLiteral("concorrendo ao Prêmio")));
         QVERIFY(!w.CartelaPronta);
+    }
+
+    // The sale date's calendar names the month in Portuguese on a machine set to English,
+    // whatever the locale the other tests of this window take.
+    void calendarInPortuguese()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restore =
+            qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); });
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.RadioButton1->click();
+        w.DateEdit1->setDate(QDate(2026, 12, 14));
+        QCOMPARE(testsupport::calendarHeading(w.DateEdit1), QStringLiteral("dezembro 2026"));
     }
 
     void extraFieldsWithSeller()
