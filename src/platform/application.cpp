@@ -3,9 +3,23 @@
 #include "platform/messages.h"
 #include "platform/programfolder.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 namespace platform {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The texts Qt draws itself (the menu of a text field, the buttons of its standard
+    // dialogs: "Copy", "Paste", "Cancel") in Brazilian Portuguese, like every other text
+    // of the programs, whatever language the machine is set to. Without Qt's translations
+    // on the machine they stay in English.
+    auto* qtTexts = new QTranslator(this);
+    if (qtTexts->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
+    else
+        delete qtTexts;
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
