@@ -7,17 +7,102 @@
 #include "platform/messages.h"
 #include "shell/tform1base.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QCache>
 #include <QHeaderView>
 #include <QMenu>
-#include <QStandardItemModel>
+#include <QSqlRecord>
+#include <vector>
 
 namespace draw {
 
 namespace m = platform::messages;
 
+// The cards of one statistics row. A row can list hundreds of thousands of cards on a
+// large bank: the model keeps their numbers only, and reads the other fields of a card
+// when the grid shows it (through the card's key, a few cards at a time as it scrolls).
+class ScoreCardsModel : public QAbstractTableModel
+{
+public:
+    explicit ScoreCardsModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+    static const QStringList& fields()
+    {
+        static const QStringList list = {"Cartela",    "Identifica",       "Cidade", "Fone",    "Validado",
+                                         "Valid_tipo", "Tipo_ganha_maior", "Lote",   "Vendedor"};
+        return list;
+    }
+
+    void setCards(data::Table* cards, std::vector<int> cartelas)
+    {
+        beginResetModel();
+        m_cards = cards;
+        m_list = std::move(cartelas);
+        m_cache.clear();
+        m_readFailure = false;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_list.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(fields().size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= int(m_list.size()))
+            return {};
+        const int cartela = m_list[index.row()];
+        if (index.column() == 0)
+            return QStringLiteral("%1").arg(cartela, 6, 10, QLatin1Char('0'));
+        return row(cartela).value(fields().at(index.column())).toString();
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 &&
+            section < fields().size())
+            return fields().at(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    QSqlRecord row(int cartela) const
+    {
+        if (auto* cached = m_cache.object(cartela))
+            return *cached;
+        if (m_readFailure || !m_cards)
+            return {};
+        // Read while the grid paints: a failure must not leave this function. The card's
+        // number stays shown; one failure is enough, every further read would wait for
+        // the same lock.
+        try {
+            QSqlQuery q =
+                m_cards->exec(QStringLiteral("SELECT \"%1\" FROM %2 WHERE \"Cartela\"=?")
+                                  .arg(fields().mid(1).join(QStringLiteral("\",\"")), m_cards->sqlName()),
+                              {cartela});
+            auto* rec = new QSqlRecord(q.next() ? q.record() : QSqlRecord());
+            m_cache.insert(cartela, rec);
+            return *rec;
+        } catch (const std::exception&) {
+            m_readFailure = true;
+            return {};
+        }
+    }
+
+    data::Table* m_cards = nullptr;
+    std::vector<int> m_list;
+    mutable QCache<int, QSqlRecord> m_cache{2000};
+    mutable bool m_readFailure = false;
+};
+
 TForm_resultados::TForm_resultados(TForm_conferencia* conferencia, QWidget* parent)
-    : QDialog(parent), m_conferencia(conferencia), m_statistics(new QStandardItemModel(this))
+    : QDialog(parent), m_conferencia(conferencia), m_statistics(new ScoreCardsModel(this))
 {
     setupUi(this);
     setFixedSize(size());
@@ -125,24 +210,17 @@ void TForm_resultados::VerPontuacao(const QString& score, const QString& total)
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
     data::Table* cards = shell::Form1->Tab_atual_conf;
-    const QStringList fields = {"Cartela",    "Identifica",       "Cidade", "Fone",    "Validado",
-                                "Valid_tipo", "Tipo_ganha_maior", "Lote",   "Vendedor"};
-    m_statistics->clear();
-    m_statistics->setHorizontalHeaderLabels(fields);
     const int s = score.toInt();
+    // Only the cards' numbers are read here; the grid reads the fields of the cards it shows.
     QSqlQuery q =
-        cards->exec(QStringLiteral("SELECT \"%1\" FROM %2 WHERE (\"PONTOS\"=? OR \"PONTOS_C2\"=? OR "
+        cards->exec(QStringLiteral("SELECT \"Cartela\" FROM %1 WHERE (\"PONTOS\"=? OR \"PONTOS_C2\"=? OR "
                                    "\"PONTOS_C3\"=?) AND \"Codigo_cab\"=1 ORDER BY \"Cartela\"")
-                        .arg(fields.join(QStringLiteral("\",\"")), cards->sqlName()),
+                        .arg(cards->sqlName()),
                     {s, s, s});
-    while (q.next()) {
-        QList<QStandardItem*> items;
-        for (int i = 0; i < fields.size(); ++i)
-            items << new QStandardItem(
-                i == 0 ? QStringLiteral("%1").arg(q.value(0).toInt(), 6, 10, QLatin1Char('0'))
-                       : q.value(i).toString());
-        m_statistics->appendRow(items);
-    }
+    std::vector<int> cartelas;
+    while (q.next())
+        cartelas.push_back(q.value(0).toInt());
+    m_statistics->setCards(cards, std::move(cartelas));
 }
 
 } // namespace draw

@@ -4,11 +4,10 @@
 
 #include <QDialog>
 
-class QStandardItemModel;
-
 namespace draw {
 
 class TForm_conferencia;
+class ScoreCardsModel;
 
 // The results window: the conference's MAIS PONTOS and MENOS PONTOS lists in large print,
 // from which a listed card is checked; also the list of the cards of one statistics row.
@@ -30,7 +29,7 @@ private:
     void FormShow();
     void pageShown(int page);
     TForm_conferencia* m_conferencia;
-    QStandardItemModel* m_statistics;
+    ScoreCardsModel* m_statistics;
 };
 
 } // namespace draw

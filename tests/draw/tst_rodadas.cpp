@@ -181,6 +181,7 @@ private Q_SLOTS:
     void crashedRoundResumedInItsOwnRow();
     void statisticsWindow();
     void statisticsListWithTheCardTableLocked();
+    void statisticsListReadsTheCardsItShows();
     void instructionsFromTheProgramFolder();
     void functionKeysFromTheBallEntry_data();
     void functionKeysFromTheBallEntry();
@@ -957,6 +958,85 @@ void TestRodadas::statisticsListWithTheCardTableLocked()
     other.close();
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+}
+
+// A row of the statistics that lists many cards: the list holds every card of the row, and
+// the buyers' fields are read for the cards the grid shows, not for every card listed.
+void TestRodadas::statisticsListReadsTheCardsItShows()
+{
+    DrawEvent e(1000);
+    TForm_conferencia conf;
+    conf.show();
+    start(conf, e.recorder);
+    QRandomGenerator rng(5);
+    QList<int> order;
+    for (int b = 1; b <= 75; ++b)
+        order.insert(rng.bounded(int(order.size()) + 1), b);
+    for (int i = 0; i < order.size() && conf.Lbl_maiorponto->text().toInt() < 19; ++i)
+        call(conf, order[i]);
+    conf.round()->bringCardTableUpToDate();
+    sqlite3* db = *static_cast<sqlite3* const*>(e.form.tabcart->connection().driver()->handle().data());
+    QVERIFY(db);
+    struct Seen
+    {
+        int rowsWithNames = 0;
+    } seen;
+    int listed = 0, expected = 0;
+    QString first, firstName, last, lastName;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TForm_conf*>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        // The row with the most cards.
+        const QList<std::pair<QToolButton*, QLabel*>> rows = {{w->Image6, w->LBL_PONTO1_TOTAL},
+                                                              {w->Image7, w->LBL_PONTO2_TOTAL},
+                                                              {w->Image9, w->LBL_PONTO3_TOTAL},
+                                                              {w->Image8, w->LBL_PONTO4_TOTAL},
+                                                              {w->Image10, w->LBL_PONTO5_TOTAL}};
+        auto most = rows.first();
+        for (const auto& r : rows)
+            if (r.second->text().toInt() > most.second->text().toInt())
+                most = r;
+        expected = most.second->text().toInt();
+        QTimer::singleShot(0, [&] {
+            auto* results = qobject_cast<TForm_resultados*>(QApplication::activeModalWidget());
+            QVERIFY(results);
+            QVERIFY(QTest::qWaitForWindowExposed(results));
+            QAbstractItemModel* list = results->DBGrid_est->model();
+            listed = list->rowCount();
+            results->grab();
+            first = list->index(0, 0).data().toString();
+            firstName = list->index(0, 1).data().toString();
+            results->DBGrid_est->scrollToBottom();
+            results->grab();
+            last = list->index(listed - 1, 0).data().toString();
+            lastName = list->index(listed - 1, 1).data().toString();
+            grab(results, "draw-statistics-list");
+            results->close();
+        });
+        sqlite3_trace_v2(
+            db, SQLITE_TRACE_ROW,
+            [](unsigned, void* seen, void* stmt, void*) {
+                if (QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)))
+                        .contains(QLatin1String("Identifica")))
+                    ++static_cast<Seen*>(seen)->rowsWithNames;
+                return 0;
+            },
+            &seen);
+        QTest::mouseClick(most.first, Qt::LeftButton);
+        sqlite3_trace_v2(db, 0, nullptr, nullptr);
+        w->close();
+    });
+    QTest::keyClick(&conf, Qt::Key_F8);
+    QVERIFY2(expected >= 100, qPrintable(QString::number(expected)));
+    QCOMPARE(listed, expected);
+    QCOMPARE(firstName, QStringLiteral("Nome %1").arg(first.toInt()));
+    QCOMPARE(lastName, QStringLiteral("Nome %1").arg(last.toInt()));
+    QVERIFY(last.toInt() > first.toInt());
+    QCOMPARE(last.size(), 6);
+    // Two screens of the grid, far fewer than the cards listed.
+    QVERIFY2(seen.rowsWithNames <= 40, qPrintable(QString::number(seen.rowsWithNames)));
+    e.recorder.answers = {true, true, true};
+    conf.close();
 }
 
 // The external screen's instructions come from the rich-text files beside the program when
