@@ -237,6 +237,14 @@ int pragmaValue(sqlite3* db, const char* name, int fallback)
     return value;
 }
 
+// Sets an integer PRAGMA of the connection. Only settings that change how fast SQLite works
+// are set this way: a failure leaves the connection as it was, which is still correct.
+void setPragma(sqlite3* db, const char* name, int value)
+{
+    sqlite3_exec(db, (QByteArray("PRAGMA ") + name + '=' + QByteArray::number(value)).constData(), nullptr,
+                 nullptr, nullptr);
+}
+
 } // namespace
 
 void ColumnIndexes::restore()
@@ -255,14 +263,8 @@ void ColumnIndexes::restore()
     const int threads = pragmaValue(m_db, "threads", 0);
     bool sortInPieces = cache != 0;
     auto setSorting = [&](bool inPieces) {
-        const int helpers = inPieces ? qBound(0, QThread::idealThreadCount() - 1, 4) : threads;
-        sqlite3_exec(
-            m_db,
-            QByteArray("PRAGMA cache_size=" + QByteArray::number(inPieces ? -qAbs(m_sortingKib) : cache))
-                .constData(),
-            nullptr, nullptr, nullptr);
-        sqlite3_exec(m_db, QByteArray("PRAGMA threads=" + QByteArray::number(helpers)).constData(), nullptr,
-                     nullptr, nullptr);
+        setPragma(m_db, "cache_size", inPieces ? -qAbs(m_sortingKib) : cache);
+        setPragma(m_db, "threads", inPieces ? qBound(0, QThread::idealThreadCount() - 1, 4) : threads);
     };
     if (sortInPieces)
         setSorting(true);
@@ -358,18 +360,13 @@ LargeCache::LargeCache(Table& table, int kibibytes) : m_table(&table), m_db(hand
 {
     if (!m_db)
         return;
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA cache_size", -1, &q, nullptr) == SQLITE_OK &&
-        sqlite3_step(q) == SQLITE_ROW)
-        m_before = sqlite3_column_int(q, 0);
-    sqlite3_finalize(q);
+    m_before = pragmaValue(m_db, "cache_size", 0);
     if (m_before == 0) {
         m_db = nullptr; // not read: the cache stays as it is
         return;
     }
     // A negative size is in kibibytes.
-    sqlite3_exec(m_db, QByteArray("PRAGMA cache_size=" + QByteArray::number(-qAbs(kibibytes))).constData(),
-                 nullptr, nullptr, nullptr);
+    setPragma(m_db, "cache_size", -qAbs(kibibytes));
 }
 
 LargeCache::~LargeCache()
@@ -377,8 +374,7 @@ LargeCache::~LargeCache()
     // Only on the connection it was set on: a table closed meanwhile has its cache gone.
     try {
         if (m_db && m_table && m_table->isOpen() && handleOf(*m_table) == m_db)
-            sqlite3_exec(m_db, QByteArray("PRAGMA cache_size=" + QByteArray::number(m_before)).constData(),
-                         nullptr, nullptr, nullptr);
+            setPragma(m_db, "cache_size", m_before);
     } catch (...) {
         // The connection cannot be reached any more: nothing is left to restore.
     }

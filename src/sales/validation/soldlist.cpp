@@ -28,11 +28,14 @@ int sellerCodeOf(const QString& text)
 namespace {
 
 // The sold cards of the filter after card `after` (all of them when 0), in card order, as
-// one forward query; `columns` is the select list. The city filter is applied on the rows
-// read (see cityMatches), so a caller stops reading when it has what it needs.
+// one forward query; `columns` is the select list, whose first parameter, when
+// `priceColumn`, is the event's price. The city filter is applied on the rows read (see
+// keeps()), so a caller stops reading when it has what it needs. No event record: no
+// query is run, and `price` stays empty.
 struct SoldQuery
 {
     QSqlQuery query;
+    QVariant price;
     bool byCity = false;
     QString city;
     int cityColumn = -1;
@@ -44,16 +47,20 @@ struct SoldQuery
 };
 
 SoldQuery soldQuery(data::Database& db, const QString& cardFile, const SoldFilter& filter,
-                    const QString& columns, const QVariantList& columnParams, qint64 after)
+                    const QString& columns, bool priceColumn, qint64 after)
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2 C WHERE C.Codigo_cab = ? AND C.%3 AND C.%4")
                       .arg(columns, data::Database::sqlName(cardFile), preparedCondition(), soldCondition());
     SoldQuery s;
-    // The event record holds one row: its key joins every card of the event.
-    QSqlQuery event = db.exec(kEventFile, QStringLiteral("SELECT \"CÓDIGO\" FROM identifica LIMIT 1"));
+    // The event record holds one row: its key joins every card of the event, and every sold
+    // card has its price.
+    QSqlQuery event = db.exec(kEventFile, QStringLiteral("SELECT \"CÓDIGO\", Valor FROM identifica LIMIT 1"));
     if (!event.next())
         return s;
-    QVariantList params = columnParams;
+    s.price = event.value(1);
+    QVariantList params;
+    if (priceColumn)
+        params << s.price;
     params << event.value(0);
     // The city is compared with every letter in capitals on both sides, so that a city stored
     // with only a-z in capitals ("SãO PAULO/SP") or as an order wrote it is found too; SQLite
@@ -116,15 +123,12 @@ QList<QSqlRecord> soldCards(data::Database& db, const QString& cardFile, const S
 QList<QSqlRecord> soldCardsPage(data::Database& db, const QString& cardFile, const SoldFilter& filter,
                                 qint64 after, int limit)
 {
-    QSqlQuery event = db.exec(kEventFile, QStringLiteral("SELECT Valor FROM identifica LIMIT 1"));
-    if (!event.next())
-        return {};
     SoldQuery s =
         soldQuery(db, cardFile, filter,
                   QStringLiteral("C.Cartela, C.Validado, C.Pago, C.Identifica, C.Fone, C.Cidade, ? AS "
                                  "Valor, C.Codigo_cab, C.Valid_tipo, C.Lote, C.Vendedor, C.AutDigital, "
                                  "C.Env_online"),
-                  {event.value(0)}, after);
+                  true, after);
     QList<QSqlRecord> rows;
     // Every row shares the first row's field list; only the values are set.
     QSqlRecord proto;
@@ -144,17 +148,13 @@ QList<QSqlRecord> soldCardsPage(data::Database& db, const QString& cardFile, con
 
 SoldTotals soldTotals(data::Database& db, const QString& cardFile, const SoldFilter& filter)
 {
-    QSqlQuery event = db.exec(kEventFile, QStringLiteral("SELECT Valor FROM identifica LIMIT 1"));
-    if (!event.next())
-        return {};
-    const qint64 price = toCents(event.value(0).toDouble());
     // Only the city is read: every sold card has the event's price.
-    SoldQuery s = soldQuery(db, cardFile, filter, QStringLiteral("C.Cidade"), {}, 0);
+    SoldQuery s = soldQuery(db, cardFile, filter, QStringLiteral("C.Cidade"), false, 0);
     SoldTotals t;
     while (s.query.next())
         if (s.keeps())
             ++t.count;
-    t.cents = t.count * price;
+    t.cents = t.count * toCents(s.price.toDouble());
     return t;
 }
 
