@@ -3,7 +3,8 @@
 // 75x25 cards with three chances. Each ball is scored, ranked and made durable (journal
 // and round record) before the next one. It prints the time of the first and the last
 // balls of a full round, with the round start (reading the prepared cards), the closing
-// write of the scores, and the next round's start and first catch-up; beside them the
+// write of the scores (after the pauses between balls, in which the round reads the card
+// table into memory), and the next round's start and first catch-up; beside them the
 // same work through SQLite's own C interface (the clearing statement, a read of the same
 // columns, one prepared UPDATE of the scores of every card in one transaction) and the
 // straightforward way of scoring: one SQL UPDATE per grid, then the top-score query and
@@ -20,9 +21,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -76,15 +79,38 @@ QString firstLast(const Times& t, int n = 5)
         .arg(first.join(' '), last.join(' '), QString::number(t.mean(), 'f', 1));
 }
 
-Times engineRound(data::Database& db, const common::CardModel& model, const draw::RoundSettings& settings,
-                  const QList<int>& balls, double& startSeconds, double& closeSeconds)
+// The operator's pause after a ball: the event loop runs with nothing else to do, and the
+// round reads the card table into memory meanwhile. A real pause lasts seconds; the bench
+// gives each ball kPauseMs.
+constexpr int kPauseMs = 20;
+
+void pause(int ms)
 {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The figures of a round through the program: its start, every ball, its closing write.
+struct RoundFigures
+{
+    Times balls;
+    double start = 0;
+    double close = 0;
+    // The ball after whose pause the round had the whole card table in memory (0: not by
+    // the last one).
+    int readByBall = 0;
+};
+
+RoundFigures engineRound(data::Database& db, const common::CardModel& model,
+                         const draw::RoundSettings& settings, const QList<int>& balls)
+{
+    RoundFigures f;
     draw::ConferenceRound round(db, model);
     QElapsedTimer clock;
     clock.start();
     round.start(settings, true);
-    startSeconds = clock.elapsed() / 1000.0;
-    Times t;
+    f.start = clock.elapsed() / 1000.0;
     for (int b : balls) {
         clock.restart();
         round.include(b, QStringLiteral("Bench"));
@@ -93,12 +119,15 @@ Times engineRound(data::Database& db, const common::CardModel& model, const draw
         (void)n;
         if (!round.engine()->ranking().quinaCards.empty())
             round.answerQuina(true);
-        t.ms.push_back(clock.nsecsElapsed() / 1e6);
+        f.balls.ms.push_back(clock.nsecsElapsed() / 1e6);
+        pause(kPauseMs);
+        if (f.readByBall == 0 && round.cardPagesRead())
+            f.readByBall = int(f.balls.ms.size());
     }
     clock.restart();
     round.bringCardTableUpToDate();
-    closeSeconds = clock.elapsed() / 1000.0;
-    return t;
+    f.close = clock.elapsed() / 1000.0;
+    return f;
 }
 
 // One UPDATE per grid with the column's fields, then the top score and the top list.
@@ -231,11 +260,13 @@ void runCase(const char* title, int modelNumbers, int count, int chances, const 
     for (int b = 1; b <= model.balls; ++b)
         balls << b;
     std::shuffle(balls.begin(), balls.end(), *QRandomGenerator::global());
-    double startS = 0, closeS = 0;
-    const Times engine = engineRound(db, model, settings, balls, startS, closeS);
+    const RoundFigures engine = engineRound(db, model, settings, balls);
     std::printf("  conference   : start %.2f s, every ball durable: %s, card table caught up at "
                 "close in %.2f s\n",
-                startS, qPrintable(firstLast(engine)), closeS);
+                engine.start, qPrintable(firstLast(engine.balls)), engine.close);
+    std::printf("  card table read into memory in the pauses between balls (%d ms each): %s\n", kPauseMs,
+                engine.readByBall > 0 ? qPrintable(QStringLiteral("by ball %1").arg(engine.readByBall))
+                                      : "not by the last ball");
     data::Table cards(&db, model.cardTableFile());
     NativeFigures native;
     {
@@ -258,6 +289,9 @@ void runCase(const char* title, int modelNumbers, int count, int chances, const 
         clock.restart();
         next.start(settings, true);
         const double nextStart = clock.elapsed() / 1000.0;
+        // The operator's pauses before the round's first ball.
+        for (int i = 0; i < 1000 && !next.cardPagesRead(); ++i)
+            pause(kPauseMs);
         clock.restart();
         next.bringCardTableUpToDate();
         std::printf("  next round   : start on cards that all hold scores %.2f s, its first catch-up "

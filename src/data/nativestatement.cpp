@@ -4,6 +4,7 @@
 #include "data/table.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDriver>
@@ -377,6 +378,39 @@ LargeCache::~LargeCache()
             setPragma(m_db, "cache_size", m_before);
     } catch (...) {
         // The connection cannot be reached any more: nothing is left to restore.
+    }
+}
+
+ReadAhead::ReadAhead(Table& table, const QString& keyColumn)
+    : m_table(&table), m_sql(QStringLiteral("SELECT \"%1\" FROM %2 WHERE \"%1\">? ORDER BY \"%1\"")
+                                 .arg(keyColumn, table.sqlName()))
+{}
+
+bool ReadAhead::step(int budgetMs)
+{
+    if (m_done)
+        return false;
+    try {
+        if (!m_table)
+            throw NativeError(SQLITE_MISUSE, QString());
+        QElapsedTimer clock;
+        clock.start();
+        // Walking the keys loads every leaf page of the table on the way; the statement is
+        // made and dropped within the step, so the read transaction ends with it.
+        NativeStatement q(*m_table, m_sql);
+        q.bind(1, m_last);
+        for (int rows = 1;; ++rows) {
+            if (!q.next()) {
+                m_done = true;
+                return false;
+            }
+            m_last = q.intValue(0);
+            if (rows % 256 == 0 && clock.elapsed() >= budgetMs)
+                return true;
+        }
+    } catch (const std::exception&) {
+        m_done = true;
+        return false;
     }
 }
 

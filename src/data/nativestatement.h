@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <exception>
 #include <functional>
+#include <limits>
 
 struct sqlite3;
 struct sqlite3_context;
@@ -179,6 +180,35 @@ private:
     QPointer<Table> m_table;
     sqlite3* m_db = nullptr;
     int m_before = 0;
+};
+
+// Reads a table's rows into its connection's page cache in key order, a few milliseconds
+// at a time, so that a pass that later rewrites every row finds the pages in memory
+// instead of reading them from the file then (on a full bank, about a second of a
+// conference round's closing write, moved to the idle time between its balls). Each step
+// is a read of its own: nothing stays locked between steps, and a table closed or taken
+// away between them ends the reading. The pages stay only while the connection's cache
+// can hold them: keep a LargeCache on the table for as long as they are wanted.
+class ReadAhead
+{
+public:
+    static constexpr int kStepMs = 4;
+    // `keyColumn` is the table's integer primary key (its values within an int).
+    ReadAhead(Table& table, const QString& keyColumn);
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // Reads on for about `budgetMs` milliseconds: true while rows are left. False once
+    // the whole table has been read, or when a read failed (the pass that needs the rows
+    // reads them itself then, and reports its own failure).
+    bool step(int budgetMs = kStepMs);
+    bool done() const { return m_done; }
+
+private:
+    QPointer<Table> m_table;
+    QString m_sql;
+    int m_last = std::numeric_limits<int>::min();
+    bool m_done = false;
 };
 
 // The indexes of a table that cover one column, taken out of the file for a pass that

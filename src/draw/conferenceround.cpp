@@ -2,7 +2,11 @@
 
 #include "common/usererror.h"
 #include "data/database.h"
+#include "data/nativestatement.h"
 #include "data/table.h"
+
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace draw {
 
@@ -23,12 +27,52 @@ private:
 
 ConferenceRound::ConferenceRound(data::Database& db, const common::CardModel& model)
     : m_db(db), m_model(model), m_store(std::make_unique<RoundStore>(db, model)),
-      m_cards(std::make_unique<data::Table>(&db, model.cardTableFile()))
-{}
+      m_cards(std::make_unique<data::Table>(&db, model.cardTableFile())),
+      m_readAheadTimer(std::make_unique<QTimer>())
+{
+    // Interval 0: a step runs whenever the event loop has nothing else to do.
+    m_readAheadTimer->setInterval(0);
+    QObject::connect(m_readAheadTimer.get(), &QTimer::timeout, [this] { readAheadStep(); });
+}
 
 ConferenceRound::~ConferenceRound()
 {
+    releaseCardPages();
     m_store->settle();
+}
+
+void ConferenceRound::holdCardPages()
+{
+    try {
+        if (!m_cardPages)
+            m_cardPages = std::make_unique<data::LargeCache>(*m_cards);
+        m_readAhead = std::make_unique<data::ReadAhead>(*m_cards, QStringLiteral("Cartela"));
+        m_readAheadTimer->start();
+    } catch (const std::exception&) {
+        // The card table cannot be reached now: the closing write reads it itself then,
+        // and reports what keeps it from writing.
+        releaseCardPages();
+    }
+}
+
+void ConferenceRound::releaseCardPages()
+{
+    m_readAheadTimer->stop();
+    m_readAhead.reset();
+    m_cardPages.reset();
+}
+
+void ConferenceRound::readAheadStep()
+{
+    if (m_busy)
+        return;
+    if (!m_engine || !m_readAhead || !m_readAhead->step())
+        m_readAheadTimer->stop();
+}
+
+bool ConferenceRound::cardPagesRead() const
+{
+    return m_readAhead && m_readAhead->done();
 }
 
 QString ConferenceRound::outOfRangeText(int totalBalls)
@@ -56,6 +100,12 @@ void ConferenceRound::start(const RoundSettings& settings, bool showLowest,
                             const std::function<void()>& progress)
 {
     BusyGuard guard(m_busy);
+    // A round that cannot start holds no memory for its cards (an earlier round whose
+    // write failed goes on, and keeps its own).
+    auto release = qScopeGuard([this] {
+        if (!m_engine)
+            releaseCardPages();
+    });
     if (m_engine)
         m_store->bringCardTableUpToDate(*m_engine);
     m_engine.reset();
@@ -72,6 +122,7 @@ void ConferenceRound::start(const RoundSettings& settings, bool showLowest,
     m_store->startRound(settings, showLowest, &held);
     m_engine = std::make_unique<ConferenceEngine>(std::move(cards), settings, showLowest);
     m_engine->markDirty(held);
+    holdCardPages();
     if (progress)
         progress();
 }
@@ -80,6 +131,10 @@ bool ConferenceRound::resume()
 {
     BusyGuard guard(m_busy);
     m_engine = m_store->resume(*m_cards);
+    if (m_engine)
+        holdCardPages();
+    else
+        releaseCardPages();
     return bool(m_engine);
 }
 
@@ -89,6 +144,7 @@ void ConferenceRound::reset()
     if (m_engine)
         m_store->bringCardTableUpToDate(*m_engine);
     m_engine.reset();
+    releaseCardPages();
 }
 
 ConferenceRound::Result ConferenceRound::include(int ball, const QString& eventTitle)

@@ -7,8 +7,12 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
+
 namespace data {
 class Database;
+class LargeCache;
+class ReadAhead;
 class Table;
 } // namespace data
 
@@ -54,6 +58,9 @@ public:
 
     // True while an operation runs; the window refuses another meanwhile.
     bool busy() const { return m_busy; }
+    // True once the running round has read the card table into memory (see
+    // holdCardPages()).
+    bool cardPagesRead() const;
 
     static QString outOfRangeText(int totalBalls);
     static QString alreadyCalledText();
@@ -62,10 +69,21 @@ public:
 
 private:
     class BusyGuard;
+    // While a round runs, the card table's connection keeps a cache that holds the whole
+    // table, and the event loop's idle time reads the table into it a few milliseconds at
+    // a time (nothing while an operation runs). The closing write then finds every card
+    // in memory instead of reading the table from the file again.
+    void holdCardPages();
+    void releaseCardPages();
+    void readAheadStep();
+
     data::Database& m_db;
     const common::CardModel& m_model;
     std::unique_ptr<RoundStore> m_store;
     std::unique_ptr<data::Table> m_cards;
+    std::unique_ptr<data::LargeCache> m_cardPages;
+    std::unique_ptr<data::ReadAhead> m_readAhead;
+    std::unique_ptr<QTimer> m_readAheadTimer;
     std::unique_ptr<ConferenceEngine> m_engine;
     bool m_busy = false;
 };

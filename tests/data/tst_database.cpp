@@ -31,6 +31,7 @@ private Q_SLOTS:
     void rowFunctionWritesOrUndoesTheWholeStatement();
     void indexesBuiltAgainInPieces_data();
     void indexesBuiltAgainInPieces();
+    void readAheadLocksNothingBetweenSteps();
 
 private:
     static void touch(const QString& path, const QByteArray& content = "x");
@@ -309,6 +310,35 @@ void TestDatabase::indexesBuiltAgainInPieces()
                                             "name='cartelas10_QRV_chave'"));
     QVERIFY(index.next());
     QCOMPARE(index.value(0).toInt(), 1);
+}
+
+// A read-ahead reads the table in steps that each end their read: between two steps
+// another connection can take the file for a write (a read left open would refuse it).
+// It says when it has read the whole table, and a table whose database is disconnected
+// ends it quietly.
+void TestDatabase::readAheadLocksNothingBetweenSteps()
+{
+    QTemporaryDir dir;
+    data::Database db(QStringLiteral("BingoRa"));
+    db.setFolder(dir.path());
+    db.createTable(common::cardtable::definition(common::CardModel::byNumbers(10)));
+    data::Table t(&db, QStringLiteral("cartelas10.db"));
+    t.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM k WHERE x<5000) "
+                          "INSERT INTO %1 (Cartela) SELECT x FROM k")
+               .arg(t.sqlName()));
+    data::ReadAhead ahead(t, QStringLiteral("Cartela"));
+    QVERIFY(ahead.step(0));
+    QCOMPARE(data::writeProblem(t.filePath()), 0);
+    QVERIFY(!ahead.done());
+    while (ahead.step(0)) {
+    }
+    QVERIFY(ahead.done());
+    QVERIFY(!ahead.step(0));
+
+    data::ReadAhead cut(t, QStringLiteral("Cartela"));
+    db.disconnect();
+    QVERIFY(!cut.step());
+    QVERIFY(cut.done());
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

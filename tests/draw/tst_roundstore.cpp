@@ -4,8 +4,10 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace draw;
 using drawfixture::Bank;
@@ -19,6 +21,24 @@ QStringList sqlRows(const QString& file, const QString& sql)
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {QStringLiteral("<erro>") + QString::fromUtf8(p.readAllStandardError())};
     return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The pages SQLite had to read from the file (not in its cache) for the statements run
+// on the table's connection since the last call.
+int cacheMisses(data::Table& table)
+{
+    const QVariant handle = table.connection().driver()->handle();
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    int misses = 0;
+    int highest = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 1);
+    return misses;
+}
+
+int cacheSize(data::Table& table)
+{
+    QSqlQuery q = table.exec(QStringLiteral("PRAGMA cache_size"));
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
 struct Clock
@@ -40,6 +60,8 @@ private Q_SLOTS:
     void ballsStayInTheirOwnRound();
     void failedWriteLeavesTheBallUncalled();
     void cardTableCaughtUpOnClose();
+    void closingWriteFindsTheCardsInMemory_data();
+    void closingWriteFindsTheCardsInMemory();
     void recoveryReplaysTheJournal();
     void resumeContinuesTheRound();
     void staleQuinaOfCardsOutOfPlayIsNeverAnnounced();
@@ -262,6 +284,59 @@ void TestRoundStore::cardTableCaughtUpOnClose()
         QCOMPARE(q.value(2).toInt(), e->tq(card));
         QCOMPARE(q.value(3).toString(), markText(e->markTop(card)));
     }
+}
+
+void TestRoundStore::closingWriteFindsTheCardsInMemory_data()
+{
+    QTest::addColumn<bool>("pauses");
+    QTest::newRow("pauses between the balls") << true;
+    QTest::newRow("balls called without a pause") << false;
+}
+
+// While a round runs, the idle time between its balls reads the card table into the
+// connection's cache: the closing write then reads no page from the file. Without the
+// pauses (the event loop never idle) the pages are read by the write itself. The cache
+// is given back when the round ends.
+void TestRoundStore::closingWriteFindsTheCardsInMemory()
+{
+    QFETCH(bool, pauses);
+    Bank bank(25);
+    QRandomGenerator rng(11);
+    bank.addRandom(1, 20000, 3, rng);
+    data::Table& cards = bank.cards();
+    const int cacheBefore = cacheSize(cards);
+    // A connection with nothing of the table in memory, as after the event is opened.
+    bank.database().closeFile(bank.model().cardTableFile());
+    ConferenceRound round(bank.database(), bank.model());
+    round.start({3, false, true}, true);
+    const QList<int> balls = {5, 17, 33, 48, 61, 70};
+    for (int ball : balls) {
+        QCOMPARE(round.include(ball, QStringLiteral("BINGO")), ConferenceRound::Result::Done);
+        if (pauses)
+            QTest::qWait(20);
+    }
+    if (pauses)
+        QTRY_VERIFY(round.cardPagesRead());
+    else
+        QVERIFY(!round.cardPagesRead());
+    cacheMisses(cards);
+    round.bringCardTableUpToDate();
+    const int misses = cacheMisses(cards);
+    if (pauses)
+        QCOMPARE(misses, 0);
+    else
+        QVERIFY2(misses > 100, qPrintable(QString::number(misses)));
+    const auto want = drawfixture::sqlScores(cards, bank.model(), balls, 3, false);
+    QSqlQuery q = cards.exec(QStringLiteral("SELECT Cartela, PONTOS, PONTOS_C2, PONTOS_C3 FROM cartelas25"));
+    int read = 0;
+    while (q.next()) {
+        const auto& score = want.byCard.value(q.value(0).toInt());
+        QCOMPARE((std::array<int, 3>{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()}), score);
+        ++read;
+    }
+    QCOMPARE(read, 20000);
+    round.reset();
+    QCOMPARE(cacheSize(cards), cacheBefore);
 }
 
 // The card table holds the scores of before the last balls; replaying the journal brings it
