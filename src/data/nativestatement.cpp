@@ -367,14 +367,19 @@ LargeCache::LargeCache(Table& table, int kibibytes) : m_table(&table), m_db(hand
         return;
     }
     // A negative size is in kibibytes.
-    setPragma(m_db, "cache_size", -qAbs(kibibytes));
+    m_set = -qAbs(kibibytes);
+    setPragma(m_db, "cache_size", m_set);
 }
 
 LargeCache::~LargeCache()
 {
     // Only on the connection it was set on: a table closed meanwhile has its cache gone.
+    // Only while the cache is still the one set here: one that outlives a cache set after
+    // it (a round's, held between events, ended while a pass runs) leaves the later one
+    // to give back what it found.
     try {
-        if (m_db && m_table && m_table->isOpen() && handleOf(*m_table) == m_db)
+        if (m_db && m_table && m_table->isOpen() && handleOf(*m_table) == m_db &&
+            pragmaValue(m_db, "cache_size", 0) == m_set)
             setPragma(m_db, "cache_size", m_before);
     } catch (...) {
         // The connection cannot be reached any more: nothing is left to restore.

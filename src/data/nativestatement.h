@@ -180,6 +180,7 @@ private:
     QPointer<Table> m_table;
     sqlite3* m_db = nullptr;
     int m_before = 0;
+    int m_set = 0;
 };
 
 // Reads a table's rows into its connection's page cache in key order, a few milliseconds

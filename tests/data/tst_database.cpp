@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 class TestDatabase : public QObject
 {
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void indexesBuiltAgainInPieces_data();
     void indexesBuiltAgainInPieces();
     void readAheadLocksNothingBetweenSteps();
+    void largeCachesGivenBackInAnyOrder_data();
+    void largeCachesGivenBackInAnyOrder();
 
 private:
     static void touch(const QString& path, const QByteArray& content = "x");
@@ -339,6 +342,38 @@ void TestDatabase::readAheadLocksNothingBetweenSteps()
     db.disconnect();
     QVERIFY(!cut.step());
     QVERIFY(cut.done());
+}
+
+void TestDatabase::largeCachesGivenBackInAnyOrder_data()
+{
+    QTest::addColumn<bool>("firstEndsFirst");
+    QTest::newRow("the later one ends first") << false;
+    QTest::newRow("the earlier one ends first") << true;
+}
+
+// Two large caches on one connection (a round's, held between events, and a pass's): the
+// connection ends with the cache it had before either, whichever ends first.
+void TestDatabase::largeCachesGivenBackInAnyOrder()
+{
+    QFETCH(bool, firstEndsFirst);
+    QTemporaryDir dir;
+    data::Database db(QStringLiteral("BingoLc"));
+    db.setFolder(dir.path());
+    db.createTable(common::cardtable::definition(common::CardModel::byNumbers(10)));
+    data::Table t(&db, QStringLiteral("cartelas10.db"));
+    auto cacheSize = [&t] {
+        QSqlQuery q = t.exec(QStringLiteral("PRAGMA cache_size"));
+        return q.next() ? q.value(0).toInt() : 0;
+    };
+    const int before = cacheSize();
+    auto first = std::make_unique<data::LargeCache>(t);
+    auto second = std::make_unique<data::LargeCache>(t);
+    QCOMPARE(cacheSize(), -data::LargeCache::kBankKib);
+    if (firstEndsFirst)
+        first.reset();
+    second.reset();
+    first.reset();
+    QCOMPARE(cacheSize(), before);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
