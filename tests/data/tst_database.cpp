@@ -15,6 +15,37 @@
 #include <QTest>
 #include <memory>
 
+namespace {
+
+// A card table of the 10-number model in a folder of its own.
+struct SmallBank
+{
+    explicit SmallBank(const QString& name) : db(name)
+    {
+        db.setFolder(dir.path());
+        db.createTable(common::cardtable::definition(common::CardModel::byNumbers(10)));
+    }
+    // Cards 1..count, every other column at its default.
+    void addCards(int count)
+    {
+        table.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM k WHERE x<?) "
+                                  "INSERT INTO %1 (Cartela) SELECT x FROM k")
+                       .arg(table.sqlName()),
+                   {count});
+    }
+    int pragma(const char* name)
+    {
+        QSqlQuery q = table.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    QTemporaryDir dir;
+    data::Database db;
+    data::Table table{&db, QStringLiteral("cartelas10.db")};
+};
+
+} // namespace
+
 class TestDatabase : public QObject
 {
     Q_OBJECT
@@ -147,11 +178,8 @@ void TestDatabase::missingTableIsReported()
 
 void TestDatabase::valuesAreBoundNotPasted()
 {
-    QTemporaryDir dir;
-    data::Database db(QStringLiteral("BingoQz"));
-    db.setFolder(dir.path());
-    db.createTable(common::cardtable::definition(common::CardModel::byNumbers(10)));
-    data::Table t(&db, QStringLiteral("cartelas10.db"));
+    SmallBank bank(QStringLiteral("BingoQz"));
+    data::Table& t = bank.table;
     const QString name = QStringLiteral("D'ÁVILA\"; DROP TABLE cartelas10; --");
     t.exec(QStringLiteral("INSERT INTO %1 (Cartela, Identifica) VALUES (?, ?)").arg(t.sqlName()), {1, name});
     QCOMPARE(t.count(QStringLiteral("Identifica=?"), {name}), 1);
@@ -214,11 +242,8 @@ void TestDatabase::rowFunctionWritesOrUndoesTheWholeStatement_data()
 void TestDatabase::rowFunctionWritesOrUndoesTheWholeStatement()
 {
     QFETCH(int, failAt);
-    QTemporaryDir dir;
-    data::Database db(QStringLiteral("BingoQz"));
-    db.setFolder(dir.path());
-    db.createTable(common::cardtable::definition(common::CardModel::byNumbers(10)));
-    data::Table t(&db, QStringLiteral("cartelas10.db"));
+    SmallBank bank(QStringLiteral("BingoQz"));
+    data::Table& t = bank.table;
     t.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM k WHERE x<100) "
                           "INSERT INTO %1 (Cartela, PONTOS) SELECT x, 7 FROM k")
                .arg(t.sqlName()));
@@ -266,18 +291,9 @@ void TestDatabase::indexesBuiltAgainInPieces_data()
 void TestDatabase::indexesBuiltAgainInPieces()
 {
     QFETCH(bool, repeated);
-    QTemporaryDir dir;
-    data::Database db(QStringLiteral("BingoQz"));
-    db.setFolder(dir.path());
-    db.createTable(common::cardtable::definition(common::CardModel::byNumbers(10)));
-    data::Table t(&db, QStringLiteral("cartelas10.db"));
-    t.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM k WHERE x<200000) "
-                          "INSERT INTO %1 (Cartela) SELECT x FROM k")
-               .arg(t.sqlName()));
-    auto pragma = [&t](const char* name) {
-        QSqlQuery q = t.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
-        return q.next() ? q.value(0).toInt() : -1;
-    };
+    SmallBank bank(QStringLiteral("BingoQz"));
+    data::Table& t = bank.table;
+    bank.addCards(200000);
     const data::LargeCache cache(t, 8 * 1024);
     t.beginTransaction();
     data::ColumnIndexes indexes(t, QStringLiteral("QRV"), 64);
@@ -297,8 +313,8 @@ void TestDatabase::indexesBuiltAgainInPieces()
         refused = true;
     }
     QCOMPARE(refused, repeated);
-    QCOMPARE(pragma("cache_size"), -8 * 1024);
-    QCOMPARE(pragma("threads"), 0);
+    QCOMPARE(bank.pragma("cache_size"), -8 * 1024);
+    QCOMPARE(bank.pragma("threads"), 0);
     if (repeated) {
         t.rollback();
         QCOMPARE(t.count(QStringLiteral("QRV<>''")), 0);
@@ -321,14 +337,10 @@ void TestDatabase::indexesBuiltAgainInPieces()
 // ends it quietly.
 void TestDatabase::readAheadLocksNothingBetweenSteps()
 {
-    QTemporaryDir dir;
-    data::Database db(QStringLiteral("BingoRa"));
-    db.setFolder(dir.path());
-    db.createTable(common::cardtable::definition(common::CardModel::byNumbers(10)));
-    data::Table t(&db, QStringLiteral("cartelas10.db"));
-    t.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM k WHERE x<5000) "
-                          "INSERT INTO %1 (Cartela) SELECT x FROM k")
-               .arg(t.sqlName()));
+    SmallBank bank(QStringLiteral("BingoRa"));
+    data::Database& db = bank.db;
+    data::Table& t = bank.table;
+    bank.addCards(5000);
     data::ReadAhead ahead(t, QStringLiteral("Cartela"));
     QVERIFY(ahead.step(0));
     QCOMPARE(data::writeProblem(t.filePath()), 0);
@@ -356,24 +368,17 @@ void TestDatabase::largeCachesGivenBackInAnyOrder_data()
 void TestDatabase::largeCachesGivenBackInAnyOrder()
 {
     QFETCH(bool, firstEndsFirst);
-    QTemporaryDir dir;
-    data::Database db(QStringLiteral("BingoLc"));
-    db.setFolder(dir.path());
-    db.createTable(common::cardtable::definition(common::CardModel::byNumbers(10)));
-    data::Table t(&db, QStringLiteral("cartelas10.db"));
-    auto cacheSize = [&t] {
-        QSqlQuery q = t.exec(QStringLiteral("PRAGMA cache_size"));
-        return q.next() ? q.value(0).toInt() : 0;
-    };
-    const int before = cacheSize();
+    SmallBank bank(QStringLiteral("BingoLc"));
+    data::Table& t = bank.table;
+    const int before = bank.pragma("cache_size");
     auto first = std::make_unique<data::LargeCache>(t);
     auto second = std::make_unique<data::LargeCache>(t);
-    QCOMPARE(cacheSize(), -data::LargeCache::kBankKib);
+    QCOMPARE(bank.pragma("cache_size"), -data::LargeCache::kBankKib);
     if (firstEndsFirst)
         first.reset();
     second.reset();
     first.reset();
-    QCOMPARE(cacheSize(), before);
+    QCOMPARE(bank.pragma("cache_size"), before);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
