@@ -104,6 +104,8 @@ private slots:
     void groupHeaderKeptWithFirstRecord();
     void summaryOfEmptyReport();
     void pageNumbers();
+    void stepsTellProgressAndStop_data();
+    void stepsTellProgressAndStop();
     void displayMask_data();
     void displayMask();
     void maskedFieldsAndBlanks();
@@ -837,6 +839,54 @@ void TestReportLayout::summaryOfEmptyReport()
     QCOMPARE(flow(prepared.pages[0]), QStringList{QStringLiteral("ts:%1@0").arg(formatMasked(0, "0.00"))});
     r.printIfEmpty = false;
     QVERIFY(r.prepare(RowDataSet()).pages.isEmpty());
+}
+
+void TestReportLayout::stepsTellProgressAndStop_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("perStep");
+    QTest::addColumn<int>("stopAtStep"); // 0: never
+    QTest::addColumn<QList<int>>("told");
+    QTest::newRow("one step tells nothing") << 5 << 5 << 1 << QList<int>{};
+    QTest::newRow("three steps, the last untold") << 5 << 2 << 0 << QList<int>{2, 4};
+    QTest::newRow("a whole last step is untold too") << 6 << 2 << 0 << QList<int>{2, 4};
+    QTest::newRow("stopped after the first step") << 5 << 2 << 1 << QList<int>{2};
+    QTest::newRow("stopped after the last step told") << 5 << 2 << 2 << QList<int>{2, 4};
+}
+
+void TestReportLayout::stepsTellProgressAndStop()
+{
+    QFETCH(int, records);
+    QFETCH(int, perStep);
+    QFETCH(int, stopAtStep);
+    QFETCH(QList<int>, told);
+    const RowDataSet rows = numbered(records);
+    Report r = markedReport(Paper::A4, Orientation::Portrait, 1, 400);
+    const PreparedReport whole = r.prepare(rows);
+
+    QList<int> done;
+    PrepareProgress progress;
+    progress.recordsPerStep = perStep;
+    progress.step = [&](int n, int total) {
+        QCOMPARE(total, records);
+        done << n;
+    };
+    progress.stopRequested = [&] { return done.size() == stopAtStep; };
+    const std::optional<PreparedReport> stepped = r.prepare(rows, progress);
+    QCOMPARE(done, told);
+    const bool stopped = stopAtStep > 0 && stopAtStep <= told.size();
+    QCOMPARE(!stepped.has_value(), stopped);
+    if (stepped) {
+        QCOMPARE(stepped->pages.size(), whole.pages.size());
+        const QList<Placed> got = placements(*stepped);
+        const QList<Placed> expected = placements(whole);
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i) {
+            QCOMPARE(got[i].page, expected[i].page);
+            QCOMPARE(got[i].corner, expected[i].corner);
+            QCOMPARE(got[i].number, expected[i].number);
+        }
+    }
 }
 
 void TestReportLayout::pageNumbers()
