@@ -146,6 +146,63 @@ void typeCard(TForm_validar& w, const QString& text)
         QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
 }
 
+// Sells the first `count` cards at once to a few sellers and batches, as a whole bank's sales.
+void sellMany(Event& ev, int count)
+{
+    ev.form.tabcart->exec(
+        QStringLiteral("UPDATE %1 SET Validado = 'Sim', Lote = 'LOTE' || (Cartela / 1000), "
+                       "Vendedor = (Cartela % 3 + 7) || '-VENDEDOR', Cidade = 'PIRACICABA/SP' "
+                       "WHERE Cartela <= ?")
+            .arg(ev.form.tabcart->sqlName()),
+        {count});
+}
+
+// What the validation window's report gauge shows each time the window handles its events
+// while the report is laid out.
+struct GaugeSample
+{
+    bool shown;
+    int value;
+    int maximum;
+    bool stopShown;
+    bool listLocked; // the list's filter and print buttons
+};
+
+// Samples the gauge whenever the event loop runs and counts the times it was shown; `onShown`
+// runs at the first sample that sees it (PARAR is clicked there).
+class GaugeWatch : public QObject
+{
+public:
+    GaugeWatch(TForm_validar& w, std::function<void()> onShown = {}) : m_w(w), m_onShown(std::move(onShown))
+    {
+        w.prog_relatorio->installEventFilter(this);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            GaugeSample s{m_w.prog_relatorio->isVisible(), m_w.prog_relatorio->value(),
+                          m_w.prog_relatorio->maximum(), m_w.btn_pararRelatorio->isVisible(),
+                          !m_w.Button2->isEnabled() && !m_w.img_imprmirValidadas->isEnabled()};
+            samples << s;
+            if (s.shown && m_onShown) {
+                grab(m_w, QStringLiteral("validar_relatorio_progresso"));
+                std::exchange(m_onShown, {})();
+            }
+        });
+        m_timer.start(0);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_w.prog_relatorio && event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+    QList<GaugeSample> samples;
+    int shows = 0;
+
+private:
+    TForm_validar& m_w;
+    std::function<void()> m_onShown;
+    QTimer m_timer;
+};
+
 } // namespace
 
 class TestValidarWindow : public QObject
@@ -950,6 +1007,68 @@ private Q_SLOTS:
         QVERIFY(!model->canFetchMore(QModelIndex()));
     }
 
+    // The report of a whole bank is laid out step by step: the gauge counts the cards laid
+    // out, the rest of the window is locked meanwhile and given back at the end.
+    void longSoldReportShowsItsGauge()
+    {
+        Event ev(4500, 4500);
+        sellMany(ev, 4500);
+        TForm_validar w;
+        w.show();
+        w.Btn_ver->click();
+        QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("4500"));
+        PreviewCatcher previews;
+        GaugeWatch watch(w);
+        QTest::mouseClick(w.img_imprmirValidadas, Qt::LeftButton);
+
+        QCOMPARE(previews.reports.size(), 1);
+        const report::PreparedReport& r = previews.reports.first();
+        QCOMPARE(r.pages.last().rows.last(), 4499);
+        QList<int> values;
+        for (const GaugeSample& s : std::as_const(watch.samples)) {
+            if (!s.shown)
+                continue;
+            QCOMPARE(s.maximum, 4500);
+            QVERIFY(s.stopShown);
+            QVERIFY(s.listLocked);
+            values << s.value;
+        }
+        QCOMPARE(values, (QList<int>{2000, 4000}));
+        QCOMPARE(watch.shows, 1);
+        QVERIFY(!w.prog_relatorio->isVisible());
+        QVERIFY(!w.btn_pararRelatorio->isVisible());
+        QVERIFY(w.Button2->isEnabled());
+        QVERIFY(w.img_imprmirValidadas->isEnabled());
+    }
+
+    // PARAR stops the report between two steps: no preview, no message, the window as it was.
+    void pararStopsTheSoldReport()
+    {
+        Event ev(4500, 4500);
+        sellMany(ev, 4500);
+        TForm_validar w;
+        w.show();
+        w.Btn_ver->click();
+        const int messages = ev.texts().size();
+        PreviewCatcher previews;
+        GaugeWatch watch(w, [&w] { QTest::mouseClick(w.btn_pararRelatorio, Qt::LeftButton); });
+        QTest::mouseClick(w.img_imprmirValidadas, Qt::LeftButton);
+
+        QVERIFY(previews.reports.isEmpty());
+        QCOMPARE(ev.texts().size(), messages);
+        QCOMPARE(watch.shows, 1);
+        QVERIFY(!w.prog_relatorio->isVisible());
+        QVERIFY(!w.btn_pararRelatorio->isVisible());
+        QVERIFY(w.Panel_verValidadas->isVisible());
+        QVERIFY(w.Button2->isEnabled());
+        QVERIFY(w.img_imprmirValidadas->isEnabled());
+
+        // The next print is whole again.
+        QTest::mouseClick(w.img_imprmirValidadas, Qt::LeftButton);
+        QCOMPARE(previews.reports.size(), 1);
+        QCOMPARE(previews.reports.first().pages.last().rows.last(), 4499);
+    }
+
     void soldListTotalsFiltersAndPrints()
     {
         Event ev;
@@ -969,7 +1088,10 @@ private Q_SLOTS:
         grab(w, QStringLiteral("validar_lista"));
 
         PreviewCatcher previews;
+        GaugeWatch watch(w);
         w.img_imprmirValidadas->click();
+        // A short report shows no gauge.
+        QCOMPARE(watch.shows, 0);
         QString text = pdfText(previews.reports.last());
         QVERIFY2(text.contains(QStringLiteral("RELATÓRIO GERAL DE CARTELAS VALIDADAS DO BINGO")),
                  qPrintable(text));
