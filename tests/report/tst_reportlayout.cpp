@@ -7,6 +7,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace report;
@@ -105,6 +107,7 @@ private slots:
     void summaryOfEmptyReport();
     void pageNumbers();
     void stepsTellProgressAndStop_data();
+    void columnsGiveBackWhatTheQueryGave();
     void stepsTellProgressAndStop();
     void displayMask_data();
     void displayMask();
@@ -887,6 +890,44 @@ void TestReportLayout::stepsTellProgressAndStop()
             QCOMPARE(got[i].number, expected[i].number);
         }
     }
+}
+
+// Rows kept column by column read back as the query gave them, type and NULLs included:
+// whole numbers, a column of whole numbers and NULLs, a column that changes type midway,
+// texts, reals and the one whole number a column of numbers cannot hold.
+void TestReportLayout::columnsGiveBackWhatTheQueryGave()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("columns"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(
+            QStringLiteral("CREATE TABLE t (n INTEGER, z INTEGER, mixed, t TEXT, d REAL, big INTEGER)")));
+        QVERIFY(
+            q.exec(QStringLiteral("INSERT INTO t VALUES (1, NULL, 5, 'a', 1.5, 3), (2, NULL, 'x', NULL, 2, "
+                                  "-9223372036854775808), (NULL, 4, 7, 'ç', 2.5, 4)")));
+        const QString select = QStringLiteral("SELECT n, z, mixed, t, d, big FROM t ORDER BY rowid");
+        QVERIFY(q.exec(select));
+        const ColumnDataSet set(q);
+        QCOMPARE(set.size(), 3);
+        QVERIFY(q.exec(select));
+        for (int row = 0; q.next(); ++row) {
+            for (int c = 0; c < 6; ++c) {
+                const QString field = q.record().fieldName(c);
+                const QVariant expected = q.value(c);
+                for (const QString& asked : {field, field.toUpper()}) {
+                    const QVariant got = set.value(row, asked);
+                    QVERIFY2(got.metaType() == expected.metaType(), qPrintable(asked));
+                    QCOMPARE(got.isNull(), expected.isNull());
+                    QCOMPARE(got, expected);
+                }
+            }
+        }
+        QVERIFY(!set.value(0, QStringLiteral("other")).isValid());
+        QVERIFY(!set.value(3, QStringLiteral("n")).isValid());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("columns"));
 }
 
 void TestReportLayout::pageNumbers()
