@@ -285,6 +285,10 @@ private:
             runHook(*footer, m_lastRecord);
             place(*footer, QPointF(m_left, m_bottom - footer->height), m_lastRecord, out);
         }
+        // The items grew by halves as the bands were placed; a finished page keeps only
+        // what it holds.
+        out.pages[m_page].items.squeeze();
+        out.pages[m_page].rows.squeeze();
     }
 
     // Places a band that flows in the columns (detail, group header and footer, summary)
@@ -438,7 +442,6 @@ private:
     {
         PreparedPage& page = out.pages[m_page];
         const QList<Resolved>& resolved = resolvedOf(band);
-        page.items.reserve(page.items.size() + resolved.size());
         m_scope = int(&band - m_report.bands.constData());
         for (const Resolved& r : resolved) {
             DrawItem item = r.item;
@@ -539,12 +542,15 @@ private:
             item.topLeft = e.topLeft;
             break;
         case ElementKind::Shape:
-        case ElementKind::Line:
-            item.shape = e.shape;
-            item.direction = e.direction;
-            item.pen = e.pen;
-            item.brush = e.brush;
+        case ElementKind::Line: {
+            DrawArt art;
+            art.shape = e.shape;
+            art.direction = e.direction;
+            art.pen = e.pen;
+            art.brush = e.brush;
+            item.art = std::make_shared<const DrawArt>(art);
             break;
+        }
         }
         return item;
     }

@@ -108,6 +108,7 @@ private slots:
     void pageNumbers();
     void stepsTellProgressAndStop_data();
     void columnsGiveBackWhatTheQueryGave();
+    void itemsHoldOnlyWhatTheyDraw();
     void stepsTellProgressAndStop();
     void displayMask_data();
     void displayMask();
@@ -928,6 +929,33 @@ void TestReportLayout::columnsGiveBackWhatTheQueryGave()
         QVERIFY(!set.value(3, QStringLiteral("n")).isValid());
     }
     QSqlDatabase::removeDatabase(QStringLiteral("columns"));
+}
+
+// A long report is mostly text items: they carry no pen or brush, the shapes of one
+// element share one, and a finished page holds no room for items it will never get.
+void TestReportLayout::itemsHoldOnlyWhatTheyDraw()
+{
+    Report r = markedReport(Paper::A4, Orientation::Portrait, 2, 20);
+    Band header(QStringLiteral("Cabecalho"), BandKind::PageHeader, 40);
+    header.add(Element::shapeOf(QStringLiteral("box"), ShapeKind::Rectangle, QRectF(0, 0, 700, 30),
+                                QPen(Qt::black, 2)));
+    header.add(Element::line(QStringLiteral("rule"), LineDirection::Vertical, QRectF(350, 0, 0, 30)));
+    r.addBand(header);
+    const PreparedReport prepared = r.prepare(numbered(300));
+    QVERIFY(prepared.pages.size() >= 3);
+    const DrawArt* box = prepared.pages[0].itemsNamed(QStringLiteral("box")).first()->art.get();
+    QVERIFY(box);
+    QCOMPARE(box->pen, QPen(Qt::black, 2));
+    QCOMPARE(prepared.pages[0].itemsNamed(QStringLiteral("rule")).first()->art->direction,
+             LineDirection::Vertical);
+    for (const PreparedPage& page : prepared.pages) {
+        QCOMPARE(page.items.capacity(), page.items.size());
+        QCOMPARE(page.itemsNamed(QStringLiteral("box")).first()->art.get(), box);
+        for (const DrawItem& item : page.items) {
+            if (item.kind == ElementKind::Label || item.kind == ElementKind::DataText)
+                QVERIFY(!item.art);
+        }
+    }
 }
 
 void TestReportLayout::pageNumbers()
