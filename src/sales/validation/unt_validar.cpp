@@ -1234,18 +1234,15 @@ void TForm_validar::img_imprmirValidadasClick()
     }
     const SoldCardsRecords records(db(), cardFile(), f);
     report::Report r = soldCardsReport(eventTitle(db()), records.totals());
-    const std::optional<report::PreparedReport> pages = prepareWithGauge(r, records);
-    if (pages)
-        report::preview(*pages, this);
+    previewWithGauge(r, records);
 }
 
-std::optional<report::PreparedReport> TForm_validar::prepareWithGauge(report::Report& r,
-                                                                      const report::DataSet& records)
+void TForm_validar::previewWithGauge(report::Report& r, const report::DataSet& records)
 {
     m_reportRunning = true;
     m_stopReport = false;
-    // Only PARAR answers while the report is laid out: the window's other controls are
-    // locked as they were found and given back however the preparation ends.
+    // Only PARAR answers while the report is laid out and drawn for the preview: the window's
+    // other controls are locked as they were found and given back however the print ends.
     QList<QPair<QPointer<QWidget>, bool>> locked;
     auto lock = [&] {
         QList<QWidget*> others = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -1267,21 +1264,35 @@ std::optional<report::PreparedReport> TForm_validar::prepareWithGauge(report::Re
         m_reportRunning = false;
         m_stopReport = false;
     });
-    report::PrepareProgress progress;
-    // The gauge counts the cards laid out; it first shows when a step is done and more
-    // remain, so a report of one step shows none.
-    progress.step = [&](int done, int total) {
+    // The gauge counts the cards laid out, then the pages the preview draws; it first shows
+    // when a step is done and more remain, so a report of one step shows none.
+    auto showStep = [&](int done, int total) {
+        // Every page drawn: the preview shows next, over a window without its gauge.
+        if (done >= total) {
+            prog_relatorio->hide();
+            btn_pararRelatorio->hide();
+            return;
+        }
         if (!prog_relatorio->isVisible()) {
-            lock();
-            prog_relatorio->setRange(0, total);
+            if (locked.isEmpty())
+                lock();
             prog_relatorio->show();
             btn_pararRelatorio->show();
         }
+        prog_relatorio->setRange(0, total);
         prog_relatorio->setValue(done);
         QCoreApplication::processEvents();
     };
+    report::PrepareProgress progress;
+    progress.step = showStep;
     progress.stopRequested = [this] { return m_stopReport; };
-    return r.prepare(records, progress);
+    const std::optional<report::PreparedReport> pages = r.prepare(records, progress);
+    if (!pages)
+        return;
+    report::PreviewProgress drawing;
+    drawing.step = showStep;
+    drawing.stopRequested = [this] { return m_stopReport; };
+    report::preview(*pages, this, drawing);
 }
 
 void TForm_validar::btn_pararRelatorioClick()

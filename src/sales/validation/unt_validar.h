@@ -192,9 +192,10 @@ private:
     void paintSuggestions();
     void showSuggestionNumbers(int row);
     void endGroup();
-    // Lays the report out; a long one shows its gauge and PARAR meanwhile, with the rest of
-    // the window locked. No pages when PARAR stopped it.
-    std::optional<report::PreparedReport> prepareWithGauge(report::Report& r, const report::DataSet& records);
+    // Lays the report out and previews it; a long one shows its gauge and PARAR while it is
+    // laid out and while the preview draws its pages, with the rest of the window locked.
+    // PARAR stops it before the preview shows.
+    void previewWithGauge(report::Report& r, const report::DataSet& records);
 
     std::optional<Selection> m_selection;
     QString m_parsedText; // the card field's text the last entry read

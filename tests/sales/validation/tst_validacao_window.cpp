@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -168,23 +169,24 @@ struct GaugeSample
     bool listLocked; // the list's filter and print buttons
 };
 
-// Samples the gauge whenever the event loop runs and counts the times it was shown; `onShown`
-// runs at the first sample that sees it (PARAR is clicked there).
+// Samples the gauge whenever the event loop runs and counts the times it was shown; `act`
+// sees each sample until it answers true (PARAR is clicked there).
 class GaugeWatch : public QObject
 {
 public:
-    GaugeWatch(TForm_validar& w, std::function<void()> onShown = {}) : m_w(w), m_onShown(std::move(onShown))
+    using Act = std::function<bool(const GaugeSample&)>;
+    explicit GaugeWatch(TForm_validar& w, Act act = {}) : m_w(w), m_act(std::move(act))
     {
         w.prog_relatorio->installEventFilter(this);
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            GaugeSample s{m_w.prog_relatorio->isVisible(), m_w.prog_relatorio->value(),
-                          m_w.prog_relatorio->maximum(), m_w.btn_pararRelatorio->isVisible(),
-                          !m_w.Button2->isEnabled() && !m_w.img_imprmirValidadas->isEnabled()};
+            const GaugeSample s{m_w.prog_relatorio->isVisible(), m_w.prog_relatorio->value(),
+                                m_w.prog_relatorio->maximum(), m_w.btn_pararRelatorio->isVisible(),
+                                !m_w.Button2->isEnabled() && !m_w.img_imprmirValidadas->isEnabled()};
             samples << s;
-            if (s.shown && m_onShown) {
+            if (s.shown && samples.size() == 1)
                 grab(m_w, QStringLiteral("validar_relatorio_progresso"));
-                std::exchange(m_onShown, {})();
-            }
+            if (m_act && m_act(s))
+                m_act = {};
         });
         m_timer.start(0);
     }
@@ -199,8 +201,26 @@ public:
 
 private:
     TForm_validar& m_w;
-    std::function<void()> m_onShown;
+    Act m_act;
     QTimer m_timer;
+};
+
+// The print previews that came on screen; each is closed as soon as it shows.
+class PreviewWindows : public QObject
+{
+public:
+    PreviewWindows() { qApp->installEventFilter(this); }
+    ~PreviewWindows() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(watched);
+        if (dialog && event->type() == QEvent::Show && !dialog->testAttribute(Qt::WA_DontShowOnScreen)) {
+            ++shown;
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    int shown = 0;
 };
 
 } // namespace
@@ -1031,7 +1051,9 @@ private Q_SLOTS:
             QCOMPARE(s.maximum, 4500);
             QVERIFY(s.stopShown);
             QVERIFY(s.listLocked);
-            values << s.value;
+            // The event loop may run more than once in a step.
+            if (values.isEmpty() || values.last() != s.value)
+                values << s.value;
         }
         QCOMPARE(values, (QList<int>{2000, 4000}));
         QCOMPARE(watch.shows, 1);
@@ -1051,7 +1073,11 @@ private Q_SLOTS:
         w.Btn_ver->click();
         const int messages = ev.texts().size();
         PreviewCatcher previews;
-        GaugeWatch watch(w, [&w] { QTest::mouseClick(w.btn_pararRelatorio, Qt::LeftButton); });
+        GaugeWatch watch(w, [&w](const GaugeSample& s) {
+            if (s.shown)
+                QTest::mouseClick(w.btn_pararRelatorio, Qt::LeftButton);
+            return s.shown;
+        });
         QTest::mouseClick(w.img_imprmirValidadas, Qt::LeftButton);
 
         QVERIFY(previews.reports.isEmpty());
@@ -1067,6 +1093,58 @@ private Q_SLOTS:
         QTest::mouseClick(w.img_imprmirValidadas, Qt::LeftButton);
         QCOMPARE(previews.reports.size(), 1);
         QCOMPARE(previews.reports.first().pages.last().rows.last(), 4499);
+    }
+
+    // The preview draws every page before it shows: the gauge goes on over the pages drawn,
+    // and PARAR there closes the preview before it comes on screen.
+    void previewDrawingShowsTheGaugeAndStops()
+    {
+        Event ev(4500, 4500);
+        sellMany(ev, 4500);
+        TForm_validar w;
+        w.show();
+        w.Btn_ver->click();
+        const int messages = ev.texts().size();
+        {
+            PreviewWindows previews;
+            GaugeWatch watch(w);
+            QTest::mouseClick(w.img_imprmirValidadas, Qt::LeftButton);
+            QCOMPARE(previews.shown, 1);
+            QList<int> pages;
+            int total = 0;
+            for (const GaugeSample& s : std::as_const(watch.samples)) {
+                if (s.shown && s.maximum != 4500) {
+                    QVERIFY(s.stopShown);
+                    QVERIFY(s.listLocked);
+                    if (pages.isEmpty() || pages.last() != s.value)
+                        pages << s.value;
+                    total = s.maximum;
+                }
+            }
+            QVERIFY2(total > 40, qPrintable(QString::number(total)));
+            QCOMPARE(pages.mid(0, 2), (QList<int>{20, 40}));
+            QCOMPARE(watch.shows, 1);
+        }
+        QVERIFY(!w.prog_relatorio->isVisible());
+        QVERIFY(w.Button2->isEnabled());
+
+        PreviewWindows previews;
+        GaugeWatch watch(w, [&w](const GaugeSample& s) {
+            const bool drawing = s.shown && s.maximum != 4500;
+            if (drawing)
+                QTest::mouseClick(w.btn_pararRelatorio, Qt::LeftButton);
+            return drawing;
+        });
+        QTest::mouseClick(w.img_imprmirValidadas, Qt::LeftButton);
+        QCOMPARE(previews.shown, 0);
+        QVERIFY(QApplication::topLevelWidgets().size() > 0);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<QPrintPreviewDialog*>(top));
+        QCOMPARE(ev.texts().size(), messages);
+        QVERIFY(!w.prog_relatorio->isVisible());
+        QVERIFY(!w.btn_pararRelatorio->isVisible());
+        QVERIFY(w.Button2->isEnabled());
+        QVERIFY(w.img_imprmirValidadas->isEnabled());
     }
 
     void soldListTotalsFiltersAndPrints()
