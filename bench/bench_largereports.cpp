@@ -1,7 +1,7 @@
 // Large reports on a whole bank: a 75x25 card table of N cards (999,999 by default) with
 // three chances of numbers, the first 80% of them sold.
-// - sold: the report of every sold card, as the validation window prints it, read and laid
-//   out into pages;
+// - sold: the report of every sold card, as the validation window prints it, read, laid out
+//   into pages and drawn for the print preview;
 // - print-maps, print-columns: the cards 1-50,000 of a print read into memory, as field maps
 //   (as the prints read them before) and column by column (as they read them now).
 // Each part runs in a process of its own over the same bank and prints its times and the
@@ -13,12 +13,15 @@
 #include "data/database.h"
 #include "data/table.h"
 #include "printing/freeprint.h"
+#include "report/output.h"
 #include "sales/validation/batches.h"
 #include "sales/validation/soldlist.h"
 #include "sales/validation/validationreports.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -89,6 +92,17 @@ void soldReport(data::Database& db, const QString& cardFile)
     report::Report r = soldCardsReport(eventTitle(db), records.totals());
     const report::PreparedReport pages = r.prepare(records);
     std::printf("  %lld pages laid out in %.2f s, peak %.0f MB\n", qlonglong(pages.pages.size()),
+                clock.elapsed() / 1000.0, peakMb());
+    // The print preview draws every page into its own copy before it shows.
+    clock.restart();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageLayout(pages.pageLayout);
+    QPrintPreviewWidget preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                     [&pages](QPrinter* target) { report::paintReport(pages, *target); });
+    preview.updatePreview();
+    std::printf("  %d pages drawn for the print preview in %.2f s, peak %.0f MB\n", preview.pageCount(),
                 clock.elapsed() / 1000.0, peakMb());
 }
 
