@@ -56,7 +56,8 @@ struct DrawItem
 
 } // namespace report
 
-// Every member is a Qt value type or plain data, so a list of items may move them in memory.
+// Every member is a Qt value type, plain data or a shared pointer (two plain pointers, none
+// pointing into the item), so a list of items may move them in memory.
 Q_DECLARE_TYPEINFO(report::DrawItem, Q_RELOCATABLE_TYPE);
 
 namespace report {
