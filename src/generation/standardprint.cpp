@@ -236,6 +236,12 @@ QVariantMap eventTexts(const QVariantMap& eventRow)
 report::PreparedReport prepareStandardPrint(StandardReport& standard, const QList<QVariantMap>& cards,
                                             const QVariantMap& eventRow, const EventArts& arts)
 {
+    return prepareStandardPrint(standard, report::RowDataSet(cards), eventRow, arts);
+}
+
+report::PreparedReport prepareStandardPrint(StandardReport& standard, const report::DataSet& cards,
+                                            const QVariantMap& eventRow, const EventArts& arts)
+{
     report::Report& r = standard.report;
     r.fixedRecords.insert(eventRecordName(), eventTexts(eventRow));
     r.element(standard.headerSlot).picture = arts.header;
@@ -243,7 +249,7 @@ report::PreparedReport prepareStandardPrint(StandardReport& standard, const QLis
         r.element(standard.borderSlot).picture = arts.border;
     for (const QString& slot : standard.coverSlots)
         r.element(slot).picture = arts.cover;
-    return r.prepare(report::RowDataSet(cards));
+    return r.prepare(cards);
 }
 
 } // namespace generation

@@ -81,5 +81,7 @@ QVariantMap eventTexts(const QVariantMap& eventRow);
 // Fills the art slots of the report and runs it over the cards.
 report::PreparedReport prepareStandardPrint(StandardReport& standard, const QList<QVariantMap>& cards,
                                             const QVariantMap& eventRow, const EventArts& arts);
+report::PreparedReport prepareStandardPrint(StandardReport& standard, const report::DataSet& cards,
+                                            const QVariantMap& eventRow, const EventArts& arts);
 
 } // namespace generation

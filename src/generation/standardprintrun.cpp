@@ -72,7 +72,7 @@ bool printStandardModel(const StandardPrintContext& context)
     StandardReport* standard = form ? form->report(selection->reportName()) : nullptr;
     if (!standard)
         return false;
-    const auto cards = printing::loadPreparedCards(*context.bingoQz, *context.model, context.de.toInt(),
+    const auto cards = printing::readPreparedCards(*context.bingoQz, *context.model, context.de.toInt(),
                                                    context.ate.toInt());
     EventArts arts;
     if (!loadArtsOrAsk(context, arts))
@@ -95,10 +95,10 @@ bool printFourInOne(const StandardPrintContext& context, FourInOneSheet sheet, b
     const bool sixty = context.model->numbers == 10;
     if (sheet == FourInOneSheet::WithArt && sixty)
         return false;
-    const auto cards = printing::loadPreparedCards(*context.bingoQz, *context.model, first, last);
+    const auto cards = printing::readPreparedCards(*context.bingoQz, *context.model, first, last);
     // A range without a prepared card would preview (and print) a blank sheet as if it were
     // the cards asked for.
-    if (cards.isEmpty()) {
+    if (cards.size() == 0) {
         msg::showMessage(
             QStringLiteral(
                 "Não há cartela preparada para este bingo entre a cartela %1 e a %2. Nada foi impresso.")
@@ -122,7 +122,7 @@ bool printFourInOne(const StandardPrintContext& context, FourInOneSheet sheet, b
         StandardReportForm* form =
             ensureStandardForm(context.model->numbers, StandardFormKind::A4C1, formOwner());
         printing::setStubEnabled(form->QRP_MINE_1P_SN, stub);
-        report::preview(form->QRP_MINE_1P_SN.prepare(report::RowDataSet(cards)), context.parent);
+        report::preview(form->QRP_MINE_1P_SN.prepare(cards), context.parent);
         return true;
     }
     StandardReportForm* form =
@@ -135,7 +135,7 @@ bool printFourInOne(const StandardPrintContext& context, FourInOneSheet sheet, b
     mini.element(QStringLiteral("IMG_CAB_MINI_1")).picture = arts.header;
     mini.element(QStringLiteral("IMG_BORDA_MINI_1")).picture = arts.border;
     mini.element(QStringLiteral("IMG_QR1")).picture = arts.cover;
-    report::preview(mini.prepare(report::RowDataSet(cards)), context.parent);
+    report::preview(mini.prepare(cards), context.parent);
     return true;
 }
 

@@ -425,7 +425,9 @@ report::Report designThreePerSheet(const FreeFormConfig& config)
     return r;
 }
 
-QList<QVariantMap> loadCards(data::Database& bingoQz, int modelNumbers, int first, int last, bool unsoldOnly)
+namespace {
+
+QSqlQuery cardQuery(data::Database& bingoQz, int modelNumbers, int first, int last, bool unsoldOnly)
 {
     const QString file = common::CardModel::byNumbers(modelNumbers).cardTableFile();
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE Cartela >= ? AND Cartela <= ? AND Codigo_cab = 1")
@@ -433,7 +435,21 @@ QList<QVariantMap> loadCards(data::Database& bingoQz, int modelNumbers, int firs
     if (unsoldOnly)
         sql += QStringLiteral(" AND (Validado = '' OR Validado IS NULL)");
     sql += QStringLiteral(" ORDER BY Cartela");
-    QSqlQuery q = bingoQz.exec(file, sql, {first, last});
+    return bingoQz.exec(file, sql, {first, last});
+}
+
+} // namespace
+
+report::ColumnDataSet readCards(data::Database& bingoQz, int modelNumbers, int first, int last,
+                                bool unsoldOnly)
+{
+    QSqlQuery q = cardQuery(bingoQz, modelNumbers, first, last, unsoldOnly);
+    return report::ColumnDataSet(q);
+}
+
+QList<QVariantMap> loadCards(data::Database& bingoQz, int modelNumbers, int first, int last, bool unsoldOnly)
+{
+    QSqlQuery q = cardQuery(bingoQz, modelNumbers, first, last, unsoldOnly);
     QList<QVariantMap> rows;
     while (q.next()) {
         const QSqlRecord rec = q.record();
@@ -686,8 +702,8 @@ report::PreparedReport FreeLayoutPrinter::print(const designer::PrintRequest& re
         throw UserError(QStringLiteral("O banco de dados do evento não está aberto."));
     // The print module prints validated cards too: its folder holds the sold cards' table.
     const bool unsoldOnly = request.naoValid && !platform::isPrintModule();
-    const report::RowDataSet cards(
-        loadCards(*request.database, m_config.numbers, request.de, request.ate, unsoldOnly));
+    const report::ColumnDataSet cards =
+        readCards(*request.database, m_config.numbers, request.de, request.ate, unsoldOnly);
     // A range without a card to print would preview (and print) a blank sheet as if it were
     // the cards asked for.
     if (cards.size() == 0 && !request.imageMode)

@@ -89,6 +89,9 @@ report::Report designThreePerSheet(const FreeFormConfig& config);
 // The prepared cards first..last of the model's card table, in card order, optionally
 // only those not validated yet.
 QList<QVariantMap> loadCards(data::Database& bingoQz, int modelNumbers, int first, int last, bool unsoldOnly);
+// The same cards held column by column, as a print of a large range keeps them.
+report::ColumnDataSet readCards(data::Database& bingoQz, int modelNumbers, int first, int last,
+                                bool unsoldOnly);
 
 // The free-layout print engine of one card model: its three reports as the last print left
 // them, the frame switch and the print run.

@@ -240,4 +240,10 @@ QList<QVariantMap> loadPreparedCards(data::Database& bingoQz, const common::Card
     return loadCards(bingoQz, model.numbers, first, last, false);
 }
 
+report::ColumnDataSet readPreparedCards(data::Database& bingoQz, const common::CardModel& model, int first,
+                                        int last)
+{
+    return readCards(bingoQz, model.numbers, first, last, false);
+}
+
 } // namespace printing

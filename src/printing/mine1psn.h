@@ -37,5 +37,8 @@ void setStubEnabled(report::Report& sheet, bool enabled);
 // bound as integer parameters.
 QList<QVariantMap> loadPreparedCards(data::Database& bingoQz, const common::CardModel& model, int first,
                                      int last);
+// The same cards held column by column, as a print of a large range keeps them.
+report::ColumnDataSet readPreparedCards(data::Database& bingoQz, const common::CardModel& model, int first,
+                                        int last);
 
 } // namespace printing

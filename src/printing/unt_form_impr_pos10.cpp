@@ -24,8 +24,7 @@ report::PreparedReport TForm_impr_pos10::prepareNumbersOnlySheet(data::Database&
                                                                  bool stub)
 {
     setStubEnabled(QRP_MINE_1P_SN, stub);
-    return QRP_MINE_1P_SN.prepare(
-        report::RowDataSet(loadPreparedCards(bingoQz, common::CardModel::byNumbers(10), first, last)));
+    return QRP_MINE_1P_SN.prepare(readPreparedCards(bingoQz, common::CardModel::byNumbers(10), first, last));
 }
 
 } // namespace printing

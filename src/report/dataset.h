@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QMetaType>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -43,6 +46,45 @@ public:
 
 private:
     QList<QSqlRecord> m_rows;
+};
+
+// Rows read from a query and kept column by column, for reports over many records (a print
+// of tens of thousands of cards): the field names are held once for every row, and a
+// column whose values are all whole numbers of one type, or NULL, holds 8 bytes a value
+// instead of a QVariant. value() gives back what the query gave, type included.
+class ColumnDataSet : public DataSet
+{
+public:
+    ColumnDataSet() = default;
+    // Reads every row the query has left.
+    explicit ColumnDataSet(QSqlQuery& query);
+    int size() const override { return m_size; }
+    QVariant value(int row, const QString& field) const override;
+    // The bytes that the values hold, the texts they point to apart.
+    qsizetype heldBytes() const;
+
+private:
+    struct Column
+    {
+        QString name;
+        // While `whole`, the values are in `numbers`: whole numbers of `numberType`, and
+        // kNull for a NULL of `nullType`.
+        bool whole = true;
+        bool nullSeen = false;
+        QMetaType numberType;
+        QMetaType nullType;
+        QList<qint64> numbers;
+        QList<QVariant> values;
+    };
+    static void append(Column& column, const QVariant& value);
+    static void keepAsVariants(Column& column);
+    static QVariant numberOf(const Column& column, qint64 n);
+    int columnOf(const QString& field) const;
+
+    QList<Column> m_columns;
+    // Field names as read, then in lower case for the names asked in another case.
+    QHash<QString, int> m_index;
+    int m_size = 0;
 };
 
 // The record a band prints: one row of a data set, or no row at all (a page header of an

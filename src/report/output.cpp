@@ -51,6 +51,12 @@ void keepPageBuffersInHeap()
 
 bool paintReport(const PreparedReport& report, QPagedPaintDevice& device)
 {
+    return paintReport(report, device, {});
+}
+
+bool paintReport(const PreparedReport& report, QPagedPaintDevice& device,
+                 const std::function<bool(int drawn)>& pageDrawn)
+{
     keepPageBuffersInHeap();
     device.setPageLayout(report.pageLayout);
     QPainter painter;
@@ -65,6 +71,8 @@ bool paintReport(const PreparedReport& report, QPagedPaintDevice& device)
         painter.resetTransform();
         painter.scale(sx, sy);
         drawPage(painter, report.pages.at(i), layouts);
+        if (pageDrawn && !pageDrawn(i + 1))
+            break;
     }
     return painter.end();
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -15,6 +16,10 @@ namespace report {
 // whole pages from the paper's corner, scaled from 96 dpi to the device's resolution.
 // False when the device cannot be painted on.
 bool paintReport(const PreparedReport& report, QPagedPaintDevice& device);
+// The same; after each page `pageDrawn` is told how many pages are drawn and answers whether
+// to go on. Stopped, the pages drawn so far stay on the device.
+bool paintReport(const PreparedReport& report, QPagedPaintDevice& device,
+                 const std::function<bool(int drawn)>& pageDrawn);
 
 // Writes the report as a PDF file. Throws common::UserError when the file cannot be
 // written.

@@ -219,19 +219,20 @@ void drawShape(QPainter& painter, const DrawItem& item)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(item.pen);
-    painter.setBrush(item.brush);
+    const DrawArt& art = item.artOrDefault();
+    painter.setPen(art.pen);
+    painter.setBrush(art.brush);
     if (item.kind == ElementKind::Line) {
         const QRectF r = item.rect;
-        if (item.direction == LineDirection::Horizontal)
+        if (art.direction == LineDirection::Horizontal)
             painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
         else
             painter.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
     } else {
         // The stroke stays inside the box.
-        const double half = item.pen.style() == Qt::NoPen ? 0.0 : item.pen.widthF() / 2;
+        const double half = art.pen.style() == Qt::NoPen ? 0.0 : art.pen.widthF() / 2;
         const QRectF r = item.rect.adjusted(half, half, -half, -half);
-        switch (item.shape) {
+        switch (art.shape) {
         case ShapeKind::Rectangle:
             painter.drawRect(r);
             break;

@@ -6,14 +6,29 @@
 #include <QPageLayout>
 #include <QSize>
 #include <QSizeF>
+#include <memory>
 
 namespace report {
+
+// What only shapes and lines draw with. Text items, most of a report's items, hold none, and
+// the items of one element share one.
+struct DrawArt
+{
+    ShapeKind shape = ShapeKind::Rectangle;
+    LineDirection direction = LineDirection::Horizontal;
+    QPen pen;
+    QBrush brush;
+};
 
 // One resolved element on a prepared page: everything needed to draw it, with its
 // rectangle in page pixels at 96 dpi measured from the paper's top-left corner.
 struct DrawItem
 {
     ElementKind kind = ElementKind::Label;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool wordWrap = false;
+    bool stretch = false;
+    bool topLeft = false;
     QString name;
     QRectF rect;
     // The part of `rect` that lies on the paper; smaller than `rect` when clipped.
@@ -23,26 +38,26 @@ struct DrawItem
     QFont font; // family resolved to an installed one, size in pixels
     QColor color;
     QColor background; // invalid: transparent
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
-    bool wordWrap = false;
     QImage image;
-    bool stretch = false;
-    bool topLeft = false;
-    ShapeKind shape = ShapeKind::Rectangle;
-    LineDirection direction = LineDirection::Horizontal;
-    QPen pen;
-    QBrush brush;
+    // Of shapes and lines; none draws with the defaults of DrawArt.
+    std::shared_ptr<const DrawArt> art;
     double barHeight = 0;
     double barLeft = 0;
     double barTop = 0;
     double moduleWidth = 1;
 
     bool isClipped() const { return visible != rect; }
+    const DrawArt& artOrDefault() const
+    {
+        static const DrawArt defaults;
+        return art ? *art : defaults;
+    }
 };
 
 } // namespace report
 
-// Every member is a Qt value type or plain data, so a list of items may move them in memory.
+// Every member is a Qt value type, plain data or a shared pointer (two plain pointers, none
+// pointing into the item), so a list of items may move them in memory.
 Q_DECLARE_TYPEINFO(report::DrawItem, Q_RELOCATABLE_TYPE);
 
 namespace report {

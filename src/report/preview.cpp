@@ -31,6 +31,11 @@ void setPreviewHandler(PreviewHandler handler)
 
 void preview(const PreparedReport& report, QWidget* parent)
 {
+    preview(report, parent, PreviewProgress());
+}
+
+void preview(const PreparedReport& report, QWidget* parent, const PreviewProgress& progress)
+{
     if (g_handler) {
         g_handler(report);
         return;
@@ -44,9 +49,34 @@ void preview(const PreparedReport& report, QWidget* parent)
     // The preview draws its pages through the same signal; the last drawing before the
     // dialog is accepted is the print itself.
     bool painted = true;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report, &painted](QPrinter* target) { painted = paintReport(report, *target); });
-    if (dialog.exec() != QDialog::Accepted)
+    bool first = true;
+    bool stopped = false;
+    const int total = int(report.pages.size());
+    // The first drawing is the preview's own, made before the window shows: it is the one
+    // told step by step. A stop there keeps the window from showing and closes it.
+    auto pageDrawn = [&](int drawn) {
+        if (progress.pagesPerStep <= 0 || drawn >= total || drawn % progress.pagesPerStep != 0)
+            return true;
+        if (progress.step)
+            progress.step(drawn, total);
+        stopped = progress.stopRequested && progress.stopRequested();
+        return !stopped;
+    };
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        if (!first) {
+            painted = paintReport(report, *target);
+            return;
+        }
+        first = false;
+        painted = paintReport(report, *target, pageDrawn);
+        if (!stopped && progress.step)
+            progress.step(total, total);
+        if (stopped) {
+            dialog.setAttribute(Qt::WA_DontShowOnScreen);
+            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
+    if (dialog.exec() != QDialog::Accepted || stopped)
         return;
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     if (!file.isEmpty() && (!painted || !pdfFileIsWhole(file))) {

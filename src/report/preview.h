@@ -14,6 +14,17 @@ namespace report {
 // the user.
 void preview(const PreparedReport& report, QWidget* parent = nullptr);
 
+// The preview draws every page before it shows: a long report tells the pages drawn and the
+// total after every `pagesPerStep` pages, and once more with every page drawn; a stop asked
+// meanwhile closes the preview before it shows. A report of one step tells nothing.
+struct PreviewProgress
+{
+    int pagesPerStep = 20;
+    std::function<void(int drawn, int total)> step;
+    std::function<bool()> stopRequested;
+};
+void preview(const PreparedReport& report, QWidget* parent, const PreviewProgress& progress);
+
 // A handler that receives every report sent to the preview instead of the window, so that
 // a print can be driven and checked offscreen. An empty function shows the window again.
 using PreviewHandler = std::function<void(const PreparedReport&)>;

@@ -141,7 +141,8 @@ bool visiblePart(const QRectF& r, const QRectF& paper, QRectF* visible)
 class Layout
 {
 public:
-    Layout(Report& report, const DataSet& records) : m_report(report), m_records(records)
+    Layout(Report& report, const DataSet& records, const PrepareProgress* progress = nullptr)
+        : m_report(report), m_records(records), m_progress(progress)
     {
         m_pagePx = report.pageSizePx();
         m_pageMm = report.pageSizeMm();
@@ -198,6 +199,10 @@ public:
                 if (m_report.bands[i].kind == BandKind::Detail)
                     placeFlowing(i, record, out);
             }
+            if (stepEnds(row + 1, count) && stopRequested(row + 1, count)) {
+                m_stopped = true;
+                return {};
+            }
         }
         if (count > 0) {
             for (int g = int(groupHeaders.size()) - 1; g >= 0; --g)
@@ -217,7 +222,23 @@ public:
         return out;
     }
 
+    bool stopped() const { return m_stopped; }
+
 private:
+    // A step ends after every recordsPerStep records, except at the last record.
+    bool stepEnds(int done, int total) const
+    {
+        return m_progress && m_progress->recordsPerStep > 0 && done < total &&
+               done % m_progress->recordsPerStep == 0;
+    }
+
+    bool stopRequested(int done, int total) const
+    {
+        if (m_progress->step)
+            m_progress->step(done, total);
+        return m_progress->stopRequested && m_progress->stopRequested();
+    }
+
     Band* bandOf(BandKind kind)
     {
         for (auto& b : m_report.bands) {
@@ -264,6 +285,10 @@ private:
             runHook(*footer, m_lastRecord);
             place(*footer, QPointF(m_left, m_bottom - footer->height), m_lastRecord, out);
         }
+        // The items grew by halves as the bands were placed; a finished page keeps only
+        // what it holds.
+        out.pages[m_page].items.squeeze();
+        out.pages[m_page].rows.squeeze();
     }
 
     // Places a band that flows in the columns (detail, group header and footer, summary)
@@ -417,7 +442,6 @@ private:
     {
         PreparedPage& page = out.pages[m_page];
         const QList<Resolved>& resolved = resolvedOf(band);
-        page.items.reserve(page.items.size() + resolved.size());
         m_scope = int(&band - m_report.bands.constData());
         for (const Resolved& r : resolved) {
             DrawItem item = r.item;
@@ -518,12 +542,15 @@ private:
             item.topLeft = e.topLeft;
             break;
         case ElementKind::Shape:
-        case ElementKind::Line:
-            item.shape = e.shape;
-            item.direction = e.direction;
-            item.pen = e.pen;
-            item.brush = e.brush;
+        case ElementKind::Line: {
+            DrawArt art;
+            art.shape = e.shape;
+            art.direction = e.direction;
+            art.pen = e.pen;
+            art.brush = e.brush;
+            item.art = std::make_shared<const DrawArt>(art);
             break;
+        }
         }
         return item;
     }
@@ -638,6 +665,8 @@ private:
 
     Report& m_report;
     const DataSet& m_records;
+    const PrepareProgress* m_progress = nullptr;
+    bool m_stopped = false;
     QSize m_pagePx;
     QSizeF m_pageMm;
     QRectF m_paper;
@@ -673,6 +702,15 @@ private:
 PreparedReport Report::prepare(const DataSet& records)
 {
     return Layout(*this, records).run();
+}
+
+std::optional<PreparedReport> Report::prepare(const DataSet& records, const PrepareProgress& progress)
+{
+    Layout layout(*this, records, &progress);
+    PreparedReport out = layout.run();
+    if (layout.stopped())
+        return std::nullopt;
+    return out;
 }
 
 QList<const DrawItem*> PreparedPage::itemsNamed(const QString& name) const

@@ -9,6 +9,8 @@
 #include <QSizeF>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
+#include <optional>
 
 namespace report {
 
@@ -32,6 +34,18 @@ struct MarginsMm
     double bottom = 0;
     double left = 0;
     double right = 0;
+};
+
+// How a long preparation tells its progress and is stopped: the caller's gauge and stop
+// button. The records are laid out in steps; between two steps the progress is told and a
+// stop is heard. A report of one step tells nothing.
+struct PrepareProgress
+{
+    int recordsPerStep = 2000;
+    // The records laid out so far and the total, after each step but the last.
+    std::function<void(int done, int total)> step;
+    // Asked after each step told: true stops the preparation, which then yields no pages.
+    std::function<bool()> stopRequested;
 };
 
 // A report form: paper, margins, columns, a title (the caption of its preview window)
@@ -75,6 +89,8 @@ public:
 
     // Lays the bands out over the records, running each band's before-print hook.
     PreparedReport prepare(const DataSet& records);
+    // The same, step by step (see PrepareProgress); no pages when it was stopped.
+    std::optional<PreparedReport> prepare(const DataSet& records, const PrepareProgress& progress);
 };
 
 } // namespace report

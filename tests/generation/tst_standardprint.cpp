@@ -95,6 +95,7 @@ class TestStandardPrint : public QObject
 {
     Q_OBJECT
 private slots:
+    void cardsOfARangeHeldColumnByColumn();
     void blockArrangement_data();
     void blockArrangement();
     void everyPageFitsItsPaper_data();
@@ -426,6 +427,49 @@ void TestStandardPrint::rangeChecks()
     QFETCH(int, prepared);
     QFETCH(QString, error);
     QCOMPARE(printRangeError(de, ate, prepared), error);
+}
+
+// A print reads its range of cards into memory before the first page: tens of thousands of
+// cards of a hundred fields each. Held column by column they cost a few hundred bytes a
+// card instead of a map of every field, and the print draws the same.
+void TestStandardPrint::cardsOfARangeHeldColumnByColumn()
+{
+    fixture::Bank bank(25);
+    addCards(bank, 30, 25, 3);
+    bank.cards().exec(QStringLiteral("UPDATE %1 SET Validado = 'Sim', Vendedor = '7-ANA' WHERE Cartela <= 5")
+                          .arg(bank.cards().sqlName()));
+    const QList<QVariantMap> maps = printing::loadPreparedCards(bank.database(), bank.model(), 1, 30);
+    const report::ColumnDataSet columns = printing::readPreparedCards(bank.database(), bank.model(), 1, 30);
+    QCOMPARE(columns.size(), 25);
+    QCOMPARE(maps.size(), 25);
+    for (int row = 0; row < maps.size(); ++row) {
+        for (auto it = maps[row].cbegin(); it != maps[row].cend(); ++it) {
+            const QVariant got = columns.value(row, it.key());
+            QVERIFY2(got.metaType() == it.value().metaType(), qPrintable(it.key()));
+            QCOMPARE(got, it.value());
+        }
+    }
+    const qsizetype fields = maps.first().size();
+    QVERIFY(fields > 90);
+    QVERIFY2(columns.heldBytes() / columns.size() < fields * 16,
+             qPrintable(QString::number(columns.heldBytes())));
+
+    StandardReportForm form(25, StandardFormKind::A4C1, QStringLiteral("F"), nullptr);
+    StandardReport* standard = form.report(QStringLiteral("QR_IMP_COLOR_A3"));
+    QVERIFY(standard);
+    const auto fromMaps = prepareStandardPrint(*standard, maps, eventRow(), EventArts());
+    const auto fromColumns = prepareStandardPrint(*standard, columns, eventRow(), EventArts());
+    QCOMPARE(fromColumns.pages.size(), fromMaps.pages.size());
+    for (int p = 0; p < fromMaps.pages.size(); ++p) {
+        const auto& a = fromMaps.pages[p].items;
+        const auto& b = fromColumns.pages[p].items;
+        QCOMPARE(b.size(), a.size());
+        for (int i = 0; i < a.size(); ++i) {
+            QCOMPARE(b[i].name, a[i].name);
+            QCOMPARE(b[i].text, a[i].text);
+            QCOMPARE(b[i].rect, a[i].rect);
+        }
+    }
 }
 
 void TestStandardPrint::tenPreparedCardsPrintTenPages()

@@ -7,6 +7,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace report;
@@ -104,6 +106,10 @@ private slots:
     void groupHeaderKeptWithFirstRecord();
     void summaryOfEmptyReport();
     void pageNumbers();
+    void stepsTellProgressAndStop_data();
+    void columnsGiveBackWhatTheQueryGave();
+    void itemsHoldOnlyWhatTheyDraw();
+    void stepsTellProgressAndStop();
     void displayMask_data();
     void displayMask();
     void maskedFieldsAndBlanks();
@@ -837,6 +843,119 @@ void TestReportLayout::summaryOfEmptyReport()
     QCOMPARE(flow(prepared.pages[0]), QStringList{QStringLiteral("ts:%1@0").arg(formatMasked(0, "0.00"))});
     r.printIfEmpty = false;
     QVERIFY(r.prepare(RowDataSet()).pages.isEmpty());
+}
+
+void TestReportLayout::stepsTellProgressAndStop_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("perStep");
+    QTest::addColumn<int>("stopAtStep"); // 0: never
+    QTest::addColumn<QList<int>>("told");
+    QTest::newRow("one step tells nothing") << 5 << 5 << 1 << QList<int>{};
+    QTest::newRow("three steps, the last untold") << 5 << 2 << 0 << QList<int>{2, 4};
+    QTest::newRow("a whole last step is untold too") << 6 << 2 << 0 << QList<int>{2, 4};
+    QTest::newRow("stopped after the first step") << 5 << 2 << 1 << QList<int>{2};
+    QTest::newRow("stopped after the last step told") << 5 << 2 << 2 << QList<int>{2, 4};
+}
+
+void TestReportLayout::stepsTellProgressAndStop()
+{
+    QFETCH(int, records);
+    QFETCH(int, perStep);
+    QFETCH(int, stopAtStep);
+    QFETCH(QList<int>, told);
+    const RowDataSet rows = numbered(records);
+    Report r = markedReport(Paper::A4, Orientation::Portrait, 1, 400);
+    const PreparedReport whole = r.prepare(rows);
+
+    QList<int> done;
+    PrepareProgress progress;
+    progress.recordsPerStep = perStep;
+    progress.step = [&](int n, int total) {
+        QCOMPARE(total, records);
+        done << n;
+    };
+    progress.stopRequested = [&] { return done.size() == stopAtStep; };
+    const std::optional<PreparedReport> stepped = r.prepare(rows, progress);
+    QCOMPARE(done, told);
+    const bool stopped = stopAtStep > 0 && stopAtStep <= told.size();
+    QCOMPARE(!stepped.has_value(), stopped);
+    if (stepped) {
+        QCOMPARE(stepped->pages.size(), whole.pages.size());
+        const QList<Placed> got = placements(*stepped);
+        const QList<Placed> expected = placements(whole);
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i) {
+            QCOMPARE(got[i].page, expected[i].page);
+            QCOMPARE(got[i].corner, expected[i].corner);
+            QCOMPARE(got[i].number, expected[i].number);
+        }
+    }
+}
+
+// Rows kept column by column read back as the query gave them, type and NULLs included:
+// whole numbers, a column of whole numbers and NULLs, a column that changes type midway,
+// texts, reals and the one whole number a column of numbers cannot hold.
+void TestReportLayout::columnsGiveBackWhatTheQueryGave()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("columns"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(
+            QStringLiteral("CREATE TABLE t (n INTEGER, z INTEGER, mixed, t TEXT, d REAL, big INTEGER)")));
+        QVERIFY(
+            q.exec(QStringLiteral("INSERT INTO t VALUES (1, NULL, 5, 'a', 1.5, 3), (2, NULL, 'x', NULL, 2, "
+                                  "-9223372036854775808), (NULL, 4, 7, 'ç', 2.5, 4)")));
+        const QString select = QStringLiteral("SELECT n, z, mixed, t, d, big FROM t ORDER BY rowid");
+        QVERIFY(q.exec(select));
+        const ColumnDataSet set(q);
+        QCOMPARE(set.size(), 3);
+        QVERIFY(q.exec(select));
+        for (int row = 0; q.next(); ++row) {
+            for (int c = 0; c < 6; ++c) {
+                const QString field = q.record().fieldName(c);
+                const QVariant expected = q.value(c);
+                for (const QString& asked : {field, field.toUpper()}) {
+                    const QVariant got = set.value(row, asked);
+                    QVERIFY2(got.metaType() == expected.metaType(), qPrintable(asked));
+                    QCOMPARE(got.isNull(), expected.isNull());
+                    QCOMPARE(got, expected);
+                }
+            }
+        }
+        QVERIFY(!set.value(0, QStringLiteral("other")).isValid());
+        QVERIFY(!set.value(3, QStringLiteral("n")).isValid());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("columns"));
+}
+
+// A long report is mostly text items: they carry no pen or brush, the shapes of one
+// element share one, and a finished page holds no room for items it will never get.
+void TestReportLayout::itemsHoldOnlyWhatTheyDraw()
+{
+    Report r = markedReport(Paper::A4, Orientation::Portrait, 2, 20);
+    Band header(QStringLiteral("Cabecalho"), BandKind::PageHeader, 40);
+    header.add(Element::shapeOf(QStringLiteral("box"), ShapeKind::Rectangle, QRectF(0, 0, 700, 30),
+                                QPen(Qt::black, 2)));
+    header.add(Element::line(QStringLiteral("rule"), LineDirection::Vertical, QRectF(350, 0, 0, 30)));
+    r.addBand(header);
+    const PreparedReport prepared = r.prepare(numbered(300));
+    QVERIFY(prepared.pages.size() >= 3);
+    const DrawArt* box = prepared.pages[0].itemsNamed(QStringLiteral("box")).first()->art.get();
+    QVERIFY(box);
+    QCOMPARE(box->pen, QPen(Qt::black, 2));
+    QCOMPARE(prepared.pages[0].itemsNamed(QStringLiteral("rule")).first()->art->direction,
+             LineDirection::Vertical);
+    for (const PreparedPage& page : prepared.pages) {
+        QCOMPARE(page.items.capacity(), page.items.size());
+        QCOMPARE(page.itemsNamed(QStringLiteral("box")).first()->art.get(), box);
+        for (const DrawItem& item : page.items) {
+            if (item.kind == ElementKind::Label || item.kind == ElementKind::DataText)
+                QVERIFY(!item.art);
+        }
+    }
 }
 
 void TestReportLayout::pageNumbers()

@@ -146,6 +146,18 @@ QList<QSqlRecord> soldCardsPage(data::Database& db, const QString& cardFile, con
     return rows;
 }
 
+QVariant readSoldCards(data::Database& db, const QString& cardFile, const SoldFilter& filter,
+                       const QString& columns, const std::function<void(const QSqlQuery&)>& row)
+{
+    SoldQuery s = soldQuery(db, cardFile, filter, columns + QStringLiteral(", C.Cidade"), false, 0);
+    while (s.query.next()) {
+        if (s.keeps())
+            row(s.query);
+    }
+    s.query.finish();
+    return s.price;
+}
+
 SoldTotals soldTotals(data::Database& db, const QString& cardFile, const SoldFilter& filter)
 {
     // Only the city is read: every sold card has the event's price.

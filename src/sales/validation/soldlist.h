@@ -5,6 +5,9 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
+#include <functional>
+
+class QSqlQuery;
 
 namespace data {
 class Database;
@@ -30,6 +33,12 @@ QList<QSqlRecord> soldCards(data::Database& db, const QString& cardFile, const S
 // of the list, read without reading the cards past it.
 QList<QSqlRecord> soldCardsPage(data::Database& db, const QString& cardFile, const SoldFilter& filter,
                                 qint64 after, int limit);
+
+// Reads the sold cards of the filter in card order without keeping them: each row, with the
+// select list `columns` (C.Cartela, C.Lote ...) and C.Cidade after it, is handed to `row`.
+// Returns the event's price; with no event record nothing is read and it is invalid.
+QVariant readSoldCards(data::Database& db, const QString& cardFile, const SoldFilter& filter,
+                       const QString& columns, const std::function<void(const QSqlQuery&)>& row);
 
 // The count and the sum of `Valor` of the rows, in whole cents.
 struct SoldTotals

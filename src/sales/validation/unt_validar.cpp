@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSqlQuery>
 
@@ -167,6 +168,7 @@ TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
     on(Button2, &TForm_validar::Button2Click);
     on(BitBtn1, &TForm_validar::BitBtn1Click);
     on(img_imprmirValidadas, &TForm_validar::img_imprmirValidadasClick);
+    on(btn_pararRelatorio, &TForm_validar::btn_pararRelatorioClick);
     on(btn_agrupaLote, &TForm_validar::btn_agrupaLoteClick);
     on(Image6, &TForm_validar::Image6Click);
     on(Button8, &TForm_validar::Button8Click);
@@ -760,6 +762,13 @@ void TForm_validar::Timer2Timer()
 void TForm_validar::keyPressEvent(QKeyEvent* event)
 {
     const int k = event->key();
+    // While the report is laid out only Esc answers, as PARAR.
+    if (m_reportRunning) {
+        event->accept();
+        if (k == Qt::Key_Escape)
+            m_stopReport = true;
+        return;
+    }
     if (k == Qt::Key_Escape) {
         event->accept();
         // Esc closes the order panel (without keeping "Enviar Cartela por Zap").
@@ -1074,6 +1083,12 @@ void TForm_validar::BTN_GerarHTMLClick()
 
 void TForm_validar::closeEvent(QCloseEvent* event)
 {
+    // Closing while the report is laid out stops it; the window stays.
+    if (m_reportRunning) {
+        m_stopReport = true;
+        event->ignore();
+        return;
+    }
     if (Panel_verValidadas->isVisible()) {
         Panel_verValidadas->hide();
         Panel_FiltroValidar->hide();
@@ -1090,6 +1105,10 @@ void TForm_validar::closeEvent(QCloseEvent* event)
 
 void TForm_validar::reject()
 {
+    if (m_reportRunning) {
+        m_stopReport = true;
+        return;
+    }
     if (Panel_verValidadas->isVisible()) {
         Panel_verValidadas->hide();
         Panel_FiltroValidar->hide();
@@ -1213,10 +1232,73 @@ void TForm_validar::img_imprmirValidadasClick()
         f.to = date_valid2->date();
         f.sellerEntry = cmb_vendedor->currentText();
     }
-    const QList<QSqlRecord> rows = soldCards(db(), cardFile(), f);
-    report::Report r = soldCardsReport(eventTitle(db()), rows);
-    const report::RowDataSet records = soldCardsRecords(rows);
-    report::preview(r.prepare(records), this);
+    const SoldCardsRecords records(db(), cardFile(), f);
+    report::Report r = soldCardsReport(eventTitle(db()), records.totals());
+    previewWithGauge(r, records);
+}
+
+void TForm_validar::previewWithGauge(report::Report& r, const report::DataSet& records)
+{
+    m_reportRunning = true;
+    m_stopReport = false;
+    // Only PARAR answers while the report is laid out and drawn for the preview: the window's
+    // other controls are locked as they were found and given back however the print ends.
+    QList<QPair<QPointer<QWidget>, bool>> locked;
+    auto lock = [&] {
+        QList<QWidget*> others = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        others += Panel_verValidadas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* w : std::as_const(others)) {
+            if (w == Panel_verValidadas || w == prog_relatorio || w == btn_pararRelatorio)
+                continue;
+            locked.append({w, w->isEnabled()});
+            w->setEnabled(false);
+        }
+    };
+    const auto end = qScopeGuard([&] {
+        prog_relatorio->hide();
+        btn_pararRelatorio->hide();
+        for (const auto& [w, enabled] : std::as_const(locked)) {
+            if (w)
+                w->setEnabled(enabled);
+        }
+        m_reportRunning = false;
+        m_stopReport = false;
+    });
+    // The gauge counts the cards laid out, then the pages the preview draws; it first shows
+    // when a step is done and more remain, so a report of one step shows none.
+    auto showStep = [&](int done, int total) {
+        // Every page drawn: the preview shows next, over a window without its gauge.
+        if (done >= total) {
+            prog_relatorio->hide();
+            btn_pararRelatorio->hide();
+            return;
+        }
+        if (!prog_relatorio->isVisible()) {
+            if (locked.isEmpty())
+                lock();
+            prog_relatorio->show();
+            btn_pararRelatorio->show();
+        }
+        prog_relatorio->setRange(0, total);
+        prog_relatorio->setValue(done);
+        QCoreApplication::processEvents();
+    };
+    report::PrepareProgress progress;
+    progress.step = showStep;
+    progress.stopRequested = [this] { return m_stopReport; };
+    const std::optional<report::PreparedReport> pages = r.prepare(records, progress);
+    if (!pages)
+        return;
+    report::PreviewProgress drawing;
+    drawing.step = showStep;
+    drawing.stopRequested = [this] { return m_stopReport; };
+    report::preview(*pages, this, drawing);
+}
+
+void TForm_validar::btn_pararRelatorioClick()
+{
+    if (m_reportRunning)
+        m_stopReport = true;
 }
 
 void TForm_validar::ExcluirValidao1Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/randomsource.h"
+#include "report/report.h"
 #include "sales/validation/batches.h"
 #include "sales/validation/salewriter.h"
 #include "sales/validation/soldlist.h"
@@ -87,6 +88,7 @@ public:
     void cmb_PesqValidadaCloseUp();
     void BitBtn1Click();
     void img_imprmirValidadasClick();
+    void btn_pararRelatorioClick();
     void ExcluirValidao1Click();
     void VernmerosdessaCartela1Click();
 
@@ -190,6 +192,10 @@ private:
     void paintSuggestions();
     void showSuggestionNumbers(int row);
     void endGroup();
+    // Lays the report out and previews it; a long one shows its gauge and PARAR while it is
+    // laid out and while the preview draws its pages, with the rest of the window locked.
+    // PARAR stops it before the preview shows.
+    void previewWithGauge(report::Report& r, const report::DataSet& records);
 
     std::optional<Selection> m_selection;
     QString m_parsedText; // the card field's text the last entry read
@@ -209,6 +215,8 @@ private:
     QList<qint64> m_suggestions;
     int m_chosen = -1;
     int m_orderCardLine = -1; // where the sold card's line stood in the pasted order
+    bool m_reportRunning = false;
+    bool m_stopReport = false;
 };
 
 } // namespace sales::validation

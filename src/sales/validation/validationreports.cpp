@@ -4,6 +4,9 @@
 #include "report/listreport.h"
 #include "sales/validation/soldlist.h"
 
+#include <QHash>
+#include <QSqlQuery>
+
 namespace sales::validation {
 
 namespace {
@@ -34,21 +37,47 @@ QString sixDigits(const QVariant& card)
 
 } // namespace
 
-report::RowDataSet soldCardsRecords(const QList<QSqlRecord>& rows)
+SoldCardsRecords::SoldCardsRecords(data::Database& db, const QString& cardFile, const SoldFilter& filter)
 {
-    report::RowDataSet set;
-    for (const QSqlRecord& r : rows) {
-        const qint64 cents = toCents(r.value(QStringLiteral("Valor")).toDouble());
-        set.append({{QStringLiteral("Cartela"), sixDigits(r.value(QStringLiteral("Cartela")))},
-                    {QStringLiteral("Validado"), r.value(QStringLiteral("Validado")).toString()},
-                    {QStringLiteral("valor"), moneyText(cents).mid(3)},
-                    {QStringLiteral("Lote"), r.value(QStringLiteral("Lote")).toString()},
-                    {QStringLiteral("Vendedor"), r.value(QStringLiteral("Vendedor")).toString()}});
-    }
-    return set;
+    QHash<QString, int> index;
+    auto textIndex = [&](const QVariant& value) {
+        const QString text = value.toString();
+        const auto found = index.constFind(text);
+        if (found != index.constEnd())
+            return *found;
+        m_texts.append(text);
+        return *index.insert(text, int(m_texts.size()) - 1);
+    };
+    const QVariant price =
+        readSoldCards(db, cardFile, filter, QStringLiteral("C.Cartela, C.Validado, C.Lote, C.Vendedor"),
+                      [&](const QSqlQuery& q) {
+                          m_rows.append({q.value(0).toLongLong(), textIndex(q.value(1)),
+                                         textIndex(q.value(2)), textIndex(q.value(3))});
+                      });
+    m_rows.squeeze();
+    m_priceCents = toCents(price.toDouble());
+    m_price = moneyText(m_priceCents).mid(3);
 }
 
-report::Report soldCardsReport(const QString& eventTitle, const QList<QSqlRecord>& rows)
+QVariant SoldCardsRecords::value(int row, const QString& field) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    const Row& r = m_rows.at(row);
+    if (field.compare(QLatin1String("Cartela"), Qt::CaseInsensitive) == 0)
+        return sixDigits(r.card);
+    if (field.compare(QLatin1String("Validado"), Qt::CaseInsensitive) == 0)
+        return m_texts.at(r.validado);
+    if (field.compare(QLatin1String("valor"), Qt::CaseInsensitive) == 0)
+        return m_price;
+    if (field.compare(QLatin1String("Lote"), Qt::CaseInsensitive) == 0)
+        return m_texts.at(r.lote);
+    if (field.compare(QLatin1String("Vendedor"), Qt::CaseInsensitive) == 0)
+        return m_texts.at(r.vendedor);
+    return {};
+}
+
+report::Report soldCardsReport(const QString& eventTitle, const SoldTotals& totals)
 {
     report::Report r = report::list::a4(QStringLiteral("TQR_CartVend"),
                                         QStringLiteral("RELATÓRIO GERAL DE CARTELAS VALIDADAS DO BINGO"), 2);
@@ -88,7 +117,6 @@ report::Report soldCardsReport(const QString& eventTitle, const QList<QSqlRecord
     detail.add(field(QStringLiteral("QRDBText5"), QStringLiteral("Vendedor"), QRectF(226, 0, 130, 17)));
     r.addBand(detail);
 
-    const SoldTotals totals = soldTotals(rows);
     Band summary(QStringLiteral("SummaryBand1"), BandKind::Summary, 40);
     summary.add(Element::line(QStringLiteral("QRShape3"), report::LineDirection::Horizontal,
                               QRectF(0, 4, kWidth, 0), QPen(Qt::black, 2)));

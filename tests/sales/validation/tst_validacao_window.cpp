@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -145,6 +146,82 @@ void typeCard(TForm_validar& w, const QString& text)
     if (!sales::validation::endsByItself(text))
         QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
 }
+
+// Sells the first `count` cards at once to a few sellers and batches, as a whole bank's sales.
+void sellMany(Event& ev, int count)
+{
+    ev.form.tabcart->exec(
+        QStringLiteral("UPDATE %1 SET Validado = 'Sim', Lote = 'LOTE' || (Cartela / 1000), "
+                       "Vendedor = (Cartela % 3 + 7) || '-VENDEDOR', Cidade = 'PIRACICABA/SP' "
+                       "WHERE Cartela <= ?")
+            .arg(ev.form.tabcart->sqlName()),
+        {count});
+}
+
+// What the validation window's report gauge shows each time the window handles its events
+// while the report is laid out.
+struct GaugeSample
+{
+    bool shown;
+    int value;
+    int maximum;
+    bool stopShown;
+    bool listLocked; // the list's filter and print buttons
+};
+
+// Samples the gauge whenever the event loop runs and counts the times it was shown; `act`
+// sees each sample until it answers true (PARAR is clicked there).
+class GaugeWatch : public QObject
+{
+public:
+    using Act = std::function<bool(const GaugeSample&)>;
+    explicit GaugeWatch(TForm_validar& w, Act act = {}) : m_w(w), m_act(std::move(act))
+    {
+        w.prog_relatorio->installEventFilter(this);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const GaugeSample s{m_w.prog_relatorio->isVisible(), m_w.prog_relatorio->value(),
+                                m_w.prog_relatorio->maximum(), m_w.btn_pararRelatorio->isVisible(),
+                                !m_w.Button2->isEnabled() && !m_w.img_imprmirValidadas->isEnabled()};
+            samples << s;
+            if (s.shown && samples.size() == 1)
+                grab(m_w, QStringLiteral("validar_relatorio_progresso"));
+            if (m_act && m_act(s))
+                m_act = {};
+        });
+        m_timer.start(0);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_w.prog_relatorio && event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+    QList<GaugeSample> samples;
+    int shows = 0;
+
+private:
+    TForm_validar& m_w;
+    Act m_act;
+    QTimer m_timer;
+};
+
+// The print previews that came on screen; each is closed as soon as it shows.
+class PreviewWindows : public QObject
+{
+public:
+    PreviewWindows() { qApp->installEventFilter(this); }
+    ~PreviewWindows() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(watched);
+        if (dialog && event->type() == QEvent::Show && !dialog->testAttribute(Qt::WA_DontShowOnScreen)) {
+            ++shown;
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    int shown = 0;
+};
 
 } // namespace
 
@@ -950,6 +1027,126 @@ private Q_SLOTS:
         QVERIFY(!model->canFetchMore(QModelIndex()));
     }
 
+    // The report of a whole bank is laid out step by step: the gauge counts the cards laid
+    // out, the rest of the window is locked meanwhile and given back at the end.
+    void longSoldReportShowsItsGauge()
+    {
+        Event ev(4500, 4500);
+        sellMany(ev, 4500);
+        TForm_validar w;
+        w.show();
+        w.Btn_ver->click();
+        QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("4500"));
+        PreviewCatcher previews;
+        GaugeWatch watch(w);
+        QTest::mouseClick(w.img_imprmirValidadas, Qt::LeftButton);
+
+        QCOMPARE(previews.reports.size(), 1);
+        const report::PreparedReport& r = previews.reports.first();
+        QCOMPARE(r.pages.last().rows.last(), 4499);
+        QList<int> values;
+        for (const GaugeSample& s : std::as_const(watch.samples)) {
+            if (!s.shown)
+                continue;
+            QCOMPARE(s.maximum, 4500);
+            QVERIFY(s.stopShown);
+            QVERIFY(s.listLocked);
+            // The event loop may run more than once in a step.
+            if (values.isEmpty() || values.last() != s.value)
+                values << s.value;
+        }
+        QCOMPARE(values, (QList<int>{2000, 4000}));
+        QCOMPARE(watch.shows, 1);
+        QVERIFY(!w.prog_relatorio->isVisible());
+        QVERIFY(!w.btn_pararRelatorio->isVisible());
+        QVERIFY(w.Button2->isEnabled());
+        QVERIFY(w.img_imprmirValidadas->isEnabled());
+    }
+
+    // PARAR stops the report between two steps: no preview, no message, the window as it was.
+    void pararStopsTheSoldReport()
+    {
+        Event ev(4500, 4500);
+        sellMany(ev, 4500);
+        TForm_validar w;
+        w.show();
+        w.Btn_ver->click();
+        const int messages = ev.texts().size();
+        PreviewCatcher previews;
+        GaugeWatch watch(w, [&w](const GaugeSample& s) {
+            if (s.shown)
+                QTest::mouseClick(w.btn_pararRelatorio, Qt::LeftButton);
+            return s.shown;
+        });
+        QTest::mouseClick(w.img_imprmirValidadas, Qt::LeftButton);
+
+        QVERIFY(previews.reports.isEmpty());
+        QCOMPARE(ev.texts().size(), messages);
+        QCOMPARE(watch.shows, 1);
+        QVERIFY(!w.prog_relatorio->isVisible());
+        QVERIFY(!w.btn_pararRelatorio->isVisible());
+        QVERIFY(w.Panel_verValidadas->isVisible());
+        QVERIFY(w.Button2->isEnabled());
+        QVERIFY(w.img_imprmirValidadas->isEnabled());
+
+        // The next print is whole again.
+        QTest::mouseClick(w.img_imprmirValidadas, Qt::LeftButton);
+        QCOMPARE(previews.reports.size(), 1);
+        QCOMPARE(previews.reports.first().pages.last().rows.last(), 4499);
+    }
+
+    // The preview draws every page before it shows: the gauge goes on over the pages drawn,
+    // and PARAR there closes the preview before it comes on screen.
+    void previewDrawingShowsTheGaugeAndStops()
+    {
+        Event ev(4500, 4500);
+        sellMany(ev, 4500);
+        TForm_validar w;
+        w.show();
+        w.Btn_ver->click();
+        const int messages = ev.texts().size();
+        {
+            PreviewWindows previews;
+            GaugeWatch watch(w);
+            QTest::mouseClick(w.img_imprmirValidadas, Qt::LeftButton);
+            QCOMPARE(previews.shown, 1);
+            QList<int> pages;
+            int total = 0;
+            for (const GaugeSample& s : std::as_const(watch.samples)) {
+                if (s.shown && s.maximum != 4500) {
+                    QVERIFY(s.stopShown);
+                    QVERIFY(s.listLocked);
+                    if (pages.isEmpty() || pages.last() != s.value)
+                        pages << s.value;
+                    total = s.maximum;
+                }
+            }
+            QVERIFY2(total > 40, qPrintable(QString::number(total)));
+            QCOMPARE(pages.mid(0, 2), (QList<int>{20, 40}));
+            QCOMPARE(watch.shows, 1);
+        }
+        QVERIFY(!w.prog_relatorio->isVisible());
+        QVERIFY(w.Button2->isEnabled());
+
+        PreviewWindows previews;
+        GaugeWatch watch(w, [&w](const GaugeSample& s) {
+            const bool drawing = s.shown && s.maximum != 4500;
+            if (drawing)
+                QTest::mouseClick(w.btn_pararRelatorio, Qt::LeftButton);
+            return drawing;
+        });
+        QTest::mouseClick(w.img_imprmirValidadas, Qt::LeftButton);
+        QCOMPARE(previews.shown, 0);
+        QVERIFY(QApplication::topLevelWidgets().size() > 0);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<QPrintPreviewDialog*>(top));
+        QCOMPARE(ev.texts().size(), messages);
+        QVERIFY(!w.prog_relatorio->isVisible());
+        QVERIFY(!w.btn_pararRelatorio->isVisible());
+        QVERIFY(w.Button2->isEnabled());
+        QVERIFY(w.img_imprmirValidadas->isEnabled());
+    }
+
     void soldListTotalsFiltersAndPrints()
     {
         Event ev;
@@ -969,7 +1166,10 @@ private Q_SLOTS:
         grab(w, QStringLiteral("validar_lista"));
 
         PreviewCatcher previews;
+        GaugeWatch watch(w);
         w.img_imprmirValidadas->click();
+        // A short report shows no gauge.
+        QCOMPARE(watch.shows, 0);
         QString text = pdfText(previews.reports.last());
         QVERIFY2(text.contains(QStringLiteral("RELATÓRIO GERAL DE CARTELAS VALIDADAS DO BINGO")),
                  qPrintable(text));
