@@ -15,6 +15,7 @@ enum class FileProblem {
     Damaged,      // a table file whose pages are damaged, truncated or empty
     ReadOnly,     // the file or its folder cannot be written
     InUse,        // another program holds the file locked (busy or locked)
+    DiskFull,     // the disk refused a write: no space left, or the file may grow no more
     Other,
 };
 

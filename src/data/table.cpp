@@ -2,6 +2,7 @@
 
 #include "common/usererror.h"
 #include "data/database.h"
+#include "data/fileproblem.h"
 
 #include <QSqlError>
 
@@ -124,9 +125,19 @@ void Table::commit()
         return;
     m_inTransaction = false;
     QSqlDatabase db = m_database->connection(m_fileName);
-    if (!db.commit())
-        throw common::UserError(
-            QStringLiteral("Não foi possível gravar em %1: %2").arg(m_fileName, db.lastError().text()));
+    if (!db.commit()) {
+        // A commit that fails (a full disk, another program's lock) leaves the transaction
+        // open: it is rolled back, so that the table keeps what was committed before and the
+        // connection can write again once the cause is gone.
+        const QSqlError error = db.lastError();
+        const QString path = filePath();
+        logDatabaseError(path, error, QStringLiteral("COMMIT"));
+        db.rollback();
+        const FileProblem problem = problemAt(error, path);
+        throw common::UserError(problem == FileProblem::Other
+                                    ? QStringLiteral("Não foi possível gravar em %1.").arg(m_fileName)
+                                    : problemText(problem, path));
+    }
 }
 
 void Table::rollback()

@@ -77,10 +77,18 @@ public:
     void commit()
     {
         if (!m_c.commit()) {
-            const QString text = m_c.lastError().text();
+            const QSqlError error = m_c.lastError();
+            const QString path = m_c.databaseName();
+            data::logDatabaseError(path, error, QStringLiteral("COMMIT"));
             m_c.rollback();
             m_done = true;
-            throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(text));
+            // A full disk, a lock or a read-only file is told with what to do; the
+            // database's own words stay in the log.
+            const data::FileProblem problem = data::problemAt(error, path);
+            throw common::UserError(QStringLiteral("Erro na conferência: %1")
+                                        .arg(problem == data::FileProblem::Other
+                                                 ? error.text()
+                                                 : data::problemText(problem, path)));
         }
         m_done = true;
     }
@@ -546,6 +554,8 @@ common::UserError cardTableWriteError(const common::UserError& error, const QStr
         problem = data::FileProblem::ReadOnly;
     else if (cause == SQLITE_CORRUPT || cause == SQLITE_NOTADB)
         problem = data::FileProblem::Damaged;
+    else if (native && (native->code() == SQLITE_FULL || native->code() == SQLITE_IOERR))
+        problem = data::FileProblem::DiskFull;
     if (problem == data::FileProblem::None)
         return error;
     return common::UserError(

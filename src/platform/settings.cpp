@@ -2,6 +2,7 @@
 
 #include "common/scrambler.h"
 #include "common/usererror.h"
+#include "common/writefailure.h"
 
 #include <QDir>
 #include <QSettings>
@@ -157,8 +158,9 @@ void Settings::save()
 {
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError)
-        throw common::UserError(QStringLiteral("Não foi possível gravar as configurações em %1.")
-                                    .arg(QDir::toNativeSeparators(m_settings->fileName())));
+        throw common::UserError(QStringLiteral("Não foi possível gravar as configurações em %1. ")
+                                    .arg(QDir::toNativeSeparators(m_settings->fileName())) +
+                                common::writeFailureAdvice());
 }
 
 quint8 Settings::scramblerKey()

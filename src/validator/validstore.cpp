@@ -261,10 +261,15 @@ void ValidStore::append(const QList<TRegCartelaValida>& records)
     for (qsizetype i = 0; ok && i < records.size(); ++i)
         ok = m_file.write(records.at(i).encode()) == kRecordSize && m_file.flush();
     if (!ok) {
-        const QString detail = m_file.errorString();
+        // The system's own words (a full disk, a removed drive) go to the log; the operator
+        // is told what to do.
+        qWarning("%s: %s", qPrintable(m_path), qPrintable(m_file.errorString()));
         m_file.resize(before);
         throw ioError(QStringLiteral("Não foi possível gravar a validação no arquivo"), m_path,
-                      detail + QStringLiteral("\nNenhuma cartela dessa validação foi gravada."));
+                      QStringLiteral("Nenhuma cartela dessa validação foi gravada. Verifique se há espaço "
+                                     "livre no disco (libere espaço, apagando ou movendo arquivos que não "
+                                     "são mais necessários) e se a pasta permite gravação, e valide "
+                                     "novamente."));
     }
     for (const auto& r : records) {
         const qint64 n = cardNumber(r.Cartela);

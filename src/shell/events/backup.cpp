@@ -707,14 +707,15 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         return outcome;
     }
     if (zip_close(za.get()) != 0) {
-        const QString detail = zipText(za.get());
+        // The archive library's words (in English) go to the log.
+        qWarning("%s: %s", qPrintable(part), qPrintable(zipText(za.get())));
         za.reset();
         dropPart();
         throw common::UserError(
-            QStringLiteral("O arquivo de backup não pôde ser gravado na pasta do programa "
-                           "(%1). Verifique o espaço livre no disco. O backup anterior foi "
-                           "mantido.")
-                .arg(detail));
+            QStringLiteral("O arquivo de backup não pôde ser gravado na pasta do programa %1. Verifique o "
+                           "espaço livre no disco (libere espaço, apagando ou movendo arquivos que não são "
+                           "mais necessários) e tente novamente. O backup anterior foi mantido.")
+                .arg(QDir::toNativeSeparators(programFolder)));
     }
     za.release();
     holds.clear();

@@ -5,6 +5,7 @@
 #include "data/fileproblem.h"
 #include "data/table.h"
 #include "eventfixture.h"
+#include "filesizelimit.h"
 #include "report/output.h"
 #include "report/preview.h"
 #include "sales/validation/soldcardsmodel.h"
@@ -1134,6 +1135,33 @@ private Q_SLOTS:
         QCOMPARE(w.LBL_Pesq_Validar->text(), QStringLiteral("F4 - Pesquisar     F5-Validar Com Vendedor"));
         QTest::keyClick(&w, Qt::Key_F5);
         QVERIFY(w.ed_CodVend->isEnabled());
+    }
+
+    // The default city typed on a full disk: the operator is told that it could not be
+    // stored, never that it was created; with space freed, the same click stores it.
+    void defaultCityOnAFullDisk()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.ed_cidade->setFocus();
+        QTest::keyClick(w.ed_cidade, Qt::Key_F10);
+        QTest::keyClicks(w.ed_cidpadrao, QStringLiteral("campinas"));
+        {
+            testsupport::FileSizeLimit full(0);
+            if (!full.ok())
+                QSKIP("the file size limit cannot be set here");
+            w.Button3->click();
+        }
+        QVERIFY2(ev.texts().last().startsWith(QStringLiteral("Não foi possível gravar as configurações")),
+                 qPrintable(ev.texts().last()));
+        QVERIFY2(ev.texts().last().contains(QStringLiteral("espaço livre no disco")),
+                 qPrintable(ev.texts().last()));
+        w.Button3->click();
+        QVERIFY2(ev.texts().last().startsWith(QStringLiteral("Cidade Padrão Criada com Sucesso")),
+                 qPrintable(ev.texts().last()));
+        QTest::keyClick(w.ed_cidade, Qt::Key_F9);
+        QCOMPARE(w.ed_cidade->text(), QStringLiteral("CAMPINAS"));
     }
 };
 
