@@ -110,6 +110,14 @@ QString problemText(FileProblem problem, const QString& path)
     return QStringLiteral("Não foi possível ler o arquivo %1. ").arg(file) + kRestaurar;
 }
 
+void throwProblem(FileProblem problem, const QString& path, const QString& prefix)
+{
+    const QString text = prefix + problemText(problem, path);
+    if (problem == FileProblem::DiskFull)
+        throw DiskFullError(text);
+    throw common::UserError(text);
+}
+
 FileProblem checkTableFile(const QString& path)
 {
     const QFileInfo info(path);

@@ -76,8 +76,12 @@ public:
     }
     void commit()
     {
-        if (!m_c.commit()) {
-            const QSqlError error = m_c.lastError();
+        // Through a statement: the driver's own commit reports no SQLite code, and a full
+        // disk would not be told from a lock.
+        QSqlQuery q(m_c);
+        if (!q.exec(QStringLiteral("COMMIT"))) {
+            const QSqlError error = q.lastError();
+            q.finish();
             const QString path = m_c.databaseName();
             data::logDatabaseError(path, error, QStringLiteral("COMMIT"));
             m_c.rollback();
@@ -85,10 +89,9 @@ public:
             // A full disk, a lock or a read-only file is told with what to do; the
             // database's own words stay in the log.
             const data::FileProblem problem = data::problemAt(error, path);
-            throw common::UserError(QStringLiteral("Erro na conferência: %1")
-                                        .arg(problem == data::FileProblem::Other
-                                                 ? error.text()
-                                                 : data::problemText(problem, path)));
+            if (problem != data::FileProblem::Other)
+                data::throwProblem(problem, path, QStringLiteral("Erro na conferência: "));
+            throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(error.text()));
         }
         m_done = true;
     }
@@ -554,7 +557,8 @@ common::UserError cardTableWriteError(const common::UserError& error, const QStr
         problem = data::FileProblem::ReadOnly;
     else if (cause == SQLITE_CORRUPT || cause == SQLITE_NOTADB)
         problem = data::FileProblem::Damaged;
-    else if (native && (native->code() == SQLITE_FULL || native->code() == SQLITE_IOERR))
+    else if ((native && (native->code() == SQLITE_FULL || native->code() == SQLITE_IOERR)) ||
+             dynamic_cast<const data::DiskFullError*>(&error))
         problem = data::FileProblem::DiskFull;
     if (problem == data::FileProblem::None)
         return error;

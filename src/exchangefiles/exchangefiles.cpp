@@ -85,7 +85,10 @@ void writeSellersFile(const QString& path, const QList<TRegVendedorExp>& sellers
 {
     QSaveFile f(path);
     const QByteArray bytes = encodeSellers(sellers);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
+    // (see IniFile::save).
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() ||
+        !f.commit()) {
         qWarning("%s: %s", qPrintable(path), qPrintable(f.errorString()));
         throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo de vendedores %1.\n\n")
                                     .arg(QDir::toNativeSeparators(path)) +

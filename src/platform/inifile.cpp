@@ -37,7 +37,11 @@ void IniFile::save(const QStringList& lines)
     if (!lines.isEmpty())
         text += QLatin1String("\r\n");
     const QByteArray bytes = common::toAnsi(text);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    // Unbuffered: a write the disk refuses (a full disk) then fails here and commit()
+    // keeps the former file. Buffered, the bytes would reach the disk only in commit's
+    // own flush, whose failure still puts the cut file in place of the former one.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() ||
+        !f.commit()) {
         qWarning("%s: %s", qPrintable(m_path), qPrintable(f.errorString()));
         throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo %1: as configurações "
                                                "anteriores continuam nele. ")

@@ -863,7 +863,10 @@ void TForm_rifa::Button4Click()
         return;
     const QString path = rifFileName(chosen);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writeRif(m_list.entries())) < 0 || !file.commit())
+    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
+    // (see IniFile::save).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(writeRif(m_list.entries())) < 0 || !file.commit())
         throw common::UserError(QStringLiteral("Não foi possível gravar a lista em %1: %2")
                                     .arg(QDir::toNativeSeparators(path), file.errorString()),
                                 kValtremonia6);

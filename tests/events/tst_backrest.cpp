@@ -271,6 +271,7 @@ void TestBackRest::fullDiskKeepsTheEarlierBackup()
         TForm_backRest window;
         window.show();
         window.setDestinationFolder(pen.path());
+        event.recorder.messages.clear();
         {
             testsupport::FileSizeLimit full(rlim_t(earlier.size() / 2));
             if (!full.ok())

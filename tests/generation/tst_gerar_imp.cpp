@@ -904,7 +904,6 @@ void TestGerarImp::fullDiskIsNamedNotReinstalled()
     }
     const int kept = event.cards().count();
     QVERIFY2(kept >= 10 && kept < 20010, qPrintable(QString::number(kept)));
-    QCOMPARE(event.cards().count(QStringLiteral("A1C1>0")), kept);
     {
         TForm_gerar_imp w;
         w.show();

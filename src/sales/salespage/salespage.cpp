@@ -211,7 +211,9 @@ SalesPageWriter::SalesPageWriter(const QString& path, const common::CardModel& m
     : m_model(model), m_options(options), m_prizeScript(scriptString(options.prizeText)),
       m_file(std::make_unique<QSaveFile>(path))
 {
-    if (!m_file->open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
+    // (see IniFile::save).
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw common::UserError(QStringLiteral("Não foi possível gravar a página %1:\n%2")
                                     .arg(QDir::toNativeSeparators(path), m_file->errorString()));
     for (const QString& text : pageStart(m_options))

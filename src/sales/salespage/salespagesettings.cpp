@@ -75,7 +75,10 @@ void writeRulesLines(const QString& programFolder, const QStringList& lines)
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += common::toAnsi(line) + "\r\n";
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
+    // (see IniFile::save).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+        !file.commit())
         throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo %1:\n%2")
                                     .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
 }

@@ -408,7 +408,9 @@ bool isAsideName(const QString& name)
 bool writeMoves(const QString& stage, const QList<Move>& moves)
 {
     QSaveFile f(QDir(stage).filePath(kMovesFile));
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
+    // (see IniFile::save).
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     QByteArray text = kMovesHeader + '\n';
     for (const Move& m : moves)
