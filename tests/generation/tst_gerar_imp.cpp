@@ -119,6 +119,7 @@ private Q_SLOTS:
     void failedDeletionLeavesThePreparedTotal();
     void lockedCardTableIsNamedNotReinstalled();
     void fullDiskIsNamedNotReinstalled();
+    void securityCodesOnAFullDisk();
     void readingTheBankAnswersPARAR();
     void modelLabel_data();
     void modelLabel();
@@ -723,6 +724,38 @@ void TestGerarImp::securityCodesFromTheWindow()
     w.BTN_GerarQRC->click();
     QCOMPARE(lastText(recorder), QStringLiteral("Processo concluído"));
     QCOMPARE(event.cards().count("QRV LIKE 'CS/%'"), 30000);
+}
+
+// The disk fills up during the security-code pass: the organiser is told in Portuguese that
+// the card table's disk is full and to free space; the codes given before stay, the table is
+// sound, and with space freed the same click gives the rest.
+void TestGerarImp::securityCodesOnAFullDisk()
+{
+    Event event(24);
+    event.generate(1, 20000);
+    const QString path = event.cards().filePath();
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    w.showSecurityCodeButtons();
+    recorder.answers = {true};
+    {
+        testsupport::FileSizeLimit full(rlim_t(QFileInfo(path).size() + 64 * 1024));
+        if (!full.ok())
+            QSKIP("the file size limit cannot be set here");
+        w.BTN_GerarQRC->click();
+    }
+    const QString said = lastText(recorder);
+    QVERIFY2(said.contains(QString::fromUtf8("está cheio")) &&
+                 said.contains("cartelas24.db", Qt::CaseInsensitive) &&
+                 said.contains(QString::fromUtf8("Libere espaço no disco")) && !said.contains("disk"),
+             qPrintable(said));
+    QVERIFY(w.bt_gerar->isEnabled());
+    QVERIFY(data::fileQuickCheckOk(path));
+    recorder.answers = {true};
+    w.BTN_GerarQRC->click();
+    QCOMPARE(lastText(recorder), QStringLiteral("Processo concluído"));
+    QCOMPARE(event.cards().count("QRV LIKE 'CS/%'"), 20000);
 }
 
 void TestGerarImp::numericFields()
