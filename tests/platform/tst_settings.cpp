@@ -29,6 +29,7 @@ private Q_SLOTS:
     void iniMissingFileGivesDefaults();
     void iniWriteErrorIsReported_data();
     void iniWriteErrorIsReported();
+    void settingsOnAFullDiskAreToldAndKept();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -204,6 +205,48 @@ void TestSettings::iniWriteErrorIsReported()
     QFile f(QDir(dir.path()).filePath(QStringLiteral("ConfigT.ini")));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+// The settings file's new text does not fit on the disk: the save is told, in Portuguese,
+// and the former values stay readable (the file is not left cut); with space freed, the
+// same value is stored.
+void TestSettings::settingsOnAFullDiskAreToldAndKept()
+{
+    {
+        platform::Settings s;
+        s.writeString(QStringLiteral("CidPadrao"), QStringLiteral("LINS"));
+        s.writeInteger(QStringLiteral("MENOSPONTOS"), 1);
+        s.save();
+    }
+    const QString large(6000, QLatin1Char('x'));
+    {
+        platform::Settings s;
+        s.writeString(QStringLiteral("EnderecoEnvioMensagem"), large);
+        testsupport::FileSizeLimit full(4096);
+        if (!full.ok())
+            QSKIP("the file size limit cannot be set here");
+        try {
+            s.save();
+            full.lift();
+            QFAIL("the save was reported as done");
+        } catch (const common::UserError& e) {
+            full.lift();
+            QVERIFY2(e.text().startsWith(QStringLiteral("Não foi possível gravar as configurações em")) &&
+                         e.text().contains(QStringLiteral("espaço livre no disco")),
+                     qPrintable(e.text()));
+        }
+    }
+    {
+        platform::Settings s;
+        QCOMPARE(s.readString(QStringLiteral("CidPadrao")), QStringLiteral("LINS"));
+        QCOMPARE(s.readInteger(QStringLiteral("MENOSPONTOS")), 1);
+        QVERIFY(!s.contains(QStringLiteral("EnderecoEnvioMensagem")));
+        s.writeString(QStringLiteral("EnderecoEnvioMensagem"), large);
+        s.save();
+    }
+    platform::Settings s;
+    QCOMPARE(s.readString(QStringLiteral("EnderecoEnvioMensagem")), large);
+    QCOMPARE(s.readString(QStringLiteral("CidPadrao")), QStringLiteral("LINS"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
