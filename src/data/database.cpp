@@ -292,10 +292,8 @@ QStringList Database::ensureUniqueIndexes(const common::TableDef& def)
             older << q.value(0).toString();
         for (const QString& name : std::as_const(older))
             run(q, QStringLiteral("DROP INDEX \"%1\"").arg(QString(name).replace('"', "\"\"")));
-        if (!db.commit()) {
-            db.rollback();
-            throw common::UserError(problemText(problemOf(db.lastError()), path));
-        }
+        commitOn(db, QString(),
+                 QStringLiteral("Não foi possível gravar em %1.").arg(QDir::toNativeSeparators(path)));
     }
     return refused;
 }
@@ -329,6 +327,23 @@ QSqlQuery execOn(QSqlDatabase& connection, const QString& sql, const QVariantLis
     if (!q.exec())
         failure();
     return q;
+}
+
+void commitOn(QSqlDatabase& connection, const QString& prefix, const QString& otherText,
+              const QString& caption)
+{
+    QSqlQuery q(connection);
+    if (q.exec(QStringLiteral("COMMIT")))
+        return;
+    const QSqlError error = q.lastError();
+    q.finish();
+    const QString path = connection.databaseName();
+    logDatabaseError(path, error, QStringLiteral("COMMIT"));
+    connection.rollback();
+    const FileProblem problem = problemAt(error, path);
+    if (problem != FileProblem::Other)
+        throwProblem(problem, path, prefix, caption);
+    throw common::UserError(otherText, caption);
 }
 
 } // namespace data

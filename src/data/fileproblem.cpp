@@ -110,12 +110,12 @@ QString problemText(FileProblem problem, const QString& path)
     return QStringLiteral("Não foi possível ler o arquivo %1. ").arg(file) + kRestaurar;
 }
 
-void throwProblem(FileProblem problem, const QString& path, const QString& prefix)
+void throwProblem(FileProblem problem, const QString& path, const QString& prefix, const QString& caption)
 {
     const QString text = prefix + problemText(problem, path);
     if (problem == FileProblem::DiskFull)
-        throw DiskFullError(text);
-    throw common::UserError(text);
+        throw DiskFullError(text, caption);
+    throw common::UserError(text, caption);
 }
 
 FileProblem checkTableFile(const QString& path)

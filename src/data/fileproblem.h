@@ -45,7 +45,8 @@ public:
 
 // Throws the error the user sees for `problem` at `path` (DiskFullError for a full disk),
 // its text after `prefix`.
-[[noreturn]] void throwProblem(FileProblem problem, const QString& path, const QString& prefix = QString());
+[[noreturn]] void throwProblem(FileProblem problem, const QString& path, const QString& prefix = QString(),
+                               const QString& caption = QString());
 
 // A quick check of a table file made before the program relies on it: the file exists,
 // can be written, opens as SQLite, holds the table named after the file's stem and passes

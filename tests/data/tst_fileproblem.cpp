@@ -34,6 +34,7 @@ private Q_SLOTS:
     void existingTableGetsTheUniqueIndex();
     void diskFullWhileTableGrows_data();
     void diskFullWhileTableGrows();
+    void commitOnAFullDisk();
 
 private:
     static void writeCardTable(const QString& folder, int cards, const QStringList& codes = {});
@@ -330,6 +331,44 @@ void TestFileProblem::diskFullWhileTableGrows()
     db.disconnect();
     QVERIFY(data::fileQuickCheckOk(path));
     QCOMPARE(data::checkTableFile(path), data::FileProblem::None);
+}
+
+// A run that holds its own connection commits on a full disk: the user is told, after the
+// run's own words, that the file's disk is full (never the driver's text), the run is
+// rolled back whole, and the connection writes again once space is freed.
+void TestFileProblem::commitOnAFullDisk()
+{
+    QTemporaryDir dir;
+    writeCardTable(dir.path(), 300);
+    const QString path = dir.filePath(QStringLiteral("cartelas.db"));
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(dir.path());
+    QSqlDatabase c = db.connection(QStringLiteral("cartelas.db"));
+    const auto mark = [&] {
+        QVERIFY(c.transaction());
+        data::execOn(c, QStringLiteral("UPDATE \"cartelas\" SET \"QRV\" = 'enviada-' || \"Cartela\""));
+    };
+    {
+        testsupport::FileSizeLimit full(0);
+        if (!full.ok())
+            QSKIP("the file size limit cannot be set here");
+        mark();
+        try {
+            data::commitOn(c, QStringLiteral("Não foi possível marcar as cartelas: "),
+                           QStringLiteral("outro"));
+            full.lift();
+            QFAIL("the full disk was not reported");
+        } catch (const data::DiskFullError& e) {
+            full.lift();
+            QCOMPARE(e.text(), QStringLiteral("Não foi possível marcar as cartelas: ") +
+                                   data::problemText(data::FileProblem::DiskFull, path));
+        }
+    }
+    data::Table t(&db, QStringLiteral("cartelas.db"));
+    QCOMPARE(t.count(QStringLiteral("\"QRV\" <> ''")), 0);
+    mark();
+    data::commitOn(c, QString(), QString());
+    QCOMPARE(t.count(QStringLiteral("\"QRV\" <> ''")), 300);
 }
 
 QTEST_GUILESS_MAIN(TestFileProblem)
