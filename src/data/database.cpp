@@ -140,14 +140,14 @@ QString Database::sqlName(const QString& fileName)
 
 // The user is told which file failed and what to do; the SQL text and the database's own
 // words go to the log.
-static common::UserError sqlError(const QSqlQuery& q, const QString& path, const QString& sql)
+[[noreturn]] static void throwSqlError(const QSqlQuery& q, const QString& path, const QString& sql)
 {
     logDatabaseError(path, q.lastError(), sql);
     const FileProblem problem = problemAt(q.lastError(), path);
     if (problem != FileProblem::Other)
-        return common::UserError(problemText(problem, path));
-    return common::UserError(QStringLiteral("Erro no banco de dados (%1): %2")
-                                 .arg(QDir::toNativeSeparators(path), q.lastError().databaseText()));
+        throwProblem(problem, path);
+    throw common::UserError(QStringLiteral("Erro no banco de dados (%1): %2")
+                                .arg(QDir::toNativeSeparators(path), q.lastError().databaseText()));
 }
 
 QSqlQuery Database::exec(const QString& mainFile, const QString& sql, const QVariantList& params)
@@ -162,7 +162,7 @@ QSqlQuery Database::exec(const QString& mainFile, const QString& sql, const QVar
         ok = q.exec();
     }
     if (!ok)
-        throw sqlError(q, filePath(mainFile), sql);
+        throwSqlError(q, filePath(mainFile), sql);
     return q;
 }
 
@@ -186,7 +186,7 @@ QList<QSqlRecord> Database::select(const QString& mainFile, const QStringList& a
             a.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(sqlName(other)));
             a.addBindValue(path);
             if (!a.exec())
-                throw sqlError(a, path, QStringLiteral("ATTACH"));
+                throwSqlError(a, path, QStringLiteral("ATTACH"));
             attached << sqlName(other);
         }
         {
@@ -214,7 +214,7 @@ void Database::createTable(const common::TableDef& def)
         configureConnection(db);
         QSqlQuery q(db);
         if (!q.exec(def.createSql()))
-            throw sqlError(q, path, def.createSql());
+            throwSqlError(q, path, def.createSql());
         int n = 0;
         for (const auto& idx : def.indexes) {
             QStringList cols;
@@ -224,11 +224,11 @@ void Database::createTable(const common::TableDef& def)
                                     .arg(sqlName(QStringLiteral("idx%1_%2").arg(++n).arg(def.tableName())),
                                          sqlName(def.fileName), cols.join(QLatin1Char(',')));
             if (!q.exec(sql))
-                throw sqlError(q, path, sql);
+                throwSqlError(q, path, sql);
         }
         for (const auto& column : def.uniqueWhenFilled) {
             if (!q.exec(def.uniqueIndexSql(column)))
-                throw sqlError(q, path, def.uniqueIndexSql(column));
+                throwSqlError(q, path, def.uniqueIndexSql(column));
         }
         db.close();
     }
@@ -292,10 +292,8 @@ QStringList Database::ensureUniqueIndexes(const common::TableDef& def)
             older << q.value(0).toString();
         for (const QString& name : std::as_const(older))
             run(q, QStringLiteral("DROP INDEX \"%1\"").arg(QString(name).replace('"', "\"\"")));
-        if (!db.commit()) {
-            db.rollback();
-            throw common::UserError(problemText(problemOf(db.lastError()), path));
-        }
+        commitOn(db, QString(),
+                 QStringLiteral("Não foi possível gravar em %1.").arg(QDir::toNativeSeparators(path)));
     }
     return refused;
 }
@@ -318,16 +316,34 @@ QSqlQuery execOn(QSqlDatabase& connection, const QString& sql, const QVariantLis
         const QString path = connection.databaseName();
         logDatabaseError(path, q.lastError(), sql);
         const FileProblem problem = problemAt(q.lastError(), path);
-        return common::UserError(
-            prefix + (problem == FileProblem::Other ? q.lastError().text() : problemText(problem, path)));
+        if (problem != FileProblem::Other)
+            throwProblem(problem, path, prefix);
+        throw common::UserError(prefix + q.lastError().text());
     };
     if (!q.prepare(sql))
-        throw failure();
+        failure();
     for (const QVariant& p : params)
         q.addBindValue(p);
     if (!q.exec())
-        throw failure();
+        failure();
     return q;
+}
+
+void commitOn(QSqlDatabase& connection, const QString& prefix, const QString& otherText,
+              const QString& caption)
+{
+    QSqlQuery q(connection);
+    if (q.exec(QStringLiteral("COMMIT")))
+        return;
+    const QSqlError error = q.lastError();
+    q.finish();
+    const QString path = connection.databaseName();
+    logDatabaseError(path, error, QStringLiteral("COMMIT"));
+    connection.rollback();
+    const FileProblem problem = problemAt(error, path);
+    if (problem != FileProblem::Other)
+        throwProblem(problem, path, prefix, caption);
+    throw common::UserError(otherText, caption);
 }
 
 } // namespace data

@@ -96,4 +96,11 @@ void configureConnection(QSqlDatabase& db);
 QSqlQuery execOn(QSqlDatabase& connection, const QString& sql, const QVariantList& params = {},
                  const QString& prefix = QString());
 
+// Commits the connection's transaction through a statement (the driver's own commit reports
+// no SQLite code). A failure rolls the transaction back and throws: a problem of the file the
+// user can act on (a full disk, another program's lock, a read-only file) in its own words
+// after `prefix`, any other as `otherText`; the message box takes `caption`.
+void commitOn(QSqlDatabase& connection, const QString& prefix, const QString& otherText,
+              const QString& caption = QString());
+
 } // namespace data

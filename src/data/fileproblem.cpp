@@ -21,6 +21,7 @@ constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
 constexpr int kSqliteReadOnly = 8;
 constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteFull = 13;
 constexpr int kSqliteCantOpen = 14;
 constexpr int kSqliteNotADatabase = 26;
 
@@ -34,6 +35,11 @@ FileProblem problemOf(const QSqlError& error)
     const int code = error.nativeErrorCode().toInt(&ok);
     if (!ok)
         return error.type() == QSqlError::NoError ? FileProblem::None : FileProblem::Other;
+    // A write the system refused: SQLite answers "full" when the disk has no space left and
+    // a write error when the file may grow no more (a size limit, a pen drive's file
+    // system); either way the write did not happen and the transaction is rolled back.
+    if (code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_FSYNC || code == SQLITE_IOERR_TRUNCATE)
+        return FileProblem::DiskFull;
     // Extended result codes carry the primary code in their low byte.
     switch (code & 0xff) {
     case 0:
@@ -49,6 +55,8 @@ FileProblem problemOf(const QSqlError& error)
         return FileProblem::NotADatabase;
     case kSqliteCantOpen:
         return FileProblem::Missing;
+    case kSqliteFull:
+        return FileProblem::DiskFull;
     default:
         return FileProblem::Other;
     }
@@ -90,10 +98,24 @@ QString problemText(FileProblem problem, const QString& path)
                    "O arquivo %1 está em uso por outro programa. Feche o outro programa (ou a outra "
                    "cópia do Valtremonia) e tente novamente.")
             .arg(file);
+    case FileProblem::DiskFull:
+        return QStringLiteral(
+                   "Não foi possível gravar o arquivo %1: o disco está cheio. O que já estava gravado "
+                   "continua no arquivo. Libere espaço no disco (apague ou mova arquivos que não são mais "
+                   "necessários) e tente novamente.")
+            .arg(file);
     case FileProblem::Other:
         break;
     }
     return QStringLiteral("Não foi possível ler o arquivo %1. ").arg(file) + kRestaurar;
+}
+
+void throwProblem(FileProblem problem, const QString& path, const QString& prefix, const QString& caption)
+{
+    const QString text = prefix + problemText(problem, path);
+    if (problem == FileProblem::DiskFull)
+        throw DiskFullError(text, caption);
+    throw common::UserError(text, caption);
 }
 
 FileProblem checkTableFile(const QString& path)

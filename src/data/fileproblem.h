@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/usererror.h"
+
 #include <QSqlError>
 #include <QString>
 
@@ -15,6 +17,7 @@ enum class FileProblem {
     Damaged,      // a table file whose pages are damaged, truncated or empty
     ReadOnly,     // the file or its folder cannot be written
     InUse,        // another program holds the file locked (busy or locked)
+    DiskFull,     // the disk refused a write: no space left, or the file may grow no more
     Other,
 };
 
@@ -30,6 +33,20 @@ FileProblem problemAt(const QSqlError& error, const QString& path);
 // The Portuguese sentence for a problem with the file at `path` (the path is shown as the
 // platform writes it). A damaged file comes with the advice to restore from the backup.
 QString problemText(FileProblem problem, const QString& path);
+
+// The error of a write the disk refused (FileProblem::DiskFull), carrying its text: the
+// callers that know what else holds (a run's earlier steps kept, a round's scores kept in
+// memory) tell it apart from other errors.
+class DiskFullError : public common::UserError
+{
+public:
+    using common::UserError::UserError;
+};
+
+// Throws the error the user sees for `problem` at `path` (DiskFullError for a full disk),
+// its text after `prefix`.
+[[noreturn]] void throwProblem(FileProblem problem, const QString& path, const QString& prefix = QString(),
+                               const QString& caption = QString());
 
 // A quick check of a table file made before the program relies on it: the file exists,
 // can be written, opens as SQLite, holds the table named after the file's stem and passes

@@ -25,6 +25,9 @@ struct GatheredFile
     sqlite3_int64 offset = 0; // where buffer[0] goes
     int size = 0;             // bytes gathered
     bool journal = false;
+    // A rollback journal whose gathered entries the system refused (a full disk): SQLite
+    // counted them as written, so the journal no longer reads back as it was written.
+    bool lostEntries = false;
     std::string journalOfTable; // a table file: the name of its rollback journal
     // A table file's pages read ahead while it holds a lock that keeps every other
     // connection from writing it; empty when the file is not read ahead.
@@ -55,7 +58,10 @@ int writeOut(GatheredFile* f)
         return SQLITE_OK;
     const int size = f->size;
     f->size = 0;
-    return f->real->pMethods->xWrite(f->real, f->buffer.data(), size, f->offset);
+    const int rc = f->real->pMethods->xWrite(f->real, f->buffer.data(), size, f->offset);
+    if (rc != SQLITE_OK && f->journal)
+        f->lostEntries = true;
+    return rc;
 }
 
 int writeOutJournalOf(GatheredFile* table)
@@ -114,6 +120,12 @@ int xRead(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset)
     const std::lock_guard hold(f->lock);
     if (const int rc = flush(f); rc != SQLITE_OK)
         return rc;
+    // A journal that lost entries cannot roll the table back: the pages SQLite changed in
+    // its cache would stay as if rolled back (and reach the table with a later write). The
+    // failed read puts SQLite's connection in its error state, which drops that cache, so
+    // the table is read again as it stands on the disk.
+    if (f->lostEntries)
+        return SQLITE_IOERR_READ;
     if (f->ahead.empty())
         return f->real->pMethods->xRead(f->real, out, amount, offset);
     const sqlite3_int64 end = offset + amount;
@@ -195,8 +207,11 @@ int xSync(sqlite3_file* file, int flags)
 
 int xFileSize(sqlite3_file* file, sqlite3_int64* size)
 {
-    return afterWriteOut(file, false,
-                         [&](GatheredFile* f) { return f->real->pMethods->xFileSize(f->real, size); });
+    // A journal that lost entries is not taken by its size either (see xRead): SQLite
+    // would find it shorter than one header and roll back nothing.
+    return afterWriteOut(file, false, [&](GatheredFile* f) {
+        return f->lostEntries ? SQLITE_IOERR_FSTAT : f->real->pMethods->xFileSize(f->real, size);
+    });
 }
 
 int xUnlock(sqlite3_file* file, int level)

@@ -84,8 +84,14 @@ std::optional<platform::messages::Message> DrawFileWriter::write(const QByteArra
     QStringList failures;
     for (const QString& path : paths) {
         QString error;
-        if (!drawfile::writeWhole(path, bytes, &error))
-            failures << QDir::toNativeSeparators(path) + QStringLiteral(": ") + error;
+        if (!drawfile::writeWhole(path, bytes, &error)) {
+            // The system's words (a full disk, a share gone) go to the log; the operator is
+            // told what to look at.
+            qWarning("%s: %s", qPrintable(path), qPrintable(error));
+            failures << QStringLiteral("Não foi possível gravar o arquivo %1. Verifique se a pasta existe, "
+                                       "se permite gravação e se o disco tem espaço livre.")
+                            .arg(QDir::toNativeSeparators(path));
+        }
     }
     if (failures.isEmpty()) {
         m_failing = false;

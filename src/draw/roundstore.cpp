@@ -76,11 +76,22 @@ public:
     }
     void commit()
     {
-        if (!m_c.commit()) {
-            const QString text = m_c.lastError().text();
+        // Through a statement: the driver's own commit reports no SQLite code, and a full
+        // disk would not be told from a lock.
+        QSqlQuery q(m_c);
+        if (!q.exec(QStringLiteral("COMMIT"))) {
+            const QSqlError error = q.lastError();
+            q.finish();
+            const QString path = m_c.databaseName();
+            data::logDatabaseError(path, error, QStringLiteral("COMMIT"));
             m_c.rollback();
             m_done = true;
-            throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(text));
+            // A full disk, a lock or a read-only file is told with what to do; the
+            // database's own words stay in the log.
+            const data::FileProblem problem = data::problemAt(error, path);
+            if (problem != data::FileProblem::Other)
+                data::throwProblem(problem, path, QStringLiteral("Erro na conferência: "));
+            throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(error.text()));
         }
         m_done = true;
     }
@@ -546,6 +557,9 @@ common::UserError cardTableWriteError(const common::UserError& error, const QStr
         problem = data::FileProblem::ReadOnly;
     else if (cause == SQLITE_CORRUPT || cause == SQLITE_NOTADB)
         problem = data::FileProblem::Damaged;
+    else if ((native && (native->code() == SQLITE_FULL || native->code() == SQLITE_IOERR)) ||
+             dynamic_cast<const data::DiskFullError*>(&error))
+        problem = data::FileProblem::DiskFull;
     if (problem == data::FileProblem::None)
         return error;
     return common::UserError(

@@ -1,6 +1,7 @@
 #include "exchangefiles/exchangefiles.h"
 
 #include "common/usererror.h"
+#include "common/writefailure.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -84,9 +85,15 @@ void writeSellersFile(const QString& path, const QList<TRegVendedorExp>& sellers
 {
     QSaveFile f(path);
     const QByteArray bytes = encodeSellers(sellers);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo de vendedores %1.\n\n%2")
-                                    .arg(QDir::toNativeSeparators(path), f.errorString()));
+    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
+    // (see IniFile::save).
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() ||
+        !f.commit()) {
+        qWarning("%s: %s", qPrintable(path), qPrintable(f.errorString()));
+        throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo de vendedores %1.\n\n")
+                                    .arg(QDir::toNativeSeparators(path)) +
+                                common::writeFailureAdvice());
+    }
 }
 
 } // namespace exchangefiles

@@ -1,5 +1,6 @@
 #include "generation/runfailure.h"
 
+#include "data/fileproblem.h"
 #include "data/nativestatement.h"
 #include "generation/cardgenerator.h"
 
@@ -36,6 +37,19 @@ m::Message runFailureMessage(const std::exception& error, const QString& path)
                                          "leitura).")
                                   .arg(file) +
                               kept + QStringLiteral(" Libere a gravação do arquivo e tente novamente."),
+                          m::kValtremonia60);
+    // A full disk (or a file the system lets grow no more) refuses the run's writes: the
+    // step under way is rolled back and the bank is sound, so the user is sent to free
+    // space, not to reinstall.
+    if ((native && (native->code() == SQLITE_FULL || native->code() == SQLITE_IOERR)) ||
+        dynamic_cast<const data::DiskFullError*>(&error))
+        return m::message(m::Kind::Warning,
+                          QStringLiteral("O disco do banco de cartelas (%1) está cheio e o banco não pôde "
+                                         "ser gravado.")
+                                  .arg(file) +
+                              kept +
+                              QStringLiteral(" Libere espaço no disco (apague ou mova arquivos que não são "
+                                             "mais necessários) e tente novamente."),
                           m::kValtremonia60);
     const auto* user = dynamic_cast<const common::UserError*>(&error);
     const QString detail = user ? user->text() : QString::fromLocal8Bit(error.what());

@@ -2,6 +2,7 @@
 
 #include "common/ansi.h"
 #include "common/usererror.h"
+#include "common/writefailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,9 +37,17 @@ void IniFile::save(const QStringList& lines)
     if (!lines.isEmpty())
         text += QLatin1String("\r\n");
     const QByteArray bytes = common::toAnsi(text);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                    .arg(QDir::toNativeSeparators(m_path), f.errorString()));
+    // Unbuffered: a write the disk refuses (a full disk) then fails here and commit()
+    // keeps the former file. Buffered, the bytes would reach the disk only in commit's
+    // own flush, whose failure still puts the cut file in place of the former one.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() ||
+        !f.commit()) {
+        qWarning("%s: %s", qPrintable(m_path), qPrintable(f.errorString()));
+        throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo %1: as configurações "
+                                               "anteriores continuam nele. ")
+                                    .arg(QDir::toNativeSeparators(m_path)) +
+                                common::writeFailureAdvice());
+    }
 }
 
 static bool isHeader(const QString& line, QString* name = nullptr)

@@ -2,16 +2,47 @@
 
 #include "common/scrambler.h"
 #include "common/usererror.h"
+#include "common/writefailure.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace platform {
 
 namespace {
 QString g_programKey = QStringLiteral("REG_QMX6");
 QString g_storageFolder;
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Whether the INI text that QSettings wrote is whole: it ends its last line and holds a line
+// for every value of a plain name (the names this program gives its settings; a name that
+// QSettings writes escaped is not looked for).
+bool wholeIniText(const QByteArray& bytes, const QStringList& keys)
+{
+    if (keys.isEmpty())
+        return true;
+    if (!bytes.endsWith('\n'))
+        return false;
+    for (const QString& key : keys) {
+        const bool plain = std::all_of(key.cbegin(), key.cend(), [](QChar c) {
+            return c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'));
+        });
+        if (!plain)
+            continue;
+        const QByteArray line = key.toLatin1() + '=';
+        if (!bytes.startsWith(line) && !bytes.contains('\n' + line))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 void Settings::setProgramKey(const QString& keyName)
@@ -50,7 +81,11 @@ Settings::Settings(Key key)
 #endif
 }
 
-Settings::~Settings() = default;
+Settings::~Settings()
+{
+    if (m_changed)
+        writeOut();
+}
 
 QString Settings::storedName(const QString& name) const
 {
@@ -98,24 +133,28 @@ bool Settings::readBool(const QString& name, bool fallback) const
 
 void Settings::writeString(const QString& name, const QString& value)
 {
+    m_changed = true;
     const QString k = storedName(name);
     m_settings->setValue(k.isEmpty() ? name : k, value);
 }
 
 void Settings::writeInteger(const QString& name, int value)
 {
+    m_changed = true;
     const QString k = storedName(name);
     m_settings->setValue(k.isEmpty() ? name : k, value);
 }
 
 void Settings::writeBool(const QString& name, bool value)
 {
+    m_changed = true;
     const QString k = storedName(name);
     m_settings->setValue(k.isEmpty() ? name : k, value);
 }
 
 void Settings::remove(const QString& name)
 {
+    m_changed = true;
     const QString k = storedName(name);
     if (!k.isEmpty())
         m_settings->remove(k);
@@ -148,17 +187,48 @@ bool Settings::boolOrCreate(const QString& name, bool fallback)
     return readBool(name, fallback);
 }
 
+// QSettings writes its file through a buffered save file: when the disk refuses the bytes
+// of the last flush (a full disk), the cut file still replaces the former one and no error
+// is reported. On the systems where the settings are a file, the file is read back after
+// each write-out; a cut one is told and the former text put back.
+bool Settings::writeOut()
+{
+    m_changed = false;
+#ifdef Q_OS_WIN
+    if (g_storageFolder.isEmpty()) {
+        m_settings->sync();
+        return m_settings->status() == QSettings::NoError;
+    }
+#endif
+    const QString path = m_settings->fileName();
+    const QByteArray before = fileBytes(path);
+    m_settings->sync();
+    if (m_settings->status() != QSettings::NoError)
+        return false;
+    if (wholeIniText(fileBytes(path), m_settings->allKeys()))
+        return true;
+    qWarning("%s: the settings were written cut (the disk refused a write); the former text is put back",
+             qPrintable(path));
+    if (!before.isEmpty()) {
+        QFile back(path);
+        if (!back.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+            back.write(before) != before.size())
+            qWarning("%s: the former text could not be put back", qPrintable(path));
+    }
+    return false;
+}
+
 void Settings::sync()
 {
-    m_settings->sync();
+    writeOut();
 }
 
 void Settings::save()
 {
-    m_settings->sync();
-    if (m_settings->status() != QSettings::NoError)
-        throw common::UserError(QStringLiteral("Não foi possível gravar as configurações em %1.")
-                                    .arg(QDir::toNativeSeparators(m_settings->fileName())));
+    if (!writeOut())
+        throw common::UserError(QStringLiteral("Não foi possível gravar as configurações em %1. ")
+                                    .arg(QDir::toNativeSeparators(m_settings->fileName())) +
+                                common::writeFailureAdvice());
 }
 
 quint8 Settings::scramblerKey()

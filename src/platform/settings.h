@@ -57,7 +57,10 @@ public:
 
 private:
     QString storedName(const QString& name) const;
+    // Writes the values out; false when they could not be stored whole.
+    bool writeOut();
     std::unique_ptr<QSettings> m_settings;
+    bool m_changed = false;
 };
 
 } // namespace platform

@@ -82,8 +82,8 @@ void RaffleBank::addRecordNumbers()
                       .arg(table(), fresh));
         m_db.exec(kBankFile, QStringLiteral("DROP TABLE %1").arg(table()));
         m_db.exec(kBankFile, QStringLiteral("ALTER TABLE \"%1\" RENAME TO %2").arg(fresh, table()));
-        if (!db.commit())
-            throw common::UserError(db.lastError().text(), kValtremonia6);
+        data::commitOn(db, QString(), QStringLiteral("Não foi possível gravar o banco de números das rifas."),
+                       kValtremonia6);
     } catch (...) {
         db.rollback();
         throw;
@@ -206,8 +206,8 @@ Message RaffleBank::build(int sizeIndex, const Progress& progress)
             if (k % kProgressStep == 0 || k == block.half)
                 report(k, block.half, block.half + k);
         }
-        if (!db.commit())
-            throw common::UserError(db.lastError().text(), kValtremonia6);
+        data::commitOn(db, QString(), QStringLiteral("Não foi possível gravar o banco de números das rifas."),
+                       kValtremonia6);
     } catch (...) {
         db.rollback();
         throw;

@@ -179,8 +179,8 @@ Message RepeatedList::prepare(data::Database& database, const Block& block, bool
                         kValtremonia6);
             }
         }
-        if (!db.commit())
-            throw common::UserError(db.lastError().text(), kValtremonia6);
+        data::commitOn(db, QString(), QStringLiteral("Não foi possível gravar a lista de números das rifas."),
+                       kValtremonia6);
     } catch (...) {
         db.rollback();
         throw;

@@ -1,6 +1,7 @@
 #include "raffles/unt_Rifa.h"
 
 #include "common/usererror.h"
+#include "common/writefailure.h"
 #include "data/database.h"
 #include "platform/messages.h"
 #include "platform/onelineedits.h"
@@ -863,10 +864,17 @@ void TForm_rifa::Button4Click()
         return;
     const QString path = rifFileName(chosen);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writeRif(m_list.entries())) < 0 || !file.commit())
-        throw common::UserError(QStringLiteral("Não foi possível gravar a lista em %1: %2")
-                                    .arg(QDir::toNativeSeparators(path), file.errorString()),
-                                kValtremonia6);
+    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
+    // (see IniFile::save).
+    const QByteArray bytes = writeRif(m_list.entries());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+        !file.commit()) {
+        qWarning("%s: %s", qPrintable(path), qPrintable(file.errorString()));
+        throw common::UserError(
+            QStringLiteral("Não foi possível gravar a lista em %1. ").arg(QDir::toNativeSeparators(path)) +
+                common::writeFailureAdvice(),
+            kValtremonia6);
+    }
     m_listSaved = true;
     msg::showMessage(QStringLiteral("Dados Gravados com sucesso!"), this);
 }

@@ -162,7 +162,9 @@ QString ValidStore::open(const QString& path)
                              .arg(scan.damagedRecords.first() + 1);
             if (scan.trailingBytes > 0) {
                 QSaveFile fixed(path);
-                if (!fixed.open(QIODevice::WriteOnly) ||
+                // Unbuffered, so that a write the disk refuses makes commit() keep the former file
+                // (see IniFile::save).
+                if (!fixed.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
                     fixed.write(bytes.data(), bytes.size()) != bytes.size() || !fixed.commit())
                     throw ioError(QStringLiteral("Não foi possível corrigir o arquivo"), path,
                                   fixed.errorString());
@@ -183,7 +185,11 @@ QString ValidStore::open(const QString& path)
 void ValidStore::reopen()
 {
     m_file.setFileName(m_path);
-    if (!m_file.open(QIODevice::ReadWrite))
+    // Unbuffered: each record goes to the disk as it is written, so that a write the disk
+    // refuses is seen at once and cut off again. Bytes left in a buffer after a failed flush
+    // would keep the file from being cut and reach it later, once space was freed, as cards
+    // of a validation the operator was told had failed.
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         throw ioError(QStringLiteral("Não foi possível abrir ou criar o arquivo"), m_path,
                       m_file.errorString());
 }
@@ -261,10 +267,15 @@ void ValidStore::append(const QList<TRegCartelaValida>& records)
     for (qsizetype i = 0; ok && i < records.size(); ++i)
         ok = m_file.write(records.at(i).encode()) == kRecordSize && m_file.flush();
     if (!ok) {
-        const QString detail = m_file.errorString();
+        // The system's own words (a full disk, a removed drive) go to the log; the operator
+        // is told what to do.
+        qWarning("%s: %s", qPrintable(m_path), qPrintable(m_file.errorString()));
         m_file.resize(before);
         throw ioError(QStringLiteral("Não foi possível gravar a validação no arquivo"), m_path,
-                      detail + QStringLiteral("\nNenhuma cartela dessa validação foi gravada."));
+                      QStringLiteral("Nenhuma cartela dessa validação foi gravada. Verifique se há espaço "
+                                     "livre no disco (libere espaço, apagando ou movendo arquivos que não "
+                                     "são mais necessários) e se a pasta permite gravação, e valide "
+                                     "novamente."));
     }
     for (const auto& r : records) {
         const qint64 n = cardNumber(r.Cartela);
@@ -297,7 +308,10 @@ bool ValidStore::remove(qint64 card)
         // The new file is written beside the store and replaces it in one step.
         const QByteArrayView before = bytes.first(found);
         const QByteArrayView after = bytes.sliced(found + kRecordSize);
-        if (!out.open(QIODevice::WriteOnly) || out.write(before.data(), before.size()) != before.size() ||
+        // Unbuffered, so that a write the disk refuses makes commit() keep the former file
+        // (see IniFile::save).
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            out.write(before.data(), before.size()) != before.size() ||
             out.write(after.data(), after.size()) != after.size()) {
             out.cancelWriting();
             throw ioError(QStringLiteral("Não foi possível retirar a cartela do arquivo"), m_path,
@@ -330,8 +344,10 @@ void ValidStore::moveToPrevious(const QString& previousPath)
         // The copy is written beside the previous store and checked before it replaces it;
         // only then is the store emptied.
         QSaveFile copy(previousPath);
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes.data(), bytes.size()) != bytes.size() ||
-            !copy.commit())
+        // Unbuffered, so that a write the disk refuses makes commit() keep the former file
+        // (see IniFile::save).
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            copy.write(bytes.data(), bytes.size()) != bytes.size() || !copy.commit())
             throw UserError(failure + QStringLiteral("\n\n") + copy.errorString());
         QFile check(previousPath);
         if (!check.open(QIODevice::ReadOnly) || check.readAll() != bytes)

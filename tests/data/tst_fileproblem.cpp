@@ -4,11 +4,13 @@
 #include "data/database.h"
 #include "data/fileproblem.h"
 #include "data/table.h"
+#include "filesizelimit.h"
 #include "readonlyfolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -30,6 +32,9 @@ private Q_SLOTS:
     void securityCodesAreUniqueWhenFilled();
     void existingTableGetsTheUniqueIndex_data();
     void existingTableGetsTheUniqueIndex();
+    void diskFullWhileTableGrows_data();
+    void diskFullWhileTableGrows();
+    void commitOnAFullDisk();
 
 private:
     static void writeCardTable(const QString& folder, int cards, const QStringList& codes = {});
@@ -261,6 +266,109 @@ void TestFileProblem::existingTableGetsTheUniqueIndex()
         db.disconnect();
         QCOMPARE(digest(dir.filePath(QStringLiteral("cartelas.db"))), before);
     }
+}
+
+void TestFileProblem::diskFullWhileTableGrows_data()
+{
+    QTest::addColumn<bool>("transaction");
+    // A long run's rows stay in SQLite's cache and reach the disk as it commits.
+    QTest::newRow("a run in a transaction, refused at its commit") << true;
+    QTest::newRow("row by row, refused at a row") << false;
+}
+
+// The disk fills up while a table grows: the user is told in Portuguese which file could
+// not be written and to free space, never SQLite's words nor the advice to restore a
+// backup; the rows committed before stay and the file is sound; with space freed, the
+// same write goes through.
+void TestFileProblem::diskFullWhileTableGrows()
+{
+    QFETCH(bool, transaction);
+    QTemporaryDir dir;
+    writeCardTable(dir.path(), 400);
+    const QString path = dir.filePath(QStringLiteral("cartelas.db"));
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(dir.path());
+    data::Table t(&db, QStringLiteral("cartelas.db"));
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (\"Cartela\",\"Cod_barra\",\"QRV\") VALUES (?,?,?)").arg(t.sqlName());
+    const auto grow = [&] {
+        if (transaction)
+            t.beginTransaction();
+        for (int i = 401; i <= 3000; ++i)
+            t.exec(insert, {i, common::cardtable::codBarra(i),
+                            QStringLiteral("%1").arg(i, 60, 10, QLatin1Char('0'))});
+        t.commit();
+    };
+    {
+        testsupport::FileSizeLimit full(QFileInfo(path).size() + 4096);
+        if (!full.ok())
+            QSKIP("the file size limit cannot be set here");
+        try {
+            grow();
+            full.lift();
+            QFAIL("the full disk was not reported");
+        } catch (const common::UserError& e) {
+            full.lift();
+            if (transaction)
+                t.rollback();
+            QVERIFY2(e.text().contains(QDir::toNativeSeparators(path)), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QStringLiteral("o disco está cheio")), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QStringLiteral("Libere espaço no disco")), qPrintable(e.text()));
+            QVERIFY2(!e.text().contains(QLatin1String("disk")), qPrintable(e.text()));
+            QVERIFY2(!e.text().contains(QLatin1String("Restaure")), qPrintable(e.text()));
+        }
+    }
+    // The run is undone whole; row by row, the rows written before the disk filled stay.
+    const int kept = t.count();
+    if (transaction)
+        QCOMPARE(kept, 400);
+    else
+        QVERIFY2(kept > 400 && kept < 3000, qPrintable(QString::number(kept)));
+    QVERIFY(data::fileQuickCheckOk(path));
+    t.exec(QStringLiteral("DELETE FROM %1 WHERE \"Cartela\">400").arg(t.sqlName()));
+    grow();
+    QCOMPARE(t.count(), 3000);
+    db.disconnect();
+    QVERIFY(data::fileQuickCheckOk(path));
+    QCOMPARE(data::checkTableFile(path), data::FileProblem::None);
+}
+
+// A run that holds its own connection commits on a full disk: the user is told, after the
+// run's own words, that the file's disk is full (never the driver's text), the run is
+// rolled back whole, and the connection writes again once space is freed.
+void TestFileProblem::commitOnAFullDisk()
+{
+    QTemporaryDir dir;
+    writeCardTable(dir.path(), 300);
+    const QString path = dir.filePath(QStringLiteral("cartelas.db"));
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(dir.path());
+    QSqlDatabase c = db.connection(QStringLiteral("cartelas.db"));
+    const auto mark = [&] {
+        QVERIFY(c.transaction());
+        data::execOn(c, QStringLiteral("UPDATE \"cartelas\" SET \"QRV\" = 'enviada-' || \"Cartela\""));
+    };
+    {
+        testsupport::FileSizeLimit full(0);
+        if (!full.ok())
+            QSKIP("the file size limit cannot be set here");
+        mark();
+        try {
+            data::commitOn(c, QStringLiteral("Não foi possível marcar as cartelas: "),
+                           QStringLiteral("outro"));
+            full.lift();
+            QFAIL("the full disk was not reported");
+        } catch (const data::DiskFullError& e) {
+            full.lift();
+            QCOMPARE(e.text(), QStringLiteral("Não foi possível marcar as cartelas: ") +
+                                   data::problemText(data::FileProblem::DiskFull, path));
+        }
+    }
+    data::Table t(&db, QStringLiteral("cartelas.db"));
+    QCOMPARE(t.count(QStringLiteral("\"QRV\" <> ''")), 0);
+    mark();
+    data::commitOn(c, QString(), QString());
+    QCOMPARE(t.count(QStringLiteral("\"QRV\" <> ''")), 300);
 }
 
 QTEST_GUILESS_MAIN(TestFileProblem)

@@ -1,6 +1,7 @@
 #include "data/fileproblem.h"
 #include "data/interruptedwrite.h"
 #include "data/writegathering.h"
+#include "filesizelimit.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void killedWriterLeavesOneWholeRewrite();
     void writesReadBackOnEveryConnection();
     void readerSeesEachCommitOfAnother();
+    void refusedJournalLeavesNoChangeBehind_data();
+    void refusedJournalLeavesNoChangeBehind();
 
 private:
     static QStringList rows(const QString& file, const char* sql);
@@ -189,6 +192,59 @@ void TestWriteGathering::readerSeesEachCommitOfAnother()
     }
     sqlite3_close(reader);
     sqlite3_close(writer);
+}
+
+void TestWriteGathering::refusedJournalLeavesNoChangeBehind_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a row rewritten") << "UPDATE t SET b='vendida' WHERE a=5";
+    QTest::newRow("rows added") << "INSERT INTO t SELECT a + 1000, 'nova' FROM t";
+}
+
+// The disk refuses the journal's gathered entries as a transaction commits: the commit
+// fails, and the connection then reads the table as it stands on the disk, never the
+// changes it could not commit (which a later write would otherwise carry to the table);
+// once space is freed, the connection writes again and the table is sound.
+void TestWriteGathering::refusedJournalLeavesNoChangeBehind()
+{
+    QFETCH(QString, change);
+    data::gatherTableWrites();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cartelas.db"));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    const auto run = [db](const QString& sql) {
+        return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    };
+    const auto count = [db](const char* sql) {
+        sqlite3_stmt* q = nullptr;
+        int n = -1;
+        if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
+            n = sqlite3_column_int(q, 0);
+        sqlite3_finalize(q);
+        return n;
+    };
+    QCOMPARE(run("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; CREATE TABLE t(a INTEGER, b TEXT); "
+                 "WITH RECURSIVE n(c) AS (SELECT 1 UNION ALL SELECT c+1 FROM n WHERE c<300) "
+                 "INSERT INTO t SELECT c, 'livre' FROM n"),
+             SQLITE_OK);
+    {
+        testsupport::FileSizeLimit full(0);
+        if (!full.ok())
+            QSKIP("the file size limit cannot be set here");
+        QCOMPARE(run("BEGIN IMMEDIATE"), SQLITE_OK);
+        QCOMPARE(run(change), SQLITE_OK); // the journal's entries are only gathered
+        QVERIFY(run("COMMIT") != SQLITE_OK);
+        run("ROLLBACK");
+        QCOMPARE(count("SELECT count(*) FROM t WHERE b<>'livre'"), 0);
+        QCOMPARE(count("SELECT count(*) FROM t"), 300);
+    }
+    QCOMPARE(count("SELECT count(*) FROM t WHERE b<>'livre'"), 0);
+    QCOMPARE(run("UPDATE t SET b='vendida' WHERE a=7"), SQLITE_OK);
+    sqlite3_close(db);
+    QCOMPARE(rows(file, "SELECT a FROM t WHERE b<>'livre'"), QStringList{QStringLiteral("7")});
+    QCOMPARE(rows(file, "SELECT count(*) FROM t"), QStringList{QStringLiteral("300")});
+    QVERIFY(data::fileQuickCheckOk(file));
 }
 
 QTEST_GUILESS_MAIN(TestWriteGathering)

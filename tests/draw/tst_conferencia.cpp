@@ -9,6 +9,7 @@
 #include "draw/unt_cs.h"
 #include "draw/unt_mostrarquina.h"
 #include "drawfixture.h"
+#include "filesizelimit.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
 #include "shell/atrest.h"
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace draw;
@@ -579,13 +581,19 @@ void TestConferencia::scoreListsWithTheCardTableLocked()
 
 void TestConferencia::closingWriteWithTheCardTableUnwritable_data()
 {
-    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("todo");
-    QTest::newRow("held by another program") << false << "está em uso por outro programa"
+    QTest::newRow("held by another program") << "held"
+                                             << "está em uso por outro programa"
                                              << "Feche o outro programa";
-    QTest::newRow("read-only folder") << true << "somente para leitura"
+    QTest::newRow("read-only folder") << "read-only"
+                                      << "somente para leitura"
                                       << "Libere a gravação";
+    // The card table's rollback journal cannot grow: the disk is full.
+    QTest::newRow("full disk") << "full"
+                               << "o disco está cheio"
+                               << "Libere espaço no disco";
 }
 
 // The card table cannot be written when the operator closes the window during a round:
@@ -593,7 +601,7 @@ void TestConferencia::closingWriteWithTheCardTableUnwritable_data()
 // the same close writes every score of the round.
 void TestConferencia::closingWriteWithTheCardTableUnwritable()
 {
-    QFETCH(bool, readOnly);
+    QFETCH(QString, way);
     QFETCH(QString, problem);
     QFETCH(QString, todo);
     Event event(20, 40, 1);
@@ -606,12 +614,22 @@ void TestConferencia::closingWriteWithTheCardTableUnwritable()
         call(*w, b);
     const QString file = event.form1->tabcart->filePath();
     using Way = testsupport::UnwritableTable::Way;
-    testsupport::UnwritableTable unwritable(file, readOnly ? Way::ReadOnlyFolder : Way::HeldByAnotherProgram);
-    if (!unwritable.ok())
-        QSKIP("the card table cannot be made unwritable here");
+    std::optional<testsupport::UnwritableTable> unwritable;
+    std::optional<testsupport::FileSizeLimit> full;
+    if (way == "full") {
+        full.emplace(1024);
+        if (!full->ok())
+            QSKIP("the file size limit cannot be set here");
+    } else {
+        unwritable.emplace(file, way == "read-only" ? Way::ReadOnlyFolder : Way::HeldByAnotherProgram);
+        if (!unwritable->ok())
+            QSKIP("the card table cannot be made unwritable here");
+    }
     rec.messages.clear();
     rec.answers << true;
     w->close();
+    if (full)
+        full->lift();
     QVERIFY(w->isVisible());
     QCOMPARE(w->LBL_TOTALPEDRAS_CHAM->text(), QString::number(balls.size()));
     QCOMPARE(rec.messages.size(), 3);
@@ -619,7 +637,8 @@ void TestConferencia::closingWriteWithTheCardTableUnwritable()
     QVERIFY2(said.contains(QDir::toNativeSeparators(file)) && said.contains(problem) && said.contains(todo) &&
                  said.contains("Nenhum ponto foi perdido"),
              qPrintable(said));
-    unwritable.release();
+    if (unwritable)
+        unwritable->release();
     rec.answers << true;
     w->close();
     QVERIFY(!w->isVisible());

@@ -10,6 +10,7 @@
 #include "draw/screenactivation.h"
 #include "draw/steptimer.h"
 #include "drawfixture.h"
+#include "filesizelimit.h"
 #include "report/outsidetools.h"
 
 #include <QDir>
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void drawFileOfTheConference();
     void drawFileReadsBack();
     void drawFileWrittenWholeAndFailureReportedOnce();
+    void drawFileOnAFullDisk();
     void globeDrawsEveryBallOnce_data();
     void globeDrawsEveryBallOnce();
     void globeTakesBack();
@@ -254,6 +256,40 @@ void TestDrawRules::drawFileWrittenWholeAndFailureReportedOnce()
     QCOMPARE(f.readAll(), QByteArray("{2}\r\n")); // the reachable place still follows every ball
     QVERIFY(!writer.write("{3}\r\n", {good}));
     QVERIFY(writer.write("{4}\r\n", {bad})); // reported again after a good write
+}
+
+// The disk of the external screen's folder fills up at a ball: the operator is told in
+// Portuguese which file and what to look at; the screen keeps reading the former file
+// whole (never a cut one), and with space freed the next ball writes it again.
+void TestDrawRules::drawFileOnAFullDisk()
+{
+    QTemporaryDir dir;
+    DrawFileWriter writer;
+    const QString path = dir.filePath("sorteadas.json");
+    const QByteArray before = "{\"pedras\":[\"07\"]}\r\n";
+    QVERIFY(!writer.write(before, {path}));
+    const QByteArray larger = "{\"pedras\":[\"07\",\"08\"],\"x\":\"" + QByteArray(8192, 'x') + "\"}\r\n";
+    std::optional<platform::messages::Message> told;
+    {
+        testsupport::FileSizeLimit full(4096);
+        if (!full.ok())
+            QSKIP("the file size limit cannot be set here");
+        told = writer.write(larger, {path});
+    }
+    QVERIFY(told);
+    QVERIFY2(told->text.contains(
+                 QStringLiteral("Não foi possível gravar o arquivo %1").arg(QDir::toNativeSeparators(path))),
+             qPrintable(told->text));
+    QVERIFY2(told->text.contains(QStringLiteral("espaço livre")), qPrintable(told->text));
+    QVERIFY2(!told->text.contains(QLatin1String("large")), qPrintable(told->text));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"sorteadas.json"});
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    f.close();
+    QVERIFY(!writer.write(larger, {path}));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), larger);
 }
 
 void TestDrawRules::globeDrawsEveryBallOnce_data()

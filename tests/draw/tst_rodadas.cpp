@@ -15,6 +15,7 @@
 #include "draw/unt_telaexterna.h"
 #include "drawfixture.h"
 #include "eventfixture.h"
+#include "filesizelimit.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
 #include "report/output.h"
@@ -173,6 +174,7 @@ private Q_SLOTS:
     void printedRoundKeepsEveryBallAndWinner();
     void roundRecordProblemNamed_data();
     void roundRecordProblemNamed();
+    void ballOnAFullDisk();
     void resultsWindowPages();
     void drawFileFollowsTheRound();
     void networkActivationAndFailureOnce();
@@ -634,6 +636,38 @@ void TestRodadas::roundRecordProblemNamed()
     other.close();
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+}
+
+// The disk fills up as a ball is called: the ball is refused (it is recorded before it
+// shows), the operator is told in Portuguese to free space, never SQLite's words; with space
+// freed, the same ball goes in and the round goes on.
+void TestRodadas::ballOnAFullDisk()
+{
+    DrawEvent e;
+    TForm_conferencia conf;
+    conf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&conf));
+    start(conf, e.recorder);
+    call(conf, 7);
+    QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("1"));
+    e.recorder.messages.clear();
+    {
+        testsupport::FileSizeLimit full(0);
+        if (!full.ok())
+            QSKIP("the file size limit cannot be set here");
+        QTest::keyClicks(conf.Txt_pedra, "12");
+        QTest::mouseClick(conf.BitBtn14, Qt::LeftButton);
+    }
+    QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("1"));
+    QVERIFY(!e.recorder.texts().isEmpty());
+    const QString said = e.recorder.texts().last();
+    QVERIFY2(said.contains(QString::fromUtf8("o disco está cheio")) &&
+                 said.contains(QString::fromUtf8("Libere espaço no disco")) && !said.contains("disk"),
+             qPrintable(said));
+    conf.Txt_pedra->clear();
+    call(conf, 12);
+    QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("2"));
+    QCOMPARE(conf.round()->engine()->calledBalls(), (QList<int>{7, 12}));
 }
 
 void TestRodadas::resultsWindowPages()

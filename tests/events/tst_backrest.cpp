@@ -2,6 +2,7 @@
 #include "data/database.h"
 #include "eventfixture.h"
 #include "eventsfixture.h"
+#include "filesizelimit.h"
 #include "readonlyfolder.h"
 #include "shell/dm_bingo.h"
 #include "shell/events/unt_backrest.h"
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void restoreMessages_data();
     void restoreMessages();
     void failedBackupIsNoSuccess();
+    void fullDiskKeepsTheEarlierBackup();
     void damagedTableKeepsTheEarlierBackup_data();
     void damagedTableKeepsTheEarlierBackup();
     void archiveWithoutItsTablesRestoresNothing_data();
@@ -252,6 +254,45 @@ void TestBackRest::failedBackupIsNoSuccess()
     QVERIFY(!event.recorder.texts().contains("Backup Concluído com Sucesso!"));
     QVERIFY(event.recorder.texts().last().contains("NÃO pôde ser copiado"));
     window.reject();
+}
+
+// The disk fills up while "INICIAR BACKUP" writes the archive: the organiser is told in
+// Portuguese to free space, never that the backup was made nor the archive library's words;
+// the earlier archive stays whole in the program folder and on the pen drive, no partial
+// archive is left, and with space freed the same click makes the backup.
+void TestBackRest::fullDiskKeepsTheEarlierBackup()
+{
+    BackupEvent event;
+    QTemporaryDir pen;
+    const QByteArray earlier = backUpWithTheButton(event, pen.path());
+    QVERIFY(earlier.size() > 8192);
+    const QString archive = QDir(pen.path()).filePath("BackupBingo6.zip");
+    {
+        TForm_backRest window;
+        window.show();
+        window.setDestinationFolder(pen.path());
+        event.recorder.messages.clear();
+        {
+            testsupport::FileSizeLimit full(rlim_t(earlier.size() / 2));
+            if (!full.ok())
+                QSKIP("the file size limit cannot be set here");
+            QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+        }
+        const QString said = event.recorder.texts().last();
+        QVERIFY2(said.startsWith("O arquivo de backup não pôde ser gravado na pasta do programa") &&
+                     said.contains(QString::fromUtf8("espaço livre no disco")) &&
+                     said.contains("O backup anterior foi mantido") &&
+                     !said.contains("error", Qt::CaseInsensitive),
+                 qPrintable(said));
+        QVERIFY(!event.recorder.texts().contains("Backup Concluído com Sucesso!"));
+        window.reject();
+    }
+    QCOMPARE(eventsfixture::bytes(archive), earlier);
+    QCOMPARE(eventsfixture::bytes(event.file("BackupBingo6.zip")), earlier);
+    QCOMPARE(QDir(pen.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"BackupBingo6.zip"});
+    QCOMPARE(QDir(event.folder.path()).entryList({".BackupBingo6*"}, QDir::Files | QDir::Hidden),
+             QStringList());
+    QVERIFY(!backUpWithTheButton(event, pen.path()).isEmpty());
 }
 
 void TestBackRest::damagedTableKeepsTheEarlierBackup_data()

@@ -1,9 +1,11 @@
 #include "common/cardmodel.h"
 #include "common/scrambler.h"
+#include "data/fileproblem.h"
 #include "data/nativestatement.h"
 #include "data/table.h"
 #include "designer/unt_pos.h"
 #include "eventfixture.h"
+#include "filesizelimit.h"
 #include "generation/cardgenerator.h"
 #include "generation/preparation.h"
 #include "generation/randomsource.h"
@@ -18,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -115,6 +118,8 @@ private Q_SLOTS:
     void stopQuestionsWaitWithNothingHeld();
     void failedDeletionLeavesThePreparedTotal();
     void lockedCardTableIsNamedNotReinstalled();
+    void fullDiskIsNamedNotReinstalled();
+    void securityCodesOnAFullDisk();
     void readingTheBankAnswersPARAR();
     void modelLabel_data();
     void modelLabel();
@@ -721,6 +726,38 @@ void TestGerarImp::securityCodesFromTheWindow()
     QCOMPARE(event.cards().count("QRV LIKE 'CS/%'"), 30000);
 }
 
+// The disk fills up during the security-code pass: the organiser is told in Portuguese that
+// the card table's disk is full and to free space; the codes given before stay, the table is
+// sound, and with space freed the same click gives the rest.
+void TestGerarImp::securityCodesOnAFullDisk()
+{
+    Event event(24);
+    event.generate(1, 20000);
+    const QString path = event.cards().filePath();
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    w.showSecurityCodeButtons();
+    recorder.answers = {true};
+    {
+        testsupport::FileSizeLimit full(rlim_t(QFileInfo(path).size() + 64 * 1024));
+        if (!full.ok())
+            QSKIP("the file size limit cannot be set here");
+        w.BTN_GerarQRC->click();
+    }
+    const QString said = lastText(recorder);
+    QVERIFY2(said.contains(QString::fromUtf8("está cheio")) &&
+                 said.contains("cartelas24.db", Qt::CaseInsensitive) &&
+                 said.contains(QString::fromUtf8("Libere espaço no disco")) && !said.contains("disk"),
+             qPrintable(said));
+    QVERIFY(w.bt_gerar->isEnabled());
+    QVERIFY(data::fileQuickCheckOk(path));
+    recorder.answers = {true};
+    w.BTN_GerarQRC->click();
+    QCOMPARE(lastText(recorder), QStringLiteral("Processo concluído"));
+    QCOMPARE(event.cards().count("QRV LIKE 'CS/%'"), 20000);
+}
+
 void TestGerarImp::numericFields()
 {
     Event event(25);
@@ -865,6 +902,53 @@ void TestGerarImp::lockedCardTableIsNamedNotReinstalled()
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("outro"));
     QCOMPARE(event.cards().count(), 10);
+}
+
+// The disk fills up while "GERAR" writes the bank: the organiser is told that the card
+// table's disk is full and to free space, never to reinstall nor SQLite's words; the cards
+// committed before stay, the table is sound, and with space freed the same click goes on.
+void TestGerarImp::fullDiskIsNamedNotReinstalled()
+{
+    Event event(15);
+    event.generate(1, 10);
+    const QString path = event.cards().filePath();
+    testsupport::MessageRecorder recorder;
+    {
+        TForm_gerar_imp w;
+        w.show();
+        w.RadioButton1->setChecked(true);
+        w.RadioButton1Click();
+        w.Edit2->setText(QStringLiteral("20000"));
+        {
+            testsupport::FileSizeLimit full(rlim_t(QFileInfo(path).size() + 64 * 1024));
+            if (!full.ok())
+                QSKIP("the file size limit cannot be set here");
+            w.bt_gerar->click();
+        }
+        const QString said = lastText(recorder);
+        QVERIFY2(said.contains(QString::fromUtf8("está cheio")) &&
+                     said.contains("cartelas15.db", Qt::CaseInsensitive) &&
+                     said.contains(QString::fromUtf8("Libere espaço no disco")),
+                 qPrintable(said));
+        QVERIFY2(!said.contains("reinstale", Qt::CaseInsensitive) && !said.contains("disk"),
+                 qPrintable(said));
+        QVERIFY(!w.isRunning());
+        QVERIFY(w.bt_gerar->isEnabled());
+    }
+    const int kept = event.cards().count();
+    QVERIFY2(kept >= 10 && kept < 20010, qPrintable(QString::number(kept)));
+    {
+        TForm_gerar_imp w;
+        w.show();
+        w.RadioButton1->setChecked(true);
+        w.RadioButton1Click();
+        w.Edit2->setText(QStringLiteral("100"));
+        w.bt_gerar->click();
+        QVERIFY2(lastText(recorder).startsWith("Cartelas geradas com Sucesso."),
+                 qPrintable(lastText(recorder)));
+    }
+    QCOMPARE(event.cards().count(), kept + 100);
+    QVERIFY(data::fileQuickCheckOk(path));
 }
 
 void TestGerarImp::readingTheBankAnswersPARAR()

@@ -1,6 +1,7 @@
 #include "common/ansi.h"
 #include "common/scrambler.h"
 #include "common/usererror.h"
+#include "filesizelimit.h"
 #include "platform/inifile.h"
 #include "platform/settings.h"
 #include "readonlyfolder.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 class TestSettings : public QObject
 {
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void iniMissingFileGivesDefaults();
     void iniWriteErrorIsReported_data();
     void iniWriteErrorIsReported();
+    void settingsOnAFullDiskAreToldAndKept();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -150,16 +153,19 @@ void TestSettings::iniMissingFileGivesDefaults()
 
 void TestSettings::iniWriteErrorIsReported_data()
 {
-    QTest::addColumn<bool>("readOnlyFolder"); // else the file's folder is a plain file
-    QTest::newRow("read-only folder") << true;
-    QTest::newRow("folder that is a file") << false;
+    QTest::addColumn<QString>("way");
+    QTest::newRow("read-only folder") << "read-only";
+    QTest::newRow("folder that is a file") << "file";
+    // The new text does not fit on the disk: the former file is kept whole, not cut.
+    QTest::newRow("full disk") << "full";
 }
 
 // A value that cannot be written is reported, naming the file, and the file keeps what
 // it held.
 void TestSettings::iniWriteErrorIsReported()
 {
-    QFETCH(bool, readOnlyFolder);
+    QFETCH(QString, way);
+    const bool readOnlyFolder = way == "read-only";
     QTemporaryDir dir;
     QString path = QDir(dir.path()).filePath(QStringLiteral("ConfigT.ini"));
     const QByteArray before = "[Validacao]\r\nCidade=Lins\r\n";
@@ -173,22 +179,74 @@ void TestSettings::iniWriteErrorIsReported()
         readOnly = std::make_unique<testsupport::ReadOnlyFolder>(dir.path());
         if (!readOnly->ok())
             QSKIP("the folder cannot be made read-only here");
-    } else {
+    } else if (way == "file") {
         path = QDir(path).filePath(QStringLiteral("dentro.ini"));
     }
     platform::IniFile ini(path);
+    std::optional<testsupport::FileSizeLimit> full;
+    if (way == "full") {
+        full.emplace(4096);
+        if (!full->ok())
+            QSKIP("the file size limit cannot be set here");
+    }
     try {
-        ini.writeString(QStringLiteral("Validacao"), QStringLiteral("Cidade"), QStringLiteral("Bauru"));
+        ini.writeString(QStringLiteral("Validacao"), QStringLiteral("Cidade"),
+                        way == "full" ? QString(8000, QLatin1Char('B')) : QStringLiteral("Bauru"));
+        full.reset();
         QFAIL("the write was reported as done");
     } catch (const common::UserError& e) {
+        full.reset();
         QVERIFY2(
             e.text().startsWith(
-                QStringLiteral("Não foi possível gravar o arquivo %1").arg(QDir::toNativeSeparators(path))),
+                QStringLiteral("Não foi possível gravar o arquivo %1").arg(QDir::toNativeSeparators(path))) &&
+                e.text().contains(QStringLiteral("espaço livre no disco")),
             qPrintable(e.text()));
     }
     QFile f(QDir(dir.path()).filePath(QStringLiteral("ConfigT.ini")));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+// The settings file's new text does not fit on the disk: the save is told, in Portuguese,
+// and the former values stay readable (the file is not left cut); with space freed, the
+// same value is stored.
+void TestSettings::settingsOnAFullDiskAreToldAndKept()
+{
+    {
+        platform::Settings s;
+        s.writeString(QStringLiteral("CidPadrao"), QStringLiteral("LINS"));
+        s.writeInteger(QStringLiteral("MENOSPONTOS"), 1);
+        s.save();
+    }
+    const QString large(6000, QLatin1Char('x'));
+    {
+        platform::Settings s;
+        s.writeString(QStringLiteral("EnderecoEnvioMensagem"), large);
+        testsupport::FileSizeLimit full(4096);
+        if (!full.ok())
+            QSKIP("the file size limit cannot be set here");
+        try {
+            s.save();
+            full.lift();
+            QFAIL("the save was reported as done");
+        } catch (const common::UserError& e) {
+            full.lift();
+            QVERIFY2(e.text().startsWith(QStringLiteral("Não foi possível gravar as configurações em")) &&
+                         e.text().contains(QStringLiteral("espaço livre no disco")),
+                     qPrintable(e.text()));
+        }
+    }
+    {
+        platform::Settings s;
+        QCOMPARE(s.readString(QStringLiteral("CidPadrao")), QStringLiteral("LINS"));
+        QCOMPARE(s.readInteger(QStringLiteral("MENOSPONTOS")), 1);
+        QVERIFY(!s.contains(QStringLiteral("EnderecoEnvioMensagem")));
+        s.writeString(QStringLiteral("EnderecoEnvioMensagem"), large);
+        s.save();
+    }
+    platform::Settings s;
+    QCOMPARE(s.readString(QStringLiteral("EnderecoEnvioMensagem")), large);
+    QCOMPARE(s.readString(QStringLiteral("CidPadrao")), QStringLiteral("LINS"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

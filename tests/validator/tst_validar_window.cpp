@@ -1,6 +1,7 @@
 #include "common/ansi.h"
 #include "common/fixedrecord.h"
 #include "exchangefiles/transfersettings.h"
+#include "filesizelimit.h"
 #include "platform/programfolder.h"
 #include "testsupport.h"
 #include "validator/inputbox.h"
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void scannedBarcodeIsValidatedAtOnce();
     void cardFieldDropsOtherCharacters();
     void refusedEntryWritesNothing();
+    void rangeOnAFullDiskStoresNothing();
     void extraFieldsWriteTheSale();
     void f7RemovesTheCardTypedWithZeros();
     void failedExportKeepsTheFlag();
@@ -244,6 +246,50 @@ void TestValidarWindow::refusedEntryWritesNothing()
     QCOMPARE(m_messages->texts().last(),
              QStringLiteral("Cartela(s) [ 10-12 ] validada(s) e concorrendo ao Prêmio."));
     QCOMPARE(w.store().recordCount(), qint64(3));
+}
+
+// The disk fills up while a range is validated: the operator is told in Portuguese that no
+// card of it was stored and what to do; once space is freed, the next card is stored alone,
+// and no card of the refused range turns up in the store (also after the store is read
+// again at the next start).
+void TestValidarWindow::rangeOnAFullDiskStoresNothing()
+{
+    {
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        QTest::keyClicks(w.ED_CARTELA, QStringLiteral("5"));
+        QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+        QCOMPARE(w.store().recordCount(), qint64(1));
+        const qint64 size = QFileInfo(file(QStringLiteral("CartelasValidas.dat"))).size();
+        QTest::keyClicks(w.ED_CARTELA, QStringLiteral("10-60"));
+        {
+            testsupport::FileSizeLimit full(rlim_t(size * 4 + 100));
+            if (!full.ok())
+                QSKIP("the file size limit cannot be set here");
+            QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+        }
+        const QString said = m_messages->texts().last();
+        QCOMPARE(w.store().recordCount(), qint64(1));
+        QCOMPARE(QFileInfo(file(QStringLiteral("CartelasValidas.dat"))).size(), size);
+        w.ED_CARTELA->clear();
+        QTest::keyClicks(w.ED_CARTELA, QStringLiteral("7"));
+        QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+        QCOMPARE(w.store().recordCount(), qint64(2));
+        QVERIFY2(said.startsWith(
+                     QStringLiteral("Não foi possível gravar a validação no arquivo CartelasValidas.dat")) &&
+                     said.contains(QStringLiteral("Nenhuma cartela dessa validação foi gravada")) &&
+                     said.contains(QStringLiteral("espaço livre no disco")),
+                 qPrintable(said));
+        w.close();
+    }
+    TForm_validar again;
+    again.show();
+    QCOMPARE(again.store().recordCount(), qint64(2));
+    QStringList cards;
+    for (const auto& r : again.store().records())
+        cards << r.Cartela;
+    QCOMPARE(cards, (QStringList{QStringLiteral("5"), QStringLiteral("7")}));
 }
 
 void TestValidarWindow::extraFieldsWriteTheSale()

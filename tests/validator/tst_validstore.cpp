@@ -1,4 +1,5 @@
 #include "common/usererror.h"
+#include "filesizelimit.h"
 #include "validator/cardentry.h"
 #include "validator/validstore.h"
 
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void init();
     void openCreatesAnEmptyStore();
     void appendWritesWholeRecordsAtOnce();
+    void appendOnAFullDiskWritesNothing();
     void sameCardWhateverItsZeros_data();
     void sameCardWhateverItsZeros();
     void rangeRefusedNamingTheFirstStoredCard();
@@ -207,6 +209,42 @@ void TestValidStore::moveToPreviousOfAnEmptyStoreKeepsNoCopy()
     store.open(storePath());
     store.moveToPrevious(previous);
     QVERIFY(!QFile::exists(previous));
+}
+
+// The disk fills up in the middle of a validation of several cards: none of them is
+// stored, the operator is told in Portuguese what to do, and once space is freed the next
+// validation stores its own cards and nothing of the refused one.
+void TestValidStore::appendOnAFullDiskWritesNothing()
+{
+    ValidStore store;
+    store.open(storePath());
+    store.append({record(QStringLiteral("1")), record(QStringLiteral("2"))});
+    const QByteArray before = fileBytes(storePath());
+    QList<TRegCartelaValida> range;
+    for (int card = 10; card < 60; ++card)
+        range << record(QString::number(card));
+    {
+        testsupport::FileSizeLimit full(before.size() + 3 * 249 + 100);
+        if (!full.ok())
+            QSKIP("the file size limit cannot be set here");
+        try {
+            store.append(range);
+            full.lift();
+            QFAIL("the full disk was not reported");
+        } catch (const common::UserError& e) {
+            full.lift();
+            QVERIFY2(e.text().contains(QStringLiteral("CartelasValidas.dat")), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QStringLiteral("Nenhuma cartela dessa validação foi gravada")),
+                     qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QStringLiteral("espaço livre no disco")), qPrintable(e.text()));
+            QVERIFY2(!e.text().contains(QLatin1String("File too large")), qPrintable(e.text()));
+        }
+    }
+    QCOMPARE(fileBytes(storePath()), before);
+    QCOMPARE(store.cardNumbers(), (QSet<qint64>{1, 2}));
+    store.append({record(QStringLiteral("3"))});
+    QCOMPARE(fileBytes(storePath()), before + record(QStringLiteral("3")).encode());
+    QCOMPARE(store.cardNumbers(), (QSet<qint64>{1, 2, 3}));
 }
 
 void TestValidStore::moveToPreviousFailureChangesNothing()

@@ -202,7 +202,7 @@ void renderCardImages(const CardImageJob& job, CardImageRun& run)
             if (page.rows.contains(0)) {
                 o.drawn = report::fieldValue(data[i].rows().first(), QStringLiteral("Cartela")).toInt();
                 o.file = imageFilePath(job.folder, o.drawn);
-                writer.save(page, o.file);
+                saveImageWhole(o.file, [&](const QString& file) { writer.save(page, file); });
                 o.rendered = true;
                 return;
             }

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <filesystem>
+#include <system_error>
 
 namespace designer::cardimages {
 
@@ -36,6 +38,34 @@ void emptyImageFolder(const QString& folder)
         if (!file.remove())
             throw common::UserError(QStringLiteral("Não foi possível apagar o arquivo \"%1\": %2")
                                         .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+    }
+}
+
+void saveImageWhole(const QString& path, const std::function<void(const QString&)>& write)
+{
+    const QString part = path + QStringLiteral(".part");
+    const auto refuse = [&] {
+        QFile::remove(part);
+        return common::UserError(
+            QStringLiteral(
+                "Não foi possível gravar a imagem %1. Verifique se há espaço livre no disco e se "
+                "a pasta permite gravação (libere espaço, apagando ou movendo arquivos que não são "
+                "mais necessários) e gere as imagens novamente.")
+                .arg(QDir::toNativeSeparators(path)));
+    };
+    try {
+        write(part);
+    } catch (const common::UserError& e) {
+        qWarning("%s", qPrintable(e.text()));
+        throw refuse();
+    }
+    // Replaces an image of an earlier run in one step.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
+                            std::filesystem::path(path.toStdU16String()), error);
+    if (error) {
+        qWarning("%s: %s", qPrintable(path), error.message().c_str());
+        throw refuse();
     }
 }
 

@@ -127,9 +127,8 @@ void markSent(data::Database& db, int model, const QList<int>& cards)
                         .arg(card)
                         .arg(q.lastError().text()));
         }
-        if (!connection.commit())
-            throw common::UserError(QStringLiteral("Não foi possível marcar as cartelas como enviadas: %1")
-                                        .arg(connection.lastError().text()));
+        data::commitOn(connection, QStringLiteral("Não foi possível marcar as cartelas como enviadas: "),
+                       QStringLiteral("Não foi possível marcar as cartelas como enviadas."));
     } catch (...) {
         connection.rollback();
         throw;

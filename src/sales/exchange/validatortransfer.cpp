@@ -47,11 +47,13 @@ QString copyChecked(const QString& source, const QString& folder)
     {
         QFile out(temporary);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
-            const QString why = out.errorString();
+            // The system's words (a full drive, a protected one) go to the log; the message
+            // says what to do.
+            qWarning("%s: %s", qPrintable(temporary), qPrintable(out.errorString()));
             out.close();
             QFile::remove(temporary);
-            return QStringLiteral("%1: não foi possível gravar em %2 (%3)")
-                .arg(name, QDir::toNativeSeparators(folder), why);
+            return QStringLiteral("%1: não foi possível gravar em %2")
+                .arg(name, QDir::toNativeSeparators(folder));
         }
     }
     QFile back(temporary);
@@ -202,8 +204,9 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
     if (!failures.isEmpty())
         throw UserError(
             QStringLiteral("A transferência do Validador não foi concluída. Não foi possível gravar "
-                           "na pasta %1:\n\n%2\n\nVerifique o local de gravação e repita a "
-                           "transferência.")
+                           "na pasta %1:\n\n%2\n\nVerifique se o local de gravação tem espaço livre "
+                           "(libere espaço ou use outro Pen-drive) e não está protegido contra gravação, "
+                           "e repita a transferência.")
                 .arg(QDir::toNativeSeparators(folder), failures.join(QLatin1Char('\n'))),
             m::kValtremonia);
     out.success =

@@ -2,6 +2,7 @@
 
 #include "common/ansi.h"
 #include "common/usererror.h"
+#include "common/writefailure.h"
 #include "data/table.h"
 #include "sales/orders/orderlabels.h"
 #include "sales/salespage/pagecards.h"
@@ -16,6 +17,16 @@ namespace sales {
 namespace {
 
 constexpr qsizetype kFlushBytes = 256 * 1024;
+
+// The page that could not be written (a full disk, a folder that refuses writes): the former
+// page stays. The system's words go to the log.
+common::UserError writeFailure(const QString& path, const QString& systemText)
+{
+    qWarning("%s: %s", qPrintable(path), qPrintable(systemText));
+    return common::UserError(
+        QStringLiteral("Não foi possível gravar a página %1. ").arg(QDir::toNativeSeparators(path)) +
+        common::writeFailureAdvice());
+}
 
 // The line of the script that builds the order from the buy box's fields, with the labels
 // the validation window reads back.
@@ -211,9 +222,10 @@ SalesPageWriter::SalesPageWriter(const QString& path, const common::CardModel& m
     : m_model(model), m_options(options), m_prizeScript(scriptString(options.prizeText)),
       m_file(std::make_unique<QSaveFile>(path))
 {
-    if (!m_file->open(QIODevice::WriteOnly))
-        throw common::UserError(QStringLiteral("Não foi possível gravar a página %1:\n%2")
-                                    .arg(QDir::toNativeSeparators(path), m_file->errorString()));
+    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
+    // (see IniFile::save).
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw writeFailure(path, m_file->errorString());
     for (const QString& text : pageStart(m_options))
         line(text);
 }
@@ -238,9 +250,7 @@ void SalesPageWriter::flush()
     if (m_buffer.isEmpty())
         return;
     if (m_file->write(m_buffer) != m_buffer.size())
-        throw common::UserError(
-            QStringLiteral("Não foi possível gravar a página %1:\n%2")
-                .arg(QDir::toNativeSeparators(m_file->fileName()), m_file->errorString()));
+        throw writeFailure(m_file->fileName(), m_file->errorString());
     m_buffer.clear();
 }
 
@@ -291,8 +301,7 @@ void SalesPageWriter::commit()
     if (!m_file->commit()) {
         const QString error = m_file->errorString();
         m_file.reset();
-        throw common::UserError(QStringLiteral("Não foi possível gravar a página %1:\n%2")
-                                    .arg(QDir::toNativeSeparators(name), error));
+        throw writeFailure(name, error);
     }
     m_file.reset();
 }

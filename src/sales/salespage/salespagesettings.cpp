@@ -2,6 +2,7 @@
 
 #include "common/ansi.h"
 #include "common/usererror.h"
+#include "common/writefailure.h"
 #include "data/fileresolver.h"
 #include "platform/inifile.h"
 #include "platform/settings.h"
@@ -75,9 +76,15 @@ void writeRulesLines(const QString& programFolder, const QStringList& lines)
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += common::toAnsi(line) + "\r\n";
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo %1:\n%2")
-                                    .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
+    // (see IniFile::save).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+        !file.commit()) {
+        qWarning("%s: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
+        throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo %1. ")
+                                    .arg(QDir::toNativeSeparators(file.fileName())) +
+                                common::writeFailureAdvice());
+    }
 }
 
 QString salesPageFolder(const QString& programFolder)

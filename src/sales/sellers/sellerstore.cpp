@@ -176,8 +176,7 @@ void SellerStore::removeSeller(int code)
             kSellers,
             QStringLiteral("DELETE FROM main.%1 WHERE Codvend = ?").arg(data::Database::sqlName(kSellers)),
             {code});
-        if (!db.commit())
-            throw common::UserError(QStringLiteral("Erro na exclusão dos dados da Aquisição"));
+        data::commitOn(db, QString(), QStringLiteral("Erro na exclusão dos dados da Aquisição"));
     } catch (...) {
         db.rollback();
         detach();

@@ -398,7 +398,9 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         const bool removed = removeTransferFolder(working);
         throw common::UserError(
             QStringLiteral(
-                "A transferência para o Módulo Compacto de Impressão não foi concluída:\n\n%1\n\n%2")
+                "A transferência para o Módulo Compacto de Impressão não foi concluída:\n\n%1\n\n%2 "
+                "Verifique se o local de gravação tem espaço livre (libere espaço ou use outro "
+                "Pen-drive) e não está protegido contra gravação, e repita a transferência.")
                 .arg(run.failures.join(QLatin1Char('\n')),
                      removed ? QStringLiteral("A pasta %1 incompleta foi removida.")
                                    .arg(QDir::toNativeSeparators(working))

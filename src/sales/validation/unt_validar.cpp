@@ -996,7 +996,8 @@ void TForm_validar::Button3Click()
 {
     platform::Settings settings;
     settings.writeString(QStringLiteral("CidPadrao"), ed_cidpadrao->text());
-    settings.sync();
+    // A city that could not be stored (a full disk) is told, not announced as created.
+    settings.save();
     m::showMessage(
         QStringLiteral("Cidade Padrão Criada com Sucesso. Pressione F9 toda vez que desejar usar essa "
                        "cidade!"),

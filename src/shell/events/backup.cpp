@@ -408,7 +408,9 @@ bool isAsideName(const QString& name)
 bool writeMoves(const QString& stage, const QList<Move>& moves)
 {
     QSaveFile f(QDir(stage).filePath(kMovesFile));
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
+    // (see IniFile::save).
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     QByteArray text = kMovesHeader + '\n';
     for (const Move& m : moves)
@@ -707,14 +709,15 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         return outcome;
     }
     if (zip_close(za.get()) != 0) {
-        const QString detail = zipText(za.get());
+        // The archive library's words (in English) go to the log.
+        qWarning("%s: %s", qPrintable(part), qPrintable(zipText(za.get())));
         za.reset();
         dropPart();
         throw common::UserError(
-            QStringLiteral("O arquivo de backup não pôde ser gravado na pasta do programa "
-                           "(%1). Verifique o espaço livre no disco. O backup anterior foi "
-                           "mantido.")
-                .arg(detail));
+            QStringLiteral("O arquivo de backup não pôde ser gravado na pasta do programa %1. Verifique o "
+                           "espaço livre no disco (libere espaço, apagando ou movendo arquivos que não são "
+                           "mais necessários) e tente novamente. O backup anterior foi mantido.")
+                .arg(QDir::toNativeSeparators(programFolder)));
     }
     za.release();
     holds.clear();

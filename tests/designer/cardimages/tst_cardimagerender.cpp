@@ -9,6 +9,7 @@
 #include "data/database.h"
 #include "designer/cardimages/cardimagerenderer.h"
 #include "designer/cardimages/imagefolder.h"
+#include "filesizelimit.h"
 #include "printing/freeprint.h"
 #include "report/dataset.h"
 #include "report/outsidetools.h"
@@ -186,6 +187,7 @@ private Q_SLOTS:
     void oneFilePerCardDrawn();
     void filesAreBaselineJpegsWhoseCodesRead();
     void fileThatCannotBeWritten();
+    void diskFullLeavesNoCutImage();
     void titleLines_data();
     void titleLines();
     void titlesPrintOnlyOnImages();
@@ -275,6 +277,52 @@ void TestCardImageRender::fileThatCannotBeWritten()
     QVERIFY(!written.isEmpty() && written.first() == imageFileName(1));
     written.sort();
     QCOMPARE(t.files(), written);
+}
+
+// The disk fills up while a card's image is written: the run stops naming the file and
+// telling what to do, in Portuguese; no cut image stands under the card's name (the image
+// of an earlier run stays whole) and no partial file is left. With space freed, the same
+// run writes the image.
+void TestCardImageRender::diskFullLeavesNoCutImage()
+{
+    Cards t;
+    printing::FreeLayoutPrinter engine(printing::FreeFormConfig::of(20));
+    CardImageJob job;
+    job.request = t.request();
+    job.cards = {2};
+    job.folder = t.folder;
+    job.engine = &engine;
+    renderCardImages(job);
+    const QString path = imageFilePath(t.folder, 2);
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+    QVERIFY(before.size() > 8192);
+
+    testsupport::FileSizeLimit full(4096);
+    if (!full.ok())
+        QSKIP("the file size limit cannot be set here");
+    job.cards = {2, 3};
+    try {
+        renderCardImages(job);
+        full.lift();
+        QFAIL("the full disk was not reported");
+    } catch (const common::UserError& e) {
+        full.lift();
+        QVERIFY2(e.text().contains(QStringLiteral("Não foi possível gravar a imagem")), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(QStringLiteral("espaço livre no disco")), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(QStringLiteral("Cartela")), qPrintable(e.text()));
+    }
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), before);
+    earlier.close();
+    QVERIFY2(t.files() == QStringList{imageFileName(2)}, qPrintable(t.files().join(u',')));
+
+    const CardImageRun run = renderCardImages(job);
+    QCOMPARE(run.rendered.size(), 2);
+    QCOMPARE(t.files(), namesOf({2, 3}));
+    QCOMPARE(QImage(imageFilePath(t.folder, 3)).size(), QSize(794, 1123));
 }
 
 // Each file: baseline JPEG, three components, JFIF at 96 dpi, the page's size in pixels and

@@ -11,6 +11,7 @@
 #include "designer/cardimages/sentcards.h"
 #include "designer/unt_pos.h"
 #include "eventfixture.h"
+#include "filesizelimit.h"
 #include "platform/desktop.h"
 #include "platform/settings.h"
 #include "printforms.h"
@@ -183,6 +184,7 @@ private Q_SLOTS:
     void stopsAtAMarkedCard_data();
     void stopsAtAMarkedCard();
     void refusedRangeChangesNothing();
+    void fullDiskLeavesNoCutImage();
     void slippedRangeIsRefused_data();
     void slippedRangeIsRefused();
     void refusedWithoutSecurityMark();
@@ -351,6 +353,35 @@ void TestPanelGerarImg::refusedRangeChangesNothing()
     QCOMPARE(d.files(), QStringList{"Cartela1.jpg"});
     QVERIFY(!d.pu().LBL_AvisoImagemGerada->isVisible());
     QCOMPARE(d.marked(), QStringList{});
+}
+
+// The disk fills up while "Gerar Imagem" writes the images: the organiser is told in
+// Portuguese which image could not be written and to free space; no cut image stands
+// under a card's name to be sent to a buyer, no card is marked as sent and nothing goes
+// to the clipboard; with space freed, the same click writes every image.
+void TestPanelGerarImg::fullDiskLeavesNoCutImage()
+{
+    Designer d;
+    d.open("0;", "1", "6");
+    QGuiApplication::clipboard()->clear();
+    {
+        testsupport::FileSizeLimit full(4096);
+        if (!full.ok())
+            QSKIP("the file size limit cannot be set here");
+        d.run();
+    }
+    QCOMPARE(d.files(), QStringList{});
+    QVERIFY(!d.recorder.texts().isEmpty());
+    const QString said = d.recorder.texts().last();
+    QVERIFY2(said.startsWith("Não foi possível gravar a imagem") && said.contains("Cartela") &&
+                 said.contains(QString::fromUtf8("espaço livre no disco")),
+             qPrintable(said));
+    QCOMPARE(d.marked(), QStringList{});
+    QCOMPARE(clipboardFile(), QString());
+    d.recorder.messages.clear();
+    d.run();
+    QVERIFY2(d.recorder.messages.isEmpty(), qPrintable(d.recorder.texts().join('|')));
+    QCOMPARE(d.files(), jpgs({1, 2, 3, 5, 6})); // card 4 is not prepared
 }
 
 void TestPanelGerarImg::slippedRangeIsRefused_data()

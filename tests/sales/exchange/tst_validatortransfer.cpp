@@ -2,6 +2,7 @@
 #include "data/database.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
+#include "filesizelimit.h"
 #include "readonlyfolder.h"
 #include "sales/exchange/validatortransfer.h"
 #include "sales/sellertables.h"
@@ -253,6 +254,51 @@ private Q_SLOTS:
                  qPrintable(text));
         QVERIFY(text.contains(ValidatorTransfer::programName() + QStringLiteral(":")));
         QVERIFY(text.contains(QStringLiteral("configValid.sys:")));
+    }
+
+    // The pen drive fills up while the program is copied: the operator is told, in
+    // Portuguese, to free space or use another pen drive; the folder of the earlier transfer
+    // is left as it was, with no partial copy beside it; with space freed, the same transfer
+    // goes through.
+    void fullDriveKeepsTheEarlierFolder()
+    {
+        Folders f;
+        f.transfer().run(f.drive(), Kind::ProgramOnly);
+        const QStringList before = f.listing();
+        const auto bytesOf = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QString copied = f.target(ValidatorTransfer::programName());
+        QCOMPARE(bytesOf(copied), kProgramBytes);
+        const QByteArray larger =
+            QByteArray("#!/bin/sh\n") + QByteArray(64 * 1024, '#') + "\necho validador\n";
+        {
+            QFile program(f.programFile());
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.write(larger);
+        }
+        QString text;
+        {
+            testsupport::FileSizeLimit full(16 * 1024);
+            if (!full.ok())
+                QSKIP("the file size limit cannot be set here");
+            text = refusal([&] { f.transfer().run(f.drive(), Kind::ProgramOnly); });
+        }
+        QVERIFY2(text.startsWith(QStringLiteral("A transferência do Validador não foi concluída.")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(ValidatorTransfer::programName() + QStringLiteral(":")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("espaço livre")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("outro Pen-drive")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("too large")), qPrintable(text));
+        QCOMPARE(f.listing(), before);
+        QCOMPARE(bytesOf(copied), kProgramBytes);
+
+        QVERIFY(f.transfer()
+                    .run(f.drive(), Kind::ProgramOnly)
+                    .success.text.startsWith(QStringLiteral("Dados gravados com Sucesso")));
+        QCOMPARE(bytesOf(copied), larger);
+        QCOMPARE(f.listing(), before);
     }
 };
 

@@ -2,6 +2,7 @@
 // browser's parser reads it.
 
 #include "common/usererror.h"
+#include "filesizelimit.h"
 #include "pagefixture.h"
 #include "platform/settings.h"
 #include "readonlyfolder.h"
@@ -145,6 +146,7 @@ private slots:
     void markedCardsOnly();
     void pageWithoutCards();
     void failedWriteKeepsOldPage();
+    void fullDiskKeepsOldPage();
     void sendPageAddress_data();
     void sendPageAddress();
     void chanceRefusal_data();
@@ -446,6 +448,43 @@ void TestSalesPage::failedWriteKeepsOldPage()
     QFile old(path);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old page"));
+}
+
+// The disk fills up while the page is written: the organiser is told in Portuguese which
+// page and what to do, and the former page stays whole (a cut page would be pasted to
+// buyers); with space freed, the page is written.
+void TestSalesPage::fullDiskKeepsOldPage()
+{
+    fixture::CardTable table(20, 5);
+    QTemporaryDir pages;
+    const QString path = QDir(pages.path()).filePath(kSalesPageFile);
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old page");
+    }
+    QString text;
+    {
+        testsupport::FileSizeLimit full(4096);
+        if (!full.ok())
+            QSKIP("the file size limit cannot be set here");
+        try {
+            writeSalesPage(path, table.cards(), table.model(), options(1, 5), {1, 2});
+        } catch (const common::UserError& e) {
+            text = e.text();
+        }
+    }
+    QVERIFY2(text.startsWith(
+                 QStringLiteral("Não foi possível gravar a página %1").arg(QDir::toNativeSeparators(path))) &&
+                 text.contains(QStringLiteral("espaço livre no disco")),
+             qPrintable(text));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old page"));
+    old.close();
+    QCOMPARE(QDir(pages.path()).entryList(QDir::Files), QStringList{kSalesPageFile});
+    writeSalesPage(path, table.cards(), table.model(), options(1, 5), {1, 2});
+    QVERIFY(QFileInfo(path).size() > 4096);
 }
 
 void TestSalesPage::sendPageAddress_data()

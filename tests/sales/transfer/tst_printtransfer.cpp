@@ -5,6 +5,7 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "data/table.h"
+#include "filesizelimit.h"
 #include "installedcopy.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
@@ -137,6 +138,7 @@ private slots:
     void unwritablePlaceRefused();
     void folderThatCannotBeEmptiedRefused();
     void missingProgramRemovesFolder();
+    void fullDriveRemovesFolderAndTellsWhatToDo();
     void programFolderNeverEmptied();
     void readOnlyTablesGiveWritableCopies();
     void linkedFolderNeverEmptied_data();
@@ -295,6 +297,38 @@ void TestPrintTransfer::missingProgramRemovesFolder()
         QVERIFY(e.text().contains(QStringLiteral("foi removida")));
     }
     QVERIFY(!QFileInfo::exists(inst.copied(QString())));
+}
+
+// The pen drive fills up during the transfer: the organiser is told in Portuguese what
+// failed, that the incomplete folder was removed, and to free space or use another pen
+// drive; no folder is left for the print module to take as a whole card set, and with space
+// freed the same transfer writes the folder.
+void TestPrintTransfer::fullDriveRemovesFolderAndTellsWhatToDo()
+{
+    Installation inst(20);
+    writeFile(inst.file(PrintTransfer::programName()),
+              QByteArray("#!/bin/sh\n") + QByteArray(256 * 1024, '#') + "\necho print\n");
+    QString text;
+    {
+        testsupport::FileSizeLimit full(128 * 1024);
+        if (!full.ok())
+            QSKIP("the file size limit cannot be set here");
+        try {
+            inst.transfer();
+        } catch (const common::UserError& e) {
+            text = e.text();
+        }
+    }
+    QVERIFY2(
+        text.startsWith(QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi "
+                                       "concluída")) &&
+            text.contains(PrintTransfer::programName()) && text.contains(QStringLiteral("foi removida")) &&
+            text.contains(QStringLiteral("espaço livre")) && text.contains(QStringLiteral("outro Pen-drive")),
+        qPrintable(text));
+    QCOMPARE(listing(inst.target()), QStringList());
+    inst.transfer();
+    QVERIFY(QFile::exists(inst.copied(PrintTransfer::programName())));
+    QCOMPARE(listing(inst.target()), QStringList{PrintTransfer::kFolderName});
 }
 
 void TestPrintTransfer::programFolderNeverEmptied()

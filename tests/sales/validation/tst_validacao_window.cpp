@@ -5,6 +5,7 @@
 #include "data/fileproblem.h"
 #include "data/table.h"
 #include "eventfixture.h"
+#include "filesizelimit.h"
 #include "report/output.h"
 #include "report/preview.h"
 #include "sales/validation/soldcardsmodel.h"
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <optional>
 
 using sales::validation::TForm_ApoioValidar;
 using sales::validation::TForm_validar;
@@ -224,6 +226,8 @@ public:
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(data::FileProblem)
 
 class TestValidarWindow : public QObject
 {
@@ -715,13 +719,20 @@ private Q_SLOTS:
     // typed again once the table is free is sold.
     void cardTableThatCannotBeWritten_data()
     {
-        QTest::addColumn<bool>("readOnly");
-        QTest::newRow("held by another program") << false;
-        QTest::newRow("read-only folder") << true;
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<data::FileProblem>("problem");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("held by another program") << "held" << data::FileProblem::InUse << "5";
+        QTest::newRow("read-only folder") << "read-only" << data::FileProblem::ReadOnly << "5";
+        // The card table's rollback journal cannot be written: the disk is full.
+        QTest::newRow("full disk, one card") << "full" << data::FileProblem::DiskFull << "5";
+        QTest::newRow("full disk, a range") << "full" << data::FileProblem::DiskFull << "5-9";
     }
     void cardTableThatCannotBeWritten()
     {
-        QFETCH(bool, readOnly);
+        QFETCH(QString, way);
+        QFETCH(data::FileProblem, problem);
+        QFETCH(QString, range);
         Event ev;
         TForm_validar w;
         w.show();
@@ -729,16 +740,24 @@ private Q_SLOTS:
         const QString file = ev.module->Database1->filePath(ev.form.TabelaCartelas);
         {
             using Way = testsupport::UnwritableTable::Way;
-            testsupport::UnwritableTable unwritable(file, readOnly ? Way::ReadOnlyFolder
-                                                                   : Way::HeldByAnotherProgram);
-            if (!unwritable.ok())
-                QSKIP("the card table cannot be made unwritable here");
+            std::optional<testsupport::UnwritableTable> unwritable;
+            std::optional<testsupport::FileSizeLimit> full;
+            if (way == "full") {
+                full.emplace(0);
+                if (!full->ok())
+                    QSKIP("the file size limit cannot be set here");
+            } else {
+                unwritable.emplace(file,
+                                   way == "read-only" ? Way::ReadOnlyFolder : Way::HeldByAnotherProgram);
+                if (!unwritable->ok())
+                    QSKIP("the card table cannot be made unwritable here");
+            }
             ev.recorder.messages.clear();
-            typeCard(w, QStringLiteral("5"));
+            typeCard(w, range);
+            full.reset();
             QCOMPARE(ev.sold(), 0);
             QCOMPARE(ev.texts().size(), 1);
-            const QString told =
-                data::problemText(readOnly ? data::FileProblem::ReadOnly : data::FileProblem::InUse, file);
+            const QString told = data::problemText(problem, file);
             QVERIFY2(ev.texts().first().contains(told), qPrintable(ev.texts().first()));
         }
         typeCard(w, QStringLiteral("5"));
@@ -1334,6 +1353,33 @@ private Q_SLOTS:
         QCOMPARE(w.LBL_Pesq_Validar->text(), QStringLiteral("F4 - Pesquisar     F5-Validar Com Vendedor"));
         QTest::keyClick(&w, Qt::Key_F5);
         QVERIFY(w.ed_CodVend->isEnabled());
+    }
+
+    // The default city typed on a full disk: the operator is told that it could not be
+    // stored, never that it was created; with space freed, the same click stores it.
+    void defaultCityOnAFullDisk()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.ed_cidade->setFocus();
+        QTest::keyClick(w.ed_cidade, Qt::Key_F10);
+        QTest::keyClicks(w.ed_cidpadrao, QStringLiteral("campinas"));
+        {
+            testsupport::FileSizeLimit full(0);
+            if (!full.ok())
+                QSKIP("the file size limit cannot be set here");
+            w.Button3->click();
+        }
+        QVERIFY2(ev.texts().last().startsWith(QStringLiteral("Não foi possível gravar as configurações")),
+                 qPrintable(ev.texts().last()));
+        QVERIFY2(ev.texts().last().contains(QStringLiteral("espaço livre no disco")),
+                 qPrintable(ev.texts().last()));
+        w.Button3->click();
+        QVERIFY2(ev.texts().last().startsWith(QStringLiteral("Cidade Padrão Criada com Sucesso")),
+                 qPrintable(ev.texts().last()));
+        QTest::keyClick(w.ed_cidade, Qt::Key_F9);
+        QCOMPARE(w.ed_cidade->text(), QStringLiteral("CAMPINAS"));
     }
 };
 

@@ -1,0 +1,53 @@
+#pragma once
+
+// A disk that fills up, for the length of a test, without the superuser: no file of the
+// process may grow past `bytes` (the soft RLIMIT_FSIZE, which any process may lower and
+// raise again up to its hard limit). SIGXFSZ is ignored meanwhile, so that a write past
+// the limit fails with EFBIG, as a write to a full disk fails with ENOSPC, instead of
+// killing the process. Files already larger than the limit can still be read and
+// rewritten in place; they cannot grow.
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace testsupport {
+
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_before) == 0;
+        m_lifted = !m_ok;
+        if (!m_ok)
+            return;
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        m_ok = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() { lift(); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    // False where the limit could not be set (the test then skips).
+    bool ok() const { return m_ok; }
+
+    // Space freed again: files may grow as before.
+    void lift()
+    {
+        if (m_lifted)
+            return;
+        m_lifted = true;
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = SIG_DFL;
+    bool m_ok = false;
+    bool m_lifted = false;
+};
+
+} // namespace testsupport
