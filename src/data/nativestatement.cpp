@@ -34,6 +34,12 @@ bool NativeError::isConstraint() const
     return m_code == SQLITE_CONSTRAINT;
 }
 
+bool NativeError::isDiskFull() const
+{
+    return m_code == SQLITE_FULL || m_extended == SQLITE_IOERR_WRITE || m_extended == SQLITE_IOERR_FSYNC ||
+           m_extended == SQLITE_IOERR_TRUNCATE;
+}
+
 namespace {
 
 sqlite3* handleOf(Table& table)
@@ -76,9 +82,9 @@ NativeStatement::~NativeStatement()
 
 void NativeStatement::fail(int rc) const
 {
-    const int code = sqlite3_extended_errcode(m_db) & 0xFF;
+    const int code = sqlite3_extended_errcode(m_db);
     throw NativeError(
-        code ? code : (rc & 0xFF),
+        code ? code : rc,
         QStringLiteral("Erro no banco de dados %1: %2").arg(m_file, QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 
@@ -212,7 +218,8 @@ void ColumnIndexes::exec(const QByteArray& sql)
         return;
     const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
-    throw NativeError(rc & 0xFF, QStringLiteral("Erro no banco de dados %1: %2").arg(m_file, text));
+    const int code = sqlite3_extended_errcode(m_db);
+    throw NativeError(code ? code : rc, QStringLiteral("Erro no banco de dados %1: %2").arg(m_file, text));
 }
 
 void ColumnIndexes::drop()

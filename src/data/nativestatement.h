@@ -27,7 +27,10 @@ class Table;
 class NativeError : public common::UserError
 {
 public:
-    NativeError(int code, const QString& text) : common::UserError(text), m_code(code) {}
+    // `code` is SQLite's result code, extended or primary.
+    NativeError(int code, const QString& text)
+        : common::UserError(text), m_code(code & 0xFF), m_extended(code)
+    {}
     // The primary result code (the low byte of an extended code).
     int code() const { return m_code; }
     bool isBusy() const;
@@ -35,9 +38,13 @@ public:
     bool isDamaged() const;
     // A constraint refused the write (a unique index that would hold a value twice).
     bool isConstraint() const;
+    // The system refused a write: no space left on the disk, or a file that may grow no
+    // more. A read error is not one.
+    bool isDiskFull() const;
 
 private:
     int m_code;
+    int m_extended;
 };
 
 // One prepared statement on a table's own connection through SQLite's C interface:
