@@ -7,6 +7,7 @@
 #include "platform/programmode.h"
 #include "report/wincolor.h"
 
+#include <QScopeGuard>
 #include <QSqlRecord>
 
 namespace printing {
@@ -693,7 +694,11 @@ report::PreparedReport FreeLayoutPrinter::Imprimir_cart(const designer::PrintReq
     report::Report* r = reportOf(mode);
     if (!r)
         return {};
-    return r->prepare(cards);
+    if (!m_progress)
+        return r->prepare(cards);
+    std::optional<report::PreparedReport> prepared = r->prepare(cards, *m_progress);
+    m_stopped = !prepared;
+    return prepared ? std::move(*prepared) : report::PreparedReport();
 }
 
 report::PreparedReport FreeLayoutPrinter::print(const designer::PrintRequest& request)
@@ -714,6 +719,18 @@ report::PreparedReport FreeLayoutPrinter::print(const designer::PrintRequest& re
                 .arg(request.de)
                 .arg(request.ate));
     return print(request, cards);
+}
+
+std::optional<report::PreparedReport> FreeLayoutPrinter::print(const designer::PrintRequest& request,
+                                                               const report::PrepareProgress& progress)
+{
+    m_progress = &progress;
+    m_stopped = false;
+    const auto done = qScopeGuard([this] { m_progress = nullptr; });
+    report::PreparedReport prepared = print(request);
+    if (m_stopped)
+        return std::nullopt;
+    return prepared;
 }
 
 report::PreparedReport FreeLayoutPrinter::print(const designer::PrintRequest& request,

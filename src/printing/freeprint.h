@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 namespace data {
 class Database;
@@ -130,6 +131,10 @@ public:
     // lines of card images).
     report::PreparedReport print(const designer::PrintRequest& request, const report::DataSet& cards,
                                  const std::function<void(FreeLayoutPrinter&)>& beforeRun = {});
+    // The designer's print of a long range, laid out in steps that tell `progress` and
+    // hear its stop: nothing when the user stopped it.
+    std::optional<report::PreparedReport> print(const designer::PrintRequest& request,
+                                                const report::PrepareProgress& progress);
 
 private:
     void layOutOnePerSheet(const designer::PrintRequest& request, int blocks, report::Report& r,
@@ -140,6 +145,9 @@ private:
 
     FreeFormConfig m_config;
     report::Report m_design1, m_design2, m_design3;
+    // The gauge of the print under way (see print() with progress), and whether it stopped.
+    const report::PrepareProgress* m_progress = nullptr;
+    bool m_stopped = false;
 };
 
 } // namespace printing

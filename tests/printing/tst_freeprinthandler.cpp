@@ -25,9 +25,13 @@
 #include "report/preview.h"
 #include "ui_unt_pos.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using common::LayoutRowKey;
 using printing::FreeFormConfig;
@@ -74,6 +78,66 @@ void storeCards(data::Database& db, int numbers)
     }
 }
 
+// Cards 1..count of the model's table, all prepared, each grid as numberOf() gives it.
+void storeManyCards(data::Database& db, int numbers, int count)
+{
+    const QString file = common::CardModel::byNumbers(numbers).cardTableFile();
+    QStringList columns{QStringLiteral("Cartela"), QStringLiteral("Cod_barra"), QStringLiteral("Codigo_cab")};
+    QStringList values{QStringLiteral("x"), QStringLiteral("printf('%06d', x)"), QStringLiteral("1")};
+    for (int m = 1; m <= numbers; ++m) {
+        columns << common::CardModel::slotField(m, 1);
+        values << QStringLiteral("%1 + x %% 2")
+                      .arg(numberOf(0, m, numbers))
+                      .replace(QLatin1String("%%"), QLatin1String("%"));
+    }
+    db.exec(file,
+            QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM k WHERE x<?) "
+                           "INSERT INTO %1 (%2) SELECT %3 FROM k")
+                .arg(data::Database::sqlName(file), columns.join(QLatin1Char(',')),
+                     values.join(QLatin1Char(','))),
+            {count});
+}
+
+// What the print's gauge window showed while a test watched it, and its PARAR clicked
+// when the test asks.
+class PrintGaugeWatch : public QObject
+{
+public:
+    explicit PrintGaugeWatch(bool stop)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this, stop] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* gauge = qobject_cast<QProgressDialog*>(w);
+                if (!gauge || !gauge->isVisible())
+                    continue;
+                // With VALT_GRAB_DIR set, the gauge as it first shows is left there.
+                const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR");
+                if (!seen && !grabs.isEmpty())
+                    gauge->grab().save(QDir(grabs).filePath(QStringLiteral("print-gauge.png")));
+                seen = true;
+                labels << gauge->labelText();
+                modal = gauge->isModal();
+                if (stop && !stopped) {
+                    for (QPushButton* b : gauge->findChildren<QPushButton*>()) {
+                        if (b->text() == QLatin1String("PARAR")) {
+                            stopped = true;
+                            QTest::mouseClick(b, Qt::LeftButton);
+                        }
+                    }
+                }
+            }
+        });
+        m_timer.start(0);
+    }
+    bool seen = false;
+    bool modal = false;
+    bool stopped = false;
+    QStringList labels;
+
+private:
+    QTimer m_timer;
+};
+
 using testsupport::PreviewCatcher;
 
 using testsupport::PrintForms;
@@ -109,6 +173,8 @@ private Q_SLOTS:
     void printedWhereTheDesignerShows();
     void rangeWithoutCardsIsTold_data();
     void rangeWithoutCardsIsTold();
+    void longPrintShowsItsGauge_data();
+    void longPrintShowsItsGauge();
 };
 
 void TestFreePrintHandler::printsTheEventsCards_data()
@@ -350,6 +416,63 @@ void TestFreePrintHandler::rangeWithoutCardsIsTold()
     QTest::mouseClick(u->Img_botaoImprimir, Qt::LeftButton);
     QVERIFY(previews.reports.isEmpty());
     QCOMPARE(event.recorder.texts(), QStringList{message});
+}
+
+void TestFreePrintHandler::longPrintShowsItsGauge_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("printed") << false;
+    QTest::newRow("PARAR") << true;
+}
+
+// A print of a long range shows a gauge of the cards laid out, over the designer and
+// holding its input, with PARAR: left alone it hides and the preview opens on every card;
+// PARAR leaves no preview and no message. A print of a few cards shows none.
+void TestFreePrintHandler::longPrintShowsItsGauge()
+{
+    QFETCH(bool, stop);
+    PrintEvent event;
+    event.useModel(20, 2);
+    storeManyCards(*event.module->Database1, 20, 4500);
+    PrintForms forms;
+    PreviewCatcher previews;
+    event.form.FormatoAtual = QStringLiteral("A4");
+    generation::GenerationChoice choice = choiceOf(QStringLiteral("A4"), "2");
+    choice.totalCart = QStringLiteral("4500");
+    designer::TForm_pos w(designer::TForm_pos::contextFromProgram(choice));
+    w.setPageLabels(QStringLiteral("Vertical"), QStringLiteral("A4"), QStringLiteral("Tradicional"));
+    w.show();
+    auto print = [&](int last) {
+        w.BOTAO_IMPRIMIRClick();
+        w.ui()->Edit_DE->setText(QStringLiteral("1"));
+        w.ui()->Edit_ATE->setText(QString::number(last));
+        w.Img_botaoImprimirClick();
+    };
+    {
+        PrintGaugeWatch watch(false);
+        print(20);
+        QVERIFY(!watch.seen);
+        QCOMPARE(previews.reports.size(), 1);
+    }
+    PrintGaugeWatch watch(stop);
+    print(4500);
+    QVERIFY(watch.seen);
+    QVERIFY(watch.modal);
+    QVERIFY2(watch.labels.first().startsWith(
+                 QStringLiteral("Preparando as cartelas para a impressão: 2000 de 4500")),
+             qPrintable(watch.labels.first()));
+    QVERIFY2(event.recorder.messages.isEmpty(), qPrintable(event.recorder.texts().join('|')));
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* gauge = qobject_cast<QProgressDialog*>(top))
+            QVERIFY(!gauge->isVisible());
+    }
+    if (stop) {
+        QVERIFY(watch.stopped);
+        QCOMPARE(previews.reports.size(), 1);
+    } else {
+        QCOMPARE(previews.reports.size(), 2);
+        QCOMPARE(previews.reports.last().pages.size(), 4500);
+    }
 }
 
 QTEST_MAIN(TestFreePrintHandler)
