@@ -10,6 +10,7 @@
 #include "report/preview.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProgressDialog>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@ namespace {
 class PrintGauge
 {
 public:
+    explicit PrintGauge(QWidget* over) : m_over(over) {}
     report::PrepareProgress layout()
     {
         report::PrepareProgress p;
@@ -55,7 +57,7 @@ private:
             return;
         }
         if (!m_dialog) {
-            m_dialog = std::make_unique<QProgressDialog>(QApplication::activeWindow());
+            m_dialog = std::make_unique<QProgressDialog>(m_over);
             m_dialog->setWindowTitle(QStringLiteral("Impressão de cartelas"));
             m_dialog->setCancelButtonText(QStringLiteral("PARAR"));
             m_dialog->setWindowModality(Qt::ApplicationModal);
@@ -73,6 +75,7 @@ private:
         QCoreApplication::processEvents();
     }
 
+    QPointer<QWidget> m_over;
     std::unique_ptr<QProgressDialog> m_dialog;
     bool m_stopped = false;
 };
@@ -87,12 +90,14 @@ void printWith(FreeLayoutPrinter* engine, const designer::PrintRequest& request)
             engine->print(request);
             return;
         }
-        // A stop leaves no preview and says nothing: the user asked for it.
-        PrintGauge gauge;
+        // The gauge and the preview stand over the window that asked for the print. A stop
+        // leaves no preview and says nothing: the user asked for it.
+        QWidget* const from = QApplication::activeWindow();
+        PrintGauge gauge(from);
         const std::optional<report::PreparedReport> prepared = engine->print(request, gauge.layout());
         if (!prepared || gauge.stopped())
             return;
-        report::preview(*prepared, QApplication::activeWindow(), gauge.drawing());
+        report::preview(*prepared, from, gauge.drawing());
     });
 }
 
