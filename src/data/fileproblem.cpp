@@ -2,6 +2,7 @@
 
 #include "data/busytimeout.h"
 #include "data/interruptedwrite.h"
+#include "data/nativestatement.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -108,6 +109,14 @@ QString problemText(FileProblem problem, const QString& path)
         break;
     }
     return QStringLiteral("Não foi possível ler o arquivo %1. ").arg(file) + kRestaurar;
+}
+
+bool isDiskFull(const std::exception& error)
+{
+    if (dynamic_cast<const DiskFullError*>(&error))
+        return true;
+    const auto* native = dynamic_cast<const NativeError*>(&error);
+    return native && native->isDiskFull();
 }
 
 void throwProblem(FileProblem problem, const QString& path, const QString& prefix, const QString& caption)

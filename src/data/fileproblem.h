@@ -43,6 +43,10 @@ public:
     using common::UserError::UserError;
 };
 
+// Whether `error` is a write the disk refused: the table layer's DiskFullError, or SQLite's
+// own through the native path (NativeError::isDiskFull).
+bool isDiskFull(const std::exception& error);
+
 // Throws the error the user sees for `problem` at `path` (DiskFullError for a full disk),
 // its text after `prefix`.
 [[noreturn]] void throwProblem(FileProblem problem, const QString& path, const QString& prefix = QString(),

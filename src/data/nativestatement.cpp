@@ -400,11 +400,11 @@ ReadAhead::ReadAhead(Table& table, const QString& keyColumn)
 
 bool ReadAhead::step(int budgetMs)
 {
-    if (m_done)
+    if (m_done || !m_table) {
+        m_done = true;
         return false;
+    }
     try {
-        if (!m_table)
-            throw NativeError(SQLITE_MISUSE, QString());
         QElapsedTimer clock;
         clock.start();
         // Walking the keys loads every leaf page of the table on the way; the statement is

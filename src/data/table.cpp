@@ -2,10 +2,8 @@
 
 #include "common/usererror.h"
 #include "data/database.h"
-#include "data/fileproblem.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace data {
 
@@ -126,23 +124,10 @@ void Table::commit()
         return;
     m_inTransaction = false;
     QSqlDatabase db = m_database->connection(m_fileName);
-    // Committed through a statement rather than the driver's commit, whose error carries no
-    // SQLite code to tell a full disk from a lock.
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        // A commit that fails (a full disk, another program's lock) may leave the transaction
-        // open: it is rolled back, so that the table keeps what was committed before and the
-        // connection can write again once the cause is gone.
-        const QSqlError error = q.lastError();
-        q.finish();
-        const QString path = filePath();
-        logDatabaseError(path, error, QStringLiteral("COMMIT"));
-        db.rollback();
-        const FileProblem problem = problemAt(error, path);
-        if (problem == FileProblem::Other)
-            throw common::UserError(QStringLiteral("Não foi possível gravar em %1.").arg(m_fileName));
-        throwProblem(problem, path);
-    }
+    // A commit that fails (a full disk, another program's lock) is rolled back, so that the
+    // table keeps what was committed before and the connection can write again once the
+    // cause is gone.
+    commitOn(db, QString(), QStringLiteral("Não foi possível gravar em %1.").arg(m_fileName));
 }
 
 void Table::rollback()

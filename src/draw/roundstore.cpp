@@ -557,7 +557,7 @@ common::UserError cardTableWriteError(const common::UserError& error, const QStr
         problem = data::FileProblem::ReadOnly;
     else if (cause == SQLITE_CORRUPT || cause == SQLITE_NOTADB)
         problem = data::FileProblem::Damaged;
-    else if ((native && native->isDiskFull()) || dynamic_cast<const data::DiskFullError*>(&error))
+    else if (data::isDiskFull(error))
         problem = data::FileProblem::DiskFull;
     if (problem == data::FileProblem::None)
         return error;

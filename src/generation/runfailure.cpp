@@ -41,7 +41,7 @@ m::Message runFailureMessage(const std::exception& error, const QString& path)
     // A full disk (or a file the system lets grow no more) refuses the run's writes: the
     // step under way is rolled back and the bank is sound, so the user is sent to free
     // space, not to reinstall.
-    if ((native && native->isDiskFull()) || dynamic_cast<const data::DiskFullError*>(&error))
+    if (data::isDiskFull(error))
         return m::message(m::Kind::Warning,
                           QStringLiteral("O disco do banco de cartelas (%1) está cheio e o banco não pôde "
                                          "ser gravado.")
