@@ -5,6 +5,7 @@
 #include <new>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,9 +26,12 @@ struct GatheredFile
     sqlite3_int64 offset = 0; // where buffer[0] goes
     int size = 0;             // bytes gathered
     bool journal = false;
-    // A rollback journal whose gathered entries the system refused (a full disk): SQLite
-    // counted them as written, so the journal no longer reads back as it was written.
-    bool lostEntries = false;
+    // A write-out the system refused (a full disk, a failing drive) that SQLite has not
+    // been told of yet: the next read, write, sync, size or truncation of the file returns
+    // it, so that the transaction fails and is rolled back. The refused bytes stay gathered
+    // meanwhile (they go out with the next write-out, before anything written after them),
+    // so the file never reads back other than as it was written.
+    int refused = SQLITE_OK;
     std::string journalOfTable; // a table file: the name of its rollback journal
     // A table file's pages read ahead while it holds a lock that keeps every other
     // connection from writing it; empty when the file is not read ahead.
@@ -51,17 +55,20 @@ GatheredFile* of(sqlite3_file* f)
     return reinterpret_cast<GatheredFile*>(f);
 }
 
-// Writes the gathered bytes; the caller holds f->lock.
+// Writes the gathered bytes; the caller holds f->lock. Bytes the system refuses stay
+// gathered, and the refusal is kept until SQLite is told (see GatheredFile::refused).
 int writeOut(GatheredFile* f)
 {
     if (f->size == 0)
         return SQLITE_OK;
-    const int size = f->size;
+    const int rc = f->real->pMethods->xWrite(f->real, f->buffer.data(), f->size, f->offset);
+    if (rc != SQLITE_OK) {
+        if (f->refused == SQLITE_OK)
+            f->refused = rc;
+        return rc;
+    }
     f->size = 0;
-    const int rc = f->real->pMethods->xWrite(f->real, f->buffer.data(), size, f->offset);
-    if (rc != SQLITE_OK && f->journal)
-        f->lostEntries = true;
-    return rc;
+    return SQLITE_OK;
 }
 
 int writeOutJournalOf(GatheredFile* table)
@@ -72,8 +79,10 @@ int writeOutJournalOf(GatheredFile* table)
     const auto range = g_journals.equal_range(table->journalOfTable);
     for (auto it = range.first; it != range.second; ++it) {
         const std::lock_guard hold(it->second->lock);
-        if (const int rc = writeOut(it->second); rc != SQLITE_OK)
+        if (const int rc = writeOut(it->second); rc != SQLITE_OK) {
+            it->second->refused = SQLITE_OK; // the table's operation tells SQLite
             return rc;
+        }
     }
     return SQLITE_OK;
 }
@@ -90,13 +99,44 @@ int flush(GatheredFile* f)
     return writeOut(f);
 }
 
+// For the operations whose result SQLite acts on: a refusal kept from an earlier write-out
+// first, else what writing out the gathered bytes now gives. Either is returned to SQLite
+// once, here; the caller holds f->lock.
+int writeOutForSqlite(GatheredFile* f)
+{
+    if (const int kept = f->refused; kept != SQLITE_OK) {
+        f->refused = SQLITE_OK;
+        return kept;
+    }
+    const int rc = flush(f);
+    if (rc != SQLITE_OK)
+        f->refused = SQLITE_OK; // told now
+    return rc;
+}
+
+// Gathered bytes that cannot be written before the file is closed or its lock given up
+// are dropped: written later, they could land over what another connection writes once
+// the lock is gone. The refusal, kept or met now, is returned here: a commit's release of
+// its lock fails with it, and a rollback that SQLite could not finish is played back from
+// the journal on the drive at the next lock.
+int writeOutOrDrop(GatheredFile* f)
+{
+    int rc = flush(f);
+    if (rc != SQLITE_OK)
+        f->size = 0;
+    if (rc == SQLITE_OK)
+        rc = f->refused;
+    f->refused = SQLITE_OK;
+    return rc;
+}
+
 int xClose(sqlite3_file* file)
 {
     GatheredFile* f = of(file);
     int rc = SQLITE_OK;
     {
         const std::lock_guard hold(f->lock);
-        rc = flush(f);
+        rc = writeOutOrDrop(f);
     }
     if (f->journal) {
         const std::lock_guard journals(g_journalsLock);
@@ -118,14 +158,11 @@ int xRead(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset)
 {
     GatheredFile* f = of(file);
     const std::lock_guard hold(f->lock);
-    if (const int rc = flush(f); rc != SQLITE_OK)
+    // A journal whose entries cannot be written cannot roll the table back: the failed
+    // read puts SQLite's connection in its error state, which drops the pages it changed
+    // in its cache, so the table is read again as it stands on the disk.
+    if (const int rc = writeOutForSqlite(f); rc != SQLITE_OK)
         return rc;
-    // A journal that lost entries cannot roll the table back: the pages SQLite changed in
-    // its cache would stay as if rolled back (and reach the table with a later write). The
-    // failed read puts SQLite's connection in its error state, which drops that cache, so
-    // the table is read again as it stands on the disk.
-    if (f->lostEntries)
-        return SQLITE_IOERR_READ;
     if (f->ahead.empty())
         return f->real->pMethods->xRead(f->real, out, amount, offset);
     const sqlite3_int64 end = offset + amount;
@@ -158,13 +195,17 @@ int xWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offse
     GatheredFile* f = of(file);
     const std::lock_guard hold(f->lock);
     f->aheadSize = 0;
+    if (const int kept = f->refused; kept != SQLITE_OK) {
+        f->refused = SQLITE_OK;
+        return kept;
+    }
     if (!f->buffer.empty()) {
         if (f->size > 0 && offset == f->offset + f->size && f->size + amount <= kGathered) {
             std::memcpy(f->buffer.data() + f->size, data, std::size_t(amount));
             f->size += amount;
             return SQLITE_OK;
         }
-        if (const int rc = flush(f); rc != SQLITE_OK)
+        if (const int rc = writeOutForSqlite(f); rc != SQLITE_OK)
             return rc;
         if (amount < kGathered) {
             std::memcpy(f->buffer.data(), data, std::size_t(amount));
@@ -188,7 +229,7 @@ template <typename Call> int afterWriteOut(sqlite3_file* file, bool dropAhead, C
     const std::lock_guard hold(f->lock);
     if (dropAhead)
         f->aheadSize = 0;
-    if (const int rc = flush(f); rc != SQLITE_OK)
+    if (const int rc = writeOutForSqlite(f); rc != SQLITE_OK)
         return rc;
     return call(f);
 }
@@ -207,27 +248,42 @@ int xSync(sqlite3_file* file, int flags)
 
 int xFileSize(sqlite3_file* file, sqlite3_int64* size)
 {
-    // A journal that lost entries is not taken by its size either (see xRead): SQLite
-    // would find it shorter than one header and roll back nothing.
-    return afterWriteOut(file, false, [&](GatheredFile* f) {
-        return f->lostEntries ? SQLITE_IOERR_FSTAT : f->real->pMethods->xFileSize(f->real, size);
-    });
+    // A journal whose entries cannot be written is not taken by its size either (see xRead):
+    // SQLite would find it shorter than one header and roll back nothing.
+    return afterWriteOut(file, false,
+                         [&](GatheredFile* f) { return f->real->pMethods->xFileSize(f->real, size); });
 }
 
+// Other connections may read the file, and write it, once the lock is given up: what was
+// gathered goes out first, or is dropped.
 int xUnlock(sqlite3_file* file, int level)
 {
-    return afterWriteOut(file, true, [&](GatheredFile* f) {
-        const int rc = f->real->pMethods->xUnlock(f->real, level);
-        if (rc == SQLITE_OK)
-            f->lockLevel = level;
-        return rc;
-    });
+    GatheredFile* f = of(file);
+    const std::lock_guard hold(f->lock);
+    f->aheadSize = 0;
+    const int written = writeOutOrDrop(f);
+    const int rc = f->real->pMethods->xUnlock(f->real, level);
+    if (rc == SQLITE_OK)
+        f->lockLevel = level;
+    return written != SQLITE_OK ? written : rc;
 }
 
+// Most file controls are hints whose result SQLite ignores (the size a file will grow to,
+// the second phase of a commit, a coming sync ...): they write nothing out, since a
+// refusal met there would never reach SQLite. Only a batch of writes the drive makes
+// atomic needs the writes before it out when it begins and its own out when it ends, and
+// there SQLite looks at the result.
 int xFileControl(sqlite3_file* file, int op, void* arg)
 {
-    return afterWriteOut(file, true,
-                         [&](GatheredFile* f) { return f->real->pMethods->xFileControl(f->real, op, arg); });
+    const bool batch = op == SQLITE_FCNTL_BEGIN_ATOMIC_WRITE || op == SQLITE_FCNTL_COMMIT_ATOMIC_WRITE ||
+                       op == SQLITE_FCNTL_ROLLBACK_ATOMIC_WRITE;
+    if (batch)
+        return afterWriteOut(
+            file, true, [&](GatheredFile* f) { return f->real->pMethods->xFileControl(f->real, op, arg); });
+    GatheredFile* f = of(file);
+    const std::lock_guard hold(f->lock);
+    f->aheadSize = 0;
+    return f->real->pMethods->xFileControl(f->real, op, arg);
 }
 
 int xFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** pointer)
@@ -351,9 +407,17 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
     return SQLITE_OK;
 }
 
+// A rollback journal is deleted to commit a transaction, or once a crashed one is rolled
+// back: the folder is synced after it, whatever the connection's own setting (a file
+// attached to another's connection, a check at start-up), so that a power cut cannot
+// bring the journal back to undo what was committed.
 int xDelete(sqlite3_vfs*, const char* name, int syncDir)
 {
-    return g_real->xDelete(g_real, name, syncDir);
+    const std::string_view file(name ? name : "");
+    constexpr std::string_view kJournal = "-journal";
+    const bool journal =
+        file.size() > kJournal.size() && file.substr(file.size() - kJournal.size()) == kJournal;
+    return g_real->xDelete(g_real, name, journal ? 1 : syncDir);
 }
 
 int xAccess(sqlite3_vfs*, const char* name, int flags, int* out)

@@ -19,6 +19,11 @@ namespace data {
 // not yet flushed to disk, which SQLite never counts on. A table file in write-ahead-log
 // mode is never gathered.
 //
+// A write-out the system refuses (a full disk, a failing drive) is never forgotten: the
+// refused bytes stay gathered and the refusal is returned by the next read, write, sync or
+// size of that file, where SQLite fails the transaction and rolls it back. File controls
+// that are only hints to the file layer (whose results SQLite ignores) write nothing out.
+//
 // Reads of a table file in order, page after page (a pass walking every card), are served
 // from pieces of 120 KiB read ahead in one call. Only while the connection holds a lock
 // that keeps every other connection from writing the file: the pieces are dropped when the
