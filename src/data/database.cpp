@@ -96,7 +96,10 @@ void configureConnection(QSqlDatabase& db)
     // Set first: the journal mode itself may have to wait for another connection's lock.
     q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeoutMs()));
     q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // A commit ends by deleting the journal; with FULL that deletion may still be only in
+    // the system's cache when the power goes, the journal comes back, and the next open
+    // rolls the committed transaction back. EXTRA syncs the folder after the deletion.
+    q.exec(QStringLiteral("PRAGMA synchronous=EXTRA"));
     q.exec(QStringLiteral("PRAGMA case_sensitive_like=OFF"));
 }
 

@@ -124,7 +124,9 @@ void enterRoundMode(QSqlDatabase& c, const QString& recordPath)
     runOnRecord(c, recordPath, QStringLiteral("ATTACH DATABASE ? AS cg"), {recordPath});
     try {
         run(c, QStringLiteral("PRAGMA main.journal_mode=WAL"));
-        run(c, QStringLiteral("PRAGMA main.synchronous=FULL"));
+        // As the table layer's own setting: the same cost in write-ahead mode, and the
+        // journal's folder synced once the round settles back to a rollback journal.
+        run(c, QStringLiteral("PRAGMA main.synchronous=EXTRA"));
         runOnRecord(c, recordPath, QStringLiteral("PRAGMA cg.journal_mode=WAL"));
         runOnRecord(c, recordPath, QStringLiteral("PRAGMA cg.synchronous=NORMAL"));
     } catch (...) {
