@@ -4,7 +4,7 @@
 #include "data/database.h"
 #include "data/fileproblem.h"
 #include "data/table.h"
-#include "filesizelimit.h"
+#include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 
 #include <QCryptographicHash>
@@ -46,6 +46,15 @@ const common::CardModel& model20()
 {
     return *common::CardModel::find(20);
 }
+
+// What the user reads when the disk refuses a write of the file at `path`.
+QString diskFullText(const QString& path)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo ") + QDir::toNativeSeparators(path) +
+           QStringLiteral(
+               ": o disco está cheio. O que já estava gravado continua no arquivo. Libere espaço "
+               "no disco (apague ou mova arquivos que não são mais necessários) e tente novamente.");
+}
 } // namespace
 
 void TestFileProblem::writeCardTable(const QString& folder, int cards, const QStringList& codes)
@@ -79,7 +88,7 @@ QByteArray TestFileProblem::digest(const QString& path)
 void TestFileProblem::damagedCardTable_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::addColumn<QString>("expected"); // part of the message after the file's path
+    QTest::addColumn<QString>("expected"); // the message after "O arquivo <path> "
     QTest::newRow("truncated") << "truncated"
                                << "está danificado. Restaure os Dados com a Cópia de Segurança(Backup).";
     QTest::newRow("random bytes")
@@ -89,9 +98,12 @@ void TestFileProblem::damagedCardTable_data()
     QTest::newRow("empty") << "empty"
                            << "está danificado. Restaure os Dados com a Cópia de Segurança(Backup).";
     QTest::newRow("read-only") << "readonly"
-                               << "não pode ser gravado";
-    QTest::newRow("locked by another program") << "locked"
-                                               << "está em uso por outro programa";
+                               << "não pode ser gravado: ele ou a sua pasta está somente para leitura. "
+                                  "Libere a gravação do arquivo e da pasta e abra o programa novamente.";
+    QTest::newRow("locked by another program")
+        << "locked"
+        << "está em uso por outro programa. Feche o outro programa (ou a outra cópia do "
+           "Valtremonia) e tente novamente.";
 }
 
 void TestFileProblem::damagedCardTable()
@@ -143,11 +155,9 @@ void TestFileProblem::damagedCardTable()
         }
     });
 
-    const data::FileProblem problem = data::checkTableFile(path);
-    const QString text = data::problemText(problem, path);
-    QVERIFY2(text.startsWith(QStringLiteral("O arquivo ") + QDir::toNativeSeparators(path)),
-             qPrintable(text));
-    QVERIFY2(text.contains(expected), qPrintable(text));
+    const QString text =
+        QStringLiteral("O arquivo ") + QDir::toNativeSeparators(path) + QLatin1Char(' ') + expected;
+    QCOMPARE(data::problemText(data::checkTableFile(path), path), text);
 
     // Through the database the same sentence stops the open.
     data::Database db(QStringLiteral("BingoQz"));
@@ -188,9 +198,11 @@ void TestFileProblem::failedStatementNamesTheFileNotTheSql()
         t.count(QStringLiteral("\"QRV\"=?"), {QStringLiteral("")});
         QFAIL("the damaged table was read");
     } catch (const common::UserError& e) {
-        QVERIFY2(e.text().contains(QDir::toNativeSeparators(path)), qPrintable(e.text()));
-        QVERIFY2(!e.text().contains(QLatin1String("SELECT")), qPrintable(e.text()));
-        QVERIFY2(e.text().contains(QLatin1String("Restaure os Dados")), qPrintable(e.text()));
+        // The file and what to do, never the SQL.
+        QCOMPARE(e.text(),
+                 QStringLiteral("O arquivo ") + QDir::toNativeSeparators(path) +
+                     QStringLiteral(" não é uma tabela do sistema: está danificado ou foi substituído. "
+                                    "Restaure os Dados com a Cópia de Segurança(Backup)."));
     }
 }
 
@@ -300,22 +312,19 @@ void TestFileProblem::diskFullWhileTableGrows()
         t.commit();
     };
     {
-        testsupport::FileSizeLimit full(QFileInfo(path).size() + 4096);
-        if (!full.ok())
+        testsupport::ProcessFileSizeLimit limit(QFileInfo(path).size() + 4096);
+        if (!limit.ok())
             QSKIP("the file size limit cannot be set here");
         try {
             grow();
-            full.lift();
+            limit.lift();
             QFAIL("the full disk was not reported");
         } catch (const common::UserError& e) {
-            full.lift();
+            limit.lift();
             if (transaction)
                 t.rollback();
-            QVERIFY2(e.text().contains(QDir::toNativeSeparators(path)), qPrintable(e.text()));
-            QVERIFY2(e.text().contains(QStringLiteral("o disco está cheio")), qPrintable(e.text()));
-            QVERIFY2(e.text().contains(QStringLiteral("Libere espaço no disco")), qPrintable(e.text()));
-            QVERIFY2(!e.text().contains(QLatin1String("disk")), qPrintable(e.text()));
-            QVERIFY2(!e.text().contains(QLatin1String("Restaure")), qPrintable(e.text()));
+            // Never SQLite's words nor the advice to restore a backup.
+            QCOMPARE(e.text(), diskFullText(path));
         }
     }
     // The run is undone whole; row by row, the rows written before the disk filled stay.
@@ -349,19 +358,18 @@ void TestFileProblem::commitOnAFullDisk()
         data::execOn(c, QStringLiteral("UPDATE \"cartelas\" SET \"QRV\" = 'enviada-' || \"Cartela\""));
     };
     {
-        testsupport::FileSizeLimit full(0);
-        if (!full.ok())
+        testsupport::ProcessFileSizeLimit limit(0);
+        if (!limit.ok())
             QSKIP("the file size limit cannot be set here");
         mark();
         try {
             data::commitOn(c, QStringLiteral("Não foi possível marcar as cartelas: "),
                            QStringLiteral("outro"));
-            full.lift();
+            limit.lift();
             QFAIL("the full disk was not reported");
         } catch (const data::DiskFullError& e) {
-            full.lift();
-            QCOMPARE(e.text(), QStringLiteral("Não foi possível marcar as cartelas: ") +
-                                   data::problemText(data::FileProblem::DiskFull, path));
+            limit.lift();
+            QCOMPARE(e.text(), QStringLiteral("Não foi possível marcar as cartelas: ") + diskFullText(path));
         }
     }
     data::Table t(&db, QStringLiteral("cartelas.db"));

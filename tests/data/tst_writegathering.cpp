@@ -1,7 +1,7 @@
 #include "data/fileproblem.h"
 #include "data/interruptedwrite.h"
 #include "data/writegathering.h"
-#include "filesizelimit.h"
+#include "processfilesizelimit.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -229,8 +229,8 @@ void TestWriteGathering::refusedJournalLeavesNoChangeBehind()
                  "INSERT INTO t SELECT c, 'livre' FROM n"),
              SQLITE_OK);
     {
-        testsupport::FileSizeLimit full(0);
-        if (!full.ok())
+        testsupport::ProcessFileSizeLimit limit(0);
+        if (!limit.ok())
             QSKIP("the file size limit cannot be set here");
         QCOMPARE(run("BEGIN IMMEDIATE"), SQLITE_OK);
         QCOMPARE(run(change), SQLITE_OK); // the journal's entries are only gathered

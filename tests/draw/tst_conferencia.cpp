@@ -9,9 +9,9 @@
 #include "draw/unt_cs.h"
 #include "draw/unt_mostrarquina.h"
 #include "drawfixture.h"
-#include "filesizelimit.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
+#include "processfilesizelimit.h"
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
 #include "shell/tform1base.h"
@@ -615,7 +615,7 @@ void TestConferencia::closingWriteWithTheCardTableUnwritable()
     const QString file = event.form1->tabcart->filePath();
     using Way = testsupport::UnwritableTable::Way;
     std::optional<testsupport::UnwritableTable> unwritable;
-    std::optional<testsupport::FileSizeLimit> full;
+    std::optional<testsupport::ProcessFileSizeLimit> full;
     if (way == "full") {
         full.emplace(1024);
         if (!full->ok())

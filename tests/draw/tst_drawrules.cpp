@@ -10,7 +10,7 @@
 #include "draw/screenactivation.h"
 #include "draw/steptimer.h"
 #include "drawfixture.h"
-#include "filesizelimit.h"
+#include "processfilesizelimit.h"
 #include "report/outsidetools.h"
 
 #include <QDir>
@@ -271,7 +271,7 @@ void TestDrawRules::drawFileOnAFullDisk()
     const QByteArray larger = "{\"pedras\":[\"07\",\"08\"],\"x\":\"" + QByteArray(8192, 'x') + "\"}\r\n";
     std::optional<platform::messages::Message> told;
     {
-        testsupport::FileSizeLimit full(4096);
+        testsupport::ProcessFileSizeLimit full(4096);
         if (!full.ok())
             QSKIP("the file size limit cannot be set here");
         told = writer.write(larger, {path});

@@ -15,9 +15,9 @@
 #include "draw/unt_telaexterna.h"
 #include "drawfixture.h"
 #include "eventfixture.h"
-#include "filesizelimit.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
+#include "processfilesizelimit.h"
 #include "report/output.h"
 #include "report/outsidetools.h"
 #include "report/preview.h"
@@ -652,7 +652,7 @@ void TestRodadas::ballOnAFullDisk()
     QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("1"));
     e.recorder.messages.clear();
     {
-        testsupport::FileSizeLimit full(0);
+        testsupport::ProcessFileSizeLimit full(0);
         if (!full.ok())
             QSKIP("the file size limit cannot be set here");
         QTest::keyClicks(conf.Txt_pedra, "12");

@@ -2,7 +2,7 @@
 #include "data/database.h"
 #include "eventfixture.h"
 #include "eventsfixture.h"
-#include "filesizelimit.h"
+#include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 #include "shell/dm_bingo.h"
 #include "shell/events/unt_backrest.h"
@@ -273,7 +273,7 @@ void TestBackRest::fullDiskKeepsTheEarlierBackup()
         window.setDestinationFolder(pen.path());
         event.recorder.messages.clear();
         {
-            testsupport::FileSizeLimit full(rlim_t(earlier.size() / 2));
+            testsupport::ProcessFileSizeLimit full(rlim_t(earlier.size() / 2));
             if (!full.ok())
                 QSKIP("the file size limit cannot be set here");
             QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);

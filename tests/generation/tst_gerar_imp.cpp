@@ -5,12 +5,12 @@
 #include "data/table.h"
 #include "designer/unt_pos.h"
 #include "eventfixture.h"
-#include "filesizelimit.h"
 #include "generation/cardgenerator.h"
 #include "generation/preparation.h"
 #include "generation/randomsource.h"
 #include "generation/unt_gerar_imp.h"
 #include "platform/inifile.h"
+#include "processfilesizelimit.h"
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
 #include "shell/tform1base.h"
@@ -740,7 +740,7 @@ void TestGerarImp::securityCodesOnAFullDisk()
     w.showSecurityCodeButtons();
     recorder.answers = {true};
     {
-        testsupport::FileSizeLimit full(rlim_t(QFileInfo(path).size() + 64 * 1024));
+        testsupport::ProcessFileSizeLimit full(rlim_t(QFileInfo(path).size() + 64 * 1024));
         if (!full.ok())
             QSKIP("the file size limit cannot be set here");
         w.BTN_GerarQRC->click();
@@ -920,7 +920,7 @@ void TestGerarImp::fullDiskIsNamedNotReinstalled()
         w.RadioButton1Click();
         w.Edit2->setText(QStringLiteral("20000"));
         {
-            testsupport::FileSizeLimit full(rlim_t(QFileInfo(path).size() + 64 * 1024));
+            testsupport::ProcessFileSizeLimit full(rlim_t(QFileInfo(path).size() + 64 * 1024));
             if (!full.ok())
                 QSKIP("the file size limit cannot be set here");
             w.bt_gerar->click();

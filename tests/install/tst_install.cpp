@@ -1,5 +1,6 @@
 #include "install/programfolder.h"
 #include "readonlyfolder.h"
+#include "smalldrive.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -25,37 +26,6 @@ private Q_SLOTS:
 private:
     static int runInstaller(const QStringList& args, const QString& configHome, QString* errors = nullptr);
 };
-
-namespace {
-
-// A small file system of its own mounted over a folder, so that it fills up as a full drive
-// does; only the superuser can mount one.
-class SmallDrive
-{
-public:
-    SmallDrive(const QString& path, const QString& size) : m_path(path)
-    {
-        QProcess p;
-        p.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=") + size, QStringLiteral("tmpfs"), path});
-        m_mounted = p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    ~SmallDrive()
-    {
-        if (!m_mounted)
-            return;
-        QProcess p;
-        p.start(QStringLiteral("umount"), {m_path});
-        p.waitForFinished();
-    }
-    bool ok() const { return m_mounted; }
-
-private:
-    QString m_path;
-    bool m_mounted = false;
-};
-
-} // namespace
 
 int TestInstall::runInstaller(const QStringList& args, const QString& configHome, QString* errors)
 {
@@ -216,12 +186,12 @@ void TestInstall::namesWhatItCouldNotWrite()
         program.close();
         program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
     }
-    std::unique_ptr<SmallDrive> drive;
+    std::unique_ptr<testsupport::SmallDrive> drive;
     std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
     if (target == QLatin1String("full")) {
-        drive = std::make_unique<SmallDrive>(folder, QStringLiteral("2m"));
+        drive = std::make_unique<testsupport::SmallDrive>(folder, QStringLiteral("2m"));
         if (!drive->ok())
-            QSKIP("a small drive cannot be mounted here");
+            QSKIP(qPrintable(drive->whyNot()));
     } else if (target == QLatin1String("read-only")) {
         readOnly = std::make_unique<testsupport::ReadOnlyFolder>(folder);
         if (!readOnly->ok())

@@ -1,9 +1,9 @@
 #include "common/ansi.h"
 #include "common/scrambler.h"
 #include "common/usererror.h"
-#include "filesizelimit.h"
 #include "platform/inifile.h"
 #include "platform/settings.h"
+#include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 
 #include <QDir>
@@ -183,7 +183,7 @@ void TestSettings::iniWriteErrorIsReported()
         path = QDir(path).filePath(QStringLiteral("dentro.ini"));
     }
     platform::IniFile ini(path);
-    std::optional<testsupport::FileSizeLimit> full;
+    std::optional<testsupport::ProcessFileSizeLimit> full;
     if (way == "full") {
         full.emplace(4096);
         if (!full->ok())
@@ -222,7 +222,7 @@ void TestSettings::settingsOnAFullDiskAreToldAndKept()
     {
         platform::Settings s;
         s.writeString(QStringLiteral("EnderecoEnvioMensagem"), large);
-        testsupport::FileSizeLimit full(4096);
+        testsupport::ProcessFileSizeLimit full(4096);
         if (!full.ok())
             QSKIP("the file size limit cannot be set here");
         try {

@@ -1,8 +1,8 @@
 #include "common/ansi.h"
 #include "common/fixedrecord.h"
 #include "exchangefiles/transfersettings.h"
-#include "filesizelimit.h"
 #include "platform/programfolder.h"
+#include "processfilesizelimit.h"
 #include "testsupport.h"
 #include "validator/inputbox.h"
 #include "validator/storeexport.h"
@@ -264,7 +264,7 @@ void TestValidarWindow::rangeOnAFullDiskStoresNothing()
         const qint64 size = QFileInfo(file(QStringLiteral("CartelasValidas.dat"))).size();
         QTest::keyClicks(w.ED_CARTELA, QStringLiteral("10-60"));
         {
-            testsupport::FileSizeLimit full(rlim_t(size * 4 + 100));
+            testsupport::ProcessFileSizeLimit full(rlim_t(size * 4 + 100));
             if (!full.ok())
                 QSKIP("the file size limit cannot be set here");
             QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);

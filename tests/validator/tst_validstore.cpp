@@ -1,5 +1,5 @@
 #include "common/usererror.h"
-#include "filesizelimit.h"
+#include "processfilesizelimit.h"
 #include "validator/cardentry.h"
 #include "validator/validstore.h"
 
@@ -224,7 +224,7 @@ void TestValidStore::appendOnAFullDiskWritesNothing()
     for (int card = 10; card < 60; ++card)
         range << record(QString::number(card));
     {
-        testsupport::FileSizeLimit full(before.size() + 3 * 249 + 100);
+        testsupport::ProcessFileSizeLimit full(before.size() + 3 * 249 + 100);
         if (!full.ok())
             QSKIP("the file size limit cannot be set here");
         try {

@@ -9,8 +9,8 @@
 #include "data/database.h"
 #include "designer/cardimages/cardimagerenderer.h"
 #include "designer/cardimages/imagefolder.h"
-#include "filesizelimit.h"
 #include "printing/freeprint.h"
+#include "processfilesizelimit.h"
 #include "report/dataset.h"
 #include "report/outsidetools.h"
 
@@ -300,7 +300,7 @@ void TestCardImageRender::diskFullLeavesNoCutImage()
     earlier.close();
     QVERIFY(before.size() > 8192);
 
-    testsupport::FileSizeLimit full(4096);
+    testsupport::ProcessFileSizeLimit full(4096);
     if (!full.ok())
         QSKIP("the file size limit cannot be set here");
     job.cards = {2, 3};

@@ -11,7 +11,6 @@
 #include "designer/cardimages/sentcards.h"
 #include "designer/unt_pos.h"
 #include "eventfixture.h"
-#include "filesizelimit.h"
 #include "platform/desktop.h"
 #include "platform/settings.h"
 #include "printforms.h"
@@ -21,6 +20,7 @@
 #include "printing/unt_form_impr_pos15.h"
 #include "printing/unt_form_impr_pos24.h"
 #include "printing/unt_form_impr_pos25.h"
+#include "processfilesizelimit.h"
 #include "report/preview.h"
 #include "ui_panel_gerarimg.h"
 #include "ui_unt_pos.h"
@@ -365,7 +365,7 @@ void TestPanelGerarImg::fullDiskLeavesNoCutImage()
     d.open("0;", "1", "6");
     QGuiApplication::clipboard()->clear();
     {
-        testsupport::FileSizeLimit full(4096);
+        testsupport::ProcessFileSizeLimit full(4096);
         if (!full.ok())
             QSKIP("the file size limit cannot be set here");
         d.run();

@@ -2,7 +2,7 @@
 #include "data/database.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
-#include "filesizelimit.h"
+#include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 #include "sales/exchange/validatortransfer.h"
 #include "sales/sellertables.h"
@@ -280,7 +280,7 @@ private Q_SLOTS:
         }
         QString text;
         {
-            testsupport::FileSizeLimit full(16 * 1024);
+            testsupport::ProcessFileSizeLimit full(16 * 1024);
             if (!full.ok())
                 QSKIP("the file size limit cannot be set here");
             text = refusal([&] { f.transfer().run(f.drive(), Kind::ProgramOnly); });

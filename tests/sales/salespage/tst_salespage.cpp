@@ -2,9 +2,9 @@
 // browser's parser reads it.
 
 #include "common/usererror.h"
-#include "filesizelimit.h"
 #include "pagefixture.h"
 #include "platform/settings.h"
+#include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 #include "report/outsidetools.h"
 #include "sales/salespage/pagecards.h"
@@ -465,7 +465,7 @@ void TestSalesPage::fullDiskKeepsOldPage()
     }
     QString text;
     {
-        testsupport::FileSizeLimit full(4096);
+        testsupport::ProcessFileSizeLimit full(4096);
         if (!full.ok())
             QSKIP("the file size limit cannot be set here");
         try {

@@ -5,10 +5,10 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "data/table.h"
-#include "filesizelimit.h"
 #include "installedcopy.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
+#include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 #include "sales/transfer/printtransfer.h"
 #include "shell/atrest.h"
@@ -310,7 +310,7 @@ void TestPrintTransfer::fullDriveRemovesFolderAndTellsWhatToDo()
               QByteArray("#!/bin/sh\n") + QByteArray(256 * 1024, '#') + "\necho print\n");
     QString text;
     {
-        testsupport::FileSizeLimit full(128 * 1024);
+        testsupport::ProcessFileSizeLimit full(128 * 1024);
         if (!full.ok())
             QSKIP("the file size limit cannot be set here");
         try {

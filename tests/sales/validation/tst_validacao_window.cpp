@@ -5,7 +5,7 @@
 #include "data/fileproblem.h"
 #include "data/table.h"
 #include "eventfixture.h"
-#include "filesizelimit.h"
+#include "processfilesizelimit.h"
 #include "report/output.h"
 #include "report/preview.h"
 #include "sales/validation/soldcardsmodel.h"
@@ -741,7 +741,7 @@ private Q_SLOTS:
         {
             using Way = testsupport::UnwritableTable::Way;
             std::optional<testsupport::UnwritableTable> unwritable;
-            std::optional<testsupport::FileSizeLimit> full;
+            std::optional<testsupport::ProcessFileSizeLimit> full;
             if (way == "full") {
                 full.emplace(0);
                 if (!full->ok())
@@ -1366,7 +1366,7 @@ private Q_SLOTS:
         QTest::keyClick(w.ed_cidade, Qt::Key_F10);
         QTest::keyClicks(w.ed_cidpadrao, QStringLiteral("campinas"));
         {
-            testsupport::FileSizeLimit full(0);
+            testsupport::ProcessFileSizeLimit full(0);
             if (!full.ok())
                 QSKIP("the file size limit cannot be set here");
             w.Button3->click();

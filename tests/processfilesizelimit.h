@@ -1,21 +1,24 @@
 #pragma once
 
-// A disk that fills up, for the length of a test, without the superuser: no file of the
-// process may grow past `bytes` (the soft RLIMIT_FSIZE, which any process may lower and
-// raise again up to its hard limit). SIGXFSZ is ignored meanwhile, so that a write past
-// the limit fails with EFBIG, as a write to a full disk fails with ENOSPC, instead of
-// killing the process. Files already larger than the limit can still be read and
-// rewritten in place; they cannot grow.
+// The process's own file-size limit lowered for the length of a test, without the
+// superuser: no file of the process may grow past `bytes` (the soft RLIMIT_FSIZE, which
+// any process may lower and raise again up to its hard limit). SIGXFSZ is ignored
+// meanwhile, so that a write past the limit fails with EFBIG instead of killing the
+// process. Files already larger than the limit can still be read and rewritten in place;
+// they cannot grow.
+//
+// It is not a full drive: SQLite reports a write past the limit as SQLITE_IOERR_WRITE,
+// where a drive that has no space left gives SQLITE_FULL (SmallDrive fills a real one).
 
 #include <csignal>
 #include <sys/resource.h>
 
 namespace testsupport {
 
-class FileSizeLimit
+class ProcessFileSizeLimit
 {
 public:
-    explicit FileSizeLimit(rlim_t bytes)
+    explicit ProcessFileSizeLimit(rlim_t bytes)
     {
         m_ok = ::getrlimit(RLIMIT_FSIZE, &m_before) == 0;
         m_lifted = !m_ok;
@@ -26,9 +29,9 @@ public:
         limit.rlim_cur = bytes;
         m_ok = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
-    ~FileSizeLimit() { lift(); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~ProcessFileSizeLimit() { lift(); }
+    ProcessFileSizeLimit(const ProcessFileSizeLimit&) = delete;
+    ProcessFileSizeLimit& operator=(const ProcessFileSizeLimit&) = delete;
 
     // False where the limit could not be set (the test then skips).
     bool ok() const { return m_ok; }
