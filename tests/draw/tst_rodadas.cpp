@@ -182,6 +182,8 @@ private Q_SLOTS:
     void networkActivationAndFailureOnce();
     void networkDrawFileWithTheCardTableLocked();
     void exportsFromTheConference();
+    void exportThatNoProgramOpensTellsItsPath_data();
+    void exportThatNoProgramOpensTellsItsPath();
     void crashedRoundResumedInItsOwnRow();
     void statisticsWindow();
     void statisticsListWithTheCardTableLocked();
@@ -926,6 +928,35 @@ void TestRodadas::exportsFromTheConference()
 // A round run by another process is killed with SIGKILL after its third durable ball;
 // the conference opened afterwards brings the card table up to date, and "Reativar
 // Conferência" continues that round in its own row with every ball and score.
+void TestRodadas::exportThatNoProgramOpensTellsItsPath_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("HTML") << 0 << "ArqSorteioHtml.htm";
+    QTest::newRow("text") << 1 << "ArqSorteioTexto.txt";
+    QTest::newRow("JSON") << 2 << "ArquivoSorteioJson.txt";
+}
+
+// No program opens the exported file (none installed for it here): the operator is told where
+// the file is.
+void TestRodadas::exportThatNoProgramOpensTellsItsPath()
+{
+    QFETCH(int, format);
+    QFETCH(QString, file);
+    DrawEvent e;
+    TForm_conferencia conf;
+    start(conf, e.recorder);
+    for (int b : {45, 7, 12})
+        call(conf, b);
+    e.recorder.messages.clear();
+    conf.exportarResultado(format);
+    const QString path = QDir(e.folder.path()).filePath(file);
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(e.recorder.texts(),
+             QStringList{QString::fromUtf8("Não foi possível abrir o arquivo. Ele está em:\n") +
+                         QDir::toNativeSeparators(path)});
+}
+
 void TestRodadas::crashedRoundResumedInItsOwnRow()
 {
     DrawEvent e;

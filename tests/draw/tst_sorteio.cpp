@@ -126,6 +126,7 @@ private Q_SLOTS:
     void luckyDrawRefusals();
     void everySpinWritesItsLine_data();
     void everySpinWritesItsLine();
+    void resultsListThatNoProgramOpensTellsItsPath();
     void luckyDrawOnALockedCardTable();
     void paidOnlyBoxesOnALockedCardTable_data();
     void paidOnlyBoxesOnALockedCardTable();
@@ -476,6 +477,27 @@ void TestSorteio::everySpinWritesItsLine()
     QCOMPARE(lines.takeFirst(),
              QLatin1Char('[') + QDate::currentDate().toString("dd/MM/yy") + QLatin1Char(']'));
     QCOMPARE(lines, expected);
+}
+
+// F10 in the draw window, with no program to open the day's list (none installed for it
+// here): after the notice, the operator is told where the list is.
+void TestSorteio::resultsListThatNoProgramOpensTellsItsPath()
+{
+    DrawEvent e(20, 1, 1);
+    TForm_sorteio w;
+    w.show();
+    QTest::mouseClick(w.Img_Giro, Qt::LeftButton);
+    QTest::mouseClick(w.BitBtn23, Qt::LeftButton);
+    for (int i = 0; i < 200 && w.Timer3.isActive(); ++i)
+        w.Timer3.fire();
+    e.recorder.messages.clear();
+    e.recorder.answers = {true, true};
+    QTest::keyClick(&w, Qt::Key_F10);
+    const QString path = QDir(e.folder.path()).filePath("ResultadoGiroSorte.txt");
+    QCOMPARE(e.recorder.texts(),
+             QStringList({QStringLiteral("Exibindo Lista de Cartelas sorteadas pelo Giro da Sorte o Dia!"),
+                          QString::fromUtf8("Não foi possível abrir o arquivo. Ele está em:\n") +
+                              QDir::toNativeSeparators(path)}));
 }
 
 void TestSorteio::luckyDrawRefusals()
