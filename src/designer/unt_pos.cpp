@@ -1150,7 +1150,7 @@ void TForm_pos::Ativa_cab_rod()
 void TForm_pos::cmb_fontecabSelect()
 {
     auto& u = *m_ui;
-    setFontSize(u.Cartela_cab, parseWhole(u.cmb_fontecab->currentText()), 29);
+    setFontSize(u.Cartela_cab, checkedFontSize(u.cmb_fontecab->currentText(), cardNumberTopName()), 29);
     u.Cartela_cab->adjustSize();
     const int colour = colourOf(u.ColorBox2);
     for (QLabel* l : {u.Cartela_cab, u.Cartela_rod, u.Cartela_TotalPrep})
@@ -1163,7 +1163,7 @@ void TForm_pos::cmb_fontecabSelect()
 void TForm_pos::cmb_fonterodSelect()
 {
     auto& u = *m_ui;
-    setFontSize(u.Cartela_rod, parseWhole(u.cmb_fonterod->currentText()), 27);
+    setFontSize(u.Cartela_rod, checkedFontSize(u.cmb_fonterod->currentText(), cardNumberBottomName()), 27);
     u.Cartela_rod->adjustSize();
     marcarAlterado();
 }
@@ -1375,6 +1375,8 @@ void TForm_pos::botaoSalvarAtivoClick()
     texts.posColMod2 = u.Ed_col_Mod2->text();
     texts.posLinMod2 = u.Ed_Linha_Mod2->text();
     texts.dlMod2 = u.ed_espMod2->text();
+    checkedFontSize(texts.tfonte, cardNumberTopName());
+    checkedFontSize(texts.tfonte2, cardNumberBottomName());
     fillPageSave(page, texts);
     checkedFontSize(texts.fonte, nomeDoBloco());
     page.cabLin = off::toStored(QStringLiteral("CAB_LIN"), page.cabLin);
