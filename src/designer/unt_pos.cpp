@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 // The pictures of the designer live in a resource of this static library.
@@ -542,7 +543,12 @@ void TForm_pos::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        platform::guarded([this] { FormShow(); }, this);
+        // A layout row that could not be read (its message was shown) leaves the page half
+        // loaded: the blocks already read stand under the prize that failed, and a save would
+        // write them into that prize's row. The designer does not open until the row is
+        // mended. A layout table that could not be read at all opens blank: it saves nothing.
+        if (!platform::guarded([this] { FormShow(); }, this) && m_opened)
+            QTimer::singleShot(0, this, [this] { reject(); });
     }
 }
 

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void fontSizeOutsideTheList();
     void damagedRowsAreNamed_data();
     void damagedRowsAreNamed();
+    void damagedRowOpensNoDesigner();
     void offPageElementsAreNamed();
     void shippedLayoutsLieOnThePage();
     void colourListsAreLegible();
@@ -916,6 +917,31 @@ void TestPos::damagedRowsAreNamed()
     std::optional<common::LayoutRow> read;
     QVERIFY(!platform::guarded([&] { read = w.printRequest().row(key); }));
     QCOMPARE(recorder.texts().last(), expected);
+}
+
+// A colour outside the sixteen on prize 2's row: after the message the designer does not
+// open, so the position the organiser meant to type and save (which went into prize 2's row
+// with prize 1's columns) cannot be saved; the table stays byte for byte as it was.
+void TestPos::damagedRowOpensNoDesigner()
+{
+    Fixture f(20, 3);
+    f.store().update(LayoutRowKey::of(3, 2, "A4", 0, 1), {{"COR", 12345}});
+    const QByteArray before = f.tableBytes();
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder.texts().size(), 1);
+    QVERIFY(recorder.texts().first().startsWith(
+        "A tabela de posições pos.db tem a linha do 2º prêmio danificada"));
+    if (w.isVisible()) {
+        auto* u = w.ui();
+        QTest::keyClick(u->ED_COL, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(u->ED_COL, "150");
+        QTest::mouseClick(u->botaoSalvarAtivo, Qt::LeftButton);
+    }
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.tableBytes(), before);
 }
 
 void TestPos::unreadableLayoutTableIsToldOnce_data()
