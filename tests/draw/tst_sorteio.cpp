@@ -126,6 +126,7 @@ private Q_SLOTS:
     void luckyDrawRefusals();
     void everySpinWritesItsLine_data();
     void everySpinWritesItsLine();
+    void luckyDrawBoxesShowTheirWholeText();
     void resultsListThatNoProgramOpensTellsItsPath();
     void luckyDrawOnALockedCardTable();
     void paidOnlyBoxesOnALockedCardTable_data();
@@ -477,6 +478,26 @@ void TestSorteio::everySpinWritesItsLine()
     QCOMPARE(lines.takeFirst(),
              QLatin1Char('[') + QDate::currentDate().toString("dd/MM/yy") + QLatin1Char(']'));
     QCOMPARE(lines, expected);
+}
+
+// The "Só Cartelas Pagas" boxes of the side panel and of the enlarged view show their
+// whole text.
+void TestSorteio::luckyDrawBoxesShowTheirWholeText()
+{
+    DrawEvent e(20, 6, 3);
+    TForm_sorteio w;
+    w.show();
+    QTest::mouseClick(w.Img_Giro, Qt::LeftButton);
+    w.IMG_AmplicarTelaSorteioClick();
+    for (QCheckBox* box : {w.Check_pagas, w.Check_telaAmpliada}) {
+        QCOMPARE(box->text(), QString::fromUtf8("Só Cartelas Pagas"));
+        box->ensurePolished();
+        QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(QStringLiteral("%1: %2 px in %3")
+                                                                         .arg(box->objectName())
+                                                                         .arg(box->sizeHint().width())
+                                                                         .arg(box->width())));
+        QVERIFY(box->geometry().right() < box->parentWidget()->width());
+    }
 }
 
 // F10 in the draw window, with no program to open the day's list (none installed for it
