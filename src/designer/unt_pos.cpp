@@ -543,6 +543,19 @@ void TForm_pos::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        // The design size (1552 x 840) is larger than the reference screen of 1366 x 768; the
+        // window is maximised when it becomes active, but until then (or where the window
+        // manager does not maximise it) it would reach past the screen's edges.
+        if (const QScreen* s = screen()) {
+            const QRect area = s->availableGeometry();
+            const QSize frame = frameGeometry().size() - size();
+            const QSize fitted = size().boundedTo(area.size() - frame);
+            if (fitted != size()) {
+                resize(fitted);
+                move(area.topLeft() + QPoint((area.width() - fitted.width() - frame.width()) / 2,
+                                             (area.height() - fitted.height() - frame.height()) / 2));
+            }
+        }
         // A layout row that could not be read (its message was shown) leaves the page half
         // loaded: the blocks already read stand under the prize that failed, and a save would
         // write them into that prize's row. The designer does not open until the row is

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void damagedRowsAreNamed_data();
     void damagedRowsAreNamed();
     void damagedRowOpensNoDesigner();
+    void designerFitsTheScreen();
     void offPageElementsAreNamed();
     void shippedLayoutsLieOnThePage();
     void colourListsAreLegible();
@@ -942,6 +943,24 @@ void TestPos::damagedRowOpensNoDesigner()
     }
     QVERIFY(!w.isVisible());
     QCOMPARE(f.tableBytes(), before);
+}
+
+// The designer opened on a screen smaller than its design size (the reference screen is
+// 1366 x 768) lies within the screen's free area, its prize panel and quick guide included.
+void TestPos::designerFitsTheScreen()
+{
+    Fixture f(20, 3);
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect area = w.screen()->availableGeometry();
+    QVERIFY2(area.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1x%2 on a screen of %3x%4")
+                                                              .arg(w.frameGeometry().width())
+                                                              .arg(w.frameGeometry().height())
+                                                              .arg(area.width())
+                                                              .arg(area.height())));
+    QVERIFY(w.grab().save(grabPath("designer-on-the-screen.png")));
 }
 
 void TestPos::unreadableLayoutTableIsToldOnce_data()
