@@ -952,15 +952,21 @@ void TestPos::designerFitsTheScreen()
     Fixture f(20, 3);
     testsupport::MessageRecorder recorder;
     TForm_pos w(f.context);
+    const auto fits = [&w] {
+        const QRect area = w.screen()->availableGeometry();
+        return area.contains(w.frameGeometry()) ? QString()
+                                                : QStringLiteral("%1x%2 on a screen of %3x%4")
+                                                      .arg(w.frameGeometry().width())
+                                                      .arg(w.frameGeometry().height())
+                                                      .arg(area.width())
+                                                      .arg(area.height());
+    };
+    // As shown, before the window manager makes it active (and maximises it), and after.
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    const QRect area = w.screen()->availableGeometry();
-    QVERIFY2(area.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1x%2 on a screen of %3x%4")
-                                                              .arg(w.frameGeometry().width())
-                                                              .arg(w.frameGeometry().height())
-                                                              .arg(area.width())
-                                                              .arg(area.height())));
     QVERIFY(w.grab().save(grabPath("designer-on-the-screen.png")));
+    QVERIFY2(fits().isEmpty(), qPrintable(fits()));
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(fits().isEmpty(), qPrintable(fits()));
 }
 
 void TestPos::unreadableLayoutTableIsToldOnce_data()
