@@ -22,8 +22,9 @@ int parseWhole(const QString& text)
 
 int checkedFontSize(const QString& text, const QString& blockName)
 {
-    const int size = parseWhole(text);
-    if (size != 0 && (size < kMinFontSize || size > kMaxFontSize))
+    bool whole = false;
+    const int size = text.trimmed().toInt(&whole);
+    if (!whole || (size != 0 && (size < kMinFontSize || size > kMaxFontSize)))
         throw common::UserError(
             QStringLiteral(
                 "O tamanho da fonte %1 não é aceito para o %2. Escolha um tamanho de %3 a %4 (ou 0 "
@@ -32,6 +33,31 @@ int checkedFontSize(const QString& text, const QString& blockName)
                 .arg(kMinFontSize)
                 .arg(kMaxFontSize));
     return size;
+}
+
+QString cardNumberTopName()
+{
+    return QStringLiteral("número da cartela do topo");
+}
+
+QString cardNumberBottomName()
+{
+    return QStringLiteral("número da cartela do rodapé");
+}
+
+QString securityCodeName()
+{
+    return QStringLiteral("código de segurança");
+}
+
+QString totalInPlayName()
+{
+    return QStringLiteral("total de cartelas em jogo");
+}
+
+QString conferenceLineName()
+{
+    return QStringLiteral("texto da linha de conferência");
 }
 
 namespace {

@@ -62,12 +62,21 @@ int parseWhole(const QString& text);
 // path of a picture that the layout can keep.
 constexpr int kPictureFileWidth = 255;
 
-// The font size of a block's numbers: 0 (the design size) or a size from kMinFontSize to
-// kMaxFontSize; any other size would print the numbers over each other or off their cells,
-// so it is refused with a message that names the block ("3º Prêmio").
+// The font size of a printed element (a block's numbers, the card number, the security
+// code, the total, the conference line): 0 (the design size) or a size from kMinFontSize to
+// kMaxFontSize; any other size, or a text that is no whole number, would print the element
+// over others, off the card or not at all, so it is refused with a message that names the
+// element ("3º Prêmio", "código de segurança").
 constexpr int kMinFontSize = 6;
 constexpr int kMaxFontSize = 30;
-int checkedFontSize(const QString& text, const QString& blockName);
+int checkedFontSize(const QString& text, const QString& elementName);
+
+// The names of the elements whose size boxes are checked, as the refusal gives them.
+QString cardNumberTopName();    // "número da cartela do topo"
+QString cardNumberBottomName(); // "número da cartela do rodapé"
+QString securityCodeName();     // "código de segurança"
+QString totalInPlayName();      // "total de cartelas em jogo"
+QString conferenceLineName();   // "texto da linha de conferência"
 
 // Reads and writes the rows of one layout table. Rows are found by their key with bound
 // values; the store never adds or deletes a row (the rows ship with the installation), and

@@ -76,7 +76,7 @@ ConferenceSave saveConference(int chanceIndex, bool used, const QString& top, co
     }
     const int t = parseWhole(top);
     const int l = parseWhole(left);
-    const int f = parseWhole(font);
+    const int f = checkedFontSize(font, conferenceLineName());
     const int s = parseWhole(spacing);
     out.values = {{QStringLiteral("Tipo_linha"), used ? 1 : 0},
                   {QStringLiteral("Pos_CT"), t},

@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 // The pictures of the designer live in a resource of this static library.
@@ -542,7 +543,25 @@ void TForm_pos::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        platform::guarded([this] { FormShow(); }, this);
+        // The design size (1552 x 840) is larger than the reference screen of 1366 x 768; the
+        // window is maximised when it becomes active, but until then (or where the window
+        // manager does not maximise it) it would reach past the screen's edges.
+        if (const QScreen* s = screen()) {
+            const QRect area = s->availableGeometry();
+            const QSize frame = frameGeometry().size() - size();
+            const QSize fitted = size().boundedTo(area.size() - frame);
+            if (fitted != size()) {
+                resize(fitted);
+                move(area.topLeft() + QPoint((area.width() - fitted.width() - frame.width()) / 2,
+                                             (area.height() - fitted.height() - frame.height()) / 2));
+            }
+        }
+        // A layout row that could not be read (its message was shown) leaves the page half
+        // loaded: the blocks already read stand under the prize that failed, and a save would
+        // write them into that prize's row. The designer does not open until the row is
+        // mended. A layout table that could not be read at all opens blank: it saves nothing.
+        if (!platform::guarded([this] { FormShow(); }, this) && m_opened)
+            QTimer::singleShot(0, this, [this] { reject(); });
     }
 }
 
@@ -1150,7 +1169,7 @@ void TForm_pos::Ativa_cab_rod()
 void TForm_pos::cmb_fontecabSelect()
 {
     auto& u = *m_ui;
-    setFontSize(u.Cartela_cab, parseWhole(u.cmb_fontecab->currentText()), 29);
+    setFontSize(u.Cartela_cab, checkedFontSize(u.cmb_fontecab->currentText(), cardNumberTopName()), 29);
     u.Cartela_cab->adjustSize();
     const int colour = colourOf(u.ColorBox2);
     for (QLabel* l : {u.Cartela_cab, u.Cartela_rod, u.Cartela_TotalPrep})
@@ -1163,7 +1182,7 @@ void TForm_pos::cmb_fontecabSelect()
 void TForm_pos::cmb_fonterodSelect()
 {
     auto& u = *m_ui;
-    setFontSize(u.Cartela_rod, parseWhole(u.cmb_fonterod->currentText()), 27);
+    setFontSize(u.Cartela_rod, checkedFontSize(u.cmb_fonterod->currentText(), cardNumberBottomName()), 27);
     u.Cartela_rod->adjustSize();
     marcarAlterado();
 }
@@ -1375,6 +1394,8 @@ void TForm_pos::botaoSalvarAtivoClick()
     texts.posColMod2 = u.Ed_col_Mod2->text();
     texts.posLinMod2 = u.Ed_Linha_Mod2->text();
     texts.dlMod2 = u.ed_espMod2->text();
+    checkedFontSize(texts.tfonte, cardNumberTopName());
+    checkedFontSize(texts.tfonte2, cardNumberBottomName());
     fillPageSave(page, texts);
     checkedFontSize(texts.fonte, nomeDoBloco());
     page.cabLin = off::toStored(QStringLiteral("CAB_LIN"), page.cabLin);

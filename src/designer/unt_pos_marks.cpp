@@ -270,6 +270,9 @@ void TForm_pos::connectMarks()
     connect(u.RDB_QR_ALT85, &QRadioButton::clicked, this, [this] { RDB_QR_ALTMouseUp(85); });
     connect(u.RDB_QR_ALT72, &QRadioButton::clicked, this, [this] { RDB_QR_ALTMouseUp(72); });
     connect(u.cmb_fontCS, &QComboBox::activated, this, g(&TForm_pos::cmb_fontCSSelect));
+    // A size typed by hand is a change to save, as one chosen from the list.
+    connect(u.cmb_fontCS->lineEdit(), &QLineEdit::textEdited, u.BTN_SALVAR_QRC_CS,
+            [this] { m_ui->BTN_SALVAR_QRC_CS->setEnabled(true); });
     connect(u.BTN_SALVAR_QRC_CS, &QPushButton::clicked, this, g(&TForm_pos::BTN_SALVAR_QRC_CSClick));
     connect(u.IMG_FECHARQRC, &QToolButton::clicked, this, g(&TForm_pos::IMG_FECHARQRCClick));
     u.Label67->installEventFilter(this);
@@ -296,6 +299,8 @@ void TForm_pos::connectMarks()
     }
     connect(u.cmb_fontepos, &QComboBox::activated, this,
             [this] { platform::guarded([this] { ConferenciaCampoChange(true); }, this); });
+    connect(u.cmb_fontepos->lineEdit(), &QLineEdit::textEdited, u.btn_salvarconf,
+            [this] { m_ui->btn_salvarconf->setEnabled(true); });
     connect(u.btn_salvarconf, &QPushButton::clicked, this, g(&TForm_pos::btn_salvarconfClick));
     connect(u.Image57, &QToolButton::clicked, this, g(&TForm_pos::Image57Click));
 
@@ -586,13 +591,17 @@ void TForm_pos::RDB_QR_ALTMouseUp(int size)
 
 void TForm_pos::cmb_fontCSSelect()
 {
-    setFontSize(m_ui->LBL_COD_CS, totalconference::chosenFontSize(m_ui->cmb_fontCS->currentText(), 0), 13);
+    m_ui->BTN_SALVAR_QRC_CS->setEnabled(true);
+    setFontSize(m_ui->LBL_COD_CS, checkedFontSize(m_ui->cmb_fontCS->currentText(), securityCodeName()), 13);
     m_ui->LBL_COD_CS->adjustSize();
     m_ui->BTN_SALVAR_QRC_CS->setEnabled(true);
 }
 
 bool TForm_pos::GravarPosQRC()
 {
+    // The text's size is written with the text only.
+    if (m_ui->CHK_CS->isChecked())
+        checkedFontSize(m_ui->cmb_fontCS->currentText(), securityCodeName());
     const auto save = cardmarks::saveSecurity(securityControls());
     if (!save.refusal.isEmpty()) {
         m::showMessage(save.refusal, this);
@@ -707,15 +716,15 @@ void TForm_pos::chk_totalprepMouseUp()
 void TForm_pos::cmb_fontTotalPrepSelect()
 {
     auto& u = *m_ui;
-    setFontSize(u.Cartela_TotalPrep,
-                totalconference::chosenFontSize(u.cmb_fontTotalPrep->currentText(), kTotalDefaultPoints), 24);
+    const int size = checkedFontSize(u.cmb_fontTotalPrep->currentText(), totalInPlayName());
+    setFontSize(u.Cartela_TotalPrep, size > 0 ? size : kTotalDefaultPoints, 24);
     fitTotalLabel();
 }
 
 void TForm_pos::btn_salvarTotalPreClick()
 {
     auto& u = *m_ui;
-    const int size = parseWhole(u.cmb_fontTotalPrep->currentText());
+    const int size = checkedFontSize(u.cmb_fontTotalPrep->currentText(), totalInPlayName());
     m_store->update(firstRowKey(), {{QStringLiteral("UsaTotalPrep"),
                                      u.chk_totalprep->isChecked() ? QStringLiteral("S") : QStringLiteral("")},
                                     {QStringLiteral("TamFontTotalPrep"), size}});

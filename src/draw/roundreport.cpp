@@ -1,6 +1,9 @@
 #include "draw/roundreport.h"
 
 #include <QDate>
+#include <QFontMetricsF>
+#include <QImage>
+#include <cmath>
 #include <memory>
 
 namespace draw {
@@ -11,12 +14,53 @@ namespace {
 // breaking of the text layout (no break between a hyphen and a digit), so a long list ran
 // past its box and was cut. An invisible break opportunity after each hyphen lets the list
 // wrap between two entries.
+constexpr double kDetailHeight = 97;
+const QRectF kWinnersBox(520, 39, 197, 53);
+const QRectF kWinnersRect(523, 42, 191, 47);
+
 QString breakableList(QString list)
 {
     return list.replace(QLatin1Char('-'), QStringLiteral("-\u200B"));
 }
 
+// The height that a text takes word-wrapped at `width` pixels of 96 dpi in `font`, as the
+// page painter lays it out.
+double wrappedHeight(const QString& text, const QFont& font, double width)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(3780);
+    device.setDotsPerMeterY(3780);
+    return QFontMetricsF(font, &device)
+        .boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text)
+        .height();
+}
+
 } // namespace
+
+QList<QSqlRecord> recordedRoundsForPrinting(const QList<QSqlRecord>& rows)
+{
+    const QString winnersField = QStringLiteral("CART_GANHA");
+    QList<QSqlRecord> out;
+    out.reserve(rows.size());
+    for (const QSqlRecord& row : rows) {
+        const QStringList winners =
+            row.value(winnersField).toString().split(QLatin1Char('-'), Qt::SkipEmptyParts);
+        if (winners.size() <= kWinnersPerPrintedRow) {
+            out << row;
+            continue;
+        }
+        for (qsizetype first = 0; first < winners.size(); first += kWinnersPerPrintedRow) {
+            QSqlRecord part = row;
+            if (first > 0) {
+                part.setValue(QStringLiteral("PEDRAS_CHAM"), QString());
+                part.setValue(QStringLiteral("NUM_PEDRA_CHAM"), QVariant());
+            }
+            part.setValue(winnersField, winners.mid(first, kWinnersPerPrintedRow).join(QLatin1Char('-')));
+            out << part;
+        }
+    }
+    return out;
+}
 
 report::Report recordedRoundsReport()
 {
@@ -54,7 +98,7 @@ report::Report recordedRoundsReport()
         e.alignment = Qt::AlignCenter;
         titles.add(e);
     }
-    Band& detail = r.addBand(Band(QStringLiteral("Detail"), BandKind::Detail, 97));
+    Band& detail = r.addBand(Band(QStringLiteral("Detail"), BandKind::Detail, kDetailHeight));
     const QFont bold10 = fontPt(QStringLiteral("Arial"), 10, true);
     const QFont plain9 = fontPt(QStringLiteral("Arial"), 9);
     detail.add(Element::dataText(QStringLiteral("NOME_EVENTO"), QStringLiteral("NOME_EVENTO"),
@@ -81,9 +125,8 @@ report::Report recordedRoundsReport()
         Element::label(QStringLiteral("PEDRAS_CHAM"), QString(), {6, 40, 497, 50}, plain9, false);
     pedras.wordWrap = true;
     detail.add(pedras);
-    detail.add(Element::shapeOf(QStringLiteral("Box_ganha"), ShapeKind::Rectangle, {520, 39, 197, 53}));
-    Element ganha =
-        Element::label(QStringLiteral("CART_GANHA"), QString(), {523, 42, 191, 47}, plain8, false);
+    detail.add(Element::shapeOf(QStringLiteral("Box_ganha"), ShapeKind::Rectangle, kWinnersBox));
+    Element ganha = Element::label(QStringLiteral("CART_GANHA"), QString(), kWinnersRect, plain8, false);
     ganha.alignment = Qt::AlignHCenter | Qt::AlignTop;
     ganha.wordWrap = true;
     ganha.color = Qt::blue;
@@ -95,8 +138,16 @@ report::Report recordedRoundsReport()
                                                     : day.toString();
         band.element(QStringLiteral("PEDRAS_CHAM")).text =
             breakableList(record.value(QStringLiteral("PEDRAS_CHAM")).toString());
-        band.element(QStringLiteral("CART_GANHA")).text =
-            breakableList(record.value(QStringLiteral("CART_GANHA")).toString());
+        // The winners' box grows below its four lines as far as the list needs, and the
+        // band with it.
+        Element& winners = band.element(QStringLiteral("CART_GANHA"));
+        winners.text = breakableList(record.value(QStringLiteral("CART_GANHA")).toString());
+        const double grown =
+            std::max(0.0, std::ceil(wrappedHeight(winners.text, winners.font, kWinnersRect.width())) -
+                              kWinnersRect.height());
+        winners.rect = kWinnersRect.adjusted(0, 0, 0, grown);
+        band.element(QStringLiteral("Box_ganha")).rect = kWinnersBox.adjusted(0, 0, 0, grown);
+        band.height = kDetailHeight + grown;
     };
     Band& footer = r.addBand(Band(QStringLiteral("PageFooter"), BandKind::PageFooter, 32));
     footer.add(Element::line(QStringLiteral("Linha"), LineDirection::Horizontal, {0, 2, 718, 2}));

@@ -6,6 +6,7 @@
 #include "draw/roundstore.h"
 #include "draw/unt_conferencia.h"
 #include "draw/unt_sorteio.h"
+#include "draw/unt_telaexterna.h"
 #include "platform/messages.h"
 #include "report/preview.h"
 #include "report/report.h"
@@ -259,6 +260,11 @@ void TForm_CONF_GRAVADA::BitBtn2Click()
         conf->LBL_COND2->setStyleSheet(red);
         conf->LBL_COND2_1->setStyleSheet(red);
     }
+    // The round's own number and prize go back to the round panel before the round restarts,
+    // so that its draw files carry them.
+    if (conf->telaExterna &&
+        conf->telaExterna->restoreRoundData(rec.value(QStringLiteral("COD_GRAV")).toLongLong()))
+        conf->RodadaAnterior = conf->telaExterna->Ed_NumRodada->text();
     const int count = int(recorded->size());
     setWindowOpacity(70.0 / 255.0);
     conf->ReativandoRodada = 1;
@@ -328,7 +334,7 @@ void TForm_CONF_GRAVADA::BitBtn3Click()
     for (QSqlRecord& row : rows)
         row.setValue(QStringLiteral("DATA_GRAV"),
                      QDate::fromString(row.value(QStringLiteral("DATA_GRAV")).toString(), Qt::ISODate));
-    report::preview(r.prepare(report::SqlRecordDataSet(rows)), this);
+    report::preview(r.prepare(report::SqlRecordDataSet(recordedRoundsForPrinting(rows))), this);
 }
 
 } // namespace draw

@@ -233,8 +233,19 @@ void TForm_conferencia::FormShow()
     });
     setRoundControls(false);
     refreshLists();
-    if (telaExterna)
+    if (telaExterna) {
         telaExterna->FormShow();
+        // The last recorded round's number and prize come back to the round panel, and count
+        // as confirmed: a new round that keeps them is asked about.
+        platform::guarded(
+            [&] {
+                const QList<QSqlRecord> rounds = RoundStore::recordedRounds(*shell::dm->Database1);
+                if (!rounds.isEmpty() && telaExterna->restoreRoundData(
+                                             rounds.last().value(QStringLiteral("COD_GRAV")).toLongLong()))
+                    RodadaAnterior = telaExterna->Ed_NumRodada->text();
+            },
+            this);
+    }
 }
 
 void TForm_conferencia::MontarPainelPedras()
@@ -348,7 +359,8 @@ void TForm_conferencia::bitbtn15Click()
     r.drawWindowTypeOnly = shell::Form1->img_sorteioTag == 1 && ReativandoRodada == 0 && DrawWindowTypeOnly &&
                            DrawWindowTypeOnly();
     r.starting = bitbtn15->text() == QLatin1String("INICIAR");
-    r.webRoundUnchanged = shell::Form1->TelaExternaWeb == 1 && telaExterna &&
+    // A reactivated round is the same round: its number stays without a question.
+    r.webRoundUnchanged = shell::Form1->TelaExternaWeb == 1 && telaExterna && ReativandoRodada == 0 &&
                           telaExterna->Ed_NumRodada->text() == RodadaAnterior;
     if (r.condition == 1 && r.level >= 1) {
         r.soldCh2 = cards->count(QStringLiteral("Valid_tipo=?"), {QStringLiteral("Ch2")});
@@ -491,6 +503,13 @@ void TForm_conferencia::ZerandoPontos()
 
 void TForm_conferencia::BitBtn14Click()
 {
+    // A refused ball stays in the entry selected whole: the next ball typed replaces it, where
+    // the entry's two characters would otherwise keep the old ball and refuse it again.
+    bool called = false;
+    const auto selectRefused = qScopeGuard([this, &called] {
+        if (!called)
+            Txt_pedra->selectAll();
+    });
     const QString entry = Txt_pedra->text();
     if (entry.isEmpty())
         return;
@@ -560,6 +579,9 @@ void TForm_conferencia::BitBtn14Click()
         EnviarTelaExt(QStringLiteral("Ins"));
     shell::UltimaPedra = quint8(ball);
     ReativandoRodada = 0;
+    called = true;
+    if (telaExterna)
+        telaExterna->keepRoundData(m_round->store().currentRound());
     Txt_pedra->clear();
     if (AtualizarTelaCheia)
         AtualizarTelaCheia();
@@ -857,7 +879,8 @@ bool TForm_conferencia::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         // Only keys that type a character are the entry's; the others (F8, F10, the arrows)
         // go on to the field and the window as anywhere else.
-        if (key->text().isEmpty())
+        if (key->text().isEmpty() || key->matches(QKeySequence::SelectAll) ||
+            key->matches(QKeySequence::Copy))
             return false;
         if (TotalGloboTela > 0 && RodadaReativada == 0) {
             m::showException(
@@ -876,6 +899,8 @@ bool TForm_conferencia::eventFilter(QObject* watched, QEvent* event)
                 [this] {
                     if (!refuseWhileDrawWindowDraws(drawWindowBallsText()))
                         BitBtn14Click();
+                    else
+                        Txt_pedra->selectAll();
                 },
                 this);
             return true;

@@ -123,7 +123,8 @@ void TForm_conferencia::exportarResultado(int format)
     if (!drawfile::writeWhole(path, bytes, &error))
         throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                                     .arg(QDir::toNativeSeparators(path), error));
-    platform::openDocument(QFileInfo(path).absoluteFilePath());
+    if (!platform::openDocument(QFileInfo(path).absoluteFilePath()))
+        m::warning(fileNotOpenedText(QFileInfo(path).absoluteFilePath()), m::kValtremonia, this);
 }
 
 void TForm_conferencia::Image5Click()

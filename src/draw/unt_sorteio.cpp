@@ -3,6 +3,7 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/fileresolver.h"
+#include "draw/resultexport.h"
 #include "draw/unt_conferencia.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
@@ -752,7 +753,8 @@ void TForm_sorteio::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_F10) {
         m::information(QStringLiteral("Exibindo Lista de Cartelas sorteadas pelo Giro da Sorte o Dia!"),
                        m::kValtremonia, this);
-        platform::openDocument(QFileInfo(file).absoluteFilePath());
+        if (!platform::openDocument(QFileInfo(file).absoluteFilePath()))
+            m::warning(fileNotOpenedText(QFileInfo(file).absoluteFilePath()), m::kValtremonia, this);
         return;
     }
     if (event->key() == Qt::Key_F5) {

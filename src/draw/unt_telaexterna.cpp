@@ -11,6 +11,7 @@
 #include "platform/onelineedits.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
+#include "shell/dm_bingo.h"
 #include "shell/tform1base.h"
 
 #include <QApplication>
@@ -71,6 +72,53 @@ TelaExterna::TelaExterna(TForm_conferencia* conferencia) : QObject(conferencia),
     connect(Image71, &QAbstractButton::clicked, Panel_telaExterna, &QWidget::hide);
     connect(Img_InformRodada, &QAbstractButton::clicked, this, [this] { Img_InformRodadaClick(); });
     connect(Button1, &QAbstractButton::clicked, Panel_InformarRodada, &QWidget::hide);
+    // Data confirmed during a round that already has its row go with it at once.
+    connect(Button1, &QAbstractButton::clicked, this, [this] {
+        ConferenceRound* round = m_conferencia->round();
+        if (round && round->running() && round->store().currentRound() > 0)
+            platform::guarded([this, round] { keepRoundData(round->store().currentRound()); }, m_conferencia);
+    });
+}
+
+namespace {
+
+const QString kRoundEvent = QStringLiteral("RodadaWebEvento");
+const QString kRoundCode = QStringLiteral("RodadaWebCod");
+const QString kRoundNumber = QStringLiteral("RodadaWebNum");
+const QString kRoundPrize = QStringLiteral("RodadaWebPremio");
+
+QString roundEventFolder()
+{
+    return shell::dm ? shell::dm->eventFolder() : platform::programFolder();
+}
+
+} // namespace
+
+void TelaExterna::keepRoundData(qint64 codGrav)
+{
+    if (codGrav <= 0)
+        return;
+    platform::Settings settings;
+    const QString code = QString::number(codGrav);
+    if (settings.readString(kRoundEvent) == roundEventFolder() && settings.readString(kRoundCode) == code &&
+        settings.readString(kRoundNumber) == Ed_NumRodada->text() &&
+        settings.readString(kRoundPrize) == ed_nomeRodada->text())
+        return;
+    settings.writeString(kRoundEvent, roundEventFolder());
+    settings.writeString(kRoundCode, code);
+    settings.writeString(kRoundNumber, Ed_NumRodada->text());
+    settings.writeString(kRoundPrize, ed_nomeRodada->text());
+}
+
+bool TelaExterna::restoreRoundData(qint64 codGrav)
+{
+    const platform::Settings settings;
+    if (codGrav <= 0 || settings.readString(kRoundEvent) != roundEventFolder() ||
+        settings.readString(kRoundCode) != QString::number(codGrav))
+        return false;
+    Ed_NumRodada->setText(settings.readString(kRoundNumber, QStringLiteral("0")));
+    ed_nomeRodada->setText(settings.readString(kRoundPrize));
+    return true;
 }
 
 TelaExterna::~TelaExterna() = default;

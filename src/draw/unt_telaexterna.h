@@ -37,6 +37,13 @@ public:
     // The network file's place; empty while the folder text is empty.
     QString networkFile() const;
 
+    // The round number and prize of the round panel belong to the round they were confirmed
+    // with (its row `codGrav` of the round record, in this event): kept with it, and given
+    // back to the panel whenever that round is the conference's again (the window opened
+    // anew, the round reactivated). restoreRoundData answers whether the round had them.
+    void keepRoundData(qint64 codGrav);
+    bool restoreRoundData(qint64 codGrav);
+
 private:
     TForm_conferencia* m_conferencia;
     QWidget m_forms;

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void fontSizeOutsideTheList();
     void damagedRowsAreNamed_data();
     void damagedRowsAreNamed();
+    void damagedRowOpensNoDesigner();
+    void designerFitsTheScreen();
     void offPageElementsAreNamed();
     void shippedLayoutsLieOnThePage();
     void colourListsAreLegible();
@@ -916,6 +918,55 @@ void TestPos::damagedRowsAreNamed()
     std::optional<common::LayoutRow> read;
     QVERIFY(!platform::guarded([&] { read = w.printRequest().row(key); }));
     QCOMPARE(recorder.texts().last(), expected);
+}
+
+// A colour outside the sixteen on prize 2's row: after the message the designer does not
+// open, so the position the organiser meant to type and save (which went into prize 2's row
+// with prize 1's columns) cannot be saved; the table stays byte for byte as it was.
+void TestPos::damagedRowOpensNoDesigner()
+{
+    Fixture f(20, 3);
+    f.store().update(LayoutRowKey::of(3, 2, "A4", 0, 1), {{"COR", 12345}});
+    const QByteArray before = f.tableBytes();
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    w.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder.texts().size(), 1);
+    QVERIFY(recorder.texts().first().startsWith(
+        "A tabela de posições pos.db tem a linha do 2º prêmio danificada"));
+    if (w.isVisible()) {
+        auto* u = w.ui();
+        QTest::keyClick(u->ED_COL, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(u->ED_COL, "150");
+        QTest::mouseClick(u->botaoSalvarAtivo, Qt::LeftButton);
+    }
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.tableBytes(), before);
+}
+
+// The designer opened on a screen smaller than its design size (the reference screen is
+// 1366 x 768) lies within the screen's free area, its prize panel and quick guide included.
+void TestPos::designerFitsTheScreen()
+{
+    Fixture f(20, 3);
+    testsupport::MessageRecorder recorder;
+    TForm_pos w(f.context);
+    const auto fits = [&w] {
+        const QRect area = w.screen()->availableGeometry();
+        return area.contains(w.frameGeometry()) ? QString()
+                                                : QStringLiteral("%1x%2 on a screen of %3x%4")
+                                                      .arg(w.frameGeometry().width())
+                                                      .arg(w.frameGeometry().height())
+                                                      .arg(area.width())
+                                                      .arg(area.height());
+    };
+    // As shown, before the window manager makes it active (and maximises it), and after.
+    w.show();
+    QVERIFY(w.grab().save(grabPath("designer-on-the-screen.png")));
+    QVERIFY2(fits().isEmpty(), qPrintable(fits()));
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(fits().isEmpty(), qPrintable(fits()));
 }
 
 void TestPos::unreadableLayoutTableIsToldOnce_data()

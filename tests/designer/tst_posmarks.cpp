@@ -1,6 +1,7 @@
 // The designer window's card-level marks, total and conference-line panels, drags, keys,
 // wheel and help, on an open event.
 
+#include "common/cardmodel.h"
 #include "common/layoutrow.h"
 #include "data/table.h"
 #include "designer/designerwidgets.h"
@@ -12,8 +13,10 @@
 #include "ui_unt_pos.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
@@ -130,6 +133,8 @@ private Q_SLOTS:
     void authenticationMark();
     void totalPanel();
     void conferenceLine();
+    void sizeBoxesOutOfRange_data();
+    void sizeBoxesOutOfRange();
     void conferenceLineRefusedForDoubleChance();
     void conferenceLineCells_data();
     void conferenceLineCells();
@@ -385,6 +390,89 @@ void TestPosMarks::totalPanel()
     QCOMPARE(page.first().usaTotalPrep, QString("S"));
     QCOMPARE(page.first().tamFontTotalPrep, 16);
     u->N3Dgitos1->trigger();
+}
+
+void TestPosMarks::sizeBoxesOutOfRange_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("element"); // empty: the size is taken
+    const struct
+    {
+        const char* box;
+        const char* element;
+    } boxes[] = {{"cmb_fontecab", "número da cartela do topo"},
+                 {"cmb_fonterod", "número da cartela do rodapé"},
+                 {"cmb_fontCS", "código de segurança"},
+                 {"cmb_fontTotalPrep", "total de cartelas em jogo"},
+                 {"cmb_fontepos", "texto da linha de conferência"}};
+    for (const auto& b : boxes)
+        for (const char* typed : {"5", "31", "999", "abc"})
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(b.box), QLatin1String(typed))))
+                << QString(b.box) << QString(typed) << QString::fromUtf8(b.element);
+    QTest::newRow("cmb_fontCS, 14 typed by hand") << "cmb_fontCS"
+                                                  << "14" << QString();
+}
+
+// Each size box of the card's elements, a size typed into it by hand and its panel's save
+// clicked: a size outside 6 to 30 (or no number) is refused with the element's name, and the
+// layout table is what it was, as sqlite3 reads it.
+void TestPosMarks::sizeBoxesOutOfRange()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, element);
+    Page page(20, 2);
+    page.setFirst({{"Tipo_Seg", "C"}, {"QRV_CS_Col", 525}, {"QRV_CS_Lin", 63}, {"TamFonte_CS", 12}});
+    TForm_pos w(page.context);
+    w.show();
+    auto* u = w.ui();
+    QAbstractButton* save = nullptr;
+    if (box == "cmb_fontCS") {
+        u->UsarQRCodeCdigoSegurana1->trigger();
+        QVERIFY(u->CHK_CS->isChecked());
+        QVERIFY(!u->BTN_SALVAR_QRC_CS->isEnabled());
+        save = u->BTN_SALVAR_QRC_CS;
+    } else if (box == "cmb_fontTotalPrep") {
+        u->MostrarTotaldeCartelasemJogo1->trigger();
+        QTest::mouseClick(u->chk_totalprep, Qt::LeftButton);
+        save = u->btn_salvarTotalPre;
+    } else if (box == "cmb_fontepos") {
+        u->UsarLinhadeConferncia1->trigger();
+        QTest::mouseClick(u->RadioButton5, Qt::LeftButton);
+        save = u->btn_salvarconf;
+    } else {
+        w.LBL_PClick(1);
+        save = u->botaoSalvarAtivo;
+    }
+    const QString file = page.module->Database1->filePath(common::CardModel::byNumbers(20).layoutTableFile());
+    const auto dump = [&file] {
+        QProcess p;
+        p.start("sqlite3", {"-readonly", file, ".dump"});
+        p.waitForFinished(30000);
+        return p.readAllStandardOutput();
+    };
+    const QByteArray before = dump();
+    QVERIFY(before.contains("CREATE TABLE"));
+    page.recorder.messages.clear();
+    QLineEdit* edit = w.findChild<QComboBox*>(box)->lineEdit();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, typed);
+    QVERIFY(save->isVisible());
+    QVERIFY(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    if (element.isEmpty()) {
+        QCOMPARE(page.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
+        QCOMPARE(page.first().tamFonteCs, typed.toInt());
+        return;
+    }
+    QCOMPARE(page.recorder.texts(),
+             QStringList{
+                 QStringLiteral("O tamanho da fonte %1 não é aceito para o %2. Escolha um tamanho de 6 a 30 "
+                                "(ou 0 para o tamanho padrão).")
+                     .arg(typed, element)});
+    QCOMPARE(dump(), before);
 }
 
 // The conference line: a spacing of 300 draws cells 300 apart and is stored whole; the

@@ -147,6 +147,8 @@ class TestConferencia : public QObject
 private Q_SLOTS:
     void roundOnScreen();
     void sixtyBallPanelAndRefusals();
+    void refusedBallGivesWayToTheNext_data();
+    void refusedBallGivesWayToTheNext();
     void closingWithARunningRound();
     void startNoticesAndSimulationText();
     void winnerBlinkSoundAndRecord();
@@ -235,6 +237,45 @@ void TestConferencia::sixtyBallPanelAndRefusals()
     QCOMPARE(colorOf(w, 44), TForm_conferencia::kYellow);
     grab(&w, QStringLiteral("conferencia_60"));
     // The condition cannot change while balls are called.
+    rec.answers << true;
+    w.close();
+}
+
+void TestConferencia::refusedBallGivesWayToTheNext_data()
+{
+    QTest::addColumn<bool>("clickedAndCtrlA");
+    QTest::newRow("typed straight after the message") << false;
+    QTest::newRow("cursor moved, Ctrl+A, then typed") << true;
+}
+
+// The operator calls 22, calls 22 again by mistake, and types the next ball, 45, over it.
+void TestConferencia::refusedBallGivesWayToTheNext()
+{
+    QFETCH(bool, clickedAndCtrlA);
+    Event event(20, 200, 1);
+    testsupport::MessageRecorder rec;
+    TForm_conferencia w;
+    w.show();
+    start(w, rec, w.RDB_C1, w.RDB_COND2);
+    QTest::keyClicks(w.Txt_pedra, "22");
+    QTest::keyClick(w.Txt_pedra, Qt::Key_Return);
+    QCOMPARE(colorOf(w, 22), TForm_conferencia::kYellow);
+    rec.messages.clear();
+    QTest::keyClicks(w.Txt_pedra, "22");
+    QTest::keyClick(w.Txt_pedra, Qt::Key_Return);
+    QCOMPARE(rec.texts(), QStringList{"Esta pedra já foi Chamada, confira as pedras que já foram chamadas!"});
+    if (clickedAndCtrlA) {
+        QTest::keyClick(w.Txt_pedra, Qt::Key_End);
+        QTest::keyClick(w.Txt_pedra, Qt::Key_A, Qt::ControlModifier);
+    }
+    rec.messages.clear();
+    QTest::keyClicks(w.Txt_pedra, "45");
+    QCOMPARE(w.Txt_pedra->text(), QStringLiteral("45"));
+    QTest::keyClick(w.Txt_pedra, Qt::Key_Return);
+    QCOMPARE(rec.texts(), QStringList());
+    QCOMPARE(colorOf(w, 45), TForm_conferencia::kYellow);
+    QCOMPARE(colorOf(w, 22), TForm_conferencia::kLime);
+    QCOMPARE(w.LBL_TOTALPEDRAS_CHAM->text(), QStringLiteral("2"));
     rec.answers << true;
     w.close();
 }

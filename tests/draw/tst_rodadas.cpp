@@ -172,6 +172,8 @@ private Q_SLOTS:
     void ballListOfADamagedRow();
     void report();
     void printedRoundKeepsEveryBallAndWinner();
+    void printedRoundKeepsALongWinnersList_data();
+    void printedRoundKeepsALongWinnersList();
     void roundRecordProblemNamed_data();
     void roundRecordProblemNamed();
     void ballOnAFullDisk();
@@ -180,6 +182,8 @@ private Q_SLOTS:
     void networkActivationAndFailureOnce();
     void networkDrawFileWithTheCardTableLocked();
     void exportsFromTheConference();
+    void exportThatNoProgramOpensTellsItsPath_data();
+    void exportThatNoProgramOpensTellsItsPath();
     void crashedRoundResumedInItsOwnRow();
     void statisticsWindow();
     void statisticsListWithTheCardTableLocked();
@@ -191,6 +195,7 @@ private Q_SLOTS:
     void webRoundQuestion();
     void reactivatedRoundDrawingMode_data();
     void reactivatedRoundDrawingMode();
+    void reactivatedRoundKeepsItsNumberAndPrize();
     void webActivationWithAnyOrganiserText_data();
     void webActivationWithAnyOrganiserText();
     void pastedOrganiserAndPrizeStayOnOneLine();
@@ -563,6 +568,69 @@ void TestRodadas::printedRoundKeepsEveryBallAndWinner()
     QVERIFY(day.right() <= time.left());
 }
 
+void TestRodadas::printedRoundKeepsALongWinnersList_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one winner") << 1;
+    QTest::newRow("four lines of winners") << 16;
+    QTest::newRow("28 winners") << 28;
+    QTest::newRow("60 winners") << 60;
+    QTest::newRow("more winners than a page holds") << 700;
+}
+
+// "Imprimir" of the recorded rounds window with a round of many winners (and a round after
+// it): pdftotext reads every winner back, in order, to the last card, each inside the page.
+void TestRodadas::printedRoundKeepsALongWinnersList()
+{
+    QFETCH(int, count);
+    DrawEvent e;
+    {
+        TForm_conferencia first;
+        start(first, e.recorder);
+        call(first, 7);
+        e.recorder.answers = {true, true, true};
+        first.bitbtn15Click(); // reset
+        start(first, e.recorder);
+        call(first, 9);
+    }
+    QStringList winners;
+    for (int i = 1; i <= count; ++i)
+        winners << QStringLiteral("%1").arg(i * 1009 % 1000000, 6, 10, QLatin1Char('0'));
+    {
+        data::Table t(shell::dm->Database1, RoundStore::roundRecordFile());
+        t.exec("UPDATE Conf_Grav SET CART_GANHA=? WHERE PEDRAS_CHAM='07'", {winners.join('-')});
+        t.exec("UPDATE Conf_Grav SET CART_GANHA='999999' WHERE PEDRAS_CHAM='09'");
+    }
+    TForm_conferencia conf;
+    TForm_CONF_GRAVADA window(&conf);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    testsupport::PreviewCatcher previews;
+    QTest::mouseClick(window.BitBtn3, Qt::LeftButton);
+    QCOMPARE(previews.reports.size(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("rodadas.pdf");
+    report::writePdf(previews.reports[0], pdf);
+    if (count == 60) {
+        QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
+        outside::run("pdftoppm",
+                     {"-r", "80", "-png", "-singlefile", pdf,
+                      QDir(QStringLiteral(VALT_GRAB_DIR)).filePath("draw-recorded-rounds-60-winners")});
+    }
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                       "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(\\d{6}(?:-\\d{6})*-?)</word>"));
+    const double pageBottom = outside::mmToPt(297) - outside::mmToPt(10);
+    QStringList printed;
+    const QString bbox = outside::run("pdftotext", {"-bbox", pdf, "-"}).out;
+    for (auto it = word.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        QVERIFY2(m.captured(4).toDouble() < pageBottom, qPrintable(m.captured(5)));
+        printed += m.captured(5).split('-', Qt::SkipEmptyParts);
+    }
+    QCOMPARE(printed, winners + QStringList{"999999"});
+}
+
 void TestRodadas::roundRecordProblemNamed_data()
 {
     QTest::addColumn<int>("kind");
@@ -860,6 +928,35 @@ void TestRodadas::exportsFromTheConference()
 // A round run by another process is killed with SIGKILL after its third durable ball;
 // the conference opened afterwards brings the card table up to date, and "Reativar
 // Conferência" continues that round in its own row with every ball and score.
+void TestRodadas::exportThatNoProgramOpensTellsItsPath_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("HTML") << 0 << "ArqSorteioHtml.htm";
+    QTest::newRow("text") << 1 << "ArqSorteioTexto.txt";
+    QTest::newRow("JSON") << 2 << "ArquivoSorteioJson.txt";
+}
+
+// No program opens the exported file (none installed for it here): the operator is told where
+// the file is.
+void TestRodadas::exportThatNoProgramOpensTellsItsPath()
+{
+    QFETCH(int, format);
+    QFETCH(QString, file);
+    DrawEvent e;
+    TForm_conferencia conf;
+    start(conf, e.recorder);
+    for (int b : {45, 7, 12})
+        call(conf, b);
+    e.recorder.messages.clear();
+    conf.exportarResultado(format);
+    const QString path = QDir(e.folder.path()).filePath(file);
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(e.recorder.texts(),
+             QStringList{QString::fromUtf8("Não foi possível abrir o arquivo. Ele está em:\n") +
+                         QDir::toNativeSeparators(path)});
+}
+
 void TestRodadas::crashedRoundResumedInItsOwnRow()
 {
     DrawEvent e;
@@ -1280,6 +1377,59 @@ void TestRodadas::reactivatedRoundDrawingMode()
         QTest::keyClick(conf.Txt_pedra, Qt::Key_Return);
         QCOMPARE(conf.round()->engine()->calledBalls(), (QList<int>{7, 12, 45, 60}));
     }
+}
+
+// Web mode: round 1 and its prize confirmed in the round panel, three balls, the conference
+// closed. Reopened, the panel shows the round's data again, and the round reactivated from the
+// recorded rounds is the same round: no new-round question, and every draw file carries its
+// number and prize.
+void TestRodadas::reactivatedRoundKeepsItsNumberAndPrize()
+{
+    const QString question = QStringLiteral(
+        "Você está iniciando uma nova Rodada? Se sim, você esqueceu de informar ou trocar o "
+        "número da Rodada e o nome da Premiação. Deseja continuar sem Mudar os dados da Roda?");
+    DrawEvent e;
+    e.form.TelaExternaWeb = 1;
+    const QString web = QDir(e.folder.path()).filePath("sorteadasWeb.json");
+    {
+        TForm_conferencia first;
+        first.show();
+        TelaExterna& panel = *first.telaExterna;
+        QTest::mouseClick(panel.Img_InformRodada, Qt::LeftButton);
+        panel.Ed_NumRodada->selectAll();
+        QTest::keyClicks(panel.Ed_NumRodada, "1");
+        QTest::keyClicks(panel.ed_nomeRodada, "Moto 0 km");
+        QTest::mouseClick(panel.Button1, Qt::LeftButton);
+        start(first, e.recorder);
+        for (int b : {7, 12, 45})
+            call(first, b);
+        QCOMPARE(drawfile::readDrawFile(readAll(web))->numRod, QStringLiteral("1"));
+        e.recorder.answers = {true, true, true};
+        first.close();
+    }
+    TForm_conferencia conf;
+    conf.show();
+    QCOMPARE(conf.telaExterna->Ed_NumRodada->text(), QStringLiteral("1"));
+    QCOMPARE(conf.telaExterna->ed_nomeRodada->text(), QStringLiteral("Moto 0 km"));
+    e.recorder.messages.clear();
+    {
+        TForm_CONF_GRAVADA window(&conf);
+        window.selectRow(window.rowCount() - 1);
+        e.recorder.answers = {true, true, true};
+        QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
+    }
+    QVERIFY2(!e.recorder.texts().contains(question), qPrintable(e.recorder.texts().join(" | ")));
+    QCOMPARE(conf.round()->engine()->calledBalls(), (QList<int>{7, 12, 45}));
+    auto content = drawfile::readDrawFile(readAll(web));
+    QVERIFY(content);
+    QCOMPARE(content->numRod, QStringLiteral("1"));
+    QCOMPARE(content->premio, QStringLiteral("Moto 0 km"));
+    call(conf, 60);
+    content = drawfile::readDrawFile(readAll(web));
+    QCOMPARE(content->balls, QStringList({"07", "12", "45", "60"}));
+    QCOMPARE(content->numRod, QStringLiteral("1"));
+    QCOMPARE(content->premio, QStringLiteral("Moto 0 km"));
+    e.form.TelaExternaWeb = 0;
 }
 
 void TestRodadas::webActivationWithAnyOrganiserText_data()

@@ -1,3 +1,4 @@
+#include "common/ansi.h"
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/table.h"
@@ -123,6 +124,10 @@ private Q_SLOTS:
     void luckyDrawPaidOnly_data();
     void luckyDrawPaidOnly();
     void luckyDrawRefusals();
+    void everySpinWritesItsLine_data();
+    void everySpinWritesItsLine();
+    void luckyDrawBoxesShowTheirWholeText();
+    void resultsListThatNoProgramOpensTellsItsPath();
     void luckyDrawOnALockedCardTable();
     void paidOnlyBoxesOnALockedCardTable_data();
     void paidOnlyBoxesOnALockedCardTable();
@@ -419,6 +424,101 @@ void TestSorteio::luckyDrawPaidOnly()
     QVERIFY(!w.Timer3.isActive());
     QCOMPARE(w.Label67->text(), paid);
     QCOMPARE(calls, paidOnly ? 45 : 35);
+}
+
+void TestSorteio::everySpinWritesItsLine_data()
+{
+    QTest::addColumn<bool>("paidOnly");
+    QTest::addColumn<int>("spins");
+    QTest::newRow("paid only, 8 spins") << true << 8;
+    QTest::newRow("paid only, 12 spins") << true << 12;
+    QTest::newRow("any card, 8 spins") << false << 8;
+}
+
+// The operator spins again and again on a night with few paid cards, so that the same card
+// comes up more than once: each finished spin is a line of the day's list, in order.
+void TestSorteio::everySpinWritesItsLine()
+{
+    QFETCH(bool, paidOnly);
+    QFETCH(int, spins);
+    DrawEvent e(20, 6, 3); // cards 3 and 6 paid
+    // Each spin's looked-up numbers: an unpaid card first, then the paid 3 or 6 by turns.
+    int draws = 0;
+    int spin = 0;
+    setRandomSource([&](int, int) {
+        ++draws;
+        if (draws <= LuckySpin::kFirstLookUp)
+            return 1;
+        return spin % 2 ? 6 : 3;
+    });
+    TForm_sorteio w;
+    w.show();
+    QTest::mouseClick(w.Img_Giro, Qt::LeftButton);
+    if (paidOnly) {
+        QTest::mouseClick(w.Check_pagas, Qt::LeftButton);
+        QVERIFY(w.Check_pagas->isChecked());
+    }
+    QStringList expected;
+    for (spin = 0; spin < spins; ++spin) {
+        draws = 0;
+        QTest::mouseClick(w.BitBtn23, Qt::LeftButton);
+        for (int i = 0; i < 200 && w.Timer3.isActive(); ++i)
+            w.Timer3.fire();
+        QVERIFY(!w.Timer3.isActive());
+        const int card = paidOnly ? (spin % 2 ? 6 : 3) : 1;
+        QCOMPARE(w.Label65->text(), QStringLiteral("%1").arg(card, 6, 10, QLatin1Char('0')));
+        expected << (paidOnly ? QStringLiteral("CARTELA: %1 LOTE: LT%2/1  Comprador %2  Pago=Sim")
+                                    .arg(card, 6, 10, QLatin1Char('0'))
+                                    .arg(card)
+                              : QString::fromUtf8("CARTELA: 000001 LOTE:   Comprador 1  Pago=Não"));
+    }
+    QFile results(QDir(e.folder.path()).filePath("ResultadoGiroSorte.txt"));
+    QVERIFY(results.open(QIODevice::ReadOnly));
+    QStringList lines = common::fromAnsi(results.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.takeFirst(),
+             QLatin1Char('[') + QDate::currentDate().toString("dd/MM/yy") + QLatin1Char(']'));
+    QCOMPARE(lines, expected);
+}
+
+// The "Só Cartelas Pagas" boxes of the side panel and of the enlarged view show their
+// whole text.
+void TestSorteio::luckyDrawBoxesShowTheirWholeText()
+{
+    DrawEvent e(20, 6, 3);
+    TForm_sorteio w;
+    w.show();
+    QTest::mouseClick(w.Img_Giro, Qt::LeftButton);
+    w.IMG_AmplicarTelaSorteioClick();
+    for (QCheckBox* box : {w.Check_pagas, w.Check_telaAmpliada}) {
+        QCOMPARE(box->text(), QString::fromUtf8("Só Cartelas Pagas"));
+        box->ensurePolished();
+        QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(QStringLiteral("%1: %2 px in %3")
+                                                                         .arg(box->objectName())
+                                                                         .arg(box->sizeHint().width())
+                                                                         .arg(box->width())));
+        QVERIFY(box->geometry().right() < box->parentWidget()->width());
+    }
+}
+
+// F10 in the draw window, with no program to open the day's list (none installed for it
+// here): after the notice, the operator is told where the list is.
+void TestSorteio::resultsListThatNoProgramOpensTellsItsPath()
+{
+    DrawEvent e(20, 1, 1);
+    TForm_sorteio w;
+    w.show();
+    QTest::mouseClick(w.Img_Giro, Qt::LeftButton);
+    QTest::mouseClick(w.BitBtn23, Qt::LeftButton);
+    for (int i = 0; i < 200 && w.Timer3.isActive(); ++i)
+        w.Timer3.fire();
+    e.recorder.messages.clear();
+    e.recorder.answers = {true, true};
+    QTest::keyClick(&w, Qt::Key_F10);
+    const QString path = QDir(e.folder.path()).filePath("ResultadoGiroSorte.txt");
+    QCOMPARE(e.recorder.texts(),
+             QStringList({QStringLiteral("Exibindo Lista de Cartelas sorteadas pelo Giro da Sorte o Dia!"),
+                          QString::fromUtf8("Não foi possível abrir o arquivo. Ele está em:\n") +
+                              QDir::toNativeSeparators(path)}));
 }
 
 void TestSorteio::luckyDrawRefusals()

@@ -187,6 +187,8 @@ private Q_SLOTS:
     void winnerAndHelpAtOpening();
     void prizeNameShownAsTyped_data();
     void prizeNameShownAsTyped();
+    void longPrizeNameShownWhole_data();
+    void longPrizeNameShownWhole();
 };
 
 void TestTelaCheia::boardInBothLayouts_data()
@@ -918,6 +920,41 @@ void TestTelaCheia::prizeNameShownAsTyped()
     label->ensurePolished();
     QVERIFY(label->sizeHint().width() >= QFontMetrics(label->font()).horizontalAdvance(shown));
     QVERIFY(s.w->grab().save(grabPath(QStringLiteral("display-prize-literal"))));
+}
+
+void TestTelaCheia::longPrizeNameShownWhole_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("shrunk");
+    QTest::newRow("short name, full size") << QStringLiteral("Moto 0 km") << false;
+    QTest::newRow("52 characters") << QStringLiteral("Automóvel 0 km com IPVA pago e tanque cheio e brinde")
+                                   << true;
+    QTest::newRow("capitals, 40 characters")
+        << QStringLiteral("GELADEIRA DUPLEX FROST FREE 480 LITROS!!") << true;
+}
+
+// A prize typed for the audience is shown whole on the prize strip: a long name is drawn
+// smaller, centred, and neither end is cut.
+void TestTelaCheia::longPrizeNameShownWhole()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, shrunk);
+    Screen s;
+    s.show();
+    s.answers << typed;
+    s.w->Premio[2]->trigger();
+    QLabel* label = s.w->LBL_PREMIO;
+    QCOMPARE(label->text(), typed);
+    label->ensurePolished();
+    const QFontMetrics metrics(label->font());
+    QVERIFY2(
+        metrics.horizontalAdvance(typed) <= label->width(),
+        qPrintable(QStringLiteral("%1 px in %2").arg(metrics.horizontalAdvance(typed)).arg(label->width())));
+    QCOMPARE(label->font().pixelSize() < 48, shrunk);
+    QVERIFY(label->font().pixelSize() >= 12);
+    QVERIFY(label->font().bold());
+    if (QByteArray(QTest::currentDataTag()) == "52 characters")
+        QVERIFY(s.w->Panel_tela->grab().save(grabPath(QStringLiteral("display-long-prize"))));
 }
 
 QTEST_MAIN(TestTelaCheia)

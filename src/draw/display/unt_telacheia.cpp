@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -561,10 +562,30 @@ void TForm_telacheia::premioEntry(int nn)
     }
     LBL_NUMPREMIO->setText(QString::number(nn));
     LBL_PREMIO->setText(name);
+    fitPrizeName();
     Ocultar_premio->setVisible(true);
     if (!m_variant.external)
         Prize.shown = QStringLiteral("S");
     AtivarMostrarPremio(QStringLiteral("S"));
+}
+
+void TForm_telacheia::fitPrizeName()
+{
+    // The name is centred on one line of its label: a name too long for it is drawn smaller,
+    // down to a size still read across the room, so that neither end is cut.
+    constexpr int kLargest = 48;
+    constexpr int kSmallest = 12;
+    const int room = LBL_PREMIO->width() - 16; // clear of the rounded frame drawn around it
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    int pixels = kLargest;
+    for (; pixels > kSmallest; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(LBL_PREMIO->text()) <= room)
+            break;
+    }
+    LBL_PREMIO->setStyleSheet(
+        QStringLiteral("color: black; font: bold %1px \"Arial\"; background: transparent;").arg(pixels));
 }
 
 void TForm_telacheia::ocultarPremioEntry()
@@ -693,6 +714,12 @@ void TForm_telacheia::btn_incluirClick()
 void TForm_telacheia::includeBall(const QString& typed)
 {
     Memory& mem = memory();
+    // A refused ball stays in the entry selected whole, so that the next ball typed replaces it;
+    // a ball the round took empties the entry.
+    const auto selectRefused = qScopeGuard([this] {
+        if (!Txt_pedra->text().isEmpty())
+            Txt_pedra->selectAll();
+    });
     Progresso_pontos2->show();
     if (typed.trimmed().isEmpty()) {
         Progresso_pontos2->hide();
@@ -1057,7 +1084,8 @@ bool TForm_telacheia::eventFilter(QObject* watched, QEvent* event)
     Memory& mem = memory();
     if (watched == Txt_pedra && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F7)
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F7 ||
+            key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy))
             return false;
         if (Check_GloboVirtual->isChecked()) {
             m::showException(common::UserError(typingWithGlobeText()), this);

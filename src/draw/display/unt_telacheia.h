@@ -90,6 +90,8 @@ public:
     void img_fecharTelaClick();
     void corEntry(int index);
     void premioEntry(int prize);
+    // Sizes the prize name's font so that the whole name fits its label.
+    void fitPrizeName();
     void ocultarPremioEntry();
     void estatisticaEntry(bool show);
     void bordaEntry(bool show);
