@@ -102,10 +102,8 @@ QString luckyResultKey(int number, const LuckyCard& card)
 void recordLuckyResult(const QString& programFolder, const QDate& day, int number, const LuckyCard& card)
 {
     platform::IniFile ini(data::resolvePath(programFolder, luckyResultsFileName()));
-    // Every finished spin is one line of the day's list, a card drawn again included: the
-    // list is the record of the draws, and a replaced line would hide one of them.
-    ini.appendString(day.toString(QStringLiteral("dd/MM/yy")), luckyResultKey(number, card),
-                     card.paid() ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    ini.writeString(day.toString(QStringLiteral("dd/MM/yy")), luckyResultKey(number, card),
+                    card.paid() ? QStringLiteral("Sim") : QStringLiteral("Não"));
 }
 
 } // namespace draw

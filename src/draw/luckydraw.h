@@ -67,8 +67,8 @@ QString noPreparedCardsText();
 QString noPaidCardsText();
 
 // The results of the day, "ResultadoGiroSorte.txt" in the program folder: an INI file
-// with one section per day ("dd/MM/yy") and one line per finished spin; the same card
-// drawn twice on a day has two lines.
+// with one section per day ("dd/MM/yy") and one key per card; the same card drawn twice
+// on a day keeps one line with the later result.
 QString luckyResultsFileName();
 QString luckyResultKey(int number, const LuckyCard& card);
 void recordLuckyResult(const QString& programFolder, const QDate& day, int number, const LuckyCard& card);

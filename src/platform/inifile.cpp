@@ -182,41 +182,27 @@ void IniFile::writeStrings(const QList<Value>& values)
     save(lines);
 }
 
-int IniFile::sectionOrNew(QStringList& lines, const QString& section)
-{
-    const int header = findSection(lines, section);
-    if (header >= 0)
-        return header;
-    if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-        lines << QString();
-    lines << QLatin1Char('[') + section + QLatin1Char(']');
-    return int(lines.size() - 1);
-}
-
-void IniFile::insertAtSectionEnd(QStringList& lines, int header, const QString& line)
-{
-    int end = sectionEnd(lines, header);
-    while (end > header + 1 && lines.at(end - 1).trimmed().isEmpty())
-        --end;
-    lines.insert(end, line);
-}
-
 void IniFile::setValue(QStringList& lines, const QString& section, const QString& key, const QString& value)
 {
-    const int header = sectionOrNew(lines, section);
+    int header = findSection(lines, section);
+    if (header < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << QLatin1Char('[') + section + QLatin1Char(']');
+        header = lines.size() - 1;
+    }
     const int k = findKey(lines, header, key);
-    if (k >= 0)
+    const QString line = key + QLatin1Char('=') + value;
+    if (k >= 0) {
         lines[k] =
             lines.at(k).left(lines.at(k).indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + value;
-    else
-        insertAtSectionEnd(lines, header, key + QLatin1Char('=') + value);
-}
-
-void IniFile::appendString(const QString& section, const QString& key, const QString& value)
-{
-    QStringList lines = load();
-    insertAtSectionEnd(lines, sectionOrNew(lines, section), key + QLatin1Char('=') + value);
-    save(lines);
+    } else {
+        int end = sectionEnd(lines, header);
+        // New keys go after the section's last non-blank line.
+        while (end > header + 1 && lines.at(end - 1).trimmed().isEmpty())
+            --end;
+        lines.insert(end, line);
+    }
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)

@@ -36,9 +36,6 @@ public:
         QString value;
     };
     void writeStrings(const QList<Value>& values);
-    // Adds "key=value" at the end of the section even when the section holds that key
-    // already: for files that list events (one line per event) rather than settings.
-    void appendString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
     void eraseSection(const QString& section);
@@ -49,10 +46,6 @@ private:
     void save(const QStringList& lines);
     static void setValue(QStringList& lines, const QString& section, const QString& key,
                          const QString& value);
-    // Line index of the section header, the section added at the end when missing.
-    static int sectionOrNew(QStringList& lines, const QString& section);
-    // Inserts a line after the section's last non-blank line.
-    static void insertAtSectionEnd(QStringList& lines, int header, const QString& line);
     // Line index of the section header, or -1.
     static int findSection(const QStringList& lines, const QString& section);
     // Line index of the key inside the section starting after `header`, or -1.

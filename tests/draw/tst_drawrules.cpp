@@ -396,23 +396,21 @@ void TestDrawRules::luckyLookUpAndResults()
     unpaid.validado.clear();
     recordLuckyResult(dir.path(), day, 42, unpaid);
     recordLuckyResult(dir.path(), day, 44, lookUpLuckyCard(bank.cards(), 44));
-    recordLuckyResult(dir.path(), day, 42, c42); // the same card again: a line of its own
+    recordLuckyResult(dir.path(), day, 42, c42); // the same card again: one line, the later result
     const QString file = dir.filePath("ResultadoGiroSorte.txt");
     const QString read = python(R"(
-import sys
-section = None
-for line in open(sys.argv[1], encoding='cp1252', newline='').read().split('\r\n'):
-    if line.startswith('['):
-        section = line[1:line.index(']')]
-    elif '=' in line:
-        key, value = line.split('=', 1)
-        print(section + '|' + key + '|' + value)
+import configparser, sys
+c = configparser.ConfigParser(delimiters=('=',), interpolation=None)
+c.optionxform = str
+c.read(sys.argv[1], encoding='cp1252')
+for s in c.sections():
+    for k, v in c.items(s):
+        print(s + '|' + k + '|' + v)
 )",
                                 file);
     QCOMPARE(read.split('\n'),
-             QStringList({QString::fromUtf8("13/12/26|CARTELA: 000042 LOTE: L7/3  Zé da Silva  Pago|Não"),
-                          QString::fromUtf8("13/12/26|CARTELA: 000044 LOTE:     Pago|Não"),
-                          QString::fromUtf8("13/12/26|CARTELA: 000042 LOTE: L7/3  Zé da Silva  Pago|Sim")}));
+             QStringList({QString::fromUtf8("13/12/26|CARTELA: 000042 LOTE: L7/3  Zé da Silva  Pago|Sim"),
+                          QString::fromUtf8("13/12/26|CARTELA: 000044 LOTE:     Pago|Não")}));
 }
 
 void TestDrawRules::folderRefusals_data()

@@ -436,7 +436,8 @@ void TestSorteio::everySpinWritesItsLine_data()
 }
 
 // The operator spins again and again on a night with few paid cards, so that the same card
-// comes up more than once: each finished spin is a line of the day's list, in order.
+// comes up more than once: every finished spin is in the day's list as it ends, and a card
+// drawn again keeps its one line with the later result.
 void TestSorteio::everySpinWritesItsLine()
 {
     QFETCH(bool, paidOnly);
@@ -458,6 +459,13 @@ void TestSorteio::everySpinWritesItsLine()
         QTest::mouseClick(w.Check_pagas, Qt::LeftButton);
         QVERIFY(w.Check_pagas->isChecked());
     }
+    const auto lineOf = [&](int card) {
+        return paidOnly ? QStringLiteral("CARTELA: %1 LOTE: LT%2/1  Comprador %2  Pago=Sim")
+                              .arg(card, 6, 10, QLatin1Char('0'))
+                              .arg(card)
+                        : QString::fromUtf8("CARTELA: 000001 LOTE:   Comprador 1  Pago=Não");
+    };
+    const QString day = QLatin1Char('[') + QDate::currentDate().toString("dd/MM/yy") + QLatin1Char(']');
     QStringList expected;
     for (spin = 0; spin < spins; ++spin) {
         draws = 0;
@@ -467,17 +475,15 @@ void TestSorteio::everySpinWritesItsLine()
         QVERIFY(!w.Timer3.isActive());
         const int card = paidOnly ? (spin % 2 ? 6 : 3) : 1;
         QCOMPARE(w.Label65->text(), QStringLiteral("%1").arg(card, 6, 10, QLatin1Char('0')));
-        expected << (paidOnly ? QStringLiteral("CARTELA: %1 LOTE: LT%2/1  Comprador %2  Pago=Sim")
-                                    .arg(card, 6, 10, QLatin1Char('0'))
-                                    .arg(card)
-                              : QString::fromUtf8("CARTELA: 000001 LOTE:   Comprador 1  Pago=Não"));
+        if (!expected.contains(lineOf(card)))
+            expected << lineOf(card);
+        QFile results(QDir(e.folder.path()).filePath("ResultadoGiroSorte.txt"));
+        QVERIFY(results.open(QIODevice::ReadOnly));
+        QStringList lines =
+            common::fromAnsi(results.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.takeFirst(), day);
+        QCOMPARE(lines, expected);
     }
-    QFile results(QDir(e.folder.path()).filePath("ResultadoGiroSorte.txt"));
-    QVERIFY(results.open(QIODevice::ReadOnly));
-    QStringList lines = common::fromAnsi(results.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    QCOMPARE(lines.takeFirst(),
-             QLatin1Char('[') + QDate::currentDate().toString("dd/MM/yy") + QLatin1Char(']'));
-    QCOMPARE(lines, expected);
 }
 
 // The "Só Cartelas Pagas" boxes of the side panel and of the enlarged view show their
