@@ -21,6 +21,7 @@ private Q_SLOTS:
     void copiesThePrograms();
     void namesWhatItCouldNotWrite_data();
     void namesWhatItCouldNotWrite();
+    void fullDriveLeavesOnlyWholeFiles();
 
 private:
     static int runInstaller(const QStringList& args, const QString& configHome, QString* errors = nullptr);
@@ -49,11 +50,40 @@ public:
         p.waitForFinished();
     }
     bool ok() const { return m_mounted; }
+    // Gives the drive another size, keeping what it holds.
+    bool resize(const QString& size)
+    {
+        return QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-o"), QStringLiteral("remount,size=") + size, m_path}) == 0;
+    }
 
 private:
     QString m_path;
     bool m_mounted = false;
 };
+
+bool isTable(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// Every file under a folder, hidden ones included, by path relative to it.
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -252,6 +282,60 @@ void TestInstall::namesWhatItCouldNotWrite()
         sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA integrity_check")});
         QVERIFY(sqlite.waitForFinished());
         QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("ok"));
+    }
+}
+
+// The installation onto a drive too small for it, run twice, then once more with room: no
+// run leaves a file that is not whole (every picture, sound and document is the one a whole
+// installation writes, byte for byte; every table passes its integrity check; no temporary
+// file stays), every file it could not write is named, and with room the folder is the
+// whole installation.
+void TestInstall::fullDriveLeavesOnlyWholeFiles()
+{
+    QTemporaryDir dir;
+    const QString reference = dir.filePath(QStringLiteral("inteira"));
+    QCOMPARE(runInstaller({reference}, dir.filePath(QStringLiteral("config"))), 0);
+    const QStringList whole = filesUnder(reference);
+    qint64 total = 0;
+    for (const QString& name : whole)
+        total += QFileInfo(QDir(reference).filePath(name)).size();
+
+    const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
+    QVERIFY(QDir().mkpath(folder));
+    SmallDrive drive(folder, QString::number(total / 2 / 1024) + QStringLiteral("k"));
+    if (!drive.ok())
+        QSKIP("a small drive cannot be mounted here");
+    for (int run = 1; run <= 2; ++run) {
+        QString errors;
+        QCOMPARE(runInstaller({folder}, dir.filePath(QStringLiteral("config")), &errors), 1);
+        for (const QString& name : filesUnder(folder)) {
+            const QString path = QDir(folder).filePath(name);
+            QVERIFY2(whole.contains(name), qPrintable(name + QStringLiteral(" is not installed")));
+            if (isTable(path)) {
+                QProcess sqlite;
+                sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA integrity_check")});
+                QVERIFY(sqlite.waitForFinished());
+                QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("ok"));
+            } else {
+                QVERIFY2(bytesOf(path) == bytesOf(QDir(reference).filePath(name)),
+                         qPrintable(name + QStringLiteral(" is cut short")));
+            }
+        }
+        // The files missing are named (the tables by their own names, which the errors give).
+        for (const QString& name : whole) {
+            const QString path = QDir(folder).filePath(name);
+            if (!QFileInfo::exists(path) && !isTable(QDir(reference).filePath(name)))
+                QVERIFY2(errors.contains(QDir::toNativeSeparators(path)), qPrintable(name + "\n" + errors));
+        }
+    }
+    QVERIFY(drive.resize(QString::number(total * 2 / 1024) + QStringLiteral("k")));
+    QString errors;
+    QCOMPARE(runInstaller({folder}, dir.filePath(QStringLiteral("config")), &errors), 0);
+    QCOMPARE(filesUnder(folder), whole);
+    for (const QString& name : whole) {
+        const QString path = QDir(folder).filePath(name);
+        if (!isTable(path))
+            QVERIFY2(bytesOf(path) == bytesOf(QDir(reference).filePath(name)), qPrintable(name));
     }
 }
 
