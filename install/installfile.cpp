@@ -19,23 +19,33 @@ common::UserError notWritten(const QString& path, const QString& reason)
         QStringLiteral("Não foi possível gravar %1: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
+// Whether a picture or sound that begins as its format begins (as the shipped one does)
+// also ends as its format says. A file that does not begin so is another kind of file the
+// organiser put there (a PNG saved as ".jpg", a text): it is not a cut copy of ours, and
+// counts as whole.
 bool endsAsItsFormatSays(QFile& f, const QString& suffix)
 {
     const qint64 size = f.size();
     auto bytesAt = [&f](qint64 at, int n) { return f.seek(at) ? f.read(n) : QByteArray(); };
+    auto beginsWith = [&](const QByteArray& signature) {
+        const QByteArray head = bytesAt(0, int(signature.size()));
+        return signature.startsWith(head);
+    };
     if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
         // Inside the compressed data every 0xFF byte is followed by 0 or a restart marker:
         // the end marker appears only where the picture ends.
-        return size >= 4 && bytesAt(0, 2) == QByteArray("\xFF\xD8") &&
-               bytesAt(size - 2, 2) == QByteArray("\xFF\xD9");
+        return !beginsWith(QByteArray("\xFF\xD8\xFF")) ||
+               (size > 4 && bytesAt(size - 2, 2) == QByteArray("\xFF\xD9"));
     }
     if (suffix == QLatin1String("png")) {
         static const QByteArray end("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
-        return size >= 20 && bytesAt(1, 3) == QByteArray("PNG") && bytesAt(size - 12, 12) == end;
+        return !beginsWith(QByteArray("\x89PNG\r\n\x1A\n")) || (size > 20 && bytesAt(size - 12, 12) == end);
     }
     if (suffix == QLatin1String("wav")) {
+        if (!beginsWith(QByteArray("RIFF")))
+            return true;
         const QByteArray header = bytesAt(0, 12);
-        return header.size() == 12 && header.startsWith("RIFF") && header.mid(8, 4) == "WAVE" &&
+        return header.size() == 12 && header.mid(8, 4) == "WAVE" &&
                qint64(qFromLittleEndian<quint32>(header.constData() + 4)) + 8 <= size;
     }
     return true;
@@ -62,17 +72,7 @@ void copyWhole(const QString& source, const QString& target)
         throw common::UserError(QStringLiteral("Não foi possível ler %1: %2")
                                     .arg(QDir::toNativeSeparators(source), in.errorString()));
     QString reason;
-    const bool written = platform::writeWholeFile(
-        target,
-        [&in](QFileDevice& out) {
-            QByteArray block;
-            while (!(block = in.read(1 << 20)).isEmpty()) {
-                if (out.write(block) != block.size())
-                    return false;
-            }
-            return in.error() == QFileDevice::NoError;
-        },
-        {{}, true, hash.result()}, &reason);
+    const bool written = platform::writeWholeFile(target, in, {{}, true, hash.result()}, &reason);
     if (in.error() != QFileDevice::NoError)
         throw common::UserError(QStringLiteral("Não foi possível ler %1: %2")
                                     .arg(QDir::toNativeSeparators(source), in.errorString()));

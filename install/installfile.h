@@ -20,11 +20,11 @@ void writeWhole(const QString& path, const QByteArray& bytes);
 void copyWhole(const QString& source, const QString& target);
 
 // Whether a file the installation finds in place is whole, so that it is kept (it may be
-// the organiser's own): a picture or a sound must end where its own format says it ends (a
-// JPEG with its end marker, a PNG with its end chunk, a WAV with every byte its header
-// counts); any other file must hold what `shipped` holds when it is given (a resource), and
-// be non-empty. A file cut short by a full drive or a power cut is not whole, and is written
-// again.
+// the organiser's own): a picture or a sound that begins as its format begins must end
+// where its format says it ends (a JPEG with its end marker, a PNG with its end chunk, a
+// WAV with every byte its header counts); any other file must hold what `shipped` holds
+// when it is given (a resource); an empty file is never whole. A file cut short by a full
+// drive or a power cut is not whole, and is written again.
 bool isWhole(const QString& path, const QString& shipped = {});
 
 // Ends a writer's run: nothing when `failures` is empty, else common::UserError naming

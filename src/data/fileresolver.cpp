@@ -72,16 +72,7 @@ bool copyFile(const QString& fromFolder, const QString& fromName, const QString&
     }
     // The copy takes the name only once it is whole and on the drive, and the name itself is
     // on the drive before this returns: a copy to a pen drive is there when the user is told.
-    return platform::writeWholeFile(existing,
-                                    [&in](QFileDevice& out) {
-                                        QByteArray block;
-                                        while (!(block = in.read(1 << 20)).isEmpty()) {
-                                            if (out.write(block) != block.size())
-                                                return false;
-                                        }
-                                        return in.error() == QFileDevice::NoError;
-                                    },
-                                    {QFile::permissions(source), replace, {}});
+    return platform::writeWholeFile(existing, in, {QFile::permissions(source), replace, {}});
 }
 
 bool removeFile(const QString& folder, const QString& name)

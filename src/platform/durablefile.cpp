@@ -146,4 +146,22 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, const WholeFil
         path, [&bytes](QFileDevice& out) { return out.write(bytes) == bytes.size(); }, how, reason);
 }
 
+bool writeWholeFile(const QString& path, QIODevice& source, const WholeFile& how, QString* reason)
+{
+    const bool written = writeWholeFile(
+        path,
+        [&source](QFileDevice& out) {
+            QByteArray block;
+            while (!(block = source.read(1 << 20)).isEmpty()) {
+                if (out.write(block) != block.size())
+                    return false;
+            }
+            return source.atEnd();
+        },
+        how, reason);
+    if (!written && reason && !source.atEnd())
+        *reason = source.errorString();
+    return written;
+}
+
 } // namespace platform

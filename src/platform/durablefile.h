@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFileDevice>
+#include <QIODevice>
 #include <QString>
 #include <functional>
 
@@ -44,6 +45,9 @@ struct WholeFile
 bool writeWholeFile(const QString& path, const std::function<bool(QFileDevice&)>& write,
                     const WholeFile& how = {}, QString* reason = nullptr);
 bool writeWholeFile(const QString& path, const QByteArray& bytes, const WholeFile& how = {},
+                    QString* reason = nullptr);
+// The same with what `source` reads to its end; a failed read fails the write.
+bool writeWholeFile(const QString& path, QIODevice& source, const WholeFile& how = {},
                     QString* reason = nullptr);
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 // The installation tool, run as the scripts run it.
 class TestInstall : public QObject
@@ -289,7 +290,7 @@ void TestInstall::namesWhatItCouldNotWrite()
 // run leaves a file that is not whole (every picture, sound and document is the one a whole
 // installation writes, byte for byte; every table passes its integrity check; no temporary
 // file stays), every file it could not write is named, and with room the folder is the
-// whole installation.
+// whole installation, a picture and a sound an earlier run left cut short written again.
 void TestInstall::fullDriveLeavesOnlyWholeFiles()
 {
     QTemporaryDir dir;
@@ -329,6 +330,18 @@ void TestInstall::fullDriveLeavesOnlyWholeFiles()
         }
     }
     QVERIFY(drive.resize(QString::number(total * 2 / 1024) + QStringLiteral("k")));
+    // What an earlier run cut by a power cut left: a picture and a sound under their names,
+    // cut short. The run with room writes them again.
+    for (const QString& suffix : {QStringLiteral(".jpg"), QStringLiteral(".wav")}) {
+        const auto cut = std::find_if(whole.cbegin(), whole.cend(), [&suffix](const QString& name) {
+            return name.endsWith(suffix, Qt::CaseInsensitive);
+        });
+        QVERIFY(cut != whole.cend());
+        const QByteArray bytes = bytesOf(QDir(reference).filePath(*cut));
+        QFile file(QDir(folder).filePath(*cut));
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()) && file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes.left(bytes.size() / 2)), bytes.size() / 2);
+    }
     QString errors;
     QCOMPARE(runInstaller({folder}, dir.filePath(QStringLiteral("config")), &errors), 0);
     QCOMPARE(filesUnder(folder), whole);
