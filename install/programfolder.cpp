@@ -12,6 +12,7 @@
 #include "install/shippeddisplay.h"
 #include "install/shippeddocuments.h"
 #include "install/shippedtables.h"
+#include "platform/durablefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,6 +112,10 @@ void writeProgramFolder(const QString& folder)
         }
     }
     db.disconnect();
+    // The tables' names in the program folder are on the drive before they count as written.
+    if (!platform::syncFolder(folder))
+        failures << QStringLiteral("A pasta %1 não pôde ser gravada no disco")
+                        .arg(QDir::toNativeSeparators(folder));
     if (staged && !stageDir.removeRecursively())
         failures << QStringLiteral("Não foi possível remover a pasta %1")
                         .arg(QDir::toNativeSeparators(stageDir.path()));
@@ -147,7 +152,7 @@ QStringList copyPrograms(const QString& fromFolder, const QString& folder)
         try {
             // The older copy is replaced only once the new one is complete.
             copyWhole(source, target);
-            if (!QFile::setPermissions(target, QFile::permissions(source)))
+            if (!QFile::setPermissions(target, QFile::permissions(source)) || !platform::syncFile(target))
                 throw common::UserError(QStringLiteral("Não foi possível tornar %1 executável")
                                             .arg(QDir::toNativeSeparators(target)));
             copied << p;

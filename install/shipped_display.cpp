@@ -18,31 +18,44 @@ namespace install {
 
 // The full-screen display's files: the seven colour sets of ball pictures, big and small,
 // in mod/IMG_BOLAS, and the enlarged number's timing in Public/img_tmp.ini. An existing
-// file is never replaced, so the organiser's own pictures and timing stay.
+// whole file is never replaced, so the organiser's own pictures and timing stay; a picture
+// cut short is written again.
 void writeDisplayFiles(const QString& folder)
 {
     initDisplayArts();
     const QDir target(folder);
+    QStringList failures;
     QDirIterator it(QStringLiteral(":/install/mod/IMG_BOLAS"), QDir::Files);
     while (it.hasNext()) {
         const QString source = it.next();
         const QString name = QStringLiteral("mod/IMG_BOLAS/") + it.fileName();
-        if (data::fileExists(folder, name))
+        if (isWhole(data::resolvePath(folder, name)))
             continue;
-        if (!target.mkpath(QStringLiteral("mod/IMG_BOLAS")))
-            throw common::UserError(
-                QStringLiteral("Não foi possível criar a pasta %1")
-                    .arg(QDir::toNativeSeparators(target.filePath(QStringLiteral("mod/IMG_BOLAS")))));
-        const QString path = target.filePath(name);
-        copyWhole(source, path);
-        QFile::setPermissions(path,
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        try {
+            if (!target.mkpath(QStringLiteral("mod/IMG_BOLAS")))
+                throw common::UserError(
+                    QStringLiteral("Não foi possível criar a pasta %1")
+                        .arg(QDir::toNativeSeparators(target.filePath(QStringLiteral("mod/IMG_BOLAS")))));
+            // A cut file under another spelling of its name is replaced under that spelling.
+            const QString path =
+                data::fileExists(folder, name) ? data::resolvePath(folder, name) : target.filePath(name);
+            copyWhole(source, path);
+            QFile::setPermissions(path,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        } catch (const common::UserError& e) {
+            failures << e.text();
+        }
     }
     if (!data::fileExists(folder, QStringLiteral("Public/img_tmp.ini"))) {
         target.mkpath(QStringLiteral("Public"));
-        platform::IniFile(target.filePath(QStringLiteral("Public/img_tmp.ini")))
-            .writeString(QStringLiteral("TEMPO_IMAGEM"), QStringLiteral("TEMPO"), QStringLiteral("8"));
+        try {
+            platform::IniFile(target.filePath(QStringLiteral("Public/img_tmp.ini")))
+                .writeString(QStringLiteral("TEMPO_IMAGEM"), QStringLiteral("TEMPO"), QStringLiteral("8"));
+        } catch (const common::UserError& e) {
+            failures << e.text();
+        }
     }
+    throwFailures(failures);
 }
 
 } // namespace install

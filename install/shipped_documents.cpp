@@ -24,12 +24,19 @@ const QStringList& shippedDocuments()
 void writeShippedDocuments(const QString& folder)
 {
     initDocumentResources();
+    QStringList failures;
     for (const QString& name : shippedDocuments()) {
         const QString target = QDir(folder).filePath(name);
-        if (QFile::exists(target))
+        const QString source = QStringLiteral(":/install/") + name;
+        if (isWhole(target, source))
             continue;
-        copyWhole(QStringLiteral(":/install/") + name, target);
+        try {
+            copyWhole(source, target);
+        } catch (const common::UserError& e) {
+            failures << e.text();
+        }
     }
+    throwFailures(failures);
 }
 
 } // namespace install

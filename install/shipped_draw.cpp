@@ -117,21 +117,29 @@ static QByteArray wavOf(const QByteArray& pcm)
     return wav;
 }
 
-static void writeOnce(const QString& folder, const QString& name, const QByteArray& bytes)
+// Writes a sound that is missing or cut short; a whole one (maybe the organiser's own) stays.
+static void writeOnce(const QString& folder, const QString& name, const QByteArray& bytes,
+                      QStringList& failures)
 {
     const QString target = QDir(folder).filePath(name);
-    if (QFile::exists(target))
+    if (isWhole(target))
         return;
-    writeWhole(target, bytes);
+    try {
+        writeWhole(target, bytes);
+    } catch (const common::UserError& e) {
+        failures << e.text();
+    }
 }
 
 // The draw's sounds; the narration folder "narracao" ships empty for the organiser's
 // recordings. The pictures' timing file is the display's (shipped_display.cpp).
 void writeDrawFiles(const QString& folder)
 {
-    writeOnce(folder, QStringLiteral("TemGanhador.wav"), winnerChime());
-    writeOnce(folder, QStringLiteral("Bolagira.WAV"), globeRattle());
-    writeOnce(folder, QStringLiteral("Sortear.WAV"), ballPop());
+    QStringList failures;
+    writeOnce(folder, QStringLiteral("TemGanhador.wav"), winnerChime(), failures);
+    writeOnce(folder, QStringLiteral("Bolagira.WAV"), globeRattle(), failures);
+    writeOnce(folder, QStringLiteral("Sortear.WAV"), ballPop(), failures);
+    throwFailures(failures);
 }
 
 } // namespace install

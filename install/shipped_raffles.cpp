@@ -82,17 +82,23 @@ QList<ShippedTable> raffleTables()
 void writeRaffleFiles(const QString& folder)
 {
     initRaffleResources();
+    QStringList failures;
     for (const char* name : {"Rifa/SemImagem.jpg", "mod/Art_ingresso.jpg"}) {
         const QString target = QDir(folder).filePath(QString::fromLatin1(name));
-        if (!QDir().mkpath(QFileInfo(target).path()))
-            throw common::UserError(QStringLiteral("Não foi possível criar a pasta %1")
-                                        .arg(QDir::toNativeSeparators(QFileInfo(target).path())));
-        if (QFile::exists(target))
-            continue;
-        copyWhole(QStringLiteral(":/install/raffles/") + QString::fromLatin1(name), target);
-        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        try {
+            if (!QDir().mkpath(QFileInfo(target).path()))
+                throw common::UserError(QStringLiteral("Não foi possível criar a pasta %1")
+                                            .arg(QDir::toNativeSeparators(QFileInfo(target).path())));
+            if (isWhole(target))
+                continue;
+            copyWhole(QStringLiteral(":/install/raffles/") + QString::fromLatin1(name), target);
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        } catch (const common::UserError& e) {
+            failures << e.text();
+        }
     }
+    throwFailures(failures);
 }
 
 } // namespace install

@@ -46,7 +46,8 @@ void writeShippedArts(const QString& folder)
     const QDir dir(folder);
     QList<GalleryPicture> missing;
     for (const GalleryPicture& picture : pageArtGallery()) {
-        if (!QFile::exists(dir.filePath(picture.name)))
+        // A picture cut short by a full drive or a power cut is drawn again.
+        if (!isWhole(dir.filePath(picture.name)))
             missing << picture;
     }
     if (missing.isEmpty())
@@ -65,20 +66,27 @@ void writeShippedArts(const QString& folder)
         for (const GalleryPicture& picture : missing)
             files.insert(picture.name, drawnArts().value(picture.name));
     }
+    // Every picture that can be written is; every one that could not is named.
+    QStringList failures;
     for (const GalleryPicture& picture : missing) {
         const QString target = dir.filePath(picture.name);
         const QByteArray& bytes = files.value(picture.name);
-        if (bytes.isEmpty())
-            throw common::UserError(
-                QStringLiteral("Não foi possível desenhar %1").arg(QDir::toNativeSeparators(target)));
-        if (!QDir().mkpath(QFileInfo(target).path()))
-            throw common::UserError(QStringLiteral("Não foi possível criar a pasta %1")
-                                        .arg(QDir::toNativeSeparators(QFileInfo(target).path())));
-        // Whole or not at all: a picture cut short is never left under a gallery name.
-        writeWhole(target, bytes);
-        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        try {
+            if (bytes.isEmpty())
+                throw common::UserError(
+                    QStringLiteral("Não foi possível desenhar %1").arg(QDir::toNativeSeparators(target)));
+            if (!QDir().mkpath(QFileInfo(target).path()))
+                throw common::UserError(QStringLiteral("Não foi possível criar a pasta %1")
+                                            .arg(QDir::toNativeSeparators(QFileInfo(target).path())));
+            // Whole or not at all: a picture cut short is never left under a gallery name.
+            writeWhole(target, bytes);
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        } catch (const common::UserError& e) {
+            failures << e.text();
+        }
     }
+    throwFailures(failures);
 }
 
 } // namespace install

@@ -73,6 +73,13 @@ public:
     // Space freed again: the file fill() wrote is gone.
     void free() { QFile::remove(fillerPath()); }
 
+    // Gives the drive another size, keeping what it holds.
+    bool resize(const QString& size)
+    {
+        return QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-o"), QStringLiteral("remount,size=") + size, m_path}) == 0;
+    }
+
 private:
     QString fillerPath() const { return m_path + QStringLiteral("/.cheio"); }
 

@@ -105,6 +105,17 @@ QString problemText(FileProblem problem, const QString& path)
                    "continua no arquivo. Libere espaço no disco (apague ou mova arquivos que não são mais "
                    "necessários) e tente novamente.")
             .arg(file);
+    case FileProblem::Journal: {
+        const QString journal = QDir::toNativeSeparators(QFileInfo::exists(path + QStringLiteral("-journal"))
+                                                             ? path + QStringLiteral("-journal")
+                                                             : path + QStringLiteral("-wal"));
+        return QStringLiteral(
+                   "O arquivo %1 tem uma gravação interrompida que não pôde ser desfeita: %2, ao lado dele, "
+                   "não pôde ser lido nem apagado. Veja o que é %2 (deve ser o arquivo que desfaz a "
+                   "gravação interrompida; uma pasta ou um arquivo de outro programa com esse nome impede o "
+                   "uso da tabela), retire-o da pasta e abra o programa novamente.")
+            .arg(file, journal);
+    }
     case FileProblem::Other:
         break;
     }

@@ -18,6 +18,8 @@ enum class FileProblem {
     ReadOnly,     // the file or its folder cannot be written
     InUse,        // another program holds the file locked (busy or locked)
     DiskFull,     // the disk refused a write: no space left, or the file may grow no more
+    Journal,      // the rollback journal (or write-ahead log) beside the file can be neither played
+                  // back nor removed: not a file (a folder of that name), or unreadable
     Other,
 };
 

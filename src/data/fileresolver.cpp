@@ -1,5 +1,7 @@
 #include "data/fileresolver.h"
 
+#include "platform/durablefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,18 +58,21 @@ bool copyFile(const QString& fromFolder, const QString& fromName, const QString&
               const QString& toName, bool replace)
 {
     const QString source = resolvePath(fromFolder, fromName);
-    if (!QFileInfo::exists(source))
+    QFile in(source);
+    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
         return false;
     const QString existing = resolvePath(toFolder, toName);
     if (QFileInfo::exists(existing)) {
         if (!replace)
             return false;
-        QFile::setPermissions(existing, QFile::permissions(existing) | QFile::WriteOwner);
-        if (!QFile::remove(existing))
-            return false;
+        // A read-only file is replaced as the copy always replaced it; a link is replaced
+        // itself, and what it leads to is left alone.
+        if (!QFileInfo(existing).isSymLink())
+            QFile::setPermissions(existing, QFile::permissions(existing) | QFile::WriteOwner);
     }
-    const QString target = QFileInfo(existing).dir().filePath(QFileInfo(existing).fileName());
-    return QFile::copy(source, target);
+    // The copy takes the name only once it is whole and on the drive, and the name itself is
+    // on the drive before this returns: a copy to a pen drive is there when the user is told.
+    return platform::writeWholeFile(existing, in, {QFile::permissions(source), replace, {}});
 }
 
 bool removeFile(const QString& folder, const QString& name)

@@ -17,8 +17,10 @@ bool fileExists(const QString& folder, const QString& name);
 // missing; fails (returns false) without touching either file when the target exists.
 bool renameNoOverwrite(const QString& folder, const QString& from, const QString& to);
 
-// Copies a file, replacing the target when `replace` is set. False when the source is
-// missing or the copy fails.
+// Copies a file with its permissions, replacing the target when `replace` is set. The copy
+// is written under a temporary name, synced, renamed into place and its folder synced, so
+// that the target is the old file or the whole new one, also after a power cut. False when
+// the source is missing or the copy fails (the target is then as it was).
 bool copyFile(const QString& fromFolder, const QString& fromName, const QString& toFolder,
               const QString& toName, bool replace);
 

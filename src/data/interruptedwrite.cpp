@@ -44,6 +44,13 @@ FileProblem rollBackInterruptedWrite(const QString& path)
 {
     if (!QFileInfo(path).isFile() || !hasInterruptedWrite(path))
         return FileProblem::None;
+    // A journal that is no readable file (a folder of that name, one this user may not read)
+    // can never be played back: it is named, and the table is not taken for damaged.
+    for (const QString& beside : {journalOf(path), logOf(path)}) {
+        const QFileInfo info(beside);
+        if (info.exists() && (!info.isFile() || !info.isReadable()))
+            return FileProblem::Journal;
+    }
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);

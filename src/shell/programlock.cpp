@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 namespace shell {
@@ -31,6 +32,15 @@ QString ProgramLock::writeProblem(const QString& folder)
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("gravacao_XXXXXX.tmp")));
     if (probe.open() && probe.write("ok", 2) == 2 && probe.flush())
         return QString();
+    // The system answers a write on a full disk with a resource error; a disk so full that
+    // not even the probe's name fits shows in its free space.
+    const QStorageInfo volume(folder);
+    if (probe.error() == QFileDevice::ResourceError || (volume.isValid() && volume.bytesAvailable() == 0))
+        return QStringLiteral(
+                   "O disco da pasta do programa %1 está cheio. O Valtremonia guarda as tabelas do evento "
+                   "nesta pasta e não pode trabalhar sem gravar nela: libere espaço no disco (apague ou "
+                   "mova arquivos que não são mais necessários) e abra o programa novamente.")
+            .arg(shown);
     return QStringLiteral(
                "A pasta do programa %1 não permite gravação. O Valtremonia guarda as tabelas do "
                "evento nesta pasta e não pode trabalhar sem gravar nela: libere a gravação da pasta "

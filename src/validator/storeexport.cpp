@@ -3,14 +3,15 @@
 #include "common/ansi.h"
 #include "common/fixedrecord.h"
 #include "common/usererror.h"
+#include "platform/durablefile.h"
 #include "validator/validstore.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
-#include <QUuid>
 
 namespace validator::storeexport {
 
@@ -125,29 +126,18 @@ QString exportFile(const QString& source, const QString& drive, const QString& n
                        "nome continua como estava. Verifique se a unidade tem espaço e não está "
                        "protegida contra gravação.")
             .arg(name);
-    const QString temporary =
-        QDir(folder).filePath(QStringLiteral(".") + name + QStringLiteral(".") +
-                              QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp"));
-    {
-        QFile out(temporary);
-        bool ok = out.open(QIODevice::NewOnly | QIODevice::WriteOnly) &&
-                  out.write(bytes.data(), bytes.size()) == bytes.size() && out.flush();
-        out.close();
-        if (ok) {
-            QFile back(temporary);
-            ok = back.open(QIODevice::ReadOnly) && back.size() == bytes.size();
-            if (ok && bytes.size() > 0) {
-                const uchar* written = back.map(0, back.size());
-                ok = written ? QByteArrayView(reinterpret_cast<const char*>(written), back.size()) == bytes
-                             : back.readAll() == bytes;
-            }
-        }
-        if (mapped)
-            in.unmap(mapped);
-        if (!ok || !replaceFile(temporary, target)) {
-            QFile::remove(temporary);
-            throw UserError(failed);
-        }
+    // Written whole under a temporary name, synced, compared with the store as the drive
+    // holds it, and only then named, the folder synced: "exported" means on the drive.
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    QString reason;
+    const bool ok = platform::writeWholeFile(
+        target, [&bytes](QFileDevice& out) { return out.write(bytes.data(), bytes.size()) == bytes.size(); },
+        {{}, true, digest}, &reason);
+    if (mapped)
+        in.unmap(mapped);
+    if (!ok) {
+        qWarning("%s: %s", qPrintable(target), qPrintable(reason));
+        throw UserError(failed);
     }
     return target;
 }

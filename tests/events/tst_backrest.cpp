@@ -108,6 +108,7 @@ class TestBackRest : public QObject
 private Q_SLOTS:
     void openAndCloseLeavesTheCurrentTableWorking();
     void backupThenRestore();
+    void backupPressedTwiceMakesTwoArchives();
     void restoreMessages_data();
     void restoreMessages();
     void failedBackupIsNoSuccess();
@@ -182,6 +183,30 @@ void TestBackRest::backupThenRestore()
     QCOMPARE(sql(event.file("Event_ger.db"), "PRAGMA integrity_check"), QString("ok"));
     // The list of events is open again in the program folder.
     QVERIFY(dm->TAB_GER->isOpen() || dm->Database2->isConnected());
+}
+
+// "INICIAR BACKUP" pressed twice in one window, to a second pen drive: both backups are
+// made, each holding the current card table under its at-rest name, whole.
+void TestBackRest::backupPressedTwiceMakesTwoArchives()
+{
+    BackupEvent event;
+    QTemporaryDir first;
+    QTemporaryDir second;
+    TForm_backRest window;
+    window.show();
+    for (const QTemporaryDir* pen : {&first, &second}) {
+        event.recorder.messages.clear();
+        window.setDestinationFolder(pen->path());
+        QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+        QCOMPARE(event.recorder.texts(), QStringList{"Backup Concluído com Sucesso!"});
+        QString listing;
+        const QString archive = QDir(pen->path()).filePath("BackupBingo6.zip");
+        QCOMPARE(eventsfixture::unzipTest(archive, &listing), 0);
+        QVERIFY2(listing.contains("bingo25.txt") && !listing.contains("artelas25"), qPrintable(listing));
+    }
+    window.accept();
+    QVERIFY(QFile::exists(event.file("cartelas25.db")));
+    QVERIFY(dm->Database1->isConnected());
 }
 
 void TestBackRest::restoreMessages_data()

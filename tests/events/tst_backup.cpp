@@ -501,11 +501,13 @@ void TestBackup::killedRestoreIsCompletedOrUndone_data()
 {
     QTest::addColumn<QString>("stop"); // where the restore is killed
     QTest::addColumn<bool>("restored");
-    QTest::newRow("extracted, nothing moved") << "staged" << false;
-    QTest::newRow("list written, nothing moved") << "0" << true;
-    QTest::newRow("first table moved aside") << "1" << true;
-    QTest::newRow("half of the moves") << "half" << true;
-    QTest::newRow("all moves but the last") << "last" << true;
+    QTest::addColumn<QString>("told"); // what the next start says
+    const QString completed = "A restauração foi concluída agora";
+    QTest::newRow("extracted, nothing moved") << "staged" << false << "Nada foi alterado";
+    QTest::newRow("list written, nothing moved") << "0" << true << completed;
+    QTest::newRow("first table moved aside") << "1" << true << completed;
+    QTest::newRow("half of the moves") << "half" << true << completed;
+    QTest::newRow("all moves but the last") << "last" << true << completed;
 }
 
 // A restore killed in its last step, followed by a start and a close: every table is
@@ -514,6 +516,7 @@ void TestBackup::killedRestoreIsCompletedOrUndone()
 {
     QFETCH(QString, stop);
     QFETCH(bool, restored);
+    QFETCH(QString, told);
     eventsfixture::Installed program;
     prepareEvent(program);
     QTemporaryDir pen;
@@ -540,7 +543,7 @@ void TestBackup::killedRestoreIsCompletedOrUndone()
     killWorker(worker);
 
     const QString said = startAndClose(program.path());
-    QCOMPARE(said.contains("restauração foi concluída"), restored);
+    QVERIFY2(said.contains(told) && said.count("O programa foi encerrado") == 1, qPrintable(said));
     QCOMPARE(startAndClose(program.path()), QString());
     QCOMPARE(tableHashes(program.path()), restored ? fromBackup : beforeRestore);
     QCOMPARE(leftovers(program.path()), QStringList());

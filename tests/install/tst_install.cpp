@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 // The installation tool, run as the scripts run it.
 class TestInstall : public QObject
@@ -22,10 +23,38 @@ private Q_SLOTS:
     void copiesThePrograms();
     void namesWhatItCouldNotWrite_data();
     void namesWhatItCouldNotWrite();
+    void fullDriveLeavesOnlyWholeFiles();
 
 private:
     static int runInstaller(const QStringList& args, const QString& configHome, QString* errors = nullptr);
 };
+
+namespace {
+
+bool isTable(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// Every file under a folder, hidden ones included, by path relative to it.
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
 
 int TestInstall::runInstaller(const QStringList& args, const QString& configHome, QString* errors)
 {
@@ -222,6 +251,72 @@ void TestInstall::namesWhatItCouldNotWrite()
         sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA integrity_check")});
         QVERIFY(sqlite.waitForFinished());
         QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("ok"));
+    }
+}
+
+// The installation onto a drive too small for it, run twice, then once more with room: no
+// run leaves a file that is not whole (every picture, sound and document is the one a whole
+// installation writes, byte for byte; every table passes its integrity check; no temporary
+// file stays), every file it could not write is named, and with room the folder is the
+// whole installation, a picture and a sound an earlier run left cut short written again.
+void TestInstall::fullDriveLeavesOnlyWholeFiles()
+{
+    QTemporaryDir dir;
+    const QString reference = dir.filePath(QStringLiteral("inteira"));
+    QCOMPARE(runInstaller({reference}, dir.filePath(QStringLiteral("config"))), 0);
+    const QStringList whole = filesUnder(reference);
+    qint64 total = 0;
+    for (const QString& name : whole)
+        total += QFileInfo(QDir(reference).filePath(name)).size();
+
+    const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
+    QVERIFY(QDir().mkpath(folder));
+    testsupport::SmallDrive drive(folder, QString::number(total / 2 / 1024) + QStringLiteral("k"));
+    if (!drive.ok())
+        QSKIP(qPrintable(drive.whyNot()));
+    for (int run = 1; run <= 2; ++run) {
+        QString errors;
+        QCOMPARE(runInstaller({folder}, dir.filePath(QStringLiteral("config")), &errors), 1);
+        for (const QString& name : filesUnder(folder)) {
+            const QString path = QDir(folder).filePath(name);
+            QVERIFY2(whole.contains(name), qPrintable(name + QStringLiteral(" is not installed")));
+            if (isTable(path)) {
+                QProcess sqlite;
+                sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA integrity_check")});
+                QVERIFY(sqlite.waitForFinished());
+                QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("ok"));
+            } else {
+                QVERIFY2(bytesOf(path) == bytesOf(QDir(reference).filePath(name)),
+                         qPrintable(name + QStringLiteral(" is cut short")));
+            }
+        }
+        // The files missing are named (the tables by their own names, which the errors give).
+        for (const QString& name : whole) {
+            const QString path = QDir(folder).filePath(name);
+            if (!QFileInfo::exists(path) && !isTable(QDir(reference).filePath(name)))
+                QVERIFY2(errors.contains(QDir::toNativeSeparators(path)), qPrintable(name + "\n" + errors));
+        }
+    }
+    QVERIFY(drive.resize(QString::number(total * 2 / 1024) + QStringLiteral("k")));
+    // What an earlier run cut by a power cut left: a picture and a sound under their names,
+    // cut short. The run with room writes them again.
+    for (const QString& suffix : {QStringLiteral(".jpg"), QStringLiteral(".wav")}) {
+        const auto cut = std::find_if(whole.cbegin(), whole.cend(), [&suffix](const QString& name) {
+            return name.endsWith(suffix, Qt::CaseInsensitive);
+        });
+        QVERIFY(cut != whole.cend());
+        const QByteArray bytes = bytesOf(QDir(reference).filePath(*cut));
+        QFile file(QDir(folder).filePath(*cut));
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()) && file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes.left(bytes.size() / 2)), bytes.size() / 2);
+    }
+    QString errors;
+    QCOMPARE(runInstaller({folder}, dir.filePath(QStringLiteral("config")), &errors), 0);
+    QCOMPARE(filesUnder(folder), whole);
+    for (const QString& name : whole) {
+        const QString path = QDir(folder).filePath(name);
+        if (!isTable(path))
+            QVERIFY2(bytesOf(path) == bytesOf(QDir(reference).filePath(name)), qPrintable(name));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "shell/mainwindow/proj_bingo.h"
 #include "shell/programlock.h"
 #include "shell/tform_splash.h"
+#include "smalldrive.h"
 #include "testsupport.h"
 
 #include <QCryptographicHash>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void emptyLockFile();
     void readOnlyFolder_data();
     void readOnlyFolder();
+    void fullDriveSaysTheDiskIsFull();
     void bothNamesAreToldOnce();
     void damagedTableAtStart_data();
     void damagedTableAtStart();
@@ -384,30 +386,61 @@ void TestStartup::bothNamesAreToldOnce()
     QVERIFY(QFile::exists(folder.file(QStringLiteral("cartelas.db"))));
 }
 
+// A program folder on a drive with no space left: the start is refused saying the disk is
+// full, not that the folder refuses writes.
+void TestStartup::fullDriveSaysTheDiskIsFull()
+{
+    QTemporaryDir dir;
+    testsupport::SmallDrive drive(dir.path(), QStringLiteral("256k"));
+    if (!drive.ok())
+        QSKIP(qPrintable(drive.whyNot()));
+    QVERIFY(drive.fill());
+    shell::ProgramLock lock(dir.path());
+    try {
+        lock.acquire();
+        QFAIL("the program started on a full drive");
+    } catch (const common::UserError& e) {
+        QVERIFY2(e.text().startsWith(QStringLiteral("O disco da pasta do programa %1 está cheio.")
+                                         .arg(QDir::toNativeSeparators(dir.path()))) &&
+                     !e.text().contains(QStringLiteral("não permite gravação")),
+                 qPrintable(e.text()));
+    }
+    QVERIFY(!lock.isLocked());
+}
+
 void TestStartup::damagedTableAtStart_data()
 {
     QTest::addColumn<QString>("atRest"); // the file as it lies while the program is closed
     QTest::addColumn<QString>("working");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("cutTo"); // >= 0: the installed file cut to this size instead
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("cutTo");          // >= 0: the installed file cut to this size instead
+    QTest::addColumn<bool>("journalFolder"); // a folder lies beside it under its journal's name
+    QTest::addColumn<QString>("expected");   // %J: the journal's path
     const QString damaged =
         QStringLiteral("está danificado. Restaure os Dados com a Cópia de Segurança(Backup).");
     QTest::newRow("card table, random bytes") << "bingo.txt"
-                                              << "cartelas.db" << QByteArray(4096, '\x5a') << -1
+                                              << "cartelas.db" << QByteArray(4096, '\x5a') << -1 << false
                                               << "não é uma tabela do sistema: está danificado ou foi "
                                                  "substituído. Restaure os Dados com a Cópia de "
                                                  "Segurança(Backup).";
     QTest::newRow("card table, empty") << "bingo.txt"
-                                       << "cartelas.db" << QByteArray() << -1 << damaged;
+                                       << "cartelas.db" << QByteArray() << -1 << false << damaged;
     QTest::newRow("event record, truncated") << "identifica.DB"
-                                             << "identifica.DB" << QByteArray() << 4096 << damaged;
+                                             << "identifica.DB" << QByteArray() << 4096 << false << damaged;
     QTest::newRow("event record, only its header")
         << "identifica.DB"
-        << "identifica.DB" << QByteArray("SQLite format 3\0", 16) << -1
+        << "identifica.DB" << QByteArray("SQLite format 3\0", 16) << -1 << false
         << "não é uma tabela do sistema: está danificado ou foi substituído. Restaure os Dados com a Cópia "
            "de "
            "Segurança(Backup).";
+    // The table is sound: it is the journal that cannot be played back, and it is named.
+    QTest::newRow("event record, a folder named as its journal")
+        << "identifica.DB"
+        << "identifica.DB" << QByteArray() << -1 << true
+        << "tem uma gravação interrompida que não pôde ser desfeita: %J, ao lado dele, não pôde ser lido "
+           "nem apagado. Veja o que é %J (deve ser o arquivo que desfaz a gravação interrompida; uma "
+           "pasta ou um arquivo de outro programa com esse nome impede o uso da tabela), retire-o da "
+           "pasta e abra o programa novamente.";
 }
 
 // A damaged event record or card table is named at start-up, with the advice to restore
@@ -418,10 +451,16 @@ void TestStartup::damagedTableAtStart()
     QFETCH(QString, working);
     QFETCH(QByteArray, bytes);
     QFETCH(int, cutTo);
+    QFETCH(bool, journalFolder);
     QFETCH(QString, expected);
     testsupport::ProgramFolder folder;
     testsupport::MessageRecorder messages;
-    if (cutTo >= 0) {
+    if (journalFolder) {
+        bytes = read(folder.file(atRest));
+        QVERIFY(QDir().mkdir(folder.file(working) + QStringLiteral("-journal")));
+        expected.replace(QStringLiteral("%J"),
+                         QDir::toNativeSeparators(folder.file(working) + QStringLiteral("-journal")));
+    } else if (cutTo >= 0) {
         bytes = read(folder.file(atRest));
         QVERIFY(bytes.size() > cutTo);
         bytes.truncate(cutTo);

@@ -5,8 +5,10 @@
 #include "data/database.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
+#include "platform/durablefile.h"
 #include "sales/sellertables.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,8 +33,9 @@ const QString kNoDrive = QStringLiteral(
     "Armazenamento que Desejar!");
 
 // Copies one file into `folder` under its own name: the bytes go to a temporary file there,
-// are compared with the source, and only then replace an earlier copy. The copy keeps the
-// source's permissions (a program stays executable). Returns the reason of a failure.
+// are synced, compared with the source as the drive holds them, and only then replace an
+// earlier copy, the folder synced after. The copy keeps the source's permissions (a program
+// stays executable). Returns the reason of a failure.
 QString copyChecked(const QString& source, const QString& folder)
 {
     const QString name = QFileInfo(source).fileName();
@@ -42,40 +45,18 @@ QString copyChecked(const QString& source, const QString& folder)
             .arg(name, QDir::toNativeSeparators(source), in.errorString());
     const QByteArray bytes = in.readAll();
     const QString target = QDir(folder).filePath(name);
-    const QString temporary = target + QStringLiteral(".copia");
-    QFile::remove(temporary);
-    {
-        QFile out(temporary);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
-            // The system's words (a full drive, a protected one) go to the log; the message
-            // says what to do.
-            qWarning("%s: %s", qPrintable(temporary), qPrintable(out.errorString()));
-            out.close();
-            QFile::remove(temporary);
-            return QStringLiteral("%1: não foi possível gravar em %2")
-                .arg(name, QDir::toNativeSeparators(folder));
-        }
-    }
-    QFile back(temporary);
-    if (!back.open(QIODevice::ReadOnly) || back.readAll() != bytes) {
-        QFile::remove(temporary);
-        return QStringLiteral("%1: a cópia gravada em %2 não confere com o original")
-            .arg(name, QDir::toNativeSeparators(folder));
-    }
-    back.close();
-    QFile::setPermissions(temporary, QFile::permissions(source) | QFile::WriteOwner);
-    if (QFileInfo::exists(target)) {
+    if (QFileInfo::exists(target) && !QFileInfo(target).isSymLink())
         QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
-        if (!QFile::remove(target)) {
-            QFile::remove(temporary);
-            return QStringLiteral("%1: não foi possível substituir o arquivo anterior em %2")
-                .arg(name, QDir::toNativeSeparators(folder));
-        }
-    }
-    if (!QFile::rename(temporary, target)) {
-        QFile::remove(temporary);
-        return QStringLiteral("%1: não foi possível gravar em %2")
-            .arg(name, QDir::toNativeSeparators(folder));
+    QString reason;
+    if (!platform::writeWholeFile(target, bytes,
+                                  {QFile::permissions(source) | QFile::WriteOwner, true,
+                                   QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)},
+                                  &reason)) {
+        // The system's words (a full drive, a protected one) go to the log; the message
+        // says what to do.
+        qWarning("%s: %s", qPrintable(target), qPrintable(reason));
+        return QStringLiteral("%1: não foi possível gravar em %2 (%3)")
+            .arg(name, QDir::toNativeSeparators(folder), reason);
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "data/fileresolver.h"
 #include "data/interruptedwrite.h"
 #include "data/table.h"
+#include "platform/durablefile.h"
 #include "shell/atrest.h"
 #include "shell/programlock.h"
 
@@ -386,10 +387,18 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
             run.failures << QStringLiteral("%1: não existe na pasta %2")
                                 .arg(program, QDir::toNativeSeparators(m_sources.programFolder));
 
-        // 9. The whole folder under its own name.
+        // 9. The whole folder under its own name. Its files and names are on the drive first,
+        // and the new name after: a pulled pen drive never holds a folder under its own name
+        // that lacks what was written into it.
+        if (run.failures.isEmpty() && !platform::syncFolder(working))
+            run.failures << QStringLiteral("%1: não foi possível gravar a pasta no disco")
+                                .arg(QDir::toNativeSeparators(working));
         if (run.failures.isEmpty() && !QDir().rename(working, folder))
             run.failures << QStringLiteral("%1: não foi possível dar à pasta o nome %2")
                                 .arg(QDir::toNativeSeparators(working), kFolderName);
+        if (run.failures.isEmpty() && !platform::syncFolder(QFileInfo(folder).absolutePath()))
+            run.failures << QStringLiteral("%1: não foi possível gravar a pasta no disco")
+                                .arg(QDir::toNativeSeparators(folder));
     } catch (const common::UserError& e) {
         run.failures << e.text();
     }

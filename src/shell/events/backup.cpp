@@ -6,6 +6,7 @@
 #include "data/fileproblem.h"
 #include "data/fileresolver.h"
 #include "data/interruptedwrite.h"
+#include "platform/durablefile.h"
 #include "platform/fileattributes.h"
 #include "platform/lockfiles.h"
 
@@ -21,11 +22,6 @@
 #include <memory>
 #include <sqlite3.h>
 #include <zip.h>
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace shell::events {
 
@@ -248,13 +244,7 @@ QString journalBeside(const QString& folder, const QString& fileName)
 // Forces what was written to a file onto the disk before the file replaces another.
 bool syncToDisk(QFile& file)
 {
-    if (!file.flush())
-        return false;
-#ifdef Q_OS_WIN
-    return _commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
+    return platform::syncFile(file);
 }
 
 // Copies a file byte for byte into `target`, which must not exist, and onto the disk.
@@ -726,6 +716,9 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         dropPart();
         throw common::UserError(QStringLiteral("Não existe arquivos na lista para ser copiados."));
     }
+    // The archive is read back from the drive, not from the system's cache: what is checked
+    // is what a power cut would leave.
+    const bool synced = platform::dropCachedPages(part);
     try {
         verifyArchive(part, names, sizes);
     } catch (const DamagedArchive&) {
@@ -734,12 +727,7 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
             QStringLiteral("O arquivo de backup gravado na pasta do programa não confere com "
                            "os dados ao ser relido. O backup anterior foi mantido."));
     }
-    bool synced = false;
-    {
-        QFile written(part);
-        synced = written.open(QIODevice::ReadWrite) && syncToDisk(written);
-    }
-    if (!synced || !data::replaceFile(part, archive)) {
+    if (!synced || !data::replaceFile(part, archive) || !platform::syncFolder(programFolder)) {
         dropPart();
         throw common::UserError(
             QStringLiteral(
@@ -772,8 +760,9 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         noted = f.open(QIODevice::WriteOnly) && f.write(QFile::encodeName(destination)) > 0 && syncToDisk(f);
     }
     const QByteArray hash = data::fileSha256(archive);
+    // The copy is compared as the destination's drive holds it.
     const bool copied = noted && targetLock->tryLock(0) && copyBytes(archive, targetPart) &&
-                        !hash.isEmpty() && data::fileSha256(targetPart) == hash;
+                        !hash.isEmpty() && platform::driveSha256(targetPart) == hash;
     if (!copied) {
         dropTarget();
         throw common::UserError(
@@ -788,6 +777,14 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
             QStringLiteral(
                 "O backup foi gravado em %1, mas NÃO pôde substituir %2. Verifique se o arquivo não está "
                 "aberto em outro programa.")
+                .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(target)));
+    }
+    // The new name is on the drive before the user is told the backup is done.
+    if (!platform::syncFolder(destination)) {
+        dropTarget();
+        throw common::UserError(
+            QStringLiteral("O backup foi gravado em %1, mas a cópia em %2 NÃO pôde ser confirmada no disco. "
+                           "Verifique o local escolhido e tente novamente.")
                 .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(target)));
     }
     dropTarget();
@@ -963,7 +960,7 @@ void StagedRestore::commit(const std::function<void(int)>& moved)
                 QStringLiteral("A gravação interrompida de %1 não pôde ser desfeita: nada foi restaurado.")
                     .arg(QDir::toNativeSeparators(path)));
     }
-    if (!QDir(m_stage).mkpath(kAsideFolder) || !writeMoves(m_stage, moves))
+    if (!QDir(m_stage).mkpath(kAsideFolder) || !writeMoves(m_stage, moves) || !platform::syncFolder(m_stage))
         throw common::UserError(
             QStringLiteral("A pasta do evento %1 não permite gravação: nada foi restaurado.")
                 .arg(QDir::toNativeSeparators(m_eventFolder)));
@@ -991,6 +988,12 @@ void StagedRestore::commit(const std::function<void(int)>& moved)
                 .arg(QDir::toNativeSeparators(failed)));
     }
     markCardTables(m_eventFolder, moves);
+    // The moved names are on the drive before the user is told the restore is done.
+    if (!platform::syncFolder(m_eventFolder))
+        throw common::UserError(
+            QStringLiteral("Os arquivos foram restaurados na pasta %1, mas ela não pôde ser gravada no "
+                           "disco. Feche o programa e verifique o disco.")
+                .arg(QDir::toNativeSeparators(m_eventFolder)));
 }
 
 // Leftovers ------------------------------------------------------------------------------

@@ -47,6 +47,7 @@ QString recoverInterruptedRuns(const QString& programFolder)
     QStringList said;
     for (const QString& folder : std::as_const(folders)) {
         const QString shown = QDir::toNativeSeparators(folder);
+        bool discardedSaid = false;
         for (const QString& stage : stageFolders(folder)) {
             switch (recoverStageFolder(folder, stage)) {
             case StageOutcome::Completed:
@@ -82,6 +83,16 @@ QString recoverInterruptedRuns(const QString& programFolder)
                                  QDir::toNativeSeparators(asideFolder(stage)));
                 break;
             case StageOutcome::Removed:
+                // A restore killed before it moved anything: the organiser who saw it start
+                // is told it left the tables as they were, once per folder.
+                if (!discardedSaid)
+                    said << QStringLiteral(
+                                "O programa foi encerrado no meio de uma restauração de backup na pasta %1, "
+                                "antes que ela mudasse qualquer arquivo. Nada foi alterado: todas as tabelas "
+                                "continuam as de antes da restauração.")
+                                .arg(shown);
+                discardedSaid = true;
+                break;
             case StageOutcome::Left:
                 break;
             }

@@ -117,7 +117,18 @@ QString TForm_backRest::eventFolder() const
 
 void TForm_backRest::FormCreate()
 {
-    // Every table of the event closes before its files are archived or replaced.
+    putTablesAtRest();
+    const QStringList roots = driveRoots();
+    ui->drive->addItems(roots);
+    ui->Drive_rest->addItems(roots);
+    setDestinationFolder(roots.first());
+    setRestoreFolder(roots.first());
+}
+
+// Every table of the event closes and the card tables take their at-rest names, before
+// their files are archived or replaced.
+void TForm_backRest::putTablesAtRest()
+{
     dm->Database1->disconnect();
     const QString folder = eventFolder();
     for (const auto& model : common::CardModel::all()) {
@@ -125,11 +136,6 @@ void TForm_backRest::FormCreate()
         data::renameNoOverwrite(folder, model.cardTableFile(), model.atRestFile());
         platform::setHiddenSystem(data::resolvePath(folder, model.atRestFile()), false);
     }
-    const QStringList roots = driveRoots();
-    ui->drive->addItems(roots);
-    ui->Drive_rest->addItems(roots);
-    setDestinationFolder(roots.first());
-    setRestoreFolder(roots.first());
 }
 
 void TForm_backRest::showEvent(QShowEvent* event)
@@ -219,6 +225,11 @@ void TForm_backRest::BitBtn3Click()
             this);
         return;
     }
+    // A backup (or a restore) ends by giving the current card table its working name back:
+    // each backup puts the tables at rest again and lists the folder as it then is.
+    putTablesAtRest();
+    ui->files->clear();
+    ui->files->addItems(backupFiles(eventFolder()));
     QStringList names;
     for (int i = 0; i < ui->files->count(); ++i)
         names << ui->files->item(i)->text();

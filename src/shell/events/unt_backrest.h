@@ -48,6 +48,7 @@ protected:
 private:
     // Connects the event database again and reopens the main window's tables.
     void reconnectEvent();
+    void putTablesAtRest();
     QString eventFolder() const;
     QFileSystemModel* m_destinationDirs = nullptr;
     QFileSystemModel* m_restoreDirs = nullptr;
