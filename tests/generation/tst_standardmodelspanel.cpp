@@ -409,10 +409,10 @@ void TestStandardModelsPanel::printModuleTakesTheFolderArts()
     QCOMPARE(printed("IMG_QR1"), coverPrinted);
     // The border is fitted to the mini card's frame: the folder's blue picture, or none.
     const auto borders = page.itemsNamed(QLatin1String("IMG_BORDA_MINI_1"));
-    const QImage border = borders.isEmpty() ? QImage() : borders.first()->image;
-    QCOMPARE(!border.isNull(), !borderPrinted.isEmpty());
-    if (!border.isNull()) {
-        const QRgb middle = border.pixel(border.width() / 2, border.height() / 2);
+    const QImage printedBorder = borders.isEmpty() ? QImage() : borders.first()->image;
+    QCOMPARE(!printedBorder.isNull(), !borderPrinted.isEmpty());
+    if (!printedBorder.isNull()) {
+        const QRgb middle = printedBorder.pixel(printedBorder.width() / 2, printedBorder.height() / 2);
         QVERIFY2(qBlue(middle) > 200 && qRed(middle) < 60, qPrintable(QString::number(middle, 16)));
     }
 }

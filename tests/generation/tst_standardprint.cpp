@@ -573,7 +573,9 @@ void TestStandardPrint::freeCentreStaysEmpty()
     // The third column holds A11 and A12 above the free centre and A13 and A14 below it.
     const double step = rectOf(12).top() - rectOf(11).top();
     QVERIFY(step > 0);
-    QCOMPARE(rectOf(13).top() - rectOf(12).top(), 2 * step);
+    // The rows stand where the four-in-one sheet prints them, a pixel or two apart from
+    // even steps.
+    QVERIFY(qAbs(rectOf(13).top() - rectOf(12).top() - 2 * step) < step / 10);
     const QRectF centre = rectOf(12).translated(0, step);
     for (const auto& item : page.items)
         QVERIFY2(!item.name.startsWith(QLatin1String("QRDBText_1_1_")) ||
