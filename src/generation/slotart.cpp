@@ -102,7 +102,9 @@ QRectF coverPlacement(const QRectF& block, const common::CardModel& model, bool 
         return QRectF(block.topLeft(), design);
     const double k = std::min(block.width() / design.width(), block.height() / design.height());
     const QSizeF size = design * k;
-    return QRectF(block.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    // Centred across, at the top of the block: the room left, if any, falls between the
+    // cover and the prize under it.
+    return QRectF(QPointF(block.center().x() - size.width() / 2, block.top()), size);
 }
 
 QImage coverForSlot(const QImage& art, const QSizeF& slot, const common::CardModel& model)

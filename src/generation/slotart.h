@@ -22,10 +22,12 @@ QImage headerForSlot(const QImage& art, const QSizeF& slot);
 QImage borderForSlot(const QImage& art, const QSizeF& slot);
 
 // Where the cover of `model` stands in a block of the page: at its own size from the
-// block's corner, or as large as the block allows with its proportions, centred.
+// block's corner, or as large as the block allows with its proportions, centred across at
+// the top of the block.
 QRectF coverPlacement(const QRectF& block, const common::CardModel& model, bool ownSize);
 
-// A cover scaled with its proportions into a block of `slot` size, centred on white paper.
+// A cover scaled with its proportions into a block of `slot` size (coverPlacement), on
+// white paper.
 QImage coverForSlot(const QImage& art, const QSizeF& slot, const common::CardModel& model);
 
 // A cover printed at its own size: the picture's pixels are spread over the cover's size
