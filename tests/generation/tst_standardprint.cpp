@@ -1,6 +1,7 @@
 #include "../report/outsidetools.h"
 #include "bankfixture.h"
 #include "common/cardtable.h"
+#include "common/coverlayout.h"
 #include "generation/samplepage.h"
 #include "generation/standardlayout.h"
 #include "generation/standardprint.h"
@@ -680,7 +681,7 @@ void TestStandardPrint::missingArtIsNamed()
 void TestStandardPrint::coversNaturalOrStretched()
 {
     // Pages of two or more prizes draw the cover from the block's corner at its own size;
-    // one prize stretches it over the block.
+    // one prize scales it over the block with the proportions the covers are drawn in.
     const auto& m = common::CardModel::byNumbers(20);
     EventArts arts;
     arts.cover = solid(QSize(40, 30), Qt::red);
@@ -696,7 +697,11 @@ void TestStandardPrint::coversNaturalOrStretched()
     const QPoint farCorner = (blockTwo.bottomRight() - QPointF(3, 3)).toPoint();
     QCOMPARE(imageTwo.pixelColor(nearCorner), QColor(Qt::red));
     QCOMPARE(imageTwo.pixelColor(farCorner), QColor(Qt::white));
-    QCOMPARE(imageOne.pixelColor((blockOne.bottomRight() - QPointF(3, 3)).toPoint()), QColor(Qt::red));
+    const QSizeF drawn = common::coverLayout(m).size;
+    const double scaled = blockOne.width() * drawn.height() / drawn.width();
+    QVERIFY(scaled <= blockOne.height());
+    QCOMPARE(imageOne.pixelColor((blockOne.topRight() + QPointF(-3, 3)).toPoint()), QColor(Qt::red));
+    QCOMPARE(imageOne.pixelColor((blockOne.topLeft() + QPointF(3, scaled - 3)).toPoint()), QColor(Qt::red));
 }
 
 void TestStandardPrint::samplePagePlan_data()
