@@ -68,7 +68,9 @@ else()
     set(valt_default_scratch "")
 endif()
 set(VALT_TEST_SCRATCH "${valt_default_scratch}" CACHE PATH "Folder for the tests' scratch files (TMPDIR)")
-set(VALT_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALT_INSTALLER=$<TARGET_FILE:valt_install>")
+# The installations the tests make draw the page arts at screen resolution (quick to draw
+# and copy); the test of the arts themselves installs without it.
+set(VALT_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALT_INSTALLER=$<TARGET_FILE:valt_install>;VALT_DRAFT_ARTS=1")
 if(VALT_TEST_SCRATCH)
     list(APPEND VALT_TEST_ENVIRONMENT "TMPDIR=${VALT_TEST_SCRATCH}")
 endif()

@@ -3,6 +3,7 @@
 // Writes a complete program folder, adding only what is missing.
 #include "common/usererror.h"
 #include "install/programfolder.h"
+#include "install/shippedarts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,9 @@ int main(int argc, char** argv)
     const QString programs = withPrograms ? args.at(1) : QString();
     // The programs are copied even where a table or file failed: every failure is named.
     QStringList failures;
+    // Test fixtures that never print the page arts ask for them at screen resolution.
+    if (qEnvironmentVariableIsSet("VALT_DRAFT_ARTS"))
+        install::setDraftArts(true);
     try {
         install::writeProgramFolder(folder);
     } catch (const common::UserError& e) {

@@ -1,5 +1,8 @@
 #include "install/pageartpainter.h"
 
+#include "common/coverlayout.h"
+#include "install/pagearts.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -691,34 +694,7 @@ void paintTrim(QPainter& p, const QRectF& band, const PageArtTheme& theme, int s
 }
 
 // ---------------------------------------------------------------------------------------
-// Covers: where a block prints its numbers. The standard pages print them in five equal
-// columns between the title strip (the top 19 %, 15.5 % on five-row cards) and the
-// bottom 4 %, inside side margins of 5 %; a cover stretched over a smaller block keeps
-// them in the same places.
-
-struct CoverGrid
-{
-    double titleBottom = 0;
-    QRectF cells;
-    int rows = 0;
-    double cellWidth() const { return cells.width() / 5; }
-    double cellHeight() const { return cells.height() / rows; }
-    QRectF cell(int column, int row) const
-    {
-        return QRectF(cells.left() + column * cellWidth(), cells.top() + row * cellHeight(), cellWidth(),
-                      cellHeight());
-    }
-};
-
-CoverGrid coverGrid(const common::CardModel& model, const QSize& size)
-{
-    CoverGrid g;
-    g.rows = model.rows;
-    g.titleBottom = size.height() * (model.rows == 5 ? 0.155 : 0.19);
-    const double bottom = size.height() * 0.96;
-    g.cells = QRectF(size.width() * 0.05, g.titleBottom, size.width() * 0.9, bottom - g.titleBottom);
-    return g;
-}
+// Covers: the cells stand where the pages print the numbers (common::CoverLayout).
 
 // The middle cell of a column that holds one number fewer than the card has rows.
 bool isFreeCell(const common::CardModel& model, int column, int row)
@@ -726,18 +702,28 @@ bool isFreeCell(const common::CardModel& model, int column, int row)
     return model.perColumn.value(column) < model.rows && row == model.rows / 2;
 }
 
-void paintCoverTitle(QPainter& p, const PageArtTheme& theme, const CoverGrid& g, double width)
+// A strong colour that still prints light enough under a pale panel: a theme whose main
+// colour is nearly black tints its panels with its accent instead.
+bool isDarkTheme(const PageArtTheme& theme)
 {
-    const double h = g.titleBottom;
-    const double cw = g.cellWidth();
-    const double cy = h * 0.53;
-    auto columnX = [&](int i) { return g.cells.left() + (i + 0.5) * cw; };
+    return theme.main.lightness() < 90;
+}
+
+void paintCoverTitle(QPainter& p, const PageArtTheme& theme, const common::CoverLayout& g, double width)
+{
+    // The letters keep one size on every model: a taller strip centres them.
+    const double strip = g.titleBottom;
+    const double h = std::min(strip, 40.0);
+    const double cw = g.columns.at(1) - g.columns.at(0);
+    const double cy = strip / 2 + h * 0.03;
+    const double top0 = cy - h / 2;
+    auto columnX = [&](int i) { return g.columns.at(i); };
     if (theme.lettering == Lettering::Balls || theme.lettering == Lettering::Tiles ||
         theme.lettering == Lettering::Stars) {
         // A ribbon behind the letters.
         p.setPen(QPen(onMain(theme), 1));
         p.setBrush(theme.main.darker(125));
-        p.drawRoundedRect(QRectF(3, 3, width - 6, h - 7), h * 0.3, h * 0.3);
+        p.drawRoundedRect(QRectF(3, top0 + 3, width - 6, h - 7), h * 0.3, h * 0.3);
     }
     for (int i = 0; i < 5; ++i) {
         const QPointF c(columnX(i), cy);
@@ -762,13 +748,13 @@ void paintCoverTitle(QPainter& p, const PageArtTheme& theme, const CoverGrid& g,
             paintLetter(p, i, c, h * 0.66, theme.paper, theme.main.darker(170), 2.2);
             break;
         case Lettering::Pennants: {
-            const double top = h * 0.08;
+            const double top = top0 + h * 0.08;
             p.setPen(QPen(theme.main.darker(150), 1));
             p.drawLine(QPointF(0, top), QPointF(width, top));
             QPainterPath flag;
             flag.moveTo(c.x() - cw * 0.45, top);
             flag.lineTo(c.x() + cw * 0.45, top);
-            flag.lineTo(c.x(), h * 0.97);
+            flag.lineTo(c.x(), top0 + h * 0.97);
             flag.closeSubpath();
             p.setPen(QPen(motifColour(theme, i + 1).darker(140), 0.8));
             p.setBrush(motifColour(theme, i + 1));
@@ -796,7 +782,8 @@ QPainterPath cellShape(CellShape shape, const QRectF& r)
         path.addRoundedRect(r, m * 0.22, m * 0.22);
         break;
     case CellShape::Round:
-        path.addEllipse(r.center(), r.width() / 2, r.height() / 2);
+        // A circle, whatever the cell's proportions.
+        path.addEllipse(r.center(), m / 2, m / 2);
         break;
     case CellShape::Square:
         path.addRect(r);
@@ -805,22 +792,18 @@ QPainterPath cellShape(CellShape shape, const QRectF& r)
     return path;
 }
 
-void paintCells(QPainter& p, const PageArtTheme& theme, const common::CardModel& model, const CoverGrid& g,
-                double height)
+void paintCells(QPainter& p, const PageArtTheme& theme, const common::CardModel& model,
+                const common::CoverLayout& g)
 {
-    // The panel between the cells is light too: the four-in-one sheet prints its numbers
-    // a few pixels off the centres of the standard pages, some of them across two cells.
+    // A light panel behind the cells, in a tint of the theme (never a grey of a dark one).
     p.setPen(Qt::NoPen);
-    p.setBrush(mix(theme.paper, theme.main, 0.16));
-    // It runs down to the cover's frame: the four-in-one sheet of 75x15 prints its last
-    // row lower than the standard pages.
-    p.drawRoundedRect(
-        QRectF(g.cells.left() - 3, g.cells.top() - 3, g.cells.width() + 6, height - g.cells.top() + 1), 5, 5);
-    const double gap = std::max(1.5, std::min(g.cellWidth(), g.cellHeight()) * 0.085);
+    p.setBrush(mix(theme.paper, isDarkTheme(theme) ? theme.accent : theme.main, 0.16));
+    p.drawRoundedRect(g.cellsArea().adjusted(-3, -3, 3, 3), 5, 5);
+    const double gap = 0.5;
     int figure = 0;
     for (int column = 0; column < 5; ++column) {
-        for (int row = 0; row < g.rows; ++row) {
-            const QRectF r = g.cell(column, row).adjusted(gap, gap, -gap, -gap);
+        for (int row = 0; row < int(g.rows.size()); ++row) {
+            const QRectF r = g.cellRect(column, row).adjusted(gap, gap, -gap, -gap);
             if (isFreeCell(model, column, row)) {
                 QRadialGradient free(r.center(), std::max(r.width(), r.height()) * 0.7);
                 free.setColorAt(0, theme.main.lighter(130));
@@ -837,27 +820,52 @@ void paintCells(QPainter& p, const PageArtTheme& theme, const common::CardModel&
             QLinearGradient light(r.topLeft(), r.bottomLeft());
             light.setColorAt(0, Qt::white);
             light.setColorAt(1, theme.paper);
-            p.setPen(QPen(mix(theme.paper, theme.main, 0.28), 0.8));
+            p.setPen(QPen(mix(theme.paper, isDarkTheme(theme) ? theme.second : theme.main, 0.5), 1));
             p.setBrush(light);
             p.drawPath(cellShape(theme.cells, r));
             // A faint figure in the lower right, clear of the number in the middle.
             const double m = std::min(r.width(), r.height());
-            const double inset = theme.cells == CellShape::Round ? 0.25 : 0.33;
+            const double inset = theme.cells == CellShape::Round ? 0.27 : 0.33;
             const QColor tint =
                 mix(motifColour(theme, figure) == theme.paper ? theme.main : motifColour(theme, figure),
                     Qt::white, 0.62);
-            paintMotif(p, theme.motif, r.center() + QPointF(r.width() * inset, r.height() * inset), m * 0.11,
-                       tint, mix(theme.main, Qt::white, 0.7), 0, figure);
+            paintMotif(p, theme.motif, r.center() + QPointF(m * inset, m * inset), m * 0.11, tint,
+                       mix(theme.main, Qt::white, 0.7), 0, figure);
             ++figure;
         }
     }
+}
+
+// The arts are drawn at this many pixels per inch of the largest size a page prints them
+// at, so that their edges print as sharp as the page's own texts.
+constexpr double kArtPixelsPerInch = 300;
+constexpr double kPagePixelsPerInch = 96;
+
+// An image of `design` page pixels at 96 per inch, drawn at the arts' resolution when it
+// prints up to `largestScale` times that size; the painter draws in page pixels. The image
+// records its resolution, so it prints at its design size where a page prints it at its
+// own size.
+QImage canvas(const QSizeF& design, double largestScale)
+{
+    const double density = isDraftGallery() ? 1 : kArtPixelsPerInch / kPagePixelsPerInch * largestScale;
+    QImage image(qCeil(design.width() * density), qCeil(design.height() * density), QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(kPagePixelsPerInch * density / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
+void beginArt(QPainter& p, const QImage& image, const QSizeF& design)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(image.width() / design.width(), image.height() / design.height());
 }
 
 } // namespace
 
 QSize headerArtSize()
 {
-    return {718, 99};
+    return {718, int(common::kHeaderArtHeight)};
 }
 
 QSize borderArtSize()
@@ -867,32 +875,33 @@ QSize borderArtSize()
 
 QSize coverArtSize(const common::CardModel& model)
 {
-    // The 75x20 block; fewer rows take a shorter block, five rows a taller one.
-    if (model.rows == 5)
-        return {217, 239};
-    if (model.rows < 4)
-        return {217, 161};
-    return {217, 201};
+    return common::coverLayout(model).size.toSize();
 }
 
 QImage drawCoverArt(const PageArtTheme& theme, const common::CardModel& model, quint32 seed)
 {
-    const QSize size = coverArtSize(model);
-    QImage image(size, QImage::Format_RGB32);
+    const common::CoverLayout& g = common::coverLayout(model);
+    const QSizeF size = g.size;
+    // The largest block prints a cover a quarter larger than it is drawn.
+    QImage image = canvas(size, 1.25);
     QRandomGenerator random(seed);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF all(QPointF(0, 0), QSizeF(size));
-    QLinearGradient ground(all.topLeft(), all.bottomRight());
-    ground.setColorAt(0, theme.main);
-    ground.setColorAt(1, theme.second);
-    p.fillRect(all, ground);
+    beginArt(p, image, size);
+    const QRectF all(QPointF(0, 0), size);
+    // A dark theme's ground is lightened a little, so that a page of covers is not a slab
+    // of ink.
+    const auto ground = [&theme](const QColor& c) {
+        return isDarkTheme(theme) ? mix(c, theme.accent, 0.18) : c;
+    };
+    QLinearGradient fill(all.topLeft(), all.bottomRight());
+    fill.setColorAt(0, ground(theme.main));
+    fill.setColorAt(1, ground(theme.second));
+    p.fillRect(all, fill);
     p.setOpacity(theme.pattern == Pattern::Scatter || theme.pattern == Pattern::Confetti ? 0.75 : 0.22);
     const QColor patternColour = theme.pattern == Pattern::Scatter ? onMain(theme) : theme.paper;
     paintPattern(p, all, theme.pattern, theme, patternColour, size.width() / 7.0, random);
     p.setOpacity(1);
-    const CoverGrid g = coverGrid(model, size);
-    paintCells(p, theme, model, g, size.height());
+    paintCells(p, theme, model, g);
     paintCoverTitle(p, theme, g, size.width());
     p.setPen(QPen(theme.main.darker(170), 2));
     p.setBrush(Qt::NoBrush);
@@ -902,37 +911,38 @@ QImage drawCoverArt(const PageArtTheme& theme, const common::CardModel& model, q
 
 QImage drawHeaderArt(const PageArtTheme& theme, quint32 seed)
 {
-    const QSize size = headerArtSize();
-    QImage image(size, QImage::Format_RGB32);
+    const QSizeF size = headerArtSize();
+    QImage image = canvas(size, 1);
     QRandomGenerator random(seed);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF all(QPointF(0, 0), QSizeF(size));
+    beginArt(p, image, size);
+    const QRectF all(QPointF(0, 0), size);
     const double w = all.width();
     const double h = all.height();
     QLinearGradient ground(all.topLeft(), all.bottomLeft());
     ground.setColorAt(0, theme.paper);
-    ground.setColorAt(1, mix(theme.paper, theme.second, 0.16));
+    ground.setColorAt(1, mix(theme.paper, theme.second, 0.1));
     p.fillRect(all, ground);
-    // A quiet pattern: the title and the event's texts print black over the whole band.
-    p.setOpacity(theme.pattern == Pattern::Scatter ? 0.14 : 0.09);
+    // A faint pattern: the title and the event's texts print black over the whole band.
+    p.setOpacity(theme.pattern == Pattern::Scatter ? 0.08 : 0.06);
     paintPattern(p, all, theme.pattern, theme, theme.main, 30, random);
     p.setOpacity(1);
     QRadialGradient glow(QPointF(w / 2, h * 0.4), w * 0.42);
     glow.setColorAt(0, withAlpha(Qt::white, 200));
     glow.setColorAt(1, withAlpha(Qt::white, 0));
     p.fillRect(all, glow);
-    // A cluster of motifs at each end, lightened towards the paper so that text over them reads.
+    // A cluster of motifs in each upper corner, within the ends the pages keep free of
+    // texts: the title stands between them, the event's lines below them.
     const struct
     {
         double x, y, r, angle;
-    } cluster[] = {{34, 52, 27, -12}, {78, 30, 15, 14}, {74, 74, 12, 24}, {14, 20, 10, -20}};
+    } cluster[] = {{35, 28, 19, -12}, {74, 20, 10, 14}, {72, 40, 7, 24}, {12, 15, 5, -20}};
     int i = 0;
     for (bool right : {false, true}) {
         for (const auto& m : cluster) {
             const QPointF at(right ? w - m.x : m.x, m.y);
             const QColor c = mix(theme.party ? motifColour(theme, i) : (i % 2 ? theme.second : theme.main),
-                                 theme.paper, 0.25);
+                                 theme.paper, 0.15);
             paintMotif(p, theme.motif, at, m.r, c, mix(theme.accent, theme.paper, 0.2),
                        right ? -m.angle : m.angle, i);
             ++i;
@@ -945,25 +955,17 @@ QImage drawHeaderArt(const PageArtTheme& theme, quint32 seed)
 
 QImage drawBorderArt(const PageArtTheme& theme, quint32 seed)
 {
-    const QSize size = borderArtSize();
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
+    const QSizeF size = borderArtSize();
+    QImage image = canvas(size, 1);
+    Q_UNUSED(seed);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+    beginArt(p, image, size);
     const double w = size.width();
     const double h = size.height();
-    // The inside is a light wash of the theme with its pattern barely there: texts print
-    // black over it.
-    const QRectF all(0, 0, w, h);
-    QLinearGradient wash(all.topLeft(), all.bottomLeft());
-    wash.setColorAt(0, mix(theme.paper, Qt::white, 0.3));
-    wash.setColorAt(1, mix(theme.paper, theme.second, 0.08));
-    p.fillRect(all, wash);
-    p.setOpacity(0.06);
-    paintPattern(p, all, theme.pattern, theme, theme.main, 44, random);
-    p.setOpacity(1);
+    // A frame round the card: the inside stays white paper.
+    p.fillRect(QRectF(0, 0, w, h), Qt::white);
     // The frame stays within 12 px: the card's top line, its blocks and its footer print
-    // inside it, and a stretched border on A5 and on the mini cards keeps it narrow.
+    // inside it.
     const double t = 12;
     paintTrim(p, QRectF(0, 0, w, t), theme, 0);
     paintTrim(p, QRectF(0, h - t, w, t), theme, 1);
@@ -985,8 +987,9 @@ QImage drawBorderArt(const PageArtTheme& theme, quint32 seed)
                    theme.main.darker(150), 0, i);
         ++i;
     }
-    // A garland under the card's footer, in the middle of the bottom edge.
-    const double gy = h - t - 14;
+    // A garland under the card's footer, in the middle of the bottom edge; a shorter card
+    // leaves it out (the middle of a border is cut to the card's height).
+    const double gy = h - t - 16;
     p.setPen(QPen(theme.main, 1.4, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     for (int side : {-1, 1}) {
@@ -1008,26 +1011,27 @@ QImage drawBorderArt(const PageArtTheme& theme, quint32 seed)
 
 QImage drawBlankHeader()
 {
-    QImage image(headerArtSize(), QImage::Format_RGB32);
+    const QSizeF size = headerArtSize();
+    QImage image = canvas(size, 1);
     image.fill(Qt::white);
     QPainter p(&image);
+    beginArt(p, image, size);
     p.setPen(QPen(QColor(200, 200, 200), 1, Qt::DashLine));
-    p.drawRect(QRectF(QPointF(0, 0), QSizeF(image.size())).adjusted(2.5, 2.5, -3.5, -3.5));
+    p.drawRect(QRectF(QPointF(0, 0), size).adjusted(2.5, 2.5, -3.5, -3.5));
     return image;
 }
 
 QImage drawBlankCover(const common::CardModel& model)
 {
-    const QSize size = coverArtSize(model);
-    QImage image(size, QImage::Format_RGB32);
+    const common::CoverLayout& g = common::coverLayout(model);
+    QImage image = canvas(g.size, 1.25);
     image.fill(Qt::white);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const CoverGrid g = coverGrid(model, size);
+    beginArt(p, image, g.size);
     const QColor line(200, 200, 200);
     for (int column = 0; column < 5; ++column) {
-        for (int row = 0; row < g.rows; ++row) {
-            const QRectF r = g.cell(column, row).adjusted(2, 2, -2, -2);
+        for (int row = 0; row < int(g.rows.size()); ++row) {
+            const QRectF r = g.cellRect(column, row).adjusted(2, 2, -2, -2);
             p.setPen(QPen(line, 1, Qt::DashLine));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(r, 3, 3);

@@ -15,9 +15,10 @@ namespace install {
 // border is a frame round the card that leaves its inside white. The same theme and seed
 // always give the same picture.
 
-// The sizes the standard pages print the arts at: the A4 page header band, the part of
-// the A4 card the border covers and, for covers, the A4 block of the single-chance pages
-// of two or more prizes, where a cover prints at its own size.
+// The sizes, in page pixels at 96 per inch, the arts are drawn for: the A4 page header
+// band, the part of the A4 card the border covers and, for covers, the block where a cover
+// prints at its own size (common::CoverLayout). The pictures themselves hold 300 pixels per
+// inch of the largest size a page prints them at, and say so in their files.
 QSize headerArtSize();
 QSize borderArtSize();
 QSize coverArtSize(const common::CardModel& model);

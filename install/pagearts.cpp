@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QThreadPool>
+#include <atomic>
 
 namespace install {
 
@@ -16,19 +17,35 @@ constexpr int kLastHeader = 18;
 constexpr int kLastCover = 27;
 constexpr int kLastBorder = 10;
 
+std::atomic<bool> draftGallery{false};
+
 QByteArray jpeg(const QImage& image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpg");
-    writer.setQuality(90);
+    // At print resolution this quality keeps thin lines and small letters clean (the
+    // brightness is kept at full resolution); an optimised encoding makes the files
+    // smaller at no cost in the picture.
+    writer.setQuality(92);
+    writer.setOptimizedWrite(true);
     if (!writer.write(image))
         return {};
     return bytes;
 }
 
 } // namespace
+
+void setDraftGallery(bool draft)
+{
+    draftGallery = draft;
+}
+
+bool isDraftGallery()
+{
+    return draftGallery;
+}
 
 const QList<GalleryPicture>& pageArtGallery()
 {

@@ -21,6 +21,10 @@ struct GalleryPicture
 // picture.
 const QList<GalleryPicture>& pageArtGallery();
 
+// The pictures are drawn at print resolution unless set to draft (screen resolution).
+void setDraftGallery(bool draft);
+bool isDraftGallery();
+
 // The pictures of `pictures` as JPG files, drawn on every core at once.
 QList<QByteArray> encodeGalleryPictures(const QList<GalleryPicture>& pictures);
 

@@ -41,6 +41,11 @@ const QStringList& shippedArts()
     return names;
 }
 
+void setDraftArts(bool draft)
+{
+    setDraftGallery(draft);
+}
+
 void writeShippedArts(const QString& folder)
 {
     const QDir dir(folder);

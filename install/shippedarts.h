@@ -11,5 +11,8 @@ namespace install {
 // organiser's own pictures under these names stay.
 const QStringList& shippedArts();
 void writeShippedArts(const QString& folder);
+// Draws the gallery at screen resolution instead of print resolution, for program folders
+// whose arts are never printed (the fixtures of tests that do not look at them).
+void setDraftArts(bool draft);
 
 } // namespace install

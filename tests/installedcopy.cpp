@@ -1,6 +1,7 @@
 #include "installedcopy.h"
 
 #include "install/programfolder.h"
+#include "install/shippedarts.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,9 @@ QString installedFolder()
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = QDir(dir.path()).filePath(QStringLiteral("programa"));
+        // The fixtures print no art at paper resolution: they take the gallery drawn for
+        // the screen, which is quick to draw and to copy for every test.
+        install::setDraftArts(true);
         install::writeProgramFolder(p);
         return p;
     }();

@@ -1,6 +1,8 @@
 #include "generation/standardlayout.h"
 
+#include "common/coverlayout.h"
 #include "common/eventrecord.h"
+#include "generation/slotart.h"
 
 #include <QFile>
 #include <QMap>
@@ -180,10 +182,10 @@ QSizeF maxBlock(StandardFamily family, int n, const common::CardModel& model)
         s = n == 1 ? QSizeF(178, 143) : n == 4 ? QSizeF(120, 136) : QSizeF(145, 113);
         break;
     }
-    if (model.rows == 3)
-        s.setHeight(qRound(s.height() * 0.8));
-    else if (model.rows == 5)
-        s.setHeight(qRound(s.height() * 1.19));
+    // The covers of three and five rows are that much shorter or taller than four rows'.
+    const double rows4 = common::coverLayout(common::CardModel::byNumbers(20)).size.height();
+    if (model.rows != 4)
+        s.setHeight(qRound(s.height() * common::coverLayout(model).size.height() / rows4));
     return s;
 }
 
@@ -263,11 +265,14 @@ report::Band pageHeader(const PageShape& p, bool cardInHeader, const QString& he
     const double h = p.headerHeight;
     const double px = p.textFontPx;
     band.add(Element::image(headerSlot, QRectF(0, 0, w, h), QImage(), true));
-    // Room for two lines, so that the longest title prints whole.
-    Element title = eventText(QStringLiteral("QRDBText_TITULO"), QStringLiteral("TITULO"),
-                              QRectF(8, 3, w - 16, 2.4 * p.titleFontPx),
-                              report::fontPx(QStringLiteral("Bookman Old Style"), p.titleFontPx, true),
-                              Qt::AlignHCenter | Qt::AlignTop);
+    // Room for two lines, so that the longest title prints whole, between the ends where
+    // the header art has its motifs and below its top trim.
+    const double ends = common::kHeaderEndWidth * h / common::kHeaderArtHeight + 4;
+    Element title =
+        eventText(QStringLiteral("QRDBText_TITULO"), QStringLiteral("TITULO"),
+                  QRectF(ends, 9 * h / common::kHeaderArtHeight, w - 2 * ends, 2.4 * p.titleFontPx),
+                  report::fontPx(QStringLiteral("Bookman Old Style"), p.titleFontPx, true),
+                  Qt::AlignHCenter | Qt::AlignTop);
     title.wordWrap = true;
     band.add(title);
     const double row1 = h - 2 * (px + 8) - 2;
@@ -305,20 +310,17 @@ report::Band pageHeader(const PageShape& p, bool cardInHeader, const QString& he
     return band;
 }
 
-// The number cells of one grid over its block, column by column in slot order; the free
-// centre of the 75x24 card stays empty.
+// The number cells of one grid over its block, column by column in slot order, each
+// centred on its cell of the cover wherever the page prints the cover; the free centre of
+// the 75x24 card stays empty.
 void addNumbers(report::Band& band, const common::CardModel& model, int chance, const QRectF& block,
-                const QString& prefix)
+                bool coverAtOwnSize, const QString& prefix)
 {
-    // Below the cover's title strip, which is lower on the five-row covers.
-    const double top = block.top() + block.height() * (model.rows == 5 ? 0.155 : 0.19);
-    const double bottom = block.bottom() - block.height() * 0.04;
-    const double left = block.left() + block.width() * 0.05;
-    const double right = block.right() - block.width() * 0.05;
+    const common::CoverLayout& layout = common::coverLayout(model);
+    const QRectF cover = coverPlacement(block, model, coverAtOwnSize);
+    const double k = cover.width() / layout.size.width();
     const int rows = model.rows;
-    const double cellW = (right - left) / 5;
-    const double cellH = (bottom - top) / rows;
-    const double px = std::min({27.0, cellH * 0.62, cellW * 0.5});
+    const double px = std::min({27.0, layout.cell.height() * k * 0.62, layout.cell.width() * k * 0.5});
     const QFont font = report::fontPx(QStringLiteral("Arial"), px);
     for (int column = 1; column <= 5; ++column) {
         const int first = model.firstSlotOfColumn(column);
@@ -328,7 +330,9 @@ void addNumbers(report::Band& band, const common::CardModel& model, int chance, 
             if (count < rows && i >= rows / 2)
                 ++row; // the free centre
             const int slot = first + i;
-            const QRectF cell(left + (column - 1) * cellW, top + row * cellH, cellW, cellH);
+            const QRectF c = layout.cellRect(column - 1, row);
+            const QRectF cell(cover.left() + c.left() * k, cover.top() + c.top() * k, c.width() * k,
+                              c.height() * k);
             Element e =
                 Element::dataText(prefix + QString::number(slot), common::CardModel::slotField(slot, chance),
                                   cell, font, Qt::AlignCenter);
@@ -476,6 +480,8 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
     r.margins.top = report::pxToMm(p.top);
     r.printIfEmpty = true;
     out.headerSlot = names.header;
+    out.modelNumbers = model.numbers;
+    out.prizeTextPx = qRound(p.captionHeight - 4);
     r.addBand(pageHeader(p, p.landscape, names.header));
 
     report::Band band(QStringLiteral("DetailBand1"), report::BandKind::Detail, p.detailHeight);
@@ -516,6 +522,9 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
         maxCol = i ? std::max(maxCol, s.column) : s.column;
     }
     QRectF area = p.blockArea;
+    // Blocks and their captions stand inside the border's frame.
+    if (p.borderHeight > 0)
+        area.adjust(isA5(family) ? 8 : 12, 0, isA5(family) ? -8 : -12, 0);
     const bool sections = isModelI(family) && chancesOf(family) > 1;
     if (sections)
         area.setLeft(area.left() + 24); // room for the chance pictures at the left edge
@@ -532,8 +541,8 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
     const double top = area.top() + (area.height() - rowsSpan * stepY) / 2;
     const double centreX = area.center().x() - (minCol + maxCol) / 2 * stepX;
     // A cover keeps its own size only where the block has the size the covers are drawn
-    // for; a block shrunk to fit its page stretches the cover so that its cells stay
-    // under the numbers.
+    // for; in any other block it is scaled with its proportions, and the numbers follow
+    // its cells.
     const bool natural =
         coverAtNaturalSize(family, n, model) && bw >= most.width() - 0.5 && bh >= most.height() - 0.5;
     const bool captionAbove = isModelII(family);
@@ -548,7 +557,7 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
         band.add(cover);
         out.coverSlots << coverName;
         const QString id = prizeOrdinal.arg(s.prize).arg(s.chance);
-        addNumbers(band, model, s.chance, block, QStringLiteral("QRDBText_%1_").arg(id));
+        addNumbers(band, model, s.chance, block, natural, QStringLiteral("QRDBText_%1_").arg(id));
         const double capY = captionAbove ? block.top() - capH : block.bottom() + 1;
         const QFont capFont = report::fontPx(QStringLiteral("Arial"), capH - 4, true);
         if (captionAbove && s.chance > 1) {
@@ -573,20 +582,21 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
         for (int c = 1; c <= chancesOf(family); ++c) {
             const double sy = top + (c - 1) * sectionRows * stepY + (sectionRows * stepY - 76) / 2;
             band.add(Element::image(QStringLiteral("QRImage_CHANCE%1").arg(c),
-                                    QRectF(p.blockArea.left(), sy, 17, 76), chancePicture(c), true));
+                                    QRectF(area.left() - 24, sy, 17, 76), chancePicture(c), true));
         }
     }
 
     // The event's organiser and footer, and the signature.
     const double footY = p.blockArea.bottom() + 4;
+    const double side = p.borderHeight > 0 ? 24 : 10; // clear of the border's frame
     band.add(eventText(QStringLiteral("QRDBText_ORGANIZACAO"), QStringLiteral("ORGANIZAÇÃO"),
-                       QRectF(10, footY, w - 20, px + 6), times(px + 1), Qt::AlignCenter));
+                       QRectF(side, footY, w - 2 * side, px + 6), times(px + 1), Qt::AlignCenter));
     band.add(eventText(QStringLiteral("QRDBText_RODAPE"), QStringLiteral("RODAPÉ"),
-                       QRectF(10, footY + px + 6, w - 20, px + 6), times(px + 1), Qt::AlignCenter));
+                       QRectF(side, footY + px + 6, w - 2 * side, px + 6), times(px + 1), Qt::AlignCenter));
     if (p.signature) {
         Element sig =
             Element::label(QStringLiteral("QRLabel_SOFT"), QStringLiteral("[Soft: Valtremonia 6.0]"),
-                           QRectF(w - 160, footY + 2 * (px + 6), 150, 12),
+                           QRectF(w - side - 150, footY + 2 * (px + 6), 150, 12),
                            report::fontPx(QStringLiteral("Arial"), 9), false);
         sig.alignment = Qt::AlignRight | Qt::AlignVCenter;
         band.add(sig);

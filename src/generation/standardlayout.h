@@ -57,6 +57,8 @@ struct StandardReport
     QString headerSlot;
     QString borderSlot; // empty: the page has no border
     QStringList coverSlots;
+    int modelNumbers = 20; // the card model the covers are drawn for
+    int prizeTextPx = 14;  // the size the prize texts print in where they all fit
 };
 
 // Builds one standard report. Its detail band prints one card of the card query per page;

@@ -1,10 +1,13 @@
 #include "generation/standardprint.h"
 
 #include "common/shortdate.h"
+#include "generation/slotart.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImageReader>
 #include <QLocale>
 
@@ -239,17 +242,76 @@ report::PreparedReport prepareStandardPrint(StandardReport& standard, const QLis
     return prepareStandardPrint(standard, report::RowDataSet(cards), eventRow, arts);
 }
 
+namespace {
+
+// The prize texts of a page print in one size: the largest at which the longest of them
+// still fits its line, never below the size the report's texts shrink to.
+void matchPrizeSizes(report::Report& r, int layoutPx, const QVariantMap& texts)
+{
+    QList<report::Element*> prizes;
+    int size = layoutPx;
+    for (report::Band& band : r.bands) {
+        for (report::Element& e : band.elements) {
+            if (!e.name.startsWith(QLatin1String("QRDBText_PREMIO_")))
+                continue;
+            QFont font = e.font;
+            font.setPixelSize(layoutPx);
+            const QString text = texts.value(e.field).toString();
+            while (font.pixelSize() > report::kShrinkFloorPx &&
+                   QFontMetricsF(font).horizontalAdvance(text) > e.rect.width())
+                font.setPixelSize(font.pixelSize() - 1);
+            size = std::min(size, font.pixelSize());
+            prizes << &e;
+        }
+    }
+    for (report::Element* e : prizes)
+        e->font.setPixelSize(size);
+}
+
+} // namespace
+
 report::PreparedReport prepareStandardPrint(StandardReport& standard, const report::DataSet& cards,
                                             const QVariantMap& eventRow, const EventArts& arts)
 {
     report::Report& r = standard.report;
-    r.fixedRecords.insert(eventRecordName(), eventTexts(eventRow));
-    r.element(standard.headerSlot).picture = arts.header;
-    if (!standard.borderSlot.isEmpty())
-        r.element(standard.borderSlot).picture = arts.border;
-    for (const QString& slot : standard.coverSlots)
-        r.element(slot).picture = arts.cover;
+    const common::CardModel& model = common::CardModel::byNumbers(standard.modelNumbers);
+    const QVariantMap texts = eventTexts(eventRow);
+    r.fixedRecords.insert(eventRecordName(), texts);
+    matchPrizeSizes(r, standard.prizeTextPx, texts);
+    report::Element& header = r.element(standard.headerSlot);
+    header.picture = headerForSlot(arts.header, header.rect.size());
+    if (!standard.borderSlot.isEmpty()) {
+        report::Element& border = r.element(standard.borderSlot);
+        border.picture = borderForSlot(arts.border, border.rect.size());
+    }
+    // The blocks of a page share a few sizes: each size's cover is fitted once, so the
+    // pages print one picture per size.
+    QHash<QString, QImage> fitted;
+    for (const QString& slot : standard.coverSlots) {
+        report::Element& cover = r.element(slot);
+        if (!cover.stretch) {
+            cover.picture = coverAtOwnSize(arts.cover, model);
+            continue;
+        }
+        const QString key = QStringLiteral("%1x%2").arg(cover.rect.width()).arg(cover.rect.height());
+        if (!fitted.contains(key))
+            fitted.insert(key, coverForSlot(arts.cover, cover.rect.size(), model));
+        cover.picture = fitted.value(key);
+    }
     return r.prepare(cards);
+}
+
+report::PreparedReport prepareFourInOne(report::Report& mini, const common::CardModel& model,
+                                        const report::DataSet& cards, const QVariantMap& eventRow,
+                                        const EventArts& arts)
+{
+    mini.fixedRecords.insert(eventRecordName(), eventTexts(eventRow));
+    report::Element& header = mini.element(QStringLiteral("IMG_CAB_MINI_1"));
+    header.picture = headerForSlot(arts.header, header.rect.size());
+    report::Element& border = mini.element(QStringLiteral("IMG_BORDA_MINI_1"));
+    border.picture = borderForSlot(arts.border, border.rect.size());
+    mini.element(QStringLiteral("IMG_QR1")).picture = coverAtOwnSize(arts.cover, model);
+    return mini.prepare(cards);
 }
 
 } // namespace generation

@@ -83,5 +83,9 @@ report::PreparedReport prepareStandardPrint(StandardReport& standard, const QLis
                                             const QVariantMap& eventRow, const EventArts& arts);
 report::PreparedReport prepareStandardPrint(StandardReport& standard, const report::DataSet& cards,
                                             const QVariantMap& eventRow, const EventArts& arts);
+// Fills the art slots of the four-in-one mini card of `model` and runs it over the cards.
+report::PreparedReport prepareFourInOne(report::Report& mini, const common::CardModel& model,
+                                        const report::DataSet& cards, const QVariantMap& eventRow,
+                                        const EventArts& arts);
 
 } // namespace generation

@@ -130,12 +130,8 @@ bool printFourInOne(const StandardPrintContext& context, FourInOneSheet sheet, b
     EventArts arts;
     if (!loadArtsOrAsk(context, arts))
         return false;
-    report::Report& mini = form->QRP_MINE_1P;
-    mini.fixedRecords.insert(eventRecordName(), eventTexts(context.eventRow));
-    mini.element(QStringLiteral("IMG_CAB_MINI_1")).picture = arts.header;
-    mini.element(QStringLiteral("IMG_BORDA_MINI_1")).picture = arts.border;
-    mini.element(QStringLiteral("IMG_QR1")).picture = arts.cover;
-    report::preview(mini.prepare(cards), context.parent);
+    report::preview(prepareFourInOne(form->QRP_MINE_1P, *context.model, cards, context.eventRow, arts),
+                    context.parent);
     return true;
 }
 

@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSqlRecord>
 
 namespace generation {
@@ -984,7 +985,26 @@ void TForm_gerar_imp::openStandardModels()
     Panel_modelo->raise();
     panel->show();
     resize(width(), 690);
+    keepOnScreen();
     panel->open();
+}
+
+// The window grown for the models panel: centred on its screen and raised by 8 px, but
+// never past the screen's edges, wherever the shorter window stood before.
+void TForm_gerar_imp::keepOnScreen()
+{
+    const QScreen* where = screen();
+    if (!where)
+        return;
+    const QRect available = where->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.moveCenter(available.center());
+    frame.translate(0, -8);
+    if (frame.bottom() > available.bottom())
+        frame.moveBottom(available.bottom());
+    if (frame.top() < available.top())
+        frame.moveTop(available.top());
+    move(frame.topLeft());
 }
 
 // Prints the prepared cards on the standard model chosen in ModeloImpressao.

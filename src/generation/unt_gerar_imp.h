@@ -103,6 +103,7 @@ public:
     void openDesigner(const GenerationChoice& choice);
     void openStandardModels();
     void startStandardPrint();
+    void keepOnScreen();
     void openTransferWindow();
     void openRecreationPanel();
     void restoreBankBackup();

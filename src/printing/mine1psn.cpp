@@ -1,5 +1,6 @@
 #include "printing/mine1psn.h"
 
+#include "common/coverlayout.h"
 #include "data/database.h"
 #include "printing/freeprint.h"
 
@@ -18,19 +19,31 @@ struct FourInOneModel
     QPoint cardNumber;
     QPoint stubBarcode;
     QPoint stubNumber;
-    QSize cover; // the cover art of the mini card with art
+    QSize cover; // the cover art of the mini card with art, as drawn for the model
 };
 
 FourInOneModel fourInOneModel(int modelNumbers)
 {
+    // The cover is printed at its own size, its cells under the numbers.
+    const QSize cover = common::coverLayout(common::CardModel::byNumbers(modelNumbers)).size.toSize();
     const QPoint cardBarcode(142, 133), cardNumber(150, 158), stubBarcode(289, 478), stubNumber(300, 504);
     switch (modelNumbers) {
     case 20:
-        return {{211, 250, 289, 329}, {77, 118, 152, 194, 236}, cardBarcode, cardNumber, stubBarcode,
-                stubNumber,           QSize(213, 201)};
+        return {{211, 250, 289, 329},
+                {77, 118, 152, 194, 236},
+                cardBarcode,
+                cardNumber,
+                stubBarcode,
+                stubNumber,
+                cover};
     case 15:
-        return {{224, 263, 302}, {79, 120, 160, 196, 238}, cardBarcode, cardNumber, stubBarcode,
-                stubNumber,      QSize(213, 159)};
+        return {{224, 263, 302},
+                {79, 120, 160, 196, 238},
+                cardBarcode,
+                cardNumber,
+                stubBarcode,
+                stubNumber,
+                cover};
     case 25:
         return {{203, 242, 281, 321, 358},
                 {77, 118, 154, 194, 237},
@@ -38,7 +51,7 @@ FourInOneModel fourInOneModel(int modelNumbers)
                 cardNumber,
                 stubBarcode,
                 stubNumber,
-                QSize(213, 235)};
+                cover};
     case 24:
         // The columns stand evenly between the first and the last, as the cells of the
         // 75x24 cover do.
@@ -48,11 +61,16 @@ FourInOneModel fourInOneModel(int modelNumbers)
                 cardNumber,
                 stubBarcode,
                 stubNumber,
-                QSize(213, 235)};
+                cover};
     default:
         // 60x10: the positions of its free-layout print form, a few pixels off the others.
-        return {{224, 259},       {77, 115, 154, 191, 230}, QPoint(142, 137), QPoint(150, 162),
-                QPoint(289, 475), QPoint(300, 502),         QSize(213, 201)};
+        return {{224, 259},
+                {77, 115, 154, 191, 230},
+                QPoint(142, 137),
+                QPoint(150, 162),
+                QPoint(289, 475),
+                QPoint(300, 502),
+                cover};
     }
 }
 
@@ -164,24 +182,31 @@ report::Report mine1PReport(int modelNumbers)
     report::Band band(QStringLiteral("QRBand1"), report::BandKind::Detail, 524);
     const QString arial = QStringLiteral("Arial");
     const QFont narrow = report::fontPx(QStringLiteral("Arial Narrow"), 13, true);
-    band.add(Element::image(QStringLiteral("IMG_CAB_MINI_1"), QRectF(1, 5, 365, 86), QImage(), true));
-    // Three lines of room, so that the longest title prints whole.
+    const QRectF headerSlot(1, 5, 365, 86);
+    band.add(Element::image(QStringLiteral("IMG_CAB_MINI_1"), headerSlot, QImage(), true));
+    // The title stands below the header's top trim and between its ends, where the
+    // header art has its motifs, with room for two lines so that the longest prints whole.
+    const double ends =
+        headerSlot.left() + common::kHeaderEndWidth * headerSlot.height() / common::kHeaderArtHeight;
     Element title =
-        eventText(QStringLiteral("QRDBText_TITULO"), QStringLiteral("TITULO"), QRectF(4, 6, 359, 46),
+        eventText(QStringLiteral("QRDBText_TITULO"), QStringLiteral("TITULO"),
+                  QRectF(ends, 13, headerSlot.right() - 2 * ends, 38),
                   report::fontPx(QStringLiteral("Verdana"), 13, true), Qt::AlignHCenter | Qt::AlignTop);
     title.wordWrap = true;
     band.add(title);
+    // Below the motifs: the promoter with the date and time at the right, then the place
+    // on a line of its own, so that a long place keeps a readable size.
     band.add(eventText(QStringLiteral("QRDBText_PROMOVIDO"), QStringLiteral("PROMOVIDO"),
-                       QRectF(10, 51, 350, 14), report::fontPx(arial, 11, true)));
-    band.add(caption(QStringLiteral("QRLabel_LOCAL"), QStringLiteral("LOCAL:"), QRectF(10, 66, 44, 16),
-                     report::fontPx(arial, 11, true)));
-    band.add(eventText(QStringLiteral("QRDBText_Local"), QStringLiteral("Local"), QRectF(54, 66, 176, 16),
-                       report::fontPx(arial, 11)));
+                       QRectF(10, 52, 224, 15), report::fontPx(arial, 11, true)));
     band.add(eventText(QStringLiteral("QRDBText_REALIZAR"), QStringLiteral("REALIZAR"),
-                       QRectF(232, 66, 66, 16), narrow));
-    band.add(caption(QStringLiteral("QRLabel_AS"), QStringLiteral("às"), QRectF(298, 66, 16, 16), narrow));
-    band.add(eventText(QStringLiteral("QRDBText_HORARIO"), QStringLiteral("HORARIO"), QRectF(314, 66, 48, 16),
+                       QRectF(236, 52, 62, 15), narrow, Qt::AlignRight | Qt::AlignVCenter));
+    band.add(caption(QStringLiteral("QRLabel_AS"), QStringLiteral("às"), QRectF(300, 52, 16, 15), narrow));
+    band.add(eventText(QStringLiteral("QRDBText_HORARIO"), QStringLiteral("HORARIO"), QRectF(316, 52, 46, 15),
                        narrow));
+    band.add(caption(QStringLiteral("QRLabel_LOCAL"), QStringLiteral("LOCAL:"), QRectF(10, 68, 44, 15),
+                     report::fontPx(arial, 11, true)));
+    band.add(eventText(QStringLiteral("QRDBText_Local"), QStringLiteral("Local"), QRectF(54, 68, 306, 15),
+                       report::fontPx(arial, 11)));
     band.add(Element::image(QStringLiteral("IMG_BORDA_MINI_1"), QRectF(1, 83, 365, 338), QImage(), true));
     band.add(caption(QStringLiteral("QRLabel_CARTELA"), QStringLiteral("Cartela Nº"),
                      QRectF(100, 110, 80, 20), report::fontPx(arial, 15, true)));
@@ -201,8 +226,9 @@ report::Report mine1PReport(int modelNumbers)
     cover.topLeft = true;
     band.add(cover);
     addNumbers(band, model, at);
+    // Under the cover, inside the border's frame.
     const double prizeTop = std::max(368, 166 + at.cover.height() + 2);
-    band.add(eventText(QStringLiteral("QRDBText_pri"), QStringLiteral("pri"), QRectF(71, prizeTop, 285, 18),
+    band.add(eventText(QStringLiteral("QRDBText_pri"), QStringLiteral("pri"), QRectF(71, prizeTop, 285, 16),
                        report::fontPx(arial, 13, true)));
     band.add(eventText(QStringLiteral("QRDBText_ORGANIZACAO"), QStringLiteral("ORGANIZAÇÃO"),
                        QRectF(6, 424, 355, 16), report::fontPx(arial, 11), Qt::AlignCenter));

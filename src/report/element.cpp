@@ -32,7 +32,8 @@ Element Element::dataText(const QString& name, const QString& field, const QRect
     e.field = field;
     e.rect = rect;
     e.font = font;
-    e.alignment = (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    // A text given no vertical alignment stands at the top of its box.
+    e.alignment = alignment & Qt::AlignVertical_Mask ? alignment : alignment | Qt::AlignTop;
     return e;
 }
 

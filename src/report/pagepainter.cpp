@@ -202,9 +202,10 @@ void drawPicture(QPainter& painter, const DrawItem& item)
     if (item.stretch) {
         painter.drawImage(item.rect, item.image);
     } else {
-        // Natural size (one image pixel per page pixel), centred in the box or from its
-        // top-left corner; what overhangs the box is cut off.
-        const QSizeF natural(item.image.size());
+        // Natural size (one image pixel per page pixel, or per device pixel of a picture
+        // drawn at a higher resolution), centred in the box or from its top-left corner;
+        // what overhangs the box is cut off.
+        const QSizeF natural(item.image.deviceIndependentSize());
         const QRectF target(item.topLeft
                                 ? item.rect.topLeft()
                                 : item.rect.center() - QPointF(natural.width() / 2, natural.height() / 2),

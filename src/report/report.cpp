@@ -626,27 +626,55 @@ private:
     // them, rather than being cut at the edge of its box.
     void shrinkToBox(DrawItem& item)
     {
-        if (item.text.isEmpty() || item.wordWrap)
+        if (item.text.isEmpty())
             return;
+        if (item.wordWrap) {
+            // A text that wraps takes the largest size at which its lines fit the box.
+            const int size = wrappedSizeOf(item);
+            if (size > 0)
+                item.font.setPixelSize(size);
+            return;
+        }
         const double room = item.rect.width();
         QFont oneLine = item.font;
         while (oneLine.pixelSize() > kShrinkFloorPx && metricsOf(oneLine).horizontalAdvance(item.text) > room)
             oneLine.setPixelSize(oneLine.pixelSize() - 1);
         if (metricsOf(oneLine).horizontalAdvance(item.text) > room) {
-            // The same event text prints on every page: its lines are found once per run.
-            const QString key = item.font.key() + QLatin1Char('|') + QString::number(room) +
-                                QLatin1Char('x') + QString::number(item.rect.height()) + QLatin1Char('|') +
-                                QString::number(int(item.alignment)) + QLatin1Char('|') + item.text;
-            auto found = m_wrapped.constFind(key);
-            if (found == m_wrapped.constEnd())
-                found = m_wrapped.insert(key, wrappedSize(item));
-            if (*found > 0) {
-                item.font.setPixelSize(*found);
+            const int size = wrappedSizeOf(item);
+            if (size > 0) {
+                item.font.setPixelSize(size);
                 item.wordWrap = true;
                 return;
             }
         }
+        keepBaseline(item, oneLine);
         item.font = oneLine;
+    }
+
+    // A text centred on its line and printed smaller keeps the baseline of its own size,
+    // so that it stands on the line of the labels beside it instead of rising above it.
+    void keepBaseline(DrawItem& item, const QFont& smaller)
+    {
+        if (smaller.pixelSize() == item.font.pixelSize() || !(item.alignment & Qt::AlignVCenter))
+            return;
+        const QFontMetricsF& own = metricsOf(item.font);
+        const QFontMetricsF& now = metricsOf(smaller);
+        const double baseline = item.rect.center().y() - (own.ascent() + own.descent()) / 2 + own.ascent();
+        const double top = baseline - now.ascent();
+        item.rect = QRectF(item.rect.left(), top, item.rect.width(), now.ascent() + now.descent());
+        item.alignment = (item.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    }
+
+    // wrappedSize(), found once per run: the same event text prints on every page.
+    int wrappedSizeOf(const DrawItem& item)
+    {
+        const QString key = item.font.key() + QLatin1Char('|') + QString::number(item.rect.width()) +
+                            QLatin1Char('x') + QString::number(item.rect.height()) + QLatin1Char('|') +
+                            QString::number(int(item.alignment)) + QLatin1Char('|') + item.text;
+        auto found = m_wrapped.constFind(key);
+        if (found == m_wrapped.constEnd())
+            found = m_wrapped.insert(key, wrappedSize(item));
+        return *found;
     }
 
     // The largest pixel size, down to kShrinkFloorPx, at which the text wrapped on the

@@ -5,11 +5,13 @@
 
 #include "../report/outsidetools.h"
 #include "common/cardmodel.h"
+#include "common/eventrecord.h"
 #include "data/table.h"
 #include "eventfixture.h"
 #include "generation/cardgenerator.h"
 #include "generation/preparation.h"
 #include "generation/randomsource.h"
+#include "generation/slotart.h"
 #include "generation/standardlayout.h"
 #include "generation/standardmodelspanel.h"
 #include "generation/standardprint.h"
@@ -59,6 +61,8 @@ QString installFolder(const QTemporaryDir& dir)
     QProcess installer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    // The gallery as it ships, at print resolution.
+    env.remove(QStringLiteral("VALT_DRAFT_ARTS"));
     installer.setProcessEnvironment(env);
     installer.start(qEnvironmentVariable("VALT_INSTALLER"), {folder});
     if (!installer.waitForFinished(120000) || installer.exitCode() != 0)
@@ -89,18 +93,18 @@ QRectF digitBox(const report::DrawItem& item)
     return QRectF(x, lineTop + 0.19 * px, w, h);
 }
 
-// The cover pixels under `box` (page pixels) of a cover printed in `slot` as the page
-// prints it: at its own size from the corner, or stretched over the slot.
+// The cover pixels under `box` (page pixels) of the picture a page prints in `slot`: at
+// its own size from the corner (its pixels spread over its size on the page), or over the
+// slot.
 QList<double> coverUnder(const report::DrawItem& slot, const QImage& cover, const QRectF& box)
 {
     QList<double> out;
+    const QSizeF onPage = slot.stretch ? slot.rect.size() : cover.deviceIndependentSize();
     for (int y = int(box.top()); y < int(box.bottom()); ++y) {
         for (int x = int(box.left()); x < int(box.right()); ++x) {
             QPointF at(x + 0.5 - slot.rect.left(), y + 0.5 - slot.rect.top());
-            if (slot.stretch) {
-                at.rx() *= cover.width() / slot.rect.width();
-                at.ry() *= cover.height() / slot.rect.height();
-            }
+            at.rx() *= cover.width() / onPage.width();
+            at.ry() *= cover.height() / onPage.height();
             const QPoint pixel = at.toPoint();
             if (cover.rect().contains(pixel))
                 out << luminance(cover.pixel(pixel));
@@ -162,6 +166,82 @@ using testsupport::choose;
 using testsupport::openPanel;
 using testsupport::PreviewCatcher;
 
+// The event's texts as an organiser types them: long enough to need their whole boxes.
+QVariantMap longEventTexts()
+{
+    QVariantMap row = {
+        {"TITULO", "GRANDE BINGO BENEFICENTE DA PARÓQUIA SÃO JOSÉ"},
+        {"PROMOVIDO", "COMISSÃO DE FESTAS DA PARÓQUIA SÃO JOSÉ OPERÁRIO"},
+        {"Local", "SALÃO DE EVENTOS DA IGREJA MATRIZ DE SANTO ANTÔNIO DO MONTE ALEGRE"},
+        {"REALIZAR", "2026-12-20"},
+        {"HORARIO", "19:30:00"},
+        {"Valor", 10},
+        {"Serie", "A"},
+        {"ORGANIZAÇÃO", "Organização: Pastoral da Família"},
+        {"RODAPÉ", "Boa sorte a todos!"},
+    };
+    const QStringList prizes = {"1 GELADEIRA FROST FREE 400 LITROS",
+                                "R$ 1.000,00 EM DINHEIRO",
+                                "1 CESTA DE NATAL COMPLETA",
+                                "1 TV 50 POLEGADAS",
+                                "1 BICICLETA ARO 29",
+                                "1 FOGÃO 5 BOCAS",
+                                "1 MICRO-ONDAS",
+                                "1 JOGO DE PANELAS",
+                                "R$ 300,00 EM COMPRAS",
+                                "1 KIT CHURRASCO"};
+    const QStringList fields = common::eventrecord::prizeFields();
+    for (int i = 0; i < prizes.size() && i < fields.size(); ++i)
+        row.insert(fields.at(i), prizes.at(i));
+    return row;
+}
+
+// A page rasterised by pdftoppm at `dpi`.
+QImage rasterPage(const report::PreparedReport& prepared, const QString& folder, const QString& name, int dpi)
+{
+    const QString pdf = QDir(folder).filePath(name + QStringLiteral(".pdf"));
+    report::writePdf(prepared, pdf);
+    const QString sub = QDir(folder).filePath(name);
+    QDir().mkpath(sub);
+    const QStringList pages = outside::rasterise(pdf, sub, dpi);
+    return pages.isEmpty() ? QImage() : QImage(pages.first()).convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels of the page that `item` inked: darker on the page than on the same page
+// without its texts, within the item's box (and a little round it).
+QList<QPoint> inkOf(const report::DrawItem& item, const QImage& page, const QImage& art, double scale)
+{
+    QList<QPoint> ink;
+    const QRect box = QRectF(item.rect.topLeft() * scale, item.rect.size() * scale)
+                          .toAlignedRect()
+                          .adjusted(-2, -2, 2, 2)
+                          .intersected(page.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (luminance(page.pixel(x, y)) < luminance(art.pixel(x, y)) - 60)
+                ink << QPoint(x, y);
+        }
+    }
+    return ink;
+}
+
+// How far a light cell of the art reaches from `from` in direction `step`: up to the
+// first pixel clearly darker than the cell's middle.
+int cellEdge(const QImage& art, QPoint from, QPoint step, int most)
+{
+    const double middle = luminance(art.pixel(from));
+    QPoint at = from;
+    for (int i = 0; i < most; ++i) {
+        const QPoint next = at + step;
+        if (!art.rect().contains(next) || luminance(art.pixel(next)) < middle - 22)
+            break;
+        at = next;
+    }
+    return step.x() ? at.x() : at.y();
+}
+
+const QRegularExpression kNumberItem(QStringLiteral("^QRDBText_(\\d+_\\d+_|A)\\d+$"));
+
 // Steps a chooser with its arrow, as the organiser clicks it, to `number`.
 void stepTo(QToolButton* forward, QToolButton* back, QLabel* numberLabel, int number)
 {
@@ -192,6 +272,8 @@ private Q_SLOTS:
     void printedPagesReadBackTheCard_data();
     void printedPagesReadBackTheCard();
     void choosersSkipNoStalePicture();
+    void printedPagesSitInTheirArt_data();
+    void printedPagesSitInTheirArt();
 
 private:
     QTemporaryDir m_installDir;
@@ -313,8 +395,8 @@ void TestPageArts::coversLeaveTheNumbersLight()
     int numbers = 0;
     for (int n = 1; n <= generation::kLastCoverArt; ++n) {
         const QString file = QDir(m_installed).filePath(generation::coverArtFile(cardModel, n));
-        const QImage cover = QImage(file).convertToFormat(QImage::Format_RGB32);
-        QVERIFY(!cover.isNull());
+        const QImage drawn = QImage(file).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!drawn.isNull());
         for (const report::DrawItem& item : page.items) {
             if (!kNumber.match(item.text).hasMatch())
                 continue;
@@ -326,6 +408,10 @@ void TestPageArts::coversLeaveTheNumbersLight()
             if (!block)
                 continue;
             ++numbers;
+            // The cover as the page prints it in this block.
+            const QImage cover = block->stretch
+                                     ? generation::coverForSlot(drawn, block->rect.size(), cardModel)
+                                     : generation::coverAtOwnSize(drawn, cardModel);
             QList<double> under = coverUnder(*block, cover, digitBox(item));
             QVERIFY(!under.isEmpty());
             std::sort(under.begin(), under.end());
@@ -470,7 +556,7 @@ void TestPageArts::printedPagesReadBackTheCard()
         for (const auto* block : covers) {
             // A cover printed at its own size fills its block exactly.
             if (!block->stretch)
-                QCOMPARE(QSizeF(block->image.size()), block->rect.size());
+                QCOMPARE(block->image.deviceIndependentSize(), block->rect.size());
             // The cover shows on the printed page: its title strip is coloured.
             const QRect strip = block->rect.adjusted(4, 3, -4, 0).toRect();
             double light = 0;
@@ -570,6 +656,174 @@ void TestPageArts::choosersSkipNoStalePicture()
     QCOMPARE(event.stored(QStringLiteral("Art_cab")).toString(), QString());
     QTest::mouseClick(panel->img_avanca_cab, Qt::LeftButton);
     QVERIFY(shows(panel->img_CabArt, folder.filePath(generation::headerArtFile(4))));
+}
+
+void TestPageArts::printedPagesSitInTheirArt_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("family"); // -1: the four-in-one mini card
+    QTest::addColumn<int>("prizes");
+    QTest::addColumn<int>("header");
+    QTest::addColumn<int>("cover");
+    QTest::addColumn<int>("border");
+    QTest::newRow("75x25 A4 single, nine prizes") << 25 << int(StandardFamily::A4Single) << 9 << 1 << 3 << 4;
+    QTest::newRow("75x20 A4 single, one prize") << 20 << int(StandardFamily::A4Single) << 1 << 11 << 16 << 3;
+    QTest::newRow("75x15 A5 single, three prizes")
+        << 15 << int(StandardFamily::A5Single) << 3 << 7 << 26 << 5;
+    QTest::newRow("75x24 A4 double I, two prizes")
+        << 24 << int(StandardFamily::A4DoubleI) << 2 << 3 << 6 << 6;
+    QTest::newRow("75x20 A4 double II, three prizes")
+        << 20 << int(StandardFamily::A4DoubleII) << 3 << 5 << 14 << 1;
+    QTest::newRow("75x25 A4 double II, landscape")
+        << 25 << int(StandardFamily::A4DoubleII) << 5 << 1 << 22 << 2;
+    QTest::newRow("75x20 A4 triple I, five prizes")
+        << 20 << int(StandardFamily::A4TripleI) << 5 << 18 << 3 << 7;
+    QTest::newRow("75x15 A4 triple II, landscape")
+        << 15 << int(StandardFamily::A4TripleII) << 4 << 11 << 9 << 8;
+    QTest::newRow("75x20 A5 double, five prizes") << 20 << int(StandardFamily::A5Double) << 5 << 9 << 11 << 9;
+    QTest::newRow("75x24 A5 triple, four prizes")
+        << 24 << int(StandardFamily::A5Triple) << 4 << 14 << 27 << 10;
+    QTest::newRow("75x20 four-in-one") << 20 << -1 << 1 << 3 << 1 << 3;
+    QTest::newRow("75x15 four-in-one") << 15 << -1 << 1 << 1 << 24 << 5;
+    QTest::newRow("75x25 four-in-one") << 25 << -1 << 1 << 7 << 16 << 4;
+    QTest::newRow("75x24 four-in-one") << 24 << -1 << 1 << 11 << 2 << 6;
+}
+
+// A page of every family and card model printed with arts of the gallery, read back at
+// print resolution: the arts are embedded at 300 pixels per inch or more, every number's
+// ink stands in the middle of its cover cell, no text of the event prints over a motif
+// of the header or the border's lines, the prize texts of a page share one size and a
+// shrunk value stands on the line of its label.
+void TestPageArts::printedPagesSitInTheirArt()
+{
+    REQUIRE_TOOL("pdftoppm");
+    REQUIRE_TOOL("pdfimages");
+    QFETCH(int, model);
+    QFETCH(int, family);
+    QFETCH(int, prizes);
+    QFETCH(int, header);
+    QFETCH(int, cover);
+    QFETCH(int, border);
+    const auto& cardModel = common::CardModel::byNumbers(model);
+    const generation::EventArts arts = generation::loadEventArts(
+        m_installed, generation::headerArtFile(header), generation::coverArtFile(cardModel, cover),
+        generation::borderArtFile(border));
+    QVERIFY(arts.missing.isEmpty());
+    const report::RowDataSet cards({sampleCard(cardModel)});
+    const QVariantMap texts = longEventTexts();
+    report::PreparedReport prepared;
+    if (family < 0) {
+        report::Report mini = printing::mine1PReport(model);
+        prepared = generation::prepareFourInOne(mini, cardModel, cards, texts, arts);
+    } else {
+        auto standard = generation::buildStandardReport(StandardFamily(family), prizes, cardModel);
+        prepared = generation::prepareStandardPrint(standard, cards, texts, arts);
+    }
+    QCOMPARE(prepared.pages.size(), 1);
+    const std::unique_ptr<QTemporaryDir> kept(pagesFolder());
+    QTemporaryDir& scratch = *kept;
+
+    // The arts as the PDF holds them.
+    const QString pdf = scratch.filePath(QStringLiteral("page.pdf"));
+    report::writePdf(prepared, pdf);
+    const auto list = outside::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    QCOMPARE(list.exitCode, 0);
+    int arts300 = 0;
+    for (const QString& line : list.out.split(QLatin1Char('\n')).mid(2)) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        if (f.size() < 14 || f.at(2) != QLatin1String("image"))
+            continue;
+        // The small chance pictures at the edge of the model I sections are no art.
+        if (f.at(3).toInt() < 100 || f.at(4).toInt() < 80)
+            continue;
+        QVERIFY2(f.at(12).toInt() >= 300 && f.at(13).toInt() >= 300, qPrintable(line));
+        ++arts300;
+    }
+    QVERIFY2(arts300 >= 2, qPrintable(list.out));
+
+    // The page and the page without its texts and lines: the arts alone.
+    constexpr int dpi = 150;
+    const double scale = dpi / report::kPixelsPerInch;
+    const QImage page = rasterPage(prepared, scratch.path(), QStringLiteral("page"), dpi);
+    report::PreparedReport artsOnly = prepared;
+    QList<report::DrawItem>& items = artsOnly.pages.first().items;
+    items.erase(
+        std::remove_if(items.begin(), items.end(),
+                       [](const report::DrawItem& i) { return i.kind != report::ElementKind::Picture; }),
+        items.end());
+    const QImage art = rasterPage(artsOnly, scratch.path(), QStringLiteral("art"), dpi);
+    QVERIFY(!page.isNull() && page.size() == art.size());
+
+    int numbers = 0;
+    QSet<int> prizeSizes;
+    QHash<QString, int> inkBottom;
+    for (const report::DrawItem& item : prepared.pages.first().items) {
+        if (item.kind != report::ElementKind::DataText && item.kind != report::ElementKind::Label)
+            continue;
+        const QList<QPoint> ink = inkOf(item, page, art, scale);
+        if (ink.isEmpty())
+            continue;
+        QRect box(ink.first(), QSize(1, 1));
+        for (const QPoint& p : ink)
+            box |= QRect(p, QSize(1, 1));
+        inkBottom.insert(item.name, box.bottom());
+        const QString where = QStringLiteral("%1 \"%2\" at %3,%4")
+                                  .arg(item.name, item.text)
+                                  .arg(item.rect.x())
+                                  .arg(item.rect.y());
+        if (kNumberItem.match(item.name).hasMatch()) {
+            // The cover's cell round the number, from the arts alone.
+            ++numbers;
+            const QPointF centre = QRectF(box).center();
+            const QPoint at = centre.toPoint();
+            const int reach = int(60 * scale);
+            const double top = cellEdge(art, at, {0, -1}, reach);
+            const double bottom = cellEdge(art, at, {0, 1}, reach);
+            const double left = cellEdge(art, at, {-1, 0}, reach);
+            const double right = cellEdge(art, at, {1, 0}, reach);
+            const double height = bottom - top;
+            QVERIFY2(height > 10 * scale && right - left > 10 * scale, qPrintable(where));
+            QVERIFY2(qAbs(centre.y() - (top + bottom) / 2) <= height / 10,
+                     qPrintable(QStringLiteral("%1: ink %2..%3, cell %4..%5")
+                                    .arg(where)
+                                    .arg(box.top())
+                                    .arg(box.bottom())
+                                    .arg(top)
+                                    .arg(bottom)));
+            QVERIFY2(box.left() >= left && box.right() <= right,
+                     qPrintable(QStringLiteral("%1: ink %2..%3, cell %4..%5")
+                                    .arg(where)
+                                    .arg(box.left())
+                                    .arg(box.right())
+                                    .arg(left)
+                                    .arg(right)));
+            continue;
+        }
+        if (item.name.startsWith(QLatin1String("QRDBText_PREMIO_")))
+            prizeSizes << item.font.pixelSize();
+        // Every other text prints on light ground: the paper, the light middle of a header
+        // or a caption strip, never over a motif or the border's frame.
+        int overArt = 0;
+        for (const QPoint& p : ink) {
+            if (luminance(art.pixel(p)) < 200)
+                ++overArt;
+        }
+        QVERIFY2(overArt <= ink.size() / 50, qPrintable(QStringLiteral("%1: %2 of %3 ink pixels over the art")
+                                                            .arg(where)
+                                                            .arg(overArt)
+                                                            .arg(ink.size())));
+    }
+    QCOMPARE(numbers,
+             cardModel.numbers * (family < 0 ? 1 : prizes * generation::chancesOf(StandardFamily(family))));
+    QVERIFY2(prizeSizes.size() <= 1, qPrintable(QString::number(prizeSizes.size())));
+    // The shrunk place stands on the line of its label.
+    if (inkBottom.contains(QStringLiteral("QRLabel_LOCAL")) &&
+        inkBottom.contains(QStringLiteral("QRDBText_Local")))
+        QVERIFY2(qAbs(inkBottom.value(QStringLiteral("QRLabel_LOCAL")) -
+                      inkBottom.value(QStringLiteral("QRDBText_Local"))) <= 1,
+                 qPrintable(QStringLiteral("%1 / %2")
+                                .arg(inkBottom.value(QStringLiteral("QRLabel_LOCAL")))
+                                .arg(inkBottom.value(QStringLiteral("QRDBText_Local")))));
 }
 
 QTEST_MAIN(TestPageArts)

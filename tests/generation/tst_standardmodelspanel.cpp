@@ -407,7 +407,14 @@ void TestStandardModelsPanel::printModuleTakesTheFolderArts()
         return items.isEmpty() ? QSize(0, 0) : items.first()->image.size();
     };
     QCOMPARE(printed("IMG_QR1"), coverPrinted);
-    QCOMPARE(printed("IMG_BORDA_MINI_1"), borderPrinted);
+    // The border is fitted to the mini card's frame: the folder's blue picture, or none.
+    const auto borders = page.itemsNamed(QLatin1String("IMG_BORDA_MINI_1"));
+    const QImage printedBorder = borders.isEmpty() ? QImage() : borders.first()->image;
+    QCOMPARE(!printedBorder.isNull(), !borderPrinted.isEmpty());
+    if (!printedBorder.isNull()) {
+        const QRgb middle = printedBorder.pixel(printedBorder.width() / 2, printedBorder.height() / 2);
+        QVERIFY2(qBlue(middle) > 200 && qRed(middle) < 60, qPrintable(QString::number(middle, 16)));
+    }
 }
 
 #include "tst_standardmodelspanel.moc"

@@ -1,6 +1,7 @@
 #include "../report/outsidetools.h"
 #include "bankfixture.h"
 #include "common/cardtable.h"
+#include "common/coverlayout.h"
 #include "generation/samplepage.h"
 #include "generation/standardlayout.h"
 #include "generation/standardprint.h"
@@ -573,7 +574,9 @@ void TestStandardPrint::freeCentreStaysEmpty()
     // The third column holds A11 and A12 above the free centre and A13 and A14 below it.
     const double step = rectOf(12).top() - rectOf(11).top();
     QVERIFY(step > 0);
-    QCOMPARE(rectOf(13).top() - rectOf(12).top(), 2 * step);
+    // The rows stand where the four-in-one sheet prints them, a pixel or two apart from
+    // even steps.
+    QVERIFY(qAbs(rectOf(13).top() - rectOf(12).top() - 2 * step) < step / 10);
     const QRectF centre = rectOf(12).translated(0, step);
     for (const auto& item : page.items)
         QVERIFY2(!item.name.startsWith(QLatin1String("QRDBText_1_1_")) ||
@@ -678,7 +681,7 @@ void TestStandardPrint::missingArtIsNamed()
 void TestStandardPrint::coversNaturalOrStretched()
 {
     // Pages of two or more prizes draw the cover from the block's corner at its own size;
-    // one prize stretches it over the block.
+    // one prize scales it over the block with the proportions the covers are drawn in.
     const auto& m = common::CardModel::byNumbers(20);
     EventArts arts;
     arts.cover = solid(QSize(40, 30), Qt::red);
@@ -694,7 +697,11 @@ void TestStandardPrint::coversNaturalOrStretched()
     const QPoint farCorner = (blockTwo.bottomRight() - QPointF(3, 3)).toPoint();
     QCOMPARE(imageTwo.pixelColor(nearCorner), QColor(Qt::red));
     QCOMPARE(imageTwo.pixelColor(farCorner), QColor(Qt::white));
-    QCOMPARE(imageOne.pixelColor((blockOne.bottomRight() - QPointF(3, 3)).toPoint()), QColor(Qt::red));
+    const QSizeF drawn = common::coverLayout(m).size;
+    const double scaled = blockOne.width() * drawn.height() / drawn.width();
+    QVERIFY(scaled <= blockOne.height());
+    QCOMPARE(imageOne.pixelColor((blockOne.topRight() + QPointF(-3, 3)).toPoint()), QColor(Qt::red));
+    QCOMPARE(imageOne.pixelColor((blockOne.topLeft() + QPointF(3, scaled - 3)).toPoint()), QColor(Qt::red));
 }
 
 void TestStandardPrint::samplePagePlan_data()

@@ -531,7 +531,8 @@ void TestReportLayout::shrinkToFit_data()
 }
 
 // A one-line text wider than its box prints smaller, so that its whole width lies inside the
-// box; its box, alignment and text stay as they were.
+// box; its text and the width of its box stay as they were, and a text centred on its line
+// keeps the baseline of the size it was given.
 void TestReportLayout::shrinkToFit()
 {
     QFETCH(QString, text);
@@ -554,8 +555,19 @@ void TestReportLayout::shrinkToFit()
     const DrawItem* item = prepared.pages[0].itemsNamed(QStringLiteral("t")).value(0);
     QVERIFY(item);
     QCOMPARE(item->text, text);
-    QCOMPARE(item->rect, box);
+    QCOMPARE(item->rect.left(), box.left());
+    QCOMPARE(item->rect.width(), box.width());
     const int printed = item->font.pixelSize();
+    if (printed == 14 || label) {
+        QCOMPARE(item->rect, box);
+    } else {
+        const QFontMetricsF given(font);
+        const QFontMetricsF now(item->font);
+        QVERIFY(!(item->alignment & Qt::AlignVCenter));
+        const double baseline = box.center().y() - (given.ascent() + given.descent()) / 2 + given.ascent();
+        QVERIFY2(qAbs(item->rect.top() + now.ascent() - baseline) < 0.5,
+                 qPrintable(QStringLiteral("%1 / %2").arg(item->rect.top() + now.ascent()).arg(baseline)));
+    }
     if (expect == QLatin1String("same")) {
         QCOMPARE(printed, 14);
     } else if (expect == QLatin1String("floor")) {
