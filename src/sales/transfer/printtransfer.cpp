@@ -390,6 +390,9 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         if (run.failures.isEmpty() && !QDir().rename(working, folder))
             run.failures << QStringLiteral("%1: não foi possível dar à pasta o nome %2")
                                 .arg(QDir::toNativeSeparators(working), kFolderName);
+        // The gauge stands full under the notice of a finished transfer.
+        if (run.failures.isEmpty())
+            run.gauge(100);
     } catch (const common::UserError& e) {
         run.failures << e.text();
     }
