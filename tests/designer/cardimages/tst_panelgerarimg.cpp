@@ -578,6 +578,16 @@ void TestPanelGerarImg::sentListCommands()
     QCOMPARE(d.pu().Lbl_total_img->text(), QStringLiteral("0"));
     QCOMPARE(d.recorder.texts(),
              QStringList{"A Cartela informada ainda não foi Gerada a Imagem e Enviada por meios Digitais!"});
+
+    // Filter by city, typed in small letters with a blank after it and Enter: the card
+    // still marked, of "CAMPINAS", is listed.
+    d.pu().cmb_PesqImg->setCurrentIndex(1);
+    d.pu().Ed_Diversos->clear();
+    d.pu().Ed_Diversos->setFocus();
+    QTest::keyClicks(d.pu().Ed_Diversos, QStringLiteral("campinas "));
+    QTest::keyClick(d.pu().Ed_Diversos, Qt::Key_Return);
+    QCOMPARE(d.pu().Lbl_total_img->text(), QStringLiteral("1"));
+    QCOMPARE(d.pu().DBGrid3->item(0, 0)->text().toInt(), 6);
 }
 
 // After a run the copy notice has the timer: it blinks, the preview comes back at the second
