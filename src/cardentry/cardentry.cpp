@@ -13,6 +13,19 @@ EntrySides splitEntry(const QString& typed)
     return {text.left(dash).trimmed(), text.mid(dash + 1).trimmed(), true};
 }
 
+QString invalidEntryText(const QString& text)
+{
+    return QStringLiteral("Número de cartela inválido: [ %1 ]. Informe só o número da cartela, ou uma "
+                          "sequência com o primeiro e o último número separados por hífen. Ex.: 10-40")
+        .arg(text);
+}
+
+void checkBothSides(const EntrySides& sides, const QString& text)
+{
+    if (sides.range && (sides.before.isEmpty() || sides.after.isEmpty()))
+        throw common::UserError(invalidEntryText(text));
+}
+
 std::optional<qint64> wholeNumber(const QString& side)
 {
     if (side.isEmpty() || side.size() > 18)

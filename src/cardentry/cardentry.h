@@ -29,6 +29,14 @@ struct EntrySides
 };
 EntrySides splitEntry(const QString& typed);
 
+// The refusal of an entry that is not a card or a range of two cards, naming the entry.
+QString invalidEntryText(const QString& text);
+
+// Refuses a range with nothing on one side of its "-" ("-3", "3-", "-"): such an entry names
+// no card there, and reading the empty side as 0 would take every card up to the other
+// side. Throws common::UserError with `invalidEntryText`.
+void checkBothSides(const EntrySides& sides, const QString& text);
+
 // A side as a whole number: digits only, at most 18 of them. Nothing for anything else, an
 // empty side included.
 std::optional<qint64> wholeNumber(const QString& side);

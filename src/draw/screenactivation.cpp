@@ -7,24 +7,27 @@
 
 namespace draw {
 
-QString shareFolder(const QString& computer, const QString& folder)
+ShareAccess shareAccess()
 {
 #ifdef Q_OS_WIN
-    return QStringLiteral("\\\\") + computer + QLatin1Char('\\') + folder;
+    return ShareAccess::NetworkName;
 #else
-    if (QDir::isAbsolutePath(folder))
-        return QDir::cleanPath(folder);
-    return QDir(QStringLiteral("/mnt")).filePath(computer + QLatin1Char('/') + folder);
+    return ShareAccess::MountedFolder;
 #endif
 }
 
-QString screenProgramName()
+QString shareFolder(const QString& computer, const QString& folder, ShareAccess access)
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("Miravonte.exe");
-#else
-    return QStringLiteral("Miravonte");
-#endif
+    if (access == ShareAccess::NetworkName)
+        return QStringLiteral("\\\\") + computer + QLatin1Char('\\') + folder;
+    if (QDir::isAbsolutePath(folder))
+        return QDir::cleanPath(folder);
+    return QDir(QStringLiteral("/mnt")).filePath(computer + QLatin1Char('/') + folder);
+}
+
+QString screenProgramName(ShareAccess access)
+{
+    return access == ShareAccess::NetworkName ? QStringLiteral("Miravonte.exe") : QStringLiteral("Miravonte");
 }
 
 std::optional<QString> folderTextRefusal(const QString& folder)
@@ -92,22 +95,46 @@ QStringList prepareShare(const QString& programFolder, const QString& share)
     return failures;
 }
 
-QString activationSuccessText()
+QString networkInstructions(ShareAccess access)
 {
+    if (access == ShareAccess::NetworkName)
+        return QStringLiteral(
+            "1. No micro cliente, crie a pasta do sorteio direto na unidade C: e compartilhe-a na rede com "
+            "permissão de gravação.\n2. Informe aqui o nome (ou IP) do micro cliente e o nome da pasta.\n3. "
+            "Clique em Ativar: o programa da tela externa, suas imagens e configurações serão copiados para "
+            "a "
+            "pasta.\n4. No micro cliente, execute o Miravonte.exe dessa pasta.");
     return QStringLiteral(
-        "Comunicação com transmissão de arquivos para a pasta do Micro Cliente está correta. Favor execute o "
-        "arquivo Miravonte.exe na Pasta criada para o Sorteio no micro Cliente para efetuar teste de "
-        "sorteio");
+        "1. No micro cliente, crie a pasta do sorteio e compartilhe-a na rede com permissão de "
+        "gravação.\n2. Neste computador, monte essa pasta em /mnt/<micro cliente>/<pasta>.\n3. Informe aqui "
+        "o nome do micro cliente e o nome da pasta (ou, no lugar da pasta, o caminho completo onde ela "
+        "está montada, como /media/sorteio).\n4. Clique em Ativar: o programa da tela externa, suas "
+        "imagens e configurações serão copiados para a pasta.\n5. No micro cliente, execute o Miravonte "
+        "dessa pasta.");
 }
 
-QString activationFailureText(const QString& share, const QStringList& failures)
+QString activationSuccessText(ShareAccess access)
+{
+    return QStringLiteral(
+               "Comunicação com transmissão de arquivos para a pasta do Micro Cliente está correta. Favor "
+               "execute o arquivo %1 na Pasta criada para o Sorteio no micro Cliente para efetuar teste de "
+               "sorteio")
+        .arg(screenProgramName(access));
+}
+
+QString activationFailureText(const QString& share, const QStringList& failures, ShareAccess access)
 {
     QString text =
         QStringLiteral("Não foi possivel Gravar arquivos ou ler na pasta[ ") +
         QDir::toNativeSeparators(share) +
         QStringLiteral(" ]. Favor verifique as permissões e compartilhamento dessa pasta na máquina "
-                       "Cliente. Veja se também a pasta foi criada direto na unidade C:\\ da máquina "
-                       "cliente. Analise com seu Administrador de redes mais detalhes!");
+                       "Cliente. ") +
+        (access == ShareAccess::NetworkName
+             ? QStringLiteral("Veja se também a pasta foi criada direto na unidade C:\\ da máquina "
+                              "cliente. ")
+             : QStringLiteral("Veja se também a pasta compartilhada da máquina cliente está montada "
+                              "neste computador nesse lugar. ")) +
+        QStringLiteral("Analise com seu Administrador de redes mais detalhes!");
     if (!failures.isEmpty())
         text += QStringLiteral("\n\nNão foi possível gravar:\n") + failures.join(QLatin1Char('\n'));
     return text;

@@ -6,13 +6,18 @@
 
 namespace draw {
 
-// The folder of the client computer where the external screen runs: "\\computer\folder" on
-// Windows; elsewhere the mounted share's path (the folder text itself when it is a full
+// How this computer reaches the client's shared folder: by its network name "\\computer\folder"
+// (Windows), or where the share is mounted on this computer (elsewhere).
+enum class ShareAccess { NetworkName, MountedFolder };
+ShareAccess shareAccess();
+
+// The folder of the client computer where the external screen runs: "\\computer\folder" by
+// network name; else the mounted share's path (the folder text itself when it is a full
 // path, else the share mounted under /mnt/<computer>/<folder>).
-QString shareFolder(const QString& computer, const QString& folder);
+QString shareFolder(const QString& computer, const QString& folder, ShareAccess access = shareAccess());
 
 // The external screen program's file name in the program folder and on the share.
-QString screenProgramName();
+QString screenProgramName(ShareAccess access = shareAccess());
 
 // The refusal of a folder text that is empty or names a drive or a network path, or nullopt.
 std::optional<QString> folderTextRefusal(const QString& folder);
@@ -23,7 +28,10 @@ std::optional<QString> folderTextRefusal(const QString& folder);
 // both sides without regard to case. Returns what failed (empty when all went well).
 QStringList prepareShare(const QString& programFolder, const QString& share);
 
-QString activationSuccessText();
-QString activationFailureText(const QString& share, const QStringList& failures);
+// The built-in instructions of the network page.
+QString networkInstructions(ShareAccess access = shareAccess());
+QString activationSuccessText(ShareAccess access = shareAccess());
+QString activationFailureText(const QString& share, const QStringList& failures,
+                              ShareAccess access = shareAccess());
 
 } // namespace draw

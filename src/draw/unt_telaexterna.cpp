@@ -45,13 +45,24 @@ TelaExterna::TelaExterna(TForm_conferencia* conferencia) : QObject(conferencia),
     // The organiser and the prize are drawn in one-line strips of the audience screens.
     platform::keepEditsOnOneLine(Panel_telaExterna);
     platform::keepEditsOnOneLine(Panel_InformarRodada);
-    RICH_Instru->setPlainText(QStringLiteral(
-        "1. No micro cliente, crie a pasta do sorteio direto na unidade C: e compartilhe-a na rede com "
-        "permissão de gravação.\n2. Informe aqui o nome (ou IP) do micro cliente e o nome da pasta.\n3. "
-        "Clique "
-        "em Ativar: o programa da tela externa, suas imagens e configurações serão copiados para a "
-        "pasta.\n4. "
-        "No micro cliente, execute o Miravonte.exe dessa pasta."));
+    RICH_Instru->setPlainText(networkInstructions());
+    // Where the share is mounted is not asked by drive: the note under the folder names the
+    // folder the activation looks in, as the two texts are typed.
+    if (shareAccess() == ShareAccess::MountedFolder) {
+        Label_unidadeC->hide();
+        Label_unidade->setTextFormat(Qt::PlainText);
+        const auto showShare = [this] {
+            const QString share = shareFolder(Ed_NomeMicro->text(), Ed_cam_TelaExt->text());
+            Label_unidade->setToolTip(share);
+            Label_unidade->ensurePolished();
+            Label_unidade->setText(Label_unidade->fontMetrics().elidedText(
+                QStringLiteral("Procurada neste computador em: ") + share, Qt::ElideMiddle,
+                Label_unidade->width()));
+        };
+        connect(Ed_NomeMicro, &QLineEdit::textChanged, this, showShare);
+        connect(Ed_cam_TelaExt, &QLineEdit::textChanged, this, showShare);
+        showShare();
+    }
     RICH_InstruWeb->setPlainText(QStringLiteral(
         "1. Informe quem faz o evento.\n2. Clique em Ativar: o arquivo sorteadasWeb.json será gravado na "
         "pasta "

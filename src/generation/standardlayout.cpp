@@ -417,6 +417,41 @@ QString standardReportName(StandardFamily family, int prizes)
     return {};
 }
 
+QString standardReportTitle(StandardFamily family, int prizes)
+{
+    QString kind;
+    switch (family) {
+    case StandardFamily::A4Single:
+        kind = QStringLiteral("Chance Única - A4");
+        break;
+    case StandardFamily::A5Single:
+        kind = QStringLiteral("Chance Única - A5");
+        break;
+    case StandardFamily::A4DoubleI:
+        kind = QStringLiteral("Chance Dupla - A4 - Modelo I");
+        break;
+    case StandardFamily::A4DoubleII:
+        kind = QStringLiteral("Chance Dupla - A4 - Modelo II");
+        break;
+    case StandardFamily::A4TripleI:
+        kind = QStringLiteral("Chance Tripla - A4 - Modelo I");
+        break;
+    case StandardFamily::A4TripleII:
+        kind = QStringLiteral("Chance Tripla - A4 - Modelo II");
+        break;
+    case StandardFamily::A5Double:
+        kind = QStringLiteral("Chance Dupla - A5");
+        break;
+    case StandardFamily::A5Triple:
+        kind = QStringLiteral("Chance Tripla - A5");
+        break;
+    }
+    return QStringLiteral("Cartelas %1 - %2 %3")
+        .arg(kind)
+        .arg(prizes)
+        .arg(prizes == 1 ? QStringLiteral("Prêmio") : QStringLiteral("Prêmios"));
+}
+
 bool isLandscape(StandardFamily family, int prizes, const common::CardModel& model)
 {
     if (family == StandardFamily::A4TripleII)
@@ -473,7 +508,7 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
     StandardReport out;
     report::Report& r = out.report;
     r.name = standardReportName(family, n);
-    r.title = r.name;
+    r.title = standardReportTitle(family, n);
     r.paper = p.paper;
     r.orientation = p.landscape ? report::Orientation::Landscape : report::Orientation::Portrait;
     r.margins.left = report::pxToMm(p.left);

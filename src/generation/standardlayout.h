@@ -30,6 +30,9 @@ int chancesOf(StandardFamily family);
 // Prize counts the family prints for the model: 1 up to this number.
 int maxPrizes(StandardFamily family, const common::CardModel& model);
 QString standardReportName(StandardFamily family, int prizes);
+// The caption of the page's preview: the chance, paper, model and prizes it prints
+// ("Cartelas Chance Tripla - A4 - Modelo I - 5 Prêmios").
+QString standardReportTitle(StandardFamily family, int prizes);
 // Landscape pages: triple model II with four and five prizes, and double model II with
 // four and five prizes of the 5x5 models.
 bool isLandscape(StandardFamily family, int prizes, const common::CardModel& model);

@@ -11,16 +11,13 @@ CardEntry parseCardEntry(const QString& typed)
 {
     CardEntry entry;
     entry.text = typed.trimmed();
-    // Both sides must be whole numbers here: "10-" and "-5" are refused, as a card of the
-    // store is never 0.
+    // Both sides must be whole numbers: "10-" and "-5" are refused.
     const cardentry::EntrySides sides = cardentry::splitEntry(entry.text);
+    cardentry::checkBothSides(sides, entry.text);
     const auto first = cardentry::wholeNumber(sides.before);
     const auto last = sides.range ? cardentry::wholeNumber(sides.after) : first;
     if (!first || !last)
-        throw UserError(
-            QStringLiteral("Número de cartela inválido: [ %1 ]. Informe só o número da cartela, ou uma "
-                           "sequência com o primeiro e o último número separados por hífen. Ex.: 10-40")
-                .arg(entry.text));
+        throw UserError(cardentry::invalidEntryText(entry.text));
     entry.first = *first;
     entry.range = sides.range;
     entry.last = *last;

@@ -53,11 +53,15 @@ private Q_SLOTS:
                                               << "10-12";
         QTest::newRow("three cards, no seller fixed") << "10-12" << 0 << "10-12"
                                                       << "10-12";
-        // The window reads an empty side as 0; the validator takes whole numbers only.
-        QTest::newRow("no last card") << "10-" << 0 << "10-0"
+        // An empty side names no card: neither program reads it as 0.
+        QTest::newRow("no last card") << "10-" << 0 << "refused"
                                       << "refused";
-        QTest::newRow("no first card") << "-5" << 0 << "0-5"
+        QTest::newRow("no first card") << "-5" << 0 << "refused"
                                        << "refused";
+        QTest::newRow("dash alone") << "-" << 0 << "refused"
+                                    << "refused";
+        QTest::newRow("blanks around the dash") << " - 5" << 0 << "refused"
+                                                << "refused";
         QTest::newRow("reversed") << "40-10" << 0 << "40-10"
                                   << "refused";
         QTest::newRow("letter") << "7a" << 0 << "refused"
@@ -79,6 +83,42 @@ private Q_SLOTS:
         QFETCH(QString, validator);
         QCOMPARE(outcome(sales::validation::parseCardEntry, typed, quota), window);
         QCOMPARE(outcome(validator::parseCardEntry, typed, quota), validator);
+    }
+
+    // A side left empty is refused in the same words by both programs, naming the entry.
+    void emptySideSameWords_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("no first card") << "-3"
+                                       << "-3";
+        QTest::newRow("no last card") << "3-"
+                                      << "3-";
+        QTest::newRow("dash alone") << "-"
+                                    << "-";
+        QTest::newRow("blanks around") << " - 5"
+                                       << "- 5";
+    }
+    void emptySideSameWords()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        const QString expected =
+            QStringLiteral("Número de cartela inválido: [ %1 ]. Informe só o número da cartela, ou uma "
+                           "sequência com o primeiro e o último número separados por hífen. Ex.: 10-40")
+                .arg(named);
+        QVERIFY_THROWS_EXCEPTION(common::UserError, sales::validation::parseCardEntry(typed));
+        try {
+            sales::validation::parseCardEntry(typed);
+        } catch (const common::UserError& e) {
+            QCOMPARE(e.text(), expected);
+        }
+        try {
+            validator::parseCardEntry(typed);
+            QFAIL("taken by the validator");
+        } catch (const common::UserError& e) {
+            QCOMPARE(e.text(), expected);
+        }
     }
 
     // What the card field lets through and when a scanner's number stands for an Enter: the

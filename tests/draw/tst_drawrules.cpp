@@ -97,6 +97,8 @@ private Q_SLOTS:
     void folderRefusals();
     void activationFillsShare();
     void activationNamesFailures();
+    void activationWordsOfEachAccess_data();
+    void activationWordsOfEachAccess();
     void exports_data();
     void exports();
     void exportsReadOutside();
@@ -501,6 +503,58 @@ void TestDrawRules::activationNamesFailures()
     QVERIFY(failures[1].endsWith(screenProgramName()));
     QVERIFY(activationFailureText(share.path(), failures).contains("Bola_telacheia5.jpg"));
     QCOMPARE(prepareShare(program.path(), share.filePath("naoExiste")).size(), 1);
+}
+
+void TestDrawRules::activationWordsOfEachAccess_data()
+{
+    QTest::addColumn<int>("access");
+    QTest::addColumn<QString>("share");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("failureAdvice");
+    QTest::addColumn<QString>("instructionFolder");
+    QTest::newRow("by network name (Windows)")
+        << int(ShareAccess::NetworkName) << "\\\\micro2\\Sorteio"
+        << "Miravonte.exe"
+        << "Veja se também a pasta foi criada direto na unidade C:\\ da máquina cliente."
+        << "crie a pasta do sorteio direto na unidade C:";
+    QTest::newRow("mounted (elsewhere)") << int(ShareAccess::MountedFolder) << "/mnt/micro2/Sorteio"
+                                         << "Miravonte"
+                                         << "Veja se também a pasta compartilhada da máquina cliente está "
+                                            "montada neste computador nesse lugar."
+                                         << "monte essa pasta em /mnt/<micro cliente>/<pasta>";
+}
+
+// By network name the activation speaks of drive C: and Miravonte.exe; where the share is
+// mounted it names the program as it is there and the folder it is looked for in.
+void TestDrawRules::activationWordsOfEachAccess()
+{
+    QFETCH(int, access);
+    QFETCH(QString, share);
+    QFETCH(QString, program);
+    QFETCH(QString, failureAdvice);
+    QFETCH(QString, instructionFolder);
+    const auto a = ShareAccess(access);
+    QCOMPARE(shareFolder("micro2", "Sorteio", a), share);
+    QCOMPARE(screenProgramName(a), program);
+    QCOMPARE(
+        activationSuccessText(a),
+        "Comunicação com transmissão de arquivos para a pasta do Micro Cliente está correta. Favor execute o "
+        "arquivo " +
+            program + " na Pasta criada para o Sorteio no micro Cliente para efetuar teste de sorteio");
+    const QString failure = activationFailureText(share, {}, a);
+    QVERIFY2(failure.contains("[ " + QDir::toNativeSeparators(share) + " ]"), qPrintable(failure));
+    QVERIFY2(failure.contains(failureAdvice), qPrintable(failure));
+    const QString instructions = networkInstructions(a);
+    QVERIFY2(instructions.contains(instructionFolder), qPrintable(instructions));
+    QVERIFY2(instructions.contains("execute o " + program + " dessa pasta"), qPrintable(instructions));
+    if (a == ShareAccess::MountedFolder) {
+        for (const QString& text : {activationSuccessText(a), failure, instructions}) {
+            QVERIFY2(!text.contains("C:"), qPrintable(text));
+            QVERIFY2(!text.contains(".exe"), qPrintable(text));
+        }
+        // A full path typed as the folder is the folder itself.
+        QCOMPARE(shareFolder("micro2", "/media/sorteio/", a), QString("/media/sorteio"));
+    }
 }
 
 namespace {

@@ -189,6 +189,7 @@ private Q_SLOTS:
     void statisticsListWithTheCardTableLocked();
     void statisticsListReadsTheCardsItShows();
     void instructionsFromTheProgramFolder();
+    void mountedShareIsNamedInThePanel();
     void functionKeysFromTheBallEntry_data();
     void functionKeysFromTheBallEntry();
     void webRoundQuestion_data();
@@ -1188,6 +1189,51 @@ void TestRodadas::instructionsFromTheProgramFolder()
     QCOMPARE(conf.telaExterna->RICH_Instru->toPlainText(),
              QString::fromUtf8("Pasta C:\\Sorteio compartilhada\nConexão ok"));
     QCOMPARE(conf.telaExterna->RICH_InstruWeb->toPlainText(), web);
+}
+
+// Where the client's share is reached through a mounted folder, the network page speaks of
+// that folder and of the program as it lies there, never of drive C: or of Miravonte.exe.
+void TestRodadas::mountedShareIsNamedInThePanel()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the share is reached by its network name here");
+#endif
+    DrawEvent e(5);
+    QVERIFY(installExternalScreen(e.folder.path()));
+    TForm_conferencia conf;
+    conf.show();
+    TelaExterna& t = *conf.telaExterna;
+    QTest::mouseClick(t.img_viaRede, Qt::LeftButton);
+    QVERIFY(t.Panel_telaExterna->isVisible());
+    t.Ed_NomeMicro->selectAll();
+    QTest::keyClicks(t.Ed_NomeMicro, "micro2");
+    t.Ed_cam_TelaExt->selectAll();
+    QTest::keyClicks(t.Ed_cam_TelaExt, "Sorteio");
+    grab(&conf, "draw-external-screen-mounted-share");
+    const QString instructions = t.RICH_Instru->toPlainText();
+    QVERIFY2(instructions.contains("/mnt/<micro cliente>/<pasta>"), qPrintable(instructions));
+    QVERIFY2(instructions.contains("execute o Miravonte dessa pasta"), qPrintable(instructions));
+    QVERIFY2(!instructions.contains("C:") && !instructions.contains(".exe"), qPrintable(instructions));
+    QVERIFY(!t.Label_unidadeC->isVisible());
+    QCOMPARE(t.Label_unidade->text(), QString("Procurada neste computador em: /mnt/micro2/Sorteio"));
+    // The share is not mounted: the failure names the folder looked in.
+    QTest::mouseClick(t.Btn_AtivaRede, Qt::LeftButton);
+    const QString failure = e.recorder.texts().last();
+    QVERIFY2(failure.contains("[ /mnt/micro2/Sorteio ]"), qPrintable(failure));
+    QVERIFY2(!failure.contains("C:"), qPrintable(failure));
+    // A full path typed as the folder is the folder itself.
+    QTemporaryDir share;
+    t.Ed_cam_TelaExt->selectAll();
+    QTest::keyClicks(t.Ed_cam_TelaExt, share.path());
+    QCOMPARE(t.Label_unidade->text(), "Procurada neste computador em: " + share.path());
+    QTest::mouseClick(t.Btn_AtivaRede, Qt::LeftButton);
+    QCOMPARE(
+        e.recorder.texts().last(),
+        QString("Comunicação com transmissão de arquivos para a pasta do Micro Cliente está correta. Favor "
+                "execute o arquivo Miravonte na Pasta criada para o Sorteio no micro Cliente para efetuar "
+                "teste de sorteio"));
+    QVERIFY(QFile::exists(QDir(share.path()).filePath("Miravonte")));
+    t.Btn_DesativaExternaClick();
 }
 
 void TestRodadas::functionKeysFromTheBallEntry_data()

@@ -133,26 +133,34 @@ void TestStandardPrintWindow::printsThroughTheWindow_data()
     // one-prize menu's standard model), "I" or "II" (the model I/II menu).
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("reportName"); // empty: nothing prints
+    QTest::addColumn<QString>("title");      // the preview window's caption
     QTest::newRow("75x20 A4 single three prizes") << 20 << 3 << 0 << "A4"
                                                   << "button"
-                                                  << "QR_IMP_COLOR_A3";
+                                                  << "QR_IMP_COLOR_A3"
+                                                  << "Cartelas Chance Única - A4 - 3 Prêmios";
     QTest::newRow("75x24 one prize, standard model") << 24 << 1 << 0 << "A4"
                                                      << "padrao"
-                                                     << "QR_IMP_COLOR_A1";
+                                                     << "QR_IMP_COLOR_A1"
+                                                     << "Cartelas Chance Única - A4 - 1 Prêmio";
     QTest::newRow("75x15 A4 double model II") << 15 << 2 << 1 << "A4"
                                               << "II"
-                                              << "QR_IMP_C2_A4_2_MOD2";
+                                              << "QR_IMP_C2_A4_2_MOD2"
+                                              << "Cartelas Chance Dupla - A4 - Modelo II - 2 Prêmios";
     QTest::newRow("75x20 A4 triple model I") << 20 << 2 << 2 << "A4"
                                              << "I"
-                                             << "QR_IMP_C3_A4_2";
+                                             << "QR_IMP_C3_A4_2"
+                                             << "Cartelas Chance Tripla - A4 - Modelo I - 2 Prêmios";
     QTest::newRow("75x25 A5 triple prints at once") << 25 << 4 << 2 << "A5"
                                                     << "button"
-                                                    << "QR_IMP_C3_A5_4";
+                                                    << "QR_IMP_C3_A5_4"
+                                                    << "Cartelas Chance Tripla - A5 - 4 Prêmios";
     QTest::newRow("75x20 A5 single six prizes") << 20 << 6 << 0 << "A5"
                                                 << "button"
-                                                << "QR_IMP_COLOR2_A6";
+                                                << "QR_IMP_COLOR2_A6"
+                                                << "Cartelas Chance Única - A5 - 6 Prêmios";
     QTest::newRow("60x10 standard model prints nothing") << 10 << 1 << 0 << "A4"
                                                          << "padrao"
+                                                         << ""
                                                          << "";
 }
 
@@ -168,6 +176,7 @@ void TestStandardPrintWindow::printsThroughTheWindow()
     QFETCH(QString, format);
     QFETCH(QString, command);
     QFETCH(QString, reportName);
+    QFETCH(QString, title);
     Event event(model, prizes, 12, 10);
     testsupport::MessageRecorder recorder;
     PreviewCatcher previews;
@@ -205,7 +214,7 @@ void TestStandardPrintWindow::printsThroughTheWindow()
         "Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode demorar alguns "
         "Segundos/Minutos!")));
     const report::PreparedReport& prepared = previews.reports.first();
-    QCOMPARE(prepared.title, reportName);
+    QCOMPARE(prepared.title, title);
     QCOMPARE(prepared.pages.size(), 5);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));

@@ -1,4 +1,6 @@
+#include "common/cardmodel.h"
 #include "data/fileresolver.h"
+#include "shell/atrest.h"
 #include "transferfolder.h"
 
 #include <QCryptographicHash>
@@ -17,6 +19,8 @@ class TestPrintModuleProgram : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void startAndCloseInATransferFolder();
+    void startAndCloseCreateNoOtherTable_data();
+    void startAndCloseCreateNoOtherTable();
     void refusesAMainProgramFolder();
     void refusesAFolderNoTransferWrote();
     void sessionEndsWhileAStartUpNoticeIsShown();
@@ -99,6 +103,41 @@ void TestPrintModuleProgram::startAndCloseInATransferFolder()
     const QString keys = QDir(config.path()).filePath(QStringLiteral("Valtremonia/Software/Control Panel"));
     QVERIFY(QFile::exists(QDir(keys).filePath(QStringLiteral("REG_QMX5.ini"))));
     QVERIFY(!QFile::exists(QDir(keys).filePath(QStringLiteral("REG_QMX6.ini"))));
+}
+
+void TestPrintModuleProgram::startAndCloseCreateNoOtherTable_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::newRow("75x25") << 25;
+    QTest::newRow("60x10") << 10;
+}
+
+// A transferred folder holds only its model's card table: the print module started and
+// closed there leaves exactly the files it found, no empty table of another model.
+void TestPrintModuleProgram::startAndCloseCreateNoOtherTable()
+{
+    QFETCH(int, model);
+    testsupport::TransferFolder folder(model, 20);
+    const QString working = common::CardModel::byNumbers(model).cardTableFile();
+    const QStringList before = snapshot(folder.path()).keys();
+    QTemporaryDir config;
+    QProcess process;
+    start(process, folder.path(), config.path());
+    QVERIFY2(waitFor([&] { return data::fileExists(folder.path(), working); }, 30000),
+             qPrintable(process.readAllStandardError()));
+    // Let the main window show and read the event before the session ends.
+    QTest::qWait(1500);
+    QStringList running = snapshot(folder.path()).keys();
+    process.terminate();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    for (const auto& p : shell::atrest::names())
+        if (p.working.compare(working, Qt::CaseInsensitive) != 0 &&
+            p.working != QStringLiteral("RifaBase.db"))
+            QVERIFY2(!running.contains(p.working, Qt::CaseInsensitive) &&
+                         !running.contains(p.atRest, Qt::CaseInsensitive),
+                     qPrintable(running.join(QLatin1Char(' '))));
+    QCOMPARE(snapshot(folder.path()).keys(), before);
 }
 
 // Started beside the main program, the print module says where it belongs and ends

@@ -9,10 +9,12 @@
 #include "validator/unt_apoiovalidar.h"
 #include "validator/unt_validar.h"
 
+#include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QProcess>
 #include <QScopeGuard>
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void scannedBarcodeIsValidatedAtOnce();
     void cardFieldDropsOtherCharacters();
     void refusedEntryWritesNothing();
+    void emptySideWritesNothing_data();
+    void emptySideWritesNothing();
     void rangeOnAFullDiskStoresNothing();
     void extraFieldsWriteTheSale();
     void f7RemovesTheCardTypedWithZeros();
@@ -246,6 +250,49 @@ void TestValidarWindow::refusedEntryWritesNothing()
     QCOMPARE(m_messages->texts().last(),
              QStringLiteral("Cartela(s) [ 10-12 ] validada(s) e concorrendo ao Prêmio."));
     QCOMPARE(w.store().recordCount(), qint64(3));
+}
+
+void TestValidarWindow::emptySideWritesNothing_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("-3 typed") << "-3" << false << "-3";
+    QTest::newRow("- typed") << "-" << false << "-";
+    QTest::newRow("3- typed") << "3-" << false << "3-";
+    QTest::newRow("' - 5' pasted") << " - 5" << true << "- 5";
+}
+
+// An entry with nothing on one side of its "-", typed or pasted, is refused and the store
+// stays as it was.
+void TestValidarWindow::emptySideWritesNothing()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, pasted);
+    QFETCH(QString, named);
+    TForm_validar w;
+    w.show();
+    w.CMB_TIPO->setCurrentIndex(0);
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("7"));
+    QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    QCOMPARE(w.store().recordCount(), qint64(1));
+    const QByteArray before = bytesOf(QStringLiteral("CartelasValidas.dat"));
+    w.ED_CARTELA->setFocus();
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(entry);
+        QTest::keyClick(w.ED_CARTELA, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.ED_CARTELA->text(), entry);
+        QTest::mouseClick(w.Button7, Qt::LeftButton);
+    } else {
+        QTest::keyClicks(w.ED_CARTELA, entry);
+        QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    }
+    QCOMPARE(m_messages->texts().last(),
+             QStringLiteral("Número de cartela inválido: [ %1 ]. Informe só o número da cartela, ou uma "
+                            "sequência com o primeiro e o último número separados por hífen. Ex.: 10-40")
+                 .arg(named));
+    QCOMPARE(w.store().recordCount(), qint64(1));
+    QCOMPARE(bytesOf(QStringLiteral("CartelasValidas.dat")), before);
 }
 
 // The disk fills up while a range is validated: the operator is told in Portuguese that no

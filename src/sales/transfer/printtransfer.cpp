@@ -399,6 +399,9 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         if (run.failures.isEmpty() && !platform::syncFolder(QFileInfo(folder).absolutePath()))
             run.failures << QStringLiteral("%1: não foi possível gravar a pasta no disco")
                                 .arg(QDir::toNativeSeparators(folder));
+        // The gauge stands full under the notice of a finished transfer.
+        if (run.failures.isEmpty())
+            run.gauge(100);
     } catch (const common::UserError& e) {
         run.failures << e.text();
     }

@@ -6,11 +6,9 @@ namespace sales::validation {
 
 namespace {
 
-// One side of the entry as the window reads it: an empty side is 0.
+// One side of the entry as a card number.
 qint64 side(const QString& typed, const QString& characters)
 {
-    if (characters.isEmpty())
-        return 0;
     if (const auto value = cardentry::wholeNumber(characters))
         return *value;
     throw common::UserError(QStringLiteral("'%1' não é um número de cartela válido. Informe só números: "
@@ -25,6 +23,7 @@ CardEntry parseCardEntry(const QString& typed)
     CardEntry entry;
     entry.text = typed.trimmed();
     const cardentry::EntrySides sides = cardentry::splitEntry(entry.text);
+    cardentry::checkBothSides(sides, entry.text);
     entry.range = sides.range;
     entry.first = side(entry.text, sides.before);
     entry.last = entry.range ? side(entry.text, sides.after) : entry.first;

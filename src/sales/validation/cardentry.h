@@ -11,9 +11,8 @@ using cardentry::cardFieldAccepts;
 using cardentry::endsByItself;
 using cardentry::SellerQuota;
 
-// The validation window's reading of "123", "000123", "10-40", "-5" (0 to 5), "10-" (10 to
-// 0): an empty side reads 0. Throws common::UserError with a clear text when a side is not
-// a whole number ("7a", "1'--").
+// The validation window's reading of "123", "000123", "10-40". Throws common::UserError with
+// a clear text when a side is empty ("-5", "10-") or not a whole number ("7a", "1'--").
 CardEntry parseCardEntry(const QString& typed);
 
 } // namespace sales::validation

@@ -262,6 +262,7 @@ void TestCardImageRules::sentCityWhateverItsCapitals_data()
     QTest::newRow("typed in lower case") << "são paulo/sp" << QList<int>{9, 10, 11};
     QTest::newRow("typed in capitals") << "SÃO PAULO/SP" << QList<int>{9, 10, 11};
     QTest::newRow("without the accent") << "sao paulo/sp" << QList<int>{12};
+    QTest::newRow("blanks around") << " são paulo/sp " << QList<int>{9, 10, 11};
 }
 
 void TestCardImageRules::sentCityWhateverItsCapitals()

@@ -578,6 +578,28 @@ void TestPanelGerarImg::sentListCommands()
     QCOMPARE(d.pu().Lbl_total_img->text(), QStringLiteral("0"));
     QCOMPARE(d.recorder.texts(),
              QStringList{"A Cartela informada ainda não foi Gerada a Imagem e Enviada por meios Digitais!"});
+
+    // Filter by city, typed in small letters with a blank after it and Enter: the card
+    // still marked, of "SÃO JOSÉ", is listed.
+    const QString cards = common::CardModel::byNumbers(20).cardTableFile();
+    d.module->Database1->exec(
+        cards,
+        QStringLiteral("UPDATE %1 SET Cidade = ? WHERE Cartela = 6").arg(data::Database::sqlName(cards)),
+        {QStringLiteral("SÃO JOSÉ")});
+    d.pu().cmb_PesqImg->setCurrentIndex(1);
+    d.pu().Ed_Diversos->clear();
+    d.pu().Ed_Diversos->setFocus();
+    for (const QChar c : QStringLiteral("São josé ")) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(d.pu().Ed_Diversos, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, d.pu().Ed_Diversos, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+    QCOMPARE(d.pu().Ed_Diversos->text().toUpper(), QStringLiteral("SÃO JOSÉ "));
+    QTest::keyClick(d.pu().Ed_Diversos, Qt::Key_Return);
+    QCOMPARE(d.pu().Lbl_total_img->text(), QStringLiteral("1"));
+    QCOMPARE(d.pu().DBGrid3->item(0, 0)->text().toInt(), 6);
 }
 
 // After a run the copy notice has the timer: it blinks, the preview comes back at the second

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -88,9 +89,17 @@ void TestModuloImpressao::transferWithTablesInUse()
     QCOMPARE(f.form.tabcart->count(), 30); // the card table is open while the window is
     f.recorder.messages.clear();
     QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath());
+    QDir().mkpath(dir);
+    w.grab().save(QDir(dir).filePath(QStringLiteral("moduloimpressao.png")));
     QCOMPARE(f.recorder.messages.size(), 1);
     QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Warning);
     QVERIFY(f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")));
+    // The notice is the click's last step: the gauge stands as it stood under it, full.
+    QCOMPARE(w.Gauge1->value(), w.Gauge1->maximum());
+    // The introduction shows its every line.
+    for (QLabel* text : {w.Label2, w.Label4})
+        QVERIFY2(text->heightForWidth(text->width()) <= text->height(), qPrintable(text->objectName()));
     const QDir copy(QDir(place.path()).filePath(PrintTransfer::kFolderName));
     QVERIFY(copy.exists(QStringLiteral("bingo25.txt")));
     QVERIFY(!copy.exists(QStringLiteral("cartelas25.db")));
@@ -98,9 +107,6 @@ void TestModuloImpressao::transferWithTablesInUse()
     QVERIFY(w.BitBtn1->isEnabled());
     // The event's own tables are still there and usable.
     QCOMPARE(f.form.tabcart->count(), 30);
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath());
-    QDir().mkpath(dir);
-    w.grab().save(QDir(dir).filePath(QStringLiteral("moduloimpressao.png")));
 }
 
 void TestModuloImpressao::unwritablePlace()

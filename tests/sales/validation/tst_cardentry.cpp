@@ -42,8 +42,6 @@ private Q_SLOTS:
         QTest::newRow("scanned six digits") << "000123" << false << 123LL << 123LL;
         QTest::newRow("range") << "10-40" << true << 10LL << 40LL;
         QTest::newRow("blanks around") << "  10-40 " << true << 10LL << 40LL;
-        QTest::newRow("no lower bound reads 0") << "-5" << true << 0LL << 5LL;
-        QTest::newRow("no upper bound reads 0") << "10-" << true << 10LL << 0LL;
         QTest::newRow("reversed") << "40-10" << true << 40LL << 10LL;
         QTest::newRow("card 0") << "0" << false << 0LL << 0LL;
     }

@@ -13,12 +13,15 @@
 #include "sales/validation/unt_validar.h"
 #include "unwritabletable.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +130,23 @@ void grab(QWidget& w, const QString& name)
         return;
     QDir().mkpath(dir);
     w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// How wide the dark ink inside `rect` of `image` runs, from its leftmost to its rightmost
+// pixel clearly darker than the background.
+int inkWidth(const QImage& image, const QRect& rect)
+{
+    const QRect r = rect.intersected(image.rect());
+    int left = -1, right = -1;
+    for (int x = r.left(); x <= r.right(); ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+    return left < 0 ? 0 : right - left + 1;
 }
 
 // Types the text key by key, accented letters too (keyClicks knows ASCII only).
@@ -462,6 +482,112 @@ private Q_SLOTS:
         QCOMPARE(ev.sold(), 1);
         QVERIFY(ev.texts().last().startsWith(QStringLiteral("Processo Cancelado.")));
         QVERIFY(!w.CartelaPronta);
+    }
+
+    // The chance list opened as the user opens it shows the three names, each drawn whole.
+    void chanceListShowsItsNames()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.CMB_TIPO, Qt::LeftButton);
+        QAbstractItemView* list = w.CMB_TIPO->view();
+        QTRY_VERIFY(list->isVisible());
+        const QStringList names = {QStringLiteral("ÚNICA"), QStringLiteral("DUPLA"),
+                                   QStringLiteral("TRIPLA")};
+        QCOMPARE(w.CMB_TIPO->count(), int(names.size()));
+        const QImage shown = list->viewport()->grab().toImage();
+        for (int row = 0; row < names.size(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            QCOMPARE(index.data().toString(), names.at(row));
+            // The ink of the row runs as wide as its name in the list's font.
+            const QRect rect = list->visualRect(index);
+            const int nameWidth = QFontMetrics(list->font()).horizontalAdvance(names.at(row));
+            QCOMPARE_GE(inkWidth(shown, rect), nameWidth * 8 / 10);
+        }
+        // The window with its open list drawn over it, as the user sees them.
+        if (!qEnvironmentVariableIsEmpty("VALT_GRAB_DIR")) {
+            QPixmap seen = w.grab();
+            QPainter painter(&seen);
+            painter.drawPixmap(list->window()->geometry().topLeft() - w.geometry().topLeft(),
+                               list->window()->grab());
+            painter.end();
+            seen.save(QDir(qEnvironmentVariable("VALT_GRAB_DIR"))
+                          .filePath(QStringLiteral("validar-tipo-de-cartela.png")));
+        }
+        list->window()->hide();
+    }
+
+    // The event's title is shown as typed, never read as markup.
+    void eventTitleShownAsTyped_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("angle brackets") << "Bingo <Natal> da Paróquia";
+        QTest::newRow("picture tag") << "<img src=x> BINGO";
+        QTest::newRow("bold tag and ampersand") << "<b>FESTA</b> & CIA";
+    }
+    void eventTitleShownAsTyped()
+    {
+        QFETCH(QString, title);
+        Event ev;
+        ev.store(QStringLiteral("TITULO"), title);
+        TForm_validar w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.Label58->text(), title);
+        // What the label draws is the whole title: its ink is as wide as the title's text.
+        const QImage shown = w.Label58->grab().toImage();
+        const int titleWidth = QFontMetrics(w.Label58->font()).horizontalAdvance(title);
+        grab(w, QStringLiteral("validar-titulo-") +
+                    QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+        QCOMPARE_GE(inkWidth(shown, shown.rect()), titleWidth * 9 / 10);
+    }
+
+    // An entry with nothing on one side of its "-", typed into the card field or given to F7,
+    // is refused in the validator's words and changes no card: "-3" never reads 0 to 3.
+    void emptySideIsRefused_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("f7");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("-3 typed") << "-3" << false << "-3";
+        QTest::newRow("- typed") << "-" << false << "-";
+        QTest::newRow("3- typed") << "3-" << false << "3-";
+        QTest::newRow("-1500 typed") << "-1500" << false << "-1500";
+        QTest::newRow("-3 to F7") << "-3" << true << "-3";
+        QTest::newRow("' - 5' to F7") << " - 5" << true << "- 5";
+        QTest::newRow("3- to F7") << "3-" << true << "3-";
+    }
+    void emptySideIsRefused()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, f7);
+        QFETCH(QString, named);
+        Event ev;
+        Answers answers;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        typeCard(w, QStringLiteral("4-5"));
+        QCOMPARE(ev.sold(), 2);
+        if (f7) {
+            answers.queue << entry;
+            QTest::keyClick(&w, Qt::Key_F7);
+        } else {
+            typeCard(w, entry);
+            w.Button7->click();
+        }
+        QCOMPARE(ev.texts().last(),
+                 QStringLiteral("Número de cartela inválido: [ %1 ]. Informe só o número da cartela, ou uma "
+                                "sequência com o primeiro e o último número separados por hífen. Ex.: 10-40")
+                     .arg(named));
+        QCOMPARE(ev.sold(), 2);
+        for (int n = 1; n <= 5; ++n)
+            QCOMPARE(ev.card(n, QStringLiteral("Validado")).toString(),
+                     n >= 4 ? QStringLiteral("Sim") : QString());
+        QVERIFY(!w.CartelaPronta);
+        QVERIFY(!w.ModoInvalidar);
     }
 
     // An F7 answer that is no number: a clear message, and the next card typed is sold.
