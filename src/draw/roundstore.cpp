@@ -374,10 +374,23 @@ RoundStore::~RoundStore() = default;
 
 void RoundStore::ensureFiles()
 {
-    if (!m_db.exists(roundRecordFile()))
-        m_db.createTable(roundRecordDefinition());
-    if (!m_db.exists(journalFile()))
-        m_db.createTable(journalDefinition());
+    // A file whose creation a full disk cut short is there without its table (often with no
+    // byte at all): it is completed, or every round would fail on the missing table.
+    for (const common::TableDef& def : {roundRecordDefinition(), journalDefinition()}) {
+        if (m_db.exists(def.fileName)) {
+            QSqlQuery q =
+                m_db.exec(def.fileName,
+                          QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                                         "name=? COLLATE NOCASE"),
+                          {def.tableName()});
+            const bool whole = q.next() && q.value(0).toInt() > 0;
+            q.finish();
+            if (whole)
+                continue;
+            m_db.closeFile(def.fileName);
+        }
+        m_db.createTable(def);
+    }
 }
 
 void RoundStore::startRound(const RoundSettings& settings, bool showLowest, const std::vector<int>* held)
