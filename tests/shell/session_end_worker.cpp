@@ -1,13 +1,15 @@
-// session_end_worker <program folder> <settings folder> generate|codes
+// session_end_worker <program folder> <settings folder> generate|codes|round
 //
 // The main program as its main builds it (the folder's lock, the data module, the main
 // window, the handling of the end of a session), driven as the user drives it: the
 // generation window opened from the main window, then a generation of 300,000 cards of
 // the first chance ("generate") or the security-code pass over the cards without a code
-// ("codes"), the notice and the question before the pass answered on their own boxes.
-// Prints "running" once the run has begun, so that a test can end the session half-way;
-// every other message box is a real box that waits for an answer.
+// ("codes"), the notice and the question before the pass answered on their own boxes; or
+// the conference window, a round started (its question and notice answered) and ball 10
+// called ("round"). Prints "running" once the run has begun or the ball is in, so that a
+// test can end the session there; every other message box is a real box that waits.
 #include "common/usererror.h"
+#include "draw/unt_conferencia.h"
 #include "generation/unt_gerar_imp.h"
 #include "platform/application.h"
 #include "platform/messages.h"
@@ -19,6 +21,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,7 +36,9 @@ int main(int argc, char** argv)
     if (argc != 4)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool codes = QString::fromLocal8Bit(argv[3]) == QLatin1String("codes");
+    const QString mode = QString::fromLocal8Bit(argv[3]);
+    const bool codes = mode == QLatin1String("codes");
+    const bool round = mode == QLatin1String("round");
     platform::Application::setProgramName(QStringLiteral("ValtreMonia 6.0"));
     platform::Settings::setProgramKey(QStringLiteral("REG_QMX6"));
     platform::Settings::setStorageFolder(QString::fromLocal8Bit(argv[2]));
@@ -90,8 +96,49 @@ int main(int argc, char** argv)
         window->Edit2->setText(QStringLiteral("300000"));
         QTimer::singleShot(0, window->bt_gerar, &QAbstractButton::click);
     });
-    user.start(20);
-    QTimer::singleShot(0, form1,
-                       [form1] { platform::guarded([form1] { form1->TForm1_img_gerarClick(); }, form1); });
+    bool ballCalled = false;
+    QTimer roundUser;
+    QObject::connect(&roundUser, &QTimer::timeout, [&] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(top)) {
+            // The question that starts the round is answered Yes, its notice read.
+            if (!started || ballCalled)
+                return;
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttons().size() == 1 || b->text() == QStringLiteral("&Sim"))
+                    b->click();
+            return;
+        }
+        auto* window = qobject_cast<draw::TForm_conferencia*>(top);
+        if (!window)
+            return;
+        if (!started) {
+            started = true;
+            window->RDB_C1->setChecked(true);
+            window->RDB_COND2->click();
+            QTimer::singleShot(0, window->bitbtn15, &QAbstractButton::click);
+        } else if (!ballCalled && window->bitbtn15->text() == QLatin1String("ZERAR")) {
+            ballCalled = true;
+            window->Txt_pedra->setText(QStringLiteral("10"));
+            window->Txt_pedra->setFocus();
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(window->Txt_pedra, &key);
+            }
+        } else if (ballCalled && !told && window->LBL_TOTALPEDRAS_CHAM->text() == QLatin1String("1")) {
+            told = true;
+            std::printf("running\n");
+            std::fflush(stdout);
+        }
+    });
+    if (round) {
+        roundUser.start(20);
+        QTimer::singleShot(
+            0, form1, [form1] { platform::guarded([form1] { form1->TForm1_img_confeClick(); }, form1); });
+    } else {
+        user.start(20);
+        QTimer::singleShot(
+            0, form1, [form1] { platform::guarded([form1] { form1->TForm1_img_gerarClick(); }, form1); });
+    }
     return platform::runEventLoop();
 }

@@ -273,12 +273,14 @@ void TestCrashSafety::endedDuringARun_data()
     QTest::newRow("card generation, SIGTERM") << "generate" << int(SIGTERM) << 1200;
     QTest::newRow("security codes, SIGTERM") << "codes" << int(SIGTERM) << 300;
     QTest::newRow("card generation, SIGHUP") << "generate" << int(SIGHUP) << 1200;
+    QTest::newRow("conference round, SIGTERM") << "round" << int(SIGTERM) << 300;
 }
 
 // The session ends (logout, shutdown) while the main program runs a generation or a
-// security-code pass: the run stops as PARAR stops it, keeping what it committed, no box
-// waits for an answer, and the program runs its closing steps and ends within seconds,
-// every table at rest and whole.
+// security-code pass, or holds a round in the conference window: the run stops as PARAR
+// stops it, keeping what it committed, the conference window closes with its round
+// recorded, no box waits for an answer, and the program runs its closing steps and ends
+// within seconds, every table at rest and whole with nothing beside it.
 void TestCrashSafety::endedDuringARun()
 {
     QFETCH(QString, mode);
@@ -290,6 +292,15 @@ void TestCrashSafety::endedDuringARun()
         QVERIFY(shell::atrest::restoreWorkingNames(folder.path()).clean());
         QProcess cards;
         cards.start(QStringLiteral(VALT_CARD_RUN_WORKER), {folder.path(), QStringLiteral("uncoded")});
+        QVERIFY(cards.waitForFinished(120000));
+        QCOMPARE(cards.exitCode(), 0);
+        QVERIFY(shell::atrest::giveAtRestNames(folder.path()).clean());
+    }
+    if (mode == QLatin1String("round")) {
+        // Prepared cards, ready for a round.
+        QVERIFY(shell::atrest::restoreWorkingNames(folder.path()).clean());
+        QProcess cards;
+        cards.start(QStringLiteral(VALT_CARD_RUN_WORKER), {folder.path(), QStringLiteral("prepared")});
         QVERIFY(cards.waitForFinished(120000));
         QCOMPARE(cards.exitCode(), 0);
         QVERIFY(shell::atrest::giveAtRestNames(folder.path()).clean());
@@ -322,6 +333,15 @@ void TestCrashSafety::endedDuringARun()
     QCOMPARE(leftovers(folder.path()), QStringList());
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
     QCOMPARE(unsoundTables(folder.path()), QStringList());
+    // Nothing of a write-ahead log is left beside the round's files.
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*-shm"), QStringLiteral("*-wal")}, QDir::Files),
+             QStringList());
+    if (mode == QLatin1String("round")) {
+        QCOMPARE(sqlRows(folder.file(QStringLiteral("Conf_Grav.db")),
+                         QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")),
+                 QStringList{QStringLiteral("10")});
+        return;
+    }
     // The run was stopped half-way and kept whole cards numbered from 1.
     const QStringList counts =
         sqlRows(folder.file(QStringLiteral("bingo.txt")),
