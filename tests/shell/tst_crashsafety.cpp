@@ -269,11 +269,12 @@ void TestCrashSafety::endedDuringARun_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("signal");
-    QTest::addColumn<int>("after"); // milliseconds into the run
-    QTest::newRow("card generation, SIGTERM") << "generate" << int(SIGTERM) << 1200;
-    QTest::newRow("security codes, SIGTERM") << "codes" << int(SIGTERM) << 300;
-    QTest::newRow("card generation, SIGHUP") << "generate" << int(SIGHUP) << 1200;
-    QTest::newRow("conference round, SIGTERM") << "round" << int(SIGTERM) << 300;
+    QTest::addColumn<int>("after");    // milliseconds into the run
+    QTest::addColumn<QString>("bank"); // the cards made beforehand (card_run_worker)
+    QTest::newRow("card generation, SIGTERM") << "generate" << int(SIGTERM) << 1200 << "";
+    QTest::newRow("security codes, SIGTERM") << "codes" << int(SIGTERM) << 300 << "uncoded";
+    QTest::newRow("card generation, SIGHUP") << "generate" << int(SIGHUP) << 1200 << "";
+    QTest::newRow("conference round, SIGTERM") << "round" << int(SIGTERM) << 300 << "prepared";
 }
 
 // The session ends (logout, shutdown) while the main program runs a generation or a
@@ -286,21 +287,13 @@ void TestCrashSafety::endedDuringARun()
     QFETCH(QString, mode);
     QFETCH(int, signal);
     QFETCH(int, after);
+    QFETCH(QString, bank);
     testsupport::ProgramFolder folder;
-    if (mode == QLatin1String("codes")) {
-        // Cards without their codes, made beforehand.
+    if (!bank.isEmpty()) {
+        // The cards the run needs, made beforehand: without their codes, or prepared.
         QVERIFY(shell::atrest::restoreWorkingNames(folder.path()).clean());
         QProcess cards;
-        cards.start(QStringLiteral(VALT_CARD_RUN_WORKER), {folder.path(), QStringLiteral("uncoded")});
-        QVERIFY(cards.waitForFinished(120000));
-        QCOMPARE(cards.exitCode(), 0);
-        QVERIFY(shell::atrest::giveAtRestNames(folder.path()).clean());
-    }
-    if (mode == QLatin1String("round")) {
-        // Prepared cards, ready for a round.
-        QVERIFY(shell::atrest::restoreWorkingNames(folder.path()).clean());
-        QProcess cards;
-        cards.start(QStringLiteral(VALT_CARD_RUN_WORKER), {folder.path(), QStringLiteral("prepared")});
+        cards.start(QStringLiteral(VALT_CARD_RUN_WORKER), {folder.path(), bank});
         QVERIFY(cards.waitForFinished(120000));
         QCOMPARE(cards.exitCode(), 0);
         QVERIFY(shell::atrest::giveAtRestNames(folder.path()).clean());
