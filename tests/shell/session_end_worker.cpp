@@ -2,7 +2,7 @@
 //
 // The main program as its main builds it (the folder's lock, the data module, the main
 // window, the handling of the end of a session), driven as the user drives it: the
-// generation window opened from the main window, then a generation of 300,000 cards of
+// generation window opened from the main window, then a generation of 900,000 cards of
 // the first chance ("generate") or the security-code pass over the cards without a code
 // ("codes"), the notice and the question before the pass answered on their own boxes; or
 // the conference window, a round started (its question and notice answered) and ball 10
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
             return;
         }
         window->RadioButton1->click();
-        window->Edit2->setText(QStringLiteral("300000"));
+        window->Edit2->setText(QStringLiteral("900000"));
         QTimer::singleShot(0, window->bt_gerar, &QAbstractButton::click);
     });
     bool ballCalled = false;

@@ -269,12 +269,11 @@ void TestCrashSafety::endedDuringARun_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("signal");
-    QTest::addColumn<int>("after");    // milliseconds into the run
     QTest::addColumn<QString>("bank"); // the cards made beforehand (card_run_worker)
-    QTest::newRow("card generation, SIGTERM") << "generate" << int(SIGTERM) << 1200 << "";
-    QTest::newRow("security codes, SIGTERM") << "codes" << int(SIGTERM) << 300 << "uncoded";
-    QTest::newRow("card generation, SIGHUP") << "generate" << int(SIGHUP) << 1200 << "";
-    QTest::newRow("conference round, SIGTERM") << "round" << int(SIGTERM) << 300 << "prepared";
+    QTest::newRow("card generation, SIGTERM") << "generate" << int(SIGTERM) << "";
+    QTest::newRow("security codes, SIGTERM") << "codes" << int(SIGTERM) << "uncoded";
+    QTest::newRow("card generation, SIGHUP") << "generate" << int(SIGHUP) << "";
+    QTest::newRow("conference round, SIGTERM") << "round" << int(SIGTERM) << "prepared";
 }
 
 // The session ends (logout, shutdown) while the main program runs a generation or a
@@ -286,7 +285,6 @@ void TestCrashSafety::endedDuringARun()
 {
     QFETCH(QString, mode);
     QFETCH(int, signal);
-    QFETCH(int, after);
     QFETCH(QString, bank);
     testsupport::ProgramFolder folder;
     if (!bank.isEmpty()) {
@@ -314,7 +312,7 @@ void TestCrashSafety::endedDuringARun()
     while (!program.canReadLine())
         QVERIFY2(program.waitForReadyRead(120000), program.readAllStandardError().constData());
     QCOMPARE(program.readLine().trimmed(), QByteArray("running"));
-    QTest::qSleep(after);
+    QTest::qSleep(300);
     QCOMPARE(program.state(), QProcess::Running);
     ::kill(pid_t(program.processId()), signal);
     QVERIFY2(program.waitForFinished(10000), "still running 10 s after the end of the session");
@@ -348,7 +346,7 @@ void TestCrashSafety::endedDuringARun()
         QCOMPARE(n, before);
         QVERIFY2(v.at(3).toInt() > 0 && v.at(3).toInt() < n, qPrintable(counts.constFirst()));
     } else {
-        QVERIFY2(n > before && n < before + 300000, qPrintable(counts.constFirst()));
+        QVERIFY2(n > before && n < before + 900000, qPrintable(counts.constFirst()));
         QCOMPARE(v.at(1), QStringLiteral("1"));
         QCOMPARE(v.at(2).toInt(), n);
     }
