@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QUuid>
 #include <sqlite3.h>
 
@@ -63,10 +64,33 @@ FileProblem problemOf(const QSqlError& error)
     }
 }
 
+namespace {
+
+// SQLite's primary code of an I/O error of any kind.
+constexpr int kSqliteIoErr = 10;
+// Below this much room a drive counts as full: no table write fits in it any more.
+constexpr qint64 kFullDriveRoom = 1024 * 1024;
+
+bool driveIsFull(const QString& folder)
+{
+    const QStorageInfo drive(folder);
+    return drive.isValid() && drive.isReady() && drive.bytesAvailable() < kFullDriveRoom;
+}
+
+} // namespace
+
 FileProblem problemAt(const QSqlError& error, const QString& path)
 {
     const FileProblem problem = problemOf(error);
     const QFileInfo info(path);
+    // Where a write-ahead log or its index cannot grow, SQLite answers a bare I/O error, not
+    // "full": on a drive with no room left that error is the full disk, and the user is told
+    // so in the words that say what to do.
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    if (problem == FileProblem::Other && ok && (code & 0xff) == kSqliteIoErr &&
+        driveIsFull(info.absolutePath()))
+        return FileProblem::DiskFull;
     if (problem != FileProblem::Missing || !info.isFile())
         return problem;
     if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())

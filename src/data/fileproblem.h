@@ -29,7 +29,8 @@ FileProblem problemOf(const QSqlError& error);
 // The problem an error of the table file at `path` stands for. SQLite answers that it
 // cannot open a file also when the file is there but the journal of a write cannot be
 // made beside it, its folder refusing writes: that file is read-only, not missing, and the
-// user must not be sent to restore a backup over it.
+// user must not be sent to restore a backup over it. An I/O error on a drive with no room
+// left is a full disk.
 FileProblem problemAt(const QSqlError& error, const QString& path);
 
 // The Portuguese sentence for a problem with the file at `path` (the path is shown as the

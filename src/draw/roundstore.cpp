@@ -376,10 +376,27 @@ RoundStore::~RoundStore() = default;
 
 void RoundStore::ensureFiles()
 {
-    if (!m_db.exists(roundRecordFile()))
-        m_db.createTable(roundRecordDefinition());
-    if (!m_db.exists(journalFile()))
-        m_db.createTable(journalDefinition());
+    // A file whose creation a full disk cut short is there without its table (often with no
+    // byte at all): it is completed, or every round would fail on the missing table.
+    // A file that cannot be read is left as it is: the operation that needs it names it.
+    for (const common::TableDef& def : {roundRecordDefinition(), journalDefinition()}) {
+        if (m_db.exists(def.fileName)) {
+            bool lacksTable = false;
+            try {
+                QSqlQuery q =
+                    m_db.exec(def.fileName,
+                              QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                                             "name=? COLLATE NOCASE"),
+                              {def.tableName()});
+                lacksTable = q.next() && q.value(0).toInt() == 0;
+            } catch (const common::UserError&) {
+            }
+            if (!lacksTable)
+                continue;
+            m_db.closeFile(def.fileName);
+        }
+        m_db.createTable(def);
+    }
 }
 
 void RoundStore::startRound(const RoundSettings& settings, bool showLowest, const std::vector<int>* held)

@@ -1,8 +1,10 @@
 #include "draw/screenactivation.h"
 
 #include "data/fileresolver.h"
+#include "draw/drawfile/orderedjson.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace draw {
@@ -47,26 +49,57 @@ std::optional<QString> folderTextRefusal(const QString& folder)
 
 namespace {
 
-// The folder `relative` under `base`, found without regard to case, created when missing.
+// Whether a folder on the way from `base` to `path` (`path` included) is a link: what goes
+// there would land outside the share.
+bool passesALink(const QString& base, const QString& path)
+{
+    const QString root = QDir::cleanPath(QFileInfo(base).absoluteFilePath());
+    for (QFileInfo step(path); QDir::cleanPath(step.absoluteFilePath()) != root;
+         step = QFileInfo(step.absolutePath())) {
+        if (step.isSymLink() || step.isJunction())
+            return true;
+        if (step.absolutePath() == step.absoluteFilePath())
+            break;
+    }
+    return false;
+}
+
+// The folder `relative` under `base`, found without regard to case, created when missing;
+// refused under a link.
 bool ensureFolder(const QString& base, const QString& relative, QStringList& failures)
 {
     const QString path = data::resolvePath(base, relative);
-    if (QFileInfo(path).isDir() || QDir().mkpath(path))
+    if (!passesALink(base, path) && (QFileInfo(path).isDir() || QDir().mkpath(path)))
         return true;
     failures << QDir::toNativeSeparators(QDir(base).filePath(relative));
     return false;
 }
 
+// The share is writable by the client computer: a file is copied there by writing a new
+// file beside the one it replaces and renaming it into place, never through a name found
+// there (a link in the file's place is replaced), and not at all into a folder that is a
+// link.
 void copyInto(const QString& programFolder, const QString& from, const QString& share, const QString& to,
               bool replace, QStringList& failures)
 {
     const QString target = data::resolvePath(share, to);
-    if (!replace && QFileInfo(target).isFile())
-        return;
-    const QFileInfo source(data::resolvePath(programFolder, from));
+    const QString shown = QDir::toNativeSeparators(QDir(share).filePath(to));
     const QFileInfo t(target);
-    if (!data::copyFile(source.absolutePath(), source.fileName(), t.absolutePath(), t.fileName(), replace))
-        failures << QDir::toNativeSeparators(QDir(share).filePath(to));
+    if (passesALink(share, t.absolutePath())) {
+        failures << shown;
+        return;
+    }
+    if (!replace && t.isFile() && !t.isSymLink())
+        return;
+    QFile source(data::resolvePath(programFolder, from));
+    if (!source.open(QIODevice::ReadOnly)) {
+        failures << shown;
+        return;
+    }
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError ||
+        !drawfile::writeWhole(target, bytes, nullptr, source.permissions()))
+        failures << shown;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
+#include "platform/termination.h"
 #include "shell/dm_bingo.h"
 #include "shell/tform1base.h"
 
@@ -995,7 +996,10 @@ void TForm_conferencia::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (shell::Form1->img_sorteioTag == 0 &&
+    // The session is ending: the program closes whatever the answer, so the round is paused
+    // without the question, its balls recorded as after a Yes.
+    const bool ending = platform::terminationRequested();
+    if (!ending && shell::Form1->img_sorteioTag == 0 &&
         (LBL_TOTALPEDRAS_CHAM->text() != QLatin1String("0") || Lbl_maiorponto->text().toInt() > 0)) {
         m::error(QStringLiteral(
                      "ATENÇÃO...\n\nVocê está com um sorteio em andamento, e não será permitido fechar o "
@@ -1009,14 +1013,15 @@ void TForm_conferencia::closeEvent(QCloseEvent* event)
     }
     // The card table's scores and marks are brought up to date before anything else reads them;
     // on a large bank that takes seconds, under the wait cursor.
-    if (m_round->running() && !platform::guarded(
-                                  [this] {
-                                      QApplication::setOverrideCursor(Qt::WaitCursor);
-                                      const auto restore =
-                                          qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-                                      m_round->bringCardTableUpToDate();
-                                  },
-                                  this)) {
+    if (m_round->running() &&
+        !platform::guarded(
+            [this] {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+                m_round->bringCardTableUpToDate();
+            },
+            this) &&
+        !ending) {
         event->ignore();
         return;
     }

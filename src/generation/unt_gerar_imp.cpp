@@ -20,6 +20,7 @@
 #include "platform/messages.h"
 #include "platform/programfolder.h"
 #include "platform/programmode.h"
+#include "platform/termination.h"
 #include "shell/tform1base.h"
 
 #include <QApplication>
@@ -257,7 +258,10 @@ bool TForm_gerar_imp::FormClose()
 {
     if (m_running)
         return false;
-    if (Form1 && Form1->ModeloAtual == 20 && Lbl_totalCart->text() == QLatin1String("0"))
+    // The session is ending: the window closes without its advice, which nobody would read
+    // and which would keep the program from its closing steps.
+    const bool ending = platform::terminationRequested();
+    if (!ending && Form1 && Form1->ModeloAtual == 20 && Lbl_totalCart->text() == QLatin1String("0"))
         throw common::UserError(QStringLiteral("O Modelo de bingo 75x20 é o único que não pode ficar INATIVO "
                                                "no sistema, mesmo que você não vá usá-lo, "
                                                "portanto, prepare ao menos 1 cartela pra deixá-lo ativo, "
@@ -269,7 +273,7 @@ bool TForm_gerar_imp::FormClose()
             move(parentWidget()->geometry().center() - rect().center());
         return false;
     }
-    if (Panel_recriar->isVisible())
+    if (Panel_recriar->isVisible() && !ending)
         return recreationPanelAllowsClose();
     if (Form1) {
         Form1->img_gerarTag = 0;
@@ -625,8 +629,13 @@ RunResult TForm_gerar_imp::runGenerator(int modelNumbers, int chance, int start)
     };
     // PARAR only records the click; the run asks its questions between two cards, after
     // the cards stored so far were committed, so the table is not held while they wait.
-    callbacks.stopRequested = [this] { return m_stopClicked || PararGeracao == 1; };
+    // A session that ends stops the run as PARAR does, without the questions.
+    callbacks.stopRequested = [this] {
+        return m_stopClicked || PararGeracao == 1 || platform::terminationRequested();
+    };
     callbacks.confirmStop = [&](int done) {
+        if (platform::terminationRequested())
+            return true;
         m_stopClicked = false;
         // The questions are asked over the exact count of the cards made so far.
         showProgress(done, count);
@@ -905,7 +914,7 @@ void TForm_gerar_imp::BTN_GerarQRCClick()
                 lbl_faltam->setText(QString::number(pass.currentCard()));
                 QCoreApplication::processEvents();
             };
-            callbacks.stopRequested = [] { return PararQrCode == 1; };
+            callbacks.stopRequested = [] { return PararQrCode == 1 || platform::terminationRequested(); };
             const RunResult r = pass.run(callbacks);
             prog_g->setValue(r.done);
             if (r.stopped)

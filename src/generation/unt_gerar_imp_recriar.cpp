@@ -15,6 +15,7 @@
 #include "platform/messages.h"
 #include "platform/programfolder.h"
 #include "platform/programmode.h"
+#include "platform/termination.h"
 #include "shell/events/unt_backrest.h"
 #include "shell/tform1base.h"
 
@@ -232,7 +233,7 @@ void TForm_gerar_imp::BitBtn1Click()
             letEventsThrough(true);
     };
     // The stop was asked and confirmed by the panel's own question.
-    hooks.run.stopRequested = [] { return PararGeracao == 1; };
+    hooks.run.stopRequested = [] { return PararGeracao == 1 || platform::terminationRequested(); };
     hooks.run.confirmStop = [&](int done) {
         // The gauge shows the exact count of the cards made when the run stops.
         prog_g2->setValue(done);
@@ -240,7 +241,7 @@ void TForm_gerar_imp::BitBtn1Click()
         return true;
     };
     hooks.beforeChance = [&](int chance) {
-        if (PararGeracao == 1)
+        if (PararGeracao == 1 || platform::terminationRequested())
             return false;
         static const QString texts[] = {
             QStringLiteral("Será Iniciado o Processo da Recriação da CHANCE 1. Confirme"),

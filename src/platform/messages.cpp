@@ -1,6 +1,7 @@
 #include "platform/messages.h"
 
 #include "common/usererror.h"
+#include "platform/termination.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -26,6 +27,13 @@ bool deliver(const Message& m, QWidget* parent)
     const OpenBox open;
     if (g_sink)
         return g_sink(m);
+    // The session is ending: no box would be answered, and one left waiting keeps the
+    // program from its closing steps. The text goes to the log; a question takes the
+    // answer of a box closed without a choice.
+    if (terminationRequested()) {
+        qWarning("%s", qPrintable(m.text));
+        return m.kind != Kind::Question;
+    }
     QMessageBox box(parent);
     box.setWindowTitle(m.caption);
     // Texts carry names and values as typed or stored: never read them as markup.

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWidget>
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -24,6 +26,36 @@ bool terminationRequested()
 #ifdef Q_OS_UNIX
 namespace {
 
+// Closes the windows from the top down: the boxes and modal windows first, each over the
+// window that opened it, the main window (whose closing gives the tables their at-rest
+// names) only once nothing above it is left. A window busy with a run refuses; the run
+// stops at its next step on its own, and the closing is tried again shortly, until every
+// window is closed.
+void closeFromTheTop()
+{
+    static bool closing = false;
+    if (closing)
+        return;
+    closing = true;
+    bool refused = false;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (!modal->close()) {
+            refused = true;
+            break;
+        }
+    }
+    if (!refused) {
+        QApplication::closeAllWindows();
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        refused = std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) {
+            return w->isVisible() && !w->isHidden() && w->windowType() != Qt::Desktop;
+        });
+    }
+    closing = false;
+    if (refused)
+        QTimer::singleShot(100, qApp, &closeFromTheTop);
+}
+
 int g_signalPipe[2] = {-1, -1};
 
 // Only what is safe inside a signal handler: one byte to the event loop.
@@ -42,12 +74,13 @@ void closeWindowsOnTermination()
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier] {
-        notifier->setEnabled(false);
-        char byte = 0;
-        [[maybe_unused]] const auto read = ::read(g_signalPipe[1], &byte, 1);
+    // Every request counts, the later ones too: one that came while a window refused to
+    // close (a run under way, a box waiting) is not the last word.
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char bytes[16];
+        [[maybe_unused]] const auto read = ::read(g_signalPipe[1], bytes, sizeof bytes);
         g_terminating = true;
-        QApplication::closeAllWindows();
+        closeFromTheTop();
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;

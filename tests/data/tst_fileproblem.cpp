@@ -6,6 +6,7 @@
 #include "data/table.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
+#include "smalldrive.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void diskFullWhileTableGrows_data();
     void diskFullWhileTableGrows();
     void commitOnAFullDisk();
+    void ioErrorOnAFullDrive_data();
+    void ioErrorOnAFullDrive();
 
 private:
     static void writeCardTable(const QString& folder, int cards, const QStringList& codes = {});
@@ -377,6 +380,48 @@ void TestFileProblem::commitOnAFullDisk()
     mark();
     data::commitOn(c, QString(), QString());
     QCOMPARE(t.count(QStringLiteral("\"QRV\" <> ''")), 300);
+}
+
+void TestFileProblem::ioErrorOnAFullDrive_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<int>("problem");
+    const int diskFull = int(data::FileProblem::DiskFull);
+    const int other = int(data::FileProblem::Other);
+    QTest::newRow("log index cannot grow, drive full") << 4874 << true << diskFull;
+    QTest::newRow("bare I/O error, drive full") << 10 << true << diskFull;
+    QTest::newRow("log index cannot grow, room left") << 4874 << false << other;
+    QTest::newRow("read error, room left") << 266 << false << other;
+}
+
+// A round record in write-ahead mode on a drive that has filled up answers a bare I/O error
+// ("disk I/O error"): the user is told the disk is full and what to do. The same error on a
+// drive with room left stays an unreadable file.
+void TestFileProblem::ioErrorOnAFullDrive()
+{
+    QFETCH(int, code);
+    QFETCH(bool, full);
+    QFETCH(int, problem);
+    QTemporaryDir mountPoint;
+    testsupport::SmallDrive drive(mountPoint.path(), QStringLiteral("1m"));
+    if (!drive.ok())
+        QSKIP("a small drive cannot be mounted here");
+    const QString path = mountPoint.filePath(QStringLiteral("Conf_Grav.db"));
+    QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+    if (full) {
+        QFile filler(mountPoint.filePath(QStringLiteral("enche")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    const QSqlError error(QStringLiteral("driver"), QStringLiteral("disk I/O error"),
+                          QSqlError::StatementError, QString::number(code));
+    const data::FileProblem found = data::problemAt(error, path);
+    QCOMPARE(int(found), problem);
+    if (found == data::FileProblem::DiskFull)
+        QVERIFY(data::problemText(found, path).contains(QStringLiteral("o disco está cheio")));
 }
 
 QTEST_GUILESS_MAIN(TestFileProblem)

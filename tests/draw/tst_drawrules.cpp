@@ -87,6 +87,8 @@ private Q_SLOTS:
     void drawFileReadsBack();
     void drawFileWrittenWholeAndFailureReportedOnce();
     void drawFileOnAFullDisk();
+    void drawFileReplacesALinkInItsPlace_data();
+    void drawFileReplacesALinkInItsPlace();
     void globeDrawsEveryBallOnce_data();
     void globeDrawsEveryBallOnce();
     void globeTakesBack();
@@ -99,6 +101,7 @@ private Q_SLOTS:
     void activationNamesFailures();
     void activationWordsOfEachAccess_data();
     void activationWordsOfEachAccess();
+    void activationWritesNothingThroughALink();
     void exports_data();
     void exports();
     void exportsReadOutside();
@@ -248,7 +251,8 @@ void TestDrawRules::drawFileWrittenWholeAndFailureReportedOnce()
     const QString good = dir.filePath("sorteadas.json");
     const QString bad = dir.filePath("semPasta/sorteadas.json");
     QVERIFY(!writer.write("{}\r\n", {good}));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"sorteadas.json"}); // no temporary left
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"sorteadas.json"}); // no temporary left
     const auto first = writer.write("{1}\r\n", {good, bad});
     QVERIFY(first);
     QVERIFY(first->text.contains("semPasta"));
@@ -258,6 +262,44 @@ void TestDrawRules::drawFileWrittenWholeAndFailureReportedOnce()
     QCOMPARE(f.readAll(), QByteArray("{2}\r\n")); // the reachable place still follows every ball
     QVERIFY(!writer.write("{3}\r\n", {good}));
     QVERIFY(writer.write("{4}\r\n", {bad})); // reported again after a good write
+}
+
+void TestDrawRules::drawFileReplacesALinkInItsPlace_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to a file outside the share") << true;
+    QTest::newRow("link to no file yet") << false;
+}
+
+// The client computer puts a link in the shared folder in the draw file's place, pointing
+// outside the share: a ball writes the share's own file and leaves the linked one alone.
+void TestDrawRules::drawFileReplacesALinkInItsPlace()
+{
+    QFETCH(bool, targetExists);
+    QTemporaryDir share, outside;
+    const QString victim = outside.filePath("config.ini");
+    const QByteArray before = "[segredo]\r\nvalor=1\r\n";
+    if (targetExists) {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    const QString path = share.filePath("sorteadas.json");
+    QVERIFY(QFile::link(victim, path));
+    DrawFileWriter writer;
+    QVERIFY(!writer.write("{\"pedras\":[\"07\"]}\r\n", {path}));
+    if (targetExists) {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    } else {
+        QVERIFY(!QFileInfo::exists(victim));
+    }
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("{\"pedras\":[\"07\"]}\r\n"));
+    QCOMPARE(QDir(share.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sorteadas.json"});
 }
 
 // The disk of the external screen's folder fills up at a ball: the operator is told in
@@ -284,7 +326,7 @@ void TestDrawRules::drawFileOnAFullDisk()
              qPrintable(told->text));
     QVERIFY2(told->text.contains(QStringLiteral("espaço livre")), qPrintable(told->text));
     QVERIFY2(!told->text.contains(QLatin1String("large")), qPrintable(told->text));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"sorteadas.json"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sorteadas.json"});
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
@@ -555,6 +597,35 @@ void TestDrawRules::activationWordsOfEachAccess()
         // A full path typed as the folder is the folder itself.
         QCOMPARE(shareFolder("micro2", "/media/sorteio/", a), QString("/media/sorteio"));
     }
+}
+
+// Links the client computer put in the share, in a copied file's place and in a folder's
+// place: the activation writes nothing outside the share, replaces the file's link with the
+// file and names the folder it could not fill.
+void TestDrawRules::activationWritesNothingThroughALink()
+{
+    QTemporaryDir program, share, outside;
+    fillProgramFolder(program.path());
+    const QString screenProgram = QDir(program.path()).filePath(screenProgramName());
+    QVERIFY(QFile::setPermissions(screenProgram, QFile::permissions(screenProgram) | QFile::ExeOwner));
+    const QString victim = outside.filePath("programa");
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    QVERIFY(QFile::link(victim, QDir(share.path()).filePath(screenProgramName())));
+    QVERIFY(QFile::link(outside.path(), share.filePath("Public")));
+    const QStringList failures = prepareShare(program.path(), share.path());
+    QCOMPARE(content(victim), QByteArray("mine"));
+    QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"programa"});
+    const QFileInfo screen(QDir(share.path()).filePath(screenProgramName()));
+    QVERIFY(!screen.isSymLink());
+    QCOMPARE(content(screen.filePath()), QByteArray("new"));
+    QVERIFY(screen.isExecutable());
+    QVERIFY(failures.contains(QDir::toNativeSeparators(share.filePath("Public"))));
+    QVERIFY(failures.contains(QDir::toNativeSeparators(share.filePath("Public/img_tmp.ini"))));
 }
 
 namespace {

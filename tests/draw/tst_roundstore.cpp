@@ -59,6 +59,8 @@ private Q_SLOTS:
     void longWinnersListReachesTheRowWhenSettled();
     void ballsStayInTheirOwnRound();
     void failedWriteLeavesTheBallUncalled();
+    void fileLeftWithoutItsTableIsCompleted_data();
+    void fileLeftWithoutItsTableIsCompleted();
     void cardTableCaughtUpOnClose();
     void closingWriteFindsTheCardsInMemory_data();
     void closingWriteFindsTheCardsInMemory();
@@ -258,6 +260,36 @@ void TestRoundStore::failedWriteLeavesTheBallUncalled()
         sqlRows(bank.file(RoundStore::journalFile()),
                 "SELECT group_concat(OPERACAO||PEDRA,' ') FROM conf_andamento WHERE OPERACAO IN ('I','E')"),
         QStringList{"I10 I11"});
+}
+
+void TestRoundStore::fileLeftWithoutItsTableIsCompleted_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("journal") << RoundStore::journalFile();
+    QTest::newRow("round record") << RoundStore::roundRecordFile();
+}
+
+// A first opening on a full disk left the file with no byte: once there is room again, the
+// next round starts and records its balls.
+void TestRoundStore::fileLeftWithoutItsTableIsCompleted()
+{
+    QFETCH(QString, file);
+    Bank bank(20);
+    QRandomGenerator rng(6);
+    bank.addRandom(1, 20, 1, rng);
+    {
+        QFile empty(bank.file(file));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    }
+    ConferenceRound round(bank.database(), bank.model());
+    round.start({1, false, false}, false);
+    QCOMPARE(round.include(10, "A"), ConferenceRound::Result::Done);
+    bank.database().disconnect();
+    QCOMPARE(sqlRows(bank.file(RoundStore::journalFile()),
+                     "SELECT group_concat(OPERACAO||PEDRA,' ') FROM conf_andamento WHERE OPERACAO='I'"),
+             QStringList{"I10"});
+    QCOMPARE(sqlRows(bank.file(RoundStore::roundRecordFile()), "SELECT PEDRAS_CHAM FROM Conf_Grav"),
+             QStringList{"10"});
 }
 
 void TestRoundStore::cardTableCaughtUpOnClose()

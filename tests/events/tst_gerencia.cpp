@@ -2,6 +2,7 @@
 #include "data/database.h"
 #include "eventfixture.h"
 #include "eventsfixture.h"
+#include "platform/messages.h"
 #include "platform/settings.h"
 #include "shell/dm_bingo.h"
 #include "shell/events/eventfolders.h"
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void eventNameShowsAsTyped();
     void deletionTakesTheStageFoldersOfRestores();
     void createdEventKeepsNoCreationMark();
+    void creationToldSuccessfulOnlyOnceStored();
     void calendarInPortuguese();
 };
 
@@ -449,6 +451,35 @@ void TestGerencia::createdEventKeepsNoCreationMark()
     QCOMPARE(window.rows().size(), 2);
     QVERIFY(QFile::exists(event.file("BINGO_02/identifica.DB")));
     QVERIFY(!QFile::exists(event.file("BINGO_02/" + kCreationMark)));
+}
+
+// The organiser saves a new event and the power fails while the first success message is up:
+// by then the event's row is stored and its folder has lost the mark that would make the
+// next start delete it.
+void TestGerencia::creationToldSuccessfulOnlyOnceStored()
+{
+    ManagedEvent event;
+    TForm_Gerencia window;
+    window.show();
+    QTest::mouseClick(window.ui->BTN_NOVO, Qt::LeftButton);
+    QTest::keyClicks(window.ui->DBEdit1, QStringLiteral("Bingo da Escola"));
+    QString rowsAtSuccess;
+    bool markAtSuccess = true;
+    bool seen = false;
+    platform::messages::setSink([&](const platform::messages::Message& m) {
+        if (!seen && m.text.startsWith(QStringLiteral("Processo Concluído com Sucesso"))) {
+            seen = true;
+            rowsAtSuccess =
+                sql(event.file("Event_ger.db"), "SELECT group_concat(EVENTO_GER||'|'||CAMINHO_BD, "
+                                                "' ') FROM Event_ger WHERE CAMINHO_BD <> ''");
+            markAtSuccess = QFile::exists(event.file("BINGO_02/" + kCreationMark));
+        }
+        return event.recorder.record(m);
+    });
+    QTest::mouseClick(window.ui->BTN_NOVO, Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(rowsAtSuccess, QStringLiteral("Bingo da Escola|BINGO_02"));
+    QVERIFY(!markAtSuccess);
 }
 
 QTEST_MAIN(TestGerencia)

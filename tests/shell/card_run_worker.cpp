@@ -1,11 +1,13 @@
-// card_run_worker <program folder> generate|codes
+// card_run_worker <program folder> generate|codes|uncoded|prepared
 //
 // Runs a long write over the 75x20 card table of a program folder whose tables carry their
 // working names, as the generation window runs it, so that a test can kill it half-way:
 // "generate" adds 300,000 cards; "codes" first adds 20,000 cards without security codes,
-// then gives them their codes. The page cache is cut to a few pages, so that every
-// transaction spills changed pages into the table file as a large run does. Prints
-// "running" when the write to be killed has begun.
+// then gives them their codes; "uncoded" only adds 150,000 cards without codes and ends;
+// "prepared" adds 2,000 cards ready for a round and ends.
+// The page cache is cut to a few pages, so that every transaction spills changed pages
+// into the table file as a large run does. Prints "running" when the write to be killed
+// has begun.
 #include "common/cardmodel.h"
 #include "data/database.h"
 #include "data/table.h"
@@ -42,6 +44,11 @@ int main(int argc, char** argv)
     try {
         if (mode == QLatin1String("generate")) {
             generation::CardGenerator(cards, model.numbers, random).run(1, 0, 300000, callbacks);
+        } else if (mode == QLatin1String("prepared")) {
+            generation::CardGenerator(cards, model.numbers, random).run(1, 0, 2000);
+            cards.exec(QStringLiteral("UPDATE %1 SET Codigo_cab=1").arg(cards.sqlName()));
+        } else if (mode == QLatin1String("uncoded")) {
+            generation::CardGenerator(cards, model.numbers, random).run(1, 0, 150000);
         } else {
             generation::CardGenerator(cards, model.numbers, random).run(1, 0, 20000);
             generation::SecurityCodePass(cards, model.numbers, random).run(callbacks);

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void startAndCloseAfterACrash();
     void endedBySystem_data();
     void endedBySystem();
+    void endedDuringARun_data();
+    void endedDuringARun();
     void killedRun_data();
     void killedRun();
     void killedInstallation_data();
@@ -261,6 +263,93 @@ void TestCrashSafety::endedBySystem()
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
     QCOMPARE(unsoundTables(folder.path()), QStringList());
     QCOMPARE(committedRows(folder.file(QStringLiteral("bingo.txt"))), QStringLiteral("300|300"));
+}
+
+void TestCrashSafety::endedDuringARun_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("bank"); // the cards made beforehand (card_run_worker)
+    QTest::newRow("card generation, SIGTERM") << "generate" << int(SIGTERM) << "";
+    QTest::newRow("security codes, SIGTERM") << "codes" << int(SIGTERM) << "uncoded";
+    QTest::newRow("card generation, SIGHUP") << "generate" << int(SIGHUP) << "";
+    QTest::newRow("conference round, SIGTERM") << "round" << int(SIGTERM) << "prepared";
+}
+
+// The session ends (logout, shutdown) while the main program runs a generation or a
+// security-code pass, or holds a round in the conference window: the run stops as PARAR
+// stops it, keeping what it committed, the conference window closes with its round
+// recorded, no box waits for an answer, and the program runs its closing steps and ends
+// within seconds, every table at rest and whole with nothing beside it.
+void TestCrashSafety::endedDuringARun()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, signal);
+    QFETCH(QString, bank);
+    testsupport::ProgramFolder folder;
+    if (!bank.isEmpty()) {
+        // The cards the run needs, made beforehand: without their codes, or prepared.
+        QVERIFY(shell::atrest::restoreWorkingNames(folder.path()).clean());
+        QProcess cards;
+        cards.start(QStringLiteral(VALT_CARD_RUN_WORKER), {folder.path(), bank});
+        QVERIFY(cards.waitForFinished(120000));
+        QCOMPARE(cards.exitCode(), 0);
+        QVERIFY(shell::atrest::giveAtRestNames(folder.path()).clean());
+    }
+    const int before =
+        sqlRows(folder.file(QStringLiteral("bingo.txt")), QStringLiteral("SELECT count(*) FROM cartelas"))
+            .value(0)
+            .toInt();
+    QTemporaryDir config;
+    QProcess program;
+    program.setProcessEnvironment([] {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }());
+    program.start(QStringLiteral(VALT_SESSION_END_WORKER), {folder.path(), config.path(), mode});
+    QVERIFY(program.waitForStarted());
+    while (!program.canReadLine())
+        QVERIFY2(program.waitForReadyRead(120000), program.readAllStandardError().constData());
+    QCOMPARE(program.readLine().trimmed(), QByteArray("running"));
+    QTest::qSleep(300);
+    QCOMPARE(program.state(), QProcess::Running);
+    ::kill(pid_t(program.processId()), signal);
+    QVERIFY2(program.waitForFinished(10000), "still running 10 s after the end of the session");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+
+    for (const auto& p : shell::atrest::names())
+        QVERIFY2(data::fileExists(folder.path(), p.atRest), qPrintable(p.atRest));
+    QCOMPARE(leftovers(folder.path()), QStringList());
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
+    QCOMPARE(unsoundTables(folder.path()), QStringList());
+    // Nothing of a write-ahead log is left beside the round's files.
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*-shm"), QStringLiteral("*-wal")}, QDir::Files),
+             QStringList());
+    if (mode == QLatin1String("round")) {
+        QCOMPARE(sqlRows(folder.file(QStringLiteral("Conf_Grav.db")),
+                         QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")),
+                 QStringList{QStringLiteral("10")});
+        return;
+    }
+    // The run was stopped half-way and kept whole cards numbered from 1.
+    const QStringList counts =
+        sqlRows(folder.file(QStringLiteral("bingo.txt")),
+                QStringLiteral("SELECT count(*) || '|' || min(Cartela) || '|' || max(Cartela) || '|' || "
+                               "sum(QRV <> '') FROM cartelas"));
+    QCOMPARE(counts.size(), 1);
+    const QStringList v = counts.constFirst().split(QLatin1Char('|'));
+    QVERIFY2(v.size() == 4, qPrintable(counts.constFirst()));
+    const int n = v.at(0).toInt();
+    if (mode == QLatin1String("codes")) {
+        QCOMPARE(n, before);
+        QVERIFY2(v.at(3).toInt() > 0 && v.at(3).toInt() < n, qPrintable(counts.constFirst()));
+    } else {
+        QVERIFY2(n > before && n < before + 900000, qPrintable(counts.constFirst()));
+        QCOMPARE(v.at(1), QStringLiteral("1"));
+        QCOMPARE(v.at(2).toInt(), n);
+    }
 }
 
 void TestCrashSafety::killedRun_data()

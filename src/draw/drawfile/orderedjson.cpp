@@ -1,6 +1,15 @@
 #include "draw/drawfile/orderedjson.h"
 
-#include <QSaveFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace drawfile {
 
@@ -337,19 +346,54 @@ OrderedJson parse(const QByteArray& bytes, bool* ok, QString* error)
     return {};
 }
 
-bool writeWhole(const QString& path, const QByteArray& bytes, QString* error)
+namespace {
+
+// Makes the file's bytes durable before it replaces the former file.
+bool syncWritten(QFile& file)
 {
-    QSaveFile file(path);
-    // Never written in place: the reader must meet the former file or the new one.
-    file.setDirectWriteFallback(false);
-    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
-    // (see IniFile::save).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
-        if (error)
-            *error = file.errorString();
+    if (!file.flush())
         return false;
-    }
+#ifdef Q_OS_WIN
+    return ::_commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+} // namespace
+
+bool writeWhole(const QString& path, const QByteArray& bytes, QString* error,
+                std::optional<QFileDevice::Permissions> permissions)
+{
+    // The folder may be a share that another computer writes, where a link could stand in
+    // the file's place: the bytes go to a file made new beside it (never through a name
+    // found there) and a rename puts that file in the place of the name, a link included,
+    // so nothing outside the folder is ever written.
+    const QFileInfo target(path);
+    QTemporaryFile staged(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!staged.open())
+        return fail(staged.errorString());
+    // Readable by the other programs as the file it replaces was (a new one as files are
+    // made here); a link lends nothing of its target.
+    staged.setPermissions(permissions ? *permissions
+                          : target.isFile() && !target.isSymLink()
+                              ? target.permissions()
+                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                    QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (staged.write(bytes) != bytes.size() || !syncWritten(staged))
+        return fail(staged.errorString());
+    staged.close();
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(staged.fileName().toStdU16String()),
+                            std::filesystem::path(target.absoluteFilePath().toStdU16String()), ec);
+    if (ec)
+        return fail(QString::fromLocal8Bit(ec.message()));
+    staged.setAutoRemove(false);
     return true;
 }
 

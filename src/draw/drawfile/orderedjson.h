@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
 
 namespace drawfile {
 
@@ -62,7 +64,10 @@ OrderedJson parse(const QByteArray& bytes, bool* ok = nullptr, QString* error = 
 
 // Writes a file whole: the bytes go to a temporary file beside it, which then replaces
 // it, so that a reader polling the file never meets half of it. False with `error` set
-// when the file cannot be written; the former file is left as it was then.
-bool writeWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// when the file cannot be written; the former file is left as it was then. A link in the
+// file's place is replaced, never written through. The new file takes `permissions` when
+// given, else those of the file it replaces.
+bool writeWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 } // namespace drawfile

@@ -217,8 +217,9 @@ void TForm_Gerencia::GravarEvento()
         throw common::UserError(
             QStringLiteral("A pasta %1 já existe: nenhum evento novo será criado sobre ela.")
                 .arg(QDir::toNativeSeparators(path)));
+    QStringList notices;
     try {
-        CriarEvento(folder);
+        notices = CriarEvento(folder);
         appendEvent(*dm->TAB_GER, name, created, folder);
         eventFolderCreated(path);
     } catch (...) {
@@ -229,6 +230,8 @@ void TForm_Gerencia::GravarEvento()
         throw;
     }
     reload(int(m_rows.size()));
+    for (const QString& notice : std::as_const(notices))
+        m::showMessage(notice, this);
     m::warning(QStringLiteral("Criação Concluída com Sucesso. Se possível, melhor será Encerrar o Programa e "
                               "REABRÍ-LO."),
                m::kValtremonia6Caps, this);
@@ -238,26 +241,26 @@ void TForm_Gerencia::GravarEvento()
 // while the program folder's tables are copied, and afterwards connected to the event that
 // was current before, so that the database, the current folder and the event label keep
 // naming the same event.
-void TForm_Gerencia::CriarEvento(const QString& folderName)
+QStringList TForm_Gerencia::CriarEvento(const QString& folderName)
 {
     dm->Database1->disconnect();
     const auto backToCurrent = qScopeGuard([this] { reconnectCurrentEvent(); });
     ui->Gauge1->setRange(0, 100);
     fillEventFolder(dm->programFolder(), folderName);
     const QString folder = QDir(dm->programFolder()).filePath(folderName);
-    Apagando_dados(folder);
+    const QString reset = Apagando_dados(folder);
     restAllCardTablesExcept(folder, Form1 ? Form1->ModeloAtual : 20);
-    m::showMessage(
+    return {
+        reset,
         QStringLiteral(
             "Processo Concluído com Sucesso. \n\n- Caso queira se conectar ao Novo Evento Criado, click em "
             "CONECTAR AGORA. \n- Você terá que ZERAR as cartelas que vieram da base padrão, MAS... antes de "
             "Zerar, apenas altere o Título do Bingo, e ALTERNE entre os eventos criados, se conectando ao "
             "bingo anterior e voltando a esse criado, para ter Segurança que serão eventos com Base "
-            "Diferentes mesmo."),
-        this);
+            "Diferentes mesmo.")};
 }
 
-void TForm_Gerencia::Apagando_dados(const QString& eventFolder)
+QString TForm_Gerencia::Apagando_dados(const QString& eventFolder)
 {
     ui->Gauge1->setValue(0);
     ui->Gauge1->show();
@@ -266,10 +269,8 @@ void TForm_Gerencia::Apagando_dados(const QString& eventFolder)
         ui->Gauge1->setValue(value);
         QCoreApplication::processEvents();
     });
-    m::showMessage(
-        QStringLiteral(
-            "Processo Concluído com Sucesso. Para usar Esse evento, basta clicar no botão CONECTAR AGORA."),
-        this);
+    return QStringLiteral(
+        "Processo Concluído com Sucesso. Para usar Esse evento, basta clicar no botão CONECTAR AGORA.");
 }
 
 void TForm_Gerencia::reconnectCurrentEvent()

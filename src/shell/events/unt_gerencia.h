@@ -34,9 +34,11 @@ public:
     void Button1Click();
     void DBNavigator1Click(int button); // 0 first, 1 prior, 2 next, 3 last
 
-    // The unit's routines.
-    void CriarEvento(const QString& folderName);
-    void Apagando_dados(const QString& eventFolder);
+    // The unit's routines. Each returns what it has to tell, shown only once the new event's
+    // row is stored: a success told earlier could be followed by a crash that takes the
+    // unlisted folder away at the next start.
+    QStringList CriarEvento(const QString& folderName);
+    QString Apagando_dados(const QString& eventFolder);
 
     // The rows as the window holds them and the current one (for tests and the grid).
     const QList<EventRow>& rows() const { return m_rows; }
