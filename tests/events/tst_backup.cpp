@@ -457,7 +457,8 @@ void TestBackup::hotJournalIsRolledBackBeforeRestoring()
 
 // A backup killed at any moment, followed by a start and a close: the earlier archive is
 // whole in the program folder and in the destination (or replaced by a whole new one), no
-// partial archive is left, and every table is sound.
+// partial archive is left, and every table is sound. Every kill lands while the backup runs
+// and ends it, and at least one lands before the backup is done.
 void TestBackup::killedBackupKeepsTheEarlierArchive()
 {
     eventsfixture::Installed program;
@@ -465,11 +466,12 @@ void TestBackup::killedBackupKeepsTheEarlierArchive()
     eventsfixture::addSoldCards(program.file("bingo25.txt"), 20000);
     QTemporaryDir pen;
     const QStringList files = backupFiles(program.path());
+    // How long a backup runs from its first file to its end, which the kills below divide.
     QElapsedTimer timer;
-    timer.start();
     {
         QProcess worker;
         QVERIFY(startWorker(worker, {"backup", program.path(), program.path(), pen.path()}, "FILE 1"));
+        timer.start();
         QVERIFY(worker.waitForFinished(120000));
         QCOMPARE(worker.exitCode(), 0);
     }
@@ -478,11 +480,16 @@ void TestBackup::killedBackupKeepsTheEarlierArchive()
     const QByteArray earlier = bytes(archive);
     QCOMPARE(bytes(program.file("BackupBingo6.zip")), earlier);
 
+    int interrupted = 0;
     for (int round = 1; round <= 8; ++round) {
         QProcess worker;
         QVERIFY(startWorker(worker, {"backup", program.path(), program.path(), pen.path()}, "FILE"));
         QTest::qSleep(int(whole * round / 9));
+        QCOMPARE(worker.state(), QProcess::Running);
         killWorker(worker);
+        QCOMPARE(worker.exitStatus(), QProcess::CrashExit);
+        if (!worker.readAllStandardOutput().contains("DONE"))
+            ++interrupted;
         QCOMPARE(startAndClose(program.path()), QString());
         QCOMPARE(leftovers(program.path()), QStringList());
         QCOMPARE(leftovers(pen.path()), QStringList());
@@ -495,6 +502,7 @@ void TestBackup::killedBackupKeepsTheEarlierArchive()
         }
         checkEveryTable(program.path());
     }
+    QVERIFY(interrupted > 0);
 }
 
 void TestBackup::killedRestoreIsCompletedOrUndone_data()
