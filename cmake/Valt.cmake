@@ -70,7 +70,7 @@ endfunction()
 # flush, and the tests check neither, so their scratch folders (QTemporaryDir, under
 # TMPDIR) go to a memory file system where the machine has one with room for a whole run:
 # VALT_TEST_SCRATCH_NEED_MB, what a run of every test with as many at once as the machine
-# has cores holds at its peak, with a margin. A smaller one (containers and CI runners often
+# has cores holds at its peak (420 MB measured with eight at once), with a margin. A smaller one (containers and CI runners often
 # give /dev/shm 64 MB) leaves TMPDIR, the system's temporary folder, as it is; so does
 # VALT_TEST_SCRATCH set empty. VALT_MEMORY_FOLDER is the memory file system looked at.
 set(VALT_MEMORY_FOLDER /dev/shm CACHE PATH "Memory file system for the tests' scratch files, where it has room")

@@ -109,9 +109,11 @@ bool startWorker(QProcess& worker, const QStringList& args, const QByteArray& li
 const QString kHalfWrite =
     QStringLiteral("UPDATE cartelas SET Identifica = 'pela metade', Endereco = hex(randomblob(60))");
 
+// A process id of 0 (the worker already ended) would kill this test's own group.
 void killWorker(QProcess& worker)
 {
-    ::kill(pid_t(worker.processId()), SIGKILL);
+    if (const qint64 pid = worker.processId(); pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
     worker.waitForFinished();
 }
 
@@ -482,13 +484,24 @@ void TestBackup::killedBackupKeepsTheEarlierArchive()
 
     int interrupted = 0;
     for (int round = 1; round <= 8; ++round) {
-        QProcess worker;
-        QVERIFY(startWorker(worker, {"backup", program.path(), program.path(), pen.path()}, "FILE"));
-        QTest::qSleep(int(whole * round / 9));
-        QCOMPARE(worker.state(), QProcess::Running);
-        killWorker(worker);
-        QCOMPARE(worker.exitStatus(), QProcess::CrashExit);
-        if (!worker.readAllStandardOutput().contains("DONE"))
+        // Each round's kill must land while the backup runs and end it: one that came after
+        // the backup ended (the machine ran it faster than the timed run) is tried again
+        // sooner.
+        QByteArray said;
+        for (double share = round / 9.0;; share /= 2) {
+            QProcess worker;
+            QVERIFY(startWorker(worker, {"backup", program.path(), program.path(), pen.path()}, "FILE"));
+            QTest::qSleep(int(whole * share));
+            const bool running = worker.state() == QProcess::Running;
+            killWorker(worker);
+            if (running && worker.exitStatus() == QProcess::CrashExit) {
+                said = worker.readAllStandardOutput();
+                break;
+            }
+            QVERIFY2(share > round / 72.0, "no kill landed while the backup ran");
+            qInfo("the kill came after the backup ended: again at %.3f of a run", share / 2);
+        }
+        if (!said.contains("DONE"))
             ++interrupted;
         QCOMPARE(startAndClose(program.path()), QString());
         QCOMPARE(leftovers(program.path()), QStringList());

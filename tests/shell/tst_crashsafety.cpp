@@ -353,21 +353,33 @@ void TestCrashSafety::killedInstallation()
     }();
     QVERIFY(once > 0);
 
+    // The kill must land while the tool runs and end it: a timed kill that came after the
+    // tool ended (the machine ran it faster than the timed run) is tried again sooner, on
+    // a fresh folder.
     QProcess killed;
-    killed.start(installer, {folder});
-    QVERIFY(killed.waitForStarted());
-    if (eighths > 0) {
-        QTest::qSleep(int(once * eighths / 8));
-    } else {
-        QDeadlineTimer deadline(60000);
-        while (killed.state() == QProcess::Running && QDir(folder).entryList(QDir::Files).isEmpty() &&
-               !deadline.hasExpired())
-            QTest::qSleep(1);
+    for (double share = eighths / 8.0;; share /= 2) {
+        killed.start(installer, {folder});
+        QVERIFY(killed.waitForStarted());
+        if (eighths > 0) {
+            QTest::qSleep(int(once * share));
+        } else {
+            QDeadlineTimer deadline(60000);
+            while (killed.state() == QProcess::Running && QDir(folder).entryList(QDir::Files).isEmpty() &&
+                   !deadline.hasExpired())
+                QTest::qSleep(1);
+        }
+        // A process id of 0 (the tool already ended) would kill this test's own group.
+        const qint64 pid = killed.processId();
+        const bool running = pid > 0 && killed.state() == QProcess::Running;
+        if (running)
+            ::kill(pid_t(pid), SIGKILL);
+        killed.waitForFinished();
+        if (running && killed.exitStatus() == QProcess::CrashExit)
+            break;
+        QVERIFY2(eighths > 0 && share > eighths / 64.0, "no kill landed while the installation tool ran");
+        QVERIFY(QDir(folder).removeRecursively());
+        qInfo("the kill came after the installation ended: again at %.3f of a run", share / 2);
     }
-    QCOMPARE(killed.state(), QProcess::Running);
-    ::kill(pid_t(killed.processId()), SIGKILL);
-    killed.waitForFinished();
-    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
     if (eighths == 0) {
         const QByteArray said = killed.readAllStandardOutput();
         QVERIFY2(!said.contains("Pasta do programa gravada"), said.constData());
