@@ -130,8 +130,7 @@ int main(int argc, char** argv)
         done << r.card;
     designer::cardimages::markSent(db, 20, done);
     const qint64 totalMs = qMax<qint64>(1, timer.elapsed());
-    std::printf("card images: %d rendered and saved in %lld ms, marked in %lld ms; %.0f images per second "
-                "(target 500)\n",
+    std::printf("card images: %d rendered and saved in %lld ms, marked in %lld ms; %.0f images per second\n",
                 int(run.rendered.size()), renderMs, totalMs - renderMs,
                 run.rendered.size() * 1000.0 / totalMs);
     double load[1] = {-1};

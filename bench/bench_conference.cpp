@@ -294,9 +294,12 @@ void runCase(const char* title, int modelNumbers, int count, int chances, const 
             pause(kPauseMs);
         clock.restart();
         next.bringCardTableUpToDate();
-        std::printf("  next round   : start on cards that all hold scores %.2f s, its first catch-up "
-                    "(every card) %.2f s\n",
-                    nextStart, clock.elapsed() / 1000.0);
+        const double catchUp = clock.elapsed() / 1000.0;
+        // The native start clears the earlier scores, which the round leaves to its first
+        // catch-up: the two are set side by side whole.
+        std::printf("  next round   : start plus first catch-up %.2f s (start on cards that all hold scores "
+                    "%.2f s + catch-up of every card %.2f s) | native clear plus read %.2f s\n",
+                    nextStart + catchUp, nextStart, catchUp, native.clear + native.read);
         next.reset();
     }
     {

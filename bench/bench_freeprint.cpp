@@ -1,13 +1,17 @@
 // Prints prepared 75x20 cards one per sheet through the free-layout engine with every
 // element on (15 blocks, card numbers, both barcodes, QR code, authentication code, total
 // label, conference line) to PDF, then renders the same cards as card images, and prints
-// how fast both went.
+// how fast both went. The cards are read from a card table as the designer's print reads
+// them. Beside the PDF it prints its floor: the report layer writing as many pages of one
+// text each.
 // Usage: bench_freeprint [cards] [pdf|images]
 
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
+#include "data/database.h"
 #include "printing/freeprint.h"
 #include "report/output.h"
+#include "report/report.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -100,19 +104,25 @@ int main(int argc, char** argv)
     request.autCaption = QStringLiteral("Aut");
     request.row = [](const LayoutRowKey& key) -> std::optional<LayoutRow> { return row(key); };
 
-    report::RowDataSet cards;
-    for (int n = 1; n <= count; ++n) {
-        QVariantMap card;
-        card.insert(QStringLiteral("Cartela"), n);
-        card.insert(QStringLiteral("Cod_barra"), common::cardtable::codBarra(n));
-        card.insert(QStringLiteral("QRV"), QStringLiteral("CS%1").arg(n, 8, 10, QLatin1Char('0')));
-        card.insert(QStringLiteral("AutDigital"), QStringLiteral("A%1").arg(n));
-        for (int m = 1; m <= 20; ++m)
-            card.insert(common::CardModel::slotField(m, 1), ((m - 1) / 4) * 15 + (m - 1) % 4 * 3 + 1 + n % 3);
-        cards.append(card);
-    }
-
+    // The event's card table with cards 1..count prepared, each with its code, its
+    // authentication code and numbers in its columns' ranges.
     QTemporaryDir dir;
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(dir.path());
+    const common::CardModel& model = common::CardModel::byNumbers(20);
+    db.createTable(common::cardtable::definition(model));
+    QStringList columns{"Cartela", "Cod_barra", "Codigo_cab", "QRV", "AutDigital"};
+    QStringList values{"x", "printf('%06d', x)", "1", "'CS' || printf('%08d', x)", "'A' || x"};
+    for (int m = 1; m <= 20; ++m) {
+        columns << common::CardModel::slotField(m, 1);
+        values << QStringLiteral("%1 + x % 3").arg(((m - 1) / 4) * 15 + (m - 1) % 4 * 3 + 1);
+    }
+    db.exec(model.cardTableFile(),
+            QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+                           "INSERT INTO %2 (%3) SELECT %4 FROM n")
+                .arg(count)
+                .arg(data::Database::sqlName(model.cardTableFile()), columns.join(','), values.join(',')));
+
     printing::FreeLayoutPrinter printer(printing::FreeFormConfig::of(20));
     printer.resetToDesign();
     printer.Exibir_quadros(request, true, 15);
@@ -127,21 +137,38 @@ int main(int argc, char** argv)
     };
     if (only != "images") {
         const Step all;
+        const report::ColumnDataSet cards = printing::readCards(db, 20, 1, count, false);
+        const double readMs = all.ms();
         const report::PreparedReport prepared = printer.Imprimir_cart(request, 15, cards);
-        const double prepareMs = all.ms(), prepareCpu = all.cpuMs();
+        const double prepareMs = all.ms() - readMs, prepareCpu = all.cpuMs();
         const Step pdf;
         report::writePdf(prepared, dir.filePath(QStringLiteral("cards.pdf")));
-        std::printf("one per sheet to PDF: %d cards, %d pages in %.0f ms (target under 2000 ms): laid out in "
-                    "%.0f ms (processor %.0f ms), PDF written in %.0f ms (processor %.0f ms), %lld kB\n",
-                    count, int(prepared.pages.size()), all.ms(), prepareMs, prepareCpu, pdf.ms(), pdf.cpuMs(),
-                    QFileInfo(dir.filePath(QStringLiteral("cards.pdf"))).size() / 1024);
+        std::printf(
+            "one per sheet to PDF: %d cards, %d pages in %.0f ms: read in %.0f ms, laid out in %.0f ms "
+            "(processor with the read %.0f ms), PDF written in %.0f ms (processor %.0f ms), %lld kB\n",
+            count, int(prepared.pages.size()), all.ms(), readMs, prepareMs, prepareCpu, pdf.ms(), pdf.cpuMs(),
+            QFileInfo(dir.filePath(QStringLiteral("cards.pdf"))).size() / 1024);
+        // The floor: the report layer lays out and writes as many pages of one text each.
+        report::Report bare;
+        report::Band band(QStringLiteral("DetailBand1"), report::BandKind::Detail, 100);
+        band.forceNewPage = true;
+        band.add(report::Element::dataText(QStringLiteral("t"), QStringLiteral("Cod_barra"),
+                                           QRectF(60, 60, 150, 30),
+                                           report::fontPt(QStringLiteral("Arial"), 20)));
+        bare.addBand(band);
+        const Step floor;
+        report::writePdf(bare.prepare(printing::readCards(db, 20, 1, count, false)),
+                         dir.filePath(QStringLiteral("bare.pdf")));
+        std::printf("  floor, the report layer with one text a page: %d pages in %.0f ms\n", count,
+                    floor.ms());
     }
     if (only == "pdf")
         return finish();
 
     request.imageMode = true;
     const Step all;
-    const report::PreparedReport images = printer.Imprimir_cart(request, 15, cards);
+    const report::PreparedReport images =
+        printer.Imprimir_cart(request, 15, printing::readCards(db, 20, 1, count, false));
     const double prepareMs = all.ms(), prepareCpu = all.cpuMs();
     QStringList names;
     for (int p = 0; p < images.pages.size(); ++p)
@@ -149,10 +176,9 @@ int main(int argc, char** argv)
     const Step save;
     report::savePageImages(images.pages, names);
     const double ms = qMax(1.0, all.ms());
-    std::printf(
-        "image mode: %d card images in %.0f ms, %.0f images per second (target 500): laid out in %.0f "
-        "ms (processor %.0f ms), drawn and saved in %.0f ms (processor %.0f ms, %.1f ms per image)\n",
-        int(images.pages.size()), ms, images.pages.size() * 1000.0 / ms, prepareMs, prepareCpu, save.ms(),
-        save.cpuMs(), save.cpuMs() / qMax(1, int(images.pages.size())));
+    std::printf("image mode: %d card images in %.0f ms, %.0f images per second: read and laid out in %.0f "
+                "ms (processor %.0f ms), drawn and saved in %.0f ms (processor %.0f ms, %.1f ms per image)\n",
+                int(images.pages.size()), ms, images.pages.size() * 1000.0 / ms, prepareMs, prepareCpu,
+                save.ms(), save.cpuMs(), save.cpuMs() / qMax(1, int(images.pages.size())));
     return finish();
 }

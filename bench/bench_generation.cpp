@@ -7,10 +7,12 @@
 // writing the same rows with no generation at all: through Qt SQL with the generator's
 // commit rhythm, and through SQLite's own C interface on Qt's handle, one prepared
 // statement in one transaction. Generation aims at no more than 1.5 times the native
-// figure. The code pass is printed beside two native updates of the same codes into the
-// same rows: with the code column's indexes in place, and with them taken out and built
-// again before the commit, as the pass does. Every figure is the best of several runs, each on fresh tables,
-// and the machine's load is printed with them.
+// figure. The code pass is printed beside a set-based native update of the same codes into
+// the same rows (the codes in a temporary table, one UPDATE ... FROM over every card, the
+// code column's indexes taken out and built again before the commit as the pass does), and
+// beside the I/O floor of rewriting the table once: its file's bytes copied to a new file
+// and made durable. Every figure is the best of several runs, each on fresh tables, and
+// the machine's load is printed with them.
 
 #include "bankchecks.h"
 #include "common/cardmodel.h"
@@ -27,9 +29,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -181,25 +185,29 @@ struct Figures
 struct CodeTiming
 {
     double seconds = 0;
-    double firstCard = 0; // up to the first card's progress report: reading the bank
-    double native = 0;    // the same codes written into the same rows natively
-    double bare = 0;      // the same, with the code indexes taken out and built again
+    double firstRun = 0;   // up to the first progress report: reading the bank and the first
+    int firstRunCards = 0; // statement's cards
+    double setBased = 0;   // the same codes put into the same rows natively, in one statement
+    double floor = 0;      // one rewrite of the table's file
 };
 
-double codePass(data::Table& cards, int model, double& firstCard)
+double codePass(data::Table& cards, int model, double& firstRun, int& firstRunCards)
 {
     generation::SecureRandom secure;
     generation::SecurityCodePass pass(cards, model, secure);
     QElapsedTimer clock;
     qint64 first = 0;
     generation::RunCallbacks callbacks;
+    // The pass reports once per statement, a run of cards at a time.
     callbacks.progress = [&](int done, int) {
-        if (done == 1)
+        if (first == 0) {
             first = clock.nsecsElapsed();
+            firstRunCards = done;
+        }
     };
     clock.start();
     pass.run(callbacks);
-    firstCard = first / 1e9;
+    firstRun = first / 1e9;
     return clock.nsecsElapsed() / 1e9;
 }
 
@@ -215,30 +223,58 @@ Codes codesOf(data::Table& from)
     return codes;
 }
 
-// `codes` written into the same cards of `to`: one prepared UPDATE in one transaction.
-// With `bare`, the code column's indexes are taken out first and built again before the
-// commit, as the code pass does: what SQLite itself needs to put the codes in the rows.
-double nativeCodeUpdate(const Codes& codes, data::Table& to, bool bare)
+// `codes` put into the same cards of `to` the set-based way, in one transaction: loaded
+// into a temporary table by one prepared INSERT, then one UPDATE ... FROM over every card,
+// the code column's indexes taken out first and built again before the commit, as the code
+// pass does.
+double setBasedCodeUpdate(const Codes& codes, data::Table& to)
 {
     QElapsedTimer clock;
     clock.start();
     data::LargeCache cache(to);
     to.beginTransaction();
     data::ColumnIndexes indexes(to, QStringLiteral("QRV"));
-    if (bare)
-        indexes.drop();
+    indexes.drop();
+    data::NativeStatement(to,
+                          QStringLiteral("CREATE TEMP TABLE codigos (Cartela INTEGER PRIMARY KEY, QRV TEXT)"))
+        .exec();
     {
-        data::NativeStatement write(to,
-                                    QStringLiteral("UPDATE %1 SET QRV=? WHERE Cartela=?").arg(to.sqlName()));
+        data::NativeStatement put(to, QStringLiteral("INSERT INTO temp.codigos VALUES (?, ?)"));
         for (const auto& [cartela, code] : codes) {
-            write.bindText(1, code);
-            write.bind(2, cartela);
-            write.exec();
+            put.bind(1, cartela);
+            put.bindText(2, code);
+            put.exec();
         }
     }
+    data::NativeStatement(
+        to, QStringLiteral("UPDATE %1 SET QRV=c.QRV FROM temp.codigos c WHERE c.Cartela=%1.Cartela")
+                .arg(to.sqlName()))
+        .exec();
     indexes.restore();
     to.commit();
-    return clock.nsecsElapsed() / 1e9;
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    data::NativeStatement(to, QStringLiteral("DROP TABLE temp.codigos")).exec();
+    return seconds;
+}
+
+// The I/O floor of rewriting a table once: its file's bytes read and written to a new
+// file, made durable.
+double rewriteFloor(const QString& file)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QFile in(file);
+    QFile out(file + QStringLiteral(".copia"));
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return -1;
+    for (QByteArray chunk; !(chunk = in.read(4 << 20)).isEmpty();)
+        out.write(chunk);
+    out.flush();
+    ::fsync(out.handle());
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    out.close();
+    out.remove();
+    return seconds;
 }
 
 // The best of every figure over the repetitions: on a shared machine the smallest time is
@@ -266,9 +302,12 @@ void keepBest(CodeTiming& best, const CodeTiming& c, bool first)
         return;
     }
     best.seconds = qMin(best.seconds, c.seconds);
-    best.firstCard = qMin(best.firstCard, c.firstCard);
-    best.native = qMin(best.native, c.native);
-    best.bare = qMin(best.bare, c.bare);
+    if (c.firstRun < best.firstRun) {
+        best.firstRun = c.firstRun;
+        best.firstRunCards = c.firstRunCards;
+    }
+    best.setBased = qMin(best.setBased, c.setBased);
+    best.floor = qMin(best.floor, c.floor);
 }
 
 void report(const QString& what, const Figures& f)
@@ -283,9 +322,10 @@ void report(const QString& what, const Figures& f)
 
 void report(const QString& what, const CodeTiming& c)
 {
-    std::printf("%-16s %6.2f s (x%.2f native) | read and first card %5.3f s | native update %5.2f s | "
-                "native update with the code indexes built again %5.2f s\n",
-                qPrintable(what), c.seconds, c.seconds / c.native, c.firstCard, c.native, c.bare);
+    std::printf("%-16s %6.2f s (x%.2f set-based native) | read and first %d cards %5.3f s | set-based native "
+                "update %5.2f s | one rewrite of the table (I/O floor) %5.2f s\n",
+                qPrintable(what), c.seconds, c.seconds / c.setBased, c.firstRunCards, c.firstRun, c.setBased,
+                c.floor);
     std::fflush(stdout);
 }
 
@@ -314,8 +354,8 @@ int checkBank(data::Table& cards, const common::CardModel& model, int cardCount)
            checks::numberedWithoutGaps(file, table) ? 1 : 0, 1);
     for (int chance = 1; chance <= 3; ++chance) {
         const QString c = QStringLiteral("chance %1: ").arg(chance);
-        expect(c + QStringLiteral("grids off range or order"), checks::badGrids(file, model, table, chance),
-               0);
+        expect(c + QStringLiteral("grids missing, off range or order"),
+               checks::badGrids(file, model, table, chance, cardCount), 0);
         expect(c + QStringLiteral("shared first blocks"),
                checks::sharedBlocks(file, table, rules.firstBlock.first, rules.firstBlock.last, chance), 0);
         if (!rules.secondBlock.isEmpty())
@@ -334,8 +374,8 @@ int checkBank(data::Table& cards, const common::CardModel& model, int cardCount)
     expect(QStringLiteral("codes not of the form"), checks::malformedCodes(file, table), 0);
     expect(QStringLiteral("codes not ending as their card"), checks::codesWithWrongEnd(file, table), 0);
     int read = 0;
-    const QStringList off = checks::codesOffTheirPieces(file, table, 100'000, &read);
-    expect(QStringLiteral("codes read for their pieces"), read, qMin(100'000, qMax(0, cardCount - 99)));
+    const QStringList off = checks::codesOffTheirPieces(file, table, &read);
+    expect(QStringLiteral("codes read for their pieces"), read, cardCount);
     expect(QStringLiteral("codes off their pieces ") + off.value(0), off.size(), 0);
     std::printf("  checks took %.1f s\n", clock.elapsed() / 1000.0);
     return failures;
@@ -391,11 +431,10 @@ int main(int argc, char** argv)
                 keepBest(best[chance - 1], f, rep == 0);
             }
             CodeTiming codes;
-            codes.seconds = codePass(cards, model.numbers, codes.firstCard);
+            codes.seconds = codePass(cards, model.numbers, codes.firstRun, codes.firstRunCards);
             const Codes made = codesOf(cards);
-            codes.bare = nativeCodeUpdate(made, viaNative, true);
-            viaNative.exec(QStringLiteral("UPDATE %1 SET QRV=''").arg(viaNative.sqlName()));
-            codes.native = nativeCodeUpdate(made, viaNative, false);
+            codes.setBased = setBasedCodeUpdate(made, viaNative);
+            codes.floor = rewriteFloor(viaNative.filePath());
             keepBest(bestCodes, codes, rep == 0);
             if (check && rep == repetitions - 1)
                 failures += checkBank(cards, model, cardCount);

@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     std::printf("  first run, with the font database loaded on first use: %lld ms\n", firstMs);
     std::printf("report layer bare:                       %d pages in %lld ms, %.0f pages/s\n", count, bareMs,
                 count * 1000.0 / std::max<qint64>(1, bareMs));
-    std::printf("best of %d runs each; target: under 2000 ms for 1000 cards\n", runs);
+    std::printf("best of %d runs each\n", runs);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     return 0;
 }

@@ -4,13 +4,21 @@
 # Core; data and the rule targets of the subsystems Core and Sql; the report layer Gui;
 # windows Widgets and the modules windows use.
 #
-# Libraries are unity builds: their sources compile in batches, so that the Qt headers
-# are read once per batch instead of once per file. There are no precompiled headers: on
+# Libraries are unity builds unless -DCMAKE_UNITY_BUILD=OFF: their sources compile in
+# batches, so that the Qt headers are read once per batch instead of once per file. Built
+# without unity, a source that leans on an include of another file of its batch shows. There are no precompiled headers: on
 # this kind of machine a compile that maps a precompiled header of 130-170 MB runs slower
 # in a parallel build than one that reads the headers itself (every compile faults the
 # whole file in), and every target's moc file, most of them empty, paid that load too.
 # Names of one library stay distinct across its files (a helper two files need lives in
 # one header), since a batch is one translation unit.
+
+if(NOT DEFINED CMAKE_UNITY_BUILD)
+    set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile the libraries as unity builds")
+endif()
+set(VALT_UNITY_LIBRARIES ${CMAKE_UNITY_BUILD})
+# Programs and tests are one or two files each: only the libraries take the choice.
+set(CMAKE_UNITY_BUILD OFF)
 
 set(VALT_RULES_QT Qt6::Core Qt6::Sql)
 set(VALT_WIDGETS_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Svg Qt6::Multimedia)
@@ -26,7 +34,7 @@ function(valt_library name)
         message(FATAL_ERROR "valt_library(${name}): KIND is required")
     endif()
     add_library(${name} STATIC ${ARG_SOURCES})
-    set_property(TARGET ${name} PROPERTY UNITY_BUILD ON)
+    set_property(TARGET ${name} PROPERTY UNITY_BUILD ${VALT_UNITY_LIBRARIES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     if(ARG_KIND STREQUAL "core")
         target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_LIBS})
@@ -60,12 +68,27 @@ endfunction()
 # The tests write event folders, tables and printed pages by the thousand and delete them
 # at once. On a disk file system each file made costs an inode search and each commit a
 # flush, and the tests check neither, so their scratch folders (QTemporaryDir, under
-# TMPDIR) go to a memory file system where the machine has one. VALT_TEST_SCRATCH empty
-# leaves TMPDIR as it is.
-if(IS_DIRECTORY /dev/shm)
-    set(valt_default_scratch /dev/shm)
-else()
-    set(valt_default_scratch "")
+# TMPDIR) go to a memory file system where the machine has one with room for a whole run:
+# VALT_TEST_SCRATCH_NEED_MB, what a run of every test with as many at once as the machine
+# has cores holds at its peak (420 MB measured with eight at once), with a margin. A smaller one (containers and CI runners often
+# give /dev/shm 64 MB) leaves TMPDIR, the system's temporary folder, as it is; so does
+# VALT_TEST_SCRATCH set empty. VALT_MEMORY_FOLDER is the memory file system looked at.
+set(VALT_MEMORY_FOLDER /dev/shm CACHE PATH "Memory file system for the tests' scratch files, where it has room")
+set(VALT_TEST_SCRATCH_NEED_MB 1024 CACHE STRING "Room the tests' scratch files need at once, in MB")
+set(valt_default_scratch "")
+if(IS_DIRECTORY "${VALT_MEMORY_FOLDER}")
+    execute_process(COMMAND df -Pk "${VALT_MEMORY_FOLDER}" OUTPUT_VARIABLE valt_df RESULT_VARIABLE valt_df_failed
+                    ERROR_QUIET)
+    # The second line of df -P: file system, size, used, available (in kB), ...
+    if(NOT valt_df_failed AND valt_df MATCHES "\n[^ ]+ +[0-9]+ +[0-9]+ +([0-9]+)")
+        math(EXPR valt_free_mb "${CMAKE_MATCH_1} / 1024")
+        if(valt_free_mb GREATER_EQUAL VALT_TEST_SCRATCH_NEED_MB)
+            set(valt_default_scratch "${VALT_MEMORY_FOLDER}")
+        else()
+            message(STATUS "Test scratch: ${VALT_MEMORY_FOLDER} has ${valt_free_mb} MB free, the tests need "
+                           "${VALT_TEST_SCRATCH_NEED_MB} MB: they use the system's temporary folder")
+        endif()
+    endif()
 endif()
 set(VALT_TEST_SCRATCH "${valt_default_scratch}" CACHE PATH "Folder for the tests' scratch files (TMPDIR)")
 # The installations the tests make draw the page arts at screen resolution (quick to draw
@@ -155,6 +178,10 @@ function(valt_test name)
     target_link_libraries(${name} PRIVATE ${qt} Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
     valt_moc_test_classes(${name} ${ARG_SOURCES})
+    # Qt Test names the test's folder in a definition, the build folder by default; the
+    # source folder keeps the command line the same in every build folder of the checkout,
+    # so that a second one is served by the compiler cache.
+    set_property(TARGET ${name} PROPERTY QT_TESTCASE_BUILDDIR ${CMAKE_CURRENT_SOURCE_DIR})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VALT_TEST_ENVIRONMENT}")
     if(ARG_SECONDS)

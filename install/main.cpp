@@ -1,13 +1,33 @@
 // valt_install <program folder> [--programs <folder with the built programs>]
 //
-// Writes a complete program folder, adding only what is missing.
+// Writes a complete program folder, adding only what is missing, and says on success what
+// it wrote and where.
 #include "common/usererror.h"
 #include "install/programfolder.h"
 #include "install/shippedarts.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QTextStream>
+
+namespace {
+
+// Every file under `folder`, by its path relative to it.
+QSet<QString> filesUnder(const QString& folder)
+{
+    QSet<QString> files;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.insert(root.relativeFilePath(it.next()));
+    return files;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -29,6 +49,8 @@ int main(int argc, char** argv)
     // Test fixtures that never print the page arts ask for them at screen resolution.
     if (qEnvironmentVariableIsSet("VALT_DRAFT_ARTS"))
         install::setDraftArts(true);
+    const QSet<QString> before = filesUnder(folder);
+    QStringList copied;
     try {
         install::writeProgramFolder(folder);
     } catch (const common::UserError& e) {
@@ -37,15 +59,31 @@ int main(int argc, char** argv)
     if (!programs.isEmpty()) {
         try {
             // A folder of programs that holds none is a wrong folder, not a success.
-            if (install::copyPrograms(programs, folder).isEmpty())
+            copied = install::copyPrograms(programs, folder);
+            if (copied.isEmpty())
                 failures << QStringLiteral("Nenhum programa foi encontrado na pasta %1")
                                 .arg(QDir::toNativeSeparators(programs));
         } catch (const common::UserError& e) {
             failures << e.text();
         }
     }
-    if (failures.isEmpty())
+    if (failures.isEmpty()) {
+        // What this run added, folder by folder; the programs are replaced in place, so
+        // they are named apart.
+        QMap<QString, int> added;
+        for (const QString& file : filesUnder(folder) - before)
+            ++added[QFileInfo(file).path()];
+        QTextStream out(stdout);
+        out << "Pasta do programa gravada: " << QDir::toNativeSeparators(QDir(folder).absolutePath()) << "\n";
+        if (added.isEmpty())
+            out << "  nenhum arquivo novo\n";
+        for (auto it = added.cbegin(); it != added.cend(); ++it)
+            out << "  " << (it.key() == QLatin1String(".") ? QStringLiteral("(na pasta)") : it.key()) << ": "
+                << it.value() << (it.value() == 1 ? " arquivo novo\n" : " arquivos novos\n");
+        if (!copied.isEmpty())
+            out << "  programas copiados: " << copied.join(QStringLiteral(", ")) << "\n";
         return 0;
+    }
     err << failures.join(QLatin1Char('\n')) << "\n";
     return 1;
 }

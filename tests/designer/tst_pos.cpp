@@ -66,9 +66,12 @@ struct Fixture
     }
 };
 
-QString grabPath(const QString& name)
+// With VALT_GRAB_DIR set, a picture is kept there to be looked at; true when it was kept or
+// none was asked for.
+bool keepPicture(const QImage& picture, const QString& name)
 {
-    return QDir(qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath())).filePath(name);
+    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
+    return dir.isEmpty() || picture.save(QDir(dir).filePath(name));
 }
 
 } // namespace
@@ -172,7 +175,7 @@ void TestPos::opensOnTheRowsOfThePage()
     QCOMPARE(w.prizeCaption(1)->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(w.prizeCaption(6)->cursor().shape(), Qt::ArrowCursor);
     QVERIFY(!w.prizeCaption(11)->isVisible());
-    QVERIFY(w.grab().save(grabPath("unt_pos_75x25_a4.png")));
+    QVERIFY(keepPicture(w.grab().toImage(), "unt_pos_75x25_a4.png"));
 }
 
 // Opening the designer and closing it again changes no table file and writes no INI.
@@ -1075,7 +1078,7 @@ void TestPos::colourListsAreLegible()
         QAbstractItemView* view = box->view();
         QTRY_VERIFY(view->isVisible());
         const QImage list = view->grab().toImage();
-        QVERIFY(list.save(grabPath(box->objectName() + "_lista.png")));
+        QVERIFY(keepPicture(list, box->objectName() + "_lista.png"));
         // The last name ("White", whose swatch is as light as the letters): its letters
         // against the list's background, right of the swatch.
         const QRect item = view->visualRect(box->model()->index(15, 0)).intersected(list.rect());

@@ -10,6 +10,7 @@
 #include "designer/unt_pos.h"
 #include "eventfixture.h"
 #include "platform/settings.h"
+#include "report/outsidetools.h"
 #include "ui_unt_pos.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScrollBar>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -85,18 +86,19 @@ void drag(QWidget* w, const QList<QPoint>& steps, Qt::MouseButton button = Qt::L
     mouse(w, QEvent::MouseButtonRelease, at, button);
 }
 
+// Where a picture of the test goes: VALT_GRAB_DIR when it is set, to be looked at; else a
+// scratch folder removed when the test ends.
 QString grabFile(const QString& name)
 {
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath());
+    static const QTemporaryDir scratch;
+    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR", scratch.path());
     QDir().mkpath(dir);
     return QDir(dir).filePath(name);
 }
 
-// What zbarimg reads from a picture: "TYPE:value" lines; empty when it is not installed.
+// What zbarimg reads from a picture: "TYPE:value" lines.
 QStringList decode(const QImage& image, const QString& name)
 {
-    if (QStandardPaths::findExecutable("zbarimg").isEmpty())
-        return {};
     const QString file = grabFile(name);
     if (!image.save(file))
         return {};
@@ -773,6 +775,7 @@ void TestPosMarks::keysWheelAndHelp()
 // conference line; the samples scan as the print's symbols.
 void TestPosMarks::pageWithEveryMark()
 {
+    REQUIRE_TOOL("zbarimg");
     Page page(25, 5);
     page.setFirst({{"Nbarra1", 33},
                    {"Codbarra1_Col", 520},
@@ -820,8 +823,6 @@ void TestPosMarks::pageWithEveryMark()
     // The samples are the printed symbols: the barcode of the first card and the QR code.
     const QStringList bars = decode(enlarged(u->IMG_CODBARRA1, 4), "designer2-sample-barcode.png");
     const QStringList qr = decode(enlarged(u->IMG_QRCODE, 4), "designer2-sample-qrcode.png");
-    if (QStandardPaths::findExecutable("zbarimg").isEmpty())
-        QSKIP("zbarimg is not installed");
     QCOMPARE(bars, QStringList{"I2/5:000001"});
     QCOMPARE(qr, QStringList{"QR-Code:0000000000"});
 }

@@ -97,7 +97,12 @@ void TestConferenceCrash::killedRoundsRecover()
         const QStringList row =
             sqlRows(bank.file(RoundStore::roundRecordFile()),
                     "SELECT PEDRAS_CHAM||'|'||NUM_PEDRA_CHAM||'|'||count(*) FROM Conf_Grav");
-        QCOMPARE(row, QStringList{calledBallsText(balls2) + "|" + QString::number(balls2.size()) + "|1"});
+        // The record's text of the called balls: two digits each, joined by hyphens.
+        QStringList called;
+        for (int b : balls2)
+            called << QString::number(b).rightJustified(2, QLatin1Char('0'));
+        QCOMPARE(row,
+                 QStringList{called.join(QLatin1Char('-')) + "|" + QString::number(balls2.size()) + "|1"});
         QVERIFY(balls2.size() >= recorded.size());
         QCOMPARE(balls2.mid(0, recorded.size()), recorded);
         recorded = balls2;

@@ -570,7 +570,7 @@ void TestRoundStore::secondOperationRefusedWhileOneRuns()
             refused = e.text();
         }
     });
-    QCOMPARE(refused, ConferenceRound::busyText());
+    QCOMPARE(refused, QStringLiteral("Aguarde: a conferência ainda está processando a operação anterior."));
     QVERIFY(!round.busy());
     QCOMPARE(round.include(5, "A"), ConferenceRound::Result::Done);
 }

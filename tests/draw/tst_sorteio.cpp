@@ -86,10 +86,14 @@ void turn(TForm_sorteio& w)
     finishTurn(w);
 }
 
+// With VALT_GRAB_DIR set, the window is kept there as a picture to be looked at.
 void grab(QWidget* w, const QString& name)
 {
-    QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
-    w->grab().save(QDir(QStringLiteral(VALT_GRAB_DIR)).filePath(name + QStringLiteral(".png")));
+    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 // Switches the conference on, choosing chance 1 and all cards in the conference window.
@@ -702,8 +706,11 @@ void TestSorteio::enlargedViewCloses()
     QVERIFY(w.close());
 }
 
+// Pictures of the draw window to be looked at, made on request only.
 void TestSorteio::grabs()
 {
+    if (qEnvironmentVariable("VALT_GRAB_DIR").isEmpty())
+        QSKIP("VALT_GRAB_DIR not set");
     DrawEvent e(20, 40, 3);
     TForm_sorteio w;
     w.Check_amplia->setChecked(true);

@@ -24,7 +24,7 @@ namespace m = platform::messages;
 
 namespace {
 
-// The Parts' board tables: picture and label positions per column and row.
+// The display's board layouts, written out: picture and label positions per column and row.
 struct Grid
 {
     int pictureLeft[10], labelLeft[10], pictureTop[8], labelTop[8];

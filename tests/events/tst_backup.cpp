@@ -109,9 +109,11 @@ bool startWorker(QProcess& worker, const QStringList& args, const QByteArray& li
 const QString kHalfWrite =
     QStringLiteral("UPDATE cartelas SET Identifica = 'pela metade', Endereco = hex(randomblob(60))");
 
+// A process id of 0 (the worker already ended) would kill this test's own group.
 void killWorker(QProcess& worker)
 {
-    ::kill(pid_t(worker.processId()), SIGKILL);
+    if (const qint64 pid = worker.processId(); pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
     worker.waitForFinished();
 }
 
@@ -457,7 +459,8 @@ void TestBackup::hotJournalIsRolledBackBeforeRestoring()
 
 // A backup killed at any moment, followed by a start and a close: the earlier archive is
 // whole in the program folder and in the destination (or replaced by a whole new one), no
-// partial archive is left, and every table is sound.
+// partial archive is left, and every table is sound. Every kill lands while the backup runs
+// and ends it, and at least one lands before the backup is done.
 void TestBackup::killedBackupKeepsTheEarlierArchive()
 {
     eventsfixture::Installed program;
@@ -465,11 +468,12 @@ void TestBackup::killedBackupKeepsTheEarlierArchive()
     eventsfixture::addSoldCards(program.file("bingo25.txt"), 20000);
     QTemporaryDir pen;
     const QStringList files = backupFiles(program.path());
+    // How long a backup runs from its first file to its end, which the kills below divide.
     QElapsedTimer timer;
-    timer.start();
     {
         QProcess worker;
         QVERIFY(startWorker(worker, {"backup", program.path(), program.path(), pen.path()}, "FILE 1"));
+        timer.start();
         QVERIFY(worker.waitForFinished(120000));
         QCOMPARE(worker.exitCode(), 0);
     }
@@ -478,11 +482,27 @@ void TestBackup::killedBackupKeepsTheEarlierArchive()
     const QByteArray earlier = bytes(archive);
     QCOMPARE(bytes(program.file("BackupBingo6.zip")), earlier);
 
+    int interrupted = 0;
     for (int round = 1; round <= 8; ++round) {
-        QProcess worker;
-        QVERIFY(startWorker(worker, {"backup", program.path(), program.path(), pen.path()}, "FILE"));
-        QTest::qSleep(int(whole * round / 9));
-        killWorker(worker);
+        // Each round's kill must land while the backup runs and end it: one that came after
+        // the backup ended (the machine ran it faster than the timed run) is tried again
+        // sooner.
+        QByteArray said;
+        for (double share = round / 9.0;; share /= 2) {
+            QProcess worker;
+            QVERIFY(startWorker(worker, {"backup", program.path(), program.path(), pen.path()}, "FILE"));
+            QTest::qSleep(int(whole * share));
+            const bool running = worker.state() == QProcess::Running;
+            killWorker(worker);
+            if (running && worker.exitStatus() == QProcess::CrashExit) {
+                said = worker.readAllStandardOutput();
+                break;
+            }
+            QVERIFY2(share > round / 72.0, "no kill landed while the backup ran");
+            qInfo("the kill came after the backup ended: again at %.3f of a run", share / 2);
+        }
+        if (!said.contains("DONE"))
+            ++interrupted;
         QCOMPARE(startAndClose(program.path()), QString());
         QCOMPARE(leftovers(program.path()), QStringList());
         QCOMPARE(leftovers(pen.path()), QStringList());
@@ -495,6 +515,7 @@ void TestBackup::killedBackupKeepsTheEarlierArchive()
         }
         checkEveryTable(program.path());
     }
+    QVERIFY(interrupted > 0);
 }
 
 void TestBackup::killedRestoreIsCompletedOrUndone_data()

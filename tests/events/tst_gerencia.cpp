@@ -29,11 +29,12 @@ using shell::dm;
 
 namespace {
 
-// A picture of a window, to look at.
+// Shows a window; with VALT_GRAB_DIR set, keeps a picture of it there to be looked at.
 void grabWindow(QWidget& w, const QString& name)
 {
     w.show();
-    QVERIFY(w.grab().save(QDir(qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath())).filePath(name)));
+    if (const QString dir = qEnvironmentVariable("VALT_GRAB_DIR"); !dir.isEmpty())
+        QVERIFY(w.grab().save(QDir(dir).filePath(name)));
 }
 
 // The open default event with the list of events bound, as the main window leaves them.

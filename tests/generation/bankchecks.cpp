@@ -22,22 +22,51 @@ QString fieldList(int first, int last, int chance)
     return f.join(QLatin1Char(','));
 }
 
+using SlotRange = QPair<int, int>;
+
+// The slot table's columns, each the ranges of its slots in grid order.
+QList<QList<SlotRange>> slotColumns(const QString& slotTable)
+{
+    QList<QList<SlotRange>> columns;
+    for (const QString& column : slotTable.split(QStringLiteral(" / "))) {
+        QList<SlotRange> ranges;
+        for (const QString& range : column.split(QLatin1Char(' ')))
+            ranges.append({range.section(QLatin1Char('-'), 0, 0).toInt(),
+                           range.section(QLatin1Char('-'), 1, 1).toInt()});
+        columns.append(ranges);
+    }
+    return columns;
+}
+
 } // namespace
 
-qint64 badGrids(const QString& file, const common::CardModel& model, const QString& table, int chance)
+qint64 badGrids(const QString& file, const common::CardModel& model, const QString& table, int chance,
+                qint64 holders)
 {
+    // Each field within the range of its column, the lowest to the highest number of the
+    // column's slots in the written-out slot table, and above the field before it.
     QStringList bad;
-    for (int s = 1; s <= model.numbers; ++s) {
-        const auto range = model.columnRange(model.columnOfSlot(s));
-        bad << QStringLiteral("%1 IS NULL OR %1<%2 OR %1>%3")
-                   .arg(field(s, chance))
-                   .arg(range.low)
-                   .arg(range.high);
-        if (s < model.numbers)
-            bad << QStringLiteral("%1>=%2").arg(field(s, chance), field(s + 1, chance));
+    int slot = 0;
+    for (const QList<SlotRange>& column : slotColumns(slotTable(model.numbers))) {
+        int low = 1000, high = 0;
+        for (const SlotRange& r : column) {
+            low = qMin(low, r.first);
+            high = qMax(high, r.second);
+        }
+        for (qsizetype i = 0; i < column.size(); ++i) {
+            ++slot;
+            bad << QStringLiteral("%1 IS NULL OR %1<%2 OR %1>%3").arg(field(slot, chance)).arg(low).arg(high);
+            if (slot > 1)
+                bad << QStringLiteral("%1>=%2").arg(field(slot - 1, chance), field(slot, chance));
+        }
     }
-    return sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2>0 AND (%3)")
-                               .arg(table, field(1, chance), bad.join(QStringLiteral(" OR "))));
+    if (slot != model.numbers)
+        return -1;
+    // A card up to `holders` without the grid fails the range of its first field.
+    return sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (Cartela<=%2 OR %3>0) AND (%4)")
+                               .arg(table)
+                               .arg(holders)
+                               .arg(field(1, chance), bad.join(QStringLiteral(" OR "))));
 }
 
 qint64 sharedBlocks(const QString& file, const QString& table, int first, int last, int chance)
@@ -62,9 +91,11 @@ qint64 equalGrids(const QString& file, const common::CardModel& model, const QSt
 
 bool numberedWithoutGaps(const QString& file, const QString& table)
 {
-    return sqlNumber(file, QStringLiteral("SELECT COUNT(*)=COALESCE(MAX(Cartela),0) AND "
-                                          "SUM(Cod_barra<>printf('%06d',Cartela))=0 FROM %1")
-                               .arg(table)) == 1 ||
+    return sqlNumber(file,
+                     QStringLiteral("SELECT MIN(Cartela)=1 AND COUNT(DISTINCT Cartela)=COUNT(*) AND "
+                                    "COUNT(*)=MAX(Cartela) AND SUM(Cod_barra<>printf('%06d',Cartela))=0 "
+                                    "FROM %1")
+                         .arg(table)) == 1 ||
            sqlNumber(file, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) == 0;
 }
 
@@ -93,18 +124,18 @@ QString slotTable(int modelNumbers)
 QString offTheSlotTable(const generation::Grid& grid, const common::CardModel& model,
                         const QString& slotTable)
 {
-    const QStringList columns = slotTable.split(QStringLiteral(" / "));
+    const QList<QList<SlotRange>> columns = slotColumns(slotTable);
+    if (columns.size() != 5)
+        return QStringLiteral("%1 columns").arg(columns.size());
+    // The grid holds each column's numbers in turn, as many as the table has slots there.
+    int first = 0;
     for (int c = 1; c <= 5; ++c) {
-        QList<QPair<int, int>> ranges;
-        for (const QString& range : columns.value(c - 1).split(QLatin1Char(' ')))
-            ranges.append({range.section(QLatin1Char('-'), 0, 0).toInt(),
-                           range.section(QLatin1Char('-'), 1, 1).toInt()});
+        const QList<SlotRange>& ranges = columns.at(c - 1);
         if (int(ranges.size()) != model.perColumn[c - 1])
             return QStringLiteral("column %1 has %2 slots").arg(c).arg(ranges.size());
         QList<int> order;
         for (int i = 0; i < ranges.size(); ++i)
             order << i;
-        const int first = model.firstSlotOfColumn(c) - 1;
         bool fits = false;
         do {
             fits = true;
@@ -115,6 +146,7 @@ QString offTheSlotTable(const generation::Grid& grid, const common::CardModel& m
         } while (!fits && std::next_permutation(order.begin(), order.end()));
         if (!fits)
             return QStringLiteral("column %1").arg(c);
+        first += int(ranges.size());
     }
     return QString();
 }
@@ -166,17 +198,39 @@ qint64 codesWithWrongEnd(const QString& file, const QString& table)
                                .arg(table));
 }
 
-QStringList codesOffTheirPieces(const QString& file, const QString& table, int limit, int* read)
+QRegularExpression codePattern(int card)
 {
-    const QRegularExpression shape(QStringLiteral("^CS/[1-9][0-9]?[1-9][0-9]?[A-Z]?[0-9]{3}[0-9]{1,3}$"));
-    const QStringList codes =
-        sqlRows(file, QStringLiteral("SELECT QRV FROM %1 WHERE Cartela>=100 LIMIT %2").arg(table).arg(limit));
+    // R, a random number above 0 of one or two digits; F, the card number's first two digits;
+    // L, one of the eighteen letters or none; S, three digits; E, the card number's last two
+    // digits, or for a card below 100 a random number above 0 followed by the second digit.
+    const QString n = QString::number(card);
+    const QString r = QStringLiteral("[1-9][0-9]?");
+    const QString letter = QStringLiteral("[KTMRBXHPWDFZJNVGLY]");
+    const QString head =
+        QStringLiteral("^CS/(?<R>%1)(?<F>%2)(?<L>%3?)(?<S>[0-9]{3})").arg(r, n.left(2), letter);
+    if (n.size() > 2)
+        return QRegularExpression(head + QStringLiteral("(?<E>%1)$").arg(n.right(2)));
+    if (n.size() == 1)
+        return QRegularExpression(head + QStringLiteral("(?<E>%1)$").arg(r));
+    // A card from 10 to 99 has codes of up to 14 characters, stored cut to 13: the one of
+    // 14 has every piece at its longest and loses the card's second digit.
+    return QRegularExpression(QStringLiteral("%1(?<E>%2%3)$|^CS/[1-9][0-9]%4%5[0-9]{3}[1-9][0-9]$")
+                                  .arg(head, r, n.mid(1), n, letter));
+}
+
+QStringList codesOffTheirPieces(const QString& file, const QString& table, int* read)
+{
+    const QStringList rows =
+        sqlRows(file, QStringLiteral("SELECT Cartela, QRV FROM %1 WHERE QRV<>''").arg(table));
     if (read)
-        *read = int(codes.size());
+        *read = int(rows.size());
     QStringList off;
-    for (const QString& code : codes)
-        if (!shape.match(code).hasMatch())
-            off << code;
+    for (const QString& row : rows) {
+        const int card = row.section(QLatin1Char('|'), 0, 0).toInt();
+        const QString code = row.section(QLatin1Char('|'), 1);
+        if (!codePattern(card).match(code).hasMatch())
+            off << QStringLiteral("card %1: %2").arg(card).arg(code);
+    }
     return off;
 }
 

@@ -9,13 +9,17 @@
 #include "common/cardmodel.h"
 #include "generation/gridrules.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 namespace fixture::bankchecks {
 
-// Cards whose grid of `chance` breaks a column range or the ascending order.
-qint64 badGrids(const QString& file, const common::CardModel& model, const QString& table, int chance);
+// Cards whose grid of `chance` breaks a column range or the ascending order, the ranges
+// taken from the written-out slot table; every card from 1 to `holders` must carry the
+// grid, and one that does not counts as bad.
+qint64 badGrids(const QString& file, const common::CardModel& model, const QString& table, int chance,
+                qint64 holders);
 
 // Groups of cards of one chance that share the fields first..last.
 qint64 sharedBlocks(const QString& file, const QString& table, int first, int last, int chance);
@@ -23,7 +27,8 @@ qint64 sharedBlocks(const QString& file, const QString& table, int first, int la
 // Pairs of equal grids between two chances.
 qint64 equalGrids(const QString& file, const common::CardModel& model, const QString& table, int c1, int c2);
 
-// True when the cards are numbered 1 to N without a gap, with Cod_barra in six digits.
+// True when the cards are numbered 1 to N without a gap or a repeat, with Cod_barra in
+// six digits.
 bool numberedWithoutGaps(const QString& file, const QString& table);
 
 // The slot ranges of each model, column by column, as the model's table of draws gives
@@ -52,8 +57,11 @@ qint64 distinctCodes(const QString& file, const QString& table);
 qint64 malformedCodes(const QString& file, const QString& table);
 // Codes of cards of three or more digits that do not end with the card's last two digits.
 qint64 codesWithWrongEnd(const QString& file, const QString& table);
-// Up to `limit` codes of cards of three or more digits, and those of them that break the
-// pieces of the form (R, F, the letter, S, E).
-QStringList codesOffTheirPieces(const QString& file, const QString& table, int limit, int* read = nullptr);
+// The form of the code of card `card`, piece by piece (R, F, the letter, S, E), with the
+// card's own digits where F and E take them.
+QRegularExpression codePattern(int card);
+// Every stored code (their number in `read`) checked against its card's form; those that
+// break it, each with its card.
+QStringList codesOffTheirPieces(const QString& file, const QString& table, int* read = nullptr);
 
 } // namespace fixture::bankchecks

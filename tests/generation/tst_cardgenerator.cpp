@@ -78,8 +78,9 @@ void TestCardGenerator::gridsFollowTheRules()
     QCOMPARE(fixture::sqlRows(
                  file, QStringLiteral("SELECT COUNT(*)||'/'||MAX(Cartela) FROM %1 WHERE A1C3>0").arg(table)),
              QStringList{"800/800"});
+    const int holders[] = {1500, 1200, 800};
     for (int c = 1; c <= 3; ++c) {
-        QCOMPARE(badGrids(file, m, table, c), 0);
+        QCOMPARE(badGrids(file, m, table, c, holders[c - 1]), 0);
         QCOMPARE(sharedBlocks(file, table, rules.firstBlock.first, rules.firstBlock.last, c), 0);
         if (!rules.secondBlock.isEmpty())
             QCOMPARE(sharedBlocks(file, table, rules.secondBlock.first, rules.secondBlock.last, c), 0);
@@ -411,16 +412,20 @@ void TestCardGenerator::everyColumnComesFromTheSlotTable()
     QFETCH(QString, slotTable);
     fixture::Bank bank(model);
     SeededRandom random(model * 31 + 1);
-    CardGenerator(bank.cards(), model, random).run(1, 0, 1500);
+    CardGenerator generator(bank.cards(), model, random);
     const auto& m = bank.model();
-    int grids = 0;
-    for (int cartela = 1; cartela <= 1500; ++cartela) {
-        const Grid g = fixture::storedGrid(bank.cards(), m, cartela);
-        ++grids;
-        const QString off = offTheSlotTable(g, m, slotTable);
-        QVERIFY2(off.isEmpty(), qPrintable(QStringLiteral("card %1, %2").arg(cartela).arg(off)));
+    for (int chance = 1; chance <= 3; ++chance) {
+        QCOMPARE(generator.run(chance, 0, 1500).done, 1500);
+        int grids = 0;
+        for (int cartela = 1; cartela <= 1500; ++cartela) {
+            const Grid g = fixture::storedGrid(bank.cards(), m, cartela, chance);
+            ++grids;
+            const QString off = offTheSlotTable(g, m, slotTable);
+            QVERIFY2(off.isEmpty(),
+                     qPrintable(QStringLiteral("chance %1, card %2, %3").arg(chance).arg(cartela).arg(off)));
+        }
+        QCOMPARE(grids, 1500);
     }
-    QCOMPARE(grids, 1500);
 }
 
 void TestCardGenerator::requestPastWhatAChanceHoldsIsRefused_data()
@@ -580,7 +585,7 @@ void TestCardGenerator::interruptedRunLeavesWholeCards()
     QVERIFY(cards > 2000);
     QVERIFY(cards < 500000);
     QVERIFY(numberedWithoutGaps(file, "cartelas25"));
-    QCOMPARE(badGrids(file, common::CardModel::byNumbers(25), "cartelas25", 1), 0);
+    QCOMPARE(badGrids(file, common::CardModel::byNumbers(25), "cartelas25", 1, cards), 0);
 }
 
 // The child of interruptedRunLeavesWholeCards: generates until it is killed.

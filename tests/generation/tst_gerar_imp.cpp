@@ -153,11 +153,10 @@ void TestGerarImp::opensWithTheBankAndTheEventTotals()
     QCOMPARE(choice.totalCart, QStringLiteral("100"));
     QCOMPARE(choice.totalPremio, QStringLiteral("4"));
     QCOMPARE(choice.chance, -1);
-    // A picture of the window as it opens, to look at.
+    // With VALT_GRAB_DIR set, a picture of the window as it opens, to look at.
     w.showSecurityCodeButtons();
-    const QString grab =
-        QDir(qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath())).filePath("gerar_imp.png");
-    QVERIFY(w.grab().save(grab));
+    if (const QString dir = qEnvironmentVariable("VALT_GRAB_DIR"); !dir.isEmpty())
+        QVERIFY(w.grab().save(QDir(dir).filePath("gerar_imp.png")));
 }
 
 void TestGerarImp::runLocksTheWindowAndCanBeStoppedAgain()

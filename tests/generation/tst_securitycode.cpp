@@ -122,8 +122,8 @@ void TestSecurityCode::passGivesEveryCardAUniqueCode()
     // Cards of three or more digits end with their last two digits.
     QCOMPARE(bankchecks::codesWithWrongEnd(file, table), 0);
     int read = 0;
-    QCOMPARE(bankchecks::codesOffTheirPieces(file, table, 200, &read), QStringList());
-    QCOMPARE(read, 200);
+    QCOMPARE(bankchecks::codesOffTheirPieces(file, table, &read), QStringList());
+    QCOMPARE(read, 3000);
 }
 
 void TestSecurityCode::stoppedPassContinuesLater()

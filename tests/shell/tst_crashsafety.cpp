@@ -410,15 +410,19 @@ void TestCrashSafety::killedRun()
 
 void TestCrashSafety::killedInstallation_data()
 {
-    QTest::addColumn<int>("eighths"); // when the installation is killed, in eighths of a whole one
+    // When the installation is killed: in eighths of a whole one, or (0) as soon as its first
+    // table lies in the folder, a moment that is always in the middle of the work.
+    QTest::addColumn<int>("eighths");
     for (int e : {1, 2, 4, 6})
         QTest::addRow("%d/8", e) << e;
+    QTest::newRow("at its first table") << 0;
 }
 
 // The installation tool killed with SIGKILL in the middle of writing the program folder,
 // then run again as the user would, then the program started and closed there: the folder
 // holds what a whole installation holds, every table with all its rows and nothing left
-// beside it.
+// beside it. Every kill lands while the tool runs and ends it; the kill at the first table
+// interrupts the writing: the tool has not said it is done and the folder is not whole.
 void TestCrashSafety::killedInstallation()
 {
     QFETCH(int, eighths);
@@ -438,12 +442,38 @@ void TestCrashSafety::killedInstallation()
     }();
     QVERIFY(once > 0);
 
+    // The kill must land while the tool runs and end it: a timed kill that came after the
+    // tool ended (the machine ran it faster than the timed run) is tried again sooner, on
+    // a fresh folder.
     QProcess killed;
-    killed.start(installer, {folder});
-    QVERIFY(killed.waitForStarted());
-    QTest::qSleep(int(once * eighths / 8));
-    ::kill(pid_t(killed.processId()), SIGKILL);
-    killed.waitForFinished();
+    for (double share = eighths / 8.0;; share /= 2) {
+        killed.start(installer, {folder});
+        QVERIFY(killed.waitForStarted());
+        if (eighths > 0) {
+            QTest::qSleep(int(once * share));
+        } else {
+            QDeadlineTimer deadline(60000);
+            while (killed.state() == QProcess::Running && QDir(folder).entryList(QDir::Files).isEmpty() &&
+                   !deadline.hasExpired())
+                QTest::qSleep(1);
+        }
+        // A process id of 0 (the tool already ended) would kill this test's own group.
+        const qint64 pid = killed.processId();
+        const bool running = pid > 0 && killed.state() == QProcess::Running;
+        if (running)
+            ::kill(pid_t(pid), SIGKILL);
+        killed.waitForFinished();
+        if (running && killed.exitStatus() == QProcess::CrashExit)
+            break;
+        QVERIFY2(eighths > 0 && share > eighths / 64.0, "no kill landed while the installation tool ran");
+        QVERIFY(QDir(folder).removeRecursively());
+        qInfo("the kill came after the installation ended: again at %.3f of a run", share / 2);
+    }
+    if (eighths == 0) {
+        const QByteArray said = killed.readAllStandardOutput();
+        QVERIFY2(!said.contains("Pasta do programa gravada"), said.constData());
+        QVERIFY(contents(folder) != expected);
+    }
     QCOMPARE(QProcess::execute(installer, {folder}), 0);
 
     platform::Settings::setStorageFolder(dir.filePath(QStringLiteral("registro")));

@@ -116,7 +116,7 @@ public:
     void BitBtn3Click();
     void Timer1Timer();
 
-    // State the Parts name (tests read them).
+    // The window's state flags, public so that tests read them.
     bool CartelaPronta = false;
     bool ModoInvalidar = false;
     bool AvisoLoteFeito = false;

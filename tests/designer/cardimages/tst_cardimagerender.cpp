@@ -330,8 +330,8 @@ void TestCardImageRender::diskFullLeavesNoCutImage()
 // card named in the file name.
 void TestCardImageRender::filesAreBaselineJpegsWhoseCodesRead()
 {
-    if (!outside::available(QStringLiteral("file")) || !outside::available(QStringLiteral("zbarimg")))
-        QSKIP("file or zbarimg is not installed");
+    REQUIRE_TOOL("file");
+    REQUIRE_TOOL("zbarimg");
     Cards t;
     printing::FreeLayoutPrinter engine(printing::FreeFormConfig::of(20));
     CardImageJob job;

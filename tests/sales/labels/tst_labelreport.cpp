@@ -110,8 +110,9 @@ void TestLabelReport::threeColumnsAcrossThenDown()
     QCOMPARE(at(3).x(), at(0).x());
     QVERIFY(qAbs(at(3).y() - at(0).y() - report::mmToPx(33.9)) < 0.01);
     QCOMPARE(at(6).x(), at(0).x());
-    // Columns 3 mm apart: one column's width plus 11 px.
-    QCOMPARE(qRound(at(1).x() - at(0).x()), qRound(print.form.columnWidthPx() + 11));
+    // Columns 3 mm (11 px) apart across the A4 page of 794 px less its margins of 5 mm (19 px):
+    // each column (794 - 19 - 19 - 2 x 11) / 3 px wide, so the next one starts 256 px on.
+    QCOMPARE(qRound(at(1).x() - at(0).x()), 256);
 }
 
 void TestLabelReport::blankLabelsPrintNothing()

@@ -67,9 +67,12 @@ void lookUp(TForm_GerarHTML& w, const QString& de, const QString& ate)
     QTest::mouseClick(w.Button1, Qt::LeftButton);
 }
 
+// With VALT_GRAB_DIR set, the window is kept there as a picture to be looked at.
 void grab(QWidget& w, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath());
+    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
+    if (dir.isEmpty())
+        return;
     QDir().mkpath(dir);
     w.grab().save(QDir(dir).filePath(name));
 }

@@ -81,7 +81,7 @@ void TestSalesPageBrowser::initTestCase()
 {
     const QString browser = QStandardPaths::findExecutable(QStringLiteral("chromium-headless-shell"));
     if (browser.isEmpty())
-        QSKIP("chromium-headless-shell is not installed (scripts/deps installs it)");
+        QFAIL("chromium-headless-shell is not on PATH (scripts/deps installs it)");
     fixture::CardTable table(20, 20, {3, 7});
     sales::SalesPageOptions o;
     o.title = QStringLiteral("BINGO");

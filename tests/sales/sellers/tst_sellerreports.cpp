@@ -2,6 +2,8 @@
 #include "report/outsidetools.h"
 #include "sales/sellers/sellerreports.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,9 +108,10 @@ void TestSellerReports::salesReportGroupsAndOwes()
                                     delivery(12, QStringLiteral("MARIA"), 30, 50, 30, 0)},
                                    QStringLiteral("GRANDE BINGO D'ÁGUA \"BOA\""));
     const QString text = printedText(print, m_dir.path());
-    if (qEnvironmentVariableIsSet("SELLER_SHOTS"))
+    // With VALT_GRAB_DIR set, the printed report is kept there to be looked at.
+    if (const QString dir = qEnvironmentVariable("VALT_GRAB_DIR"); !dir.isEmpty())
         QFile::copy(m_dir.path() + QStringLiteral("/report.pdf"),
-                    QStringLiteral("/tmp/sellershots/vendas.pdf"));
+                    QDir(dir).filePath(QStringLiteral("vendas.pdf")));
     QVERIFY2(text.contains(QStringLiteral("RELATÓRIO GERAL DE VENDAS DE CARTELAS")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("GRANDE BINGO D'ÁGUA \"BOA\"")));
     QCOMPARE(lineWith(text, QStringLiteral("Falta Receber")),

@@ -89,9 +89,10 @@ void TestModuloImpressao::transferWithTablesInUse()
     QCOMPARE(f.form.tabcart->count(), 30); // the card table is open while the window is
     f.recorder.messages.clear();
     QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR", QDir::tempPath());
-    QDir().mkpath(dir);
-    w.grab().save(QDir(dir).filePath(QStringLiteral("moduloimpressao.png")));
+    if (const QString dir = qEnvironmentVariable("VALT_GRAB_DIR"); !dir.isEmpty()) {
+        QDir().mkpath(dir);
+        w.grab().save(QDir(dir).filePath(QStringLiteral("moduloimpressao.png")));
+    }
     QCOMPARE(f.recorder.messages.size(), 1);
     QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Warning);
     QVERIFY(f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")));
@@ -184,8 +185,12 @@ void TestModuloImpressao::killedHalfWayLeavesNoFolder()
 {
     QFETCH(int, killAt);
     QTemporaryDir place;
+    // The killed child removes none of its temporary folders (its event, its settings, the
+    // program folder it copies from): they all go into a scratch folder removed here.
+    QTemporaryDir childScratch;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), childScratch.path());
     env.insert(QStringLiteral("VALT_TRANSFER_KILLED_INTO"), place.path());
     env.insert(QStringLiteral("VALT_TRANSFER_KILL_AT"), QString::number(killAt));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -308,7 +313,8 @@ void TestModuloImpressao::againOntoThePrintModulesFolder()
 static int transferUntilKilled(const QString& place, int killAt)
 {
     Fixture f;
-    // The kill leaves the event's folder behind: the test checks it, then removes it.
+    // The kill leaves the event's folder behind, in the scratch folder the test gave: the
+    // test checks it, then removes it.
     std::printf("EVENT %s\n", qPrintable(f.folder.path()));
     std::fflush(stdout);
     TForm_ModuloImpressao w;

@@ -1,6 +1,7 @@
 #include "common/usererror.h"
 #include "data/table.h"
 #include "platform/settings.h"
+#include "readonlyfolder.h"
 #include "shell/dm_bingo.h"
 #include "shell/login/login.h"
 #include "shell/login/loginrules.h"
@@ -128,40 +129,6 @@ private:
     QString m_path;
     QString m_connection;
     bool m_ok = false;
-};
-
-// A folder nobody may write into while this lives: its permissions taken away and, for the
-// superuser whom permissions do not stop, the immutable attribute set.
-class ReadOnlyFolder
-{
-public:
-    explicit ReadOnlyFolder(const QString& path) : m_path(path), m_permissions(QFile::permissions(path))
-    {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                                        QFile::ReadOther | QFile::ExeOther);
-        QFile probe(QDir(path).filePath(QStringLiteral("probe.tmp")));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.close();
-            probe.remove();
-            m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
-        }
-        m_readOnly = !probe.open(QIODevice::WriteOnly);
-        if (!m_readOnly)
-            probe.remove();
-    }
-    ~ReadOnlyFolder()
-    {
-        if (m_immutable)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
-        QFile::setPermissions(m_path, m_permissions);
-    }
-    bool isReadOnly() const { return m_readOnly; }
-
-private:
-    QString m_path;
-    QFile::Permissions m_permissions;
-    bool m_immutable = false;
-    bool m_readOnly = false;
 };
 
 // A left click on the login image: true when the users window came up (it is closed at
@@ -1310,9 +1277,9 @@ void TestLogin::switchInReadOnlyFolder()
     w.show();
     const QString caption = startsOn ? QStringLiteral("Desativar") : QStringLiteral("Ativar");
     QCOMPARE(w.BTN_ATIVARLOGIN->text(), caption);
-    ReadOnlyFolder readOnly(m_folder->path());
-    if (!readOnly.isReadOnly())
-        QSKIP("this system cannot make a folder read-only for the user running the tests");
+    testsupport::ReadOnlyFolder readOnly(m_folder->path());
+    if (!readOnly.ok())
+        QSKIP("the folder cannot be made read-only here");
 
     QTest::mouseClick(w.BTN_ATIVARLOGIN, Qt::LeftButton);
     QCOMPARE(w.BTN_ATIVARLOGIN->text(), caption);
