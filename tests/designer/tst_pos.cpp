@@ -966,7 +966,7 @@ void TestPos::designerFitsTheScreen()
     };
     // As shown, before the window manager makes it active (and maximises it), and after.
     w.show();
-    QVERIFY(w.grab().save(grabPath("designer-on-the-screen.png")));
+    QVERIFY(keepPicture(w.grab().toImage(), "designer-on-the-screen.png"));
     QVERIFY2(fits().isEmpty(), qPrintable(fits()));
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY2(fits().isEmpty(), qPrintable(fits()));
