@@ -58,14 +58,6 @@ void TForm_splash::setProgress(int value)
     Gauge1->repaint();
 }
 
-void TForm_splash::hideShown()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<TForm_splash*>(w) && w->isVisible())
-            w->hide();
-    }
-}
-
 void TForm_splash::Timer1Timer()
 {
     LBL_CARREGANDO->setVisible(!LBL_CARREGANDO->isVisible());

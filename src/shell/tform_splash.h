@@ -22,10 +22,6 @@ public:
     // Moves the gauge and repaints at once (the start-up runs no event loop between steps).
     void setProgress(int value);
 
-    // Hides the splash window that is on the screen, if any: a window that asks the user
-    // something during start-up stands alone, not on the splash.
-    static void hideShown();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -9,17 +9,14 @@
 #include "shell/events/unt_backrest.h"
 #include "shell/events/unt_gerencia.h"
 #include "shell/mainwindow/proj_bingo.h"
-#include "shell/tform_splash.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -321,31 +318,18 @@ void TestGerencia::startupOffersTheChooser()
                        "INSERT INTO Event_ger (EVENTO_GER, DATA_CR, CAMINHO_BD) VALUES ('Bingo do Bairro', "
                        "'2025-01-01', 'BINGO_02')");
     shell::Tdm module;
-    // The start-up's splash is on the screen when the main window is made; the chooser
-    // stands alone, with the splash gone from behind it.
-    shell::TForm_splash splash;
-    splash.show();
     bool offered = false;
-    bool splashBehind = true;
     QTimer::singleShot(0, [&] {
         auto* chooser = qobject_cast<TForm_Gerencia*>(QApplication::activeModalWidget());
         if (!chooser)
             return;
         offered = chooser->ui->Panel_GER->isVisible() && chooser->height() == 230;
-        splashBehind = splash.isVisible();
-        // The screen as the user sees it, once the chooser has been drawn.
-        if (!qEnvironmentVariableIsEmpty("VALT_GRAB_DIR")) {
-            QTest::qWait(300);
-            QGuiApplication::primaryScreen()->grabWindow(0).save(
-                QDir(qEnvironmentVariable("VALT_GRAB_DIR")).filePath("events-chooser-screen.png"));
-        }
         grabWindow(*chooser, "events-chooser.png");
         chooser->ui->DBGrid1->setCurrentCell(1, 0);
         chooser->ui->Button1->click();
     });
     shell::TForm1 main;
     QVERIFY(offered);
-    QVERIFY(!splashBehind);
     QCOMPARE(dm->CurrentEventFolder, QString("BINGO_02"));
     QCOMPARE(main.LBL_GER->text(), QString("Bingo do Bairro"));
     QCOMPARE(QFileInfo(dm->Database1->folder()), QFileInfo(folder.file("BINGO_02")));

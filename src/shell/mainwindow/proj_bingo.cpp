@@ -30,7 +30,6 @@
 #include "shell/modelactivation.h"
 #include "shell/notes/unt_anota.h"
 #include "shell/tform_sobre.h"
-#include "shell/tform_splash.h"
 #include "shell/unt_avisoresolucao.h"
 #include "shell/unt_cadastro.h"
 #include "ui_proj_bingo.h"
@@ -547,7 +546,6 @@ void TForm1::openEventChooser()
 {
     events::TForm_Gerencia window(this);
     window.showAsChooser();
-    TForm_splash::hideShown();
     window.exec();
 }
 
