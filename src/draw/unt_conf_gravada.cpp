@@ -15,6 +15,7 @@
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 
 namespace draw {
@@ -269,7 +270,15 @@ void TForm_CONF_GRAVADA::BitBtn2Click()
     setWindowOpacity(70.0 / 255.0);
     conf->ReativandoRodada = 1;
     conf->TotalGloboTela = 0;
+    // A start the drive or the tables refuse ends the replay before it began: the
+    // conference is no longer in a replay and this window comes back, and the refusal is
+    // shown as any other.
+    auto notReplaying = qScopeGuard([this, conf] {
+        conf->ReativandoRodada = 0;
+        setWindowOpacity(1.0);
+    });
     conf->bitbtn15Click();
+    notReplaying.dismiss();
     if (conf->bitbtn15->text() == QLatin1String("INICIAR") || !conf->round()->running()) {
         conf->ReativandoRodada = 0;
         setWindowOpacity(1.0);

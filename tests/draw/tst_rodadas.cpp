@@ -168,6 +168,7 @@ private Q_SLOTS:
     void replayOfARowItCannotTakeWhole_data();
     void replayOfARowItCannotTakeWhole();
     void replayWhoseBallCannotBeRecorded();
+    void replayWhoseStartIsRefused();
     void ballListDeleteAndWinnerErase();
     void ballListOfADamagedRow();
     void report();
@@ -396,6 +397,46 @@ void TestRodadas::replayWhoseBallCannotBeRecorded()
     QCOMPARE(conf.round()->engine()->calledBalls(), QList<int>{7});
     QVERIFY(!conf.PedrasGloboTela.isDrawn(12) && !conf.PedrasGloboTela.isDrawn(45));
     QCOMPARE(int(conf.TotalGloboTela), 1);
+}
+
+// "Reativar" on a drive that takes no more: the round cannot start again, the refusal is
+// told, and the conference is left as before the click (not half in a replay, the recorded
+// rounds' window not faded); with room again the same click brings the round back.
+void TestRodadas::replayWhoseStartIsRefused()
+{
+    DrawEvent e;
+    {
+        TForm_conferencia first;
+        start(first, e.recorder);
+        for (int b : {7, 12, 45})
+            call(first, b);
+    }
+    TForm_conferencia conf;
+    conf.show();
+    TForm_CONF_GRAVADA window(&conf);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QModelIndex last = window.DBGrid1->model()->index(window.rowCount() - 1, 0);
+    QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {},
+                      window.DBGrid1->visualRect(last).center());
+    e.recorder.messages.clear();
+    {
+        testsupport::ProcessFileSizeLimit full(0);
+        if (!full.ok())
+            QSKIP("the file size limit cannot be set here");
+        e.recorder.answers = {true, true, true, true};
+        QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
+    }
+    QVERIFY2(e.recorder.texts().join('|').contains(QString::fromUtf8("Libere espaço no disco")),
+             qPrintable(e.recorder.texts().join('|')));
+    QCOMPARE(conf.ReativandoRodada, quint8(0));
+    QCOMPARE(window.windowOpacity(), 1.0);
+    QCOMPARE(conf.bitbtn15->text(), QString("INICIAR"));
+    e.recorder.messages.clear();
+    e.recorder.answers = {true, true, true, true};
+    QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
+    QCOMPARE(conf.round()->engine()->calledBalls(), (QList<int>{7, 12, 45}));
+    QCOMPARE(conf.ReativandoRodada, quint8(0));
 }
 
 void TestRodadas::ballListDeleteAndWinnerErase()
