@@ -79,7 +79,9 @@ int main(int argc, char** argv)
         auto* window = qobject_cast<generation::TForm_gerar_imp*>(top);
         if (!window)
             return;
-        if (window->isRunning() && !told) {
+        // The code pass of the fixture's bank lasts well under a second: it is told running
+        // once its gauge shows cards done, so that the end of the session finds it under way.
+        if (window->isRunning() && !told && (!codes || window->prog_g->value() > 0)) {
             told = true;
             std::printf("running\n");
             std::fflush(stdout);

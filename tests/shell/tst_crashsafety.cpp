@@ -312,7 +312,10 @@ void TestCrashSafety::endedDuringARun()
     while (!program.canReadLine())
         QVERIFY2(program.waitForReadyRead(120000), program.readAllStandardError().constData());
     QCOMPARE(program.readLine().trimmed(), QByteArray("running"));
-    QTest::qSleep(300);
+    // The code pass is told running once it has done cards, and is ended at once; the others
+    // are given a moment to be well under way.
+    if (mode != QLatin1String("codes"))
+        QTest::qSleep(300);
     QCOMPARE(program.state(), QProcess::Running);
     ::kill(pid_t(program.processId()), signal);
     QVERIFY2(program.waitForFinished(10000), "still running 10 s after the end of the session");
