@@ -33,7 +33,8 @@ public:
     ProcessFileSizeLimit(const ProcessFileSizeLimit&) = delete;
     ProcessFileSizeLimit& operator=(const ProcessFileSizeLimit&) = delete;
 
-    // False where the limit could not be set (the test then skips).
+    // False where the limit could not be set: any process may lower its own, so a test
+    // that needs it fails then rather than skip.
     bool ok() const { return m_ok; }
 
     // Space freed again: files may grow as before.

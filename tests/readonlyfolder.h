@@ -50,6 +50,15 @@ public:
 
     // The folder really refuses writes.
     bool ok() const { return (m_mounted || m_chmodded) && !QFileInfo(m_path).isWritable(); }
+    // Why ok() is false: the superuser ignores permissions, and a read-only bind mount needs
+    // the right to mount, which a container may not give.
+    QString whyNot() const
+    {
+        if (ok())
+            return {};
+        return m_chmodded ? QStringLiteral("the folder stays writable after its permissions were taken away")
+                          : QStringLiteral("the superuser could not mount the folder read-only over itself");
+    }
 
 private:
     static bool run(const QStringList& args)

@@ -316,8 +316,7 @@ void TestFileProblem::diskFullWhileTableGrows()
     };
     {
         testsupport::ProcessFileSizeLimit limit(QFileInfo(path).size() + 4096);
-        if (!limit.ok())
-            QSKIP("the file size limit cannot be set here");
+        QVERIFY2(limit.ok(), "the process's file-size limit could not be lowered");
         try {
             grow();
             limit.lift();
@@ -362,8 +361,7 @@ void TestFileProblem::commitOnAFullDisk()
     };
     {
         testsupport::ProcessFileSizeLimit limit(0);
-        if (!limit.ok())
-            QSKIP("the file size limit cannot be set here");
+        QVERIFY2(limit.ok(), "the process's file-size limit could not be lowered");
         mark();
         try {
             data::commitOn(c, QStringLiteral("Não foi possível marcar as cartelas: "),
@@ -406,7 +404,7 @@ void TestFileProblem::ioErrorOnAFullDrive()
     QTemporaryDir mountPoint;
     testsupport::SmallDrive drive(mountPoint.path(), QStringLiteral("1m"));
     if (!drive.ok())
-        QSKIP("a small drive cannot be mounted here");
+        QSKIP(qPrintable(drive.whyNot()));
     const QString path = mountPoint.filePath(QStringLiteral("Conf_Grav.db"));
     QVERIFY(QFile(path).open(QIODevice::WriteOnly));
     if (full) {

@@ -187,7 +187,7 @@ void TestFullDrive::refusedWriteIsToldAndLosesNothing()
             QVERIFY(drive.fill());
         } else if (refusal == QLatin1String("file-size limit")) {
             limit.emplace(0);
-            QVERIFY2(limit->ok(), "the file size limit cannot be set here");
+            QVERIFY2(limit->ok(), "the process's file-size limit could not be lowered");
         } else {
             other.emplace(path);
             QVERIFY(other->holding());

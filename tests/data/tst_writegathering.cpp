@@ -230,8 +230,7 @@ void TestWriteGathering::refusedJournalLeavesNoChangeBehind()
              SQLITE_OK);
     {
         testsupport::ProcessFileSizeLimit limit(0);
-        if (!limit.ok())
-            QSKIP("the file size limit cannot be set here");
+        QVERIFY2(limit.ok(), "the process's file-size limit could not be lowered");
         QCOMPARE(run("BEGIN IMMEDIATE"), SQLITE_OK);
         QCOMPARE(run(change), SQLITE_OK); // the journal's entries are only gathered
         QVERIFY(run("COMMIT") != SQLITE_OK);

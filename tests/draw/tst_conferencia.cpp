@@ -659,8 +659,7 @@ void TestConferencia::closingWriteWithTheCardTableUnwritable()
     std::optional<testsupport::ProcessFileSizeLimit> full;
     if (way == "full") {
         full.emplace(1024);
-        if (!full->ok())
-            QSKIP("the file size limit cannot be set here");
+        QVERIFY2(full->ok(), "the process's file-size limit could not be lowered");
     } else {
         unwritable.emplace(file, way == "read-only" ? Way::ReadOnlyFolder : Way::HeldByAnotherProgram);
         if (!unwritable->ok())

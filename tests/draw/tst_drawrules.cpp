@@ -316,8 +316,7 @@ void TestDrawRules::drawFileOnAFullDisk()
     std::optional<platform::messages::Message> told;
     {
         testsupport::ProcessFileSizeLimit full(4096);
-        if (!full.ok())
-            QSKIP("the file size limit cannot be set here");
+        QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
         told = writer.write(larger, {path});
     }
     QVERIFY(told);

@@ -300,8 +300,7 @@ void TestBackRest::fullDiskKeepsTheEarlierBackup()
         event.recorder.messages.clear();
         {
             testsupport::ProcessFileSizeLimit full(rlim_t(earlier.size() / 2));
-            if (!full.ok())
-                QSKIP("the file size limit cannot be set here");
+            QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
             QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
         }
         const QString said = event.recorder.texts().last();

@@ -740,8 +740,7 @@ void TestGerarImp::securityCodesOnAFullDisk()
     recorder.answers = {true};
     {
         testsupport::ProcessFileSizeLimit full(rlim_t(QFileInfo(path).size() + 64 * 1024));
-        if (!full.ok())
-            QSKIP("the file size limit cannot be set here");
+        QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
         w.BTN_GerarQRC->click();
     }
     const QString said = lastText(recorder);
@@ -920,8 +919,7 @@ void TestGerarImp::fullDiskIsNamedNotReinstalled()
         w.Edit2->setText(QStringLiteral("20000"));
         {
             testsupport::ProcessFileSizeLimit full(rlim_t(QFileInfo(path).size() + 64 * 1024));
-            if (!full.ok())
-                QSKIP("the file size limit cannot be set here");
+            QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
             w.bt_gerar->click();
         }
         const QString said = lastText(recorder);

@@ -186,8 +186,7 @@ void TestSettings::iniWriteErrorIsReported()
     std::optional<testsupport::ProcessFileSizeLimit> full;
     if (way == "full") {
         full.emplace(4096);
-        if (!full->ok())
-            QSKIP("the file size limit cannot be set here");
+        QVERIFY2(full->ok(), "the process's file-size limit could not be lowered");
     }
     try {
         ini.writeString(QStringLiteral("Validacao"), QStringLiteral("Cidade"),
@@ -223,8 +222,7 @@ void TestSettings::settingsOnAFullDiskAreToldAndKept()
         platform::Settings s;
         s.writeString(QStringLiteral("EnderecoEnvioMensagem"), large);
         testsupport::ProcessFileSizeLimit full(4096);
-        if (!full.ok())
-            QSKIP("the file size limit cannot be set here");
+        QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
         try {
             s.save();
             full.lift();

@@ -312,8 +312,7 @@ void TestValidarWindow::rangeOnAFullDiskStoresNothing()
         QTest::keyClicks(w.ED_CARTELA, QStringLiteral("10-60"));
         {
             testsupport::ProcessFileSizeLimit full(rlim_t(size * 4 + 100));
-            if (!full.ok())
-                QSKIP("the file size limit cannot be set here");
+            QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
             QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
         }
         const QString said = m_messages->texts().last();

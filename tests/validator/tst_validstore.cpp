@@ -225,8 +225,7 @@ void TestValidStore::appendOnAFullDiskWritesNothing()
         range << record(QString::number(card));
     {
         testsupport::ProcessFileSizeLimit full(before.size() + 3 * 249 + 100);
-        if (!full.ok())
-            QSKIP("the file size limit cannot be set here");
+        QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
         try {
             store.append(range);
             full.lift();

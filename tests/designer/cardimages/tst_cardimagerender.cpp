@@ -301,8 +301,7 @@ void TestCardImageRender::diskFullLeavesNoCutImage()
     QVERIFY(before.size() > 8192);
 
     testsupport::ProcessFileSizeLimit full(4096);
-    if (!full.ok())
-        QSKIP("the file size limit cannot be set here");
+    QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
     job.cards = {2, 3};
     try {
         renderCardImages(job);

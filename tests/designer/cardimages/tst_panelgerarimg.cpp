@@ -366,8 +366,7 @@ void TestPanelGerarImg::fullDiskLeavesNoCutImage()
     QGuiApplication::clipboard()->clear();
     {
         testsupport::ProcessFileSizeLimit full(4096);
-        if (!full.ok())
-            QSKIP("the file size limit cannot be set here");
+        QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
         d.run();
     }
     QCOMPARE(d.files(), QStringList{});

@@ -281,8 +281,7 @@ private Q_SLOTS:
         QString text;
         {
             testsupport::ProcessFileSizeLimit full(16 * 1024);
-            if (!full.ok())
-                QSKIP("the file size limit cannot be set here");
+            QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
             text = refusal([&] { f.transfer().run(f.drive(), Kind::ProgramOnly); });
         }
         QVERIFY2(text.startsWith(QStringLiteral("A transferência do Validador não foi concluída.")),

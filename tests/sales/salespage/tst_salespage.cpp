@@ -466,8 +466,7 @@ void TestSalesPage::fullDiskKeepsOldPage()
     QString text;
     {
         testsupport::ProcessFileSizeLimit full(4096);
-        if (!full.ok())
-            QSKIP("the file size limit cannot be set here");
+        QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
         try {
             writeSalesPage(path, table.cards(), table.model(), options(1, 5), {1, 2});
         } catch (const common::UserError& e) {

@@ -311,8 +311,7 @@ void TestPrintTransfer::fullDriveRemovesFolderAndTellsWhatToDo()
     QString text;
     {
         testsupport::ProcessFileSizeLimit full(128 * 1024);
-        if (!full.ok())
-            QSKIP("the file size limit cannot be set here");
+        QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
         try {
             inst.transfer();
         } catch (const common::UserError& e) {

@@ -870,8 +870,7 @@ private Q_SLOTS:
             std::optional<testsupport::ProcessFileSizeLimit> full;
             if (way == "full") {
                 full.emplace(0);
-                if (!full->ok())
-                    QSKIP("the file size limit cannot be set here");
+                QVERIFY2(full->ok(), "the process's file-size limit could not be lowered");
             } else {
                 unwritable.emplace(file,
                                    way == "read-only" ? Way::ReadOnlyFolder : Way::HeldByAnotherProgram);
@@ -1493,8 +1492,7 @@ private Q_SLOTS:
         QTest::keyClicks(w.ed_cidpadrao, QStringLiteral("campinas"));
         {
             testsupport::ProcessFileSizeLimit full(0);
-            if (!full.ok())
-                QSKIP("the file size limit cannot be set here");
+            QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
             w.Button3->click();
         }
         QVERIFY2(ev.texts().last().startsWith(QStringLiteral("Não foi possível gravar as configurações")),

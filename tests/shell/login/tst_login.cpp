@@ -1279,7 +1279,7 @@ void TestLogin::switchInReadOnlyFolder()
     QCOMPARE(w.BTN_ATIVARLOGIN->text(), caption);
     testsupport::ReadOnlyFolder readOnly(m_folder->path());
     if (!readOnly.ok())
-        QSKIP("the folder cannot be made read-only here");
+        QSKIP(qPrintable(readOnly.whyNot()));
 
     QTest::mouseClick(w.BTN_ATIVARLOGIN, Qt::LeftButton);
     QCOMPARE(w.BTN_ATIVARLOGIN->text(), caption);
