@@ -105,6 +105,23 @@ void call(TForm_conferencia& c, int ball)
     c.BitBtn14Click();
 }
 
+// A round recorded with its balls 07-12-45 by a conference window that then closes.
+void recordRound(DrawEvent& e)
+{
+    TForm_conferencia first;
+    start(first, e.recorder);
+    for (int b : {7, 12, 45})
+        call(first, b);
+}
+
+// The last recorded round chosen in the recorded rounds' list, by a click on its row.
+void clickLastRound(TForm_CONF_GRAVADA& window)
+{
+    const QModelIndex last = window.DBGrid1->model()->index(window.rowCount() - 1, 0);
+    QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {},
+                      window.DBGrid1->visualRect(last).center());
+}
+
 void grab(QWidget* w, const QString& name)
 {
     QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
@@ -327,12 +344,7 @@ void TestRodadas::replayOfARowItCannotTakeWhole()
     QFETCH(int, count);
     QFETCH(QString, problem);
     DrawEvent e(40, model);
-    {
-        TForm_conferencia first;
-        start(first, e.recorder);
-        for (int b : {7, 12, 45})
-            call(first, b);
-    }
+    recordRound(e);
     {
         data::Table t(shell::dm->Database1, RoundStore::roundRecordFile());
         t.exec("UPDATE Conf_Grav SET PEDRAS_CHAM=?, NUM_PEDRA_CHAM=?", {balls, count});
@@ -342,9 +354,7 @@ void TestRodadas::replayOfARowItCannotTakeWhole()
     TForm_CONF_GRAVADA window(&conf);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QModelIndex last = window.DBGrid1->model()->index(window.rowCount() - 1, 0);
-    QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {},
-                      window.DBGrid1->visualRect(last).center());
+    clickLastRound(window);
     QCOMPARE(window.DBGrid1->currentIndex().row(), window.rowCount() - 1);
     e.recorder.messages.clear();
     e.recorder.answers = {true, true, true, true};
@@ -367,12 +377,7 @@ void TestRodadas::replayOfARowItCannotTakeWhole()
 void TestRodadas::replayWhoseBallCannotBeRecorded()
 {
     DrawEvent e;
-    {
-        TForm_conferencia first;
-        start(first, e.recorder);
-        for (int b : {7, 12, 45})
-            call(first, b);
-    }
+    recordRound(e);
     {
         data::Table t(shell::dm->Database1, RoundStore::roundRecordFile());
         t.exec("CREATE TRIGGER falha BEFORE UPDATE ON Conf_Grav WHEN NEW.NUM_PEDRA_CHAM = 2 "
@@ -383,9 +388,7 @@ void TestRodadas::replayWhoseBallCannotBeRecorded()
     TForm_CONF_GRAVADA window(&conf);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QModelIndex last = window.DBGrid1->model()->index(window.rowCount() - 1, 0);
-    QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {},
-                      window.DBGrid1->visualRect(last).center());
+    clickLastRound(window);
     e.recorder.messages.clear();
     e.recorder.answers = {true, true, true, true};
     QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
@@ -405,25 +408,17 @@ void TestRodadas::replayWhoseBallCannotBeRecorded()
 void TestRodadas::replayWhoseStartIsRefused()
 {
     DrawEvent e;
-    {
-        TForm_conferencia first;
-        start(first, e.recorder);
-        for (int b : {7, 12, 45})
-            call(first, b);
-    }
+    recordRound(e);
     TForm_conferencia conf;
     conf.show();
     TForm_CONF_GRAVADA window(&conf);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QModelIndex last = window.DBGrid1->model()->index(window.rowCount() - 1, 0);
-    QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {},
-                      window.DBGrid1->visualRect(last).center());
+    clickLastRound(window);
     e.recorder.messages.clear();
     {
         testsupport::ProcessFileSizeLimit full(0);
-        if (!full.ok())
-            QSKIP("the file size limit cannot be set here");
+        QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
         e.recorder.answers = {true, true, true, true};
         QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
     }
@@ -763,8 +758,7 @@ void TestRodadas::ballOnAFullDisk()
     e.recorder.messages.clear();
     {
         testsupport::ProcessFileSizeLimit full(0);
-        if (!full.ok())
-            QSKIP("the file size limit cannot be set here");
+        QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
         QTest::keyClicks(conf.Txt_pedra, "12");
         QTest::mouseClick(conf.BitBtn14, Qt::LeftButton);
     }
@@ -967,9 +961,6 @@ void TestRodadas::exportsFromTheConference()
     QCOMPARE(opened.files.size(), 2);
 }
 
-// A round run by another process is killed with SIGKILL after its third durable ball;
-// the conference opened afterwards brings the card table up to date, and "Reativar
-// Conferência" continues that round in its own row with every ball and score.
 void TestRodadas::exportThatNoProgramOpensTellsItsPath_data()
 {
     QTest::addColumn<int>("format");
@@ -999,6 +990,9 @@ void TestRodadas::exportThatNoProgramOpensTellsItsPath()
                          QDir::toNativeSeparators(path)});
 }
 
+// A round run by another process is killed with SIGKILL after its third durable ball;
+// the conference opened afterwards brings the card table up to date, and "Reativar
+// Conferência" continues that round in its own row with every ball and score.
 void TestRodadas::crashedRoundResumedInItsOwnRow()
 {
     DrawEvent e;
@@ -1409,12 +1403,7 @@ void TestRodadas::reactivatedRoundDrawingMode()
     QFETCH(QString, message);
     QFETCH(bool, manual);
     DrawEvent e;
-    {
-        TForm_conferencia first;
-        start(first, e.recorder);
-        for (int b : {7, 12, 45})
-            call(first, b);
-    }
+    recordRound(e);
     TForm_conferencia conf;
     conf.show();
     {
