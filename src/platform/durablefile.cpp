@@ -131,7 +131,7 @@ bool writeWholeFile(const QString& path, const std::function<bool(QFileDevice&)>
                             std::filesystem::path(path.toStdU16String()), ec);
     if (ec)
         return fail(QString::fromLocal8Bit(ec.message()));
-    if (!syncFolder(info.absolutePath())) {
+    if (how.syncFolder && !syncFolder(info.absolutePath())) {
         if (reason)
             *reason = QStringLiteral("a pasta %1 não pôde ser gravada no disco")
                           .arg(QDir::toNativeSeparators(info.absolutePath()));

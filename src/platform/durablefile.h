@@ -35,6 +35,10 @@ struct WholeFile
     bool replace = true;                  // an existing file is replaced; else kept, and the write fails
     QByteArray
         sha256; // when set, the file as the drive holds it must have this digest before it takes its name
+    // The folder is synced after the rename. A file rewritten many times a minute where only
+    // its wholeness matters (the draw file in a share another computer mounts, whose folder
+    // may refuse a sync) leaves it out.
+    bool syncFolder = true;
 };
 
 // Writes a file whole or not at all: `write` fills a hidden temporary file beside `path`

@@ -1,15 +1,8 @@
 #include "draw/drawfile/orderedjson.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryFile>
-#include <filesystem>
+#include "platform/durablefile.h"
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include <QFileInfo>
 
 namespace drawfile {
 
@@ -346,22 +339,6 @@ OrderedJson parse(const QByteArray& bytes, bool* ok, QString* error)
     return {};
 }
 
-namespace {
-
-// Makes the file's bytes durable before it replaces the former file.
-bool syncWritten(QFile& file)
-{
-    if (!file.flush())
-        return false;
-#ifdef Q_OS_WIN
-    return ::_commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
-}
-
-} // namespace
-
 bool writeWhole(const QString& path, const QByteArray& bytes, QString* error,
                 std::optional<QFileDevice::Permissions> permissions)
 {
@@ -370,31 +347,16 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString* error,
     // found there) and a rename puts that file in the place of the name, a link included,
     // so nothing outside the folder is ever written.
     const QFileInfo target(path);
-    QTemporaryFile staged(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (!staged.open())
-        return fail(staged.errorString());
+    platform::WholeFile how;
     // Readable by the other programs as the file it replaces was (a new one as files are
     // made here); a link lends nothing of its target.
-    staged.setPermissions(permissions ? *permissions
-                          : target.isFile() && !target.isSymLink()
-                              ? target.permissions()
-                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                    QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (staged.write(bytes) != bytes.size() || !syncWritten(staged))
-        return fail(staged.errorString());
-    staged.close();
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(staged.fileName().toStdU16String()),
-                            std::filesystem::path(target.absoluteFilePath().toStdU16String()), ec);
-    if (ec)
-        return fail(QString::fromLocal8Bit(ec.message()));
-    staged.setAutoRemove(false);
-    return true;
+    how.permissions = permissions ? *permissions
+                      : target.isFile() && !target.isSymLink()
+                          ? target.permissions()
+                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    how.syncFolder = false;
+    return platform::writeWholeFile(target.absoluteFilePath(), bytes, how, error);
 }
 
 } // namespace drawfile
