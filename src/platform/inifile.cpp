@@ -50,6 +50,14 @@ void IniFile::save(const QStringList& lines)
     }
 }
 
+// A section or key as the file holds it once written: a character windows-1252 cannot hold
+// is stored as "?". Names are matched in that form, so that a name written once is found
+// again by the same name instead of gaining a second line.
+static QString asStored(const QString& name)
+{
+    return common::fromAnsi(common::toAnsi(name));
+}
+
 static bool isHeader(const QString& line, QString* name = nullptr)
 {
     const QString t = line.trimmed();
@@ -65,9 +73,10 @@ static bool isHeader(const QString& line, QString* name = nullptr)
 
 int IniFile::findSection(const QStringList& lines, const QString& section)
 {
+    const QString wanted = asStored(section.trimmed());
     for (int i = 0; i < lines.size(); ++i) {
         QString name;
-        if (isHeader(lines.at(i), &name) && name.compare(section.trimmed(), Qt::CaseInsensitive) == 0)
+        if (isHeader(lines.at(i), &name) && name.compare(wanted, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -83,13 +92,14 @@ int IniFile::sectionEnd(const QStringList& lines, int header)
 
 int IniFile::findKey(const QStringList& lines, int header, const QString& key)
 {
+    const QString wanted = asStored(key.trimmed());
     const int end = sectionEnd(lines, header);
     for (int i = header + 1; i < end; ++i) {
         const QString& l = lines.at(i);
         const int eq = l.indexOf(QLatin1Char('='));
         if (eq < 0 || l.trimmed().startsWith(QLatin1Char(';')))
             continue;
-        if (l.left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+        if (l.left(eq).trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -188,11 +198,11 @@ void IniFile::setValue(QStringList& lines, const QString& section, const QString
     if (header < 0) {
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
             lines << QString();
-        lines << QLatin1Char('[') + section + QLatin1Char(']');
+        lines << QLatin1Char('[') + asStored(section) + QLatin1Char(']');
         header = lines.size() - 1;
     }
     const int k = findKey(lines, header, key);
-    const QString line = key + QLatin1Char('=') + value;
+    const QString line = asStored(key) + QLatin1Char('=') + value;
     if (k >= 0) {
         lines[k] =
             lines.at(k).left(lines.at(k).indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + value;

@@ -130,6 +130,7 @@ private Q_SLOTS:
     void luckyDrawRefusals();
     void everySpinWritesItsLine_data();
     void everySpinWritesItsLine();
+    void clickDuringOrAsASpinEnds();
     void luckyDrawBoxesShowTheirWholeText();
     void resultsListThatNoProgramOpensTellsItsPath();
     void luckyDrawOnALockedCardTable();
@@ -434,9 +435,14 @@ void TestSorteio::everySpinWritesItsLine_data()
 {
     QTest::addColumn<bool>("paidOnly");
     QTest::addColumn<int>("spins");
-    QTest::newRow("paid only, 8 spins") << true << 8;
-    QTest::newRow("paid only, 12 spins") << true << 12;
-    QTest::newRow("any card, 8 spins") << false << 8;
+    QTest::addColumn<QString>("buyer"); // every card's buyer; empty: "Comprador <card>"
+    QTest::newRow("paid only, 8 spins") << true << 8 << QString();
+    QTest::newRow("paid only, 12 spins") << true << 12 << QString();
+    QTest::newRow("any card, 8 spins") << false << 8 << QString();
+    // The file is windows-1252: the letters it cannot hold are lost in it, and the card drawn
+    // again is still found under its one line.
+    QTest::newRow("paid only, a buyer's name outside windows-1252")
+        << true << 6 << QString::fromUtf8("ŁUKASZ Ωmega");
 }
 
 // The operator spins again and again on a night with few paid cards, so that the same card
@@ -446,7 +452,16 @@ void TestSorteio::everySpinWritesItsLine()
 {
     QFETCH(bool, paidOnly);
     QFETCH(int, spins);
+    QFETCH(QString, buyer);
     DrawEvent e(20, 6, 3); // cards 3 and 6 paid
+    if (!buyer.isEmpty())
+        e.form.tabcart->exec(QStringLiteral("UPDATE %1 SET \"Identifica\"=?").arg(e.form.tabcart->sqlName()),
+                             {buyer});
+    const auto buyerOf = [&](int card) {
+        // The name as the file holds it.
+        return buyer.isEmpty() ? QStringLiteral("Comprador %1").arg(card)
+                               : common::fromAnsi(common::toAnsi(buyer));
+    };
     // Each spin's looked-up numbers: an unpaid card first, then the paid 3 or 6 by turns.
     int draws = 0;
     int spin = 0;
@@ -464,10 +479,11 @@ void TestSorteio::everySpinWritesItsLine()
         QVERIFY(w.Check_pagas->isChecked());
     }
     const auto lineOf = [&](int card) {
-        return paidOnly ? QStringLiteral("CARTELA: %1 LOTE: LT%2/1  Comprador %2  Pago=Sim")
+        return paidOnly ? QStringLiteral("CARTELA: %1 LOTE: LT%2/1  %3  Pago=Sim")
                               .arg(card, 6, 10, QLatin1Char('0'))
                               .arg(card)
-                        : QString::fromUtf8("CARTELA: 000001 LOTE:   Comprador 1  Pago=Não");
+                              .arg(buyerOf(card))
+                        : QString::fromUtf8("CARTELA: 000001 LOTE:   %1  Pago=Não").arg(buyerOf(1));
     };
     const QString day = QLatin1Char('[') + QDate::currentDate().toString("dd/MM/yy") + QLatin1Char(']');
     QStringList expected;
@@ -488,6 +504,53 @@ void TestSorteio::everySpinWritesItsLine()
         QCOMPARE(lines.takeFirst(), day);
         QCOMPARE(lines, expected);
     }
+}
+
+// SORTEAR clicked on the tick a spin ends finds that spin's line already written; clicked
+// while a spin runs, it starts the spin again, and only the spin that ends has a line.
+void TestSorteio::clickDuringOrAsASpinEnds()
+{
+    DrawEvent e(20, 6, 3); // cards 3 and 6 paid
+    int card = 3;
+    setRandomSource([&card](int, int) { return card; });
+    TForm_sorteio w;
+    w.show();
+    QTest::mouseClick(w.Img_Giro, Qt::LeftButton);
+    QTest::mouseClick(w.Check_pagas, Qt::LeftButton);
+    QVERIFY(w.Check_pagas->isChecked());
+    const auto lines = [&e] {
+        QFile results(QDir(e.folder.path()).filePath("ResultadoGiroSorte.txt"));
+        if (!results.open(QIODevice::ReadOnly))
+            return QStringList();
+        QStringList l = common::fromAnsi(results.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        l.removeFirst(); // the day
+        return l;
+    };
+    const QString line3 = QStringLiteral("CARTELA: 000003 LOTE: LT3/1  Comprador 3  Pago=Sim");
+    const QString line6 = QStringLiteral("CARTELA: 000006 LOTE: LT6/1  Comprador 6  Pago=Sim");
+
+    QTest::mouseClick(w.BitBtn23, Qt::LeftButton);
+    for (int i = 0; i < LuckySpin::kFirstLookUp; ++i)
+        w.Timer3.fire();
+    QVERIFY(!w.Timer3.isActive());
+    QCOMPARE(w.Label67->text(), QString("Sim"));
+    QCOMPARE(lines(), QStringList{line3});
+
+    card = 6;
+    QTest::mouseClick(w.BitBtn23, Qt::LeftButton);
+    QVERIFY(w.Timer3.isActive());
+    QCOMPARE(w.Label67->text(), QString());
+    for (int i = 0; i < 20; ++i)
+        w.Timer3.fire();
+    QTest::mouseClick(w.BitBtn23, Qt::LeftButton);
+    for (int i = 0; i < LuckySpin::kFirstLookUp - 1; ++i)
+        w.Timer3.fire();
+    QVERIFY(w.Timer3.isActive());
+    QCOMPARE(lines(), QStringList{line3});
+    w.Timer3.fire();
+    QVERIFY(!w.Timer3.isActive());
+    QCOMPARE(w.Label65->text(), QString("000006"));
+    QCOMPARE(lines(), QStringList({line3, line6}));
 }
 
 // The "Só Cartelas Pagas" boxes of the side panel and of the enlarged view show their

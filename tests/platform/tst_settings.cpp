@@ -140,6 +140,16 @@ void TestSettings::iniIsWindows1252()
     QVERIFY(bytes.contains(QByteArray("S\xE3o Jo\xE3o \x80 ok")));
     QCOMPARE(ini.readString(QStringLiteral("VALIDACAO"), QStringLiteral("cidade")),
              QStringLiteral("São João € ok"));
+
+    // Names with letters the code page cannot hold are written as it holds them and found
+    // again by the same names: one section and one line, however often they are written.
+    const QString section = QString::fromUtf8("Dia Ω");
+    const QString key = QString::fromUtf8("CARTELA: 000042 ŁUKASZ");
+    ini.writeStrings({{section, key, QStringLiteral("Não")}, {section, key, QStringLiteral("Sim")}});
+    ini.writeString(section, key, QStringLiteral("Sim"));
+    QCOMPARE(ini.sections().size(), 2);
+    QCOMPARE(ini.readSection(section).size(), 1);
+    QCOMPARE(ini.readString(section, key), QStringLiteral("Sim"));
 }
 
 void TestSettings::iniMissingFileGivesDefaults()
