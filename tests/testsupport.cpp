@@ -7,7 +7,9 @@
 #include "report/preview.h"
 #include "shell/login/passwordhash.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -142,6 +144,44 @@ QString calendarHeading(QDateEdit* box)
     const QString heading = month && year ? month->text() + QLatin1Char(' ') + year->text() : QString();
     calendar->window()->hide();
     return heading;
+}
+
+int drawnFirstLetterHeight(QComboBox* list, int row)
+{
+    QTest::mouseClick(list, Qt::LeftButton);
+    QAbstractItemView* view = list->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible(); }, 2000))
+        return -1;
+    const QImage shown = view->viewport()->grab().toImage();
+    const QModelIndex index = view->model()->index(row, list->modelColumn());
+    // The row's outermost pixels are left out: the dotted frame of the current row lies there.
+    const QRect rect = view->visualRect(index).adjusted(1, 1, -1, -1).intersected(shown.rect());
+    const QString text = index.data().toString();
+    view->window()->hide();
+    auto dark = [&shown](int x, int y) { return qGray(shown.pixel(x, y)) < 160; };
+    auto columnHasInk = [&](int x) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            if (dark(x, y))
+                return true;
+        return false;
+    };
+    // The letter's ink starts at the row's first dark column and is as wide as the font
+    // draws the letter.
+    int left = rect.left();
+    while (left <= rect.right() && !columnHasInk(left))
+        ++left;
+    const int right =
+        std::min(rect.right(), left + QFontMetrics(view->font()).boundingRect(text.at(0)).width() - 1);
+    int top = -1, bottom = -1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = left; x <= right; ++x)
+            if (dark(x, y)) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
 }
 
 } // namespace testsupport

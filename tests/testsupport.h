@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class QComboBox;
 class QDateEdit;
 
 namespace testsupport {
@@ -62,5 +63,11 @@ public:
 // Opens the calendar of a date box as the user does (a click on its arrow) and returns the month
 // and year its heading shows ("dezembro 2026"); the calendar is closed again.
 QString calendarHeading(QDateEdit* box);
+
+// Opens the list as the user does (a click on it) and returns how tall the ink of the first
+// letter of row `row` is where the open list draws it: as tall as the letter itself when the
+// row holds it whole, less when the row cuts its top (the accent of "Ú") or its foot off; -1
+// when the list does not open. The list is closed again.
+int drawnFirstLetterHeight(QComboBox* list, int row);
 
 } // namespace testsupport

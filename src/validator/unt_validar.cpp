@@ -4,6 +4,7 @@
 #include "common/usererror.h"
 #include "exchangefiles/transfersettings.h"
 #include "platform/inifile.h"
+#include "platform/listrows.h"
 #include "platform/portuguesedates.h"
 #include "platform/programfolder.h"
 #include "platform/termination.h"
@@ -96,6 +97,7 @@ TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
         grid->horizontalHeader()->setStretchLastSection(true);
     }
     CMB_TIPO->setCurrentIndex(-1);
+    platform::fitListRowsToText(CMB_TIPO);
 
     for (QObject* o :
          std::initializer_list<QObject*>{ED_CARTELA, DateEdit1, ed_comprador, ed_telefone, ed_endereco,

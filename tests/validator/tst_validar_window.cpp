@@ -9,6 +9,8 @@
 #include "validator/unt_apoiovalidar.h"
 #include "validator/unt_validar.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QInputDialog>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -50,6 +53,8 @@ private Q_SLOTS:
     void f7AfterARefusalAsksOnlyForTheCard();
     void calendarInPortuguese_data();
     void calendarInPortuguese();
+    void chanceListRowsHoldTheAccent_data();
+    void chanceListRowsHoldTheAccent();
     void screenshots();
     void endedBySystem_data();
     void endedBySystem();
@@ -669,6 +674,28 @@ void TestValidarWindow::calendarInPortuguese()
     w.RadioButton1->click();
     w.DateEdit1->setDate(QDate(2026, 12, 14));
     QCOMPARE(testsupport::calendarHeading(w.DateEdit1), QStringLiteral("dezembro 2026"));
+}
+
+void TestValidarWindow::chanceListRowsHoldTheAccent_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("Fusion") << "Fusion";
+    QTest::newRow("Windows") << "Windows";
+}
+
+// Each row of the open chance list holds its name whole, the accent of "ÚNICA" too, also in
+// the Windows style, whose rows were as tall as the font's line and cut the accent off.
+void TestValidarWindow::chanceListRowsHoldTheAccent()
+{
+    QFETCH(QString, style);
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(style);
+    const auto restore = qScopeGuard([&before] { QApplication::setStyle(before); });
+    TForm_validar w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const int letter = QFontMetrics(w.CMB_TIPO->view()->font()).boundingRect(QChar(u'Ú')).height();
+    QCOMPARE_GE(testsupport::drawnFirstLetterHeight(w.CMB_TIPO, 0), letter - 1);
 }
 
 void TestValidarWindow::screenshots()

@@ -5,6 +5,7 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "draw/unt_conf.h"
+#include "platform/listrows.h"
 #include "platform/messages.h"
 #include "platform/onelineedits.h"
 #include "platform/portuguesedates.h"
@@ -123,6 +124,7 @@ TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
     setupUi(this);
     platform::keepEditsOnOneLine(this);
     platform::showDatesInPortuguese(this);
+    platform::fitListRowsToText(CMB_TIPO);
     m_tone = new platform::Tone(this);
     m_sold = new SoldCardsModel(this);
     DBGrid3->setModel(m_sold);

@@ -14,6 +14,7 @@
 #include "unwritabletable.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -23,6 +24,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -130,6 +132,21 @@ void grab(QWidget& w, const QString& name)
         return;
     QDir().mkpath(dir);
     w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// With VALT_GRAB_DIR set, keeps the window with its open list drawn over it, as the user
+// sees them (the list is a window of its own, which the window's picture leaves out).
+void grabWithOpenList(QWidget& w, QAbstractItemView* list, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QPixmap seen = w.grab();
+    QPainter painter(&seen);
+    painter.drawPixmap(list->window()->geometry().topLeft() - w.geometry().topLeft(), list->window()->grab());
+    painter.end();
+    seen.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 // How wide the dark ink inside `rect` of `image` runs, from its leftmost to its rightmost
@@ -506,17 +523,39 @@ private Q_SLOTS:
             const int nameWidth = QFontMetrics(list->font()).horizontalAdvance(names.at(row));
             QCOMPARE_GE(inkWidth(shown, rect), nameWidth * 8 / 10);
         }
-        // The window with its open list drawn over it, as the user sees them.
-        if (!qEnvironmentVariableIsEmpty("VALT_GRAB_DIR")) {
-            QPixmap seen = w.grab();
-            QPainter painter(&seen);
-            painter.drawPixmap(list->window()->geometry().topLeft() - w.geometry().topLeft(),
-                               list->window()->grab());
-            painter.end();
-            seen.save(QDir(qEnvironmentVariable("VALT_GRAB_DIR"))
-                          .filePath(QStringLiteral("validar-tipo-de-cartela.png")));
-        }
+        grabWithOpenList(w, list, QStringLiteral("validar-tipo-de-cartela"));
         list->window()->hide();
+    }
+
+    // Each row of the open list holds its name whole, the accent of "ÚNICA" too, in the style
+    // that draws the list as a menu and in the one that draws it as rows as tall as the
+    // font's line (the Windows style, where the accent was cut off and "ÚNICA" read "UNICA").
+    void chanceListRowsHoldTheAccent_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("Fusion") << "Fusion";
+        QTest::newRow("Windows") << "Windows";
+    }
+    void chanceListRowsHoldTheAccent()
+    {
+        QFETCH(QString, style);
+        const QString before = QApplication::style()->name();
+        QApplication::setStyle(style);
+        const auto restore = qScopeGuard([&before] { QApplication::setStyle(before); });
+        Event ev;
+        TForm_validar w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QAbstractItemView* list = w.CMB_TIPO->view();
+        const int letter = QFontMetrics(list->font()).boundingRect(QChar(u'Ú')).height();
+        const int drawn = testsupport::drawnFirstLetterHeight(w.CMB_TIPO, 0);
+        if (!qEnvironmentVariableIsEmpty("VALT_GRAB_DIR")) {
+            QTest::mouseClick(w.CMB_TIPO, Qt::LeftButton);
+            QTRY_VERIFY(list->isVisible());
+            grabWithOpenList(w, list, QStringLiteral("validar-tipo-") + style);
+            list->window()->hide();
+        }
+        QCOMPARE_GE(drawn, letter - 1);
     }
 
     // The event's title is shown as typed, never read as markup.
