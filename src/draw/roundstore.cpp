@@ -82,7 +82,7 @@ public:
         if (!q.exec(QStringLiteral("COMMIT"))) {
             const QSqlError error = q.lastError();
             q.finish();
-            const QString path = m_c.databaseName();
+            const QString path = data::tableFilePath(m_c);
             data::logDatabaseError(path, error, QStringLiteral("COMMIT"));
             m_c.rollback();
             m_done = true;

@@ -48,7 +48,7 @@ struct TableFailure : UserError
 class Prepared
 {
 public:
-    Prepared(QSqlDatabase& c, const QString& text) : m_query(c), m_path(c.databaseName())
+    Prepared(QSqlDatabase& c, const QString& text) : m_query(c), m_path(data::tableFilePath(c))
     {
         if (!m_query.prepare(text))
             fail();
