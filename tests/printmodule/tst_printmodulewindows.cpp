@@ -341,6 +341,9 @@ void TestPrintModuleWindows::registrationRefusesAModelTheFolderLacks()
                           Qt::LeftButton);
         QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
         QVERIFY(!w.BTN_GRAVARDADOS->isEnabled());
+        // The choice stays on the transferred model.
+        QCOMPARE(int(shell::ModeloEscolhido), 25);
+        QCOMPARE(w.Shp_selecionado->pos(), w.img_modelo25->pos() + QPoint(0, 1));
         w.close();
         QVERIFY(!w.isVisible());
     }
