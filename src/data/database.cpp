@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QUrl>
 
 namespace data {
 
@@ -103,6 +104,49 @@ void configureConnection(QSqlDatabase& db)
     q.exec(QStringLiteral("PRAGMA case_sensitive_like=OFF"));
 }
 
+QString existingFileUri(const QString& path)
+{
+    // Every byte of the UTF-8 path but the unreserved ones, the slashes and a drive's colon
+    // is percent-encoded: SQLite decodes them all, and none can end the path ('?', '#') or
+    // be read as an escape ('%').
+    const QString absolute = QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const QByteArray encoded = QUrl::toPercentEncoding(absolute, "/:");
+    // A path from the root has its own leading slash; a drive's ("C:/...") gets one.
+    const QLatin1String prefix =
+        absolute.startsWith(QLatin1Char('/')) ? QLatin1String("file://") : QLatin1String("file:///");
+    return prefix + QString::fromLatin1(encoded) + QLatin1String("?mode=rw");
+}
+
+QString tableFilePath(const QSqlDatabase& db)
+{
+    const QString name = db.databaseName();
+    if (!db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_URI")))
+        return name;
+    // The query ("?mode=rw") goes; a drive's path loses the slash before its letter.
+    return QUrl(name).toLocalFile();
+}
+
+void openExistingTable(QSqlDatabase& db, const QString& path)
+{
+    // Qt's driver opens with SQLite's create flag, so that a file removed since it was
+    // looked for would come back as an empty table; the URI's read-write mode opens only a
+    // file that is there.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    db.setDatabaseName(existingFileUri(path));
+    if (!db.open()) {
+        logDatabaseError(path, db.lastError(), QString());
+        if (!QFileInfo(path).isFile())
+            throw common::UserError(
+                QStringLiteral("Tabela não encontrada: %1. ").arg(QDir::toNativeSeparators(path)));
+        const FileProblem problem = problemAt(db.lastError(), path);
+        throw common::UserError(
+            problem == FileProblem::Other
+                ? QStringLiteral("Não foi possível abrir a tabela %1. ").arg(QDir::toNativeSeparators(path))
+                : problemText(problem, path));
+    }
+    configureConnection(db);
+}
+
 QSqlDatabase Database::connection(const QString& fileName)
 {
     if (!m_connected)
@@ -119,16 +163,7 @@ QSqlDatabase Database::connection(const QString& fileName)
             QStringLiteral("Tabela não encontrada: %1. ").arg(QDir::toNativeSeparators(path)));
     QSqlDatabase db = QSqlDatabase::contains(c) ? QSqlDatabase::database(c, false)
                                                 : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c);
-    db.setDatabaseName(path);
-    if (!db.open()) {
-        logDatabaseError(path, db.lastError(), QString());
-        const FileProblem problem = problemAt(db.lastError(), path);
-        throw common::UserError(
-            problem == FileProblem::Other
-                ? QStringLiteral("Não foi possível abrir a tabela %1. ").arg(QDir::toNativeSeparators(path))
-                : problemText(problem, path));
-    }
-    configureConnection(db);
+    openExistingTable(db, path);
     if (!m_connections.contains(c))
         m_connections.append(c);
     return db;
@@ -187,7 +222,7 @@ QList<QSqlRecord> Database::select(const QString& mainFile, const QStringList& a
                     QStringLiteral("Tabela não encontrada: %1. ").arg(QDir::toNativeSeparators(path)));
             QSqlQuery a(db);
             a.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(sqlName(other)));
-            a.addBindValue(path);
+            a.addBindValue(existingFileUri(path));
             if (!a.exec())
                 throwSqlError(a, path, QStringLiteral("ATTACH"));
             attached << sqlName(other);
@@ -316,7 +351,7 @@ QSqlQuery execOn(QSqlDatabase& connection, const QString& sql, const QVariantLis
     // A file held by another program, read-only or damaged is told as Database::exec tells
     // it; any other failure keeps the database's own text.
     const auto failure = [&] {
-        const QString path = connection.databaseName();
+        const QString path = tableFilePath(connection);
         logDatabaseError(path, q.lastError(), sql);
         const FileProblem problem = problemAt(q.lastError(), path);
         if (problem != FileProblem::Other)
@@ -340,7 +375,7 @@ void commitOn(QSqlDatabase& connection, const QString& prefix, const QString& ot
         return;
     const QSqlError error = q.lastError();
     q.finish();
-    const QString path = connection.databaseName();
+    const QString path = tableFilePath(connection);
     logDatabaseError(path, error, QStringLiteral("COMMIT"));
     connection.rollback();
     const FileProblem problem = problemAt(error, path);

@@ -89,6 +89,18 @@ private:
 // move, and a posted row is on disk when the post returns.
 void configureConnection(QSqlDatabase& db);
 
+// Opens `db` on the table file at `path`, never creating it, and sets its pragmas. Throws
+// common::UserError naming the file when it cannot be opened ("Tabela não encontrada" when
+// it is not there).
+void openExistingTable(QSqlDatabase& db, const QString& path);
+
+// The URI that opens the existing file at `path` for reading and writing and never creates
+// it ("file:///...?mode=rw", the path percent-encoded), for a connection that takes URIs.
+QString existingFileUri(const QString& path);
+
+// The path of the table file a connection is open on (its URI read back as a path).
+QString tableFilePath(const QSqlDatabase& db);
+
 // Runs one statement on a connection a long run holds itself (its files attached, inside
 // its transaction), every value bound, forward only. Throws common::UserError with
 // `prefix` followed by what went wrong: the file's problem as Database::exec words it (in

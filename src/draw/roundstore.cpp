@@ -82,7 +82,7 @@ public:
         if (!q.exec(QStringLiteral("COMMIT"))) {
             const QSqlError error = q.lastError();
             q.finish();
-            const QString path = m_c.databaseName();
+            const QString path = data::tableFilePath(m_c);
             data::logDatabaseError(path, error, QStringLiteral("COMMIT"));
             m_c.rollback();
             m_done = true;
@@ -121,7 +121,8 @@ void enterRoundMode(QSqlDatabase& c, const QString& recordPath)
     }
     // Attached for the whole round: detaching would close the log and write it back at
     // every ball.
-    runOnRecord(c, recordPath, QStringLiteral("ATTACH DATABASE ? AS cg"), {recordPath});
+    runOnRecord(c, recordPath, QStringLiteral("ATTACH DATABASE ? AS cg"),
+                {data::existingFileUri(recordPath)});
     try {
         run(c, QStringLiteral("PRAGMA main.journal_mode=WAL"));
         // As the table layer's own setting: the same cost in write-ahead mode, and the

@@ -2,6 +2,7 @@
 
 #include "common/cardmodel.h"
 #include "common/usererror.h"
+#include "data/database.h"
 #include "data/table.h"
 #include "designer/unt_pos.h"
 #include "generation/bankdeletion.h"
@@ -261,7 +262,11 @@ bool TForm_gerar_imp::FormClose()
     // The session is ending: the window closes without its advice, which nobody would read
     // and which would keep the program from its closing steps.
     const bool ending = platform::terminationRequested();
-    if (!ending && Form1 && Form1->ModeloAtual == 20 && Lbl_totalCart->text() == QLatin1String("0"))
+    // Preparing keeps the 75x20 model active only where its card table is: a folder without
+    // it (a print-module folder transferred for another model) cannot be helped by preparing,
+    // and the window must still close.
+    if (!ending && Form1 && Form1->ModeloAtual == 20 && Lbl_totalCart->text() == QLatin1String("0") &&
+        cardTablePresent(20))
         throw common::UserError(QStringLiteral("O Modelo de bingo 75x20 é o único que não pode ficar INATIVO "
                                                "no sistema, mesmo que você não vá usá-lo, "
                                                "portanto, prepare ao menos 1 cartela pra deixá-lo ativo, "
@@ -281,6 +286,12 @@ bool TForm_gerar_imp::FormClose()
     }
     freeStandardReportForms();
     return true;
+}
+
+bool TForm_gerar_imp::cardTablePresent(int model) const
+{
+    const data::Database* db = Form1 ? Form1->tabcart->database() : nullptr;
+    return db && db->exists(common::CardModel::byNumbers(model).cardTableFile());
 }
 
 void TForm_gerar_imp::FormKeyDown(int key)

@@ -142,6 +142,8 @@ public Q_SLOTS:
     void reject() override;
 
 private:
+    // Whether the folder of the event holds the card table of `model` (20, 25, 24, 15, 10).
+    bool cardTablePresent(int model) const;
     class RunScope;
     friend class RunScope;
 

@@ -5,6 +5,8 @@
 #include "common/scrambler.h"
 #include "common/shortdate.h"
 #include "common/usererror.h"
+#include "data/database.h"
+#include "data/table.h"
 #include "platform/messages.h"
 #include "platform/onelineedits.h"
 #include "platform/programmode.h"
@@ -333,11 +335,34 @@ void TForm_cadastro::img_modeloClick(int model)
 {
     if (!modelImage(model))
         return;
+    requireCardBank(model);
     moveSelection(model);
     ModeloEscolhido = quint8(model);
     LBL_TOTAL_PREMIOS->setText(prizeCountText(model));
     Edit();
     BTN_GRAVARDADOS->setEnabled(true);
+}
+
+// The print module's folder holds the card bank of the model the transfer was made for and
+// no other, and it cannot make one: a model without its card table there is refused, or the
+// event would be saved on a model whose cards no window can read. The model stored in the
+// record is always let through, so that its other fields can still be saved.
+void TForm_cadastro::requireCardBank(int model) const
+{
+    if (!platform::isPrintModule())
+        return;
+    const auto stored = activationFor(m_row.value(QStringLiteral("ModeloB")).toString());
+    if (stored && stored->modeloAtual == model)
+        return;
+    const common::CardModel* chosen = common::CardModel::find(model);
+    const data::Database* db = Form1->tabIdent->database();
+    if (!chosen || !db || db->exists(chosen->cardTableFile()) || db->exists(chosen->atRestFile()))
+        return;
+    throw common::UserError(
+        QStringLiteral("A pasta do Módulo Compacto de Impressão não tem o Banco de Cartelas do Modelo de "
+                       "bingo %1, e nada foi gravado. O Banco de Cartelas de um modelo vem com a "
+                       "transferência feita no Programa Valtremonia com esse modelo ativo.")
+            .arg(chosen->displayName));
 }
 
 // --- Saving ------------------------------------------------------------------------------
@@ -402,6 +427,7 @@ void TForm_cadastro::gravar()
     const auto activation = activationForModel(ModeloEscolhido);
     if (!activation)
         throw common::UserError(QStringLiteral("Escolha o MODELO DO BINGO antes de gravar os dados."));
+    requireCardBank(ModeloEscolhido);
     if (!applyDateText()) {
         BTN_GRAVARDADOS->setEnabled(true);
         return;

@@ -69,6 +69,8 @@ private:
     QVariant fieldValue(const QString& field) const;
     QString prizeCountText(int model) const;
     void moveSelection(int model);
+    // Refuses, in the print module, a model whose card table its folder does not hold.
+    void requireCardBank(int model) const;
     void showPrizeRows(int count);
     Hotspot* modelImage(int model) const;
     // Assigns the typed date and time to their fields; false when the date does not convert.

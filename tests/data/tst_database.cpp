@@ -1,6 +1,7 @@
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
 #include "common/usererror.h"
+#include "data/busytimeout.h"
 #include "data/database.h"
 #include "data/fileresolver.h"
 #include "data/nativestatement.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -56,6 +58,10 @@ private Q_SLOTS:
     void renameNeverOverwrites();
     void reconnectClosesEveryTable();
     void missingTableIsReported();
+    void vanishedTableIsNotCreated_data();
+    void vanishedTableIsNotCreated();
+    void awkwardPathsOpen_data();
+    void awkwardPathsOpen();
     void valuesAreBoundNotPasted();
     void joinAttachesOtherFiles();
     void closeFileReleasesTheFile();
@@ -174,6 +180,124 @@ void TestDatabase::missingTableIsReported()
     }
     // Nothing was created in its place.
     QVERIFY(!data::fileExists(dir.path(), QStringLiteral("cartelas15.db")));
+}
+
+namespace {
+
+// Folder and file names that a path written into a URI as it stands would get wrong.
+void addAwkwardPaths()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("plain") << "eventos"
+                           << "cartelas10.db";
+    QTest::newRow("spaces") << "Bingo de Natal"
+                            << "cartelas 10.db";
+    QTest::newRow("hash") << "evento #1"
+                          << "cartelas#10.db";
+    QTest::newRow("question mark") << "quem?"
+                                   << "cartelas?mode=ro.db";
+    QTest::newRow("percent") << "100%"
+                             << "cart%20elas%.db";
+    QTest::newRow("accents") << "Ação São João"
+                             << "cartelasção.db";
+    QTest::newRow("query characters") << "a&b=c;d"
+                                      << "x+y&vfs=unix.db";
+    QTest::newRow("looks like a URI") << "file:"
+                                      << "file:cartelas.db";
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+void TestDatabase::vanishedTableIsNotCreated_data()
+{
+    addAwkwardPaths();
+}
+
+// A table looked for and found, then removed before it is opened (another program, a
+// rename at closing): the open says it is missing and makes no empty file in its place,
+// which the closing renames would otherwise give an at-rest name.
+void TestDatabase::vanishedTableIsNotCreated()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(folder));
+    const QString path = dir.filePath(folder) + QLatin1Char('/') + file;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vanished"));
+        try {
+            data::openExistingTable(db, path);
+            QFAIL("a missing table opened");
+        } catch (const common::UserError& e) {
+            QCOMPARE(e.text(),
+                     QStringLiteral("Tabela não encontrada: %1. ").arg(QDir::toNativeSeparators(path)));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("vanished"));
+    QCOMPARE(filesIn(dir.filePath(folder)), QStringList());
+    QCOMPARE(filesIn(dir.path()), QStringList());
+}
+
+void TestDatabase::awkwardPathsOpen_data()
+{
+    addAwkwardPaths();
+}
+
+// Tables whose folder and name hold spaces, '#', '?', '%' and accented letters are written,
+// joined and read back under their own names, with the pragmas every table connection
+// sets, and leave nothing else in the folder.
+void TestDatabase::awkwardPathsOpen()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(folder));
+    const QString other = QStringLiteral("outra ") + file;
+    {
+        data::Database db(QStringLiteral("BingoQz"));
+        db.setFolder(dir.filePath(folder));
+        for (const QString& name : {file, other}) {
+            common::TableDef def;
+            def.fileName = name;
+            def.columns = {{QStringLiteral("Cartela"), common::ColumnType::Integer, 0},
+                           {QStringLiteral("Nome"), common::ColumnType::Text, 50}};
+            db.createTable(def);
+        }
+        db.exec(file, QStringLiteral("INSERT INTO %1 VALUES (1, ?)").arg(data::Database::sqlName(file)),
+                {QStringLiteral("Ana")});
+        db.exec(other, QStringLiteral("INSERT INTO %1 VALUES (7, ?)").arg(data::Database::sqlName(other)),
+                {QStringLiteral("Ana")});
+        const auto rows = db.select(file, {other},
+                                    QStringLiteral("SELECT B.Cartela FROM %1 A, %2 B WHERE A.Nome = B.Nome")
+                                        .arg(data::Database::sqlName(file), data::Database::sqlName(other)));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value(0).toInt(), 7);
+        const auto pragma = [&](const char* name) {
+            QSqlQuery q = db.exec(file, QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+            return q.next() ? q.value(0).toString() : QString();
+        };
+        QCOMPARE(pragma("journal_mode"), QStringLiteral("delete"));
+        QCOMPARE(pragma("synchronous"), QStringLiteral("3"));
+        QCOMPARE(pragma("busy_timeout"), QString::number(data::busyTimeoutMs()));
+        QSqlDatabase c = db.connection(file);
+        QCOMPARE(data::tableFilePath(c), dir.filePath(folder) + QLatin1Char('/') + file);
+    }
+    QStringList expected{file, other};
+    expected.sort();
+    QCOMPARE(filesIn(dir.filePath(folder)), expected);
+    // Read back by the engine's own command-line tool, under the file's own name.
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {dir.filePath(folder) + QLatin1Char('/') + file,
+                  QStringLiteral("SELECT Cartela || Nome FROM %1").arg(data::Database::sqlName(file))});
+    QVERIFY(sqlite.waitForFinished());
+    QCOMPARE(sqlite.readAllStandardOutput().trimmed(), QByteArray("1Ana"));
 }
 
 void TestDatabase::valuesAreBoundNotPasted()

@@ -19,6 +19,7 @@
 #include "raffles/unt_Rifa.h"
 #include "raffles/unt_bilhete.h"
 #include "shell/dm_bingo.h"
+#include "shell/hotspot.h"
 #include "shell/unt_cadastro.h"
 #include "transferfolder.h"
 #include "ui_unt_pos.h"
@@ -95,6 +96,10 @@ private Q_SLOTS:
     void transferIsRefused_data();
     void transferIsRefused();
     void registrationKeepsQuotes();
+    void registrationRefusesAModelTheFolderLacks_data();
+    void registrationRefusesAModelTheFolderLacks();
+    void generationClosesOnAModelTheFolderLacks_data();
+    void generationClosesOnAModelTheFolderLacks();
     void generationOffersNoBackupNorRepreparation();
     void cardsMadeHereStayInTheFolder();
     void sharedWindowsOpen_data();
@@ -309,6 +314,87 @@ void TestPrintModuleWindows::registrationKeepsQuotes()
     QCOMPARE(event.recorder.texts(), QStringList{QStringLiteral("Dados gravados com sucesso!")});
     QCOMPARE(testsupport::storedField(event.form, QStringLiteral("TITULO")).toString(), title);
     QCOMPARE(event.form.TituloEvento, QString());
+}
+
+void TestPrintModuleWindows::registrationRefusesAModelTheFolderLacks_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::newRow("75x20") << 20;
+    QTest::newRow("75x24") << 24;
+    QTest::newRow("75x15") << 15;
+    QTest::newRow("60x10") << 10;
+}
+
+// A folder transferred for 75x25 holds no other card bank: choosing another model and
+// saving is refused by name, the record and the folder stay as they were and the main
+// window keeps playing 75x25.
+void TestPrintModuleWindows::registrationRefusesAModelTheFolderLacks()
+{
+    QFETCH(int, model);
+    PrintModuleEvent event(25, 20);
+    const auto before = snapshot(event.folder.path());
+    const QString name = common::CardModel::byNumbers(model).displayName;
+    {
+        shell::TForm_cadastro w(&event.form);
+        w.show();
+        QTest::mouseClick(w.findChild<shell::Hotspot*>(QStringLiteral("img_modelo%1").arg(model)),
+                          Qt::LeftButton);
+        QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+        QVERIFY(!w.BTN_GRAVARDADOS->isEnabled());
+        // The choice stays on the transferred model.
+        QCOMPARE(int(shell::ModeloEscolhido), 25);
+        QCOMPARE(w.Shp_selecionado->pos(), w.img_modelo25->pos() + QPoint(0, 1));
+        w.close();
+        QVERIFY(!w.isVisible());
+    }
+    QCOMPARE(
+        event.recorder.texts(),
+        QStringList{QStringLiteral("A pasta do Módulo Compacto de Impressão não tem o Banco de Cartelas do "
+                                   "Modelo de bingo %1, e nada foi gravado. O Banco de Cartelas de um "
+                                   "modelo vem com a transferência feita no Programa Valtremonia com esse "
+                                   "modelo ativo.")
+                        .arg(name)});
+    QCOMPARE(testsupport::storedField(event.form, QStringLiteral("ModeloB")).toString(),
+             QStringLiteral("75x25"));
+    QCOMPARE(int(event.form.ModeloAtual), 25);
+    QCOMPARE(snapshot(event.folder.path()), before);
+}
+
+void TestPrintModuleWindows::generationClosesOnAModelTheFolderLacks_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Esc") << true;
+    QTest::newRow("close button") << false;
+}
+
+// An event record saved on 75x20 in a folder transferred for 75x25 (as earlier versions let
+// the registration do): the generation window tells the card bank is missing and still
+// closes, since no preparing can make that model active here. No card table is created.
+void TestPrintModuleWindows::generationClosesOnAModelTheFolderLacks()
+{
+    QFETCH(bool, escape);
+    PrintModuleEvent event(25, 20);
+    testsupport::storeField(event.form, QStringLiteral("ModeloB"), QStringLiteral("75x20"));
+    event.form.TForm1_AtivarModeloBingo();
+    QCOMPARE(int(event.form.ModeloAtual), 20);
+    event.recorder.messages.clear();
+    {
+        generation::TForm_gerar_imp w(&event.form);
+        w.show();
+        if (escape)
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            w.close();
+        QVERIFY(!w.isVisible());
+    }
+    const QStringList texts = event.recorder.texts();
+    QVERIFY(!texts.isEmpty());
+    QVERIFY2(texts.first().contains(QStringLiteral("Banco de Cartelas Atual para o Modelo de bingo 75x20")),
+             qPrintable(texts.join(QLatin1Char('|'))));
+    for (const QString& text : texts)
+        QVERIFY2(!text.contains(QStringLiteral("não pode ficar INATIVO")), qPrintable(text));
+    QVERIFY(!QFileInfo::exists(event.folder.file(QStringLiteral("cartelas.db"))));
+    QVERIFY(!QFileInfo::exists(event.folder.file(QStringLiteral("bingo.txt"))));
 }
 
 // The generation window of the print module keeps no backup and prepares nothing again.

@@ -48,7 +48,7 @@ struct TableFailure : UserError
 class Prepared
 {
 public:
-    Prepared(QSqlDatabase& c, const QString& text) : m_query(c), m_path(c.databaseName())
+    Prepared(QSqlDatabase& c, const QString& text) : m_query(c), m_path(data::tableFilePath(c))
     {
         if (!m_query.prepare(text))
             fail();
@@ -245,7 +245,7 @@ ImportOutcome ValidatorImport::run(const ::exchangefiles::ValidRecordFile& file,
     QSqlDatabase c = m_db.connection(m_cardFile);
     if (withBatch)
         sql(c, QStringLiteral("ATTACH DATABASE ? AS lotes"),
-            {m_db.filePath(QString::fromLatin1(validation::kBatchesFile))});
+            {data::existingFileUri(m_db.filePath(QString::fromLatin1(validation::kBatchesFile)))});
     struct Detach
     {
         QSqlDatabase& c;

@@ -163,7 +163,8 @@ void SellerStore::removeSeller(int code)
     if (!QFileInfo(deliveriesPath).isFile())
         throw common::UserError(QStringLiteral("Tabela não encontrada: %1. ").arg(deliveriesPath));
     QSqlDatabase db = m_db.connection(kSellers);
-    m_db.exec(kSellers, QStringLiteral("ATTACH DATABASE ? AS entregas"), {deliveriesPath});
+    m_db.exec(kSellers, QStringLiteral("ATTACH DATABASE ? AS entregas"),
+              {data::existingFileUri(deliveriesPath)});
     const auto detach = [&] { QSqlQuery(db).exec(QStringLiteral("DETACH DATABASE entregas")); };
     try {
         if (!db.transaction())

@@ -4,6 +4,8 @@
 #include "data/database.h"
 #include "sales/validation/authcode.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -184,10 +186,15 @@ RunResult runValidation(data::Database& db, const QString& cardFile, const QList
     const bool batches = request.batchPanelShown;
     if (batches) {
         QSqlQuery a(c);
+        const QString batchesPath = db.filePath(QString::fromLatin1(kBatchesFile));
         a.prepare(QStringLiteral("ATTACH DATABASE ? AS lotes"));
-        a.addBindValue(db.filePath(QString::fromLatin1(kBatchesFile)));
-        if (!a.exec())
+        a.addBindValue(data::existingFileUri(batchesPath));
+        if (!a.exec()) {
+            if (!QFileInfo(batchesPath).isFile())
+                throw UserError(
+                    QStringLiteral("Tabela não encontrada: %1. ").arg(QDir::toNativeSeparators(batchesPath)));
             throw UserError(a.lastError().text());
+        }
     }
     struct Detach
     {

@@ -173,7 +173,7 @@ void CashBookStore::deleteBook(qint64 code)
         return ok ? QString() : q.lastError().databaseText();
     };
     const QString booksPath = m_db.filePath(kCashBooksFile);
-    QString failure = run(QStringLiteral("ATTACH DATABASE ? AS livros"), {booksPath});
+    QString failure = run(QStringLiteral("ATTACH DATABASE ? AS livros"), {data::existingFileUri(booksPath)});
     if (!failure.isEmpty())
         throw common::UserError(
             QStringLiteral("Não foi possível abrir a tabela %1: %2. ").arg(kCashBooksFile, failure) +

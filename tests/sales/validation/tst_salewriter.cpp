@@ -3,6 +3,9 @@
 #include "sales/validation/salewriter.h"
 #include "salesfixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTest>
 
@@ -184,6 +187,31 @@ private Q_SLOTS:
         QCOMPARE(f.card(13, QStringLiteral("Lote")).toString(), QStringLiteral("L1/4"));
         QCOMPARE(f.batch(QStringLiteral("L1"), QStringLiteral("QtValidadas")).toInt(), 4);
         QCOMPARE(f.batch(QStringLiteral("L1"), QStringLiteral("Ult_posicao")).toInt(), 5);
+    }
+
+    // The batch table gone while the window was open: the sale is refused, no card is sold
+    // and no empty batch table is left in its place.
+    void goneBatchTableIsNotCreated()
+    {
+        SalesFolder f;
+        Batches batches(*f.db, kCards);
+        const int id = batches.create(QStringLiteral("L1"), QStringLiteral("100"));
+        batches.open(id, QStringLiteral("EVENTO"), 20, 75);
+        RunRequest r;
+        r.batchPanelShown = true;
+        r.batch = batches.takePosition();
+        const QString path = f.db->filePath(QString::fromLatin1(kBatchesFile));
+        f.db->closeFile(QString::fromLatin1(kBatchesFile));
+        QVERIFY(QFile::remove(path));
+        try {
+            validate(f, QStringLiteral("10"), r);
+            QFAIL("a sale went on without its batch table");
+        } catch (const common::UserError& e) {
+            QCOMPARE(e.text(),
+                     QStringLiteral("Tabela não encontrada: %1. ").arg(QDir::toNativeSeparators(path)));
+        }
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(f.soldCount(), 0);
     }
 
     void invalidationClearsTheSale()
