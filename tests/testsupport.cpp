@@ -15,9 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWidget>
 
 namespace testsupport {
 
@@ -182,6 +184,18 @@ int drawnFirstLetterHeight(QComboBox* list, int row)
                 break;
             }
     return top < 0 ? 0 : bottom - top + 1;
+}
+
+bool keepPicture(QWidget& w, const QString& name, const char* folder)
+{
+    const QImage picture = w.grab().toImage();
+    if (picture.isNull())
+        return false;
+    const QString dir = qEnvironmentVariable(folder);
+    if (dir.isEmpty())
+        return true;
+    QDir().mkpath(dir);
+    return picture.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace testsupport

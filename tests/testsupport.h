@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QWidget;
 
 namespace testsupport {
 
@@ -69,5 +70,10 @@ QString calendarHeading(QDateEdit* box);
 // row holds it whole, less when the row cuts its top (the accent of "Ú") or its foot off; -1
 // when the list does not open. The list is closed again.
 int drawnFirstLetterHeight(QComboBox* list, int row);
+
+// A picture of `w` as it is drawn now, for a person to look at: kept as `name`.png in the
+// folder the environment variable `folder` names, when it names one. True when the window
+// drew a picture and, where one was asked for, it was saved.
+bool keepPicture(QWidget& w, const QString& name, const char* folder = "VALT_GRAB_DIR");
 
 } // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include "common/cardmodel.h"
 #include "common/shortdate.h"
+#include "data/database.h"
 
 namespace shell {
 
@@ -33,6 +34,21 @@ QString localDataEvento(const QString& local, const QTime& horario, const QDate&
     const QString date = common::formatShortDate(realizar);
     return QStringLiteral("Local: ") + local.left(50) + QStringLiteral(" AS ") +
            time.toString(QStringLiteral("HH:mm")) + QStringLiteral(" - ") + date;
+}
+
+bool holdsCardBank(const data::Database& db, int numbers)
+{
+    const common::CardModel* model = common::CardModel::find(numbers);
+    return model && (db.exists(model->cardTableFile()) || db.exists(model->atRestFile()));
+}
+
+QString printModuleBankMissingText(int numbers)
+{
+    const common::CardModel* model = common::CardModel::find(numbers);
+    return QStringLiteral("A pasta do Módulo Compacto de Impressão não tem o Banco de Cartelas do Modelo de "
+                          "bingo %1, e nada foi gravado. O Banco de Cartelas de um modelo vem com a "
+                          "transferência feita no Programa Valtremonia com esse modelo ativo.")
+        .arg(model ? model->displayName : QString::number(numbers));
 }
 
 QString missingCardTableWarning(int modeloAtual)

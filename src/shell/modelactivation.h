@@ -5,6 +5,10 @@
 #include <QTime>
 #include <optional>
 
+namespace data {
+class Database;
+}
+
 namespace shell {
 
 // What activating a card model sets on the main window: the model, its highest ball, the
@@ -36,6 +40,14 @@ QString localDataEvento(const QString& local, const QTime& horario, const QDate&
 // The warning of the card-table check for a model whose card table is missing, or an
 // empty text for a count that is no model (then nothing is looked for).
 QString missingCardTableWarning(int modeloAtual);
+
+// Whether the folder of `db` holds the card bank of the model with `numbers` numbers, under
+// its working or its at-rest name. False for a count that is no model.
+bool holdsCardBank(const data::Database& db, int numbers);
+
+// The print module's refusal of a model whose card bank its folder does not hold: the
+// folder holds the bank of the model the transfer was made for, and cannot make another.
+QString printModuleBankMissingText(int numbers);
 
 // The screen width the program is laid out for; the resolution notice compares only it.
 constexpr int kReferenceScreenWidth = 1366;

@@ -343,10 +343,9 @@ void TForm_cadastro::img_modeloClick(int model)
     BTN_GRAVARDADOS->setEnabled(true);
 }
 
-// The print module's folder holds the card bank of the model the transfer was made for and
-// no other, and it cannot make one: a model without its card table there is refused, or the
-// event would be saved on a model whose cards no window can read. The model stored in the
-// record is always let through, so that its other fields can still be saved.
+// In the print module a model without its card bank in the folder is refused, or the event
+// would be saved on a model whose cards no window can read. The model stored in the record
+// is always let through, so that its other fields can still be saved.
 void TForm_cadastro::requireCardBank(int model) const
 {
     if (!platform::isPrintModule())
@@ -354,15 +353,9 @@ void TForm_cadastro::requireCardBank(int model) const
     const auto stored = activationFor(m_row.value(QStringLiteral("ModeloB")).toString());
     if (stored && stored->modeloAtual == model)
         return;
-    const common::CardModel* chosen = common::CardModel::find(model);
     const data::Database* db = Form1->tabIdent->database();
-    if (!chosen || !db || db->exists(chosen->cardTableFile()) || db->exists(chosen->atRestFile()))
-        return;
-    throw common::UserError(
-        QStringLiteral("A pasta do Módulo Compacto de Impressão não tem o Banco de Cartelas do Modelo de "
-                       "bingo %1, e nada foi gravado. O Banco de Cartelas de um modelo vem com a "
-                       "transferência feita no Programa Valtremonia com esse modelo ativo.")
-            .arg(chosen->displayName));
+    if (!db || !holdsCardBank(*db, model))
+        throw common::UserError(printModuleBankMissingText(model));
 }
 
 // --- Saving ------------------------------------------------------------------------------

@@ -207,7 +207,9 @@ private Q_SLOTS:
     void statisticsListWithTheCardTableLocked();
     void statisticsListReadsTheCardsItShows();
     void instructionsFromTheProgramFolder();
+#ifndef Q_OS_WIN
     void mountedShareIsNamedInThePanel();
+#endif
     void functionKeysFromTheBallEntry_data();
     void functionKeysFromTheBallEntry();
     void webRoundQuestion_data();
@@ -1226,13 +1228,12 @@ void TestRodadas::instructionsFromTheProgramFolder()
     QCOMPARE(conf.telaExterna->RICH_InstruWeb->toPlainText(), web);
 }
 
-// Where the client's share is reached through a mounted folder, the network page speaks of
-// that folder and of the program as it lies there, never of drive C: or of Miravonte.exe.
+#ifndef Q_OS_WIN
+// Where the client's share is reached through a mounted folder (everywhere but Windows, which
+// reaches it by its network name), the network page speaks of that folder and of the program
+// as it lies there, never of drive C: or of Miravonte.exe.
 void TestRodadas::mountedShareIsNamedInThePanel()
 {
-#ifdef Q_OS_WIN
-    QSKIP("the share is reached by its network name here");
-#endif
     DrawEvent e(5);
     QVERIFY(installExternalScreen(e.folder.path()));
     TForm_conferencia conf;
@@ -1270,6 +1271,7 @@ void TestRodadas::mountedShareIsNamedInThePanel()
     QVERIFY(QFile::exists(QDir(share.path()).filePath("Miravonte")));
     t.Btn_DesativaExternaClick();
 }
+#endif
 
 void TestRodadas::functionKeysFromTheBallEntry_data()
 {

@@ -769,11 +769,10 @@ void TestSorteio::enlargedViewCloses()
     QVERIFY(w.close());
 }
 
-// Pictures of the draw window to be looked at, made on request only.
+// The draw window through a turn, the lucky draw and its enlarged view; with VALT_GRAB_DIR
+// set, each is kept there as a picture to be looked at.
 void TestSorteio::grabs()
 {
-    if (qEnvironmentVariable("VALT_GRAB_DIR").isEmpty())
-        QSKIP("VALT_GRAB_DIR not set");
     DrawEvent e(20, 40, 3);
     TForm_sorteio w;
     w.Check_amplia->setChecked(true);

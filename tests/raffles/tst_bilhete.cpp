@@ -402,19 +402,18 @@ private Q_SLOTS:
         QVERIFY(!f.window->DBRichEdit1->toPlainText().contains(QStringLiteral("x")));
     }
 
+    // The window with and without its stub and with its art; with VALT_GRAB_DIR set, each is
+    // kept there as a picture to be looked at.
     void grabs()
     {
-        const QString folder = qEnvironmentVariable("VALT_GRAB_DIR");
-        if (folder.isEmpty())
-            QSKIP("VALT_GRAB_DIR not set");
         Fixture f;
         f.window->show();
-        f.window->grab().save(folder + QStringLiteral("/bilhete_com_canhoto.png"));
+        QVERIFY(testsupport::keepPicture(*f.window, QStringLiteral("bilhete_com_canhoto")));
         f.choose(f.window->DBC_TIPO, QStringLiteral("Sem Canhoto"), &TForm_bilhete::DBC_TIPOChange);
-        f.window->grab().save(folder + QStringLiteral("/bilhete_sem_canhoto.png"));
+        QVERIFY(testsupport::keepPicture(*f.window, QStringLiteral("bilhete_sem_canhoto")));
         f.choose(f.window->DBC_TIPO, QStringLiteral("Com Canhoto"), &TForm_bilhete::DBC_TIPOChange);
         f.choose(f.window->CMB_IMAGEM, QStringLiteral("Imagem/Art Fundo"), &TForm_bilhete::CMB_IMAGEMSelect);
-        f.window->grab().save(folder + QStringLiteral("/bilhete_arte.png"));
+        QVERIFY(testsupport::keepPicture(*f.window, QStringLiteral("bilhete_arte")));
     }
 };
 

@@ -689,34 +689,32 @@ private Q_SLOTS:
         QCOMPARE(f.window->DBC_TIPO->currentIndex(), printModule ? -1 : 0);
     }
 
-    // Pictures of the window for a person to look at, when a folder is given.
+    // The window with one and two numbers, its pictures, its bank and in the print module; with
+    // VALT_GRAB_DIR set, each is kept there as a picture for a person to look at.
     void grabs()
     {
-        const QString folder = qEnvironmentVariable("VALT_GRAB_DIR");
-        if (folder.isEmpty())
-            QSKIP("VALT_GRAB_DIR not set");
         Fixture f;
         f.window->show();
-        f.window->grab().save(folder + QStringLiteral("/rifa_1numero.png"));
+        QVERIFY(testsupport::keepPicture(*f.window, QStringLiteral("rifa_1numero")));
         f.useTwoNumbers();
         f.chooseBlock(0);
         f.chooseMode(1);
         f.include(QStringLiteral("12"), QStringLiteral("700"));
-        f.window->grab().save(folder + QStringLiteral("/rifa_2numeros_lista.png"));
+        QVERIFY(testsupport::keepPicture(*f.window, QStringLiteral("rifa_2numeros_lista")));
         for (int mode = 1; mode <= 3; ++mode) {
             f.window->image = f.folder.file(QStringLiteral("mod/Art_ingresso.jpg"));
             f.window->Image2Click();
             f.window->CMB_IMAGEM->setCurrentIndex(mode);
             f.window->CMB_IMAGEMSelect();
-            f.window->grab().save(folder + QStringLiteral("/rifa_imagem%1.png").arg(mode));
+            QVERIFY(testsupport::keepPicture(*f.window, QStringLiteral("rifa_imagem%1").arg(mode)));
         }
         QTest::keyClick(f.window.get(), Qt::Key_F10);
-        f.window->grab().save(folder + QStringLiteral("/rifa_banco.png"));
+        QVERIFY(testsupport::keepPicture(*f.window, QStringLiteral("rifa_banco")));
         platform::setPrintModule(true);
         const auto off = qScopeGuard([] { platform::setPrintModule(false); });
         Fixture module;
         module.window->show();
-        module.window->grab().save(folder + QStringLiteral("/rifa_modulo.png"));
+        QVERIFY(testsupport::keepPicture(*module.window, QStringLiteral("rifa_modulo")));
     }
 };
 

@@ -698,12 +698,10 @@ void TestValidarWindow::chanceListRowsHoldTheAccent()
     QCOMPARE_GE(testsupport::drawnFirstLetterHeight(w.CMB_TIPO, 0), letter - 1);
 }
 
+// The window through sales, its extra fields, batches, lists, export and seller list; with
+// VALT_SCREENSHOTS set, each is kept there as a picture to be looked at.
 void TestValidarWindow::screenshots()
 {
-    const QString out = qEnvironmentVariable("VALT_SCREENSHOTS");
-    if (out.isEmpty())
-        QSKIP("VALT_SCREENSHOTS not set");
-    QDir().mkpath(out);
     {
         QFile f(file(QStringLiteral("configBase.ini")));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -716,29 +714,29 @@ void TestValidarWindow::screenshots()
         w.ED_CARTELA->setText(QLatin1String(card));
         w.Button7Click();
     }
-    w.grab().save(QDir(out).filePath(QStringLiteral("1-campos-extras-desligados.png")));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("1-campos-extras-desligados"), "VALT_SCREENSHOTS"));
     w.RadioButton1->click();
     w.CheckBox2->setChecked(true);
     w.ed_comprador->setText(QStringLiteral("JOÃO D'ÁVILA"));
     w.ed_cidade->setText(QStringLiteral("CAMPINAS/SP"));
     w.ed_CodVend->setText(QStringLiteral("7"));
     w.ed_CodVendExit();
-    w.grab().save(QDir(out).filePath(QStringLiteral("2-campos-extras-ligados.png")));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("2-campos-extras-ligados"), "VALT_SCREENSHOTS"));
     m_messages->answers << true;
     w.Check_Lote->click();
-    w.grab().save(QDir(out).filePath(QStringLiteral("3-painel-lotes.png")));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("3-painel-lotes"), "VALT_SCREENSHOTS"));
     w.Btn_verClick();
-    w.grab().save(QDir(out).filePath(QStringLiteral("4-lista-validadas.png")));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("4-lista-validadas"), "VALT_SCREENSHOTS"));
     w.Image4Click();
     validator::storeexport::setDrivesForTesting(QStringList{QStringLiteral("E:"), QStringLiteral("F:")});
     w.img_exportarClick();
-    w.grab().save(QDir(out).filePath(QStringLiteral("5-painel-exportar.png")));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("5-painel-exportar"), "VALT_SCREENSHOTS"));
     validator::SellerFile sellers;
     sellers.load(file(QStringLiteral("TabVendedor.dat")));
     validator::TForm_ApoioValidar list(sellers);
     list.show();
     QTest::keyClicks(list.Ed_vendProc, QStringLiteral("DAN"));
-    list.grab().save(QDir(out).filePath(QStringLiteral("6-lista-vendedores.png")));
+    QVERIFY(testsupport::keepPicture(list, QStringLiteral("6-lista-vendedores"), "VALT_SCREENSHOTS"));
 }
 
 QTEST_MAIN(TestValidarWindow)

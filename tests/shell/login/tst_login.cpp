@@ -1294,24 +1294,22 @@ void TestLogin::switchInReadOnlyFolder()
                                                : QStringLiteral("não foi ativado.")));
 }
 
+// The login and the user windows; with VALT_GRAB_DIR set, kept there as pictures.
 void TestLogin::grabWindows()
 {
-    const QString folder = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (folder.isEmpty())
-        QSKIP("VALT_GRAB_DIR not set");
     addUser(QStringLiteral("ANA MARIA"), kNivelAdministrador, QStringLiteral("1234"));
     addUser(QStringLiteral("D'ÁVILA"), kNivelOperador, QStringLiteral("1234"));
     TForm_login d(*m_form);
     d.show();
     d.cmb_login->setCurrentIndex(1);
     d.mask_senha->setText(QStringLiteral("1234"));
-    QVERIFY(d.grab().save(QDir(folder).filePath(QStringLiteral("login.png"))));
+    QVERIFY(testsupport::keepPicture(d, QStringLiteral("login")));
     TForm_CadLogin w(*m_form);
     w.show();
     w.last();
     w.Mask_senha1->setText(QStringLiteral("abc"));
     w.Mask_senha2->show();
-    QVERIFY(w.grab().save(QDir(folder).filePath(QStringLiteral("cadlogin.png"))));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("cadlogin")));
 }
 
 QTEST_MAIN(TestLogin)
