@@ -26,6 +26,18 @@ void checkBothSides(const EntrySides& sides, const QString& text)
         throw common::UserError(invalidEntryText(text));
 }
 
+QString noCardZeroText()
+{
+    return QStringLiteral("Não existe a cartela 0. As cartelas começam no número 1.");
+}
+
+void checkNoCardZero(const EntrySides& sides)
+{
+    const auto isZero = [](const QString& side) { return wholeNumber(side) == qint64(0); };
+    if (isZero(sides.before) || (sides.range && isZero(sides.after)))
+        throw common::UserError(noCardZeroText());
+}
+
 std::optional<qint64> wholeNumber(const QString& side)
 {
     if (side.isEmpty() || side.size() > 18)

@@ -37,6 +37,15 @@ QString invalidEntryText(const QString& text);
 // side. Throws common::UserError with `invalidEntryText`.
 void checkBothSides(const EntrySides& sides, const QString& text);
 
+// The refusal of card 0, in the same words in both programs.
+QString noCardZeroText();
+
+// Refuses an entry that names card 0 on either side ("0", "0-3", "0-0", "00-2"): the cards
+// start at 1, and a range read from 0 would take cards up to the other side that the entry
+// never meant. Sides that are no whole number are left to the caller's own refusal.
+// Throws common::UserError with `noCardZeroText`.
+void checkNoCardZero(const EntrySides& sides);
+
 // A side as a whole number: digits only, at most 18 of them. Nothing for anything else, an
 // empty side included.
 std::optional<qint64> wholeNumber(const QString& side);

@@ -14,6 +14,7 @@ CardEntry parseCardEntry(const QString& typed)
     // Both sides must be whole numbers: "10-" and "-5" are refused.
     const cardentry::EntrySides sides = cardentry::splitEntry(entry.text);
     cardentry::checkBothSides(sides, entry.text);
+    cardentry::checkNoCardZero(sides);
     const auto first = cardentry::wholeNumber(sides.before);
     const auto last = sides.range ? cardentry::wholeNumber(sides.after) : first;
     if (!first || !last)
@@ -21,8 +22,6 @@ CardEntry parseCardEntry(const QString& typed)
     entry.first = *first;
     entry.range = sides.range;
     entry.last = *last;
-    if (entry.first < 1)
-        throw UserError(QStringLiteral("Não existe a cartela 0. As cartelas começam no número 1."));
     if (entry.last < entry.first)
         throw UserError(
             QStringLiteral("A sequência [ %1 ] termina antes de começar. Informe primeiro o menor número "

@@ -602,6 +602,8 @@ void TForm_validar::F7()
 
 void TForm_validar::RetirarCartelas(const QString& number)
 {
+    // Card 0 is refused in the words of the card entry, as in the main program's clearing.
+    cardentry::checkNoCardZero(cardentry::splitEntry(number));
     const qint64 card = ValidStore::cardNumber(number);
     if (card < 1)
         throw UserError(QStringLiteral("Número de cartela inválido: [ %1 ]. Informe só o número da cartela a "

@@ -74,6 +74,17 @@ private Q_SLOTS:
                                      << "refused";
         QTest::newRow("too long") << "9999999999999999999" << 0 << "refused"
                                   << "refused";
+        // Card 0 on either side: the cards start at 1.
+        QTest::newRow("card 0") << "0" << 0 << "refused"
+                                << "refused";
+        QTest::newRow("0 to 3") << "0-3" << 0 << "refused"
+                                << "refused";
+        QTest::newRow("0 to 0") << "0-0" << 0 << "refused"
+                                << "refused";
+        QTest::newRow("00 to 2") << "00-2" << 0 << "refused"
+                                 << "refused";
+        QTest::newRow("3 to 0") << "3-0" << 0 << "refused"
+                                << "refused";
     }
     void bothPrograms()
     {

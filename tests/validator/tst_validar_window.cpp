@@ -42,6 +42,8 @@ private Q_SLOTS:
     void refusedEntryWritesNothing();
     void emptySideWritesNothing_data();
     void emptySideWritesNothing();
+    void cardZeroWritesNothing_data();
+    void cardZeroWritesNothing();
     void rangeOnAFullDiskStoresNothing();
     void extraFieldsWriteTheSale();
     void f7RemovesTheCardTypedWithZeros();
@@ -297,6 +299,47 @@ void TestValidarWindow::emptySideWritesNothing()
                             "sequência com o primeiro e o último número separados por hífen. Ex.: 10-40")
                  .arg(named));
     QCOMPARE(w.store().recordCount(), qint64(1));
+    QCOMPARE(bytesOf(QStringLiteral("CartelasValidas.dat")), before);
+}
+
+void TestValidarWindow::cardZeroWritesNothing_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("f7");
+    for (const char* entry : {"0", "0-3", "0-0", "00-2"}) {
+        QTest::addRow("%s typed", entry) << QString::fromLatin1(entry) << false;
+        QTest::addRow("%s to F7", entry) << QString::fromLatin1(entry) << true;
+    }
+}
+
+// Card 0 on either side of an entry, typed for a sale or given to F7, is refused in the
+// same words as in the main program's validation window; the store stays byte for byte.
+void TestValidarWindow::cardZeroWritesNothing()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, f7);
+    TForm_validar w;
+    w.show();
+    // F7 is a key of the window: it reaches it while the window is the active one.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.CMB_TIPO->setCurrentIndex(0);
+    w.ED_CARTELA->setFocus();
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("1-3"));
+    QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    QCOMPARE(w.store().recordCount(), qint64(3));
+    const QByteArray before = bytesOf(QStringLiteral("CartelasValidas.dat"));
+    if (f7) {
+        m_inputs << entry;
+        QTest::keyClick(&w, Qt::Key_F7);
+    } else {
+        w.ED_CARTELA->setFocus();
+        QTest::keyClicks(w.ED_CARTELA, entry);
+        QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    }
+    QCOMPARE(m_messages->texts().last(),
+             QStringLiteral("Não existe a cartela 0. As cartelas começam no número 1."));
+    QCOMPARE(w.store().recordCount(), qint64(3));
     QCOMPARE(bytesOf(QStringLiteral("CartelasValidas.dat")), before);
 }
 

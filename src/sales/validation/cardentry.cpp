@@ -24,6 +24,7 @@ CardEntry parseCardEntry(const QString& typed)
     entry.text = typed.trimmed();
     const cardentry::EntrySides sides = cardentry::splitEntry(entry.text);
     cardentry::checkBothSides(sides, entry.text);
+    cardentry::checkNoCardZero(sides);
     entry.range = sides.range;
     entry.first = side(entry.text, sides.before);
     entry.last = entry.range ? side(entry.text, sides.after) : entry.first;
