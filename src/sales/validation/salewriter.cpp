@@ -118,6 +118,7 @@ Selection selectCards(data::Database& db, const QString& cardFile, const CardEnt
         if (q.value(1).toString() == QStringLiteral("Sim"))
             sold << s.cards.last();
     }
+    s.soldCount = int(sold.size());
     const bool anySold = !sold.isEmpty();
     if (s.cards.isEmpty())
         throw UserError(

@@ -63,6 +63,7 @@ struct Selection
 {
     CardEntry entry;
     QList<qint64> cards;
+    int soldCount = 0; // how many of the cards are sold
     // For a range whose highest prepared card lies below the typed upper bound: a notice, or
     // a question (Yes sells) when the range selects more than a handful of cards.
     platform::messages::Message notice;

@@ -648,6 +648,15 @@ void TForm_validar::Button7Click()
     // The selection read again, as it is now.
     const Selection selection = selectCards(db(), cardFile(), m_selection->entry, invalidating);
     const QString typed = ED_CARTELA->text().trimmed();
+    // A clearing over cards none of which is sold has nothing to clear, and says so.
+    if (invalidating && selection.soldCount == 0) {
+        m::showMessage(
+            QStringLiteral("Nenhuma cartela de [ %1 ] estava validada. Nenhuma validação foi retirada.")
+                .arg(typed),
+            this);
+        finishValidate();
+        return;
+    }
     const RunResult result = runValidation(db(), cardFile(), selection.cards, request, m_random);
 
     if (result.written > 0) {
@@ -928,6 +937,10 @@ void TForm_validar::Ativa_campos_extra(bool on)
 
 void TForm_validar::chk_fixarVendMouseUp()
 {
+    // Cards sold without a fixed seller count the quota down below 0: the box never
+    // proposes fewer than one card.
+    if (m_quota.quota < 1)
+        m_quota.quota = 1;
     const QString code = ed_CodVend->text().trimmed();
     if (code.isEmpty() || code == QStringLiteral("0")) {
         chk_fixarVend->setChecked(false);

@@ -178,6 +178,12 @@ void typeText(QWidget* field, const QString& text)
     }
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void typeCard(TForm_validar& w, const QString& text)
 {
     w.ED_CARTELA->setFocus();
@@ -747,6 +753,97 @@ private Q_SLOTS:
         QCOMPARE(ev.sold(), 2);
     }
 
+    // Card 0 named on either side of an entry, typed into the card field or given to F7, is
+    // refused in the validator's words: "0-3" neither sells nor clears cards 1 to 3, and the
+    // card table is left byte for byte as it was.
+    void cardZeroIsRefused_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("f7");
+        for (const char* entry : {"0", "0-3", "0-0", "00-2"}) {
+            QTest::addRow("%s typed", entry) << QString::fromLatin1(entry) << false;
+            QTest::addRow("%s to F7", entry) << QString::fromLatin1(entry) << true;
+        }
+    }
+    void cardZeroIsRefused()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, f7);
+        Event ev;
+        Answers answers;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(2);
+        // F7 finds cards 1 to 3 sold; the sale finds them free.
+        if (f7)
+            typeCard(w, QStringLiteral("1-3"));
+        typeCard(w, QStringLiteral("7"));
+        const int sold = ev.sold();
+        QCOMPARE(sold, f7 ? 4 : 1);
+        const QString cardFile = ev.form.tabcart->filePath();
+        const QByteArray before = fileBytes(cardFile);
+        QVERIFY(!before.isEmpty());
+        if (f7) {
+            answers.queue << entry;
+            QTest::keyClick(&w, Qt::Key_F7);
+        } else {
+            typeCard(w, entry);
+            QTest::mouseClick(w.Button7, Qt::LeftButton);
+        }
+        QCOMPARE(ev.texts().last(),
+                 QStringLiteral("Não existe a cartela 0. As cartelas começam no número 1."));
+        QCOMPARE(ev.sold(), sold);
+        QCOMPARE(fileBytes(cardFile), before);
+        QVERIFY(!w.CartelaPronta);
+        QVERIFY(!w.ModoInvalidar);
+        // The next card typed is sold.
+        typeCard(w, QStringLiteral("9"));
+        QCOMPARE(ev.card(9, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+    }
+
+    // F7 over cards of which none is sold says that nothing was cleared and writes nothing;
+    // where some are sold it clears them and says so.
+    void f7OverUnsoldCards_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("soldAfter");
+        QTest::newRow("range never sold")
+            << "4-40"
+            << "Nenhuma cartela de [ 4-40 ] estava validada. Nenhuma validação foi retirada." << 3;
+        QTest::newRow("card never sold")
+            << "12"
+            << "Nenhuma cartela de [ 12 ] estava validada. Nenhuma validação foi retirada." << 3;
+        QTest::newRow("range with sold cards")
+            << "2-8"
+            << "Foi Retirada a validação da(s) cartela(s) [ 2-8 ] informada com sucesso!" << 1;
+    }
+    void f7OverUnsoldCards()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, message);
+        QFETCH(int, soldAfter);
+        Event ev;
+        Answers answers;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        typeCard(w, QStringLiteral("1-3"));
+        QCOMPARE(ev.sold(), 3);
+        const QString cardFile = ev.form.tabcart->filePath();
+        const QByteArray before = fileBytes(cardFile);
+        answers.queue << entry;
+        QTest::keyClick(&w, Qt::Key_F7);
+        QCOMPARE(ev.texts().last(), message);
+        QCOMPARE(ev.sold(), soldAfter);
+        if (soldAfter == 3)
+            QCOMPARE(fileBytes(cardFile), before);
+        QVERIFY(!w.ModoInvalidar);
+        // The next card typed is sold, not cleared.
+        typeCard(w, QStringLiteral("20"));
+        QCOMPARE(ev.card(20, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+    }
+
     // A card that cannot be written: the failure and the last card written are reported,
     // the earlier cards stay sold, no success text.
     void failingCardIsReported()
@@ -977,6 +1074,34 @@ private Q_SLOTS:
         QVERIFY(ev.card(4, QStringLiteral("Vendedor")).toString().isEmpty());
         QVERIFY(!w.chk_fixarVend->isChecked());
         QVERIFY(w.ed_CodVend->text().isEmpty());
+    }
+
+    // Cards sold without a fixed seller count the quota below 0: ticking "Fixar esse
+    // Vendedor" afterwards proposes one card, not a negative count.
+    void sellerQuotaProposesAtLeastOne()
+    {
+        Event ev;
+        TForm_validar w;
+        QStringList proposed;
+        TForm_validar::setInputSink([&](const QString&, const QString& prompt, const QString& value) {
+            if (prompt.contains(QStringLiteral("Quantas Cartelas serão só dele?")))
+                proposed << value;
+            return std::optional<QString>(value);
+        });
+        const auto unset = qScopeGuard([] { TForm_validar::setInputSink({}); });
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        typeCard(w, QStringLiteral("1-25"));
+        QCOMPARE(ev.sold(), 25);
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        w.ed_CodVend->setFocus();
+        QTest::keyClicks(w.ed_CodVend, QStringLiteral("7"));
+        QTest::keyClick(w.ed_CodVend, Qt::Key_Return);
+        QCOMPARE(w.ed_nomVend->text(), QStringLiteral("MARIA APARECIDA DOS SANTOS SILVA"));
+        QTest::mouseClick(w.chk_fixarVend, Qt::LeftButton, {}, QPoint(6, w.chk_fixarVend->height() / 2));
+        QCOMPARE(proposed, QStringList{QStringLiteral("1")});
+        QVERIFY(w.chk_fixarVend->isChecked());
+        QCOMPARE(w.cota().quota, 1);
     }
 
     void statusPanel()
