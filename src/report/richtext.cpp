@@ -39,6 +39,7 @@ struct CharState
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strike = false;
     int font = -1;
     int halfPoints = 24;
     int color = 0;
@@ -139,6 +140,8 @@ private:
             st.underline = !hasParam || param != 0;
         else if (word == "ulnone")
             st.underline = false;
+        else if (word == "strike")
+            st.strike = !hasParam || param != 0;
         else if (word == "f" && hasParam)
             st.font = param;
         else if (word == "fs" && hasParam)
@@ -146,7 +149,7 @@ private:
         else if (word == "cf" && hasParam)
             st.color = param;
         else if (word == "plain") {
-            st.bold = st.italic = st.underline = false;
+            st.bold = st.italic = st.underline = st.strike = false;
             st.halfPoints = 24;
             st.color = 0;
         } else if (word == "pard" || word == "ql" || word == "qc" || word == "qr" || word == "qj") {
@@ -209,6 +212,7 @@ private:
         f.setFontWeight(st.bold ? QFont::Bold : QFont::Normal);
         f.setFontItalic(st.italic);
         f.setFontUnderline(st.underline);
+        f.setFontStrikeOut(st.strike);
         f.setFontPointSize(st.halfPoints / 2.0);
         const QString family = m_fonts.value(st.font);
         if (!family.isEmpty())
@@ -349,6 +353,8 @@ QString documentToRtf(const QTextDocument& document)
                 body += "\\i";
             if (f.fontUnderline())
                 body += "\\ul";
+            if (f.fontStrikeOut())
+                body += "\\strike";
             body += ' ' + escaped(fragment.text(), encoder) + '}';
         }
     }

@@ -10,7 +10,7 @@ class QTextDocument;
 namespace report {
 
 // Formatted texts are stored as RTF (fonts, sizes, colours, bold, italic, underline,
-// paragraph alignment; characters outside ASCII as Windows-1252 or Unicode escapes). This
+// strike-through, paragraph alignment; characters outside ASCII as Windows-1252 or Unicode escapes). This
 // is the one place where RTF meets what Qt edits and draws.
 
 // Fills `document` with the RTF text (a text that is not RTF is taken as plain text).

@@ -1,5 +1,6 @@
 #include "data/database.h"
 #include "report/outsidetools.h"
+#include "report/richtext.h"
 #include "shell/notes/noteprint.h"
 #include "shell/notes/notestore.h"
 #include "shell/notes/unt_anota.h"
@@ -107,6 +108,8 @@ private Q_SLOTS:
     void formatsToggle_data();
     void formatsToggle();
     void formattingSurvivesReopening();
+    void rtfNoteOpensAndStaysRtf();
+    void htmlNoteKeptThenStoredAsRtf();
     void formatImagesLightUnderTheMouse();
     void clipboardCarriesRichText();
     void printAsksFirst();
@@ -150,7 +153,7 @@ void TestAnota::savingShowsTheGreyImage()
     QVERIFY(!f.isEditing());
     QVERIFY(f.img_salvar_anot_cinza->isVisible());
     QCOMPARE(n.rows(), 1);
-    QCOMPARE(NoteStore(n.db).load(), f.DB_RICH->toHtml());
+    QCOMPARE(NoteStore(n.db).load(), report::documentToRtf(*f.DB_RICH->document()));
 }
 
 void TestAnota::formatsToggle_data()
@@ -224,6 +227,69 @@ void TestAnota::formattingSurvivesReopening()
     QVERIFY(n.formatAt(19).fontStrikeOut());
     QCOMPARE(n.formatAt(27).foreground().color(), QColor(0, 0, 255));
     QVERIFY(n.formatAt(8).fontWeight() < QFont::Bold);
+}
+
+// A note stored as RTF (as the table holds it, from another installation) opens with its
+// bold and accents; typing and closing store it as RTF again, formatting and all.
+void TestAnota::rtfNoteOpensAndStaysRtf()
+{
+    Notes n;
+    n.close();
+    NoteStore(n.db).save(QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\n"
+                                        "{\\colortbl ;}\n\\pard {\\f0\\fs22 Voc\\'ea tem }{\\f0\\fs22\\b "
+                                        "bolas}{\\f0\\fs22  para comprar}\n}"));
+    n.open();
+    TForm_anota& f = *n.window;
+    QCOMPARE(f.DB_RICH->toPlainText(), QStringLiteral("Você tem bolas para comprar"));
+    QCOMPARE(n.formatAt(9).fontWeight(), int(QFont::Bold));
+    QVERIFY(n.formatAt(0).fontWeight() < QFont::Bold);
+    QVERIFY(!f.isEditing());
+    f.DB_RICH->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f.DB_RICH, " hoje");
+    QVERIFY(f.isEditing());
+    n.close();
+
+    const QString stored = NoteStore(n.db).load();
+    QVERIFY2(report::isRtf(stored), qPrintable(stored.left(80)));
+    QTextDocument back;
+    report::rtfToDocument(stored, back);
+    QCOMPARE(back.toPlainText(), QStringLiteral("Você tem bolas para comprar hoje"));
+    QTextCursor bold(&back);
+    bold.setPosition(10);
+    QCOMPARE(bold.charFormat().fontWeight(), int(QFont::Bold));
+    QTextCursor plain(&back);
+    plain.setPosition(2);
+    QVERIFY(plain.charFormat().fontWeight() < QFont::Bold);
+}
+
+// A note that this window stored as HTML before opens with its formatting; the next save
+// stores it as RTF, keeping that formatting.
+void TestAnota::htmlNoteKeptThenStoredAsRtf()
+{
+    Notes n;
+    n.close();
+    QTextDocument written;
+    written.setHtml(QStringLiteral("<p>Pagar o <b>som</b> e a <u>decoração</u></p>"));
+    NoteStore(n.db).save(written.toHtml());
+    n.open();
+    TForm_anota& f = *n.window;
+    QCOMPARE(f.DB_RICH->toPlainText(), QStringLiteral("Pagar o som e a decoração"));
+    QCOMPARE(n.formatAt(8).fontWeight(), int(QFont::Bold));
+    QVERIFY(n.formatAt(16).fontUnderline());
+    // Opened and closed without a change, the note stays as it was.
+    n.close();
+    QCOMPARE(NoteStore(n.db).load(), written.toHtml());
+    n.open();
+    n.window->DB_RICH->moveCursor(QTextCursor::End);
+    QTest::keyClicks(n.window->DB_RICH, "!");
+    n.close();
+    const QString stored = NoteStore(n.db).load();
+    QVERIFY(report::isRtf(stored));
+    n.open();
+    QCOMPARE(n.window->DB_RICH->toPlainText(), QStringLiteral("Pagar o som e a decoração!"));
+    QCOMPARE(n.formatAt(8).fontWeight(), int(QFont::Bold));
+    QVERIFY(n.formatAt(16).fontUnderline());
+    QVERIFY(n.formatAt(0).fontWeight() < QFont::Bold);
 }
 
 void TestAnota::formatImagesLightUnderTheMouse()

@@ -13,7 +13,8 @@ namespace shell {
 
 inline const QString kNotesFile = QStringLiteral("anot.db");
 
-// The notes table of the program folder: one formatted memo, `Notas`, as rich text (HTML).
+// The notes table of the program folder: one formatted memo, `Notas`, as rich text (RTF;
+// notes written by earlier versions of the window may hold HTML).
 common::TableDef notesDefinition();
 
 // The installation's single note. The table holds at most one row; the first save adds it.

@@ -1,6 +1,7 @@
 #include "shell/notes/unt_anota.h"
 
 #include "platform/messages.h"
+#include "report/richtext.h"
 #include "shell/notes/noteprint.h"
 
 #include <QCloseEvent>
@@ -157,10 +158,18 @@ void TForm_anota::FormShow()
 {
     const QString note = m_store.load();
     m_loading = true;
-    if (note.isEmpty())
+    if (note.isEmpty()) {
         DB_RICH->clear();
-    else
+    } else if (report::isRtf(note)) {
+        report::rtfToDocument(note, *DB_RICH->document());
+        // The note's texts carry their own fonts; what is typed in a new note keeps the
+        // editor's.
+        DB_RICH->document()->setDefaultFont(DB_RICH->font());
+    } else {
+        // Notes kept as HTML by earlier versions of this window open with their formatting
+        // and are stored as RTF at the next save.
         DB_RICH->setHtml(note);
+    }
     DB_RICH->document()->setModified(false);
     m_loading = false;
     m_editing = false;
@@ -306,7 +315,7 @@ void TForm_anota::Image14Click()
 
 void TForm_anota::img_salvar_anotClick()
 {
-    m_store.save(DB_RICH->toHtml());
+    m_store.save(report::documentToRtf(*DB_RICH->document()));
     m_editing = false;
     showSaved(true);
 }
