@@ -96,6 +96,8 @@ private Q_SLOTS:
     void booksWithOneNameAndApostrophes();
     void newBookItemRefusesEntriesAndPrinting();
     void createBookAndCancel();
+    void nameOfAnExistingBookIsRefused_data();
+    void nameOfAnExistingBookIsRefused();
     void blankTypeIsADebit();
     void alteringKeepsTheEditedRowAndItsType();
     void deletingAnEntryAsksFirst();
@@ -250,6 +252,57 @@ void TestContrCaixa::createBookAndCancel()
     w.open();
     QCOMPARE(w.window->cmb_evento->itemText(1), QStringLiteral("Festa d'Água"));
     QCOMPARE(w.window->cmb_evento->itemText(2), QStringLiteral("NOVO CAIXA..."));
+}
+
+void TestContrCaixa::nameOfAnExistingBookIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("named"); // the existing book the refusal names
+    QTest::newRow("same name") << "Festa de Junho"
+                               << "Festa de Junho";
+    QTest::newRow("other case") << "FESTA DE JUNHO"
+                                << "Festa de Junho";
+    QTest::newRow("blanks around") << "  festa de junho "
+                                   << "Festa de Junho";
+    QTest::newRow("accented, other case") << "BINGO DA CONCEIÇÃO"
+                                          << "Bingo da Conceição";
+}
+
+// A new book with the name of one in the list (trimmed, any letter case) is refused with the
+// reason; no row is added and the creation stays open for another name.
+void TestContrCaixa::nameOfAnExistingBookIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, named);
+    CashWindow w({"Festa de Junho", "Bingo da Conceição"});
+    TForm_caixa& f = *w.window;
+    w.choose(2); // NOVO CAIXA...
+    QTest::mouseClick(f.BTN_NOVOCAIXA, Qt::LeftButton);
+    f.Ed_nome_evento->clear();
+    for (const QChar c : typed) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(f.Ed_nome_evento, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, f.Ed_nome_evento, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+    QCOMPARE(f.Ed_nome_evento->text(), typed);
+    QTest::mouseClick(f.BTN_GRAVAR_EVENTO, Qt::LeftButton);
+    QCOMPARE(w.lastMessage(),
+             QStringLiteral("Já existe um Caixa com o nome [ %1 ]. Dê outro nome ao novo Caixa, "
+                            "para que se saiba qual deles abrir ou excluir.")
+                 .arg(named));
+    QCOMPARE(w.store.books().size(), 2);
+    QCOMPARE(f.cmb_evento->count(), 3);
+    QVERIFY(f.Panel_criar->isVisible());
+    QCOMPARE(f.Ed_nome_evento->text(), typed);
+    // Another name is taken.
+    f.Ed_nome_evento->selectAll();
+    QTest::keyClicks(f.Ed_nome_evento, "Festa de Julho");
+    QTest::mouseClick(f.BTN_GRAVAR_EVENTO, Qt::LeftButton);
+    QCOMPARE(w.lastMessage(), QStringLiteral("Caixa para o Evento Criado com Sucesso!"));
+    QCOMPARE(w.store.books().size(), 3);
+    QCOMPARE(f.cmb_evento->currentText(), QStringLiteral("Festa de Julho"));
 }
 
 void TestContrCaixa::blankTypeIsADebit()

@@ -145,6 +145,18 @@ QList<CashBook> CashBookStore::books()
     return out;
 }
 
+void checkNewBookName(const QList<CashBook>& books, const QString& name)
+{
+    const QString wanted = name.left(kCashBookNameWidth).trimmed();
+    for (const CashBook& book : books) {
+        if (book.name.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            throw common::UserError(
+                QStringLiteral("Já existe um Caixa com o nome [ %1 ]. Dê outro nome ao novo Caixa, para "
+                               "que se saiba qual deles abrir ou excluir.")
+                    .arg(book.name.trimmed()));
+    }
+}
+
 qint64 CashBookStore::createBook(const QString& name)
 {
     if (name.trimmed().isEmpty())

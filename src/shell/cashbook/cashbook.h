@@ -19,7 +19,7 @@ namespace shell {
 
 // The cash books of the program folder: named books (Cad_cx.db) and their entries of
 // income and expense (Caixa.DB). A book is known by its code everywhere; its name is only
-// what the user reads, and two books may share one.
+// what the user reads. Books of older tables may share a name; a new book may not.
 
 inline constexpr int kCashBookNameWidth = 100;
 inline constexpr int kCashDescriptionWidth = 40;
@@ -96,6 +96,12 @@ inline const QString kNovoCaixaNaoCriado =
                    "no botão CRIAR NOVO CAIXA");
 inline const QString kFalhaExclusaoCaixa =
     QStringLiteral("Falha na exclusão do Evento criado na Tabela CAIXA.DB");
+
+// Refuses a name for a new book that an existing book already has, compared without the
+// blanks around it and without regard to case: the list would show two rows alike and the
+// organiser could not tell which one is opened or emptied. Books that already share a name
+// keep working; only a new one is refused. Throws common::UserError saying why.
+void checkNewBookName(const QList<CashBook>& books, const QString& name);
 
 // The first check of "INCLUIR" that fails, as the notice to show; an empty message when
 // the entry may be written.

@@ -217,6 +217,8 @@ void TForm_caixa::BTN_NOVOCAIXAClick()
 void TForm_caixa::BTN_GRAVAR_EVENTOClick()
 {
     const QString name = Ed_nome_evento->text();
+    if (!name.trimmed().isEmpty())
+        checkNewBookName(m_store.books(), name);
     const qint64 code = m_store.createBook(name);
     platform::messages::showMessage(QStringLiteral("Caixa para o Evento Criado com Sucesso!"), this);
     cmb_evento->addItem(name.left(kCashBookNameWidth), code);
