@@ -60,6 +60,16 @@ QString drawFileName()
     return drawfile::networkFileName();
 }
 
+QString winnerInformation(const QString& value)
+{
+    QString shown = value.trimmed();
+    if (shown.startsWith(QLatin1Char('/')))
+        shown.remove(0, 1);
+    if (shown.endsWith(QLatin1Char('/')))
+        shown.chop(1);
+    return shown.trimmed();
+}
+
 PollResult ScreenPoll::poll(const QByteArray& bytes)
 {
     PollResult unchanged = current;
@@ -119,7 +129,7 @@ PollResult ScreenPoll::poll(const QByteArray& bytes)
     const auto& winners = *objects->winners;
     const int w = winners.size();
     for (int i = 0; i < w; ++i)
-        r.winners.append({winners.nameAt(i), winners.valueAt(i).text()});
+        r.winners.append({winners.nameAt(i), winnerInformation(winners.valueAt(i).text())});
     if (w > 0) {
         r.statistics.caption = QStringLiteral("Ganhadoras");
         r.statistics.count = QString::number(w);

@@ -36,6 +36,11 @@ struct PollResult
     ScreenStatistics statistics;
 };
 
+// The buyer's name and city of a winner as the draw file gives them (name + "/" + city),
+// as the winners panel shows them: a side left blank at the sale leaves no "/" standing
+// alone, so a card sold without either shows nothing.
+QString winnerInformation(const QString& value);
+
 // The external screen's reading of the draw file, without windows: every poll takes the
 // file's text and says what the board, the counts, the enlarged number, the winners panel
 // and the statistics list must show. The state kept between polls decides what is new:

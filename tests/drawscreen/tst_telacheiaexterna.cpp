@@ -76,6 +76,8 @@ private slots:
     void init();
     void cleanup();
     void pollShowsBallsAndWinners();
+    void winnerWithoutNameOrCity_data();
+    void winnerWithoutNameOrCity();
     void prizeCancelledShowsValtremonia();
     void stripPlaces_data();
     void stripPlaces();
@@ -159,6 +161,34 @@ void TestTelaCheiaExterna::pollShowsBallsAndWinners()
     w->Image2Click();
     w->TForm_telacheia_LerJson();
     QVERIFY(w->Extra.Panel_ganhador->isHidden());
+}
+
+void TestTelaCheiaExterna::winnerWithoutNameOrCity_data()
+{
+    QTest::addColumn<QString>("inFile"); // the buyer's name + "/" + city, as the draw file holds it
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("neither name nor city") << "/"
+                                           << "";
+    QTest::newRow("name only") << "Conceição/"
+                               << "Conceição";
+    QTest::newRow("city only") << "/Ouro Preto/MG"
+                               << "Ouro Preto/MG";
+    QTest::newRow("both") << "Conceição/Ouro Preto/MG"
+                          << "Conceição/Ouro Preto/MG";
+}
+
+// A card sold without the buyer's name or city shows no "/" standing alone under
+// INFORMAÇÕES.
+void TestTelaCheiaExterna::winnerWithoutNameOrCity()
+{
+    QFETCH(QString, inFile);
+    QFETCH(QString, shown);
+    writeFile(m_dir->filePath(QStringLiteral("sorteadas.json")),
+              drawFile(QStringLiteral("07 12 45 60"), "Ins", inFile));
+    auto w = open();
+    QVERIFY(!w->Extra.Panel_ganhador->isHidden());
+    QCOMPARE(w->Extra.StringGrid1->item(0, 0)->text(), QStringLiteral("000011"));
+    QCOMPARE(w->Extra.StringGrid1->item(0, 1)->text(), shown);
 }
 
 void TestTelaCheiaExterna::prizeCancelledShowsValtremonia()
