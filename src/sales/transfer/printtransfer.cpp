@@ -424,8 +424,9 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
     outcome.notice = m::message(
         m::Kind::Warning,
         QStringLiteral(
-            "IMPORTANTE: Para executar o programa na outra máquina, acesse a pasta \\Valtremonia_Print, no "
-            "Meio de Armazenamento que você Gravou e execute o arquivo \"%1\"")
+            "IMPORTANTE: Para executar o programa na outra máquina, acesse a pasta %1Valtremonia_Print, no "
+            "Meio de Armazenamento que você Gravou e execute o arquivo \"%2\"")
+            .arg(QDir::separator())
             .arg(programName()),
         kCaption);
     return outcome;

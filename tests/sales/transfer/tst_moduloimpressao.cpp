@@ -96,6 +96,10 @@ void TestModuloImpressao::transferWithTablesInUse()
     QCOMPARE(f.recorder.messages.size(), 1);
     QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Warning);
     QVERIFY(f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")));
+    // The folder to look for is written with this system's separator.
+    QVERIFY2(f.recorder.texts().first().contains(QStringLiteral("acesse a pasta ") + QDir::separator() +
+                                                 QStringLiteral("Valtremonia_Print, no Meio")),
+             qPrintable(f.recorder.texts().first()));
     // The notice is the click's last step: the gauge stands as it stood under it, full.
     QCOMPARE(w.Gauge1->value(), w.Gauge1->maximum());
     // The introduction shows its every line.
