@@ -1,5 +1,6 @@
 #include "generation/standardmodelspanel.h"
 
+#include "data/fileresolver.h"
 #include "data/table.h"
 #include "generation/samplepage.h"
 #include "generation/standardforms.h"
@@ -7,6 +8,7 @@
 #include "generation/unt_gerar_imp.h"
 #include "platform/messages.h"
 #include "platform/programfolder.h"
+#include "platform/programmode.h"
 
 #include <QCursor>
 #include <QDir>
@@ -309,22 +311,39 @@ bool StandardModelsPanel::open()
     for (int chance = 0; chance < 3; ++chance)
         samplePage(chance)->hide();
     // The choosers start at art number 1, or empty for the 60x10 sheets printed on art.
-    if (sixtyOnePrize()) {
+    if (platform::isPrintModule()) {
+        showTransferredArts();
+    } else if (sixtyOnePrize()) {
         NumArtCab = 0;
         NumArtCapa = 0;
         img_CabArt->clear();
         img_CapaArt->clear();
+        Num_art_gravada();
     } else {
         showHeader(1);
         showCover(1);
+        Num_art_gravada();
     }
-    Num_art_gravada();
     if (c.choice.chance < 0) {
         msg::warning(QStringLiteral("Favor, escolha a Disposição da Página..."), msg::kValtremonia6, this);
         return false;
     }
     refreshSample();
     return true;
+}
+
+void StandardModelsPanel::showTransferredArts()
+{
+    const auto c = currentContext();
+    // Nothing is shown that was not stored, so the print's art check has nothing to ask.
+    NumArtCab = 0;
+    NumArtCapa = 0;
+    img_CabArt->setPixmap(storedArt(c, QStringLiteral("Art_cab")));
+    img_CapaArt->setPixmap(storedArt(c, QStringLiteral("Art_capa")));
+    for (QWidget* choice :
+         std::initializer_list<QWidget*>{img_retro_cab, img_avanca_cab, LBL_NUM_ARTCAB, Button3, Image17,
+                                         Image18, LBL_NUM_ARTCAPA, Button4, Label7})
+        choice->hide();
 }
 
 QFrame* StandardModelsPanel::samplePage(int chance) const
@@ -348,6 +367,15 @@ const QList<QLabel*>& StandardModelsPanel::prizePictures(int chance) const
 
 QPixmap StandardModelsPanel::storedArt(const StandardPrintContext& c, const QString& field) const
 {
+    // The print module prints the cover and the border that the transfer copied into its
+    // folder, whatever the event record names: the panel shows those.
+    if (platform::isPrintModule()) {
+        const QString copied = field == QLatin1String("Art_capa")    ? QStringLiteral("Capa.jpg")
+                               : field == QLatin1String("Art_borda") ? QStringLiteral("Borda.jpg")
+                                                                     : QString();
+        if (!copied.isEmpty() && data::fileExists(c.programFolder, copied))
+            return QPixmap(data::resolvePath(c.programFolder, copied));
+    }
     const QString stored = c.eventRow.value(field).toString();
     if (stored.trimmed().isEmpty())
         return {};

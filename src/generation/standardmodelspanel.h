@@ -95,6 +95,10 @@ private:
     bool storeArt(const QString& field, const QString& relativeOrAbsolute);
     void showHeader(int number);
     void showCover(int number);
+    // The print module has no art galleries: the choosers show the header and cover that the
+    // transfer copied into its folder, the ones its prints use, without arrows, numbers or
+    // "Usar Esse Modelo", since there is nothing to choose from.
+    void showTransferredArts();
     bool sixtyOnePrize() const;
     const QList<QLabel*>& prizePictures(int chance) const;
     // The stored art of a field as a picture; empty when none is stored or it cannot be read.

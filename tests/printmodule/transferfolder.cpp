@@ -13,6 +13,21 @@ TransferFolder::TransferFolder(int model, int prepared, const QList<int>& valida
     event.model = model;
     event.prepared = prepared;
     event.validated = validated;
+    write(event);
+}
+
+TransferFolder::TransferFolder(int model, int prepared, const QString& artCab, const QString& artCapa)
+{
+    TransferredEvent event;
+    event.model = model;
+    event.prepared = prepared;
+    event.artCab = artCab;
+    event.artCapa = artCapa;
+    write(event);
+}
+
+void TransferFolder::write(TransferredEvent event)
+{
     event.printModule = qEnvironmentVariable("VALT_PRINTMODULE");
     m_path = writeTransferFolder(m_program.path(), m_dir.path(), event);
     platform::Application::setProgramFolder(m_path);

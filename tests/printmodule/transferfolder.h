@@ -14,12 +14,16 @@
 
 namespace testsupport {
 
+struct TransferredEvent;
+
 class TransferFolder
 {
 public:
     // `model` is 20, 25, 24, 15 or 10; `prepared` the event's prepared total; the cards
     // of `validated` are sold before the transfer.
     explicit TransferFolder(int model, int prepared = 0, const QList<int>& validated = {});
+    // The same, the event's header and cover arts named as the main program stores them.
+    TransferFolder(int model, int prepared, const QString& artCab, const QString& artCapa);
 
     QString path() const;
     QString file(const QString& name) const;
@@ -28,6 +32,8 @@ public:
     QString settingsPath() const { return m_program.settingsPath(); }
 
 private:
+    void write(TransferredEvent event);
+
     ProgramFolder m_program;
     QTemporaryDir m_dir;
     QString m_path;

@@ -81,9 +81,14 @@ QString writeTransferFolder(const QString& programFolder, const QString& place, 
         data::Database db(QStringLiteral("transfersource"));
         db.setFolder(programFolder);
         data::Table ident(&db, QStringLiteral("identifica.DB"));
-        ident.updateFirstRow({{QStringLiteral("ModeloB"), model.displayName},
-                              {model.perModelField(QStringLiteral("Total_premio")),
-                               common::scrambleText(QStringLiteral("1"), key)}});
+        QVariantMap eventRow = {{QStringLiteral("ModeloB"), model.displayName},
+                                {model.perModelField(QStringLiteral("Total_premio")),
+                                 common::scrambleText(QStringLiteral("1"), key)}};
+        if (!event.artCab.isEmpty())
+            eventRow.insert(QStringLiteral("Art_cab"), event.artCab);
+        if (!event.artCapa.isEmpty())
+            eventRow.insert(QStringLiteral("Art_capa"), event.artCapa);
+        ident.updateFirstRow(eventRow);
 
         data::Table cards(&db, model.cardTableFile());
         const int total = event.prepared > 0 ? event.prepared + event.unprepared : 0;

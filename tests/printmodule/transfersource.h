@@ -18,6 +18,8 @@ struct TransferredEvent
     int unprepared = 4;   // cards after them that the transfer leaves out (when cards exist)
     QList<int> validated; // prepared cards sold (validated) before the transfer
     QString printModule;  // the program copied beside the main program; empty: a stand-in
+    QString artCab;  // the event's header art as the main program stores it ("mod/cab3.jpg"); empty: none
+    QString artCapa; // the event's cover art, likewise
 };
 
 // The raffle picture the event's first raffle model carries: four quarters of these

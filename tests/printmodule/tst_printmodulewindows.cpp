@@ -1,6 +1,7 @@
 // The windows the print module shares with the main program, on a folder laid out as the
 // transfer writes it, where the print module's copy behaves differently.
 
+#include "../generation/generationwindow.h"
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
 #include "data/database.h"
@@ -42,7 +43,9 @@ struct PrintModuleEvent
     shell::Tdm dm;
     printmodule::TForm1 form;
 
-    PrintModuleEvent(int model, int prepared, int prizes = 1) : folder(model, prepared)
+    PrintModuleEvent(int model, int prepared, int prizes = 1, const QString& artCab = {},
+                     const QString& artCapa = {})
+        : folder(model, prepared, artCab, artCapa)
     {
         // A screen whose size the designer does not warn about.
         platform::Settings().writeInteger(QStringLiteral("AvisoRes"), 0);
@@ -101,6 +104,8 @@ private Q_SLOTS:
     void generationClosesOnAModelTheFolderLacks_data();
     void generationClosesOnAModelTheFolderLacks();
     void generationOffersNoBackupNorRepreparation();
+    void standardModelsShowTheTransferredArts_data();
+    void standardModelsShowTheTransferredArts();
     void cardsMadeHereStayInTheFolder();
     void sharedWindowsOpen_data();
     void sharedWindowsOpen();
@@ -408,6 +413,60 @@ void TestPrintModuleWindows::generationOffersNoBackupNorRepreparation()
     w.ReprepararTotalJPreparada1Click();
     QCOMPARE(event.recorder.texts(), QStringList());
     QCOMPARE(event.form.TotalCartelas, QStringLiteral("20"));
+    w.reject();
+}
+
+void TestPrintModuleWindows::standardModelsShowTheTransferredArts_data()
+{
+    QTest::addColumn<QString>("artCab"); // as the main program stored them
+    QTest::addColumn<QString>("artCapa");
+    QTest::newRow("header and cover") << "mod/cab3.jpg"
+                                      << "mod/IMG_CAPA_24/Capa5.jpg";
+    QTest::newRow("no arts") << ""
+                             << "";
+}
+
+// The print module has no galleries: "Modelos Pré-prontos" shows the header and cover the
+// transfer copied into its folder (Cab.jpg, Capa.jpg), or none, and offers no arrows, numbers
+// or use buttons for pictures that are not there.
+void TestPrintModuleWindows::standardModelsShowTheTransferredArts()
+{
+    QFETCH(QString, artCab);
+    QFETCH(QString, artCapa);
+    PrintModuleEvent event(24, 20, 1, artCab, artCapa);
+    QCOMPARE(QFileInfo::exists(event.folder.file(QStringLiteral("Cab.jpg"))), !artCab.isEmpty());
+    QCOMPARE(QFileInfo::exists(event.folder.file(QStringLiteral("Capa.jpg"))), !artCapa.isEmpty());
+    generation::TForm_gerar_imp w(&event.form);
+    w.show();
+    testsupport::choose(w, 0, QStringLiteral("A4"));
+    generation::StandardModelsPanel* panel = testsupport::openPanel(w);
+    QVERIFY2(panel, qPrintable(event.recorder.texts().join('|')));
+    QVERIFY2(event.recorder.messages.isEmpty(), qPrintable(event.recorder.texts().join('|')));
+    auto shows = [](QLabel* chooser, const QString& file) {
+        const QImage shown = chooser->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        if (file.isEmpty())
+            return shown.isNull();
+        const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
+        return !expected.isNull() && shown == expected;
+    };
+    QVERIFY(shows(panel->img_CabArt,
+                  artCab.isEmpty() ? QString() : event.folder.file(QStringLiteral("Cab.jpg"))));
+    QVERIFY(shows(panel->img_CapaArt,
+                  artCapa.isEmpty() ? QString() : event.folder.file(QStringLiteral("Capa.jpg"))));
+    for (QWidget* choice : std::initializer_list<QWidget*>{
+             panel->img_retro_cab, panel->img_avanca_cab, panel->LBL_NUM_ARTCAB, panel->Button3,
+             panel->Image17, panel->Image18, panel->LBL_NUM_ARTCAPA, panel->Button4})
+        QVERIFY2(!choice->isVisible(), qPrintable(choice->objectName()));
+    // The sample page shows the same cover.
+    QVERIFY(panel->img_p.first()->isVisible());
+    QVERIFY(shows(panel->img_p.first(),
+                  artCapa.isEmpty() ? QString() : event.folder.file(QStringLiteral("Capa.jpg"))));
+    if (const QString dir = qEnvironmentVariable("VALT_GRAB_DIR"); !dir.isEmpty()) {
+        QDir().mkpath(dir);
+        w.grab().save(
+            QDir(dir).filePath(QStringLiteral("printmodule-modelos-%1.png")
+                                   .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'))));
+    }
     w.reject();
 }
 
