@@ -279,7 +279,8 @@ void TestTelaCheia::openedMidRound()
     QVERIFY(s.w->PainelPedras[7]->styleSheet().contains("#00ff00"));
     QVERIFY(s.w->PainelPedras[45]->styleSheet().contains("#ffff00"));
     QVERIFY(s.w->PainelPedras[1]->styleSheet().contains("#808080"));
-    QCOMPARE(s.w->btn_iniciar->text(), QStringLiteral("ZERAR"));
+    // The caption the display shows all through a round, from its opening on.
+    QCOMPARE(s.w->btn_iniciar->text(), QStringLiteral("Zerar"));
     QVERIFY(s.w->btn_incluir->isEnabled());
     QVERIFY(s.w->btn_excluir->isEnabled());
     // Zeroing from the display writes "Iniciar".

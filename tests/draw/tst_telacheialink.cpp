@@ -165,7 +165,7 @@ void TestTelaCheiaLink::ballsFromTheDisplayReachTheRound()
     });
     QCOMPARE(seen.openFlag, 1);
     QCOMPARE(c.TelaCheiaAberta, quint8(0));
-    QCOMPARE(seen.startCaption, QStringLiteral("INICIAR"));
+    QCOMPARE(seen.startCaption, QStringLiteral("Iniciar"));
     QVERIFY(seen.includeDisabledAtOpening);
     QCOMPARE(seen.afterStart, QStringLiteral("Zerar"));
     QCOMPARE(c.bitbtn15->text(), QStringLiteral("ZERAR"));
@@ -188,7 +188,7 @@ void TestTelaCheiaLink::ballsFromTheDisplayReachTheRound()
         caption = d.btn_iniciar->text();
     });
     QVERIFY(twelveYellow);
-    QCOMPARE(caption, QStringLiteral("ZERAR"));
+    QCOMPARE(caption, QStringLiteral("Zerar"));
 }
 
 void TestTelaCheiaLink::globeRoundThroughTheConference()

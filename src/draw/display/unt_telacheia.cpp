@@ -365,7 +365,8 @@ void TForm_telacheia::FormShow()
 
     // 13, 14. The running round.
     showRound(m_round);
-    btn_iniciar->setText(m_round.running ? QStringLiteral("ZERAR") : QStringLiteral("INICIAR"));
+    // One caption throughout: the one the conference writes here when a round starts or ends.
+    btn_iniciar->setText(m_round.running ? QStringLiteral("Zerar") : QStringLiteral("Iniciar"));
 
     // 15. The 60-ball board.
     for (int k = 61; k <= 75; ++k) {
