@@ -1,7 +1,8 @@
 #include "sales/orders/imagelist.h"
 
-#include "common/usererror.h"
-#include "sales/validation/cardentry.h"
+#include "cardentry/cardentry.h"
+
+#include <optional>
 
 namespace sales::orders {
 
@@ -10,14 +11,15 @@ QString entryCardList(const QString& entryText)
     const QString t = entryText.trimmed();
     if (!hasLastValidated(t))
         return {};
-    validation::CardEntry entry;
-    try {
-        entry = validation::parseCardEntry(t);
-    } catch (const common::UserError&) {
+    // The text is read as it was written, without the card entry's refusals: a range that
+    // starts at 0 lists its cards from 1.
+    const cardentry::EntrySides sides = cardentry::splitEntry(t);
+    const std::optional<qint64> first = cardentry::wholeNumber(sides.before);
+    const std::optional<qint64> last = sides.range ? cardentry::wholeNumber(sides.after) : first;
+    if (!first || !last)
         return {};
-    }
     QString list;
-    for (qint64 card = qMax<qint64>(entry.first, 1); card <= entry.last; ++card)
+    for (qint64 card = qMax<qint64>(*first, 1); card <= *last; ++card)
         list += QString::number(card) + QLatin1Char(';');
     return list;
 }

@@ -43,7 +43,9 @@ private Q_SLOTS:
         QTest::newRow("range") << "10-40" << true << 10LL << 40LL;
         QTest::newRow("blanks around") << "  10-40 " << true << 10LL << 40LL;
         QTest::newRow("reversed") << "40-10" << true << 40LL << 10LL;
-        QTest::newRow("card 0") << "0" << false << 0LL << 0LL;
+        // Card 0 is refused; both programs' refusals are tested together with the validator's.
+        QTest::newRow("first card") << "1" << false << 1LL << 1LL;
+        QTest::newRow("range from the first card") << "1-3" << true << 1LL << 3LL;
     }
     void parses()
     {
