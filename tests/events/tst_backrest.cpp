@@ -304,6 +304,7 @@ void TestBackRest::backupGoesToTheDriveChosenAfterAClickInTheTree()
     QCOMPARE(shownFolder(window.ui->diretorio), clicked);
     chooseDrive(window.ui->drive, pen.path());
     QCOMPARE(shownFolder(window.ui->diretorio), pen.path());
+    grabWindow(window, "events-backup-drive.png");
     event.recorder.messages.clear();
     QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
     QCOMPARE(event.recorder.texts(), QStringList{backupDone(pen.path())});
@@ -343,6 +344,7 @@ void TestBackRest::restoreFromTheDriveChosenAfterACancel()
     QCOMPARE(window.ui->Files_rest->count(), 1);
     QListWidgetItem* item = window.ui->Files_rest->item(0);
     QCOMPARE(item->text(), QString("BackupBingo6.zip"));
+    grabWindow(window, "events-restore-drive.png");
     if (archiveClicked)
         QTest::mouseClick(window.ui->Files_rest->viewport(), Qt::LeftButton, {},
                           window.ui->Files_rest->visualItemRect(item).center());
