@@ -1,7 +1,11 @@
 #include "platform/desktop.h"
 
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 namespace platform {
@@ -14,6 +18,65 @@ UrlOpener& opener()
     return handler;
 }
 
+#ifdef Q_OS_WIN
+
+// The shell's own open answers whether a program took the file.
+bool openWithDesktop(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+#else
+
+// How long the opener is given to say whether a program took the file. The desktop tools
+// that xdg-open hands a file to return as soon as the viewer is started, and a failure
+// ("no method available") comes at once; an opener still running after this runs the
+// viewer itself, so a program did take the file.
+constexpr int kOpenerAnswerMs = 3000;
+
+// Runs the opener on the file and reads its exit code. The wait runs an event loop that
+// leaves the user's input queued: the windows keep painting, and no click or key can start
+// another operation (or close the window that asked) while the answer is awaited.
+bool runOpener(const QString& opener, const QString& path)
+{
+    // Neither parented nor deleted while it runs: a viewer that the opener runs itself stays
+    // open after this program ends, as a detached one would.
+    auto* process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start(opener, {path});
+    if (!process->waitForStarted(kOpenerAnswerMs)) {
+        delete process;
+        return false;
+    }
+    if (process->state() != QProcess::NotRunning) {
+        QEventLoop wait;
+        QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
+        QTimer::singleShot(kOpenerAnswerMs, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (process->state() != QProcess::NotRunning) {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    return opened;
+}
+
+// QDesktopServices starts xdg-open and answers true as soon as it has started, whether or
+// not any program could open the file: the opener is run here so that its answer is known.
+// Where there is no xdg-open the platform's own services answer.
+bool openWithDesktop(const QString& path)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return runOpener(opener, path);
+}
+
+#endif
+
 } // namespace
 
 bool openDocument(const QString& absolutePath)
@@ -21,7 +84,7 @@ bool openDocument(const QString& absolutePath)
     const QFileInfo info(absolutePath);
     if (!info.isAbsolute() || !info.exists())
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    return openWithDesktop(info.absoluteFilePath());
 }
 
 bool openUrl(const QUrl& url)

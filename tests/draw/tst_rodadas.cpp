@@ -15,6 +15,7 @@
 #include "draw/unt_telaexterna.h"
 #include "drawfixture.h"
 #include "eventfixture.h"
+#include "fakeopener.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
 #include "processfilesizelimit.h"
@@ -27,12 +28,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -139,16 +140,25 @@ QString pdfText(const report::PreparedReport& prepared, const QString& folder)
 }
 
 // Records the documents the program opens instead of opening them.
-class Opened : public QObject
+// Chooses an entry of the conference's export menu, which opens under its report button.
+void exportWithTheMenu(TForm_conferencia& conf, const QString& entry)
 {
-    Q_OBJECT
-public:
-    Opened() { QDesktopServices::setUrlHandler("file", this, "open"); }
-    ~Opened() override { QDesktopServices::unsetUrlHandler("file"); }
-    QStringList files;
-public Q_SLOTS:
-    void open(const QUrl& url) { files << url.toLocalFile(); }
-};
+    bool chosen = false;
+    QTimer::singleShot(0, &conf, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions())
+            if (a->text() == entry) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                chosen = true;
+                return;
+            }
+        menu->close();
+    });
+    QTest::mouseClick(conf.IMG_REL_PEDRA, Qt::LeftButton);
+    QVERIFY2(chosen, qPrintable(entry));
+}
 
 QByteArray readAll(const QString& path)
 {
@@ -945,7 +955,8 @@ void TestRodadas::networkDrawFileWithTheCardTableLocked()
 void TestRodadas::exportsFromTheConference()
 {
     DrawEvent e;
-    Opened opened;
+    testsupport::FakeOpener opener(0);
+    QVERIFY(opener.ok());
     TForm_conferencia conf;
     start(conf, e.recorder);
     conf.exportarResultado(0);
@@ -960,36 +971,48 @@ void TestRodadas::exportsFromTheConference()
     const QByteArray text = readAll(QDir(e.folder.path()).filePath("ArqSorteioTexto.txt"));
     QVERIFY(text.contains("Pedras Chamadas=3\r\n"));
     QVERIFY(text.endsWith("** PEDRAS SORTEADAS **\r\n07\r\n12\r\n45\r\n"));
-    QCOMPARE(opened.files.size(), 2);
+    QCOMPARE(opener.opened(), QStringList({json, QDir(e.folder.path()).filePath("ArqSorteioTexto.txt")}));
 }
 
 void TestRodadas::exportThatNoProgramOpensTellsItsPath_data()
 {
-    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("file");
-    QTest::newRow("HTML") << 0 << "ArqSorteioHtml.htm";
-    QTest::newRow("text") << 1 << "ArqSorteioTexto.txt";
-    QTest::newRow("JSON") << 2 << "ArquivoSorteioJson.txt";
+    QTest::addColumn<int>("openerExit");
+    QTest::newRow("HTML, no program for the type")
+        << QString::fromUtf8("Formato Página HTML") << "ArqSorteioHtml.htm" << 3;
+    QTest::newRow("text, no program for the type") << "Formato Texto"
+                                                   << "ArqSorteioTexto.txt" << 3;
+    QTest::newRow("JSON, no program for the type") << "Formato JSON"
+                                                   << "ArquivoSorteioJson.txt" << 3;
+    QTest::newRow("HTML, the program failed")
+        << QString::fromUtf8("Formato Página HTML") << "ArqSorteioHtml.htm" << 4;
 }
 
-// No program opens the exported file (none installed for it here): the operator is told where
-// the file is.
+// An export chosen in the conference's menu on a desktop whose opener finds no program for
+// the file (xdg-open answers 3, or 4 when the program fails): the operator is told where the
+// file is.
 void TestRodadas::exportThatNoProgramOpensTellsItsPath()
 {
-    QFETCH(int, format);
+    QFETCH(QString, entry);
     QFETCH(QString, file);
+    QFETCH(int, openerExit);
     DrawEvent e;
+    testsupport::FakeOpener opener(openerExit);
+    QVERIFY(opener.ok());
     TForm_conferencia conf;
+    conf.show();
     start(conf, e.recorder);
     for (int b : {45, 7, 12})
         call(conf, b);
     e.recorder.messages.clear();
-    conf.exportarResultado(format);
+    exportWithTheMenu(conf, entry);
     const QString path = QDir(e.folder.path()).filePath(file);
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(e.recorder.texts(),
              QStringList{QString::fromUtf8("Não foi possível abrir o arquivo. Ele está em:\n") +
                          QDir::toNativeSeparators(path)});
+    QCOMPARE(opener.opened(), QStringList{path});
 }
 
 // A round run by another process is killed with SIGKILL after its third durable ball;

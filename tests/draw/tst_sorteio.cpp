@@ -10,6 +10,7 @@
 #include "draw/unt_sorteio.h"
 #include "drawfixture.h"
 #include "eventfixture.h"
+#include "fakeopener.h"
 #include "platform/application.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
@@ -132,6 +133,7 @@ private Q_SLOTS:
     void everySpinWritesItsLine();
     void clickDuringOrAsASpinEnds();
     void luckyDrawBoxesShowTheirWholeText();
+    void resultsListThatNoProgramOpensTellsItsPath_data();
     void resultsListThatNoProgramOpensTellsItsPath();
     void luckyDrawOnALockedCardTable();
     void paidOnlyBoxesOnALockedCardTable_data();
@@ -573,11 +575,25 @@ void TestSorteio::luckyDrawBoxesShowTheirWholeText()
     }
 }
 
-// F10 in the draw window, with no program to open the day's list (none installed for it
-// here): after the notice, the operator is told where the list is.
+void TestSorteio::resultsListThatNoProgramOpensTellsItsPath_data()
+{
+    QTest::addColumn<int>("openerExit");
+    QTest::addColumn<bool>("pathShown");
+    QTest::newRow("no program for the type") << 3 << true;
+    QTest::newRow("the program failed") << 4 << true;
+    QTest::newRow("opened") << 0 << false;
+}
+
+// F10 in the draw window on a desktop whose opener finds no program for the day's list
+// (xdg-open answers 3, or 4 when the program fails): after the notice, the operator is told
+// where the list is; when a program opened it, the notice alone.
 void TestSorteio::resultsListThatNoProgramOpensTellsItsPath()
 {
+    QFETCH(int, openerExit);
+    QFETCH(bool, pathShown);
     DrawEvent e(20, 1, 1);
+    testsupport::FakeOpener opener(openerExit);
+    QVERIFY(opener.ok());
     TForm_sorteio w;
     w.show();
     QTest::mouseClick(w.Img_Giro, Qt::LeftButton);
@@ -588,10 +604,12 @@ void TestSorteio::resultsListThatNoProgramOpensTellsItsPath()
     e.recorder.answers = {true, true};
     QTest::keyClick(&w, Qt::Key_F10);
     const QString path = QDir(e.folder.path()).filePath("ResultadoGiroSorte.txt");
-    QCOMPARE(e.recorder.texts(),
-             QStringList({QStringLiteral("Exibindo Lista de Cartelas sorteadas pelo Giro da Sorte o Dia!"),
-                          QString::fromUtf8("Não foi possível abrir o arquivo. Ele está em:\n") +
-                              QDir::toNativeSeparators(path)}));
+    QStringList said{QStringLiteral("Exibindo Lista de Cartelas sorteadas pelo Giro da Sorte o Dia!")};
+    if (pathShown)
+        said << QString::fromUtf8("Não foi possível abrir o arquivo. Ele está em:\n") +
+                    QDir::toNativeSeparators(path);
+    QCOMPARE(e.recorder.texts(), said);
+    QCOMPARE(opener.opened(), QStringList{path});
 }
 
 void TestSorteio::luckyDrawRefusals()

@@ -7,12 +7,15 @@
 #include "shell/dm_bingo.h"
 #include "shell/events/unt_backrest.h"
 
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTreeView>
 
 using namespace shell::events;
 using eventsfixture::sql;
@@ -44,6 +47,21 @@ public:
     QString file(const QString& name) const { return folder.file(name); }
 };
 
+// What the window says when a backup is made into `folder`.
+QString backupDone(const QString& folder)
+{
+    return QString::fromUtf8("Backup Concluído com Sucesso!\n\nO arquivo do backup está em:\n") +
+           QDir::toNativeSeparators(QDir(folder).filePath("BackupBingo6.zip"));
+}
+
+bool saidBackupDone(const QStringList& texts)
+{
+    for (const QString& t : texts)
+        if (t.startsWith(QString::fromUtf8("Backup Concluído")))
+            return true;
+    return false;
+}
+
 void backUp(TForm_backRest& window, const QString& destination)
 {
     window.FormShow();
@@ -59,7 +77,7 @@ QByteArray backUpWithTheButton(BackupEvent& event, const QString& destination)
     window.show();
     window.setDestinationFolder(destination);
     QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
-    const bool made = event.recorder.texts().last() == QString("Backup Concluído com Sucesso!");
+    const bool made = event.recorder.texts().last() == backupDone(destination);
     window.accept();
     return made ? eventsfixture::bytes(QDir(destination).filePath("BackupBingo6.zip")) : QByteArray();
 }
@@ -93,6 +111,42 @@ QMap<QString, QByteArray> folderHashes(const QString& folder)
     return files;
 }
 
+// Chooses an entry of a drive list with the keyboard, as a user does.
+void chooseDrive(QComboBox* list, const QString& drive)
+{
+    const int row = list->findText(drive);
+    QVERIFY2(row >= 0, qPrintable(drive));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < row; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentText(), drive);
+}
+
+// Clicks the row of a folder in a folder tree; the row is first brought into view, as a user
+// scrolls to it, and its folder's own rows are then shown once they are read.
+void clickFolder(QTreeView* tree, const QString& folder)
+{
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    QVERIFY(model);
+    const QModelIndex index = model->index(folder);
+    QVERIFY2(index.isValid(), qPrintable(folder));
+    tree->scrollTo(index);
+    QTRY_VERIFY(tree->visualRect(index).isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+}
+
+// The folder a tree shows as chosen: the folder of its selected row, or else the folder whose
+// rows it lists.
+QString shownFolder(const QTreeView* tree)
+{
+    const auto* model = qobject_cast<const QFileSystemModel*>(tree->model());
+    if (!model)
+        return {};
+    const QModelIndexList rows = tree->selectionModel()->selectedRows();
+    return model->filePath(rows.isEmpty() ? tree->rootIndex() : rows.first());
+}
+
 QByteArray sqliteFile(const QString& statement)
 {
     QTemporaryDir dir;
@@ -110,6 +164,10 @@ private Q_SLOTS:
     void openAndCloseLeavesTheCurrentTableWorking();
     void backupThenRestore();
     void backupPressedTwiceMakesTwoArchives();
+    void backupGoesToTheDriveChosenAfterAClickInTheTree_data();
+    void backupGoesToTheDriveChosenAfterAClickInTheTree();
+    void restoreFromTheDriveChosenAfterACancel_data();
+    void restoreFromTheDriveChosenAfterACancel();
     void restoreMessages_data();
     void restoreMessages();
     void failedBackupIsNoSuccess();
@@ -146,7 +204,7 @@ void TestBackRest::backupThenRestore()
     {
         TForm_backRest window;
         backUp(window, pen.path());
-        QCOMPARE(event.recorder.texts().last(), QString("Backup Concluído com Sucesso!"));
+        QCOMPARE(event.recorder.texts().last(), backupDone(pen.path()));
         grabWindow(window, "events-backup.png");
         // After the backup the current model's table is working and the event connected.
         QVERIFY(QFile::exists(event.file("cartelas25.db")));
@@ -199,7 +257,7 @@ void TestBackRest::backupPressedTwiceMakesTwoArchives()
         event.recorder.messages.clear();
         window.setDestinationFolder(pen->path());
         QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
-        QCOMPARE(event.recorder.texts(), QStringList{"Backup Concluído com Sucesso!"});
+        QCOMPARE(event.recorder.texts(), QStringList{backupDone(pen->path())});
         QString listing;
         const QString archive = QDir(pen->path()).filePath("BackupBingo6.zip");
         QCOMPARE(eventsfixture::unzipTest(archive, &listing), 0);
@@ -208,6 +266,104 @@ void TestBackRest::backupPressedTwiceMakesTwoArchives()
     window.accept();
     QVERIFY(QFile::exists(event.file("cartelas25.db")));
     QVERIFY(dm->Database1->isConnected());
+}
+
+void TestBackRest::backupGoesToTheDriveChosenAfterAClickInTheTree_data()
+{
+    QTest::addColumn<bool>("driveChosenFirst"); // another drive chosen before the click
+    QTest::newRow("a folder of the system's drive") << false;
+    QTest::newRow("a folder of another drive") << true;
+}
+
+// A folder clicked in the destination tree, then the pen drive chosen in the list above it:
+// the tree shows the pen drive with no folder of the other drive still selected, the backup
+// is written there and nowhere else, and the message says where the archive is.
+void TestBackRest::backupGoesToTheDriveChosenAfterAClickInTheTree()
+{
+    QFETCH(bool, driveChosenFirst);
+    BackupEvent event;
+    QTemporaryDir disk;
+    QTemporaryDir pen;
+    QVERIFY(QDir(disk.path()).mkpath("Backups/2025"));
+    TForm_backRest window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The two drives as the list offers them, after those of the system.
+    window.ui->drive->addItems({disk.path(), pen.path()});
+    QString clicked;
+    if (driveChosenFirst) {
+        chooseDrive(window.ui->drive, disk.path());
+        clicked = QDir(disk.path()).filePath("Backups");
+    } else {
+        // The window opens on the system's first drive; the folder that holds the temporary
+        // folders is one of its own.
+        QCOMPARE(shownFolder(window.ui->diretorio), window.ui->drive->itemText(0));
+        clicked = QDir::rootPath() + disk.path().section('/', 1, 1);
+    }
+    clickFolder(window.ui->diretorio, clicked);
+    QCOMPARE(shownFolder(window.ui->diretorio), clicked);
+    chooseDrive(window.ui->drive, pen.path());
+    QCOMPARE(shownFolder(window.ui->diretorio), pen.path());
+    grabWindow(window, "events-backup-drive.png");
+    event.recorder.messages.clear();
+    QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+    QCOMPARE(event.recorder.texts(), QStringList{backupDone(pen.path())});
+    QCOMPARE(eventsfixture::unzipTest(QDir(pen.path()).filePath("BackupBingo6.zip")), 0);
+    QVERIFY(!QFile::exists(QDir(clicked).filePath("BackupBingo6.zip")));
+    window.accept();
+}
+
+void TestBackRest::restoreFromTheDriveChosenAfterACancel_data()
+{
+    QTest::addColumn<bool>("archiveClicked");
+    QTest::newRow("archive clicked") << true;
+    QTest::newRow("no archive clicked") << false;
+}
+
+// "Informe o Local do Backup": a folder of one drive clicked, then the pen drive chosen: the
+// tree lists the pen drive and the list its archive. "Restaurar Cópia" answered No, then again
+// answered Yes: the archive clicked is restored; with none clicked the refusal says so.
+void TestBackRest::restoreFromTheDriveChosenAfterACancel()
+{
+    QFETCH(bool, archiveClicked);
+    BackupEvent event;
+    QTemporaryDir pen;
+    QVERIFY(!backUpWithTheButton(event, pen.path()).isEmpty());
+    QTemporaryDir disk;
+    QVERIFY(QDir(disk.path()).mkpath("Backups"));
+    TForm_backRest window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.ui->RadioButton2, Qt::LeftButton);
+    window.ui->Drive_rest->addItems({disk.path(), pen.path()});
+    chooseDrive(window.ui->Drive_rest, disk.path());
+    clickFolder(window.ui->Directory_rest, QDir(disk.path()).filePath("Backups"));
+    QCOMPARE(window.ui->Files_rest->count(), 0);
+    chooseDrive(window.ui->Drive_rest, pen.path());
+    QCOMPARE(shownFolder(window.ui->Directory_rest), pen.path());
+    QCOMPARE(window.ui->Files_rest->count(), 1);
+    QListWidgetItem* item = window.ui->Files_rest->item(0);
+    QCOMPARE(item->text(), QString("BackupBingo6.zip"));
+    grabWindow(window, "events-restore-drive.png");
+    if (archiveClicked)
+        QTest::mouseClick(window.ui->Files_rest->viewport(), Qt::LeftButton, {},
+                          window.ui->Files_rest->visualItemRect(item).center());
+    event.recorder.messages.clear();
+    event.recorder.answers = {false};
+    QTest::mouseClick(window.ui->BitBtn5, Qt::LeftButton);
+    event.recorder.answers = {true};
+    QTest::mouseClick(window.ui->BitBtn5, Qt::LeftButton);
+    const QStringList said = event.recorder.texts();
+    QCOMPARE(said.size(), 4); // two questions, each followed by its answer's message
+    QCOMPARE(said.at(1),
+             QString::fromUtf8("Restauração cancelada. Preferencialmente, feche o programa e reabra!"));
+    QCOMPARE(said.at(3), archiveClicked
+                             ? QString::fromUtf8("Arquivos do Backup foram extraídos com sucesso. Se "
+                                                 "possível, encerre e abra o programa Novamente!")
+                             : QString::fromUtf8("Não há arquivos no zip no meio informado!\n\nNenhum "
+                                                 "arquivo de backup foi escolhido na lista: clique no "
+                                                 "arquivo a ser restaurado."));
+    window.accept();
 }
 
 void TestBackRest::restoreMessages_data()
@@ -277,7 +433,7 @@ void TestBackRest::failedBackupIsNoSuccess()
     window.FormShow();
     window.setDestinationFolder(pen.path());
     window.ui->BitBtn3->click();
-    QVERIFY(!event.recorder.texts().contains("Backup Concluído com Sucesso!"));
+    QVERIFY(!saidBackupDone(event.recorder.texts()));
     QVERIFY(event.recorder.texts().last().contains("NÃO pôde ser copiado"));
     window.reject();
 }
@@ -309,7 +465,7 @@ void TestBackRest::fullDiskKeepsTheEarlierBackup()
                      said.contains("O backup anterior foi mantido") &&
                      !said.contains("error", Qt::CaseInsensitive),
                  qPrintable(said));
-        QVERIFY(!event.recorder.texts().contains("Backup Concluído com Sucesso!"));
+        QVERIFY(!saidBackupDone(event.recorder.texts()));
         window.reject();
     }
     QCOMPARE(eventsfixture::bytes(archive), earlier);

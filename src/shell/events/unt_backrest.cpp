@@ -16,6 +16,7 @@
 #include <QFileSystemModel>
 #include <QScopeGuard>
 #include <QStorageInfo>
+#include <QTreeView>
 
 namespace shell::events {
 
@@ -57,11 +58,21 @@ QFileSystemModel* folderModel(QObject* parent)
     return model;
 }
 
-void showFolder(QAbstractItemView* view, QFileSystemModel* model, const QString& folder)
+// A chosen drive (or folder) becomes what the tree lists, with none of its folders selected:
+// nothing of the drive or folder shown before stays selected, and the choice is then the
+// drive itself until the user selects one of its folders.
+void showDrive(QTreeView* view, QFileSystemModel* model, const QString& drive)
 {
-    const QModelIndex index = model->index(folder);
-    view->setCurrentIndex(index);
-    view->scrollTo(index);
+    view->selectionModel()->clear();
+    view->setRootIndex(model->index(drive));
+    view->scrollToTop();
+}
+
+// The folder a tree shows as chosen: its selected folder, or else the drive it lists.
+QString chosenFolder(const QTreeView* view, const QFileSystemModel* model, const QString& drive)
+{
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    return rows.isEmpty() ? drive : model->filePath(rows.first());
 }
 
 } // namespace
@@ -91,10 +102,9 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent), ui(std::make_
             [this](int) { setDestinationFolder(ui->drive->currentText()); });
     connect(ui->Drive_rest, &QComboBox::activated, this,
             [this](int) { setRestoreFolder(ui->Drive_rest->currentText()); });
-    connect(ui->Directory_rest, &QTreeView::clicked, this, [this](const QModelIndex& index) {
-        m_restoreFolder = m_restoreDirs->filePath(index);
-        listArchives();
-    });
+    // A folder selected in the restore tree, by a click or the keys, lists its archives.
+    connect(ui->Directory_rest->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { listArchives(); });
     ui->LBL_importante->setText(kBackupAdvice);
     platform::guarded([this] { FormCreate(); }, this);
 }
@@ -183,35 +193,35 @@ void TForm_backRest::chooseRestore()
 
 QString TForm_backRest::destinationFolder() const
 {
-    const QModelIndex index = ui->diretorio->currentIndex();
-    return index.isValid() ? m_destinationDirs->filePath(index) : QString();
+    return chosenFolder(ui->diretorio, m_destinationDirs, m_destinationDrive);
 }
 
 void TForm_backRest::setDestinationFolder(const QString& folder)
 {
-    showFolder(ui->diretorio, m_destinationDirs, folder);
+    m_destinationDrive = folder;
+    showDrive(ui->diretorio, m_destinationDirs, folder);
 }
 
 QString TForm_backRest::restoreFolder() const
 {
-    return m_restoreFolder;
+    return chosenFolder(ui->Directory_rest, m_restoreDirs, m_restoreDrive);
 }
 
 void TForm_backRest::setRestoreFolder(const QString& folder)
 {
-    m_restoreFolder = folder;
-    showFolder(ui->Directory_rest, m_restoreDirs, folder);
+    m_restoreDrive = folder;
+    showDrive(ui->Directory_rest, m_restoreDirs, folder);
     listArchives();
 }
 
 void TForm_backRest::listArchives()
 {
     ui->Files_rest->clear();
-    if (m_restoreFolder.isEmpty())
+    const QString folder = restoreFolder();
+    if (folder.isEmpty())
         return;
-    const auto entries =
-        QDir(m_restoreFolder)
-            .entryInfoList({QStringLiteral("BackupBingo*.zip")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const auto entries = QDir(folder).entryInfoList({QStringLiteral("BackupBingo*.zip")}, QDir::Files,
+                                                    QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& f : entries)
         ui->Files_rest->addItem(f.fileName());
 }
@@ -264,7 +274,9 @@ void TForm_backRest::BitBtn3Click()
             m::kValtremonia, this);
         return;
     }
-    m::showMessage(QStringLiteral("Backup Concluído com Sucesso!"), this);
+    m::showMessage(QStringLiteral("Backup Concluído com Sucesso!\n\nO arquivo do backup está em:\n") +
+                       QDir::toNativeSeparators(outcome.copy),
+                   this);
     atrest::markWorkingFiles(eventFolder());
 }
 
@@ -285,12 +297,17 @@ void TForm_backRest::BitBtn5Click()
         return;
     }
     const auto reconnect = qScopeGuard([this] { reconnectEvent(); });
-    const QListWidgetItem* item = ui->Files_rest->currentItem();
-    if (!item) {
-        m::showMessage(QStringLiteral("Não há arquivos no zip no meio informado!"), this);
+    // The archive restored is the one the list shows selected; a row that only holds the
+    // keyboard's focus is no choice.
+    const QList<QListWidgetItem*> selected = ui->Files_rest->selectedItems();
+    if (selected.isEmpty()) {
+        m::showMessage(
+            QStringLiteral("Não há arquivos no zip no meio informado!\n\nNenhum arquivo de backup foi "
+                           "escolhido na lista: clique no arquivo a ser restaurado."),
+            this);
         return;
     }
-    const QString archive = QDir(m_restoreFolder).filePath(item->text());
+    const QString archive = QDir(restoreFolder()).filePath(selected.first()->text());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     try {

@@ -29,7 +29,9 @@ public:
     void BitBtn5Click();
     void ReativaTabelaAtual();
 
-    // The folder the backup is copied to, and the folder whose archives the restore lists.
+    // The folder the backup is copied to, and the folder whose archives the restore lists:
+    // the folder selected in the tree, or else the drive (or folder) the tree lists, which
+    // the drive lists choose.
     QString destinationFolder() const;
     void setDestinationFolder(const QString& folder);
     QString restoreFolder() const;
@@ -52,7 +54,8 @@ private:
     QString eventFolder() const;
     QFileSystemModel* m_destinationDirs = nullptr;
     QFileSystemModel* m_restoreDirs = nullptr;
-    QString m_restoreFolder;
+    QString m_destinationDrive;
+    QString m_restoreDrive;
     bool m_shown = false;
     bool m_closed = false;
 };
