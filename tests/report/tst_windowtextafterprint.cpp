@@ -25,9 +25,10 @@ using sales::validation::TForm_validar;
 
 namespace {
 
-// The lists' own fonts in page pixels (a 9-point font is 12 pixels on a 96-dpi page): one
-// line in bold, as the chance list, one in the regular weight, as the search list, and a
-// rich text in the same family and size, as raffle tickets print theirs.
+// The lists' own fonts in page pixels (a 9-point font is 12 pixels on a 96-dpi page), in boxes
+// of fixed size as most page texts have: one line in bold, as the chance list, one in the
+// regular weight, as the search list, and a rich text in the same family and size, as raffle
+// tickets print theirs.
 report::PreparedReport smallReport()
 {
     report::Report r;
@@ -38,9 +39,8 @@ report::PreparedReport smallReport()
                                     report::fontPx(QStringLiteral("Arial"), 12, true), false));
     band.add(report::Element::dataText(QStringLiteral("normal"), QStringLiteral("Cidade"),
                                        QRectF(20, 35, 300, 20), report::fontPx(QStringLiteral("Arial"), 12)));
-    report::Element rich =
-        report::Element::richText(QStringLiteral("texto"), QStringLiteral("Texto"), QRectF(20, 60, 300, 25));
-    band.add(rich);
+    band.add(
+        report::Element::richText(QStringLiteral("texto"), QStringLiteral("Texto"), QRectF(20, 60, 300, 25)));
     r.addBand(band);
     report::RowDataSet rows;
     rows.append(
@@ -166,7 +166,8 @@ void TestWindowTextAfterPrint::validationListsAfterPrint_data()
 
 // The validation window as the user meets it at the door: opened once, closed, then opened
 // again after a report was drawn. Its chance list (bold) and the search list (regular) of its
-// sold cards, each opened as the user opens it, show their names whole both times.
+// sold cards, each opened as the user opens it, show their names whole both times (the first
+// time also tells when an earlier case left the lists broken).
 void TestWindowTextAfterPrint::validationListsAfterPrint()
 {
     QFETCH(QString, device);
