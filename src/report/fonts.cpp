@@ -25,6 +25,8 @@ const FamilyStandIn kStandIns[] = {
      {"URW Bookman", "URW Bookman L", "TeX Gyre Bonum", "DejaVu Serif", "Liberation Serif"}},
 };
 
+constexpr QFont::StyleStrategy kPageStrategy = QFont::ForceOutline;
+
 bool isInstalled(const QStringList& families, const QString& family)
 {
     return families.contains(family, Qt::CaseInsensitive);
@@ -64,10 +66,24 @@ QString installedFamily(const QString& family)
 
 QFont resolvedFont(const QFont& font)
 {
-    QFont f = font;
+    QFont f = pageFont(font);
     f.setFamilies({installedFamily(font.family())});
     if (font.pixelSize() <= 0 && font.pointSizeF() > 0)
         f.setPixelSize(qMax(1, qRound(font.pointSizeF() * 96.0 / 72.0)));
+    return f;
+}
+
+bool isPageFont(const QFont& font)
+{
+    return (font.styleStrategy() & kPageStrategy) != 0;
+}
+
+QFont pageFont(const QFont& font)
+{
+    if (isPageFont(font))
+        return font;
+    QFont f = font;
+    f.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | kPageStrategy));
     return f;
 }
 

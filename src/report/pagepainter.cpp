@@ -1,5 +1,6 @@
 #include "report/pagepainter.h"
 
+#include "report/fonts.h"
 #include "report/richtext.h"
 #include "report/symbols.h"
 
@@ -38,9 +39,12 @@ void fillDeviceRects(QPainter& painter, const QVector<QRect>& rects, const QColo
 void setTextStyle(QPainter& painter, const DrawItem& item)
 {
     // Setting a font makes the painter look its font engine up again (under a lock that
-    // every drawing thread shares): a page's texts mostly share one font, set once.
-    if (painter.font() != item.font)
-        painter.setFont(item.font);
+    // every drawing thread shares): a page's texts mostly share one font, set once. A text
+    // not laid out by a report is drawn as a page font too, so that no drawing on a printer
+    // changes how a window's text of the same family and size is drawn.
+    const QFont font = pageFont(item.font);
+    if (painter.font() != font)
+        painter.setFont(font);
     painter.setPen(item.color);
 }
 
