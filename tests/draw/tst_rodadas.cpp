@@ -767,8 +767,10 @@ void TestRodadas::ballOnAFullDisk()
     QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("1"));
     QVERIFY(!e.recorder.texts().isEmpty());
     const QString said = e.recorder.texts().last();
+    // The message's own words: the card table's path lies wherever the scratch folder is.
+    const QString ownWords = QString(said).remove(QDir::toNativeSeparators(e.form.tabcart->filePath()));
     QVERIFY2(said.contains(QString::fromUtf8("o disco está cheio")) &&
-                 said.contains(QString::fromUtf8("Libere espaço no disco")) && !said.contains("disk"),
+                 said.contains(QString::fromUtf8("Libere espaço no disco")) && !ownWords.contains("disk"),
              qPrintable(said));
     conf.Txt_pedra->clear();
     call(conf, 12);
