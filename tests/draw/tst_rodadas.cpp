@@ -122,12 +122,6 @@ void clickLastRound(TForm_CONF_GRAVADA& window)
                       window.DBGrid1->visualRect(last).center());
 }
 
-void grab(QWidget* w, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
-    w->grab().save(QDir(QStringLiteral(VALT_GRAB_DIR)).filePath(name + QStringLiteral(".png")));
-}
-
 QString pdfText(const report::PreparedReport& prepared, const QString& folder)
 {
     const QString pdf = QDir(folder).filePath("rodadas.pdf");
@@ -247,7 +241,7 @@ void TestRodadas::replayContinuesTheRoundInItsOwnRow()
         window.selectRow(window.rowCount() - 1);
         e.recorder.answers = {true, true, true};
         window.BitBtn2Click();
-        grab(&window, "draw-recorded-rounds");
+        QVERIFY(testsupport::keepPicture(window, "draw-recorded-rounds"));
     }
     QCOMPARE(conf.round()->engine()->calledBalls(), QList<int>({7, 12, 45}));
     QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("3"));
@@ -554,9 +548,12 @@ void TestRodadas::printedRoundKeepsEveryBallAndWinner()
     QTemporaryDir dir;
     const QString pdf = dir.filePath("rodadas.pdf");
     report::writePdf(previews.reports[0], pdf);
-    QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
-    outside::run("pdftoppm", {"-r", "80", "-png", "-singlefile", pdf,
-                              QDir(QStringLiteral(VALT_GRAB_DIR)).filePath("draw-recorded-rounds-report")});
+    // With VALT_GRAB_DIR set, the page is kept there as a picture to be looked at.
+    if (const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR"); !grabs.isEmpty()) {
+        QDir().mkpath(grabs);
+        outside::run("pdftoppm", {"-r", "80", "-png", "-singlefile", pdf,
+                                  QDir(grabs).filePath("draw-recorded-rounds-report")});
+    }
 
     struct Word
     {
@@ -650,11 +647,10 @@ void TestRodadas::printedRoundKeepsALongWinnersList()
     QTemporaryDir dir;
     const QString pdf = dir.filePath("rodadas.pdf");
     report::writePdf(previews.reports[0], pdf);
-    if (count == 60) {
-        QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
-        outside::run("pdftoppm",
-                     {"-r", "80", "-png", "-singlefile", pdf,
-                      QDir(QStringLiteral(VALT_GRAB_DIR)).filePath("draw-recorded-rounds-60-winners")});
+    if (const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR"); count == 60 && !grabs.isEmpty()) {
+        QDir().mkpath(grabs);
+        outside::run("pdftoppm", {"-r", "80", "-png", "-singlefile", pdf,
+                                  QDir(grabs).filePath("draw-recorded-rounds-60-winners")});
     }
     static const QRegularExpression word(
         QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
@@ -793,7 +789,7 @@ void TestRodadas::resultsWindowPages()
     QVERIFY(!results.PageControl1->isTabVisible(1));
     QCOMPARE(results.lbl_totalcart->text(), QString("7"));
     QCOMPARE(results.LBL_PONTOS->text(), conf.Lbl_maiorponto->text());
-    grab(&results, "draw-results");
+    QVERIFY(testsupport::keepPicture(results, "draw-results"));
 }
 
 void TestRodadas::drawFileFollowsTheRound()
@@ -1064,7 +1060,7 @@ void TestRodadas::statisticsWindow()
         for (QLabel* l : {w->LBL_PONTO1_TOTAL, w->LBL_PONTO2_TOTAL, w->LBL_PONTO3_TOTAL, w->LBL_PONTO4_TOTAL,
                           w->LBL_PONTO5_TOTAL})
             totals << l->text();
-        grab(w, "draw-statistics");
+        QVERIFY(testsupport::keepPicture(*w, "draw-statistics"));
         w->close();
     });
     // The window counts the five scores in one reading of the card table.
@@ -1090,9 +1086,9 @@ void TestRodadas::statisticsWindow()
             e.form.tabcart->count("(PONTOS=? OR PONTOS_C2=? OR PONTOS_C3=?) AND Codigo_cab=1", {s, s, s}));
     QCOMPARE(totals, sql);
     QVERIFY(totals.join(QString()) != "00000");
-    grab(&conf, "draw-conference");
+    QVERIFY(testsupport::keepPicture(conf, "draw-conference"));
     conf.telaExterna->abrirPainel(0);
-    grab(&conf, "draw-conference-external");
+    QVERIFY(testsupport::keepPicture(conf, "draw-conference-external"));
 }
 
 // A row of the statistics (F8) asked for its cards while the card table is held by another
@@ -1181,7 +1177,7 @@ void TestRodadas::statisticsListReadsTheCardsItShows()
             results->grab();
             last = list->index(listed - 1, 0).data().toString();
             lastName = list->index(listed - 1, 1).data().toString();
-            grab(results, "draw-statistics-list");
+            QVERIFY(testsupport::keepPicture(*results, "draw-statistics-list"));
             results->close();
         });
         sqlite3_trace_v2(
@@ -1247,7 +1243,7 @@ void TestRodadas::mountedShareIsNamedInThePanel()
     QTest::keyClicks(t.Ed_NomeMicro, "micro2");
     t.Ed_cam_TelaExt->selectAll();
     QTest::keyClicks(t.Ed_cam_TelaExt, "Sorteio");
-    grab(&conf, "draw-external-screen-mounted-share");
+    QVERIFY(testsupport::keepPicture(conf, "draw-external-screen-mounted-share"));
     const QString instructions = t.RICH_Instru->toPlainText();
     QVERIFY2(instructions.contains("/mnt/<micro cliente>/<pasta>"), qPrintable(instructions));
     QVERIFY2(instructions.contains("execute o Miravonte dessa pasta"), qPrintable(instructions));
@@ -1374,7 +1370,7 @@ void TestRodadas::webRoundQuestion()
         QCOMPARE(e.recorder.texts().at(1), QStringLiteral("Processo cancelado!"));
         QCOMPARE(conf.bitbtn15->text(), QStringLiteral("INICIAR"));
         QVERIFY(conf.telaExterna->Panel_InformarRodada->isVisible());
-        grab(&conf, QStringLiteral("draw-web-round-panel"));
+        QVERIFY(testsupport::keepPicture(conf, QStringLiteral("draw-web-round-panel")));
     } else {
         QCOMPARE(conf.bitbtn15->text(), QStringLiteral("ZERAR"));
     }

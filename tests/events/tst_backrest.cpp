@@ -24,8 +24,7 @@ namespace {
 void grabWindow(QWidget& w, const QString& name)
 {
     w.show();
-    if (const QString dir = qEnvironmentVariable("VALT_GRAB_DIR"); !dir.isEmpty())
-        QVERIFY(w.grab().save(QDir(dir).filePath(name)));
+    QVERIFY(testsupport::keepPicture(w, name));
 }
 
 class BackupEvent : public testsupport::Event<>
@@ -147,7 +146,7 @@ void TestBackRest::backupThenRestore()
         TForm_backRest window;
         backUp(window, pen.path());
         QCOMPARE(event.recorder.texts().last(), QString("Backup Concluído com Sucesso!"));
-        grabWindow(window, "events-backup.png");
+        grabWindow(window, "events-backup");
         // After the backup the current model's table is working and the event connected.
         QVERIFY(QFile::exists(event.file("cartelas25.db")));
         QVERIFY(dm->Database1->isConnected());
@@ -169,7 +168,7 @@ void TestBackRest::backupThenRestore()
             event.recorder.texts().last(),
             QString("Arquivos do Backup foram extraídos com sucesso. Se possível, encerre e abra o programa "
                     "Novamente!"));
-        grabWindow(window, "events-restore.png");
+        grabWindow(window, "events-restore");
         // The restored event record names 75x25 again, and that model is active.
         QCOMPARE(int(event.form.ModeloAtual), 25);
         QVERIFY(event.form.tabcart->isOpen());
