@@ -124,7 +124,10 @@ void TestSecurityCode::passGivesEveryCardAUniqueCode()
     // Cards of three or more digits end with their last two digits.
     QCOMPARE(bankchecks::codesWithWrongEnd(file, table), 0);
     int read = 0;
-    QCOMPARE(bankchecks::codesOffTheirPieces(file, bank.model(), table, &read), QStringList());
+    const QStringList off = bankchecks::codesOffTheirPieces(file, bank.model(), table, &read);
+    QVERIFY2(
+        off.isEmpty(),
+        qPrintable(QStringLiteral("%1 codes off their cards, first %2").arg(off.size()).arg(off.value(0))));
     QCOMPARE(read, 3000);
 }
 
