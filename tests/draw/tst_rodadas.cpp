@@ -763,8 +763,8 @@ void TestRodadas::ballOnAFullDisk()
     QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("1"));
     QVERIFY(!e.recorder.texts().isEmpty());
     const QString said = e.recorder.texts().last();
-    // The message's own words: the card table's path lies wherever the scratch folder is.
-    const QString ownWords = QString(said).remove(QDir::toNativeSeparators(e.form.tabcart->filePath()));
+    // The message's own words: the path of the file it names lies wherever the scratch folder is.
+    const QString ownWords = QString(said).remove(QDir::toNativeSeparators(e.folder.path()));
     QVERIFY2(said.contains(QString::fromUtf8("o disco está cheio")) &&
                  said.contains(QString::fromUtf8("Libere espaço no disco")) && !ownWords.contains("disk"),
              qPrintable(said));
@@ -1259,7 +1259,16 @@ void TestRodadas::mountedShareIsNamedInThePanel()
     QTemporaryDir share;
     t.Ed_cam_TelaExt->selectAll();
     QTest::keyClicks(t.Ed_cam_TelaExt, share.path());
-    QCOMPARE(t.Label_unidade->text(), "Procurada neste computador em: " + share.path());
+    // The whole folder is in the note's tip; the note shows it shortened in the middle when the
+    // folder, which lies wherever the scratch folder is, is too long for it.
+    QCOMPARE(t.Label_unidade->toolTip(), share.path());
+    const QString note = t.Label_unidade->text();
+    const QString whole = "Procurada neste computador em: " + share.path();
+    QVERIFY2(note == whole ||
+                 (note.contains(QChar(0x2026)) && note.startsWith("Procurada neste computador em: /") &&
+                  whole.endsWith(note.section(QChar(0x2026), 1))),
+             qPrintable(note));
+    QVERIFY(t.Label_unidade->fontMetrics().horizontalAdvance(note) <= t.Label_unidade->width());
     QTest::mouseClick(t.Btn_AtivaRede, Qt::LeftButton);
     QCOMPARE(
         e.recorder.texts().last(),
