@@ -28,8 +28,9 @@ else()
     set(folder /tmp)
 endif()
 if(NOT IS_DIRECTORY "${folder}")
-    message(FATAL_ERROR "Test scratch: ${folder} is not a folder. Configure again (cmake -S <source> -B <build>) "
-                        "or name a folder with room with -DVALT_TEST_SCRATCH=<folder>.")
+    message(STATUS "Test scratch: ${folder} is not a folder. Configure again (cmake -S <source> -B <build>) "
+                   "or name a folder with room with -DVALT_TEST_SCRATCH=<folder>.")
+    message(FATAL_ERROR "Test scratch: no folder (see above).")
 endif()
 valt_free_mb("${folder}" free)
 if(free LESS 0)
@@ -43,10 +44,12 @@ if(free LESS NEED_MB)
             string(APPEND figures " and ${MEMORY_FOLDER} ${memory_free} MB")
         endif()
     endif()
-    message(FATAL_ERROR
+    # The figures on one line of their own (CMake folds an error's text).
+    message(STATUS
         "Test scratch: ${figures}; a run of the tests needs ${NEED_MB} MB, so no test is started. Free room "
         "there, or configure again with -DVALT_TEST_SCRATCH=<a folder with ${NEED_MB} MB free>, or with "
         "-DVALT_TEST_SCRATCH_NEED_MB=<less> for a run of a few tests.")
+    message(FATAL_ERROR "Test scratch: too little room (the figures are above).")
 endif()
 if(RUN_FOLDER)
     file(MAKE_DIRECTORY "${RUN_FOLDER}")

@@ -107,10 +107,13 @@ if(valt_scratch STREQUAL "auto")
             message(STATUS "Test scratch: ${valt_system_temp}, ${valt_temp_free} MB free (a run needs "
                            "${VALT_TEST_SCRATCH_NEED_MB} MB; ${VALT_MEMORY_FOLDER} has ${valt_memory_free} MB)")
         else()
-            message(WARNING "Test scratch: ${valt_system_temp} has ${valt_temp_free} MB free and "
-                            "${VALT_MEMORY_FOLDER} ${valt_memory_free} MB; a run of the tests needs "
-                            "${VALT_TEST_SCRATCH_NEED_MB} MB, so CTest will start no test. Name a folder with "
-                            "room with -DVALT_TEST_SCRATCH=<folder>.")
+            # The figures on one line of their own (CMake folds a warning's text).
+            message(STATUS "Test scratch: ${valt_system_temp} has ${valt_temp_free} MB free and "
+                           "${VALT_MEMORY_FOLDER} ${valt_memory_free} MB; a run of the tests needs "
+                           "${VALT_TEST_SCRATCH_NEED_MB} MB, so CTest will start no test. Name a folder with "
+                           "room with -DVALT_TEST_SCRATCH=<folder>.")
+            message(WARNING "Test scratch: no folder has the room a run of the tests needs (the figures are "
+                            "above).")
         endif()
     endif()
 elseif(valt_scratch)
