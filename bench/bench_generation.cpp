@@ -374,7 +374,7 @@ int checkBank(data::Table& cards, const common::CardModel& model, int cardCount)
     expect(QStringLiteral("codes not of the form"), checks::malformedCodes(file, table), 0);
     expect(QStringLiteral("codes not ending as their card"), checks::codesWithWrongEnd(file, table), 0);
     int read = 0;
-    const QStringList off = checks::codesOffTheirPieces(file, table, &read);
+    const QStringList off = checks::codesOffTheirPieces(file, model, table, &read);
     expect(QStringLiteral("codes read for their pieces"), read, cardCount);
     expect(QStringLiteral("codes off their pieces ") + off.value(0), off.size(), 0);
     std::printf("  checks took %.1f s\n", clock.elapsed() / 1000.0);

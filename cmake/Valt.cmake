@@ -70,32 +70,69 @@ endfunction()
 # flush, and the tests check neither, so their scratch folders (QTemporaryDir, under
 # TMPDIR) go to a memory file system where the machine has one with room for a whole run:
 # VALT_TEST_SCRATCH_NEED_MB, what a run of every test with as many at once as the machine
-# has cores holds at its peak (420 MB measured with eight at once), with a margin. A smaller one (containers and CI runners often
-# give /dev/shm 64 MB) leaves TMPDIR, the system's temporary folder, as it is; so does
-# VALT_TEST_SCRATCH set empty. VALT_MEMORY_FOLDER is the memory file system looked at.
+# has cores holds at its peak (420 MB measured with eight at once), with a margin. A smaller
+# one (containers and CI runners often give /dev/shm 64 MB) leaves them in the system's
+# temporary folder (TMPDIR when configuring, else /tmp). VALT_TEST_SCRATCH "auto" makes that
+# choice at every configure; a folder named there is used as it is; set empty, the tests
+# keep the TMPDIR they are started with. VALT_MEMORY_FOLDER is the memory file system looked
+# at.
+#
+# A run's files go to a folder of its own under the chosen one (one per build folder), which
+# a first test, test_scratch_room, sweeps of an earlier run's leftovers and makes, after
+# checking that its file system has the room: the room may have changed since configuring.
+# When it lacks it, that test says so with the figures and fails, and CTest starts no test.
+# A last one, test_scratch_sweep, removes the folder with whatever the tests left in it: a
+# test that ran out of room or crashed leaves its temporary folders behind.
+include(${CMAKE_CURRENT_LIST_DIR}/FreeRoom.cmake)
 set(VALT_MEMORY_FOLDER /dev/shm CACHE PATH "Memory file system for the tests' scratch files, where it has room")
 set(VALT_TEST_SCRATCH_NEED_MB 1024 CACHE STRING "Room the tests' scratch files need at once, in MB")
-set(valt_default_scratch "")
-if(IS_DIRECTORY "${VALT_MEMORY_FOLDER}")
-    execute_process(COMMAND df -Pk "${VALT_MEMORY_FOLDER}" OUTPUT_VARIABLE valt_df RESULT_VARIABLE valt_df_failed
-                    ERROR_QUIET)
-    # The second line of df -P: file system, size, used, available (in kB), ...
-    if(NOT valt_df_failed AND valt_df MATCHES "\n[^ ]+ +[0-9]+ +[0-9]+ +([0-9]+)")
-        math(EXPR valt_free_mb "${CMAKE_MATCH_1} / 1024")
-        if(valt_free_mb GREATER_EQUAL VALT_TEST_SCRATCH_NEED_MB)
-            set(valt_default_scratch "${VALT_MEMORY_FOLDER}")
+set(VALT_TEST_SCRATCH auto CACHE STRING
+    "Folder for the tests' scratch files (TMPDIR): auto, a folder, or empty to keep the TMPDIR tests start with")
+set(valt_scratch "${VALT_TEST_SCRATCH}")
+if(valt_scratch STREQUAL "auto")
+    if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
+        set(valt_system_temp "$ENV{TMPDIR}")
+    else()
+        set(valt_system_temp /tmp)
+    endif()
+    valt_free_mb("${VALT_MEMORY_FOLDER}" valt_memory_free)
+    valt_free_mb("${valt_system_temp}" valt_temp_free)
+    if(valt_memory_free GREATER_EQUAL VALT_TEST_SCRATCH_NEED_MB)
+        set(valt_scratch "${VALT_MEMORY_FOLDER}")
+        message(STATUS "Test scratch: ${VALT_MEMORY_FOLDER}, ${valt_memory_free} MB free (a run needs "
+                       "${VALT_TEST_SCRATCH_NEED_MB} MB)")
+    else()
+        set(valt_scratch "${valt_system_temp}")
+        if(valt_temp_free GREATER_EQUAL VALT_TEST_SCRATCH_NEED_MB)
+            message(STATUS "Test scratch: ${valt_system_temp}, ${valt_temp_free} MB free (a run needs "
+                           "${VALT_TEST_SCRATCH_NEED_MB} MB; ${VALT_MEMORY_FOLDER} has ${valt_memory_free} MB)")
         else()
-            message(STATUS "Test scratch: ${VALT_MEMORY_FOLDER} has ${valt_free_mb} MB free, the tests need "
-                           "${VALT_TEST_SCRATCH_NEED_MB} MB: they use the system's temporary folder")
+            # The figures on one line of their own (CMake folds a warning's text).
+            message(STATUS "Test scratch: ${valt_system_temp} has ${valt_temp_free} MB free and "
+                           "${VALT_MEMORY_FOLDER} ${valt_memory_free} MB; a run of the tests needs "
+                           "${VALT_TEST_SCRATCH_NEED_MB} MB, so CTest will start no test. Name a folder with "
+                           "room with -DVALT_TEST_SCRATCH=<folder>.")
+            message(WARNING "Test scratch: no folder has the room a run of the tests needs (the figures are "
+                            "above).")
         endif()
     endif()
+elseif(valt_scratch)
+    message(STATUS "Test scratch: ${valt_scratch}, as configured (a run needs ${VALT_TEST_SCRATCH_NEED_MB} MB)")
+else()
+    message(STATUS "Test scratch: the TMPDIR the tests start with, else /tmp (a run needs "
+                   "${VALT_TEST_SCRATCH_NEED_MB} MB)")
 endif()
-set(VALT_TEST_SCRATCH "${valt_default_scratch}" CACHE PATH "Folder for the tests' scratch files (TMPDIR)")
+set(VALT_TEST_RUN_FOLDER "")
+if(valt_scratch)
+    string(MD5 valt_build_key "${PROJECT_BINARY_DIR}")
+    string(SUBSTRING "${valt_build_key}" 0 10 valt_build_key)
+    set(VALT_TEST_RUN_FOLDER "${valt_scratch}/valt-tests-${valt_build_key}")
+endif()
 # The installations the tests make draw the page arts at screen resolution (quick to draw
 # and copy); the test of the arts themselves installs without it.
 set(VALT_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALT_INSTALLER=$<TARGET_FILE:valt_install>;VALT_DRAFT_ARTS=1")
-if(VALT_TEST_SCRATCH)
-    list(APPEND VALT_TEST_ENVIRONMENT "TMPDIR=${VALT_TEST_SCRATCH}")
+if(VALT_TEST_RUN_FOLDER)
+    list(APPEND VALT_TEST_ENVIRONMENT "TMPDIR=${VALT_TEST_RUN_FOLDER}")
 endif()
 # The print tests hold pages rendered at printer resolution, tens of megabytes each, and
 # the outside checkers they start do the same. Given back to the system after each page,
@@ -183,7 +220,7 @@ function(valt_test name)
     # so that a second one is served by the compiler cache.
     set_property(TARGET ${name} PROPERTY QT_TESTCASE_BUILDDIR ${CMAKE_CURRENT_SOURCE_DIR})
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VALT_TEST_ENVIRONMENT}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VALT_TEST_ENVIRONMENT}" FIXTURES_REQUIRED valt_scratch)
     if(ARG_SECONDS)
         set_tests_properties(${name} PROPERTIES COST ${ARG_SECONDS})
     endif()

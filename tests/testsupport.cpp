@@ -188,7 +188,11 @@ int drawnFirstLetterHeight(QComboBox* list, int row)
 
 bool keepPicture(QWidget& w, const QString& name, const char* folder)
 {
-    const QImage picture = w.grab().toImage();
+    return keepPicture(w.grab().toImage(), name, folder);
+}
+
+bool keepPicture(const QImage& picture, const QString& name, const char* folder)
+{
     if (picture.isNull())
         return false;
     const QString dir = qEnvironmentVariable(folder);

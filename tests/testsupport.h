@@ -6,6 +6,7 @@
 #include "platform/messages.h"
 #include "report/preparedreport.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -75,5 +76,7 @@ int drawnFirstLetterHeight(QComboBox* list, int row);
 // folder the environment variable `folder` names, when it names one. True when the window
 // drew a picture and, where one was asked for, it was saved.
 bool keepPicture(QWidget& w, const QString& name, const char* folder = "VALT_GRAB_DIR");
+// The same for a picture already drawn (a window with its open list, a part of a page).
+bool keepPicture(const QImage& picture, const QString& name, const char* folder = "VALT_GRAB_DIR");
 
 } // namespace testsupport

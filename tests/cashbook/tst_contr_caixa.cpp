@@ -76,11 +76,7 @@ struct CashWindow
     }
     void grab(const QString& name)
     {
-        const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR");
-        if (grabs.isEmpty())
-            return;
-        QDir().mkpath(grabs);
-        window->grab().save(QDir(grabs).filePath(QStringLiteral("cashbook-%1.png").arg(name)));
+        QVERIFY(testsupport::keepPicture(*window, QStringLiteral("cashbook-%1").arg(name)));
     }
 };
 

@@ -66,14 +66,6 @@ struct Fixture
     }
 };
 
-// With VALT_GRAB_DIR set, a picture is kept there to be looked at; true when it was kept or
-// none was asked for.
-bool keepPicture(const QImage& picture, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
-    return dir.isEmpty() || picture.save(QDir(dir).filePath(name));
-}
-
 } // namespace
 
 class TestPos : public QObject
@@ -175,7 +167,7 @@ void TestPos::opensOnTheRowsOfThePage()
     QCOMPARE(w.prizeCaption(1)->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(w.prizeCaption(6)->cursor().shape(), Qt::ArrowCursor);
     QVERIFY(!w.prizeCaption(11)->isVisible());
-    QVERIFY(keepPicture(w.grab().toImage(), "unt_pos_75x25_a4.png"));
+    QVERIFY(testsupport::keepPicture(w, "unt_pos_75x25_a4"));
 }
 
 // Opening the designer and closing it again changes no table file and writes no INI.
@@ -966,7 +958,7 @@ void TestPos::designerFitsTheScreen()
     };
     // As shown, before the window manager makes it active (and maximises it), and after.
     w.show();
-    QVERIFY(keepPicture(w.grab().toImage(), "designer-on-the-screen.png"));
+    QVERIFY(testsupport::keepPicture(w, "designer-on-the-screen"));
     QVERIFY2(fits().isEmpty(), qPrintable(fits()));
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY2(fits().isEmpty(), qPrintable(fits()));
@@ -1078,7 +1070,7 @@ void TestPos::colourListsAreLegible()
         QAbstractItemView* view = box->view();
         QTRY_VERIFY(view->isVisible());
         const QImage list = view->grab().toImage();
-        QVERIFY(keepPicture(list, box->objectName() + "_lista.png"));
+        QVERIFY(testsupport::keepPicture(list, box->objectName() + "_lista"));
         // The last name ("White", whose swatch is as light as the letters): its letters
         // against the list's background, right of the swatch.
         const QRect item = view->visualRect(box->model()->index(15, 0)).intersected(list.rect());

@@ -113,12 +113,6 @@ public:
     std::unique_ptr<shell::TForm1Base> form1;
 };
 
-void grab(QWidget* w, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
-    w->grab().save(QDir(QStringLiteral(VALT_GRAB_DIR)).filePath(name + QStringLiteral(".png")));
-}
-
 void call(TForm_conferencia& w, int ball)
 {
     w.Txt_pedra->setText(QString::number(ball));
@@ -188,7 +182,7 @@ void TestConferencia::roundOnScreen()
     const int top = w.Lbl_maiorponto->text().toInt();
     QVERIFY(top > 0);
     QCOMPARE(w.DBGrid5->model()->rowCount(), w.LBL_NUM_CART_PONTUADAS->text().toInt());
-    grab(&w, QStringLiteral("conferencia_75"));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("conferencia_75")));
     // Already called, then removing the last ball makes the one before it the last.
     rec.messages.clear();
     call(w, 57);
@@ -235,7 +229,7 @@ void TestConferencia::sixtyBallPanelAndRefusals()
     for (int b : {5, 14, 26, 39, 50, 60, 8, 17, 29, 44})
         call(w, b);
     QCOMPARE(colorOf(w, 44), TForm_conferencia::kYellow);
-    grab(&w, QStringLiteral("conferencia_60"));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("conferencia_60")));
     // The condition cannot change while balls are called.
     rec.answers << true;
     w.close();
@@ -358,7 +352,7 @@ void TestConferencia::winnerBlinkSoundAndRecord()
         QVERIFY(q.value(0).toString().split('-').contains("000007"));
         QCOMPARE(q.value(1).toString(), QStringLiteral("Bingo d'Ajuda"));
     }
-    grab(&w, QStringLiteral("conferencia_ganhador"));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("conferencia_ganhador")));
     // Removing the winning ball stops the blink.
     w.Txt_pedra->setText(QString::number(g.last()));
     rec.answers << true;
@@ -393,7 +387,7 @@ void TestConferencia::cardCheckWindow()
     auto* cell13 = check.picture(24)->findChild<QLabel*>("CF24_13");
     QVERIFY(cell13);
     QCOMPARE(cell13->text(), QString::number(g[12]));
-    grab(&check, QStringLiteral("checagem_75x24"));
+    QVERIFY(testsupport::keepPicture(check, QStringLiteral("checagem_75x24")));
     // F7 takes a card number only.
     check.askCardNumber = [] { return QStringLiteral("1' or '1'='1"); };
     rec.messages.clear();
@@ -415,7 +409,7 @@ void TestConferencia::cardCheckWindow()
         QCOMPARE(cell->text(), QString());
     QCOMPARE(check.Label4->text(), QString());
     QVERIFY(!check.LBL_TL_FALTAM->isVisible());
-    grab(&check, QStringLiteral("checagem_sem_cartela"));
+    QVERIFY(testsupport::keepPicture(check, QStringLiteral("checagem_sem_cartela")));
     // Esc in the card view leaves it open.
     QTest::keyClick(&check, Qt::Key_Escape);
     QVERIFY(check.isVisible());
@@ -438,7 +432,7 @@ void TestConferencia::securityCodeWindow()
     QCOMPARE(w.Panel_20->width(), 820);
     const auto g3 = event.grid(12, 3);
     QCOMPARE(w.pictures(20)[2]->cells()[19]->text(), QString::number(g3[19]));
-    grab(&w, QStringLiteral("qrcs_tripla"));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("qrcs_tripla")));
     w.ED_CODCS->setText("cs/K12X");
     w.Button1->click();
     QCOMPARE(rec.texts().last(), QStringLiteral("Favor digitar somente os caracteres após o CS/"));
@@ -499,7 +493,7 @@ void TestConferencia::quinaWindow()
                         q = win;
                 QVERIFY(q);
                 seen = true;
-                grab(q, QStringLiteral("quina"));
+                QVERIFY(testsupport::keepPicture(*q, QStringLiteral("quina")));
                 q->close(); // refused while unanswered
                 QVERIFY(q->isVisible());
                 q->CMB_SEGUIR->setCurrentIndex(0); // Não
@@ -699,7 +693,7 @@ void TestConferencia::alertWindow()
     TForm_cs alert;
     alert.show();
     QCOMPARE(alert.Timer1.interval(), 1000);
-    grab(&alert, QStringLiteral("alerta"));
+    QVERIFY(testsupport::keepPicture(alert, QStringLiteral("alerta")));
     alert.Timer1Timer();
     QVERIFY(!alert.Lbl_ganhadora->isVisible());
 }
@@ -720,7 +714,7 @@ void TestConferencia::lowestScoresCaptionOnItsTab()
     };
     QVERIFY(w.Panel_apoio_menospontos->geometry().contains(onWindow(1)));
     QVERIFY(!w.Panel_apoio_menospontos->geometry().intersects(onWindow(0)));
-    grab(&w, QStringLiteral("conferencia_menos_pontos"));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("conferencia_menos_pontos")));
     QTest::mouseClick(w.Panel_apoio_menospontos, Qt::LeftButton);
     QCOMPARE(w.PageControl1->currentIndex(), 1);
 }

@@ -123,12 +123,6 @@ void clickLastRound(TForm_CONF_GRAVADA& window)
                       window.DBGrid1->visualRect(last).center());
 }
 
-void grab(QWidget* w, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
-    w->grab().save(QDir(QStringLiteral(VALT_GRAB_DIR)).filePath(name + QStringLiteral(".png")));
-}
-
 QString pdfText(const report::PreparedReport& prepared, const QString& folder)
 {
     const QString pdf = QDir(folder).filePath("rodadas.pdf");
@@ -257,7 +251,7 @@ void TestRodadas::replayContinuesTheRoundInItsOwnRow()
         window.selectRow(window.rowCount() - 1);
         e.recorder.answers = {true, true, true};
         window.BitBtn2Click();
-        grab(&window, "draw-recorded-rounds");
+        QVERIFY(testsupport::keepPicture(window, "draw-recorded-rounds"));
     }
     QCOMPARE(conf.round()->engine()->calledBalls(), QList<int>({7, 12, 45}));
     QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("3"));
@@ -564,9 +558,12 @@ void TestRodadas::printedRoundKeepsEveryBallAndWinner()
     QTemporaryDir dir;
     const QString pdf = dir.filePath("rodadas.pdf");
     report::writePdf(previews.reports[0], pdf);
-    QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
-    outside::run("pdftoppm", {"-r", "80", "-png", "-singlefile", pdf,
-                              QDir(QStringLiteral(VALT_GRAB_DIR)).filePath("draw-recorded-rounds-report")});
+    // With VALT_GRAB_DIR set, the page is kept there as a picture to be looked at.
+    if (const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR"); !grabs.isEmpty()) {
+        QDir().mkpath(grabs);
+        outside::run("pdftoppm", {"-r", "80", "-png", "-singlefile", pdf,
+                                  QDir(grabs).filePath("draw-recorded-rounds-report")});
+    }
 
     struct Word
     {
@@ -660,11 +657,10 @@ void TestRodadas::printedRoundKeepsALongWinnersList()
     QTemporaryDir dir;
     const QString pdf = dir.filePath("rodadas.pdf");
     report::writePdf(previews.reports[0], pdf);
-    if (count == 60) {
-        QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
-        outside::run("pdftoppm",
-                     {"-r", "80", "-png", "-singlefile", pdf,
-                      QDir(QStringLiteral(VALT_GRAB_DIR)).filePath("draw-recorded-rounds-60-winners")});
+    if (const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR"); count == 60 && !grabs.isEmpty()) {
+        QDir().mkpath(grabs);
+        outside::run("pdftoppm", {"-r", "80", "-png", "-singlefile", pdf,
+                                  QDir(grabs).filePath("draw-recorded-rounds-60-winners")});
     }
     static const QRegularExpression word(
         QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
@@ -777,8 +773,10 @@ void TestRodadas::ballOnAFullDisk()
     QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("1"));
     QVERIFY(!e.recorder.texts().isEmpty());
     const QString said = e.recorder.texts().last();
+    // The message's own words: the path of the file it names lies wherever the scratch folder is.
+    const QString ownWords = QString(said).remove(QDir::toNativeSeparators(e.folder.path()));
     QVERIFY2(said.contains(QString::fromUtf8("o disco está cheio")) &&
-                 said.contains(QString::fromUtf8("Libere espaço no disco")) && !said.contains("disk"),
+                 said.contains(QString::fromUtf8("Libere espaço no disco")) && !ownWords.contains("disk"),
              qPrintable(said));
     conf.Txt_pedra->clear();
     call(conf, 12);
@@ -801,7 +799,7 @@ void TestRodadas::resultsWindowPages()
     QVERIFY(!results.PageControl1->isTabVisible(1));
     QCOMPARE(results.lbl_totalcart->text(), QString("7"));
     QCOMPARE(results.LBL_PONTOS->text(), conf.Lbl_maiorponto->text());
-    grab(&results, "draw-results");
+    QVERIFY(testsupport::keepPicture(results, "draw-results"));
 }
 
 void TestRodadas::drawFileFollowsTheRound()
@@ -1085,7 +1083,7 @@ void TestRodadas::statisticsWindow()
         for (QLabel* l : {w->LBL_PONTO1_TOTAL, w->LBL_PONTO2_TOTAL, w->LBL_PONTO3_TOTAL, w->LBL_PONTO4_TOTAL,
                           w->LBL_PONTO5_TOTAL})
             totals << l->text();
-        grab(w, "draw-statistics");
+        QVERIFY(testsupport::keepPicture(*w, "draw-statistics"));
         w->close();
     });
     // The window counts the five scores in one reading of the card table.
@@ -1111,9 +1109,9 @@ void TestRodadas::statisticsWindow()
             e.form.tabcart->count("(PONTOS=? OR PONTOS_C2=? OR PONTOS_C3=?) AND Codigo_cab=1", {s, s, s}));
     QCOMPARE(totals, sql);
     QVERIFY(totals.join(QString()) != "00000");
-    grab(&conf, "draw-conference");
+    QVERIFY(testsupport::keepPicture(conf, "draw-conference"));
     conf.telaExterna->abrirPainel(0);
-    grab(&conf, "draw-conference-external");
+    QVERIFY(testsupport::keepPicture(conf, "draw-conference-external"));
 }
 
 // A row of the statistics (F8) asked for its cards while the card table is held by another
@@ -1202,7 +1200,7 @@ void TestRodadas::statisticsListReadsTheCardsItShows()
             results->grab();
             last = list->index(listed - 1, 0).data().toString();
             lastName = list->index(listed - 1, 1).data().toString();
-            grab(results, "draw-statistics-list");
+            QVERIFY(testsupport::keepPicture(*results, "draw-statistics-list"));
             results->close();
         });
         sqlite3_trace_v2(
@@ -1268,7 +1266,7 @@ void TestRodadas::mountedShareIsNamedInThePanel()
     QTest::keyClicks(t.Ed_NomeMicro, "micro2");
     t.Ed_cam_TelaExt->selectAll();
     QTest::keyClicks(t.Ed_cam_TelaExt, "Sorteio");
-    grab(&conf, "draw-external-screen-mounted-share");
+    QVERIFY(testsupport::keepPicture(conf, "draw-external-screen-mounted-share"));
     const QString instructions = t.RICH_Instru->toPlainText();
     QVERIFY2(instructions.contains("/mnt/<micro cliente>/<pasta>"), qPrintable(instructions));
     QVERIFY2(instructions.contains("execute o Miravonte dessa pasta"), qPrintable(instructions));
@@ -1284,7 +1282,16 @@ void TestRodadas::mountedShareIsNamedInThePanel()
     QTemporaryDir share;
     t.Ed_cam_TelaExt->selectAll();
     QTest::keyClicks(t.Ed_cam_TelaExt, share.path());
-    QCOMPARE(t.Label_unidade->text(), "Procurada neste computador em: " + share.path());
+    // The whole folder is in the note's tip; the note shows it shortened in the middle when the
+    // folder, which lies wherever the scratch folder is, is too long for it.
+    QCOMPARE(t.Label_unidade->toolTip(), share.path());
+    const QString note = t.Label_unidade->text();
+    const QString whole = "Procurada neste computador em: " + share.path();
+    QVERIFY2(note == whole ||
+                 (note.contains(QChar(0x2026)) && note.startsWith("Procurada neste computador em: /") &&
+                  whole.endsWith(note.section(QChar(0x2026), 1))),
+             qPrintable(note));
+    QVERIFY(t.Label_unidade->fontMetrics().horizontalAdvance(note) <= t.Label_unidade->width());
     QTest::mouseClick(t.Btn_AtivaRede, Qt::LeftButton);
     QCOMPARE(
         e.recorder.texts().last(),
@@ -1395,7 +1402,7 @@ void TestRodadas::webRoundQuestion()
         QCOMPARE(e.recorder.texts().at(1), QStringLiteral("Processo cancelado!"));
         QCOMPARE(conf.bitbtn15->text(), QStringLiteral("INICIAR"));
         QVERIFY(conf.telaExterna->Panel_InformarRodada->isVisible());
-        grab(&conf, QStringLiteral("draw-web-round-panel"));
+        QVERIFY(testsupport::keepPicture(conf, QStringLiteral("draw-web-round-panel")));
     } else {
         QCOMPARE(conf.bitbtn15->text(), QStringLiteral("ZERAR"));
     }

@@ -87,16 +87,6 @@ void turn(TForm_sorteio& w)
     finishTurn(w);
 }
 
-// With VALT_GRAB_DIR set, the window is kept there as a picture to be looked at.
-void grab(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
 // Switches the conference on, choosing chance 1 and all cards in the conference window.
 void conferenceOn(TForm_sorteio& w)
 {
@@ -787,8 +777,8 @@ void TestSorteio::enlargedViewCloses()
     QVERIFY(w.close());
 }
 
-// The draw window through a turn, the lucky draw and its enlarged view; with VALT_GRAB_DIR
-// set, each is kept there as a picture to be looked at.
+// The draw window through a turn, the lucky draw and its enlarged view, each drawn; with
+// VALT_GRAB_DIR set, each is kept there as a picture to be looked at.
 void TestSorteio::grabs()
 {
     DrawEvent e(20, 40, 3);
@@ -803,15 +793,19 @@ void TestSorteio::grabs()
     w.Timer_sairBola.fire();
     w.Timer_sairBola.fire();
     w.Timer_sairBola.fire();
-    grab(&w, "draw-midturn");
+    QVERIFY(testsupport::keepPicture(w, "draw-midturn"));
     finishTurn(w);
     w.Img_GiroClick();
     w.BitBtn23Click();
     for (int i = 0; i < 60 && w.Timer3.isActive(); ++i)
         w.Timer3.fire();
-    grab(&w, "draw-lucky-panel");
+    QVERIFY(!w.Timer3.isActive());
+    QVERIFY(w.Panel_GiroPequeno->isVisible());
+    QVERIFY(w.Label65->text().toInt() >= 1);
+    QVERIFY(testsupport::keepPicture(w, "draw-lucky-panel"));
     w.IMG_AmplicarTelaSorteioClick();
-    grab(&w, "draw-lucky-enlarged");
+    QVERIFY(w.Panel_ampliar_sort->isVisible());
+    QVERIFY(testsupport::keepPicture(w, "draw-lucky-enlarged"));
     e.recorder.answers = {true};
     w.Img_zerarSorteioClick();
 }
@@ -835,7 +829,7 @@ void TestSorteio::lastBallFrameLeavesTheGaugeFree()
     QVERIFY(!onWindow(w.CaiBola4).intersects(onWindow(w.Progresso_pontosSorteio)));
     QVERIFY(!onWindow(w.CaiBola4).intersects(onWindow(w.Lbl_Avisa_ganha)));
     w.Lbl_Avisa_ganha->show();
-    grab(&w, "draw-conference-gauge");
+    QVERIFY(testsupport::keepPicture(w, "draw-conference-gauge"));
     e.recorder.answers = {true, true};
     w.Img_zerarSorteioClick();
     shell::Form1->img_sorteioTag = 0;

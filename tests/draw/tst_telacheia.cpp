@@ -151,12 +151,6 @@ public:
     QList<std::optional<QString>> answers;
 };
 
-QString grabPath(const QString& name)
-{
-    QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
-    return QDir(QStringLiteral(VALT_GRAB_DIR)).filePath(name + QStringLiteral(".png"));
-}
-
 } // namespace
 
 class TestTelaCheia : public QObject
@@ -437,7 +431,7 @@ void TestTelaCheia::globeDrawToTheEnd()
     s.w->Timer_sairBolaTimer();
     s.w->setWindowState(Qt::WindowNoState);
     s.w->resize(1366, 768);
-    QVERIFY(s.w->grab().save(grabPath("display-globe")));
+    QVERIFY(testsupport::keepPicture(*s.w, "display-globe"));
     QVERIFY(s.included.isEmpty());
     s.w->Timer_sairBolaTimer();
     QVERIFY(s.w->CaiBola4->isVisibleTo(s.w.get()));
@@ -796,7 +790,7 @@ void TestTelaCheia::grabs()
         s.w->Panel_public2->show();
         const QImage shot = s.w->grab().toImage();
         QCOMPARE(shot.size(), QSize(1366, 768));
-        QVERIFY(shot.save(grabPath(withPrize ? "display-prize" : "display-normal")));
+        QVERIFY(testsupport::keepPicture(shot, withPrize ? "display-prize" : "display-normal"));
     }
 }
 
@@ -920,7 +914,7 @@ void TestTelaCheia::prizeNameShownAsTyped()
     // Markup drawn as markup would leave the label narrower than its own text.
     label->ensurePolished();
     QVERIFY(label->sizeHint().width() >= QFontMetrics(label->font()).horizontalAdvance(shown));
-    QVERIFY(s.w->grab().save(grabPath(QStringLiteral("display-prize-literal"))));
+    QVERIFY(testsupport::keepPicture(*s.w, QStringLiteral("display-prize-literal")));
 }
 
 void TestTelaCheia::longPrizeNameShownWhole_data()
@@ -955,7 +949,7 @@ void TestTelaCheia::longPrizeNameShownWhole()
     QVERIFY(label->font().pixelSize() >= 12);
     QVERIFY(label->font().bold());
     if (QByteArray(QTest::currentDataTag()) == "52 characters")
-        QVERIFY(s.w->Panel_tela->grab().save(grabPath(QStringLiteral("display-long-prize"))));
+        QVERIFY(testsupport::keepPicture(*s.w->Panel_tela, QStringLiteral("display-long-prize")));
 }
 
 QTEST_MAIN(TestTelaCheia)

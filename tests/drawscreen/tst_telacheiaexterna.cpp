@@ -3,6 +3,7 @@
 #include "platform/messages.h"
 #include "readonlyfolder.h"
 #include "report/outsidetools.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,12 +54,6 @@ bool showsLiterally(QLabel* label)
 {
     label->ensurePolished();
     return label->sizeHint().width() >= QFontMetrics(label->font()).horizontalAdvance(label->text());
-}
-
-void grab(QWidget* w, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(VALT_GRAB_DIR));
-    QVERIFY(w->grab().save(QDir(QStringLiteral(VALT_GRAB_DIR)).filePath(name + QStringLiteral(".png"))));
 }
 
 int fontPixels(QLabel* label)
@@ -592,7 +587,7 @@ void TestTelaCheiaExterna::textsShownAsTheyStand()
     w->mostrarNomeEntry();
     QCOMPARE(w->Extra.LBL_NomeOrg->text(), QStringLiteral("<b>Paróquia</b> & \"Amigos\" <i"));
     QVERIFY(showsLiterally(w->Extra.LBL_NomeOrg));
-    grab(w->Panel_apoio1, QStringLiteral("miravonte-texto-literal"));
+    QVERIFY(testsupport::keepPicture(*w->Panel_apoio1, QStringLiteral("miravonte-texto-literal")));
 }
 
 void TestTelaCheiaExterna::longOrganiserNameFitsTheStrip_data()
@@ -628,8 +623,9 @@ void TestTelaCheiaExterna::longOrganiserNameFitsTheStrip()
     const int centre = label->x() + label->width() / 2;
     QVERIFY2(centre - advance / 2 >= 0 && centre + (advance + 1) / 2 <= w->Panel_apoio1->width(),
              qPrintable(QStringLiteral("%1 px wide at %2 px").arg(advance).arg(pixels)));
-    grab(w->Panel_apoio1, withPrize ? QStringLiteral("miravonte-organizador-premio")
-                                    : QStringLiteral("miravonte-organizador"));
+    QVERIFY(testsupport::keepPicture(*w->Panel_apoio1, withPrize
+                                                           ? QStringLiteral("miravonte-organizador-premio")
+                                                           : QStringLiteral("miravonte-organizador")));
     // A short name is drawn at the size chosen.
     w->AskText = [](const QString&, const QString&, const QString&) {
         return std::optional<QString>(QStringLiteral("Clube"));

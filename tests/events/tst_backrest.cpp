@@ -27,8 +27,7 @@ namespace {
 void grabWindow(QWidget& w, const QString& name)
 {
     w.show();
-    if (const QString dir = qEnvironmentVariable("VALT_GRAB_DIR"); !dir.isEmpty())
-        QVERIFY(w.grab().save(QDir(dir).filePath(name)));
+    QVERIFY(testsupport::keepPicture(w, name));
 }
 
 class BackupEvent : public testsupport::Event<>
@@ -205,7 +204,7 @@ void TestBackRest::backupThenRestore()
         TForm_backRest window;
         backUp(window, pen.path());
         QCOMPARE(event.recorder.texts().last(), backupDone(pen.path()));
-        grabWindow(window, "events-backup.png");
+        grabWindow(window, "events-backup");
         // After the backup the current model's table is working and the event connected.
         QVERIFY(QFile::exists(event.file("cartelas25.db")));
         QVERIFY(dm->Database1->isConnected());
@@ -227,7 +226,7 @@ void TestBackRest::backupThenRestore()
             event.recorder.texts().last(),
             QString("Arquivos do Backup foram extraídos com sucesso. Se possível, encerre e abra o programa "
                     "Novamente!"));
-        grabWindow(window, "events-restore.png");
+        grabWindow(window, "events-restore");
         // The restored event record names 75x25 again, and that model is active.
         QCOMPARE(int(event.form.ModeloAtual), 25);
         QVERIFY(event.form.tabcart->isOpen());
@@ -304,7 +303,7 @@ void TestBackRest::backupGoesToTheDriveChosenAfterAClickInTheTree()
     QCOMPARE(shownFolder(window.ui->diretorio), clicked);
     chooseDrive(window.ui->drive, pen.path());
     QCOMPARE(shownFolder(window.ui->diretorio), pen.path());
-    grabWindow(window, "events-backup-drive.png");
+    grabWindow(window, "events-backup-drive");
     event.recorder.messages.clear();
     QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
     QCOMPARE(event.recorder.texts(), QStringList{backupDone(pen.path())});
@@ -344,7 +343,7 @@ void TestBackRest::restoreFromTheDriveChosenAfterACancel()
     QCOMPARE(window.ui->Files_rest->count(), 1);
     QListWidgetItem* item = window.ui->Files_rest->item(0);
     QCOMPARE(item->text(), QString("BackupBingo6.zip"));
-    grabWindow(window, "events-restore-drive.png");
+    grabWindow(window, "events-restore-drive");
     if (archiveClicked)
         QTest::mouseClick(window.ui->Files_rest->viewport(), Qt::LeftButton, {},
                           window.ui->Files_rest->visualItemRect(item).center());

@@ -30,8 +30,7 @@ namespace {
 void grabWindow(QWidget& w, const QString& name)
 {
     w.show();
-    if (const QString dir = qEnvironmentVariable("VALT_GRAB_DIR"); !dir.isEmpty())
-        QVERIFY(w.grab().save(QDir(dir).filePath(name)));
+    QVERIFY(testsupport::keepPicture(w, name));
 }
 
 // The open default event with the list of events bound, as the main window leaves them.
@@ -127,7 +126,7 @@ void TestGerencia::createDeleteCreateAgain()
     QVERIFY(QFile::exists(event.file("BINGO_02/identifica.DB")));
     window.show();
     window.setCurrentRow(2);
-    grabWindow(window, "events-gerencia.png");
+    grabWindow(window, "events-gerencia");
 }
 
 void TestGerencia::creationReconnectsTheCurrentEvent()
@@ -324,7 +323,7 @@ void TestGerencia::startupOffersTheChooser()
         if (!chooser)
             return;
         offered = chooser->ui->Panel_GER->isVisible() && chooser->height() == 230;
-        grabWindow(*chooser, "events-chooser.png");
+        grabWindow(*chooser, "events-chooser");
         chooser->ui->DBGrid1->setCurrentCell(1, 0);
         chooser->ui->Button1->click();
     });
@@ -397,7 +396,7 @@ void TestGerencia::eventNameShowsAsTyped()
                      label->fontMetrics().horizontalAdvance(QStringLiteral("<b>Zé</b>")),
                  qPrintable(label->objectName()));
     }
-    grabWindow(backup, "events-backup-marked-name.png");
+    grabWindow(backup, "events-backup-marked-name");
 }
 
 // A restore killed in an event's folder leaves its hidden stage folder there; "EXCLUIR"

@@ -2,6 +2,7 @@
 
 #include "bankfixture.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -198,38 +199,112 @@ qint64 codesWithWrongEnd(const QString& file, const QString& table)
                                .arg(table));
 }
 
-QRegularExpression codePattern(int card)
+QRegularExpression codePattern(int card, int rDigits)
 {
     // R, a random number above 0 of one or two digits; F, the card number's first two digits;
     // L, one of the eighteen letters or none; S, three digits; E, the card number's last two
     // digits, or for a card below 100 a random number above 0 followed by the second digit.
     const QString n = QString::number(card);
-    const QString r = QStringLiteral("[1-9][0-9]?");
+    const QString anyR = QStringLiteral("[1-9][0-9]?");
+    const QString r = rDigits == 1   ? QStringLiteral("[1-9]")
+                      : rDigits == 2 ? QStringLiteral("[1-9][0-9]")
+                                     : anyR;
     const QString letter = QStringLiteral("[KTMRBXHPWDFZJNVGLY]");
     const QString head =
         QStringLiteral("^CS/(?<R>%1)(?<F>%2)(?<L>%3?)(?<S>[0-9]{3})").arg(r, n.left(2), letter);
     if (n.size() > 2)
         return QRegularExpression(head + QStringLiteral("(?<E>%1)$").arg(n.right(2)));
     if (n.size() == 1)
-        return QRegularExpression(head + QStringLiteral("(?<E>%1)$").arg(r));
+        return QRegularExpression(head + QStringLiteral("(?<E>%1)$").arg(anyR));
     // A card from 10 to 99 has codes of up to 14 characters, stored cut to 13: the one of
-    // 14 has every piece at its longest and loses the card's second digit.
-    return QRegularExpression(QStringLiteral("%1(?<E>%2%3)$|^CS/[1-9][0-9]%4%5[0-9]{3}[1-9][0-9]$")
-                                  .arg(head, r, n.mid(1), n, letter));
+    // 14 has every piece at its longest (a head of 11 characters) and loses the card's
+    // second digit.
+    return QRegularExpression(head + QStringLiteral("(?<E>%1%2|(?<=^.{11})[1-9][0-9])$").arg(anyR, n.mid(1)));
 }
 
-QStringList codesOffTheirPieces(const QString& file, const QString& table, int* read)
+QList<int> valueSlots(int modelNumbers)
 {
-    const QStringList rows =
-        sqlRows(file, QStringLiteral("SELECT Cartela, QRV FROM %1 WHERE QRV<>''").arg(table));
+    switch (modelNumbers) {
+    case 20:
+        return {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    case 25:
+        return {1, 6, 11, 16, 21, 3, 8, 13, 18, 23, 5, 10, 15, 20, 25};
+    case 24:
+        return {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 2, 12, 24};
+    case 15:
+        return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    case 10:
+        return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    default:
+        return {};
+    }
+}
+
+QString valueOff(int value, int r, const QList<int>& numbers, const common::CardModel& model)
+{
+    int sum = 0;
+    for (int x : numbers)
+        sum += x;
+    if (numbers.size() < 15) {
+        // The missing numbers are drawn for each code from 0 to the model's highest ball.
+        const int most = sum + (15 - int(numbers.size())) * model.balls;
+        if (value >= sum && value <= most)
+            return QString();
+        return QStringLiteral("value %1, its numbers give %2 to %3").arg(value).arg(sum).arg(most);
+    }
+    // A sum of four digits is folded back to three: 977 - R - the first, eighth and
+    // fifteenth of the summed numbers.
+    const int want = sum < 1000 ? sum : 977 - r - numbers.at(0) - numbers.at(7) - numbers.at(14);
+    if (value == want)
+        return QString();
+    return QStringLiteral("value %1, its numbers give %2").arg(value).arg(want);
+}
+
+QStringList codesOffTheirPieces(const QString& file, const common::CardModel& model, const QString& table,
+                                int* read)
+{
+    const QList<int> valueFields = valueSlots(model.numbers);
+    QStringList fields;
+    for (int s : valueFields)
+        fields << field(s, 1);
+    const QStringList rows = sqlRows(file, QStringLiteral("SELECT Cartela, QRV, %1 FROM %2 WHERE QRV<>''")
+                                               .arg(fields.join(QLatin1Char(',')), table));
     if (read)
         *read = int(rows.size());
+    // Cards of three or more digits share their patterns with every card of the same first
+    // and last two digits.
+    QHash<QString, QRegularExpression> patterns;
+    auto pattern = [&](int card, int rDigits) -> const QRegularExpression& {
+        const QString n = QString::number(card);
+        const QString key = n.size() > 2
+                                ? n.left(2) + QLatin1Char('.') + n.right(2) + QString::number(rDigits)
+                                : n + QString::number(rDigits);
+        auto it = patterns.find(key);
+        if (it == patterns.end())
+            it = patterns.insert(key, codePattern(card, rDigits));
+        return *it;
+    };
     QStringList off;
     for (const QString& row : rows) {
-        const int card = row.section(QLatin1Char('|'), 0, 0).toInt();
-        const QString code = row.section(QLatin1Char('|'), 1);
-        if (!codePattern(card).match(code).hasMatch())
-            off << QStringLiteral("card %1: %2").arg(card).arg(code);
+        const QStringList values = row.split(QLatin1Char('|'));
+        const int card = values.value(0).toInt();
+        const QString code = values.value(1);
+        QList<int> numbers;
+        for (qsizetype i = 2; i < values.size(); ++i)
+            numbers << values.at(i).toInt();
+        // R has one or two digits: the code is right when one reading of it holds every
+        // piece, its value S from this card's own numbers.
+        QString why = QStringLiteral("not of its form");
+        for (int rDigits : {1, 2}) {
+            const QRegularExpressionMatch m = pattern(card, rDigits).match(code);
+            if (!m.hasMatch())
+                continue;
+            why = valueOff(m.captured(u"S").toInt(), m.captured(u"R").toInt(), numbers, model);
+            if (why.isEmpty())
+                break;
+        }
+        if (!why.isEmpty())
+            off << QStringLiteral("card %1: %2 (%3)").arg(card).arg(code, why);
     }
     return off;
 }

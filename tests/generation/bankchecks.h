@@ -58,10 +58,19 @@ qint64 malformedCodes(const QString& file, const QString& table);
 // Codes of cards of three or more digits that do not end with the card's last two digits.
 qint64 codesWithWrongEnd(const QString& file, const QString& table);
 // The form of the code of card `card`, piece by piece (R, F, the letter, S, E), with the
-// card's own digits where F and E take them.
-QRegularExpression codePattern(int card);
-// Every stored code (their number in `read`) checked against its card's form; those that
-// break it, each with its card.
-QStringList codesOffTheirPieces(const QString& file, const QString& table, int* read = nullptr);
+// card's own digits where F and E take them; R of `rDigits` digits, or of one or two.
+QRegularExpression codePattern(int card, int rDigits = 0);
+// The slots of the chance-1 grid whose numbers make a code's value S, in the order the
+// value takes them: fifteen, or the ten of the 60x10 model, whose codes add five drawn
+// numbers from 0 to the model's highest ball.
+QList<int> valueSlots(int modelNumbers);
+// Empty when `value` is the value S that a code with random part `r` takes from the card's
+// value numbers (as valueSlots picks them); else what their value is.
+QString valueOff(int value, int r, const QList<int>& numbers, const common::CardModel& model);
+// Every stored code (their number in `read`) checked piece by piece against its own card:
+// its number's digits, the letter table and the value S of its chance-1 grid. Those that
+// break it, each with its card and what is wrong.
+QStringList codesOffTheirPieces(const QString& file, const common::CardModel& model, const QString& table,
+                                int* read = nullptr);
 
 } // namespace fixture::bankchecks

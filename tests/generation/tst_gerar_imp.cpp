@@ -744,9 +744,11 @@ void TestGerarImp::securityCodesOnAFullDisk()
         w.BTN_GerarQRC->click();
     }
     const QString said = lastText(recorder);
+    // The message's own words: the table's path lies wherever the scratch folder is.
+    const QString ownWords = QString(said).remove(QDir::toNativeSeparators(path));
     QVERIFY2(said.contains(QString::fromUtf8("está cheio")) &&
                  said.contains("cartelas24.db", Qt::CaseInsensitive) &&
-                 said.contains(QString::fromUtf8("Libere espaço no disco")) && !said.contains("disk"),
+                 said.contains(QString::fromUtf8("Libere espaço no disco")) && !ownWords.contains("disk"),
              qPrintable(said));
     QVERIFY(w.bt_gerar->isEnabled());
     QVERIFY(data::fileQuickCheckOk(path));
@@ -927,7 +929,9 @@ void TestGerarImp::fullDiskIsNamedNotReinstalled()
                      said.contains("cartelas15.db", Qt::CaseInsensitive) &&
                      said.contains(QString::fromUtf8("Libere espaço no disco")),
                  qPrintable(said));
-        QVERIFY2(!said.contains("reinstale", Qt::CaseInsensitive) && !said.contains("disk"),
+        // The message's own words: the table's path lies wherever the scratch folder is.
+        const QString ownWords = QString(said).remove(QDir::toNativeSeparators(path));
+        QVERIFY2(!ownWords.contains("reinstale", Qt::CaseInsensitive) && !ownWords.contains("disk"),
                  qPrintable(said));
         QVERIFY(!w.isRunning());
         QVERIFY(w.bt_gerar->isEnabled());

@@ -26,8 +26,7 @@ namespace {
 void grabWindow(QWidget& w, const QString& name)
 {
     w.show();
-    if (const QString dir = qEnvironmentVariable("VALT_GRAB_DIR"); !dir.isEmpty())
-        QVERIFY(w.grab().save(QDir(dir).filePath(name)));
+    QVERIFY(testsupport::keepPicture(w, name));
 }
 
 // The open event with a 75x20 bank of `cards` cards, every one with three grids and a buyer.
@@ -107,7 +106,7 @@ void TestRecriar::recreationRuns()
     QVERIFY(w.bankRecreated());
     QVERIFY(w.recriar->BTN_GerarQRC_recriar->isVisible());
     QVERIFY(!w.recriar->DBText1->text().isEmpty());
-    grabWindow(w, "events-recriar.png");
+    grabWindow(w, "events-recriar");
 
     // Leaving asks for the security codes and the backup; No keeps the program.
     event.recorder.messages.clear();

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void valueStaysThreeDigits();
     void passGivesEveryCardAUniqueCode_data();
     void passGivesEveryCardAUniqueCode();
+    void bankCheckReadsEveryPieceFromItsCard_data();
+    void bankCheckReadsEveryPieceFromItsCard();
     void stoppedPassContinuesLater();
     void codeAlreadyStoredIsDrawnAgain();
     void bankWithEveryCodeHasNothingToDo();
@@ -122,8 +124,96 @@ void TestSecurityCode::passGivesEveryCardAUniqueCode()
     // Cards of three or more digits end with their last two digits.
     QCOMPARE(bankchecks::codesWithWrongEnd(file, table), 0);
     int read = 0;
-    QCOMPARE(bankchecks::codesOffTheirPieces(file, table, &read), QStringList());
+    const QStringList off = bankchecks::codesOffTheirPieces(file, bank.model(), table, &read);
+    QVERIFY2(
+        off.isEmpty(),
+        qPrintable(QStringLiteral("%1 codes off their cards, first %2").arg(off.size()).arg(off.value(0))));
     QCOMPARE(read, 3000);
+}
+
+// The check of the stored codes (the tests' and the bank benchmark's) reads each piece of a
+// code from its own card: a card with a written-out grid and one code, right or wrong in one
+// piece.
+void TestSecurityCode::bankCheckReadsEveryPieceFromItsCard_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QList<int>>("grid");
+    QTest::addColumn<int>("card");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("off"); // what the check says of the card; empty when the code is right
+    // The value slots 1, 6, 11, 16, 21, 3, 8, 13, 18, 23, 5, 10, 15, 20, 25 hold
+    // 2+17+32+47+62 + 9+24+39+54+69 + 14+29+44+59+74 = 575; slot 22 holds 65, slot 21 62.
+    const QList<int> of25{2,  5,  9,  12, 14, 17, 20, 24, 27, 29, 32, 35, 39,
+                          42, 44, 47, 50, 54, 57, 59, 62, 65, 69, 72, 74};
+    QTest::newRow("75x25 right") << 25 << of25 << 715 << "CS/771K57515"
+                                 << "";
+    QTest::newRow("75x25 right, no letter, R of two digits") << 25 << of25 << 715 << "CS/377157515"
+                                                             << "";
+    QTest::newRow("75x25 value from slot 22 for 21")
+        << 25 << of25 << 715 << "CS/771K57815"
+        << "card 715: CS/771K57815 (value 578, its numbers give 575)";
+    QTest::newRow("75x25 value 999") << 25 << of25 << 715 << "CS/771K99915"
+                                     << "card 715: CS/771K99915 (value 999, its numbers give 575)";
+    QTest::newRow("75x25 first digits of another card") << 25 << of25 << 715 << "CS/772K57515"
+                                                        << "card 715: CS/772K57515 (not of its form)";
+    QTest::newRow("75x25 end of another card") << 25 << of25 << 715 << "CS/771K57516"
+                                               << "card 715: CS/771K57516 (not of its form)";
+    QTest::newRow("75x25 letter off the table") << 25 << of25 << 715 << "CS/771A57515"
+                                                << "card 715: CS/771A57515 (not of its form)";
+    QTest::newRow("75x25 R of zero") << 25 << of25 << 715 << "CS/071K57515"
+                                     << "card 715: CS/071K57515 (not of its form)";
+    QTest::newRow("75x25 card 45") << 25 << of25 << 45 << "CS/1245K57535"
+                                   << "";
+    QTest::newRow("75x25 card 45 cut to 13") << 25 << of25 << 45 << "CS/1245K57534"
+                                             << "";
+    QTest::newRow("75x25 card 45, value off") << 25 << of25 << 45 << "CS/1245K57635"
+                                              << "card 45: CS/1245K57635 (value 576, its numbers give 575)";
+    QTest::newRow("75x25 card 7") << 25 << of25 << 7 << "CS/97K5753"
+                                  << "";
+    // Fifteen numbers: 3+10+14 + 17+25+28 + 33+40+44 + 47+55+59 + 62+70+74 = 581.
+    const QList<int> of15{3, 10, 14, 17, 25, 28, 33, 40, 44, 47, 55, 59, 62, 70, 74};
+    QTest::newRow("75x15 right") << 15 << of15 << 2024 << "CS/4220Z58124"
+                                 << "";
+    QTest::newRow("75x15 value off by one") << 15 << of15 << 2024 << "CS/4220Z58024"
+                                            << "card 2024: CS/4220Z58024 (value 580, its numbers give 581)";
+    // Ten numbers summing to 305, and five drawn from 0 to 60 for each code.
+    const QList<int> of10{3, 10, 15, 22, 27, 34, 40, 46, 50, 58};
+    QTest::newRow("60x10 lowest") << 10 << of10 << 300 << "CS/53030500"
+                                  << "";
+    QTest::newRow("60x10 highest") << 10 << of10 << 300 << "CS/530H60500"
+                                   << "";
+    QTest::newRow("60x10 below its ten numbers")
+        << 10 << of10 << 300 << "CS/53030400"
+        << "card 300: CS/53030400 (value 304, its numbers give 305 to 605)";
+    QTest::newRow("60x10 above its drawn numbers")
+        << 10 << of10 << 300 << "CS/53060600"
+        << "card 300: CS/53060600 (value 606, its numbers give 305 to 605)";
+}
+
+void TestSecurityCode::bankCheckReadsEveryPieceFromItsCard()
+{
+    QFETCH(int, model);
+    QFETCH(QList<int>, grid);
+    QFETCH(int, card);
+    QFETCH(QString, code);
+    QFETCH(QString, off);
+    fixture::Bank bank(model);
+    const QString table = bank.cards().sqlName();
+    QStringList fields{"Cartela", "Cod_barra", "QRV"};
+    QVariantList values{card, QStringLiteral("%1").arg(card, 6, 10, QLatin1Char('0')), code};
+    for (int s = 1; s <= int(grid.size()); ++s) {
+        fields << common::CardModel::slotField(s, 1);
+        values << grid.at(s - 1);
+    }
+    bank.cards().exec(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, fields.join(QLatin1Char(',')), QStringList(fields.size(), "?").join(',')),
+        values);
+    int read = 0;
+    const QStringList found = bankchecks::codesOffTheirPieces(bank.cardFile(), bank.model(),
+                                                              table.section(QLatin1Char('.'), 0, 0), &read);
+    QCOMPARE(read, 1);
+    QCOMPARE(found, off.isEmpty() ? QStringList() : QStringList{off});
 }
 
 void TestSecurityCode::stoppedPassContinuesLater()

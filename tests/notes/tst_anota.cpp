@@ -89,11 +89,7 @@ struct Notes
     }
     void grab(const QString& name)
     {
-        const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR");
-        if (grabs.isEmpty())
-            return;
-        QDir().mkpath(grabs);
-        window->grab().save(QDir(grabs).filePath(QStringLiteral("cashbook-notes-%1.png").arg(name)));
+        QVERIFY(testsupport::keepPicture(*window, QStringLiteral("cashbook-notes-%1").arg(name)));
     }
 };
 

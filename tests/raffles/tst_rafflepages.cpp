@@ -140,6 +140,8 @@ private Q_SLOTS:
 
     void ticketsWithStubCarryTheirOwnCodes()
     {
+        REQUIRE_TOOL("pdftoppm");
+        REQUIRE_TOOL("zbarimg");
         TRel_rifas rel;
         raffles::TicketPage page;
         page.withStub = true;
@@ -186,6 +188,8 @@ private Q_SLOTS:
 
     void ticketsWithoutStub()
     {
+        REQUIRE_TOOL("pdftoppm");
+        REQUIRE_TOOL("zbarimg");
         TRel_rifas rel;
         raffles::TicketPage page;
         page.withStub = false;

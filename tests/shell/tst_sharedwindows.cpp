@@ -25,11 +25,7 @@ using Fixture = testsupport::StartedEvent<TForm1>;
 
 void grab(QWidget* window, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (dir.isEmpty())
-        return;
-    const QString suffix = qEnvironmentVariable("VALT_GRAB_SUFFIX");
-    QVERIFY(window->grab().save(QDir(dir).filePath(name + suffix + QStringLiteral(".png"))));
+    QVERIFY(testsupport::keepPicture(*window, name + qEnvironmentVariable("VALT_GRAB_SUFFIX")));
 }
 
 } // namespace

@@ -80,15 +80,6 @@ public:
     QTemporaryDir drive;
 };
 
-void grab(QWidget& w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w.grab().save(QDir(dir).filePath(name));
-}
-
 } // namespace
 
 class TestImportar : public QObject
@@ -110,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("3"));
         QCOMPARE(w.GridCartela->model()->rowCount(), 3);
         QCOMPARE(w.GridCartela->model()->index(2, 1).data().toString(), QStringLiteral("CLIENTE 7"));
-        grab(w, QStringLiteral("importar.png"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("importar")));
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
         QCOMPARE(f.recorder.messages.size(), 1);
         QVERIFY2(f.recorder.texts().first().startsWith(QStringLiteral(
@@ -217,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(w.Ed_LimiteLote->isReadOnly());
         QTest::keyClicks(w.DBEdit1, QStringLiteral("ab12x"));
         QCOMPARE(w.DBEdit1->text(), QStringLiteral("AB12"));
-        grab(w, QStringLiteral("importar_lote.png"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("importar_lote")));
         QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
         QCOMPARE(f.card(3, QStringLiteral("Lote")).toString(), QStringLiteral("AB12/3"));
         QCOMPARE(f.batch(QStringLiteral("AB12"), QStringLiteral("LimiteLote")).toInt(), 4);
@@ -291,7 +282,7 @@ private Q_SLOTS:
         QVERIFY(w.Panel_leiame->isVisible());
         QCOMPARE(w.Panel_leiame->pos(), QPoint(3, 36));
         QVERIFY(w.RichEdit1->toPlainText().contains(QStringLiteral("Só são validadas cartelas preparadas")));
-        grab(w, QStringLiteral("importar_regras.png"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("importar_regras")));
         QTest::mouseClick(w.Image8, Qt::LeftButton);
         QVERIFY(!w.Panel_leiame->isVisible());
     }
@@ -346,7 +337,7 @@ private Q_SLOTS:
         TForm_importar::setFolderChooser({});
         QCOMPARE(w.chosenFolder(), f.drive.path());
         QVERIFY(w.LBL_Destino->text().contains(QStringLiteral("ValtremoniaValid")));
-        grab(w, QStringLiteral("importar_transferir.png"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("importar_transferir")));
         f.recorder.messages.clear();
         QTest::mouseClick(w.Button2, Qt::LeftButton);
         QVERIFY2(f.recorder.texts().value(0).startsWith(QStringLiteral("Dados gravados com Sucesso")),

@@ -99,15 +99,6 @@ public:
     bool fail = false;
 };
 
-void grab(QWidget& w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
 bool anyStartsWith(const QStringList& texts, const QString& start)
 {
     for (const QString& t : texts)
@@ -166,7 +157,7 @@ private Q_SLOTS:
         w.ed_CodVend->setText(QStringLiteral("9"));
         paste(w, pasted);
         w.cmb_VendW->setCurrentIndex(seller);
-        grab(w, QStringLiteral("pedido_colado"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("pedido_colado")));
         w.BTN_ValidarDadosW->click();
         QCOMPARE(ev.sold(), 1);
         QCOMPARE(ev.card(12, "Validado").toString(), QStringLiteral("Sim"));
@@ -280,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(w.Rich_DadosW->toPlainText().startsWith("Desejo Comprar...\nCartela: 0015\n"));
         QCOMPARE(w.DBGrid_Sugestao->item(11, 0)->foreground().color(), QColor(255, 0, 0));
         QVERIFY(w.DBGrid_Sugestao->item(11, 0)->font().strikeOut());
-        grab(w, QStringLiteral("pedido_sugestoes"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("pedido_sugestoes")));
         // A second choice is refused; the chosen one again undoes it.
         emit w.DBGrid_Sugestao->cellDoubleClicked(0, 0);
         QVERIFY(ev.texts().last().startsWith("Você só pode escolher 1 cartela"));
@@ -395,7 +386,7 @@ private Q_SLOTS:
         emit w.Label12->linkActivated(QStringLiteral("leia"));
         QVERIFY(w.Panel_AjudaValidarW->isVisible());
         QCOMPARE(w.Panel_AjudaValidarW->pos(), QPoint(24, 48));
-        grab(w, QStringLiteral("pedido_ajuda"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("pedido_ajuda")));
         w.Image16->click();
         QVERIFY(!w.Panel_AjudaValidarW->isVisible());
         emit w.Label115->linkActivated(QStringLiteral("ajuda"));
@@ -430,7 +421,7 @@ private Q_SLOTS:
             QTest::keyClicks(w.ED_CARTELA, entry);
             QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
             QCOMPARE(w.LBL_ULTIMA_VALID->text(), entry);
-            grab(w, QStringLiteral("pedido_ultima_validada"));
+            QVERIFY(testsupport::keepPicture(w, QStringLiteral("pedido_ultima_validada")));
         }
         w.img_whats->click();
         if (list.isEmpty()) {
@@ -476,7 +467,7 @@ private Q_SLOTS:
         QCOMPARE(w.ListaAgrupadaZap, QStringLiteral("7;7;5;"));
         QCOMPARE(w.ListBox1->count(), 3);
         QVERIFY(w.Panel_Agrupa_Whats->isVisible());
-        grab(w, QStringLiteral("pedido_agrupadas"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("pedido_agrupadas")));
         action("EnviarApenasEssaCartela1")->trigger();
         QVERIFY(ev.texts().last().startsWith("Você tem cartelas em agrupamento"));
         QCOMPARE(sender.lists.size(), 1);

@@ -67,16 +67,6 @@ void lookUp(TForm_GerarHTML& w, const QString& de, const QString& ate)
     QTest::mouseClick(w.Button1, Qt::LeftButton);
 }
 
-// With VALT_GRAB_DIR set, the window is kept there as a picture to be looked at.
-void grab(QWidget& w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w.grab().save(QDir(dir).filePath(name));
-}
-
 } // namespace
 
 class TestGerarHtml : public QObject
@@ -106,7 +96,7 @@ void TestGerarHtml::lookupAndPage()
     QCOMPARE(w.DBGrid2->columnCount(), 20);
     w.Ed_DDD->setText("11");
     w.Ed_Telefone->setText("987654321");
-    grab(w, QStringLiteral("gerarhtml.png"));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("gerarhtml")));
     f.recorder.messages.clear();
     QTest::mouseClick(w.BTN_GERAR, Qt::LeftButton);
     QCOMPARE(
@@ -286,7 +276,7 @@ void TestGerarHtml::instructions()
     QVERIFY(!w.Panel_Instru->isVisible());
     QTest::mouseClick(w.LBL_CliqueAqui, Qt::LeftButton);
     QVERIFY(w.Panel_Instru->isVisible());
-    grab(w, QStringLiteral("gerarhtml_instrucoes.png"));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("gerarhtml_instrucoes")));
     QTest::mouseClick(w.Img_FecharInstru, Qt::LeftButton);
     QVERIFY(!w.Panel_Instru->isVisible());
 }

@@ -85,16 +85,6 @@ int darkestGray(QWidget* field)
     return darkest;
 }
 
-// With VALT_GRAB_DIR set, the window is kept there as a picture to be looked at.
-void grab(QWidget& w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
 void typeDelivery(TForm_vendedor& w, const QString& date, const QString& quantity, const QString& commission)
 {
     w.DateEdit1->setText(date);
@@ -713,11 +703,11 @@ void TestSellerWindows::readOnlyFieldsAreLegible()
     TForm_vendedor sellers(f.db);
     sellers.show();
     QCOMPARE(sellers.dbcod->text(), QStringLiteral("001"));
-    grab(sellers, QStringLiteral("vendedor"));
+    QVERIFY(testsupport::keepPicture(sellers, QStringLiteral("vendedor")));
     TForm_BaixaTelaApoio writeOff(f.store, *f.store.delivery(item), [] {});
     writeOff.show();
     QCOMPARE(writeOff.Data_entrega->text(), QStringLiteral("01/12/26"));
-    grab(writeOff, QStringLiteral("baixa_apoio"));
+    QVERIFY(testsupport::keepPicture(writeOff, QStringLiteral("baixa_apoio")));
     for (QLineEdit* field : {sellers.dbcod, writeOff.Data_entrega, writeOff.Rx_TOTAL_ENT}) {
         QVERIFY2(field->isReadOnly() || !field->isEnabled(), qPrintable(field->objectName()));
         QVERIFY2(darkestGray(field) < 60, qPrintable(field->objectName()));

@@ -125,28 +125,15 @@ bool anyStartsWith(const QStringList& texts, const QString& start)
     return false;
 }
 
-void grab(QWidget& w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
-// With VALT_GRAB_DIR set, keeps the window with its open list drawn over it, as the user
-// sees them (the list is a window of its own, which the window's picture leaves out).
+// The window with its open list drawn over it, as the user sees them (the list is a window
+// of its own, which the window's picture leaves out); with VALT_GRAB_DIR set, kept there.
 void grabWithOpenList(QWidget& w, QAbstractItemView* list, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
     QPixmap seen = w.grab();
     QPainter painter(&seen);
     painter.drawPixmap(list->window()->geometry().topLeft() - w.geometry().topLeft(), list->window()->grab());
     painter.end();
-    seen.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    QVERIFY(testsupport::keepPicture(seen.toImage(), name));
 }
 
 // How wide the dark ink inside `rect` of `image` runs, from its leftmost to its rightmost
@@ -229,7 +216,7 @@ public:
                                 !m_w.Button2->isEnabled() && !m_w.img_imprmirValidadas->isEnabled()};
             samples << s;
             if (s.shown && samples.size() == 1)
-                grab(m_w, QStringLiteral("validar_relatorio_progresso"));
+                QVERIFY(testsupport::keepPicture(m_w, QStringLiteral("validar_relatorio_progresso")));
             if (m_act && m_act(s))
                 m_act = {};
         });
@@ -286,7 +273,7 @@ private Q_SLOTS:
         TForm_validar w;
         w.show();
         QCOMPARE(w.Label58->text(), kTitle);
-        grab(w, QStringLiteral("validar_quick"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("validar_quick")));
         w.CMB_TIPO->setCurrentIndex(1);
         w.Chk_som->click();
         w.DateEdit1->setDate(QDate(2020, 1, 1));
@@ -308,7 +295,7 @@ private Q_SLOTS:
         QVERIFY(w.chanceLocked());
         QVERIFY(w.ED_CARTELA->text().isEmpty());
         QCOMPARE(answers.beeps.size(), 2); // the box's sample and the sale
-        grab(w, QStringLiteral("validar_blink"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("validar_blink")));
         // Four ticks of the blink and the labels are gone.
         for (int i = 0; i < 4; ++i)
             w.Timer2Timer();
@@ -584,8 +571,9 @@ private Q_SLOTS:
         // What the label draws is the whole title: its ink is as wide as the title's text.
         const QImage shown = w.Label58->grab().toImage();
         const int titleWidth = QFontMetrics(w.Label58->font()).horizontalAdvance(title);
-        grab(w, QStringLiteral("validar-titulo-") +
-                    QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+        QVERIFY(
+            testsupport::keepPicture(w, QStringLiteral("validar-titulo-") +
+                                            QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
         QCOMPARE_GE(inkWidth(shown, shown.rect()), titleWidth * 9 / 10);
     }
 
@@ -902,7 +890,7 @@ private Q_SLOTS:
         QCOMPARE(w.ed_cidade->text(), QStringLiteral("SANTA BARBARA D'OESTE"));
         w.ed_CodVend->setFocus();
         QTest::keyClicks(w.ed_CodVend, QStringLiteral("7"));
-        grab(w, QStringLiteral("validar_extra"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("validar_extra")));
         QTest::keyClick(w.ed_CodVend, Qt::Key_Return);
         QCOMPARE(ev.card(5, QStringLiteral("Identifica")).toString(), QStringLiteral("JOÃO D'ÁVILA \"JJ\""));
         QCOMPARE(ev.card(5, QStringLiteral("Fone")).toString(), QStringLiteral("11987654321"));
@@ -1120,7 +1108,7 @@ private Q_SLOTS:
         QCOMPARE(w.LBL_ST_VALIDADO->text(), QStringLiteral("Sim"));
         QCOMPARE(w.LBL_ST_CIDADE->text(), QStringLiteral("--"));
         QCOMPARE(w.LBL_ST_ZAP->text(), QStringLiteral("Não"));
-        grab(w, QStringLiteral("validar_status"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("validar_status")));
         w.ED_NumST_Cart->setText(QStringLiteral("13"));
         QTest::keyClick(w.ED_NumST_Cart, Qt::Key_Return);
         QCOMPARE(ev.texts().last(), QStringLiteral("A Cartela: 13 Não foi Validada/Vendida."));
@@ -1149,7 +1137,7 @@ private Q_SLOTS:
         ev.recorder.answers << true;
         w.Button4->click();
         QCOMPARE(ev.texts().last(), QStringLiteral("Lote Aberto com Sucesso"));
-        grab(w, QStringLiteral("validar_lotes"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("validar_lotes")));
         // The card typed before stays ready: "Validar" now writes it in the batch.
         w.Button7->click();
         QCOMPARE(ev.card(1, QStringLiteral("Lote")).toString(), QStringLiteral("L01A/1"));
@@ -1162,7 +1150,7 @@ private Q_SLOTS:
         QCOMPARE(
             ev.texts().last(),
             QStringLiteral("Ainda foi Validada neste Lote até a cartela [ 3 ] e concorrendo ao Prêmio."));
-        grab(w, QStringLiteral("validar_aviso_lote"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("validar_aviso_lote")));
         w.BitBtn3->click();
         QCOMPARE(w.LBL_AVISO_ULTLOTE->text(), QStringLiteral("0"));
         // The batch's cards, listed and printed.
@@ -1170,7 +1158,7 @@ private Q_SLOTS:
         w.selectBatchRow(0);
         w.VerCartelasdesseLote1Click();
         QCOMPARE(w.batchCards().size(), 3);
-        grab(w, QStringLiteral("validar_cartelas_lote"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("validar_cartelas_lote")));
         w.Image11->click();
         QCOMPARE(previews.reports.size(), 1);
         const QString text = pdfText(previews.reports.first());
@@ -1471,7 +1459,7 @@ private Q_SLOTS:
         QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("12"));
         QCOMPARE(w.Lbl_TotalVend->text(), QStringLiteral("R$ 60,00"));
         QCOMPARE(w.soldModel()->data(w.soldModel()->index(0, 0)).toString(), QStringLiteral("000001"));
-        grab(w, QStringLiteral("validar_lista"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("validar_lista")));
 
         PreviewCatcher previews;
         GaugeWatch watch(w);
@@ -1489,7 +1477,7 @@ private Q_SLOTS:
         w.cmb_PesqValidada->setCurrentIndex(0);
         w.cmb_PesqValidadaCloseUp();
         QVERIFY(w.Ed_CidVal->isVisible());
-        grab(w, QStringLiteral("validar_filtro"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("validar_filtro")));
         w.Ed_CidVal->setText(QStringLiteral("SANTA BÁRBARA D'OESTE"));
         QTest::keyClick(w.Ed_CidVal, Qt::Key_Return);
         QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("03"));
@@ -1593,7 +1581,7 @@ private Q_SLOTS:
             got.sort(), names.sort();
         QCOMPARE(got, names);
         if (typed.isEmpty())
-            grab(dialog, QStringLiteral("apoio_vendedores"));
+            QVERIFY(testsupport::keepPicture(dialog, QStringLiteral("apoio_vendedores")));
         if (!names.isEmpty()) {
             QTest::keyClick(dialog.DBG_LISTA, Qt::Key_Return);
             QVERIFY(!code.text().isEmpty());
@@ -1629,13 +1617,13 @@ private Q_SLOTS:
         QTest::keyClick(w.ed_cidade, Qt::Key_F10);
         QCOMPARE(w.Panel_CidPadrao->pos(), QPoint(140, 226));
         QTest::keyClicks(w.ed_cidpadrao, QStringLiteral("campinas"));
-        grab(w, QStringLiteral("validar_cidade_padrao"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("validar_cidade_padrao")));
         w.Button3->click();
         QTest::keyClick(w.ed_cidade, Qt::Key_F9);
         QCOMPARE(w.ed_cidade->text(), QStringLiteral("CAMPINAS"));
         w.Label19Click();
         QCOMPARE(w.Panel_leiame->pos(), QPoint(128, 136));
-        grab(w, QStringLiteral("validar_leiame"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("validar_leiame")));
         w.Image8->click();
         QTest::keyClick(&w, Qt::Key_F5);
         QVERIFY(!w.ed_CodVend->isEnabled());
