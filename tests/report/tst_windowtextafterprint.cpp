@@ -81,16 +81,12 @@ void drawReport(const QString& device, const QString& folder)
 // The picture of the open list `box` with the window under it, kept in VALT_GRAB_DIR when set.
 void keepOpenList(QWidget& window, QComboBox* box, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
     QPixmap seen = window.grab();
     QPainter painter(&seen);
     QWidget* popup = box->view()->window();
     painter.drawPixmap(popup->geometry().topLeft() - window.geometry().topLeft(), popup->grab());
     painter.end();
-    seen.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    QVERIFY(testsupport::keepPicture(seen.toImage(), name));
 }
 
 struct Ink
