@@ -3,6 +3,7 @@
 #include "data/busytimeout.h"
 #include "data/interruptedwrite.h"
 #include "data/nativestatement.h"
+#include "data/writegathering.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QSqlQuery>
 #include <QStorageInfo>
 #include <QUuid>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace data {
@@ -37,11 +39,11 @@ FileProblem problemOf(const QSqlError& error)
     const int code = error.nativeErrorCode().toInt(&ok);
     if (!ok)
         return error.type() == QSqlError::NoError ? FileProblem::None : FileProblem::Other;
-    // A write the system refused: SQLite answers "full" when the disk has no space left and
-    // a write error when the file may grow no more (a size limit, a pen drive's file
-    // system); either way the write did not happen and the transaction is rolled back.
+    // A write the system refused: the write did not happen and the transaction is rolled
+    // back. Why the system refused it (no room left, a file that may grow no more, a drive
+    // that failed or went away) only the file's drive can tell: see problemAt.
     if (code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_FSYNC || code == SQLITE_IOERR_TRUNCATE)
-        return FileProblem::DiskFull;
+        return FileProblem::RefusedWrite;
     // Extended result codes carry the primary code in their low byte.
     switch (code & 0xff) {
     case 0:
@@ -77,12 +79,33 @@ bool driveIsFull(const QString& folder)
     return drive.isValid() && drive.isReady() && drive.bytesAvailable() < kFullDriveRoom;
 }
 
+// Whether the system's error number says that a write found no room: the disk is full,
+// the user's quota is used up, or the file may grow no more (a size limit, a pen drive's
+// largest file).
+bool saysNoRoom(int error)
+{
+#ifdef EDQUOT
+    if (error == EDQUOT)
+        return true;
+#endif
+    return error == ENOSPC || error == EFBIG;
+}
+
+// Whether a refused write of the table file at `path` is a full disk: the system said so
+// when it refused, or the drive has no room left now.
+bool refusalIsFull(const QString& path)
+{
+    return saysNoRoom(refusedWriteErrno(path)) || driveIsFull(QFileInfo(path).absolutePath());
+}
+
 } // namespace
 
 FileProblem problemAt(const QSqlError& error, const QString& path)
 {
     const FileProblem problem = problemOf(error);
     const QFileInfo info(path);
+    if (problem == FileProblem::RefusedWrite)
+        return refusalIsFull(path) ? FileProblem::DiskFull : FileProblem::RefusedWrite;
     // Where a write-ahead log or its index cannot grow, SQLite answers a bare I/O error, not
     // "full": on a drive with no room left that error is the full disk, and the user is told
     // so in the words that say what to do.
@@ -129,6 +152,12 @@ QString problemText(FileProblem problem, const QString& path)
                    "continua no arquivo. Libere espaço no disco (apague ou mova arquivos que não são mais "
                    "necessários) e tente novamente.")
             .arg(file);
+    case FileProblem::RefusedWrite:
+        return QStringLiteral(
+                   "Não foi possível gravar o arquivo %1: a unidade de disco recusou a gravação. O que já "
+                   "estava gravado continua no arquivo. Verifique se a unidade (disco ou pen drive) continua "
+                   "conectada e funcionando e tente novamente.")
+            .arg(file);
     case FileProblem::Journal: {
         const QString journal = QDir::toNativeSeparators(QFileInfo::exists(path + QStringLiteral("-journal"))
                                                              ? path + QStringLiteral("-journal")
@@ -146,12 +175,17 @@ QString problemText(FileProblem problem, const QString& path)
     return QStringLiteral("Não foi possível ler o arquivo %1. ").arg(file) + kRestaurar;
 }
 
-bool isDiskFull(const std::exception& error)
+FileProblem refusedWriteOf(const std::exception& error, const QString& path)
 {
     if (dynamic_cast<const DiskFullError*>(&error))
-        return true;
+        return FileProblem::DiskFull;
+    if (dynamic_cast<const RefusedWriteError*>(&error))
+        return FileProblem::RefusedWrite;
     const auto* native = dynamic_cast<const NativeError*>(&error);
-    return native && native->isDiskFull();
+    if (!native || !native->isRefusedWrite())
+        return FileProblem::None;
+    return native->code() == kSqliteFull || refusalIsFull(path) ? FileProblem::DiskFull
+                                                                : FileProblem::RefusedWrite;
 }
 
 void throwProblem(FileProblem problem, const QString& path, const QString& prefix, const QString& caption)
@@ -159,6 +193,8 @@ void throwProblem(FileProblem problem, const QString& path, const QString& prefi
     const QString text = prefix + problemText(problem, path);
     if (problem == FileProblem::DiskFull)
         throw DiskFullError(text, caption);
+    if (problem == FileProblem::RefusedWrite)
+        throw RefusedWriteError(text, caption);
     throw common::UserError(text, caption);
 }
 

@@ -588,8 +588,8 @@ common::UserError cardTableWriteError(const common::UserError& error, const QStr
         problem = data::FileProblem::ReadOnly;
     else if (cause == SQLITE_CORRUPT || cause == SQLITE_NOTADB)
         problem = data::FileProblem::Damaged;
-    else if (data::isDiskFull(error))
-        problem = data::FileProblem::DiskFull;
+    else
+        problem = data::refusedWriteOf(error, path);
     if (problem == data::FileProblem::None)
         return error;
     return common::UserError(
