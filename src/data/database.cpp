@@ -273,12 +273,12 @@ void Database::createTable(const common::TableDef& def)
     QSqlDatabase::removeDatabase(c);
 }
 
-void Database::requireSound(const QString& fileName)
+void Database::requireSound(const QString& fileName, const std::function<void(int percent)>& progress)
 {
     if (!exists(fileName))
         return;
     const QString path = filePath(fileName);
-    const FileProblem problem = checkTableFile(path);
+    const FileProblem problem = checkTableFile(path, progress);
     if (problem != FileProblem::None && problem != FileProblem::Missing)
         throw common::UserError(problemText(problem, path));
 }

@@ -15,6 +15,7 @@
 #include <QUuid>
 #include <cerrno>
 #include <sqlite3.h>
+#include <vector>
 
 namespace data {
 
@@ -198,7 +199,36 @@ void throwProblem(FileProblem problem, const QString& path, const QString& prefi
     throw common::UserError(text, caption);
 }
 
-FileProblem checkTableFile(const QString& path)
+namespace {
+
+// Reads the file at `path` from its first byte to its last in large pieces, so that the
+// system keeps it in its cache, telling `progress` the share read. A file that cannot be
+// read is left to the check's own open, which says why.
+void readInOrder(const QString& path, const CheckProgress& progress)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return;
+    const qint64 size = file.size();
+    std::vector<char> piece(std::size_t(1) << 20);
+    qint64 done = 0;
+    int told = -1;
+    for (;;) {
+        const qint64 n = file.read(piece.data(), qint64(piece.size()));
+        if (n <= 0)
+            break;
+        done += n;
+        const int percent = size > 0 ? int(qMin<qint64>(99, done * 100 / size)) : 99;
+        if (progress && percent != told) {
+            told = percent;
+            progress(percent);
+        }
+    }
+}
+
+} // namespace
+
+FileProblem checkTableFile(const QString& path, const CheckProgress& progress)
 {
     const QFileInfo info(path);
     if (!info.isFile())
@@ -211,6 +241,10 @@ FileProblem checkTableFile(const QString& path)
     // would: the read-only open below cannot, and would answer that the file is read-only.
     if (const FileProblem rollBack = rollBackInterruptedWrite(path); rollBack != FileProblem::None)
         return rollBack;
+
+    readInOrder(path, progress);
+    if (progress)
+        progress(100);
 
     FileProblem problem = FileProblem::None;
     const QString name = QStringLiteral("check#") + QUuid::createUuid().toString(QUuid::WithoutBraces);

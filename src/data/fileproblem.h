@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <QString>
+#include <functional>
 
 namespace data {
 
@@ -68,12 +69,22 @@ FileProblem refusedWriteOf(const std::exception& error, const QString& path);
 [[noreturn]] void throwProblem(FileProblem problem, const QString& path, const QString& prefix = QString(),
                                const QString& caption = QString());
 
+// What a check of a table file is doing, for a window that shows it: the share of the file
+// read so far, in percent, then 100 while SQLite checks what was read.
+using CheckProgress = std::function<void(int percent)>;
+
 // A quick check of a table file made before the program relies on it: the file exists,
 // can be written, opens as SQLite, holds the table named after the file's stem and passes
 // SQLite's quick integrity check. Reads only, except that a write a crash interrupted is
 // rolled back first (see rollBackInterruptedWrite); a sound file is left as it was.
 // Returns FileProblem::None when the file is sound.
-FileProblem checkTableFile(const QString& path);
+//
+// The integrity check walks every page of the file in the order of its trees: on a large
+// file the system has not cached (a card bank of a million cards, at the first start after
+// the computer was turned on) that is tens of thousands of small reads at scattered places.
+// So the file is first read in order, in large pieces, which puts it in the system's cache
+// for the check; `progress` is told how far that reading is.
+FileProblem checkTableFile(const QString& path, const CheckProgress& progress = {});
 
 // Whether a table file opens read-only and passes SQLite's quick integrity check, whatever
 // tables it holds: used on copies (backups, the card bank's one-time copy) before they
