@@ -273,12 +273,12 @@ void Database::createTable(const common::TableDef& def)
     QSqlDatabase::removeDatabase(c);
 }
 
-void Database::requireSound(const QString& fileName)
+void Database::requireSound(const QString& fileName, const std::function<void(int percent)>& progress)
 {
     if (!exists(fileName))
         return;
     const QString path = filePath(fileName);
-    const FileProblem problem = checkTableFile(path);
+    const FileProblem problem = checkTableFile(path, progress);
     if (problem != FileProblem::None && problem != FileProblem::Missing)
         throw common::UserError(problemText(problem, path));
 }
@@ -302,14 +302,14 @@ QStringList Database::ensureUniqueIndexes(const common::TableDef& def)
         }
         logDatabaseError(path, q.lastError(), sql);
         db.rollback();
-        const FileProblem problem = problemOf(q.lastError());
+        const FileProblem problem = problemAt(q.lastError(), path);
         if (!refusable || problem != FileProblem::Other)
-            throw common::UserError(problemText(problem, path));
+            throwProblem(problem, path);
         return false;
     };
     for (const auto& column : def.uniqueWhenFilled) {
         if (!db.transaction())
-            throw common::UserError(problemText(problemOf(db.lastError()), path));
+            throwProblem(problemAt(db.lastError(), path), path);
         QSqlQuery q(db);
         // Rows that already repeat a value keep the table without the index: the rows are
         // the organiser's data and are not changed here.

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 namespace common {
 struct TableDef;
@@ -62,7 +63,8 @@ public:
     // The quick check of a table file (see data::checkTableFile) before the program relies
     // on it. Throws common::UserError naming the file and what to do when it is damaged,
     // read-only or in use; a missing file is left to the open that needs it.
-    void requireSound(const QString& fileName);
+    // `progress` is told how far the check is (see data::checkTableFile).
+    void requireSound(const QString& fileName, const std::function<void(int percent)>& progress = {});
 
     // Gives an existing table file the unique indexes of its definition that it lacks.
     // Returns the columns whose index could not be made because rows already repeat a

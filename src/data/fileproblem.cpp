@@ -3,6 +3,7 @@
 #include "data/busytimeout.h"
 #include "data/interruptedwrite.h"
 #include "data/nativestatement.h"
+#include "data/writegathering.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,7 +13,9 @@
 #include <QSqlQuery>
 #include <QStorageInfo>
 #include <QUuid>
+#include <cerrno>
 #include <sqlite3.h>
+#include <vector>
 
 namespace data {
 
@@ -37,11 +40,11 @@ FileProblem problemOf(const QSqlError& error)
     const int code = error.nativeErrorCode().toInt(&ok);
     if (!ok)
         return error.type() == QSqlError::NoError ? FileProblem::None : FileProblem::Other;
-    // A write the system refused: SQLite answers "full" when the disk has no space left and
-    // a write error when the file may grow no more (a size limit, a pen drive's file
-    // system); either way the write did not happen and the transaction is rolled back.
+    // A write the system refused: the write did not happen and the transaction is rolled
+    // back. Why the system refused it (no room left, a file that may grow no more, a drive
+    // that failed or went away) only the file's drive can tell: see problemAt.
     if (code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_FSYNC || code == SQLITE_IOERR_TRUNCATE)
-        return FileProblem::DiskFull;
+        return FileProblem::RefusedWrite;
     // Extended result codes carry the primary code in their low byte.
     switch (code & 0xff) {
     case 0:
@@ -77,12 +80,33 @@ bool driveIsFull(const QString& folder)
     return drive.isValid() && drive.isReady() && drive.bytesAvailable() < kFullDriveRoom;
 }
 
+// Whether the system's error number says that a write found no room: the disk is full,
+// the user's quota is used up, or the file may grow no more (a size limit, a pen drive's
+// largest file).
+bool saysNoRoom(int error)
+{
+#ifdef EDQUOT
+    if (error == EDQUOT)
+        return true;
+#endif
+    return error == ENOSPC || error == EFBIG;
+}
+
+// Whether a refused write of the table file at `path` is a full disk: the system said so
+// when it refused, or the drive has no room left now.
+bool refusalIsFull(const QString& path)
+{
+    return saysNoRoom(refusedWriteErrno(path)) || driveIsFull(QFileInfo(path).absolutePath());
+}
+
 } // namespace
 
 FileProblem problemAt(const QSqlError& error, const QString& path)
 {
     const FileProblem problem = problemOf(error);
     const QFileInfo info(path);
+    if (problem == FileProblem::RefusedWrite)
+        return refusalIsFull(path) ? FileProblem::DiskFull : FileProblem::RefusedWrite;
     // Where a write-ahead log or its index cannot grow, SQLite answers a bare I/O error, not
     // "full": on a drive with no room left that error is the full disk, and the user is told
     // so in the words that say what to do.
@@ -129,6 +153,12 @@ QString problemText(FileProblem problem, const QString& path)
                    "continua no arquivo. Libere espaço no disco (apague ou mova arquivos que não são mais "
                    "necessários) e tente novamente.")
             .arg(file);
+    case FileProblem::RefusedWrite:
+        return QStringLiteral(
+                   "Não foi possível gravar o arquivo %1: a unidade de disco recusou a gravação. O que já "
+                   "estava gravado continua no arquivo. Verifique se a unidade (disco ou pen drive) continua "
+                   "conectada e funcionando e tente novamente.")
+            .arg(file);
     case FileProblem::Journal: {
         const QString journal = QDir::toNativeSeparators(QFileInfo::exists(path + QStringLiteral("-journal"))
                                                              ? path + QStringLiteral("-journal")
@@ -146,12 +176,17 @@ QString problemText(FileProblem problem, const QString& path)
     return QStringLiteral("Não foi possível ler o arquivo %1. ").arg(file) + kRestaurar;
 }
 
-bool isDiskFull(const std::exception& error)
+FileProblem refusedWriteOf(const std::exception& error, const QString& path)
 {
     if (dynamic_cast<const DiskFullError*>(&error))
-        return true;
+        return FileProblem::DiskFull;
+    if (dynamic_cast<const RefusedWriteError*>(&error))
+        return FileProblem::RefusedWrite;
     const auto* native = dynamic_cast<const NativeError*>(&error);
-    return native && native->isDiskFull();
+    if (!native || !native->isRefusedWrite())
+        return FileProblem::None;
+    return native->code() == kSqliteFull || refusalIsFull(path) ? FileProblem::DiskFull
+                                                                : FileProblem::RefusedWrite;
 }
 
 void throwProblem(FileProblem problem, const QString& path, const QString& prefix, const QString& caption)
@@ -159,10 +194,41 @@ void throwProblem(FileProblem problem, const QString& path, const QString& prefi
     const QString text = prefix + problemText(problem, path);
     if (problem == FileProblem::DiskFull)
         throw DiskFullError(text, caption);
+    if (problem == FileProblem::RefusedWrite)
+        throw RefusedWriteError(text, caption);
     throw common::UserError(text, caption);
 }
 
-FileProblem checkTableFile(const QString& path)
+namespace {
+
+// Reads the file at `path` from its first byte to its last in large pieces, so that the
+// system keeps it in its cache, telling `progress` the share read. A file that cannot be
+// read is left to the check's own open, which says why.
+void readInOrder(const QString& path, const CheckProgress& progress)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return;
+    const qint64 size = file.size();
+    std::vector<char> piece(std::size_t(1) << 20);
+    qint64 done = 0;
+    int told = -1;
+    for (;;) {
+        const qint64 n = file.read(piece.data(), qint64(piece.size()));
+        if (n <= 0)
+            break;
+        done += n;
+        const int percent = size > 0 ? int(qMin<qint64>(99, done * 100 / size)) : 99;
+        if (progress && percent != told) {
+            told = percent;
+            progress(percent);
+        }
+    }
+}
+
+} // namespace
+
+FileProblem checkTableFile(const QString& path, const CheckProgress& progress)
 {
     const QFileInfo info(path);
     if (!info.isFile())
@@ -175,6 +241,10 @@ FileProblem checkTableFile(const QString& path)
     // would: the read-only open below cannot, and would answer that the file is read-only.
     if (const FileProblem rollBack = rollBackInterruptedWrite(path); rollBack != FileProblem::None)
         return rollBack;
+
+    readInOrder(path, progress);
+    if (progress)
+        progress(100);
 
     FileProblem problem = FileProblem::None;
     const QString name = QStringLiteral("check#") + QUuid::createUuid().toString(QUuid::WithoutBraces);

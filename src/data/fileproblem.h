@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <QString>
+#include <functional>
 
 namespace data {
 
@@ -18,49 +19,72 @@ enum class FileProblem {
     ReadOnly,     // the file or its folder cannot be written
     InUse,        // another program holds the file locked (busy or locked)
     DiskFull,     // the disk refused a write: no space left, or the file may grow no more
+    RefusedWrite, // the drive refused a write for another reason: it failed, or it went away
     Journal,      // the rollback journal (or write-ahead log) beside the file can be neither played
                   // back nor removed: not a file (a folder of that name), or unreadable
     Other,
 };
 
-// The problem a database error stands for, from SQLite's result code.
+// The problem a database error stands for, from SQLite's result code alone: a write, flush
+// or truncation the system refused is a RefusedWrite, which problemAt() tells apart from a
+// full disk.
 FileProblem problemOf(const QSqlError& error);
 
 // The problem an error of the table file at `path` stands for. SQLite answers that it
 // cannot open a file also when the file is there but the journal of a write cannot be
 // made beside it, its folder refusing writes: that file is read-only, not missing, and the
-// user must not be sent to restore a backup over it. An I/O error on a drive with no room
-// left is a full disk.
+// user must not be sent to restore a backup over it. A write the system refused is a full
+// disk only when it is one: the system said there is no room (or that the file may grow no
+// more), or the file's drive has no room left; otherwise the drive refused the write. An
+// I/O error on a drive with no room left is a full disk.
 FileProblem problemAt(const QSqlError& error, const QString& path);
 
 // The Portuguese sentence for a problem with the file at `path` (the path is shown as the
 // platform writes it). A damaged file comes with the advice to restore from the backup.
 QString problemText(FileProblem problem, const QString& path);
 
-// The error of a write the disk refused (FileProblem::DiskFull), carrying its text: the
+// The error of a write the drive refused (FileProblem::RefusedWrite), carrying its text: the
 // callers that know what else holds (a run's earlier steps kept, a round's scores kept in
-// memory) tell it apart from other errors.
-class DiskFullError : public common::UserError
+// memory) tell it apart from other errors. Nothing of the refused write was kept.
+class RefusedWriteError : public common::UserError
 {
 public:
     using common::UserError::UserError;
 };
 
-// Whether `error` is a write the disk refused: the table layer's DiskFullError, or SQLite's
-// own through the native path (NativeError::isDiskFull).
-bool isDiskFull(const std::exception& error);
+// A write refused because the disk is full (FileProblem::DiskFull).
+class DiskFullError : public RefusedWriteError
+{
+public:
+    using RefusedWriteError::RefusedWriteError;
+};
 
-// Throws the error the user sees for `problem` at `path` (DiskFullError for a full disk),
-// its text after `prefix`.
+// What `error`, met writing the table file at `path`, says of the write: DiskFull or
+// RefusedWrite when the system refused it (the table layer's errors above, or SQLite's own
+// through the native path, told apart as problemAt() does), None for any other error.
+FileProblem refusedWriteOf(const std::exception& error, const QString& path);
+
+// Throws the error the user sees for `problem` at `path` (DiskFullError for a full disk,
+// RefusedWriteError for another refused write), its text after `prefix`.
 [[noreturn]] void throwProblem(FileProblem problem, const QString& path, const QString& prefix = QString(),
                                const QString& caption = QString());
+
+// What a check of a table file is doing, for a window that shows it: the share of the file
+// read so far, in percent, then 100 while SQLite checks what was read.
+using CheckProgress = std::function<void(int percent)>;
 
 // A quick check of a table file made before the program relies on it: the file exists,
 // can be written, opens as SQLite, holds the table named after the file's stem and passes
 // SQLite's quick integrity check. Reads only, except that a write a crash interrupted is
 // rolled back first (see rollBackInterruptedWrite); a sound file is left as it was.
 // Returns FileProblem::None when the file is sound.
-FileProblem checkTableFile(const QString& path);
+//
+// The integrity check walks every page of the file in the order of its trees: on a large
+// file the system has not cached (a card bank of a million cards, at the first start after
+// the computer was turned on) that is tens of thousands of small reads at scattered places.
+// So the file is first read in order, in large pieces, which puts it in the system's cache
+// for the check; `progress` is told how far that reading is.
+FileProblem checkTableFile(const QString& path, const CheckProgress& progress = {});
 
 // Whether a table file opens read-only and passes SQLite's quick integrity check, whatever
 // tables it holds: used on copies (backups, the card bank's one-time copy) before they

@@ -21,10 +21,13 @@ QString logOf(const QString& path)
     return path + QStringLiteral("-wal");
 }
 
-// SQLite's result code as the problem the user is told about.
-FileProblem problemOfCode(int code)
+// SQLite's result code for the table file at `path` as the problem the user is told about;
+// a refused write is told as the file's drive explains it.
+FileProblem problemOfCode(int code, const QString& path)
 {
-    return problemOf(QSqlError(QString(), QString(), QSqlError::ConnectionError, QString::number(code)));
+    const QSqlError error(QString(), QString(), QSqlError::ConnectionError, QString::number(code));
+    const FileProblem problem = problemOf(error);
+    return problem == FileProblem::RefusedWrite ? problemAt(error, path) : problem;
 }
 
 int run(sqlite3* db, const char* sql)
@@ -80,7 +83,7 @@ FileProblem rollBackInterruptedWrite(const QString& path)
     sqlite3_close(db);
 
     if (rc != SQLITE_OK) {
-        const FileProblem problem = problemOfCode(rc);
+        const FileProblem problem = problemOfCode(rc, path);
         return problem == FileProblem::Other || problem == FileProblem::None ? FileProblem::Damaged : problem;
     }
     // What is still beside the file could not be removed: its folder refuses writes.

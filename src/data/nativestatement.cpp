@@ -34,7 +34,7 @@ bool NativeError::isConstraint() const
     return m_code == SQLITE_CONSTRAINT;
 }
 
-bool NativeError::isDiskFull() const
+bool NativeError::isRefusedWrite() const
 {
     return m_code == SQLITE_FULL || m_extended == SQLITE_IOERR_WRITE || m_extended == SQLITE_IOERR_FSYNC ||
            m_extended == SQLITE_IOERR_TRUNCATE;

@@ -38,9 +38,10 @@ public:
     bool isDamaged() const;
     // A constraint refused the write (a unique index that would hold a value twice).
     bool isConstraint() const;
-    // The system refused a write: no space left on the disk, or a file that may grow no
-    // more. A read error is not one.
-    bool isDiskFull() const;
+    // The system refused a write, a flush to disk or a truncation: no space left on the
+    // disk, a file that may grow no more, or a drive that failed or went away (see
+    // data::refusedWriteOf). A read error is not one.
+    bool isRefusedWrite() const;
 
 private:
     int m_code;

@@ -1,5 +1,7 @@
 #include "data/writegathering.h"
 
+#include <QFileInfo>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -40,6 +42,9 @@ struct GatheredFile
     int aheadSize = 0;
     sqlite3_int64 lastReadEnd = -1;
     int lockLevel = SQLITE_LOCK_NONE;
+    // The table file a refused write of this file is told for (the file itself, or the
+    // table whose journal or log it is); empty for a file that belongs to no table.
+    std::string tableFile;
 };
 
 sqlite3_vfs* g_real = nullptr;
@@ -49,6 +54,22 @@ sqlite3_vfs g_vfs;
 // gathered entries before any page of its own reaches the file.
 std::mutex g_journalsLock;
 std::unordered_multimap<std::string, GatheredFile*> g_journals;
+
+// The system's error number of each table file's latest refused write (see
+// refusedWriteErrno), by the name SQLite opened the file under.
+std::mutex g_refusalsLock;
+std::unordered_map<std::string, int> g_refusals;
+
+// Keeps the error number of a refusal the file layer under this one met just now: `rc` is
+// what it returned, `error` the errno it left. Only I/O errors carry one; SQLite's "full"
+// says for itself that there is no room.
+void noteRefusal(const GatheredFile* f, int rc, int error)
+{
+    if ((rc & 0xff) != SQLITE_IOERR || f->tableFile.empty())
+        return;
+    const std::lock_guard hold(g_refusalsLock);
+    g_refusals[f->tableFile] = error;
+}
 
 GatheredFile* of(sqlite3_file* f)
 {
@@ -63,6 +84,7 @@ int writeOut(GatheredFile* f)
         return SQLITE_OK;
     const int rc = f->real->pMethods->xWrite(f->real, f->buffer.data(), f->size, f->offset);
     if (rc != SQLITE_OK) {
+        noteRefusal(f, rc, errno);
         if (f->refused == SQLITE_OK)
             f->refused = rc;
         return rc;
@@ -217,7 +239,10 @@ int xWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offse
     if (!f->journal)
         if (const int rc = writeOutJournalOf(f); rc != SQLITE_OK)
             return rc;
-    return f->real->pMethods->xWrite(f->real, data, amount, offset);
+    const int rc = f->real->pMethods->xWrite(f->real, data, amount, offset);
+    if (rc != SQLITE_OK)
+        noteRefusal(f, rc, errno);
+    return rc;
 }
 
 // Runs `call` once the file's gathered bytes are written out, as the operations below need
@@ -236,14 +261,22 @@ template <typename Call> int afterWriteOut(sqlite3_file* file, bool dropAhead, C
 
 int xTruncate(sqlite3_file* file, sqlite3_int64 size)
 {
-    return afterWriteOut(file, true,
-                         [&](GatheredFile* f) { return f->real->pMethods->xTruncate(f->real, size); });
+    return afterWriteOut(file, true, [&](GatheredFile* f) {
+        const int rc = f->real->pMethods->xTruncate(f->real, size);
+        if (rc != SQLITE_OK)
+            noteRefusal(f, rc, errno);
+        return rc;
+    });
 }
 
 int xSync(sqlite3_file* file, int flags)
 {
-    return afterWriteOut(file, false,
-                         [&](GatheredFile* f) { return f->real->pMethods->xSync(f->real, flags); });
+    return afterWriteOut(file, false, [&](GatheredFile* f) {
+        const int rc = f->real->pMethods->xSync(f->real, flags);
+        if (rc != SQLITE_OK)
+            noteRefusal(f, rc, errno);
+        return rc;
+    });
 }
 
 int xFileSize(sqlite3_file* file, sqlite3_int64* size)
@@ -390,6 +423,14 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
     }
     auto* f = new (file) GatheredFile;
     f->real = real;
+    if (name && (flags & SQLITE_OPEN_MAIN_DB))
+        f->tableFile = name;
+    else if (name && (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL))) {
+        const std::string_view file(name);
+        for (const std::string_view suffix : {std::string_view("-journal"), std::string_view("-wal")})
+            if (file.size() > suffix.size() && file.substr(file.size() - suffix.size()) == suffix)
+                f->tableFile = std::string(file.substr(0, file.size() - suffix.size()));
+    }
     if (name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL))) {
         f->buffer.resize(kGathered);
         f->journal = flags & SQLITE_OPEN_MAIN_JOURNAL;
@@ -504,6 +545,21 @@ void gatherTableWrites()
         g_vfs.xCurrentTimeInt64 = xCurrentTimeInt64;
         sqlite3_vfs_register(&g_vfs, 1);
     });
+}
+
+int refusedWriteErrno(const QString& path)
+{
+    // SQLite names a file by its full path; the caller's may be spelled another way.
+    const auto same = [](const QString& a, const QString& b) {
+        const QFileInfo x(a), y(b);
+        const QString cx = x.canonicalFilePath(), cy = y.canonicalFilePath();
+        return !cx.isEmpty() && !cy.isEmpty() ? cx == cy : x.absoluteFilePath() == y.absoluteFilePath();
+    };
+    const std::lock_guard hold(g_refusalsLock);
+    for (const auto& [file, error] : g_refusals)
+        if (same(QString::fromStdString(file), path))
+            return error;
+    return 0;
 }
 
 OwnFileLayer::OwnFileLayer()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace data {
 
 // Makes SQLite hand the program's table files their writes in pieces of up to 120 KiB
@@ -31,6 +33,13 @@ namespace data {
 //
 // Safe to call more than once and from any thread; the first call installs it.
 void gatherTableWrites();
+
+// The system's error number (errno) of the latest write, flush to disk or truncation of the
+// table file at `path`, or of its rollback journal or write-ahead log, that the system
+// refused through this file layer; 0 when none was refused, or where the layer is not in
+// use. SQLite reports such a refusal only as a write error: this tells a drive that has no
+// room left (ENOSPC) from one that failed or went away (EIO).
+int refusedWriteErrno(const QString& path);
 
 // While it lives, connections opened in the process use SQLite's own file layer, one system
 // call per write: the benchmarks open their native references, SQLite's own cost for the

@@ -4,6 +4,7 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "data/fileproblem.h"
+#include "data/interruptedwrite.h"
 #include "data/nativestatement.h"
 #include "data/table.h"
 
@@ -368,6 +369,21 @@ CardSet RoundStore::loadPreparedCards(data::Table& cards, const common::CardMode
     return set;
 }
 
+namespace {
+
+// Whether an existing round file holds no table of its name (a creation a full disk cut
+// short). Throws common::UserError naming the file when it cannot be read.
+bool lacksItsTable(data::Database& db, const common::TableDef& def)
+{
+    QSqlQuery q = db.exec(def.fileName,
+                          QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                                         "name=? COLLATE NOCASE"),
+                          {def.tableName()});
+    return q.next() && q.value(0).toInt() == 0;
+}
+
+} // namespace
+
 RoundStore::RoundStore(data::Database& db, const common::CardModel& model) : m_db(db), m_model(model)
 {
     ensureFiles();
@@ -384,12 +400,7 @@ void RoundStore::ensureFiles()
         if (m_db.exists(def.fileName)) {
             bool lacksTable = false;
             try {
-                QSqlQuery q =
-                    m_db.exec(def.fileName,
-                              QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
-                                             "name=? COLLATE NOCASE"),
-                              {def.tableName()});
-                lacksTable = q.next() && q.value(0).toInt() == 0;
+                lacksTable = lacksItsTable(m_db, def);
             } catch (const common::UserError&) {
             }
             if (!lacksTable)
@@ -577,8 +588,8 @@ common::UserError cardTableWriteError(const common::UserError& error, const QStr
         problem = data::FileProblem::ReadOnly;
     else if (cause == SQLITE_CORRUPT || cause == SQLITE_NOTADB)
         problem = data::FileProblem::Damaged;
-    else if (data::isDiskFull(error))
-        problem = data::FileProblem::DiskFull;
+    else
+        problem = data::refusedWriteOf(error, path);
     if (problem == data::FileProblem::None)
         return error;
     return common::UserError(
@@ -693,7 +704,8 @@ void RoundStore::bringCardTableUpToDate(ConferenceEngine& engine)
 
 bool RoundStore::needsRecovery(data::Database& db)
 {
-    if (!db.exists(journalFile()))
+    // A journal without its table holds no round.
+    if (!db.exists(journalFile()) || lacksItsTable(db, journalDefinition()))
         return false;
     QSqlQuery q = db.exec(
         journalFile(), QStringLiteral("SELECT OPERACAO FROM \"conf_andamento\" ORDER BY SEQ DESC LIMIT 1"));
@@ -795,6 +807,22 @@ std::unique_ptr<ConferenceEngine> RoundStore::resume(data::Table& cards)
 
 void RoundStore::recover(data::Database& db, const common::CardModel& model)
 {
+    if (!db.exists(journalFile()))
+        return;
+    if (lacksItsTable(db, journalDefinition())) {
+        // A creation that a full disk cut short: no round to recover, and often an empty
+        // rollback journal beside the file, which SQLite ignores but which would keep the
+        // event's files from being copied or archived. It goes the way SQLite itself would
+        // take it: a journal with something to undo is played back by a writable open, and
+        // only one with nothing to undo is removed, under the write lock. The file gets its
+        // table when the round store is made.
+        const QString path = db.filePath(journalFile());
+        if (data::hasInterruptedWrite(path)) {
+            db.closeFile(journalFile());
+            data::rollBackInterruptedWrite(path);
+        }
+        return;
+    }
     if (!needsRecovery(db))
         return;
     RoundStore store(db, model);

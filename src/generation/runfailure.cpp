@@ -41,7 +41,8 @@ m::Message runFailureMessage(const std::exception& error, const QString& path)
     // A full disk (or a file the system lets grow no more) refuses the run's writes: the
     // step under way is rolled back and the bank is sound, so the user is sent to free
     // space, not to reinstall.
-    if (data::isDiskFull(error))
+    const data::FileProblem refused = data::refusedWriteOf(error, path);
+    if (refused == data::FileProblem::DiskFull)
         return m::message(m::Kind::Warning,
                           QStringLiteral("O disco do banco de cartelas (%1) está cheio e o banco não pôde "
                                          "ser gravado.")
@@ -50,6 +51,16 @@ m::Message runFailureMessage(const std::exception& error, const QString& path)
                               QStringLiteral(" Libere espaço no disco (apague ou mova arquivos que não são "
                                              "mais necessários) e tente novamente."),
                           m::kValtremonia60);
+    // The drive refused the write for another reason (it failed, or a pen drive was pulled
+    // out): the step under way is rolled back the same way, and freeing space would not help.
+    if (refused == data::FileProblem::RefusedWrite)
+        return m::message(
+            m::Kind::Warning,
+            QStringLiteral("A unidade de disco recusou a gravação do banco de cartelas (%1).").arg(file) +
+                kept +
+                QStringLiteral(" Verifique se a unidade (disco ou pen drive) continua conectada e "
+                               "funcionando e tente novamente."),
+            m::kValtremonia60);
     const auto* user = dynamic_cast<const common::UserError*>(&error);
     const QString detail = user ? user->text() : QString::fromLocal8Bit(error.what());
     return m::message(

@@ -5,6 +5,7 @@
 #include "common/eventrecord.h"
 #include "common/scrambler.h"
 #include "common/usererror.h"
+#include "data/fileproblem.h"
 #include "data/fileresolver.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
@@ -16,6 +17,7 @@
 #include "shell/prizelist.h"
 #include "shell/showsteps.h"
 #include "shell/tform_sobre.h"
+#include "shell/tform_splash.h"
 #include "shell/unt_avisoresolucao.h"
 #include "shell/unt_cadastro.h"
 
@@ -28,6 +30,7 @@
 #include <QScreen>
 #include <QSqlField>
 #include <QWindow>
+#include <memory>
 
 namespace shell {
 
@@ -128,8 +131,28 @@ void TForm1Base::applyModelActivation(const ModelActivation& activation)
     if (!renameText.isEmpty())
         platform::messages::warning(renameText, platform::messages::kValtremonia, this);
     // A damaged card table is named now, with the advice to restore the backup, rather
-    // than in the middle of the first feature that reads it.
-    dm->Database1->requireSound(activation.tableName);
+    // than in the middle of the first feature that reads it. On a large bank that takes a
+    // while: during the start-up, where the main window is not painted yet, the splash
+    // window stays on screen meanwhile and says what the program is doing.
+    {
+        std::unique_ptr<TForm_splash> splash;
+        data::CheckProgress progress;
+        if (showStepsUnderWay(*this)) {
+            splash = std::make_unique<TForm_splash>();
+            splash->Gauge1->setValue(100);
+            splash->show();
+            splash->repaint();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            const QString file = QFileInfo(dm->Database1->filePath(activation.tableName)).fileName();
+            progress = [&splash, file](int percent) {
+                splash->setStep(
+                    percent < 100
+                        ? QStringLiteral("Lendo o banco de cartelas (%1): %2%").arg(file).arg(percent)
+                        : QStringLiteral("Conferindo o banco de cartelas (%1)...").arg(file));
+            };
+        }
+        dm->Database1->requireSound(activation.tableName, progress);
+    }
     if (!dm->Database1->exists(activation.tableName))
         return;
     if (const common::CardModel* model = common::CardModel::find(activation.modeloAtual))

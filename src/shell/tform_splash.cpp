@@ -42,6 +42,14 @@ TForm_splash::TForm_splash(QWidget* parent) : QWidget(parent, Qt::FramelessWindo
     LBL_CARREGANDO->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     LBL_CARREGANDO->setGeometry(22, 112, 150, 18);
 
+    LBL_ETAPA = new QLabel(this);
+    LBL_ETAPA->setObjectName(QStringLiteral("LBL_ETAPA"));
+    QFont sf(QStringLiteral("Arial"));
+    sf.setPixelSize(11);
+    LBL_ETAPA->setFont(sf);
+    LBL_ETAPA->setStyleSheet(QStringLiteral("color: #c0c0c0; background: transparent;"));
+    LBL_ETAPA->setGeometry(22, 134, 264, 15);
+
     Timer1 = new QTimer(this);
     Timer1->setInterval(250);
     connect(Timer1, &QTimer::timeout, this, &TForm_splash::Timer1Timer);
@@ -56,6 +64,15 @@ void TForm_splash::setProgress(int value)
     Gauge1->setValue(value);
     repaint();
     Gauge1->repaint();
+}
+
+void TForm_splash::setStep(const QString& text)
+{
+    if (LBL_ETAPA->text() == text)
+        return;
+    LBL_ETAPA->setText(text);
+    // The label is transparent: the panel under it is painted again with it.
+    repaint(LBL_ETAPA->geometry());
 }
 
 void TForm_splash::Timer1Timer()

@@ -391,11 +391,20 @@ void TestFileProblem::ioErrorOnAFullDrive_data()
     QTest::newRow("bare I/O error, drive full") << 10 << true << diskFull;
     QTest::newRow("log index cannot grow, room left") << 4874 << false << other;
     QTest::newRow("read error, room left") << 266 << false << other;
+    // A write, flush or truncation the system refused: the disk is full only where the
+    // drive has no room; elsewhere the drive refused it (a failing or pulled-out drive).
+    const int refused = int(data::FileProblem::RefusedWrite);
+    QTest::newRow("write refused, drive full") << 778 << true << diskFull;
+    QTest::newRow("write refused, room left") << 778 << false << refused;
+    QTest::newRow("flush refused, drive full") << 1034 << true << diskFull;
+    QTest::newRow("flush refused, room left") << 1034 << false << refused;
+    QTest::newRow("truncation refused, room left") << 1546 << false << refused;
 }
 
 // A round record in write-ahead mode on a drive that has filled up answers a bare I/O error
 // ("disk I/O error"): the user is told the disk is full and what to do. The same error on a
-// drive with room left stays an unreadable file.
+// drive with room left stays an unreadable file, and a refused write there is told as the
+// drive refusing it, not as a full disk.
 void TestFileProblem::ioErrorOnAFullDrive()
 {
     QFETCH(int, code);
@@ -420,6 +429,13 @@ void TestFileProblem::ioErrorOnAFullDrive()
     QCOMPARE(int(found), problem);
     if (found == data::FileProblem::DiskFull)
         QVERIFY(data::problemText(found, path).contains(QStringLiteral("o disco está cheio")));
+    if (found == data::FileProblem::RefusedWrite)
+        QCOMPARE(
+            data::problemText(found, path),
+            QStringLiteral("Não foi possível gravar o arquivo %1: a unidade de disco recusou a gravação. O "
+                           "que já estava gravado continua no arquivo. Verifique se a unidade (disco ou "
+                           "pen drive) continua conectada e funcionando e tente novamente.")
+                .arg(QDir::toNativeSeparators(path)));
 }
 
 QTEST_GUILESS_MAIN(TestFileProblem)

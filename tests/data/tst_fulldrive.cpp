@@ -3,6 +3,8 @@
 #include "common/usererror.h"
 #include "data/busytimeout.h"
 #include "data/database.h"
+#include "data/fileproblem.h"
+#include "data/nativestatement.h"
 #include "data/table.h"
 #include "draw/conferenceengine.h"
 #include "draw/conferenceround.h"
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
 
 // A card table's writes refused on a real small drive that is full, past the process's
 // file-size limit, and while another program holds the table: a plain commit, a card run
@@ -32,6 +35,8 @@ private Q_SLOTS:
     void initTestCase();
     void refusedWriteIsToldAndLosesNothing_data();
     void refusedWriteIsToldAndLosesNothing();
+    void runTellsWhyTheDriveRefused_data();
+    void runTellsWhyTheDriveRefused();
 };
 
 namespace {
@@ -48,6 +53,10 @@ const QString kRunDiskFull = QStringLiteral("O disco do banco de cartelas (carte
                                             "antes disso foram mantidas. Libere espaço no disco (apague ou "
                                             "mova arquivos que não são mais necessários) "
                                             "e tente novamente.");
+const QString kRunRefused = QStringLiteral(
+    "A unidade de disco recusou a gravação do banco de cartelas (cartelas.db). As cartelas geradas antes "
+    "disso foram mantidas. Verifique se a unidade (disco ou pen drive) continua conectada e funcionando e "
+    "tente novamente.");
 const QString kRunInUse = QStringLiteral(
     "O banco de cartelas (cartelas.db) está em uso por outro programa e não pôde ser gravado. As cartelas "
     "geradas antes disso foram mantidas. Feche o outro programa e tente novamente.");
@@ -221,6 +230,48 @@ void TestFullDrive::refusedWriteIsToldAndLosesNothing()
     }
     db->disconnect();
     QCOMPARE(sqlite(path, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+}
+
+void TestFullDrive::runTellsWhyTheDriveRefused_data()
+{
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the table layer's full disk") << "DiskFullError" << kRunDiskFull;
+    QTest::newRow("the table layer's refused write") << "RefusedWriteError" << kRunRefused;
+    QTest::newRow("SQLite's full disk") << "SQLITE_FULL" << kRunDiskFull;
+    // On a drive with room left, and no word of the system that room was lacking.
+    QTest::newRow("SQLite's write error") << "SQLITE_IOERR_WRITE" << kRunRefused;
+    QTest::newRow("SQLite's flush error") << "SQLITE_IOERR_FSYNC" << kRunRefused;
+}
+
+// A card run the drive refused is told as a full disk only when it is one; a drive that
+// refused for another reason is not sent to free space.
+void TestFullDrive::runTellsWhyTheDriveRefused()
+{
+    QFETCH(QString, error);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    const common::CardModel& model = common::CardModel::byNumbers(20);
+    {
+        data::Database db(QStringLiteral("BingoQz"));
+        db.setFolder(dir.path());
+        db.createTable(common::cardtable::definition(model));
+        db.disconnect();
+    }
+    const QString path = dir.filePath(model.cardTableFile());
+    const QString text = QStringLiteral("recusada");
+    std::unique_ptr<std::exception> e;
+    if (error == QLatin1String("DiskFullError"))
+        e = std::make_unique<data::DiskFullError>(text);
+    else if (error == QLatin1String("RefusedWriteError"))
+        e = std::make_unique<data::RefusedWriteError>(text);
+    else if (error == QLatin1String("SQLITE_FULL"))
+        e = std::make_unique<data::NativeError>(SQLITE_FULL, text);
+    else if (error == QLatin1String("SQLITE_IOERR_WRITE"))
+        e = std::make_unique<data::NativeError>(SQLITE_IOERR_WRITE, text);
+    else
+        e = std::make_unique<data::NativeError>(SQLITE_IOERR_FSYNC, text);
+    QCOMPARE(generation::runFailureMessage(*e, path).text, told);
 }
 
 QTEST_GUILESS_MAIN(TestFullDrive)

@@ -2,12 +2,15 @@
 #include "common/cardtable.h"
 #include "common/usererror.h"
 #include "data/database.h"
+#include "data/fileproblem.h"
 #include "data/table.h"
 #include "data/writegathering.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -39,6 +42,7 @@ struct Trap
 {
     Moment moment = Moment::PageWrite;
     int occurrence = 0; // 0: the trap is off
+    int error = EIO;    // the system's error number the refusal leaves, as a drive's would
     int seen = 0;
     bool armed = false;
     bool sprung = false;
@@ -103,6 +107,7 @@ int xWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offse
     seen(f, Moment::PageWrite, true);
     if (!f->layer->above && (f->table || f->journal) && g_trap.armed && !g_trap.sprung) {
         g_trap.sprung = true;
+        errno = g_trap.error;
         return SQLITE_IOERR_WRITE; // the drive refused it; nothing was written
     }
     return f->under->pMethods->xWrite(f->under, data, amount, offset);
@@ -328,18 +333,34 @@ void TestRefusedWrite::refusedWriteFailsItsTransaction_data()
 {
     QTest::addColumn<int>("moment");
     QTest::addColumn<int>("occurrence");
+    QTest::addColumn<int>("error");   // the system's error number of the refusal
+    QTest::addColumn<int>("problem"); // what the user is told, on a drive with room left
+    const int refused = int(data::FileProblem::RefusedWrite);
     // The hint SQLite gives before it writes pages the table grows by, at a time a page
     // written before it is still gathered (the second hint of the first batch).
-    QTest::newRow("a write during a size hint") << int(Moment::SizeHint) << 2;
-    QTest::newRow("a write during the second phase of a commit") << int(Moment::CommitPhaseTwo) << 1;
-    QTest::newRow("a write at the close of a journal") << int(Moment::JournalClose) << 1;
-    QTest::newRow("a write inside an ordinary write of a page") << int(Moment::PageWrite) << 40;
+    QTest::newRow("a write during a size hint") << int(Moment::SizeHint) << 2 << EIO << refused;
+    QTest::newRow("a write during the second phase of a commit")
+        << int(Moment::CommitPhaseTwo) << 1 << EIO << refused;
+    QTest::newRow("a write at the close of a journal") << int(Moment::JournalClose) << 1 << EIO << refused;
+    QTest::newRow("a write inside an ordinary write of a page")
+        << int(Moment::PageWrite) << 40 << EIO << refused;
+    QTest::newRow("a write to a file no longer open (EBADF)")
+        << int(Moment::PageWrite) << 40 << EBADF << refused;
+    // The system says there is no room (the drive filled up, or a quota): a full disk.
+    QTest::newRow("a write with no room left (ENOSPC)")
+        << int(Moment::PageWrite) << 40 << ENOSPC << int(data::FileProblem::DiskFull);
+    QTest::newRow("a write past the largest file (EFBIG)")
+        << int(Moment::CommitPhaseTwo) << 1 << EFBIG << int(data::FileProblem::DiskFull);
 }
 
+// Besides what is kept, the user is told why: the disk is full only when the system says
+// there is no room; any other refusal is the drive refusing the write, naming the file.
 void TestRefusedWrite::refusedWriteFailsItsTransaction()
 {
     QFETCH(int, moment);
     QFETCH(int, occurrence);
+    QFETCH(int, error);
+    QFETCH(int, problem);
     QTemporaryDir dir;
     data::Database db(QStringLiteral("BingoQz"));
     db.setFolder(dir.path());
@@ -351,16 +372,18 @@ void TestRefusedWrite::refusedWriteFailsItsTransaction()
     t.exec(batchInsert(0));
     t.commit();
 
-    g_trap = Trap{Moment(moment), occurrence};
+    g_trap = Trap{Moment(moment), occurrence, error};
     QStringList expected{QStringLiteral("0|%1").arg(kBatch)};
     int failed = 0;
+    QStringList told;
     for (int batch = 1; batch <= 4; ++batch) {
         try {
             t.beginTransaction();
             t.exec(batchInsert(batch));
             t.commit();
             expected << QStringLiteral("%1|%2").arg(batch).arg(kBatch);
-        } catch (const common::UserError&) {
+        } catch (const common::UserError& e) {
+            told << e.text();
             t.rollback();
             ++failed;
         }
@@ -384,6 +407,8 @@ void TestRefusedWrite::refusedWriteFailsItsTransaction()
     // The refused write failed its transaction, and that one only.
     QVERIFY2(trap.sprung, "no write was refused");
     QCOMPARE(failed, 1);
+    QCOMPARE(told, QStringList{data::problemText(data::FileProblem(problem), path)});
+    QVERIFY(told.constFirst().contains(QDir::toNativeSeparators(path)));
 }
 
 QTEST_GUILESS_MAIN(TestRefusedWrite)

@@ -144,6 +144,7 @@ private Q_SLOTS:
     void refusedBallGivesWayToTheNext_data();
     void refusedBallGivesWayToTheNext();
     void closingWithARunningRound();
+    void openedBesideAnEmptyRoundJournal();
     void startNoticesAndSimulationText();
     void winnerBlinkSoundAndRecord();
     void cardCheckWindow();
@@ -298,6 +299,43 @@ void TestConferencia::closingWithARunningRound()
     QSqlQuery q = event.form1->tabcart->exec("SELECT Cartela, PONTOS FROM cartelas WHERE Codigo_cab=1");
     while (q.next())
         QCOMPARE(q.value(1).toInt(), want.byCard.value(q.value(0).toInt())[0]);
+}
+
+// A first opening on a full drive left the round's journal with no byte, and an empty
+// rollback journal beside it. Once there is room again the window opens without a word:
+// the round starts, its ball is recorded and the empty rollback journal is gone.
+void TestConferencia::openedBesideAnEmptyRoundJournal()
+{
+    Event event(20, 200, 1);
+    data::Database& db = *event.dm->Database1;
+    db.closeFile(RoundStore::journalFile());
+    const QString journal = db.filePath(RoundStore::journalFile());
+    for (const QString& path : {journal, journal + QStringLiteral("-journal")}) {
+        QFile empty(path);
+        QVERIFY(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    testsupport::MessageRecorder rec;
+    auto w = std::make_unique<TForm_conferencia>();
+    w->show();
+    QCOMPARE(rec.texts(), QStringList());
+    QVERIFY(!QFileInfo::exists(journal + QStringLiteral("-journal")));
+    start(*w, rec, w->RDB_C1, w->RDB_COND2);
+    QCOMPARE(rec.texts().last(),
+             QStringLiteral("Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"));
+    const qsizetype said = rec.messages.size();
+    call(*w, 17);
+    QCOMPARE(colorOf(*w, 17), TForm_conferencia::kYellow);
+    QCOMPARE(rec.messages.size(), said);
+    rec.answers << true << true;
+    w->close();
+    w.reset();
+    db.disconnect();
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {journal, QStringLiteral("SELECT group_concat(OPERACAO||PEDRA,' ') FROM conf_andamento "
+                                          "WHERE OPERACAO='I'")});
+    QVERIFY(sqlite.waitForFinished());
+    QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("I17"));
 }
 
 void TestConferencia::startNoticesAndSimulationText()

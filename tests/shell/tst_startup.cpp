@@ -12,12 +12,17 @@
 #include "smalldrive.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <fcntl.h>
@@ -50,6 +55,7 @@ private Q_SLOTS:
     void otherScramblerKeyWritesNothing();
     void qrCodeSettingIsReadBeforeTheLoginGate();
     void heldUsersTableShowsTheSplash();
+    void splashSaysWhileTheCardBankIsChecked();
 
 private:
     // Every file of the folder with a digest of its bytes.
@@ -567,6 +573,90 @@ void TestStartup::heldUsersTableShowsTheSplash()
     }
     holder.closeWriteChannel();
     QVERIFY(holder.waitForFinished());
+}
+
+namespace {
+
+// Keeps each text the splash window's step line shows as it is painted: what a person at
+// the screen sees, also while no event loop runs.
+class PaintedSteps : public QObject
+{
+public:
+    PaintedSteps() { qApp->installEventFilter(this); }
+    ~PaintedSteps() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("LBL_ETAPA") &&
+            qobject_cast<shell::TForm_splash*>(watched->parent())) {
+            const QString text = static_cast<QLabel*>(watched)->text();
+            if (texts.isEmpty() || texts.constLast() != text)
+                texts << text;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// The start-up checks the card bank before the main window is painted; on a large bank
+// that takes a while, and the splash window stays on screen meanwhile and says what the
+// program is doing: reading the bank (how far), then checking it. It is gone once the main
+// window shows.
+void TestStartup::splashSaysWhileTheCardBankIsChecked()
+{
+    testsupport::ProgramFolder folder;
+    {
+        // Some 1.5 MB of cards: the bank is read in more than one piece.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bank"));
+        db.setDatabaseName(folder.file(QStringLiteral("bingo.txt")));
+        QVERIFY(db.open());
+        QStringList cells, values;
+        for (int s = 1; s <= 20; ++s)
+            for (const QString& grid : {QString(), QStringLiteral("C2"), QStringLiteral("C3")}) {
+                cells << QStringLiteral("\"A%1%2\"").arg(s).arg(grid);
+                values << QStringLiteral("(x * %1) % 75 + 1").arg(s + 7);
+            }
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k WHERE "
+                                       "x < 6000) INSERT INTO \"cartelas\" (\"Cartela\", \"Codigo_cab\", "
+                                       "\"Cod_barra\", \"QRV\", %1) SELECT x, 1, printf('%06d', x), "
+                                       "printf('CS/%08X/%d', (x * 2654435761) % 4294967296, x), %2 FROM k")
+                            .arg(cells.join(QLatin1Char(',')), values.join(QLatin1Char(',')))),
+                 qPrintable(q.lastError().text()));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bank"));
+    QVERIFY(QFileInfo(folder.file(QStringLiteral("bingo.txt"))).size() > 1024 * 1024);
+
+    testsupport::MessageRecorder messages;
+    PaintedSteps painted;
+    {
+        shell::Tdm dm;
+        shell::TForm1 form;
+        form.show();
+        QCOMPARE(messages.texts(), QStringList());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!(qobject_cast<shell::TForm_splash*>(w) && w->isVisible()));
+        form.close();
+    }
+    // The share read grows up to the whole bank, then the check itself.
+    const QString reading = QStringLiteral("Lendo o banco de cartelas (cartelas.db): ");
+    QVERIFY2(painted.texts.size() >= 3 && painted.texts.constFirst().isEmpty(),
+             qPrintable(painted.texts.join(QLatin1Char('|'))));
+    int before = -1;
+    for (qsizetype i = 1; i + 1 < painted.texts.size(); ++i) {
+        const QString& text = painted.texts.at(i);
+        QVERIFY2(text.startsWith(reading) && text.endsWith(QLatin1Char('%')), qPrintable(text));
+        const int percent = text.mid(reading.size()).chopped(1).toInt();
+        QVERIFY2(percent > before && percent < 100, qPrintable(text));
+        before = percent;
+    }
+    QVERIFY(before >= 0);
+    QCOMPARE(painted.texts.constLast(), QStringLiteral("Conferindo o banco de cartelas (cartelas.db)..."));
 }
 
 QTEST_MAIN(TestStartup)
