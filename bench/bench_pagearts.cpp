@@ -41,7 +41,8 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     cpu = processorSeconds();
     timer.restart();
-    install::writeShippedArts(folder.path());
+    install::RewrittenFiles rewritten;
+    install::writeShippedArts(folder.path(), rewritten);
     std::printf("write the gallery into a program folder: %.3f s (processor %.3f s)\n",
                 timer.nsecsElapsed() / 1e9, processorSeconds() - cpu);
     return 0;

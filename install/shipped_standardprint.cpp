@@ -46,14 +46,18 @@ void setDraftArts(bool draft)
     setDraftGallery(draft);
 }
 
-void writeShippedArts(const QString& folder)
+void writeShippedArts(const QString& folder, RewrittenFiles& rewritten)
 {
     const QDir dir(folder);
     QList<GalleryPicture> missing;
+    QHash<QString, QString> why; // of each picture written over one in place
     for (const GalleryPicture& picture : pageArtGallery()) {
         // A picture cut short by a full drive or a power cut is drawn again.
-        if (!isWhole(dir.filePath(picture.name)))
+        QString notWhole;
+        if (!isWhole(dir.filePath(picture.name), {}, &notWhole))
             missing << picture;
+        if (!notWhole.isEmpty())
+            why.insert(picture.name, notWhole);
     }
     if (missing.isEmpty())
         return;
@@ -87,6 +91,8 @@ void writeShippedArts(const QString& folder)
             writeWhole(target, bytes);
             QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ReadGroup | QFileDevice::ReadOther);
+            if (why.contains(picture.name))
+                rewritten.append({picture.name, why.value(picture.name)});
         } catch (const common::UserError& e) {
             failures << e.text();
         }

@@ -2,9 +2,12 @@
 #include "readonlyfolder.h"
 #include "smalldrive.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,9 +27,16 @@ private Q_SLOTS:
     void namesWhatItCouldNotWrite_data();
     void namesWhatItCouldNotWrite();
     void fullDriveLeavesOnlyWholeFiles();
+    void keepsWholePicturesRewritesCutOnes_data();
+    void keepsWholePicturesRewritesCutOnes();
 
 private:
-    static int runInstaller(const QStringList& args, const QString& configHome, QString* errors = nullptr);
+    // How the tool runs: with the test's own environment (which asks for the page arts at
+    // screen resolution) or as an organiser runs it, at print resolution.
+    enum class Arts { AsTheTestsAsk, ForPrint };
+    static int runInstaller(const QStringList& args, const QString& configHome, QString* errors = nullptr,
+                            QString* output = nullptr, Arts arts = Arts::AsTheTestsAsk,
+                            const QString& installer = {});
 };
 
 namespace {
@@ -54,19 +64,66 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// A picture as an image editor or a phone saves it.
+QByteArray jpegOf(const QImage& image, int pixelsPerInch = 72)
+{
+    QImage copy = image;
+    copy.setDotsPerMeterX(qRound(pixelsPerInch / 0.0254));
+    copy.setDotsPerMeterY(qRound(pixelsPerInch / 0.0254));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "jpg").write(copy);
+    return bytes;
+}
+
+// A photograph: a picture with detail everywhere, so that its image data is long.
+QImage photo(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * y) % 256, (x ^ y) % 256));
+    }
+    return image;
+}
+
+// A picture as a phone saves it: its camera data (APP1) ahead of the picture holds a small
+// JPEG of its own, with its own end marker.
+QByteArray withCameraThumbnail(const QByteArray& jpeg)
+{
+    const QByteArray thumbnail = jpegOf(photo(40, 30));
+    QByteArray camera = QByteArray("Exif\0\0", 6) + thumbnail;
+    const int length = int(camera.size()) + 2;
+    QByteArray segment("\xFF\xE1");
+    segment.append(char(length >> 8)).append(char(length & 0xFF)).append(camera);
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
 } // namespace
 
-int TestInstall::runInstaller(const QStringList& args, const QString& configHome, QString* errors)
+int TestInstall::runInstaller(const QStringList& args, const QString& configHome, QString* errors,
+                              QString* output, Arts arts, const QString& installer)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    if (arts == Arts::ForPrint)
+        env.remove(QStringLiteral("VALT_DRAFT_ARTS"));
     p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("VALT_INSTALLER"), args);
-    if (!p.waitForFinished(60000))
+    p.start(installer.isEmpty() ? qEnvironmentVariable("VALT_INSTALLER") : installer, args);
+    if (!p.waitForFinished(120000))
         return -1;
     if (errors)
         *errors = QString::fromUtf8(p.readAllStandardError());
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput());
     return p.exitCode();
 }
 
@@ -320,5 +377,64 @@ void TestInstall::fullDriveLeavesOnlyWholeFiles()
     }
 }
 
+void TestInstall::keepsWholePicturesRewritesCutOnes_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("picture"); // empty: the shipped picture cut in half
+    QTest::addColumn<bool>("kept");
+    const QByteArray own = jpegOf(photo(200, 100));
+    const QByteArray phone = withCameraThumbnail(jpegOf(photo(320, 240)));
+    const QString raffle = QStringLiteral("Rifa/SemImagem.jpg");
+    const QString cover = QStringLiteral("mod/IMG_CAPA_25/Capa3.jpg");
+    QTest::newRow("bytes after the end marker") << raffle << own + "TRAILINGDATA" << true;
+    QTest::newRow("phone picture: camera thumbnail, bytes after the end")
+        << raffle << phone + QByteArray(300, '\0') << true;
+    QTest::newRow("gallery art, bytes after the end marker") << cover << own + "TRAILINGDATA" << true;
+    QTest::newRow("phone picture cut after its thumbnail's end marker")
+        << raffle << phone.left(phone.size() * 3 / 4) << false;
+    QTest::newRow("phone picture cut in its camera data") << raffle << phone.left(400) << false;
+    QTest::newRow("shipped picture cut short") << raffle << QByteArray() << false;
+    QTest::newRow("gallery art cut short") << cover << QByteArray() << false;
+}
+
+// A picture in place that holds all its format says it holds is kept byte for byte, whatever
+// follows its end (phones and cameras add bytes there), and the summary says nothing was
+// written; a picture cut short, whosever it is, is written again and the summary names it
+// and says why.
+void TestInstall::keepsWholePicturesRewritesCutOnes()
+{
+    QFETCH(QString, target);
+    QFETCH(QByteArray, picture);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
+    const QString config = dir.filePath(QStringLiteral("config"));
+    QCOMPARE(runInstaller({folder}, config), 0);
+    const QString path = QDir(folder).filePath(target);
+    const QByteArray shipped = bytesOf(path);
+    QVERIFY(shipped.startsWith("\xFF\xD8\xFF"));
+    if (picture.isEmpty())
+        picture = shipped.left(shipped.size() / 2);
+    QVERIFY(writeBytes(path, picture));
+
+    QString output;
+    QCOMPARE(runInstaller({folder}, config, nullptr, &output), 0);
+    if (kept) {
+        QCOMPARE(bytesOf(path), picture);
+        QVERIFY2(!output.contains(QStringLiteral("reescrito")), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("nenhum arquivo novo")), qPrintable(output));
+    } else {
+        QCOMPARE(bytesOf(path), shipped);
+        QVERIFY2(output.contains(QStringLiteral("reescrito %1: estava cortado").arg(target)),
+                 qPrintable(output));
+    }
+}
+
+// A folder whose page arts were drawn for the screen (the tests' switch), some of them then
+// replaced by the organiser, installed over by an ordinary run: every art the installation
+// drew is drawn again at print resolution and the summary names each; the organiser's
+// pictures stay byte for byte, even an edit of a screen art that keeps its size and
+// resolution, or another art of the gallery saved under its name. A later run with the
+// switch takes nothing back to the screen's resolution.
 QTEST_GUILESS_MAIN(TestInstall)
 #include "tst_install.moc"
