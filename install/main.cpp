@@ -1,8 +1,8 @@
 // valt_install <program folder> [--programs <folder with the built programs>]
 //
 // Writes a complete program folder, adding what is missing and writing again what is not
-// whole, and says what it wrote and where: the files it added, folder by folder, and every
-// file it wrote over one in place, with why.
+// whole or was drawn at screen resolution, and says what it wrote and where: the files it
+// added, folder by folder, and every file it wrote over one in place, with why.
 #include "common/usererror.h"
 #include "install/installfile.h"
 #include "install/programfolder.h"
@@ -63,6 +63,9 @@ int main(int argc, char** argv)
     // Test fixtures that never print the page arts ask for them at screen resolution.
     if (qEnvironmentVariableIsSet("VALT_DRAFT_ARTS"))
         install::setDraftArts(true);
+    // The gallery at print resolution, drawn by the build, ships beside this tool.
+    install::setBuiltGallery(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("galeria")));
     const QSet<QString> before = filesUnder(folder);
     QStringList copied;
     install::RewrittenFiles rewritten;
