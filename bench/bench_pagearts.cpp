@@ -1,7 +1,8 @@
-// The installation's drawing of the page-art gallery: the time of drawing and encoding
-// every header, cover and border (on every core, as the installation does) and of
-// writing them into an empty program folder. Beside the elapsed time it prints the
-// processor time the program used, which a busy machine does not inflate.
+// The drawing of the page-art gallery: the time of drawing and encoding every header, cover
+// and border on every core at once, and of drawing and writing them a few at a time into an
+// empty program folder, as the build's drawing step (valt_gallery) does and the
+// installation does for pictures the build's gallery lacks. Beside the elapsed time it
+// prints the processor time the program used, which a busy machine does not inflate.
 
 #include "install/pagearts.h"
 #include "install/shippedarts.h"
@@ -37,12 +38,14 @@ int main(int argc, char** argv)
                 static_cast<long long>(files.size()), timer.nsecsElapsed() / 1e9, processorSeconds() - cpu,
                 bytes / 1e6);
 
-    // The installation's own step, in a new process's first program folder.
+    // The installation's own step with no gallery drawn by the build, in a new process's
+    // first program folder.
     QTemporaryDir folder;
     cpu = processorSeconds();
     timer.restart();
-    install::writeShippedArts(folder.path());
-    std::printf("write the gallery into a program folder: %.3f s (processor %.3f s)\n",
+    install::RewrittenFiles rewritten;
+    install::writeShippedArts(folder.path(), rewritten);
+    std::printf("draw and write the gallery into a program folder: %.3f s (processor %.3f s)\n",
                 timer.nsecsElapsed() / 1e9, processorSeconds() - cpu);
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <cstring>
+#include <limits>
 
 namespace install {
 
@@ -19,10 +21,59 @@ common::UserError notWritten(const QString& path, const QString& reason)
         QStringLiteral("Não foi possível gravar %1: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
+// Whether the JPEG in `b` (from its start marker on) holds its image data and the end
+// marker after it. The segments before the image data are stepped over by their lengths:
+// the camera data of a phone's picture holds a thumbnail with an end marker of its own.
+// Inside the image data every 0xFF byte is followed by 0, a restart marker or another
+// 0xFF, so the end marker is found by reading it; bytes after the end marker (phones and
+// cameras add some) are no part of the picture. A file cut short runs out of bytes before
+// the end marker. Bytes that break the format where a marker must stand are not what a
+// cut leaves: such a file is the organiser's own, and counts as whole.
+bool jpegHoldsItsEnd(const uchar* b, qint64 size)
+{
+    qint64 pos = 2;
+    bool inImageData = false;
+    while (pos < size) {
+        if (inImageData) {
+            const auto* ff = static_cast<const uchar*>(std::memchr(b + pos, 0xFF, size_t(size - pos)));
+            if (!ff || ff + 1 >= b + size)
+                return false;
+            const uchar next = ff[1];
+            pos = ff - b + 1;
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7) || next == 0xFF)
+                continue;
+            --pos;
+            inImageData = false;
+        }
+        if (b[pos] != 0xFF)
+            return true;
+        while (pos < size && b[pos] == 0xFF)
+            ++pos;
+        if (pos >= size)
+            return false;
+        const uchar marker = b[pos++];
+        if (marker == 0xD9)
+            return true;
+        // Markers that stand alone, without a length.
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue;
+        if (pos + 2 > size)
+            return false;
+        const int length = qFromBigEndian<quint16>(b + pos);
+        if (length < 2)
+            return true;
+        pos += length;
+        // The start of a scan: its image data follows its header.
+        if (marker == 0xDA)
+            inImageData = true;
+    }
+    return false;
+}
+
 // Whether a picture or sound that begins as its format begins (as the shipped one does)
-// also ends as its format says. A file that does not begin so is another kind of file the
-// organiser put there (a PNG saved as ".jpg", a text): it is not a cut copy of ours, and
-// counts as whole.
+// also holds all its format says it holds. A file that does not begin so is another kind
+// of file the organiser put there (a PNG saved as ".jpg", a text): it is not a cut copy of
+// ours, and counts as whole.
 bool endsAsItsFormatSays(QFile& f, const QString& suffix)
 {
     const qint64 size = f.size();
@@ -32,10 +83,17 @@ bool endsAsItsFormatSays(QFile& f, const QString& suffix)
         return signature.startsWith(head);
     };
     if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
-        // Inside the compressed data every 0xFF byte is followed by 0 or a restart marker:
-        // the end marker appears only where the picture ends.
-        return !beginsWith(QByteArray("\xFF\xD8\xFF")) ||
-               (size > 4 && bytesAt(size - 2, 2) == QByteArray("\xFF\xD9"));
+        if (!beginsWith(QByteArray("\xFF\xD8\xFF")))
+            return true;
+        if (size < 4)
+            return false;
+        if (const uchar* mapped = f.map(0, size)) {
+            const bool whole = jpegHoldsItsEnd(mapped, size);
+            f.unmap(const_cast<uchar*>(mapped));
+            return whole;
+        }
+        const QByteArray all = bytesAt(0, int(std::min<qint64>(size, std::numeric_limits<int>::max())));
+        return jpegHoldsItsEnd(reinterpret_cast<const uchar*>(all.constData()), all.size());
     }
     if (suffix == QLatin1String("png")) {
         static const QByteArray end("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
@@ -80,19 +138,30 @@ void copyWhole(const QString& source, const QString& target)
         throw notWritten(target, reason);
 }
 
-bool isWhole(const QString& path, const QString& shipped)
+bool isWhole(const QString& path, const QString& shipped, QString* why)
 {
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly) || f.size() == 0)
+    const auto notWhole = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return false;
-    const QString suffix = QFileInfo(path).suffix().toLower();
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    QFile f(path);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        return notWhole(QStringLiteral("não pôde ser lido"));
+    if (f.size() == 0)
+        return notWhole(QStringLiteral("estava vazio"));
+    const QString suffix = info.suffix().toLower();
     if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") || suffix == QLatin1String("png") ||
         suffix == QLatin1String("wav") || shipped.isEmpty())
-        return endsAsItsFormatSays(f, suffix);
+        return endsAsItsFormatSays(f, suffix) || notWhole(QStringLiteral("estava cortado"));
     QFile original(shipped);
     if (!original.open(QIODevice::ReadOnly))
         return true;
-    return original.size() == f.size() && original.readAll() == f.readAll();
+    return (original.size() == f.size() && original.readAll() == f.readAll()) ||
+           notWhole(QStringLiteral("diferia do arquivo da instalação"));
 }
 
 void throwFailures(const QStringList& failures)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,12 +21,23 @@ void writeWhole(const QString& path, const QByteArray& bytes);
 void copyWhole(const QString& source, const QString& target);
 
 // Whether a file the installation finds in place is whole, so that it is kept (it may be
-// the organiser's own): a picture or a sound that begins as its format begins must end
-// where its format says it ends (a JPEG with its end marker, a PNG with its end chunk, a
-// WAV with every byte its header counts); any other file must hold what `shipped` holds
-// when it is given (a resource); an empty file is never whole. A file cut short by a full
-// drive or a power cut is not whole, and is written again.
-bool isWhole(const QString& path, const QString& shipped = {});
+// the organiser's own): a picture or a sound that begins as its format begins must hold
+// all that its format says it holds (a JPEG its image data and the end marker after it,
+// whatever follows that marker; a PNG its end chunk; a WAV every byte its header counts);
+// any other file must hold what `shipped` holds when it is given (a resource); an empty
+// file is never whole. A file cut short by a full drive or a power cut is not whole, and
+// is written again. When a file is there but not whole, `why` (when given) says why, in
+// the words of the installation's summary.
+bool isWhole(const QString& path, const QString& shipped = {}, QString* why = nullptr);
+
+// A file the installation found in place and wrote again: its path relative to the
+// program folder and why it was written again.
+struct RewrittenFile
+{
+    QString file;
+    QString why;
+};
+using RewrittenFiles = QList<RewrittenFile>;
 
 // Ends a writer's run: nothing when `failures` is empty, else common::UserError naming
 // every file that could not be written, one line each.

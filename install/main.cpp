@@ -1,8 +1,10 @@
 // valt_install <program folder> [--programs <folder with the built programs>]
 //
-// Writes a complete program folder, adding only what is missing, and says on success what
-// it wrote and where.
+// Writes a complete program folder, adding what is missing and writing again what is not
+// whole or was drawn at screen resolution, and says what it wrote and where: the files it
+// added, folder by folder, and every file it wrote over one in place, with why.
 #include "common/usererror.h"
+#include "install/installfile.h"
 #include "install/programfolder.h"
 #include "install/shippedarts.h"
 
@@ -13,6 +15,7 @@
 #include <QMap>
 #include <QSet>
 #include <QTextStream>
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +30,16 @@ QSet<QString> filesUnder(const QString& folder)
     return files;
 }
 
+// One line for each file written over one in place, with why, in the order of the paths.
+void sayRewritten(QTextStream& out, install::RewrittenFiles rewritten)
+{
+    std::sort(
+        rewritten.begin(), rewritten.end(),
+        [](const install::RewrittenFile& a, const install::RewrittenFile& b) { return a.file < b.file; });
+    for (const install::RewrittenFile& file : rewritten)
+        out << "  reescrito " << QDir::toNativeSeparators(file.file) << ": " << file.why << "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -34,6 +47,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
+    QTextStream out(stdout);
     // Anything but the folder and the one option is a slip of typing: it is refused before
     // anything is written, rather than left out in silence.
     const bool withPrograms = args.size() == 3 && args.at(1) == QLatin1String("--programs");
@@ -49,10 +63,14 @@ int main(int argc, char** argv)
     // Test fixtures that never print the page arts ask for them at screen resolution.
     if (qEnvironmentVariableIsSet("VALT_DRAFT_ARTS"))
         install::setDraftArts(true);
+    // The gallery at print resolution, drawn by the build, ships beside this tool.
+    install::setBuiltGallery(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("galeria")));
     const QSet<QString> before = filesUnder(folder);
     QStringList copied;
+    install::RewrittenFiles rewritten;
     try {
-        install::writeProgramFolder(folder);
+        install::writeProgramFolder(folder, &rewritten);
     } catch (const common::UserError& e) {
         failures << e.text();
     }
@@ -73,17 +91,20 @@ int main(int argc, char** argv)
         QMap<QString, int> added;
         for (const QString& file : filesUnder(folder) - before)
             ++added[QFileInfo(file).path()];
-        QTextStream out(stdout);
         out << "Pasta do programa gravada: " << QDir::toNativeSeparators(QDir(folder).absolutePath()) << "\n";
         if (added.isEmpty())
             out << "  nenhum arquivo novo\n";
         for (auto it = added.cbegin(); it != added.cend(); ++it)
             out << "  " << (it.key() == QLatin1String(".") ? QStringLiteral("(na pasta)") : it.key()) << ": "
                 << it.value() << (it.value() == 1 ? " arquivo novo\n" : " arquivos novos\n");
+        sayRewritten(out, rewritten);
         if (!copied.isEmpty())
             out << "  programas copiados: " << copied.join(QStringLiteral(", ")) << "\n";
         return 0;
     }
+    // What was written over files in place is said even when the run failed.
+    sayRewritten(out, rewritten);
+    out.flush();
     err << failures.join(QLatin1Char('\n')) << "\n";
     return 1;
 }

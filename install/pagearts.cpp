@@ -5,7 +5,10 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QMutex>
+#include <QThread>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 
 namespace install {
@@ -84,6 +87,25 @@ QList<QByteArray> encodeGalleryPictures(const QList<GalleryPicture>& pictures)
         pool.start([out, &pictures, i] { out[i] = jpeg(pictures.at(i).draw()); });
     pool.waitForDone();
     return files;
+}
+
+void drawGalleryPictures(const QList<GalleryPicture>& pictures,
+                         const std::function<void(const GalleryPicture&, const QByteArray&)>& take)
+{
+    // A picture at print resolution is up to 25 MB while it is drawn: four at once keep
+    // the drawing near its speed on every core while its memory stays that of a few.
+    constexpr int kAtOnce = 4;
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, kAtOnce));
+    QMutex taking;
+    for (const GalleryPicture& picture : pictures) {
+        pool.start([&picture, &take, &taking] {
+            const QByteArray file = jpeg(picture.draw());
+            QMutexLocker locker(&taking);
+            take(picture, file);
+        });
+    }
+    pool.waitForDone();
 }
 
 } // namespace install

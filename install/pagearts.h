@@ -28,4 +28,12 @@ bool isDraftGallery();
 // The pictures of `pictures` as JPG files, drawn on every core at once.
 QList<QByteArray> encodeGalleryPictures(const QList<GalleryPicture>& pictures);
 
+// Draws `pictures` a few at a time (one a core, at most four at once) and hands each, as
+// a JPG file (empty when it could not be encoded), to `take` as soon as it is drawn. The
+// calls come from the drawing threads, one at a time and in no set order, and a drawing
+// waits while another picture is taken: however many pictures there are, only a few are
+// held at once, so that drawing the gallery at print resolution stays light.
+void drawGalleryPictures(const QList<GalleryPicture>& pictures,
+                         const std::function<void(const GalleryPicture&, const QByteArray&)>& take);
+
 } // namespace install

@@ -76,8 +76,10 @@ void writeTable(data::Database& db, const QString& stage, const QString& folder,
 
 } // namespace
 
-void writeProgramFolder(const QString& folder)
+void writeProgramFolder(const QString& folder, RewrittenFiles* rewritten)
 {
+    RewrittenFiles unused;
+    RewrittenFiles& rewrites = rewritten ? *rewritten : unused;
     QDir dir(folder);
     if (!dir.mkpath(QStringLiteral(".")))
         throw common::UserError(
@@ -122,7 +124,7 @@ void writeProgramFolder(const QString& folder)
     for (const auto write :
          {writeShippedDocuments, writeDrawFiles, writeRaffleFiles, writeShippedArts, writeDisplayFiles}) {
         try {
-            write(folder);
+            write(folder, rewrites);
         } catch (const std::exception& e) {
             failures << failureText(e);
         }

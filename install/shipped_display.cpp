@@ -20,7 +20,7 @@ namespace install {
 // in mod/IMG_BOLAS, and the enlarged number's timing in Public/img_tmp.ini. An existing
 // whole file is never replaced, so the organiser's own pictures and timing stay; a picture
 // cut short is written again.
-void writeDisplayFiles(const QString& folder)
+void writeDisplayFiles(const QString& folder, RewrittenFiles& rewritten)
 {
     initDisplayArts();
     const QDir target(folder);
@@ -29,7 +29,8 @@ void writeDisplayFiles(const QString& folder)
     while (it.hasNext()) {
         const QString source = it.next();
         const QString name = QStringLiteral("mod/IMG_BOLAS/") + it.fileName();
-        if (isWhole(data::resolvePath(folder, name)))
+        QString why;
+        if (isWhole(data::resolvePath(folder, name), {}, &why))
             continue;
         try {
             if (!target.mkpath(QStringLiteral("mod/IMG_BOLAS")))
@@ -42,6 +43,8 @@ void writeDisplayFiles(const QString& folder)
             copyWhole(source, path);
             QFile::setPermissions(path,
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            if (!why.isEmpty())
+                rewritten.append({target.relativeFilePath(path), why});
         } catch (const common::UserError& e) {
             failures << e.text();
         }

@@ -21,17 +21,20 @@ const QStringList& shippedDocuments()
     return names;
 }
 
-void writeShippedDocuments(const QString& folder)
+void writeShippedDocuments(const QString& folder, RewrittenFiles& rewritten)
 {
     initDocumentResources();
     QStringList failures;
     for (const QString& name : shippedDocuments()) {
         const QString target = QDir(folder).filePath(name);
         const QString source = QStringLiteral(":/install/") + name;
-        if (isWhole(target, source))
+        QString why;
+        if (isWhole(target, source, &why))
             continue;
         try {
             copyWhole(source, target);
+            if (!why.isEmpty())
+                rewritten.append({name, why});
         } catch (const common::UserError& e) {
             failures << e.text();
         }

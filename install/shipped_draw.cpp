@@ -119,13 +119,16 @@ static QByteArray wavOf(const QByteArray& pcm)
 
 // Writes a sound that is missing or cut short; a whole one (maybe the organiser's own) stays.
 static void writeOnce(const QString& folder, const QString& name, const QByteArray& bytes,
-                      QStringList& failures)
+                      RewrittenFiles& rewritten, QStringList& failures)
 {
     const QString target = QDir(folder).filePath(name);
-    if (isWhole(target))
+    QString why;
+    if (isWhole(target, {}, &why))
         return;
     try {
         writeWhole(target, bytes);
+        if (!why.isEmpty())
+            rewritten.append({name, why});
     } catch (const common::UserError& e) {
         failures << e.text();
     }
@@ -133,12 +136,12 @@ static void writeOnce(const QString& folder, const QString& name, const QByteArr
 
 // The draw's sounds; the narration folder "narracao" ships empty for the organiser's
 // recordings. The pictures' timing file is the display's (shipped_display.cpp).
-void writeDrawFiles(const QString& folder)
+void writeDrawFiles(const QString& folder, RewrittenFiles& rewritten)
 {
     QStringList failures;
-    writeOnce(folder, QStringLiteral("TemGanhador.wav"), winnerChime(), failures);
-    writeOnce(folder, QStringLiteral("Bolagira.WAV"), globeRattle(), failures);
-    writeOnce(folder, QStringLiteral("Sortear.WAV"), ballPop(), failures);
+    writeOnce(folder, QStringLiteral("TemGanhador.wav"), winnerChime(), rewritten, failures);
+    writeOnce(folder, QStringLiteral("Bolagira.WAV"), globeRattle(), rewritten, failures);
+    writeOnce(folder, QStringLiteral("Sortear.WAV"), ballPop(), rewritten, failures);
     throwFailures(failures);
 }
 

@@ -79,7 +79,7 @@ QList<ShippedTable> raffleTables()
     };
 }
 
-void writeRaffleFiles(const QString& folder)
+void writeRaffleFiles(const QString& folder, RewrittenFiles& rewritten)
 {
     initRaffleResources();
     QStringList failures;
@@ -89,11 +89,14 @@ void writeRaffleFiles(const QString& folder)
             if (!QDir().mkpath(QFileInfo(target).path()))
                 throw common::UserError(QStringLiteral("Não foi possível criar a pasta %1")
                                             .arg(QDir::toNativeSeparators(QFileInfo(target).path())));
-            if (isWhole(target))
+            QString why;
+            if (isWhole(target, {}, &why))
                 continue;
             copyWhole(QStringLiteral(":/install/raffles/") + QString::fromLatin1(name), target);
             QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ReadGroup | QFileDevice::ReadOther);
+            if (!why.isEmpty())
+                rewritten.append({QString::fromLatin1(name), why});
         } catch (const common::UserError& e) {
             failures << e.text();
         }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "install/installfile.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace install {
 
 // Documents that ship in the program folder beside the programs (the help manual
-// Ajuda.html). An existing file is never replaced.
+// Ajuda.html). A document that differs from the shipped one is written again and added to
+// `rewritten`, with why.
 const QStringList& shippedDocuments();
-void writeShippedDocuments(const QString& folder);
+void writeShippedDocuments(const QString& folder, RewrittenFiles& rewritten);
 
 } // namespace install

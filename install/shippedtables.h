@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/tabledef.h"
+#include "install/installfile.h"
 
 #include <QList>
 #include <QString>
@@ -34,10 +35,12 @@ QList<ShippedTable> cashBookTables();
 QList<ShippedTable> salesTables();
 QList<ShippedTable> raffleTables();
 
-// Files of the draw that ship beside the program: the winner sound.
-void writeDrawFiles(const QString& folder);
+// Files of the draw that ship beside the program: the winner sound. A sound cut short is
+// written again and added to `rewritten`, with why.
+void writeDrawFiles(const QString& folder, RewrittenFiles& rewritten);
 // Files of the raffles that ship beside the program: the default raffle picture
-// Rifa/SemImagem.jpg and the ticket art mod/Art_ingresso.jpg (an existing file is kept).
-void writeRaffleFiles(const QString& folder);
+// Rifa/SemImagem.jpg and the ticket art mod/Art_ingresso.jpg (an existing whole file is
+// kept; one cut short is written again and added to `rewritten`, with why).
+void writeRaffleFiles(const QString& folder, RewrittenFiles& rewritten);
 
 } // namespace install

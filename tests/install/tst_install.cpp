@@ -1,11 +1,18 @@
 #include "install/programfolder.h"
+#include "install/shippedarts.h"
 #include "readonlyfolder.h"
 #include "smalldrive.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -24,9 +31,19 @@ private Q_SLOTS:
     void namesWhatItCouldNotWrite_data();
     void namesWhatItCouldNotWrite();
     void fullDriveLeavesOnlyWholeFiles();
+    void keepsWholePicturesRewritesCutOnes_data();
+    void keepsWholePicturesRewritesCutOnes();
+    void redrawsForPrintTheArtsItDrewForTheScreen_data();
+    void redrawsForPrintTheArtsItDrewForTheScreen();
+    void drawsWhatTheBuiltGalleryLacks();
 
 private:
-    static int runInstaller(const QStringList& args, const QString& configHome, QString* errors = nullptr);
+    // How the tool runs: with the test's own environment (which asks for the page arts at
+    // screen resolution) or as an organiser runs it, at print resolution.
+    enum class Arts { AsTheTestsAsk, ForPrint };
+    static int runInstaller(const QStringList& args, const QString& configHome, QString* errors = nullptr,
+                            QString* output = nullptr, Arts arts = Arts::AsTheTestsAsk,
+                            const QString& installer = {});
 };
 
 namespace {
@@ -54,19 +71,110 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// A picture as an image editor or a phone saves it.
+QByteArray jpegOf(const QImage& image, int pixelsPerInch = 72)
+{
+    QImage copy = image;
+    copy.setDotsPerMeterX(qRound(pixelsPerInch / 0.0254));
+    copy.setDotsPerMeterY(qRound(pixelsPerInch / 0.0254));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "jpg").write(copy);
+    return bytes;
+}
+
+// A photograph: a picture with detail everywhere, so that its image data is long.
+QImage photo(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * y) % 256, (x ^ y) % 256));
+    }
+    return image;
+}
+
+// A picture as a phone saves it: its camera data (APP1) ahead of the picture holds a small
+// JPEG of its own, with its own end marker.
+QByteArray withCameraThumbnail(const QByteArray& jpeg)
+{
+    const QByteArray thumbnail = jpegOf(photo(40, 30));
+    QByteArray camera = QByteArray("Exif\0\0", 6) + thumbnail;
+    const int length = int(camera.size()) + 2;
+    QByteArray segment("\xFF\xE1");
+    segment.append(char(length >> 8)).append(char(length & 0xFF)).append(camera);
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+// What the outside tool `file` reads of each picture: its size in pixels and its pixels per
+// inch, by path.
+struct PictureInfo
+{
+    QSize size;
+    int pixelsPerInch = 0;
+};
+QHash<QString, PictureInfo> picturesAsFileReadsThem(const QString& folder, const QStringList& names)
+{
+    QProcess file;
+    file.setWorkingDirectory(folder);
+    file.start(QStringLiteral("file"),
+               QStringList{QStringLiteral("--separator"), QStringLiteral("|")} + names);
+    if (!file.waitForFinished(60000))
+        return {};
+    QHash<QString, PictureInfo> out;
+    static const QRegularExpression density(QStringLiteral("density (\\d+)x\\d+"));
+    static const QRegularExpression size(QStringLiteral(", (\\d+)x(\\d+),"));
+    for (const QString& line : QString::fromUtf8(file.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString name = line.section(QLatin1Char('|'), 0, 0);
+        const QRegularExpressionMatch d = density.match(line);
+        const QRegularExpressionMatch s = size.match(line);
+        if (d.hasMatch() && s.hasMatch())
+            out.insert(name, {QSize(s.captured(1).toInt(), s.captured(2).toInt()), d.captured(1).toInt()});
+    }
+    return out;
+}
+
+// What `sha256sum -c` says of the gallery's record, run in the program folder: empty when
+// every picture it names has the checksum it records.
+QString checkRecord(const QString& folder, const QStringList& options = {})
+{
+    QProcess sha;
+    sha.setWorkingDirectory(folder);
+    sha.start(QStringLiteral("sha256sum"), QStringList{QStringLiteral("-c"), QStringLiteral("--quiet")} +
+                                               options + QStringList{QStringLiteral("mod/galeria.sha256")});
+    if (!sha.waitForFinished(60000))
+        return QStringLiteral("sha256sum did not end");
+    if (sha.exitCode() == 0)
+        return {};
+    return QString::fromUtf8(sha.readAllStandardOutput() + sha.readAllStandardError()).trimmed() +
+           QStringLiteral(" (exit %1)").arg(sha.exitCode());
+}
+
 } // namespace
 
-int TestInstall::runInstaller(const QStringList& args, const QString& configHome, QString* errors)
+int TestInstall::runInstaller(const QStringList& args, const QString& configHome, QString* errors,
+                              QString* output, Arts arts, const QString& installer)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    if (arts == Arts::ForPrint)
+        env.remove(QStringLiteral("VALT_DRAFT_ARTS"));
     p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("VALT_INSTALLER"), args);
-    if (!p.waitForFinished(60000))
+    p.start(installer.isEmpty() ? qEnvironmentVariable("VALT_INSTALLER") : installer, args);
+    if (!p.waitForFinished(120000))
         return -1;
     if (errors)
         *errors = QString::fromUtf8(p.readAllStandardError());
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput());
     return p.exitCode();
 }
 
@@ -285,6 +393,10 @@ void TestInstall::fullDriveLeavesOnlyWholeFiles()
                 sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA integrity_check")});
                 QVERIFY(sqlite.waitForFinished());
                 QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("ok"));
+            } else if (name == QLatin1String("mod/galeria.sha256")) {
+                // The record of the gallery names what this run wrote: every picture it
+                // names and the run left is as it records.
+                QCOMPARE(checkRecord(folder, {QStringLiteral("--ignore-missing")}), QString());
             } else {
                 QVERIFY2(bytesOf(path) == bytesOf(QDir(reference).filePath(name)),
                          qPrintable(name + QStringLiteral(" is cut short")));
@@ -318,6 +430,187 @@ void TestInstall::fullDriveLeavesOnlyWholeFiles()
         if (!isTable(path))
             QVERIFY2(bytesOf(path) == bytesOf(QDir(reference).filePath(name)), qPrintable(name));
     }
+}
+
+void TestInstall::keepsWholePicturesRewritesCutOnes_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("picture"); // empty: the shipped picture cut in half
+    QTest::addColumn<bool>("kept");
+    const QByteArray own = jpegOf(photo(200, 100));
+    const QByteArray phone = withCameraThumbnail(jpegOf(photo(320, 240)));
+    const QString raffle = QStringLiteral("Rifa/SemImagem.jpg");
+    const QString cover = QStringLiteral("mod/IMG_CAPA_25/Capa3.jpg");
+    QTest::newRow("bytes after the end marker") << raffle << own + "TRAILINGDATA" << true;
+    QTest::newRow("phone picture: camera thumbnail, bytes after the end")
+        << raffle << phone + QByteArray(300, '\0') << true;
+    QTest::newRow("gallery art, bytes after the end marker") << cover << own + "TRAILINGDATA" << true;
+    QTest::newRow("phone picture cut after its thumbnail's end marker")
+        << raffle << phone.left(phone.size() * 3 / 4) << false;
+    QTest::newRow("phone picture cut in its camera data") << raffle << phone.left(400) << false;
+    QTest::newRow("shipped picture cut short") << raffle << QByteArray() << false;
+    QTest::newRow("gallery art cut short") << cover << QByteArray() << false;
+}
+
+// A picture in place that holds all its format says it holds is kept byte for byte, whatever
+// follows its end (phones and cameras add bytes there), and the summary says nothing was
+// written; a picture cut short, whosever it is, is written again and the summary names it
+// and says why.
+void TestInstall::keepsWholePicturesRewritesCutOnes()
+{
+    QFETCH(QString, target);
+    QFETCH(QByteArray, picture);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
+    const QString config = dir.filePath(QStringLiteral("config"));
+    QCOMPARE(runInstaller({folder}, config), 0);
+    const QString path = QDir(folder).filePath(target);
+    const QByteArray shipped = bytesOf(path);
+    QVERIFY(shipped.startsWith("\xFF\xD8\xFF"));
+    if (picture.isEmpty())
+        picture = shipped.left(shipped.size() / 2);
+    QVERIFY(writeBytes(path, picture));
+
+    QString output;
+    QCOMPARE(runInstaller({folder}, config, nullptr, &output), 0);
+    if (kept) {
+        QCOMPARE(bytesOf(path), picture);
+        QVERIFY2(!output.contains(QStringLiteral("reescrito")), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("nenhum arquivo novo")), qPrintable(output));
+    } else {
+        QCOMPARE(bytesOf(path), shipped);
+        QVERIFY2(output.contains(QStringLiteral("reescrito %1: estava cortado").arg(target)),
+                 qPrintable(output));
+    }
+}
+
+// A folder whose page arts were drawn for the screen (the tests' switch), some of them then
+// replaced by the organiser, installed over by an ordinary run: every art the installation
+// drew is drawn again at print resolution and the summary names each; the organiser's
+// pictures stay byte for byte, even an edit of a screen art that keeps its size and
+// resolution, or another art of the gallery saved under its name. A later run with the
+// switch takes nothing back to the screen's resolution.
+void TestInstall::redrawsForPrintTheArtsItDrewForTheScreen_data()
+{
+    // 0: the installation with the switch ran to its end; else it was killed at that
+    // renaming of a written file into place, in the middle of the arts.
+    QTest::addColumn<int>("killedAtRename");
+    QTest::newRow("whole installation") << 0;
+    QTest::newRow("installation killed in the middle of the arts") << 100;
+}
+
+// A folder whose page arts were drawn for the screen (the tests' switch), some of them then
+// replaced by the organiser, installed over by an ordinary run: every art the installation
+// drew is drawn again at print resolution and the summary names each; the organiser's
+// pictures stay byte for byte, even an edit of a screen art that keeps its size and
+// resolution, or another art of the gallery saved under its name. A later run with the
+// switch takes nothing back to the screen's resolution.
+void TestInstall::redrawsForPrintTheArtsItDrewForTheScreen()
+{
+    QFETCH(int, killedAtRename);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
+    const QString config = dir.filePath(QStringLiteral("config"));
+    QVERIFY(qEnvironmentVariableIsSet("VALT_DRAFT_ARTS"));
+    const QStringList arts = install::shippedArts();
+    if (killedAtRename == 0) {
+        QCOMPARE(runInstaller({folder}, config), 0);
+    } else {
+        // The system-call tracer kills the tool as it renames its nth written file.
+        if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+            QSKIP("strace is not installed");
+        QProcess traced;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        traced.setProcessEnvironment(env);
+        traced.start(QStringLiteral("strace"),
+                     {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                      QStringLiteral("inject=rename:signal=SIGKILL:when=%1").arg(killedAtRename),
+                      qEnvironmentVariable("VALT_INSTALLER"), folder});
+        QVERIFY(traced.waitForFinished(120000));
+        QVERIFY2(!traced.readAllStandardOutput().contains("Pasta do programa gravada"),
+                 "the installation was not killed");
+    }
+    const QHash<QString, PictureInfo> drawn = picturesAsFileReadsThem(folder, arts);
+    QVERIFY(drawn.size() > 40);
+    QVERIFY(killedAtRename == 0 ? drawn.size() == arts.size() : drawn.size() < arts.size());
+    QCOMPARE(drawn.value(QStringLiteral("mod/cab1.jpg")).pixelsPerInch, 96);
+
+    const QDir mod(QDir(folder).filePath(QStringLiteral("mod")));
+    QHash<QString, QByteArray> organisers;
+    organisers.insert(QStringLiteral("mod/cab3.jpg"), jpegOf(photo(718, 99), 96));
+    QImage edited(mod.filePath(QStringLiteral("IMG_CAPA_20/Capa5.jpg")));
+    QVERIFY(!edited.isNull());
+    QPainter(&edited).fillRect(QRect(10, 10, 40, 20), Qt::magenta);
+    organisers.insert(QStringLiteral("mod/IMG_CAPA_20/Capa5.jpg"), jpegOf(edited, 96));
+    QCOMPARE(QImage::fromData(organisers.value(QStringLiteral("mod/IMG_CAPA_20/Capa5.jpg"))).size(),
+             drawn.value(QStringLiteral("mod/IMG_CAPA_20/Capa5.jpg")).size);
+    organisers.insert(QStringLiteral("mod/cab2.jpg"), bytesOf(mod.filePath(QStringLiteral("cab7.jpg"))));
+    for (auto it = organisers.cbegin(); it != organisers.cend(); ++it)
+        QVERIFY(!it.value().isEmpty() && writeBytes(QDir(folder).filePath(it.key()), it.value()));
+
+    QString output;
+    QCOMPARE(runInstaller({folder}, config, nullptr, &output, Arts::ForPrint), 0);
+    const QHash<QString, PictureInfo> printed = picturesAsFileReadsThem(folder, arts);
+    for (const QString& art : arts) {
+        const bool theOrganisers = organisers.contains(art);
+        if (theOrganisers) {
+            QVERIFY2(bytesOf(QDir(folder).filePath(art)) == organisers.value(art), qPrintable(art));
+        } else {
+            QVERIFY2(printed.value(art).pixelsPerInch >= 300, qPrintable(art));
+            QVERIFY2(printed.value(art).size.width() > 2 * drawn.value(art).size.width(), qPrintable(art));
+        }
+        const QString redrawn =
+            QStringLiteral(
+                "  reescrito %1: estava em resolução de tela, redesenhado em resolução de impressão\n")
+                .arg(art);
+        QVERIFY2(output.contains(redrawn) == (drawn.contains(art) && !theOrganisers),
+                 qPrintable(art + QStringLiteral("\n") + output));
+    }
+    // The record the folder keeps holds the installation's pictures as they are, and none
+    // of the organiser's.
+    QCOMPARE(checkRecord(folder), QString());
+    const QByteArray record = bytesOf(mod.filePath(QStringLiteral("galeria.sha256")));
+    for (const QString& art : organisers.keys())
+        QVERIFY2(!record.contains(art.toUtf8()), qPrintable(art));
+
+    QHash<QString, QByteArray> before;
+    for (const QString& art : arts)
+        before.insert(art, bytesOf(QDir(folder).filePath(art)));
+    QCOMPARE(runInstaller({folder}, config, nullptr, &output), 0);
+    QVERIFY2(!output.contains(QStringLiteral("reescrito")), qPrintable(output));
+    for (const QString& art : arts)
+        QVERIFY2(bytesOf(QDir(folder).filePath(art)) == before.value(art), qPrintable(art));
+}
+
+// The installation tool copies the gallery the build drew at print resolution, kept beside
+// it; a picture missing there, or damaged, it draws itself, the same picture byte for byte,
+// so that a damaged file of the build's gallery is never spread.
+void TestInstall::drawsWhatTheBuiltGalleryLacks()
+{
+    const QString built =
+        QFileInfo(qEnvironmentVariable("VALT_INSTALLER")).dir().filePath(QStringLiteral("galeria"));
+    QVERIFY2(QFileInfo::exists(QDir(built).filePath(QStringLiteral("mod/galeria.sha256"))),
+             qPrintable(built));
+    QTemporaryDir dir;
+    const QString tool = dir.filePath(QStringLiteral("ferramenta"));
+    QVERIFY(QDir().mkpath(tool));
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"),
+                               {QStringLiteral("-a"), qEnvironmentVariable("VALT_INSTALLER"), built, tool}),
+             0);
+    const QString gallery = QDir(tool).filePath(QStringLiteral("galeria"));
+    const QByteArray cut = bytesOf(QDir(gallery).filePath(QStringLiteral("mod/cab2.jpg")));
+    QVERIFY(writeBytes(QDir(gallery).filePath(QStringLiteral("mod/cab2.jpg")), cut.left(cut.size() / 2)));
+    QVERIFY(QFile::remove(QDir(gallery).filePath(QStringLiteral("mod/IMG_CAPA_15/Capa4.jpg"))));
+
+    const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
+    QCOMPARE(runInstaller({folder}, dir.filePath(QStringLiteral("config")), nullptr, nullptr, Arts::ForPrint,
+                          QDir(tool).filePath(QFileInfo(qEnvironmentVariable("VALT_INSTALLER")).fileName())),
+             0);
+    for (const QString& art : install::shippedArts())
+        QVERIFY2(bytesOf(QDir(folder).filePath(art)) == bytesOf(QDir(built).filePath(art)), qPrintable(art));
+    QCOMPARE(checkRecord(folder), QString());
 }
 
 QTEST_GUILESS_MAIN(TestInstall)
