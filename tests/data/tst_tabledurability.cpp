@@ -148,8 +148,9 @@ void TestTableDurability::connectionsCommitAtTheExtraLevel()
     QTemporaryDir dir;
     if (madeByAnotherProgram) {
         QProcess sqlite;
-        sqlite.start(QStringLiteral("sqlite3"), {dir.filePath(QStringLiteral("cartelas10.db")),
-                                                 QStringLiteral("CREATE TABLE cartelas10 (Cartela INTEGER)")});
+        sqlite.start(QStringLiteral("sqlite3"),
+                     {dir.filePath(QStringLiteral("cartelas10.db")),
+                      QStringLiteral("CREATE TABLE cartelas10 (Cartela INTEGER)")});
         QVERIFY(sqlite.waitForFinished());
         QCOMPARE(sqlite.exitCode(), 0);
     }
@@ -223,7 +224,8 @@ void TestTableDurability::everyJournalDeletionSyncsItsFolder()
     const QList<Deletion> deletions = journalDeletions();
     QVERIFY2(!deletions.isEmpty(), "no journal was deleted");
     for (const Deletion& d : deletions)
-        QVERIFY2(d.syncsFolder, qPrintable(QStringLiteral("%1 was deleted without its folder synced").arg(d.file)));
+        QVERIFY2(d.syncsFolder,
+                 qPrintable(QStringLiteral("%1 was deleted without its folder synced").arg(d.file)));
 }
 
 QTEST_GUILESS_MAIN(TestTableDurability)

@@ -88,8 +88,8 @@ for i in range(2):
         QTemporaryDir dir;
         const QString path = dir.filePath(exchangefiles::kSellersFileName);
         testsupport::DriveCallRecorder recorder;
-        exchangefiles::writeSellersFile(path, {{QStringLiteral("007"), QStringLiteral("ANA"), QString(),
-                                                QStringLiteral("CAMPINAS/SP")}});
+        exchangefiles::writeSellersFile(
+            path, {{QStringLiteral("007"), QStringLiteral("ANA"), QString(), QStringLiteral("CAMPINAS/SP")}});
         const QString fault = recorder.wholeWriteFault(path);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }

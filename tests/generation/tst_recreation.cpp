@@ -187,7 +187,8 @@ void TestRecreation::oneTimeCopyIsOnTheDriveWhole()
         recorder.emplace();
         recreation::restoreOneTimeCopy(bank.folder(), bank.model());
     }
-    const QString written = putBack ? bank.cardFile() : recreation::oneTimeCopyPath(bank.folder(), bank.model());
+    const QString written =
+        putBack ? bank.cardFile() : recreation::oneTimeCopyPath(bank.folder(), bank.model());
     const QString fault = recorder->wholeWriteFault(written, true);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(bytes(written), original);

@@ -343,7 +343,8 @@ void TestValidStore::storeFilesReachTheDrive()
     {
         QFile f(storePath());
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(change == QLatin1String("repair") || change == QLatin1String("copy") ? whole + "cortado" : whole);
+        f.write(change == QLatin1String("repair") || change == QLatin1String("copy") ? whole + "cortado"
+                                                                                     : whole);
     }
     const QString previous = m_dir->filePath(QStringLiteral("CartelasValidasAnterior.dat"));
     testsupport::DriveCallRecorder recorder;
@@ -356,7 +357,8 @@ void TestValidStore::storeFilesReachTheDrive()
         store.moveToPrevious(previous);
         written = previous;
     } else if (change == QLatin1String("copy")) {
-        const QStringList copies = QDir(m_dir->path()).entryList({QStringLiteral("CartelasValidas-copia-*.dat")});
+        const QStringList copies =
+            QDir(m_dir->path()).entryList({QStringLiteral("CartelasValidas-copia-*.dat")});
         QCOMPARE(copies.size(), 1);
         written = m_dir->filePath(copies.first());
     }

@@ -6,11 +6,11 @@
 #include "common/cardtable.h"
 #include "common/usererror.h"
 #include "data/database.h"
-#include "drivecallrecorder.h"
 #include "designer/cardimages/cardlist.h"
 #include "designer/cardimages/imagefolder.h"
 #include "designer/cardimages/messaging.h"
 #include "designer/cardimages/sentcards.h"
+#include "drivecallrecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -436,7 +436,8 @@ void TestCardImageRules::imageReachesTheDriveWhole()
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray("imagem nova"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Cartela250.jpg")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Cartela250.jpg")});
 }
 
 void TestCardImageRules::emptyingTheFolderKeepsSubFolders()
