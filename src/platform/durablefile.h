@@ -59,8 +59,7 @@ struct WholeFile
         sha256; // when set, the file as the drive holds it must have this digest before it takes its name
     // The folder is synced after the rename. A file rewritten many times a minute where only
     // its wholeness matters (the draw file in a share another computer mounts, whose folder
-    // may refuse a sync) leaves it out, and so does a run of many files into one folder
-    // that syncs the folder once at its end (syncFolder()) before it says it is done.
+    // may refuse a sync) leaves it out.
     bool syncFolder = true;
 };
 
