@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 
 namespace data {
 
@@ -79,14 +78,6 @@ bool removeFile(const QString& folder, const QString& name)
 {
     const QString path = resolvePath(folder, name);
     return QFileInfo::exists(path) && QFile::remove(path);
-}
-
-bool replaceFile(const QString& source, const QString& target)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(source.toStdU16String()),
-                            std::filesystem::path(target.toStdU16String()), ec);
-    return !ec;
 }
 
 } // namespace data

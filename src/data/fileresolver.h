@@ -27,8 +27,4 @@ bool copyFile(const QString& fromFolder, const QString& fromName, const QString&
 // Deletes the file when it exists.
 bool removeFile(const QString& folder, const QString& name);
 
-// Puts `source` in the place of `target` in one step of the file system (a rename over
-// the target): at every moment `target` is either the old file or the new one.
-bool replaceFile(const QString& source, const QString& target);
-
 } // namespace data

@@ -2,12 +2,12 @@
 
 #include "common/usererror.h"
 #include "common/writefailure.h"
+#include "platform/durablefile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace exchangefiles {
 
@@ -83,13 +83,9 @@ QByteArray encodeSellers(const QList<TRegVendedorExp>& sellers)
 
 void writeSellersFile(const QString& path, const QList<TRegVendedorExp>& sellers)
 {
-    QSaveFile f(path);
-    const QByteArray bytes = encodeSellers(sellers);
-    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
-    // (see IniFile::save).
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() ||
-        !f.commit()) {
-        qWarning("%s: %s", qPrintable(path), qPrintable(f.errorString()));
+    QString reason;
+    if (!platform::writeWholeFile(path, encodeSellers(sellers), {}, &reason)) {
+        qWarning("%s: %s", qPrintable(path), qPrintable(reason));
         throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo de vendedores %1.\n\n")
                                     .arg(QDir::toNativeSeparators(path)) +
                                 common::writeFailureAdvice());

@@ -7,6 +7,7 @@
 #include "data/interruptedwrite.h"
 #include "data/table.h"
 #include "generation/cardgenerator.h"
+#include "platform/durablefile.h"
 #include "platform/fileattributes.h"
 
 #include <QDir>
@@ -22,8 +23,11 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// Copies `from` to `to` through a temporary file beside `to` that must hold the same bytes
-// and be a sound table before it takes the place of `to`.
+// Copies `from`, which must be a sound table, to `to` through the shared whole-file write:
+// the copy takes the place of `to` in one step, and only once the drive holds exactly the
+// bytes of `from`; its folder is on the drive before this returns. The recreation that
+// follows is committed to the drive at once, so the copy meant to undo it must be there
+// before it.
 bool verifiedCopy(const QString& from, const QString& to)
 {
     // A write a crash interrupted on either file is rolled back first: copied without its
@@ -33,22 +37,14 @@ bool verifiedCopy(const QString& from, const QString& to)
     for (const QString& table : {from, to})
         if (data::rollBackInterruptedWrite(table) != data::FileProblem::None)
             return false;
-    const QString part = to + QStringLiteral(".parcial");
-    QFile::remove(part);
-    const QByteArray hash = data::fileSha256(from);
-    if (hash.isEmpty() || !QFile::copy(from, part)) {
-        QFile::remove(part);
+    // The copy holds the same bytes as `from` (checked from the drive), so it is as sound.
+    if (!data::fileQuickCheckOk(from))
         return false;
-    }
-    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (data::fileSha256(part) != hash || !data::fileQuickCheckOk(part)) {
-        QFile::remove(part);
-        return false;
-    }
-    // One step over the old file: a table put aside first and the copy then moved in would
-    // leave, after a kill between the two, the event with no table under its name.
-    if (!data::replaceFile(part, to)) {
-        QFile::remove(part);
+    platform::WholeFile how;
+    how.permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    QString reason;
+    if (!platform::copyWholeFile(from, to, how, &reason)) {
+        qWarning("%s: %s", qPrintable(native(to)), qPrintable(reason));
         return false;
     }
     return true;

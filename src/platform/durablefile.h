@@ -14,6 +14,28 @@ namespace platform {
 // system's cache answers a read-back of a file just written, so a check that must see what
 // the drive holds drops the file's cached pages first.
 
+// The calls to the system by which a file reaches the drive. Every sync, rename and drop of
+// cached pages below goes through the one set driveCalls() returns, so that a test can put
+// a set of its own in place and see which calls are made, on what, and in what order.
+class DriveCalls
+{
+public:
+    virtual ~DriveCalls() = default;
+    // Forces what was written through an open descriptor (a file's or a folder's) onto the
+    // drive.
+    virtual bool sync(int descriptor);
+    // Renames `from` over `to` in one step; `reason` receives the system's words.
+    virtual bool rename(const QString& from, const QString& to, QString* reason);
+    // Drops the cached pages of the open file, so that its next read comes from the drive.
+    // Where the system offers no way to drop them, it does nothing and succeeds.
+    virtual bool dropCachedPages(int descriptor);
+};
+
+// The calls in place: the system's own unless a test put others.
+DriveCalls& driveCalls();
+// Puts `calls` in place (null puts the system's own back) and returns the ones it replaces.
+DriveCalls* setDriveCalls(DriveCalls* calls);
+
 // Forces what was written to an open file onto the drive.
 bool syncFile(QFileDevice& file);
 // Forces the file at `path` onto the drive.
@@ -42,10 +64,15 @@ struct WholeFile
 };
 
 // Writes a file whole or not at all: `write` fills a hidden temporary file beside `path`
-// (opened unbuffered, so that every refused write shows at once), which is synced, checked,
-// renamed over `path` and its folder synced. On any failure the temporary file is removed,
-// `path` is as it was (or, when only the folder's sync failed, the whole new file), and
-// `reason` (when given) holds the system's words.
+// named ".<name>.<8 hex digits>.parcial" (opened unbuffered, so that every refused write
+// shows at once), which is synced, checked, renamed over `path` and its folder synced. On
+// any failure (an exception `write` throws included, which goes on to the caller) the
+// temporary file is removed, `path` is as it was (or, when only the folder's sync failed,
+// the whole new file), and `reason` (when given) holds the system's words.
+//
+// A process killed, or a power cut, between the temporary's creation and its rename leaves
+// it behind. The first write of a process into a folder removes such leftovers from it
+// (files of that pattern only, and only those no live writer holds).
 bool writeWholeFile(const QString& path, const std::function<bool(QFileDevice&)>& write,
                     const WholeFile& how = {}, QString* reason = nullptr);
 bool writeWholeFile(const QString& path, const QByteArray& bytes, const WholeFile& how = {},
@@ -53,5 +80,16 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, const WholeFil
 // The same with what `source` reads to its end; a failed read fails the write.
 bool writeWholeFile(const QString& path, QIODevice& source, const WholeFile& how = {},
                     QString* reason = nullptr);
+// Copies the file at `source` to `path` as writeWholeFile writes: the copy takes its name
+// only once the drive holds exactly the bytes read from `source` (read back from the
+// drive, not from the system's cache). It keeps the source's permissions unless `how`
+// gives others.
+bool copyWholeFile(const QString& source, const QString& path, const WholeFile& how = {},
+                   QString* reason = nullptr);
+
+// The last step of a whole file written under a temporary name of the caller's (an
+// archive another library writes, checked from the drive): renames `temporary`, already
+// synced, over `path` and syncs the folder. On failure `reason` (when given) holds why.
+bool putWholeFileInPlace(const QString& temporary, const QString& path, QString* reason = nullptr);
 
 } // namespace platform

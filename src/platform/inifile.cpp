@@ -3,11 +3,11 @@
 #include "common/ansi.h"
 #include "common/usererror.h"
 #include "common/writefailure.h"
+#include "platform/durablefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -32,17 +32,12 @@ QStringList IniFile::load() const
 void IniFile::save(const QStringList& lines)
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile f(m_path);
     QString text = lines.join(QLatin1String("\r\n"));
     if (!lines.isEmpty())
         text += QLatin1String("\r\n");
-    const QByteArray bytes = common::toAnsi(text);
-    // Unbuffered: a write the disk refuses (a full disk) then fails here and commit()
-    // keeps the former file. Buffered, the bytes would reach the disk only in commit's
-    // own flush, whose failure still puts the cut file in place of the former one.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() ||
-        !f.commit()) {
-        qWarning("%s: %s", qPrintable(m_path), qPrintable(f.errorString()));
+    QString reason;
+    if (!writeWholeFile(m_path, common::toAnsi(text), {}, &reason)) {
+        qWarning("%s: %s", qPrintable(m_path), qPrintable(reason));
         throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo %1: as configurações "
                                                "anteriores continuam nele. ")
                                     .arg(QDir::toNativeSeparators(m_path)) +

@@ -3,6 +3,7 @@
 #include "common/usererror.h"
 #include "common/writefailure.h"
 #include "data/database.h"
+#include "platform/durablefile.h"
 #include "platform/messages.h"
 #include "platform/onelineedits.h"
 #include "platform/programmode.h"
@@ -25,7 +26,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QTextCharFormat>
 
@@ -863,13 +863,9 @@ void TForm_rifa::Button4Click()
     if (chosen.isEmpty())
         return;
     const QString path = rifFileName(chosen);
-    QSaveFile file(path);
-    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
-    // (see IniFile::save).
-    const QByteArray bytes = writeRif(m_list.entries());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
-        qWarning("%s: %s", qPrintable(path), qPrintable(file.errorString()));
+    QString reason;
+    if (!platform::writeWholeFile(path, writeRif(m_list.entries()), {}, &reason)) {
+        qWarning("%s: %s", qPrintable(path), qPrintable(reason));
         throw common::UserError(
             QStringLiteral("Não foi possível gravar a lista em %1. ").arg(QDir::toNativeSeparators(path)) +
                 common::writeFailureAdvice(),

@@ -2,14 +2,13 @@
 
 #include "common/usererror.h"
 #include "exchangefiles/exchangefiles.h"
+#include "platform/durablefile.h"
 #include "platform/lockfiles.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <filesystem>
-#include <system_error>
 
 namespace validator {
 
@@ -40,7 +39,7 @@ QString copyAside(const QString& path)
                                        .arg(info.completeBaseName(), stamp)
                                        .arg(n)
                                        .arg(info.suffix()));
-    if (!QFile::copy(path, copy))
+    if (!platform::copyWholeFile(path, copy, {{}, false, {}}))
         throw UserError(
             QStringLiteral("O arquivo %1 está danificado e não foi possível guardar uma cópia dele antes de "
                            "corrigi-lo. Nada foi alterado. Verifique o espaço e as permissões da pasta.")
@@ -161,13 +160,14 @@ QString ValidStore::open(const QString& path)
                              .arg(scan.damagedRecords.size())
                              .arg(scan.damagedRecords.first() + 1);
             if (scan.trailingBytes > 0) {
-                QSaveFile fixed(path);
-                // Unbuffered, so that a write the disk refuses makes commit() keep the former file
-                // (see IniFile::save).
-                if (!fixed.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-                    fixed.write(bytes.data(), bytes.size()) != bytes.size() || !fixed.commit())
-                    throw ioError(QStringLiteral("Não foi possível corrigir o arquivo"), path,
-                                  fixed.errorString());
+                QString reason;
+                if (!platform::writeWholeFile(
+                        path,
+                        [&bytes](QFileDevice& out) {
+                            return out.write(bytes.data(), bytes.size()) == bytes.size();
+                        },
+                        {}, &reason))
+                    throw ioError(QStringLiteral("Não foi possível corrigir o arquivo"), path, reason);
             }
             report =
                 QStringLiteral("O arquivo %1 estava danificado: %2. As %3 cartelas completas foram mantidas. "
@@ -288,43 +288,44 @@ bool ValidStore::remove(qint64 card)
 {
     ensureOpen();
     const auto& format = TRegCartelaValida::format();
-    QSaveFile out(m_path);
     qsizetype found = -1;
     bool heldTwice = false;
-    {
-        const RecordView view(m_file);
-        const QByteArrayView bytes = view.bytes();
-        for (qsizetype at = 0; at < bytes.size(); at += kRecordSize) {
-            if (format.number(bytes.sliced(at, kRecordSize), 0) != card)
-                continue;
-            if (found >= 0) {
-                heldTwice = true; // an older store may hold "7" and "007"
-                break;
+    QString reason;
+    // The new file is written beside the store and replaces it in one step.
+    const bool written = platform::writeWholeFile(
+        m_path,
+        [&](QFileDevice& out) {
+            {
+                const RecordView view(m_file);
+                const QByteArrayView bytes = view.bytes();
+                for (qsizetype at = 0; at < bytes.size(); at += kRecordSize) {
+                    if (format.number(bytes.sliced(at, kRecordSize), 0) != card)
+                        continue;
+                    if (found >= 0) {
+                        heldTwice = true; // an older store may hold "7" and "007"
+                        break;
+                    }
+                    found = at;
+                }
+                if (found < 0)
+                    return false;
+                const QByteArrayView before = bytes.first(found);
+                const QByteArrayView after = bytes.sliced(found + kRecordSize);
+                if (out.write(before.data(), before.size()) != before.size() ||
+                    out.write(after.data(), after.size()) != after.size())
+                    return false;
             }
-            found = at;
-        }
-        if (found < 0)
-            return false;
-        // The new file is written beside the store and replaces it in one step.
-        const QByteArrayView before = bytes.first(found);
-        const QByteArrayView after = bytes.sliced(found + kRecordSize);
-        // Unbuffered, so that a write the disk refuses makes commit() keep the former file
-        // (see IniFile::save).
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-            out.write(before.data(), before.size()) != before.size() ||
-            out.write(after.data(), after.size()) != after.size()) {
-            out.cancelWriting();
-            throw ioError(QStringLiteral("Não foi possível retirar a cartela do arquivo"), m_path,
-                          out.errorString());
-        }
-    }
-    // The open handle is given up only for the replacement itself.
-    m_file.close();
-    const bool committed = out.commit();
-    reopen();
-    if (!committed)
-        throw ioError(QStringLiteral("Não foi possível retirar a cartela do arquivo"), m_path,
-                      out.errorString());
+            // The open handle is given up only for the replacement itself.
+            m_file.close();
+            return true;
+        },
+        {}, &reason);
+    if (!m_file.isOpen())
+        reopen();
+    if (found < 0)
+        return false;
+    if (!written)
+        throw ioError(QStringLiteral("Não foi possível retirar a cartela do arquivo"), m_path, reason);
     if (!heldTwice)
         m_cards.remove(card);
     return true;
@@ -341,17 +342,16 @@ void ValidStore::moveToPrevious(const QString& previousPath)
         const QByteArrayView bytes = view.bytes();
         if (bytes.isEmpty())
             return;
-        // The copy is written beside the previous store and checked before it replaces it;
-        // only then is the store emptied.
-        QSaveFile copy(previousPath);
-        // Unbuffered, so that a write the disk refuses makes commit() keep the former file
-        // (see IniFile::save).
-        if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-            copy.write(bytes.data(), bytes.size()) != bytes.size() || !copy.commit())
-            throw UserError(failure + QStringLiteral("\n\n") + copy.errorString());
-        QFile check(previousPath);
-        if (!check.open(QIODevice::ReadOnly) || check.readAll() != bytes)
-            throw UserError(failure);
+        // The copy is written beside the previous store and checked, as the drive holds it,
+        // before it replaces it; only then is the store emptied.
+        platform::WholeFile how;
+        how.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+        QString reason;
+        if (!platform::writeWholeFile(
+                previousPath,
+                [&bytes](QFileDevice& out) { return out.write(bytes.data(), bytes.size()) == bytes.size(); },
+                how, &reason))
+            throw UserError(failure + QStringLiteral("\n\n") + reason);
     }
     if (!m_file.resize(0))
         throw UserError(failure + QStringLiteral("\n\n") + m_file.errorString());

@@ -84,7 +84,4 @@ private:
     QSet<qint64> m_cards;
 };
 
-// Replaces `target` with `source` in one step (rename over the target).
-bool replaceFile(const QString& source, const QString& target);
-
 } // namespace validator

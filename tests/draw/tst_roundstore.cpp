@@ -54,6 +54,8 @@ class TestRoundStore : public QObject
 private Q_SLOTS:
     void roundNumbersPerDayAndTitle();
     void calledBallsAndStartTime();
+    void journalSyncsEveryBall_data();
+    void journalSyncsEveryBall();
     void titleWithAnApostrophe();
     void everyWinnerIsStored();
     void longWinnersListReachesTheRowWhenSettled();
@@ -124,6 +126,37 @@ void TestRoundStore::calledBallsAndStartTime()
     round.include(60, "BINGO");
     QCOMPARE(sqlRows(file, "SELECT PEDRAS_CHAM||'|'||HORA_INICIO||'|'||count(*) FROM Conf_Grav"),
              QStringList{"60|20:15|1"});
+}
+
+void TestRoundStore::journalSyncsEveryBall_data()
+{
+    QTest::addColumn<bool>("settled");
+    QTest::addColumn<QString>("journalMode");
+    QTest::newRow("during the round") << false << QStringLiteral("wal");
+    QTest::newRow("once the round settles") << true << QStringLiteral("delete");
+}
+
+// A ball reported called is on the drive: the journal commits each one at the EXTRA level
+// (FULL syncs the log at every commit too; EXTRA also syncs the folder once the journal
+// is deleted again in rollback mode).
+void TestRoundStore::journalSyncsEveryBall()
+{
+    QFETCH(bool, settled);
+    QFETCH(QString, journalMode);
+    Bank bank(20);
+    QRandomGenerator rng(2);
+    bank.addRandom(1, 20, 3, rng);
+    ConferenceRound round(bank.database(), bank.model());
+    round.start({3, false, false}, false);
+    round.include(7, "BINGO");
+    if (settled)
+        round.store().settle();
+    QSqlQuery q(bank.database().connection(RoundStore::journalFile()));
+    const auto pragma = [&q](const char* sql) {
+        return q.exec(QLatin1String(sql)) && q.next() ? q.value(0).toString() : QStringLiteral("<erro>");
+    };
+    QCOMPARE(pragma("PRAGMA main.synchronous"), QStringLiteral("3"));
+    QCOMPARE(pragma("PRAGMA main.journal_mode"), journalMode);
 }
 
 void TestRoundStore::titleWithAnApostrophe()

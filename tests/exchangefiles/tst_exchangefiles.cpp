@@ -1,4 +1,5 @@
 #include "common/usererror.h"
+#include "drivecallrecorder.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
 #include "report/outsidetools.h"
@@ -77,6 +78,20 @@ for i in range(2):
         const QByteArray out = python(script, {path});
         QCOMPARE(QString::fromUtf8(out),
                  QStringLiteral("007|JOÃO D'ÁVILA|123.456.789-00|SÃO PAULO/SP\n012|MARIA||CAMPINAS/SP\n"));
+    }
+
+    // The sellers file the validator is handed is on the drive once written: a temporary
+    // file synced before it takes the name, and the folder synced after (a pen drive may be
+    // pulled as soon as the operator is told).
+    void sellersFileReachesTheDrive()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(exchangefiles::kSellersFileName);
+        testsupport::DriveCallRecorder recorder;
+        exchangefiles::writeSellersFile(
+            path, {{QStringLiteral("007"), QStringLiteral("ANA"), QString(), QStringLiteral("CAMPINAS/SP")}});
+        const QString fault = recorder.wholeWriteFault(path);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // The bytes after a field's text carry no meaning: a file whose records hold leftovers

@@ -1,5 +1,6 @@
 #include "bankfixture.h"
 #include "common/usererror.h"
+#include "drivecallrecorder.h"
 #include "generation/cardgenerator.h"
 #include "generation/chancecounts.h"
 #include "generation/recreation.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <optional>
 
 using namespace generation;
 using fixture::sqlNumber;
@@ -42,6 +44,8 @@ private Q_SLOTS:
     void stopEndsTheWholeRecreation_data();
     void stopEndsTheWholeRecreation();
     void oneTimeCopyIsMadeOnceAndPutBack();
+    void oneTimeCopyIsOnTheDriveWhole_data();
+    void oneTimeCopyIsOnTheDriveWhole();
     void oneTimeCopyIsPerEvent();
     void failedCopyStopsBeforeAnythingIsDeleted();
     void restoreWithoutCopy();
@@ -155,6 +159,39 @@ void TestRecreation::oneTimeCopyIsMadeOnceAndPutBack()
              80);
     // The copy stays, so F12 can be pressed again.
     QVERIFY(QFile::exists(copy));
+}
+
+void TestRecreation::oneTimeCopyIsOnTheDriveWhole_data()
+{
+    QTest::addColumn<bool>("putBack");
+    QTest::newRow("the copy made before a recreation") << false;
+    QTest::newRow("the copy put back") << true;
+}
+
+// The recreation is committed to the drive at once, so the copy that undoes it must be
+// there before it: synced and read back from the drive before it takes its name, and its
+// folder synced, before ensureOneTimeCopy returns. Putting it back replaces the table so.
+void TestRecreation::oneTimeCopyIsOnTheDriveWhole()
+{
+    QFETCH(bool, putBack);
+    fixture::Bank bank(25);
+    fillBank(bank, 40);
+    bank.cards().close();
+    bank.database().closeFile(bank.model().cardTableFile());
+    const QByteArray original = bytes(bank.cardFile());
+    std::optional<testsupport::DriveCallRecorder> recorder;
+    if (!putBack)
+        recorder.emplace();
+    QVERIFY(recreation::ensureOneTimeCopy(bank.folder(), bank.model()));
+    if (putBack) {
+        recorder.emplace();
+        recreation::restoreOneTimeCopy(bank.folder(), bank.model());
+    }
+    const QString written =
+        putBack ? bank.cardFile() : recreation::oneTimeCopyPath(bank.folder(), bank.model());
+    const QString fault = recorder->wholeWriteFault(written, true);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(bytes(written), original);
 }
 
 void TestRecreation::oneTimeCopyIsPerEvent()

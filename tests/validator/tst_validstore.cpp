@@ -1,4 +1,5 @@
 #include "common/usererror.h"
+#include "drivecallrecorder.h"
 #include "processfilesizelimit.h"
 #include "validator/cardentry.h"
 #include "validator/validstore.h"
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void damagedLengthByteIsReportedAndKept();
     void emptyLockFile_data();
     void emptyLockFile();
+    void storeFilesReachTheDrive_data();
+    void storeFilesReachTheDrive();
 
 private:
     static TRegCartelaValida record(const QString& card, const QString& buyer = QString());
@@ -318,6 +321,50 @@ void TestValidStore::damagedLengthByteIsReportedAndKept()
 
 QTEST_APPLESS_MAIN(TestValidStore)
 #include "tst_validstore.moc"
+
+void TestValidStore::storeFilesReachTheDrive_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("checkedFromDrive");
+    QTest::newRow("a card removed") << QStringLiteral("remove") << false;
+    QTest::newRow("the store moved to the previous one") << QStringLiteral("previous") << true;
+    QTest::newRow("a damaged store cut to its whole records") << QStringLiteral("repair") << false;
+    QTest::newRow("the copy of a damaged store") << QStringLiteral("copy") << true;
+}
+
+// Every file the store writes whole is on the drive when the operator is told it is done:
+// a temporary file synced (and, where it is checked, read back from the drive) before it
+// takes the name, and the folder synced after.
+void TestValidStore::storeFilesReachTheDrive()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, checkedFromDrive);
+    const QByteArray whole = record(QStringLiteral("1")).encode() + record(QStringLiteral("2")).encode();
+    {
+        QFile f(storePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(change == QLatin1String("repair") || change == QLatin1String("copy") ? whole + "cortado"
+                                                                                     : whole);
+    }
+    const QString previous = m_dir->filePath(QStringLiteral("CartelasValidasAnterior.dat"));
+    testsupport::DriveCallRecorder recorder;
+    ValidStore store;
+    store.open(storePath());
+    QString written = storePath();
+    if (change == QLatin1String("remove")) {
+        QVERIFY(store.remove(1));
+    } else if (change == QLatin1String("previous")) {
+        store.moveToPrevious(previous);
+        written = previous;
+    } else if (change == QLatin1String("copy")) {
+        const QStringList copies =
+            QDir(m_dir->path()).entryList({QStringLiteral("CartelasValidas-copia-*.dat")});
+        QCOMPARE(copies.size(), 1);
+        written = m_dir->filePath(copies.first());
+    }
+    const QString fault = recorder.wholeWriteFault(written, checkedFromDrive);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
 
 void TestValidStore::emptyLockFile_data()
 {

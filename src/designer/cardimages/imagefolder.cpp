@@ -1,11 +1,10 @@
 #include "designer/cardimages/imagefolder.h"
 
 #include "common/usererror.h"
+#include "platform/durablefile.h"
 
 #include <QDir>
 #include <QFile>
-#include <filesystem>
-#include <system_error>
 
 namespace designer::cardimages {
 
@@ -43,9 +42,7 @@ void emptyImageFolder(const QString& folder)
 
 void saveImageWhole(const QString& path, const std::function<void(const QString&)>& write)
 {
-    const QString part = path + QStringLiteral(".part");
     const auto refuse = [&] {
-        QFile::remove(part);
         return common::UserError(
             QStringLiteral(
                 "Não foi possível gravar a imagem %1. Verifique se há espaço livre no disco e se "
@@ -53,20 +50,24 @@ void saveImageWhole(const QString& path, const std::function<void(const QString&
                 "mais necessários) e gere as imagens novamente.")
                 .arg(QDir::toNativeSeparators(path)));
     };
+    QString reason;
     try {
-        write(part);
+        // The picture's writer writes the file by its name: the shared write's temporary
+        // file, which it then syncs, renames over an image of an earlier run in one step
+        // and puts on the drive with its folder.
+        if (platform::writeWholeFile(
+                path,
+                [&write](QFileDevice& out) {
+                    write(out.fileName());
+                    return true;
+                },
+                {}, &reason))
+            return;
     } catch (const common::UserError& e) {
-        qWarning("%s", qPrintable(e.text()));
-        throw refuse();
+        reason = e.text();
     }
-    // Replaces an image of an earlier run in one step.
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), error);
-    if (error) {
-        qWarning("%s: %s", qPrintable(path), error.message().c_str());
-        throw refuse();
-    }
+    qWarning("%s: %s", qPrintable(path), qPrintable(reason));
+    throw refuse();
 }
 
 } // namespace designer::cardimages

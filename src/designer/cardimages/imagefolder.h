@@ -18,10 +18,10 @@ QString imageFilePath(const QString& folder, int card);
 void emptyImageFolder(const QString& folder);
 
 // Writes a card image through `write`, which writes the file it is given, under a
-// temporary name beside `path`, and gives it `path` only once it is whole: a disk that fills
-// up half-way leaves no cut image under the card's name (a buyer would be sent it), and an
-// image of an earlier run stays as it was. Throws the error the user sees, naming the
-// file and what to do.
+// temporary name beside `path`, and gives it `path` only once it is whole and on the drive
+// (platform::writeWholeFile): a disk that fills up half-way leaves no cut image under the
+// card's name (a buyer would be sent it), and an image of an earlier run stays as it was. Throws the error
+// the user sees, naming the file and what to do.
 void saveImageWhole(const QString& path, const std::function<void(const QString&)>& write);
 
 } // namespace designer::cardimages

@@ -4,6 +4,7 @@
 #include "common/usererror.h"
 #include "common/writefailure.h"
 #include "data/table.h"
+#include "platform/durablefile.h"
 #include "sales/orders/orderlabels.h"
 #include "sales/salespage/pagecards.h"
 #include "sales/salespage/pagetext.h"
@@ -217,24 +218,13 @@ QStringList pageStart(const SalesPageOptions& o)
 
 } // namespace
 
-SalesPageWriter::SalesPageWriter(const QString& path, const common::CardModel& model,
+SalesPageWriter::SalesPageWriter(QIODevice& out, const QString& path, const common::CardModel& model,
                                  const SalesPageOptions& options)
-    : m_model(model), m_options(options), m_prizeScript(scriptString(options.prizeText)),
-      m_file(std::make_unique<QSaveFile>(path))
+    : m_out(out), m_path(path), m_model(model), m_options(options),
+      m_prizeScript(scriptString(options.prizeText))
 {
-    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
-    // (see IniFile::save).
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw writeFailure(path, m_file->errorString());
     for (const QString& text : pageStart(m_options))
         line(text);
-}
-
-SalesPageWriter::~SalesPageWriter()
-{
-    // An unfinished page is dropped with its temporary file; the old page stays.
-    if (m_file)
-        m_file->cancelWriting();
 }
 
 void SalesPageWriter::line(const QString& text)
@@ -249,8 +239,8 @@ void SalesPageWriter::flush()
 {
     if (m_buffer.isEmpty())
         return;
-    if (m_file->write(m_buffer) != m_buffer.size())
-        throw writeFailure(m_file->fileName(), m_file->errorString());
+    if (m_out.write(m_buffer) != m_buffer.size())
+        throw writeFailure(m_path, m_out.errorString());
     m_buffer.clear();
 }
 
@@ -292,52 +282,57 @@ void SalesPageWriter::addCard(int cartela, const QList<int>& numbers)
     ++m_cards;
 }
 
-void SalesPageWriter::commit()
+void SalesPageWriter::finish()
 {
     line(QStringLiteral("</body>"));
     line(QStringLiteral("</html>"));
     flush();
-    const QString name = m_file->fileName();
-    if (!m_file->commit()) {
-        const QString error = m_file->errorString();
-        m_file.reset();
-        throw writeFailure(name, error);
-    }
-    m_file.reset();
 }
 
 int writeSalesPage(const QString& path, data::Table& cards, const common::CardModel& model,
                    const SalesPageOptions& options, const QList<int>& selected,
                    const std::function<void(int)>& progress)
 {
-    SalesPageWriter writer(path, model, options);
-    if (!selected.isEmpty()) {
-        QStringList columns{QStringLiteral("\"Cartela\"")};
-        for (int slot = 1; slot <= model.numbers; ++slot)
-            columns << QStringLiteral("\"%1\"").arg(common::CardModel::slotField(slot, 1));
-        QSqlQuery q =
-            cards.exec(QStringLiteral("SELECT %1 FROM %2 WHERE \"Cartela\" BETWEEN ? AND ? AND %3 "
-                                      "ORDER BY \"Cartela\"")
-                           .arg(columns.join(QLatin1Char(',')), cards.sqlName(), offeredCardCondition()),
-                       {selected.first(), selected.last()});
-        q.setForwardOnly(true);
-        qsizetype next = 0;
-        QList<int> numbers(model.numbers);
-        while (q.next() && next < selected.size()) {
-            const int cartela = q.value(0).toInt();
-            while (next < selected.size() && selected.at(next) < cartela)
-                ++next;
-            if (next >= selected.size() || selected.at(next) != cartela)
-                continue;
-            for (int i = 0; i < model.numbers; ++i)
-                numbers[i] = q.value(i + 1).toInt();
-            writer.addCard(cartela, numbers);
-            if (progress)
-                progress(writer.cards());
-        }
-    }
-    writer.commit();
-    return writer.cards();
+    int written = 0;
+    QString reason;
+    // The page is written whole: an unfinished page leaves the old one as it was.
+    const bool whole = platform::writeWholeFile(
+        path,
+        [&](QFileDevice& out) {
+            SalesPageWriter writer(out, path, model, options);
+            if (!selected.isEmpty()) {
+                QStringList columns{QStringLiteral("\"Cartela\"")};
+                for (int slot = 1; slot <= model.numbers; ++slot)
+                    columns << QStringLiteral("\"%1\"").arg(common::CardModel::slotField(slot, 1));
+                QSqlQuery q = cards.exec(
+                    QStringLiteral("SELECT %1 FROM %2 WHERE \"Cartela\" BETWEEN ? AND ? AND %3 "
+                                   "ORDER BY \"Cartela\"")
+                        .arg(columns.join(QLatin1Char(',')), cards.sqlName(), offeredCardCondition()),
+                    {selected.first(), selected.last()});
+                q.setForwardOnly(true);
+                qsizetype next = 0;
+                QList<int> numbers(model.numbers);
+                while (q.next() && next < selected.size()) {
+                    const int cartela = q.value(0).toInt();
+                    while (next < selected.size() && selected.at(next) < cartela)
+                        ++next;
+                    if (next >= selected.size() || selected.at(next) != cartela)
+                        continue;
+                    for (int i = 0; i < model.numbers; ++i)
+                        numbers[i] = q.value(i + 1).toInt();
+                    writer.addCard(cartela, numbers);
+                    if (progress)
+                        progress(writer.cards());
+                }
+            }
+            writer.finish();
+            written = writer.cards();
+            return true;
+        },
+        {}, &reason);
+    if (!whole)
+        throw writeFailure(path, reason);
+    return written;
 }
 
 } // namespace sales

@@ -3,11 +3,10 @@
 #include "common/cardmodel.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
-#include <QSaveFile>
 #include <QString>
 #include <functional>
-#include <memory>
 
 namespace data {
 class Table;
@@ -36,26 +35,28 @@ struct SalesPageOptions
 
 // Writes the sales page: the head, script, style and buy box, then one block per card,
 // then the end. Lines end in CR LF, the first line is empty, and the text is windows-1252.
-// The page is streamed into a temporary file beside the target and takes the target's
-// name only when it is whole, so a failed write never leaves half a page under that name.
+// The page is streamed into `out`; writeSalesPage gives it a temporary file beside the
+// target that takes the target's name only when the page is whole.
 class SalesPageWriter
 {
 public:
-    SalesPageWriter(const QString& path, const common::CardModel& model, const SalesPageOptions& options);
-    ~SalesPageWriter();
+    // `path` names the page in the error the user sees.
+    SalesPageWriter(QIODevice& out, const QString& path, const common::CardModel& model,
+                    const SalesPageOptions& options);
 
     void addCard(int cartela, const QList<int>& numbers);
-    // Ends the page and gives it its name; throws common::UserError when it cannot.
-    void commit();
+    // Ends the page; throws common::UserError when it cannot be written.
+    void finish();
     int cards() const { return m_cards; }
 
 private:
     void line(const QString& text);
     void flush();
+    QIODevice& m_out;
+    QString m_path;
     const common::CardModel& m_model;
     SalesPageOptions m_options;
     QString m_prizeScript; // the prize text as a script string, the same for every card
-    std::unique_ptr<QSaveFile> m_file;
     QByteArray m_buffer;
     int m_cards = 0;
 };

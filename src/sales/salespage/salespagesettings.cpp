@@ -4,12 +4,12 @@
 #include "common/usererror.h"
 #include "common/writefailure.h"
 #include "data/fileresolver.h"
+#include "platform/durablefile.h"
 #include "platform/inifile.h"
 #include "platform/settings.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace sales {
@@ -72,18 +72,16 @@ QStringList readRulesLines(const QString& programFolder)
 
 void writeRulesLines(const QString& programFolder, const QStringList& lines)
 {
-    QSaveFile file(rulesFilePath(programFolder));
+    const QString path = rulesFilePath(programFolder);
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += common::toAnsi(line) + "\r\n";
-    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
-    // (see IniFile::save).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
-        qWarning("%s: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
-        throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo %1. ")
-                                    .arg(QDir::toNativeSeparators(file.fileName())) +
-                                common::writeFailureAdvice());
+    QString reason;
+    if (!platform::writeWholeFile(path, bytes, {}, &reason)) {
+        qWarning("%s: %s", qPrintable(path), qPrintable(reason));
+        throw common::UserError(
+            QStringLiteral("Não foi possível gravar o arquivo %1. ").arg(QDir::toNativeSeparators(path)) +
+            common::writeFailureAdvice());
     }
 }
 

@@ -17,7 +17,6 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <memory>
 #include <sqlite3.h>
@@ -397,16 +396,11 @@ bool isAsideName(const QString& name)
 // The list of moves is written whole, and onto the disk, before the first move.
 bool writeMoves(const QString& stage, const QList<Move>& moves)
 {
-    QSaveFile f(QDir(stage).filePath(kMovesFile));
-    // Unbuffered, so that a write the disk refuses makes commit() keep the former file
-    // (see IniFile::save).
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
     QByteArray text = kMovesHeader + '\n';
     for (const Move& m : moves)
         text += (m.aside ? "A\t" : "N\t") + m.from.toUtf8() + '\t' + m.to.toUtf8() + '\n';
     text += kMovesEnd + '\n';
-    return f.write(text) == text.size() && f.commit();
+    return platform::writeWholeFile(QDir(stage).filePath(kMovesFile), text);
 }
 
 enum class MovesList { None, Complete, Unreadable };
@@ -727,7 +721,7 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
             QStringLiteral("O arquivo de backup gravado na pasta do programa não confere com "
                            "os dados ao ser relido. O backup anterior foi mantido."));
     }
-    if (!synced || !data::replaceFile(part, archive) || !platform::syncFolder(programFolder)) {
+    if (!synced || !platform::putWholeFileInPlace(part, archive)) {
         dropPart();
         throw common::UserError(
             QStringLiteral(
@@ -771,17 +765,16 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
                 "escolhido permite gravação e tem espaço livre, e tente novamente.")
                 .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(destination)));
     }
-    if (!data::replaceFile(targetPart, target)) {
-        dropTarget();
-        throw common::UserError(
-            QStringLiteral(
-                "O backup foi gravado em %1, mas NÃO pôde substituir %2. Verifique se o arquivo não está "
-                "aberto em outro programa.")
-                .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(target)));
-    }
     // The new name is on the drive before the user is told the backup is done.
-    if (!platform::syncFolder(destination)) {
+    if (!platform::putWholeFileInPlace(targetPart, target)) {
+        const bool renamed = !QFileInfo::exists(targetPart);
         dropTarget();
+        if (!renamed)
+            throw common::UserError(
+                QStringLiteral(
+                    "O backup foi gravado em %1, mas NÃO pôde substituir %2. Verifique se o arquivo não está "
+                    "aberto em outro programa.")
+                    .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(target)));
         throw common::UserError(
             QStringLiteral("O backup foi gravado em %1, mas a cópia em %2 NÃO pôde ser confirmada no disco. "
                            "Verifique o local escolhido e tente novamente.")

@@ -10,6 +10,7 @@
 #include "designer/cardimages/imagefolder.h"
 #include "designer/cardimages/messaging.h"
 #include "designer/cardimages/sentcards.h"
+#include "drivecallrecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void sendUrlRefusesOtherAddresses_data();
     void sendUrlRefusesOtherAddresses();
     void emptyingTheFolderKeepsSubFolders();
+    void imageReachesTheDriveWhole();
 };
 
 void TestCardImageRules::cardList_data()
@@ -411,6 +413,33 @@ void TestCardImageRules::sendUrlRefusesOtherAddresses()
 
 // Emptying the folder deletes its files, leaves its sub-folders with what they hold, and
 // refuses a folder that is not there.
+// A card image sent to a buyer is on the drive, whole, under the card's name: the picture's
+// writer fills a temporary file that is synced before it replaces an image of an earlier
+// run, and the folder is synced after.
+void TestCardImageRules::imageReachesTheDriveWhole()
+{
+    QTemporaryDir dir;
+    const QString path = designer::cardimages::imageFilePath(dir.path(), 250);
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("imagem anterior");
+    }
+    testsupport::DriveCallRecorder recorder;
+    designer::cardimages::saveImageWhole(path, [](const QString& file) {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write("imagem nova") != 11)
+            throw common::UserError(out.errorString());
+    });
+    const QString fault = recorder.wholeWriteFault(path);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("imagem nova"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Cartela250.jpg")});
+}
+
 void TestCardImageRules::emptyingTheFolderKeepsSubFolders()
 {
     QTemporaryDir dir;

@@ -2,6 +2,7 @@
 // browser's parser reads it.
 
 #include "common/usererror.h"
+#include "drivecallrecorder.h"
 #include "pagefixture.h"
 #include "platform/settings.h"
 #include "processfilesizelimit.h"
@@ -147,6 +148,8 @@ private slots:
     void pageWithoutCards();
     void failedWriteKeepsOldPage();
     void fullDiskKeepsOldPage();
+    void pageFilesReachTheDrive_data();
+    void pageFilesReachTheDrive();
     void sendPageAddress_data();
     void sendPageAddress();
     void chanceRefusal_data();
@@ -484,6 +487,32 @@ void TestSalesPage::fullDiskKeepsOldPage()
     QCOMPARE(QDir(pages.path()).entryList(QDir::Files), QStringList{kSalesPageFile});
     writeSalesPage(path, table.cards(), table.model(), options(1, 5), {1, 2});
     QVERIFY(QFileInfo(path).size() > 4096);
+}
+
+void TestSalesPage::pageFilesReachTheDrive_data()
+{
+    QTest::addColumn<bool>("rules");
+    QTest::newRow("the sales page") << false;
+    QTest::newRow("the page's rules") << true;
+}
+
+// The page the organiser is told was written, and its rules, are on the drive: each a
+// temporary file synced before it takes the name, and the folder synced after.
+void TestSalesPage::pageFilesReachTheDrive()
+{
+    QFETCH(bool, rules);
+    fixture::CardTable table(20, 5);
+    testsupport::DriveCallRecorder recorder;
+    QString written;
+    if (rules) {
+        writeRulesLines(table.folder(), {QStringLiteral("Regras do bingo")});
+        written = rulesFilePath(table.folder());
+    } else {
+        written = QDir(table.folder()).filePath(kSalesPageFile);
+        QCOMPARE(writeSalesPage(written, table.cards(), table.model(), options(1, 5), {1, 2}), 2);
+    }
+    const QString fault = recorder.wholeWriteFault(written);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestSalesPage::sendPageAddress_data()
