@@ -1,7 +1,7 @@
 #include "../report/outsidetools.h"
 #include "bankfixture.h"
 #include "common/cardtable.h"
-#include "common/coverlayout.h"
+#include "common/pageartgeometry.h"
 #include "generation/samplepage.h"
 #include "generation/standardlayout.h"
 #include "generation/standardprint.h"
