@@ -22,7 +22,6 @@
 #include "report/output.h"
 #include "report/preview.h"
 
-#include <QCryptographicHash>
 #include <QImageReader>
 #include <QMenu>
 #include <QProcess>
@@ -314,55 +313,65 @@ void TestPageArts::installedGalleryIsComplete()
 {
     const QStringList files = galleryFiles();
     QCOMPARE(int(files.size()), 19 + 5 * 28 + 4 * 28 + 10);
+    // One gallery at a time: the covers of one theme for two models share its design.
+    const auto gallery = [](const QString& name) {
+        return QFileInfo(name).path() + QLatin1Char('/') + QFileInfo(name).fileName().left(3);
+    };
+    // Near copies: two arts of one gallery differ clearly in at least a fiftieth of their
+    // pixels (a border differs in its frame, a header in its ends and edges). Counted until
+    // the pair is seen to differ enough.
+    const auto compareGallery = [](const QList<std::pair<QString, QImage>>& pictures) {
+        for (int i = 0; i < pictures.size(); ++i) {
+            for (int j = i + 1; j < pictures.size(); ++j) {
+                const QImage& a = pictures[i].second;
+                const QImage& b = pictures[j].second;
+                const qint64 enough = qint64(a.width()) * a.height() / 50 + 1;
+                qint64 differing = 0;
+                for (int y = 0; y < a.height() && differing < enough; ++y) {
+                    const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+                    const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+                    for (int x = 0; x < a.width(); ++x) {
+                        if (qAbs(qRed(p[x]) - qRed(q[x])) + qAbs(qGreen(p[x]) - qGreen(q[x])) +
+                                qAbs(qBlue(p[x]) - qBlue(q[x])) >
+                            60)
+                            ++differing;
+                    }
+                }
+                if (differing < enough)
+                    return QStringLiteral("%1 ~ %2: %3")
+                        .arg(pictures[i].first, pictures[j].first)
+                        .arg(double(differing) / (a.width() * a.height()));
+            }
+        }
+        return QString();
+    };
+    // No two files decode to the same picture: their sizes and pixels, hashed twice over.
     QHash<QByteArray, QString> seen;
-    QMap<QString, QImage> pictures;
+    QList<std::pair<QString, QImage>> current;
     for (const QString& name : files) {
+        if (!current.isEmpty() && gallery(current.first().first) != gallery(name)) {
+            const QString nearCopy = compareGallery(current);
+            QVERIFY2(nearCopy.isEmpty(), qPrintable(nearCopy));
+            current.clear();
+        }
         const QString path = QDir(m_installed).filePath(name);
         QImageReader reader(path);
         QCOMPARE(reader.format(), QByteArray("jpeg"));
         const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
         QVERIFY2(!image.isNull(), qPrintable(name));
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        hash.addData(QByteArray::number(image.width()) + 'x' + QByteArray::number(image.height()));
-        for (int y = 0; y < image.height(); ++y)
-            hash.addData(
-                QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4));
-        const QByteArray digest = hash.result();
+        QByteArray digest = QByteArray::number(image.width()) + 'x' + QByteArray::number(image.height());
+        for (size_t seed : {size_t(1), size_t(0x9e3779b9)}) {
+            size_t h = seed;
+            for (int y = 0; y < image.height(); ++y)
+                h = qHashBits(image.constScanLine(y), size_t(image.width()) * 4, h);
+            digest += ':' + QByteArray::number(quint64(h), 16);
+        }
         QVERIFY2(!seen.contains(digest), qPrintable(name + " = " + seen.value(digest)));
         seen.insert(digest, name);
-        pictures.insert(name, image);
+        current.append({name, image});
     }
-    // Near copies: two arts of one gallery differ clearly in at least a fiftieth of their
-    // pixels (a border differs in its frame, a header in its ends and edges).
-    const QStringList names = pictures.keys();
-    for (int i = 0; i < names.size(); ++i) {
-        for (int j = i + 1; j < names.size(); ++j) {
-            // One gallery at a time: the covers of one theme for two models share its design.
-            const auto gallery = [](const QString& name) {
-                return QFileInfo(name).path() + QLatin1Char('/') + QFileInfo(name).fileName().left(3);
-            };
-            if (gallery(names[i]) != gallery(names[j]))
-                continue;
-            const QImage& a = pictures[names[i]];
-            const QImage& b = pictures[names[j]];
-            // Counted until the pair is seen to differ enough.
-            const qint64 enough = qint64(a.width()) * a.height() / 50 + 1;
-            qint64 differing = 0;
-            for (int y = 0; y < a.height() && differing < enough; ++y) {
-                const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-                const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-                for (int x = 0; x < a.width(); ++x) {
-                    if (qAbs(qRed(p[x]) - qRed(q[x])) + qAbs(qGreen(p[x]) - qGreen(q[x])) +
-                            qAbs(qBlue(p[x]) - qBlue(q[x])) >
-                        60)
-                        ++differing;
-                }
-            }
-            const double share = double(differing) / (a.width() * a.height());
-            QVERIFY2(differing >= enough,
-                     qPrintable(QStringLiteral("%1 ~ %2: %3").arg(names[i], names[j]).arg(share)));
-        }
-    }
+    const QString nearCopy = compareGallery(current);
+    QVERIFY2(nearCopy.isEmpty(), qPrintable(nearCopy));
 }
 
 void TestPageArts::coversLeaveTheNumbersLight_data()
