@@ -576,7 +576,9 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
     // A caption has the room of two lines under (or over) its cover, so that a long prize
     // wraps rather than printing too small to read.
     const double capRoom = capH + 8;
-    const double stepY = std::min(most.height() + capRoom + gapY, area.height() / rowsSpan);
+    // Where the page has the height, a line's room more between a caption and the next
+    // row, so that the caption reads with its own cover.
+    const double stepY = std::min(most.height() + capRoom + gapY + capH, area.height() / rowsSpan);
     const double bw = std::min(most.width(), stepX - gapX);
     const double bh = std::min(most.height(), stepY - capRoom - gapY);
     const double top = area.top() + (area.height() - rowsSpan * stepY) / 2;
@@ -592,7 +594,7 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
     QList<QRectF> covers;
     for (const BlockSlot& s : plan) {
         const double x = centreX + s.column * stepX - bw / 2;
-        const double y = top + (s.row - minRow) * stepY + (captionAbove ? capH : 0);
+        const double y = top + (s.row - minRow) * stepY + (captionAbove ? capRoom : 0);
         const QRectF block(qRound(x), qRound(y), qRound(bw), qRound(bh));
         covers << coverPlacement(block, model, natural);
         const QString coverName = names.cover(s.prize, s.chance);

@@ -324,11 +324,21 @@ void matchPrizeSizes(report::Report& r, int layoutPx, const QVariantMap& texts)
         c.label->font.setPixelSize(size);
         c.text->font.setPixelSize(size);
         c.text->wordWrap = wrap;
-        const double line = QFontMetricsF(c.label->font).height();
-        const bool above = c.text->alignment & Qt::AlignBottom;
-        c.label->rect =
-            QRectF(c.label->rect.left(), above ? c.text->rect.bottom() - line : c.text->rect.top(), lw, line);
         c.text->rect.setLeft(c.label->rect.left() + lw);
+        // The label stands on the caption's first line: over a cover the caption's lines
+        // end at the cover, so the first one stands as many lines up as the text takes.
+        const QFontMetricsF fm(c.label->font);
+        double top = c.text->rect.top();
+        if (c.text->alignment & Qt::AlignBottom) {
+            const double height =
+                wrap ? QFontMetricsF(c.text->font)
+                           .boundingRect(QRectF(0, 0, c.text->rect.width(), 1e6),
+                                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, c.value)
+                           .height()
+                     : fm.height();
+            top = std::max(top, c.text->rect.bottom() - std::max(height, fm.height()));
+        }
+        c.label->rect = QRectF(c.label->rect.left(), top, lw, fm.height());
     }
 }
 } // namespace
