@@ -504,6 +504,8 @@ void TestPageArts::printedPagesReadBackTheCard_data()
                                          << "button" << 7 << 7 << 3;
     QTest::newRow("75x24 A4 triple II") << 24 << 2 << 2 << "A4"
                                         << "II" << 14 << 22 << 6;
+    QTest::newRow("75x24 A4 triple I") << 24 << 5 << 2 << "A4"
+                                       << "I" << 2 << 10 << 3;
     QTest::newRow("75x24 A5 triple") << 24 << 3 << 2 << "A5"
                                      << "button" << 9 << 11 << 9;
     QTest::newRow("75x15 A4 five prizes") << 15 << 5 << 0 << "A4"
