@@ -579,8 +579,14 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
     // Where the page has the height, a line's room more between a caption and the next
     // row, so that the caption reads with its own cover.
     const double stepY = std::min(most.height() + capRoom + gapY + capH, area.height() / rowsSpan);
-    const double bw = std::min(most.width(), stepX - gapX);
-    const double bh = std::min(most.height(), stepY - capRoom - gapY);
+    // Blocks a little narrower apart than the family's gap keep their full width with a
+    // smaller gap, of 4 pixels at least (three covers at their own size across an A4 page).
+    const double spare = stepX - most.width();
+    const double bw = spare >= 4 ? most.width() : std::min(most.width(), stepX - gapX);
+    double bh = std::min(most.height(), stepY - capRoom - gapY);
+    // A cover drawn at its own size keeps it where a one-line caption leaves the room.
+    if (coverAtNaturalSize(family, n, model) && stepY - capH - gapY >= most.height() - 0.5)
+        bh = most.height();
     const double top = area.top() + (area.height() - rowsSpan * stepY) / 2;
     const double centreX = area.center().x() - (minCol + maxCol) / 2 * stepX;
     // A cover keeps its own size only where the block has the size the covers are drawn
