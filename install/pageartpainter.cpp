@@ -1,6 +1,6 @@
 #include "install/pageartpainter.h"
 
-#include "common/coverlayout.h"
+#include "common/pageartgeometry.h"
 #include "install/pagearts.h"
 
 #include <QLinearGradient>
@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QtMath>
 #include <algorithm>
+#include <functional>
 
 namespace install {
 
@@ -454,12 +455,23 @@ void paintMotif(QPainter& p, Motif motif, const QPointF& centre, double radius, 
 // Grounds.
 
 // Fills `area` with the pattern in `colour` at the painter's opacity; `step` is the size
-// of one repeat.
+// of one repeat. With `across` the pattern repeats across every `across` pixels from the
+// area's left, whatever it is made of (the regular patterns' steps divide it).
 void paintPattern(QPainter& p, const QRectF& area, Pattern pattern, const PageArtTheme& theme,
-                  const QColor& colour, double step, QRandomGenerator& random)
+                  const QColor& colour, double step, QRandomGenerator& random, double across = 0)
 {
     p.save();
-    p.setClipRect(area);
+    p.setClipRect(area, Qt::IntersectClip);
+    // The copies of one drawing side by side, for the patterns made at random or round a
+    // centre: each drawn once and shown wherever it falls in every repeat.
+    const auto repeated = [&](const std::function<void(double)>& draw) {
+        if (across <= 0) {
+            draw(0);
+            return;
+        }
+        for (double x = area.left() - across; x < area.right() + across; x += across)
+            draw(x - area.left());
+    };
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     const double s = step;
@@ -481,6 +493,23 @@ void paintPattern(QPainter& p, const QRectF& area, Pattern pattern, const PageAr
         break;
     }
     case Pattern::Rays: {
+        if (across > 0) {
+            // A fan of rays in each repeat, from the middle of its top.
+            for (double x = area.left(); x < area.right(); x += across) {
+                p.save();
+                p.setClipRect(QRectF(x, area.top(), across, area.height()), Qt::IntersectClip);
+                const QPointF c(x + across / 2, area.top());
+                const double r = std::hypot(across, area.height());
+                for (int i = 1; i < 16; i += 2) {
+                    const double a1 = qDegreesToRadians(i * 180.0 / 16);
+                    const double a2 = qDegreesToRadians((i + 1) * 180.0 / 16);
+                    p.drawPolygon(QPolygonF({c, c + QPointF(r * std::cos(a1), r * std::sin(a1)),
+                                             c + QPointF(r * std::cos(a2), r * std::sin(a2))}));
+                }
+                p.restore();
+            }
+            break;
+        }
         const QPointF c(area.center().x(), area.top() + area.height() * 0.35);
         const double r = std::hypot(area.width(), area.height());
         for (int i = 0; i < 32; i += 2) {
@@ -516,37 +545,50 @@ void paintPattern(QPainter& p, const QRectF& area, Pattern pattern, const PageAr
         break;
     }
     case Pattern::Confetti: {
-        const int pieces = int(area.width() * area.height() / (s * s) * 2.2);
+        const double width = across > 0 ? across : area.width();
+        const int pieces = int(width * area.height() / (s * s) * 2.2);
         const QList<QColor> own = {theme.accent, theme.paper, theme.second.lighter(140)};
+        QList<QPointF> places;
+        QList<QColor> colours;
+        QList<double> turns;
+        QList<int> kinds;
         for (int i = 0; i < pieces; ++i) {
-            const QPointF at(area.left() + random.bounded(area.width()),
-                             area.top() + random.bounded(area.height()));
-            const QColor c = theme.party ? partyColours().at(random.bounded(int(partyColours().size())))
-                                         : own.at(random.bounded(int(own.size())));
-            p.setBrush(c);
-            p.save();
-            p.translate(at);
-            p.rotate(random.bounded(180.0));
-            switch (random.bounded(3)) {
-            case 0:
-                p.drawRect(QRectF(-s * 0.12, -s * 0.05, s * 0.24, s * 0.1));
-                break;
-            case 1:
-                p.drawEllipse(QPointF(0, 0), s * 0.07, s * 0.07);
-                break;
-            default: {
-                QPainterPath curl;
-                curl.moveTo(-s * 0.15, 0);
-                curl.cubicTo(-s * 0.05, -s * 0.12, s * 0.05, s * 0.12, s * 0.15, 0);
-                p.setPen(QPen(c, s * 0.05, Qt::SolidLine, Qt::RoundCap));
-                p.setBrush(Qt::NoBrush);
-                p.drawPath(curl);
-                p.setPen(Qt::NoPen);
-                break;
-            }
-            }
-            p.restore();
+            places << QPointF(area.left() + random.bounded(width),
+                              area.top() + random.bounded(area.height()));
+            colours << (theme.party ? partyColours().at(random.bounded(int(partyColours().size())))
+                                    : own.at(random.bounded(int(own.size()))));
+            turns << random.bounded(180.0);
+            kinds << random.bounded(3);
         }
+        repeated([&](double shift) {
+            for (int i = 0; i < pieces; ++i) {
+                const QPointF at = places.at(i) + QPointF(shift, 0);
+                const QColor c = colours.at(i);
+                p.setBrush(c);
+                p.save();
+                p.translate(at);
+                p.rotate(turns.at(i));
+                switch (kinds.at(i)) {
+                case 0:
+                    p.drawRect(QRectF(-s * 0.12, -s * 0.05, s * 0.24, s * 0.1));
+                    break;
+                case 1:
+                    p.drawEllipse(QPointF(0, 0), s * 0.07, s * 0.07);
+                    break;
+                default: {
+                    QPainterPath curl;
+                    curl.moveTo(-s * 0.15, 0);
+                    curl.cubicTo(-s * 0.05, -s * 0.12, s * 0.05, s * 0.12, s * 0.15, 0);
+                    p.setPen(QPen(c, s * 0.05, Qt::SolidLine, Qt::RoundCap));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawPath(curl);
+                    p.setPen(Qt::NoPen);
+                    break;
+                }
+                }
+                p.restore();
+            }
+        });
         break;
     }
     case Pattern::Scales: {
@@ -560,29 +602,45 @@ void paintPattern(QPainter& p, const QRectF& area, Pattern pattern, const PageAr
         break;
     }
     case Pattern::Zigzag: {
+        // Half a zigzag; a whole number of zigzags to a repeat.
+        const double half = across > 0 ? across / std::max(1.0, std::round(across / (s * 0.8))) / 2 : s * 0.4;
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(colour, s * 0.13, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         for (double y = area.top(); y < area.bottom() + s; y += s * 0.6) {
             QPolygonF line;
             int i = 0;
-            for (double x = area.left() - s; x < area.right() + s; x += s * 0.4, ++i)
+            for (double x = area.left() - 2 * half; x < area.right() + s; x += half, ++i)
                 line << QPointF(x, y + (i % 2 ? s * 0.18 : -s * 0.18));
             p.drawPolyline(line);
         }
         break;
     }
     case Pattern::Scatter: {
+        struct Figure
+        {
+            QPointF at;
+            double radius, angle;
+            int i;
+        };
+        QList<Figure> figures;
         int i = 0;
         int row = 0;
+        const double right = across > 0 ? area.left() + across - s / 4 : area.right() + s / 2;
         for (double y = area.top() + s * 0.3; y < area.bottom() + s / 2; y += s * 0.85, ++row) {
-            for (double x = area.left() + (row % 2 ? s / 2 : 0); x < area.right() + s / 2; x += s, ++i) {
+            for (double x = area.left() + (row % 2 ? s / 2 : 0); x < right; x += s, ++i) {
                 const QPointF at(x + (random.bounded(1.0) - 0.5) * s * 0.3,
                                  y + (random.bounded(1.0) - 0.5) * s * 0.3);
-                const QColor c = theme.party ? partyColours().at(i % partyColours().size()) : colour;
-                paintMotif(p, theme.motif, at, s * (0.24 + random.bounded(0.1)), c, colour.darker(120),
-                           random.bounded(50.0) - 25, i);
+                const double radius = s * (0.24 + random.bounded(0.1));
+                figures.append({at, radius, random.bounded(50.0) - 25, i});
             }
         }
+        repeated([&](double shift) {
+            for (const Figure& f : figures) {
+                const QColor c = theme.party ? partyColours().at(f.i % partyColours().size()) : colour;
+                paintMotif(p, theme.motif, f.at + QPointF(shift, 0), f.radius, c, colour.darker(120), f.angle,
+                           f.i);
+            }
+        });
         break;
     }
     }
@@ -590,7 +648,8 @@ void paintPattern(QPainter& p, const QRectF& area, Pattern pattern, const PageAr
 }
 
 // ---------------------------------------------------------------------------------------
-// Trims: the ornament of a band `t` thick that runs along its long side.
+// Trims: the ornament of a band `t` thick that runs along its long side. Along a header
+// (7 thick) every trim repeats within common::kHeaderRepeat.
 
 void paintTrim(QPainter& p, const QRectF& band, const PageArtTheme& theme, int seed)
 {
@@ -639,7 +698,7 @@ void paintTrim(QPainter& p, const QRectF& band, const PageArtTheme& theme, int s
     }
     case Trim::Beads:
         p.fillRect(r, theme.main);
-        for (double x : centres(t * 0.95)) {
+        for (double x : centres(t)) {
             p.setBrush(theme.paper);
             p.drawEllipse(QPointF(x, t / 2), t * 0.36, t * 0.36);
             p.setBrush(theme.party ? motifColour(theme, int(x)) : theme.second);
@@ -650,7 +709,7 @@ void paintTrim(QPainter& p, const QRectF& band, const PageArtTheme& theme, int s
         p.fillRect(r, theme.main);
         QPolygonF zig;
         int i = 0;
-        for (double x = -t; x < length + t; x += t * 0.55, ++i)
+        for (double x = -t; x < length + t; x += t * 0.5, ++i)
             zig << QPointF(x, i % 2 ? t * 0.2 : t * 0.8);
         p.setPen(QPen(onMain(theme), t * 0.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(zig);
@@ -681,10 +740,12 @@ void paintTrim(QPainter& p, const QRectF& band, const PageArtTheme& theme, int s
         p.fillRect(r, theme.paper);
         p.fillRect(QRectF(0, 0, length, t * 0.1), theme.main);
         p.fillRect(QRectF(0, t * 0.9, length, t * 0.1), theme.main);
-        int i = seed;
-        for (double x : centres(t * 1.1)) {
-            const QColor c = theme.party ? motifColour(theme, i) : theme.main;
-            paintMotif(p, theme.motif, QPointF(x, t / 2), t * 0.38, c, theme.main.darker(130), 0, i);
+        // Six figures to a repeat of the header's middle, their colours and letters in turn.
+        int i = 0;
+        for (double x : centres(t)) {
+            const int k = seed + i % 6;
+            const QColor c = theme.party ? motifColour(theme, k) : theme.main;
+            paintMotif(p, theme.motif, QPointF(x, t / 2), t * 0.38, c, theme.main.darker(130), 0, k);
             ++i;
         }
         break;
@@ -798,7 +859,8 @@ void paintCells(QPainter& p, const PageArtTheme& theme, const common::CardModel&
     // A light panel behind the cells, in a tint of the theme (never a grey of a dark one).
     p.setPen(Qt::NoPen);
     p.setBrush(mix(theme.paper, isDarkTheme(theme) ? theme.accent : theme.main, 0.16));
-    p.drawRoundedRect(g.cellsArea().adjusted(-3, -3, 3, 3), 5, 5);
+    const double pad = common::kCoverPanelPadding;
+    p.drawRoundedRect(g.cellsArea().adjusted(-pad, -pad, pad, pad), 5, 5);
     const double gap = 0.5;
     int figure = 0;
     for (int column = 0; column < 5; ++column) {
@@ -865,12 +927,12 @@ void beginArt(QPainter& p, const QImage& image, const QSizeF& design)
 
 QSize headerArtSize()
 {
-    return {718, int(common::kHeaderArtHeight)};
+    return QSizeF(common::kHeaderArtWidth, common::kHeaderArtHeight).toSize();
 }
 
 QSize borderArtSize()
 {
-    return {718, 880};
+    return QSizeF(common::kBorderArtWidth, common::kBorderArtHeight).toSize();
 }
 
 QSize coverArtSize(const common::CardModel& model)
@@ -878,9 +940,11 @@ QSize coverArtSize(const common::CardModel& model)
     return common::coverLayout(model).size.toSize();
 }
 
-QImage drawCoverArt(const PageArtTheme& theme, const common::CardModel& model, quint32 seed)
+namespace {
+
+QImage drawCover(const PageArtTheme& theme, const common::CardModel& model, const common::CoverLayout& g,
+                 quint32 seed)
 {
-    const common::CoverLayout& g = common::coverLayout(model);
     const QSizeF size = g.size;
     // The largest block prints a cover a quarter larger than it is drawn.
     QImage image = canvas(size, 1.25);
@@ -909,6 +973,41 @@ QImage drawCoverArt(const PageArtTheme& theme, const common::CardModel& model, q
     return image;
 }
 
+QImage blankCover(const common::CardModel& model, const common::CoverLayout& g)
+{
+    QImage image = canvas(g.size, 1.25);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    beginArt(p, image, g.size);
+    const QColor line(200, 200, 200);
+    for (int column = 0; column < 5; ++column) {
+        for (int row = 0; row < int(g.rows.size()); ++row) {
+            const QRectF r = g.cellRect(column, row).adjusted(2, 2, -2, -2);
+            p.setPen(QPen(line, 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r, 3, 3);
+            if (isFreeCell(model, column, row)) {
+                p.setPen(QPen(line, 1));
+                p.drawLine(r.topLeft(), r.bottomRight());
+                p.drawLine(r.topRight(), r.bottomLeft());
+            }
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+QImage drawCoverArt(const PageArtTheme& theme, const common::CardModel& model, quint32 seed)
+{
+    return drawCover(theme, model, common::coverLayout(model), seed);
+}
+
+QImage drawFourInOneCoverArt(const PageArtTheme& theme, const common::CardModel& model, quint32 seed)
+{
+    return drawCover(theme, model, common::fourInOneCoverLayout(model), seed);
+}
+
 QImage drawHeaderArt(const PageArtTheme& theme, quint32 seed)
 {
     const QSizeF size = headerArtSize();
@@ -919,17 +1018,22 @@ QImage drawHeaderArt(const PageArtTheme& theme, quint32 seed)
     const QRectF all(QPointF(0, 0), size);
     const double w = all.width();
     const double h = all.height();
+    // Ground, pattern and trims are the same down every column and repeat across, so that
+    // a page of another width takes the middle by whole repeats (common::kHeaderRepeat).
     QLinearGradient ground(all.topLeft(), all.bottomLeft());
     ground.setColorAt(0, theme.paper);
     ground.setColorAt(1, mix(theme.paper, theme.second, 0.1));
     p.fillRect(all, ground);
     // A faint pattern: the title and the event's texts print black over the whole band.
     p.setOpacity(theme.pattern == Pattern::Scatter ? 0.08 : 0.06);
-    paintPattern(p, all, theme.pattern, theme, theme.main, 30, random);
+    paintPattern(p, all, theme.pattern, theme, theme.main, common::kHeaderRepeat / 2, random,
+                 common::kHeaderRepeat);
     p.setOpacity(1);
-    QRadialGradient glow(QPointF(w / 2, h * 0.4), w * 0.42);
-    glow.setColorAt(0, withAlpha(Qt::white, 200));
-    glow.setColorAt(1, withAlpha(Qt::white, 0));
+    // A light band where the texts stand, the whole width across.
+    QLinearGradient glow(all.topLeft(), all.bottomLeft());
+    glow.setColorAt(0, withAlpha(Qt::white, 90));
+    glow.setColorAt(0.4, withAlpha(Qt::white, 200));
+    glow.setColorAt(1, withAlpha(Qt::white, 60));
     p.fillRect(all, glow);
     // A cluster of motifs in each upper corner, within the ends the pages keep free of
     // texts: the title stands between them, the event's lines below them.
@@ -948,8 +1052,9 @@ QImage drawHeaderArt(const PageArtTheme& theme, quint32 seed)
             ++i;
         }
     }
-    paintTrim(p, QRectF(0, 0, w, 7), theme, 0);
-    paintTrim(p, QRectF(0, h - 7, w, 7), theme, 1);
+    const double trim = common::kHeaderTrimHeight;
+    paintTrim(p, QRectF(0, 0, w, trim), theme, 0);
+    paintTrim(p, QRectF(0, h - trim, w, trim), theme, 1);
     return image;
 }
 
@@ -964,9 +1069,8 @@ QImage drawBorderArt(const PageArtTheme& theme, quint32 seed)
     const double h = size.height();
     // A frame round the card: the inside stays white paper.
     p.fillRect(QRectF(0, 0, w, h), Qt::white);
-    // The frame stays within 12 px: the card's top line, its blocks and its footer print
-    // inside it.
-    const double t = 12;
+    // The card's top line, its blocks and its footer print inside the frame.
+    const double t = common::kBorderFrame;
     paintTrim(p, QRectF(0, 0, w, t), theme, 0);
     paintTrim(p, QRectF(0, h - t, w, t), theme, 1);
     paintTrim(p, QRectF(0, t, t, h - 2 * t), theme, 2);
@@ -1023,26 +1127,12 @@ QImage drawBlankHeader()
 
 QImage drawBlankCover(const common::CardModel& model)
 {
-    const common::CoverLayout& g = common::coverLayout(model);
-    QImage image = canvas(g.size, 1.25);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    beginArt(p, image, g.size);
-    const QColor line(200, 200, 200);
-    for (int column = 0; column < 5; ++column) {
-        for (int row = 0; row < int(g.rows.size()); ++row) {
-            const QRectF r = g.cellRect(column, row).adjusted(2, 2, -2, -2);
-            p.setPen(QPen(line, 1, Qt::DashLine));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(r, 3, 3);
-            if (isFreeCell(model, column, row)) {
-                p.setPen(QPen(line, 1));
-                p.drawLine(r.topLeft(), r.bottomRight());
-                p.drawLine(r.topRight(), r.bottomLeft());
-            }
-        }
-    }
-    return image;
+    return blankCover(model, common::coverLayout(model));
+}
+
+QImage drawBlankFourInOneCover(const common::CardModel& model)
+{
+    return blankCover(model, common::fourInOneCoverLayout(model));
 }
 
 } // namespace install

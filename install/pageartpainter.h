@@ -15,9 +15,9 @@ namespace install {
 // border is a frame round the card that leaves its inside white. The same theme and seed
 // always give the same picture.
 
-// The sizes, in page pixels at 96 per inch, the arts are drawn for: the A4 page header
-// band, the part of the A4 card the border covers and, for covers, the block where a cover
-// prints at its own size (common::CoverLayout). The pictures themselves hold 300 pixels per
+// The sizes, in page pixels at 96 per inch, the arts are drawn for (common/pageartgeometry.h):
+// the A4 page header band, the part of the A4 card the border covers and, for covers, the
+// block where a cover prints at its own size. The pictures themselves hold 300 pixels per
 // inch of the largest size a page prints them at, and say so in their files.
 QSize headerArtSize();
 QSize borderArtSize();
@@ -25,11 +25,15 @@ QSize coverArtSize(const common::CardModel& model);
 
 QImage drawHeaderArt(const PageArtTheme& theme, quint32 seed);
 QImage drawCoverArt(const PageArtTheme& theme, const common::CardModel& model, quint32 seed);
+// The same cover for the mini card of the four-in-one sheet, its cells where that sheet
+// prints its numbers (common::fourInOneCoverLayout).
+QImage drawFourInOneCoverArt(const PageArtTheme& theme, const common::CardModel& model, quint32 seed);
 QImage drawBorderArt(const PageArtTheme& theme, quint32 seed);
 
 // The "no art" pictures of number 0: a blank header, and the bare grid of the model's
 // numbers (with its free centre on 75x24), so that the chooser shows what prints.
 QImage drawBlankHeader();
 QImage drawBlankCover(const common::CardModel& model);
+QImage drawBlankFourInOneCover(const common::CardModel& model);
 
 } // namespace install

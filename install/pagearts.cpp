@@ -68,6 +68,18 @@ const QList<GalleryPicture>& pageArtGallery()
                     {folder + QStringLiteral("Capa%1.jpg").arg(n), [theme = themes.at(n - 1), &model, n] {
                          return drawCoverArt(theme, model, quint32(1000 * model.numbers + n));
                      }});
+            // The mini card of the four-in-one sheet, which the 75-ball models print, takes the
+            // same covers with their cells where it prints its numbers.
+            if (model.numbers == 10)
+                continue;
+            const QString mini = folder + QStringLiteral("MINI/");
+            out.append(
+                {mini + QStringLiteral("Capa0.jpg"), [&model] { return drawBlankFourInOneCover(model); }});
+            for (int n = 1; n <= kLastCover; ++n)
+                out.append(
+                    {mini + QStringLiteral("Capa%1.jpg").arg(n), [theme = themes.at(n - 1), &model, n] {
+                         return drawFourInOneCoverArt(theme, model, quint32(1000 * model.numbers + n));
+                     }});
         }
         for (int n = 1; n <= kLastBorder; ++n)
             out.append({QStringLiteral("mod/borda%1.jpg").arg(n),

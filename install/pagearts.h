@@ -16,7 +16,8 @@ struct GalleryPicture
 };
 
 // The whole gallery, drawn from the themes: headers mod/cab0.jpg to mod/cab18.jpg,
-// covers Capa0.jpg to Capa27.jpg in each card model's cover folder and borders
+// covers Capa0.jpg to Capa27.jpg in each card model's cover folder (and, for the mini
+// card of the 75-ball models, in its sub-folder MINI) and borders
 // mod/borda1.jpg to mod/borda10.jpg. Number 0 of the headers and covers is the "no art"
 // picture.
 const QList<GalleryPicture>& pageArtGallery();

@@ -1,23 +1,16 @@
 #include "generation/slotart.h"
 
-#include "common/coverlayout.h"
+#include "common/pageartgeometry.h"
 
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace generation {
 
 namespace {
-
-// The width, in page pixels, of the slot a border is drawn for (the A4 card).
-constexpr double kBorderDesignWidth = 718;
-// How far from the edges of a border its corners and edges reach, in design pixels: the
-// frame with its corner medallions; at the bottom only the frame, so that the garland in
-// the middle is left out of a shorter card.
-constexpr double kBorderKeep = 40;
-constexpr double kBorderKeepBottom = 16;
 
 // For each position of a run of `target` pixels, the source position in a run of `source`
 // pixels whose first `head` and last `tail` pixels are kept at both ends, the middle cut
@@ -78,21 +71,58 @@ QImage headerForSlot(const QImage& art, const QSizeF& slot)
     if (art.isNull() || slot.isEmpty())
         return art;
     const double perPixel = art.height() / slot.height();
-    const QSize size(std::max(1, qRound(slot.width() * perPixel)), art.height());
+    const int width = std::max(1, qRound(slot.width() * perPixel));
     const int ends = qRound(art.height() * common::kHeaderEndWidth / common::kHeaderArtHeight);
-    return remapped(art, size, ends, 0, ends, 0);
+    const int middle = art.width() - 2 * ends;
+    const int wanted = width - 2 * ends;
+    if (middle <= 0 || wanted <= 0)
+        return remapped(art, QSize(width, art.height()), ends, 0, ends, 0);
+    // The middle repeats across: whole repeats are taken out of it or put into it, so that
+    // no join shows, and the few pixels left over are spread over the whole middle.
+    const double repeat = common::kHeaderRepeat * art.height() / common::kHeaderArtHeight;
+    const int extra = qRound((wanted - middle) / repeat);
+    const int made = std::max(1, middle + qRound(extra * repeat));
+    const int split = middle / 2;
+    const QImage src = art.convertToFormat(QImage::Format_RGB32);
+    QList<int> xs(width);
+    for (int i = 0; i < ends; ++i) {
+        xs[i] = i;
+        xs[width - ends + i] = art.width() - ends + i;
+    }
+    for (int i = 0; i < wanted; ++i) {
+        // Where in the made middle this pixel falls, and where the made middle takes it from.
+        const int j = std::min(made - 1, int(double(i) * made / wanted));
+        int from;
+        if (j < split)
+            from = j;
+        else if (extra > 0 && j < split + qRound(extra * repeat))
+            from = split - qRound(repeat) + int(std::fmod(j - split, repeat));
+        else
+            from = j - qRound(extra * repeat);
+        xs[ends + i] = ends + std::clamp(from, 0, middle - 1);
+    }
+    QImage out(width, src.height(), QImage::Format_RGB32);
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = in[xs[x]];
+    }
+    out.setDotsPerMeterX(src.dotsPerMeterX());
+    out.setDotsPerMeterY(src.dotsPerMeterY());
+    return out;
 }
 
 QImage borderForSlot(const QImage& art, const QSizeF& slot)
 {
     if (art.isNull() || slot.isEmpty())
         return art;
-    const double artPerDesign = art.width() / kBorderDesignWidth;
-    const double frameScale = std::min(1.0, slot.width() / kBorderDesignWidth);
+    const double artPerDesign = art.width() / common::kBorderArtWidth;
+    const double frameScale = std::min(1.0, slot.width() / common::kBorderArtWidth);
     const double perPixel = artPerDesign / frameScale;
     const QSize size(qRound(slot.width() * perPixel), qRound(slot.height() * perPixel));
-    const int keep = qRound(kBorderKeep * artPerDesign);
-    return remapped(art, size, keep, keep, keep, qRound(kBorderKeepBottom * artPerDesign));
+    const int keep = qRound(common::kBorderKeep * artPerDesign);
+    return remapped(art, size, keep, keep, keep, qRound(common::kBorderKeepBottom * artPerDesign));
 }
 
 QRectF coverPlacement(const QRectF& block, const common::CardModel& model, bool ownSize)

@@ -13,7 +13,7 @@ namespace generation {
 // oval. Every fitted art keeps at least the resolution of the art it comes from.
 
 // A header keeps its two ends (where its motifs stand) at the band's height; the middle
-// between them is cut to the band's width, or continued in mirror where the band is wider.
+// between them, which repeats across, loses or gains whole repeats to the band's width.
 QImage headerForSlot(const QImage& art, const QSizeF& slot);
 
 // A border is a frame: its corners and edges keep their proportions, a narrower card

@@ -1,7 +1,7 @@
 #include "generation/standardlayout.h"
 
-#include "common/coverlayout.h"
 #include "common/eventrecord.h"
+#include "common/pageartgeometry.h"
 #include "generation/slotart.h"
 
 #include <QFile>
@@ -275,8 +275,11 @@ report::Band pageHeader(const PageShape& p, bool cardInHeader, const QString& he
                   Qt::AlignHCenter | Qt::AlignTop);
     title.wordWrap = true;
     band.add(title);
-    const double row1 = h - 2 * (px + 8) - 2;
-    const double row2 = h - (px + 8) - 2;
+    // The event's two lines stand clear above the header's bottom trim, printed at the
+    // band's height.
+    const double trim = common::kHeaderTrimHeight * h / common::kHeaderArtHeight;
+    const double row2 = h - trim - 3 - (px + 6);
+    const double row1 = row2 - (px + 8);
     const double labelW = px * 9.5;
     const double rightX = w - (cardInHeader ? 430 : 16 * px);
     band.add(caption(QStringLiteral("QRLabel_PROMOVIDO"), QStringLiteral("PROMOVIDO POR:"),
@@ -570,9 +573,20 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
     const double rowsSpan = maxRow - minRow + 1;
     const double colsSpan = maxCol - minCol + 1;
     const double stepX = std::min(most.width() + gapX, area.width() / colsSpan);
-    const double stepY = std::min(most.height() + capH + gapY, area.height() / rowsSpan);
-    const double bw = std::min(most.width(), stepX - gapX);
-    const double bh = std::min(most.height(), stepY - capH - gapY);
+    // A caption has the room of two lines under (or over) its cover, so that a long prize
+    // wraps rather than printing too small to read.
+    const double capRoom = capH + 8;
+    // Where the page has the height, a line's room more between a caption and the next
+    // row, so that the caption reads with its own cover.
+    const double stepY = std::min(most.height() + capRoom + gapY + capH, area.height() / rowsSpan);
+    // Blocks a little narrower apart than the family's gap keep their full width with a
+    // smaller gap, of 4 pixels at least (three covers at their own size across an A4 page).
+    const double spare = stepX - most.width();
+    const double bw = spare >= 4 ? most.width() : std::min(most.width(), stepX - gapX);
+    double bh = std::min(most.height(), stepY - capRoom - gapY);
+    // A cover drawn at its own size keeps it where a one-line caption leaves the room.
+    if (coverAtNaturalSize(family, n, model) && stepY - capH - gapY >= most.height() - 0.5)
+        bh = most.height();
     const double top = area.top() + (area.height() - rowsSpan * stepY) / 2;
     const double centreX = area.center().x() - (minCol + maxCol) / 2 * stepX;
     // A cover keeps its own size only where the block has the size the covers are drawn
@@ -582,10 +596,13 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
         coverAtNaturalSize(family, n, model) && bw >= most.width() - 0.5 && bh >= most.height() - 0.5;
     const bool captionAbove = isModelII(family);
     const QString prizeOrdinal = QStringLiteral("%1_%2");
+    // Where each cover prints; its caption stands against it.
+    QList<QRectF> covers;
     for (const BlockSlot& s : plan) {
         const double x = centreX + s.column * stepX - bw / 2;
-        const double y = top + (s.row - minRow) * stepY + (captionAbove ? capH : 0);
+        const double y = top + (s.row - minRow) * stepY + (captionAbove ? capRoom : 0);
         const QRectF block(qRound(x), qRound(y), qRound(bw), qRound(bh));
+        covers << coverPlacement(block, model, natural);
         const QString coverName = names.cover(s.prize, s.chance);
         Element cover = Element::image(coverName, block, QImage(), !natural);
         cover.topLeft = natural;
@@ -593,23 +610,67 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
         out.coverSlots << coverName;
         const QString id = prizeOrdinal.arg(s.prize).arg(s.chance);
         addNumbers(band, model, s.chance, block, natural, QStringLiteral("QRDBText_%1_").arg(id));
-        const double capY = captionAbove ? block.top() - capH : block.bottom() + 1;
-        const QFont capFont = report::fontPx(QStringLiteral("Arial"), capH - 4, true);
+    }
+    // The room of a caption: from its cover to the next cover above or below it (or the
+    // block area's edge), and across from its cover's left to the next cover beside it.
+    const double lineTop = lineY + px + 6;
+    const auto captionRoom = [&](int i) {
+        const QRectF& own = covers.at(i);
+        double from = captionAbove ? std::max(lineTop, area.top()) : own.bottom() + 1;
+        double to = captionAbove ? own.top() - 1 : p.blockArea.bottom();
+        for (int j = 0; j < covers.size(); ++j) {
+            const QRectF& other = covers.at(j);
+            if (j == i || other.right() <= own.left() || other.left() >= own.right())
+                continue;
+            if (captionAbove && other.bottom() <= own.top())
+                from = std::max(from, other.bottom() + 2);
+            else if (!captionAbove && other.top() >= own.bottom())
+                to = std::min(to, other.top() - 2);
+        }
+        // Up to three lines where the page has the height.
+        const double most = 3 * 1.15 * (capH - 4) + 2;
+        if (to - from > most) {
+            if (captionAbove)
+                from = to - most;
+            else
+                to = from + most;
+        }
+        double right = area.right();
+        for (int j = 0; j < covers.size(); ++j) {
+            const QRectF& other = covers.at(j);
+            if (j == i || other.left() < own.right() || other.bottom() < from - capRoom ||
+                other.top() > to + capRoom)
+                continue;
+            right = std::min(right, other.left() - gapX / 2);
+        }
+        return QRectF(own.left(), from, std::max(own.width(), right - own.left()), to - from);
+    };
+    const QFont capFont = report::fontPx(QStringLiteral("Arial"), capH - 4, true);
+    for (int i = 0; i < plan.size(); ++i) {
+        const BlockSlot& s = plan.at(i);
+        const QRectF& cover = covers.at(i);
+        const QString id = prizeOrdinal.arg(s.prize).arg(s.chance);
         if (captionAbove && s.chance > 1) {
-            Element t = Element::label(QStringLiteral("QRLabel_CHANCE_%1").arg(id),
-                                       QStringLiteral("CHANCE %1").arg(s.chance),
-                                       QRectF(block.left(), capY, block.width(), capH), capFont, false);
+            Element t = Element::label(
+                QStringLiteral("QRLabel_CHANCE_%1").arg(id), QStringLiteral("CHANCE %1").arg(s.chance),
+                QRectF(cover.left(), cover.top() - capH, cover.width(), capH), capFont, false);
             t.alignment = Qt::AlignCenter;
             band.add(t);
             continue;
         }
+        // The label and the prize's text on the caption's first line under the cover, or its
+        // last line over it; the print fits their size to the texts (prepareStandardPrint).
+        const QRectF room = captionRoom(i);
+        const Qt::Alignment side = captionAbove ? Qt::AlignBottom : Qt::AlignTop;
+        const double labelW = capH * 2;
+        const QRectF labelRect(room.left(), captionAbove ? room.bottom() - capH : room.top(), labelW, capH);
         Element label = Element::label(QStringLiteral("QRLabel_PREMIO_%1").arg(id), prizeLabel(s.prize),
-                                       QRectF(block.left(), capY, capH * 2, capH), capFont, false);
-        label.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+                                       labelRect, capFont, false);
+        label.alignment = Qt::AlignLeft | side;
         band.add(label);
         Element text = eventText(QStringLiteral("QRDBText_PREMIO_%1").arg(id), fieldOfPrize(s.prize),
-                                 QRectF(block.left() + capH * 2, capY, block.width() - capH * 2, capH),
-                                 report::fontPx(QStringLiteral("Arial"), capH - 4));
+                                 room.adjusted(labelW, 0, 0, 0),
+                                 report::fontPx(QStringLiteral("Arial"), capH - 4), Qt::AlignLeft | side);
         band.add(text);
     }
     if (sections) {

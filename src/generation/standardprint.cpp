@@ -1,6 +1,7 @@
 #include "generation/standardprint.h"
 
 #include "common/shortdate.h"
+#include "data/fileresolver.h"
 #include "generation/slotart.h"
 
 #include <QDate>
@@ -172,6 +173,17 @@ QString borderArtFile(int number)
     return QStringLiteral("mod/borda%1.jpg").arg(number);
 }
 
+QString fourInOneCoverArt(const QString& programFolder, const QString& storedCover)
+{
+    if (storedCover.trimmed().isEmpty())
+        return storedCover;
+    const QFileInfo cover(resolveArtPath(programFolder, storedCover));
+    const QString mini = QStringLiteral("MINI/") + cover.fileName();
+    if (!data::fileExists(cover.path(), mini))
+        return storedCover;
+    return data::resolvePath(cover.path(), mini);
+}
+
 int galleryNumber(const QString& programFolder, const QString& stored,
                   const std::function<QString(int)>& fileOf, int first, int last)
 {
@@ -244,30 +256,91 @@ report::PreparedReport prepareStandardPrint(StandardReport& standard, const QLis
 
 namespace {
 
-// The prize texts of a page print in one size: the largest at which the longest of them
-// still fits its line, never below the size the report's texts shrink to.
+// The smallest size a prize caption prints at for every caption of its page: 7.5 points.
+constexpr int kReadablePrizePx = 10;
+
+// The prize captions of a page share one size: the largest at which every caption fits its
+// room on one line; where that would be too small to read, the largest at which every
+// caption fits two lines (three where the room has the height). Only a prize too long for two lines at the
+// smallest readable size prints smaller, on its own. The label ("1º)") takes the caption's size and the text
+// follows right after it.
 void matchPrizeSizes(report::Report& r, int layoutPx, const QVariantMap& texts)
 {
-    QList<report::Element*> prizes;
-    int size = layoutPx;
+    struct Caption
+    {
+        report::Element* label;
+        report::Element* text;
+        QString value;
+    };
+    QList<Caption> captions;
     for (report::Band& band : r.bands) {
         for (report::Element& e : band.elements) {
             if (!e.name.startsWith(QLatin1String("QRDBText_PREMIO_")))
                 continue;
-            QFont font = e.font;
-            font.setPixelSize(layoutPx);
-            const QString text = texts.value(e.field).toString();
-            while (font.pixelSize() > report::kShrinkFloorPx &&
-                   QFontMetricsF(font).horizontalAdvance(text) > e.rect.width())
-                font.setPixelSize(font.pixelSize() - 1);
-            size = std::min(size, font.pixelSize());
-            prizes << &e;
+            const QString label = QStringLiteral("QRLabel_PREMIO_") + e.name.mid(16);
+            for (report::Element& l : band.elements) {
+                if (l.name == label)
+                    captions.append({&l, &e, texts.value(e.field).toString()});
+            }
         }
     }
-    for (report::Element* e : prizes)
-        e->font.setPixelSize(size);
+    const auto fontAt = [](const report::Element* e, int px) {
+        QFont f = e->font;
+        f.setPixelSize(px);
+        return f;
+    };
+    const auto labelWidth = [&](const Caption& c, int px) {
+        return QFontMetricsF(fontAt(c.label, px)).horizontalAdvance(c.label->text) + px * 0.3;
+    };
+    const auto fits = [&](const Caption& c, int px, int lines) {
+        const QFontMetricsF fm(fontAt(c.text, px));
+        const double width = c.text->rect.right() - c.label->rect.left() - labelWidth(c, px);
+        const double height = std::min(c.text->rect.height(), lines * fm.lineSpacing()) + 0.5;
+        if (lines == 1)
+            return fm.horizontalAdvance(c.value) <= width && fm.height() <= height;
+        const QRectF needed = fm.boundingRect(QRectF(0, 0, width, 1e6),
+                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, c.value);
+        return needed.width() <= width + 0.5 && needed.height() <= height;
+    };
+    const auto allFit = [&](int px, int lines) {
+        for (const Caption& c : captions) {
+            if (!fits(c, px, lines))
+                return false;
+        }
+        return true;
+    };
+    int size = 0;
+    for (int px = layoutPx; px >= kReadablePrizePx && !size; --px)
+        size = allFit(px, 1) ? px : 0;
+    const bool wrap = !size;
+    for (int lines = 2; lines <= 3 && !size; ++lines) {
+        for (int px = layoutPx; px >= kReadablePrizePx && !size; --px)
+            size = allFit(px, lines) ? px : 0;
+    }
+    if (!size)
+        size = std::min(layoutPx, kReadablePrizePx);
+    for (Caption& c : captions) {
+        const double lw = labelWidth(c, size);
+        c.label->font.setPixelSize(size);
+        c.text->font.setPixelSize(size);
+        c.text->wordWrap = wrap;
+        c.text->rect.setLeft(c.label->rect.left() + lw);
+        // The label stands on the caption's first line: over a cover the caption's lines
+        // end at the cover, so the first one stands as many lines up as the text takes.
+        const QFontMetricsF fm(c.label->font);
+        double top = c.text->rect.top();
+        if (c.text->alignment & Qt::AlignBottom) {
+            const double height =
+                wrap ? QFontMetricsF(c.text->font)
+                           .boundingRect(QRectF(0, 0, c.text->rect.width(), 1e6),
+                                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, c.value)
+                           .height()
+                     : fm.height();
+            top = std::max(top, c.text->rect.bottom() - std::max(height, fm.height()));
+        }
+        c.label->rect = QRectF(c.label->rect.left(), top, lw, fm.height());
+    }
 }
-
 } // namespace
 
 report::PreparedReport prepareStandardPrint(StandardReport& standard, const report::DataSet& cards,

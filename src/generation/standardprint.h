@@ -55,6 +55,10 @@ constexpr int kBorderArts = 10;
 QString headerArtFile(int number);
 QString coverArtFile(const common::CardModel& model, int number);
 QString borderArtFile(int number);
+// The cover the mini card of the four-in-one sheet prints for a stored cover: the picture of
+// the same name in the folder "MINI" beside it, made with its cells where that sheet prints
+// its numbers, when there is one; otherwise the stored cover itself.
+QString fourInOneCoverArt(const QString& programFolder, const QString& storedCover);
 // The number of the gallery file (first to last) that a stored art path names, or -1 when
 // it names none.
 int galleryNumber(const QString& programFolder, const QString& stored,

@@ -18,8 +18,9 @@ namespace msg = platform::messages;
 
 namespace {
 
-// Reads the arts; when some cannot be read, asks whether to print without them.
-bool loadArtsOrAsk(const StandardPrintContext& context, EventArts& arts)
+// Reads the arts; when some cannot be read, asks whether to print without them. The mini
+// card of the four-in-one sheet takes its own picture of the cover where there is one.
+bool loadArtsOrAsk(const StandardPrintContext& context, EventArts& arts, bool fourInOne = false)
 {
     QString cover = context.eventRow.value(QStringLiteral("Art_capa")).toString();
     QString border = context.eventRow.value(QStringLiteral("Art_borda")).toString();
@@ -31,6 +32,8 @@ bool loadArtsOrAsk(const StandardPrintContext& context, EventArts& arts)
         if (data::fileExists(context.programFolder, QStringLiteral("Borda.jpg")))
             border = data::resolvePath(context.programFolder, QStringLiteral("Borda.jpg"));
     }
+    if (fourInOne)
+        cover = fourInOneCoverArt(context.programFolder, cover);
     arts = loadEventArts(context.programFolder, context.eventRow.value(QStringLiteral("Art_cab")).toString(),
                          cover, border);
     return arts.missing.isEmpty() || msg::show(missingArtsQuestion(arts.missing), context.parent);
@@ -128,7 +131,7 @@ bool printFourInOne(const StandardPrintContext& context, FourInOneSheet sheet, b
     StandardReportForm* form =
         ensureStandardForm(context.model->numbers, StandardFormKind::A4C1, formOwner());
     EventArts arts;
-    if (!loadArtsOrAsk(context, arts))
+    if (!loadArtsOrAsk(context, arts, true))
         return false;
     report::preview(prepareFourInOne(form->QRP_MINE_1P, *context.model, cards, context.eventRow, arts),
                     context.parent);

@@ -1,6 +1,6 @@
 #include "printing/mine1psn.h"
 
-#include "common/coverlayout.h"
+#include "common/pageartgeometry.h"
 #include "data/database.h"
 #include "printing/freeprint.h"
 
@@ -10,68 +10,22 @@ namespace {
 
 using report::Element;
 
-// Where one model's numbers and card numbers stand within the 367 x 524 band.
+// Where one model's card numbers stand within the 367 x 524 band; its numbers stand where
+// common::fourInOneNumbers puts them.
 struct FourInOneModel
 {
-    QList<int> rowTop;
-    QList<int> columnLeft;
     QPoint cardBarcode;
     QPoint cardNumber;
     QPoint stubBarcode;
     QPoint stubNumber;
-    QSize cover; // the cover art of the mini card with art, as drawn for the model
 };
 
 FourInOneModel fourInOneModel(int modelNumbers)
 {
-    // The cover is printed at its own size, its cells under the numbers.
-    const QSize cover = common::coverLayout(common::CardModel::byNumbers(modelNumbers)).size.toSize();
-    const QPoint cardBarcode(142, 133), cardNumber(150, 158), stubBarcode(289, 478), stubNumber(300, 504);
-    switch (modelNumbers) {
-    case 20:
-        return {{211, 250, 289, 329},
-                {77, 118, 152, 194, 236},
-                cardBarcode,
-                cardNumber,
-                stubBarcode,
-                stubNumber,
-                cover};
-    case 15:
-        return {{224, 263, 302},
-                {79, 120, 160, 196, 238},
-                cardBarcode,
-                cardNumber,
-                stubBarcode,
-                stubNumber,
-                cover};
-    case 25:
-        return {{203, 242, 281, 321, 358},
-                {77, 118, 154, 194, 237},
-                cardBarcode,
-                cardNumber,
-                stubBarcode,
-                stubNumber,
-                cover};
-    case 24:
-        // The columns stand evenly between the first and the last, as the cells of the
-        // 75x24 cover do.
-        return {{203, 242, 281, 321, 358},
-                {83, 122, 161, 200, 240},
-                cardBarcode,
-                cardNumber,
-                stubBarcode,
-                stubNumber,
-                cover};
-    default:
-        // 60x10: the positions of its free-layout print form, a few pixels off the others.
-        return {{224, 259},
-                {77, 115, 154, 191, 230},
-                QPoint(142, 137),
-                QPoint(150, 162),
-                QPoint(289, 475),
-                QPoint(300, 502),
-                cover};
-    }
+    // 60x10: the positions of its free-layout print form, a few pixels off the others.
+    if (modelNumbers == 10)
+        return {QPoint(142, 137), QPoint(150, 162), QPoint(289, 475), QPoint(300, 502)};
+    return {QPoint(142, 133), QPoint(150, 158), QPoint(289, 478), QPoint(300, 504)};
 }
 
 // The barcode component of the print forms: interleaved 2 of 5 of Cod_barra, 67 x 26,
@@ -97,8 +51,9 @@ const char* const kNumberNames10[] = {"QRDBText1008", "QRDBText1009", "QRDBText1
                                       "QRDBText1012", "QRDBText1011", "QRDBText1015", "QRDBText1016",
                                       "QRDBText1017", "QRDBText1020"};
 
-void addNumbers(report::Band& band, const common::CardModel& model, const FourInOneModel& at)
+void addNumbers(report::Band& band, const common::CardModel& model)
 {
+    const common::FourInOneNumbers& at = common::fourInOneNumbers(model);
     const int rows = model.rows;
     for (int column = 1; column <= 5; ++column) {
         const int first = model.firstSlotOfColumn(column);
@@ -108,14 +63,10 @@ void addNumbers(report::Band& band, const common::CardModel& model, const FourIn
             if (count < rows && i >= rows / 2)
                 ++row; // the free centre of the 75x24 card
             const int slot = first + i;
-            int left = at.columnLeft[column - 1];
-            if (model.numbers == 20 && slot == 9)
-                left = 159;
             const QString name = model.numbers == 10 ? QLatin1String(kNumberNames10[slot - 1])
                                                      : QStringLiteral("QRDBText_A%1").arg(slot);
-            const double width = model.numbers == 10 ? (slot == 10 ? 42 : 29) : 36;
-            Element e = sizedText(name, common::CardModel::slotField(slot, 1),
-                                  QRectF(left, at.rowTop[row], width, 28), 18, Qt::AlignHCenter);
+            Element e = sizedText(name, common::CardModel::slotField(slot, 1), at.box(column - 1, row),
+                                  at.fontPx * 72 / 96, Qt::AlignHCenter);
             // The first five numbers of a 60x10 card print with two digits ("07").
             if (model.numbers == 10 && slot <= 5)
                 e.minDigits = 2;
@@ -166,7 +117,7 @@ report::Report mine1PSnReport(int modelNumbers)
     band.add(cardBarcode(QStringLiteral("cod_barra_cab_3P"), at.cardBarcode));
     band.add(sizedText(QStringLiteral("QRDBText1076"), QStringLiteral("Cod_barra"),
                        QRectF(at.cardNumber.x(), at.cardNumber.y(), 70, 20), 11, Qt::AlignLeft));
-    addNumbers(band, model, at);
+    addNumbers(band, model);
     band.add(cardBarcode(QStringLiteral("CJVQrDbBarCode1"), at.stubBarcode));
     band.add(sizedText(QStringLiteral("QRDB_NUM_CANHOTO"), QStringLiteral("Cod_barra"),
                        QRectF(at.stubNumber.x(), at.stubNumber.y(), 60, 19), 9, Qt::AlignLeft));
@@ -177,7 +128,6 @@ report::Report mine1PSnReport(int modelNumbers)
 report::Report mine1PReport(int modelNumbers)
 {
     const common::CardModel& model = common::CardModel::byNumbers(modelNumbers);
-    const FourInOneModel at = fourInOneModel(modelNumbers);
     report::Report r = fourInOneSheet(QStringLiteral("QRP_MINE_1P"));
     report::Band band(QStringLiteral("QRBand1"), report::BandKind::Detail, 524);
     const QString arial = QStringLiteral("Arial");
@@ -221,13 +171,14 @@ report::Report mine1PReport(int modelNumbers)
     band.add(valueCaption);
     band.add(eventText(QStringLiteral("QRDBText_Valor"), QStringLiteral("Valor"), QRectF(276, 126, 80, 18),
                        report::fontPx(arial, 13, true), Qt::AlignCenter));
-    Element cover = Element::image(QStringLiteral("IMG_QR1"), QRectF(QPointF(71, 166), QSizeF(at.cover)),
-                                   QImage(), false);
+    const QSizeF coverSize = common::fourInOneCoverLayout(model).size;
+    Element cover = Element::image(QStringLiteral("IMG_QR1"),
+                                   QRectF(common::kFourInOneCoverCorner, coverSize), QImage(), false);
     cover.topLeft = true;
     band.add(cover);
-    addNumbers(band, model, at);
+    addNumbers(band, model);
     // Under the cover, inside the border's frame.
-    const double prizeTop = std::max(368, 166 + at.cover.height() + 2);
+    const double prizeTop = std::max(368.0, cover.rect.bottom() + 2);
     band.add(eventText(QStringLiteral("QRDBText_pri"), QStringLiteral("pri"), QRectF(71, prizeTop, 285, 16),
                        report::fontPx(arial, 13, true)));
     band.add(eventText(QStringLiteral("QRDBText_ORGANIZACAO"), QStringLiteral("ORGANIZAÇÃO"),

@@ -22,7 +22,6 @@
 #include "report/output.h"
 #include "report/preview.h"
 
-#include <QCryptographicHash>
 #include <QImageReader>
 #include <QMenu>
 #include <QProcess>
@@ -48,6 +47,12 @@ QStringList galleryFiles()
     for (const auto& model : common::CardModel::all()) {
         for (int n = 0; n <= generation::kLastCoverArt; ++n)
             files << generation::coverArtFile(model, n);
+    }
+    // The mini card's own covers, for the models that print it with art.
+    for (const auto& model : common::CardModel::all()) {
+        for (int n = 0; n <= generation::kLastCoverArt && model.numbers != 10; ++n)
+            files << QFileInfo(generation::coverArtFile(model, n)).path() + QStringLiteral("/MINI/") +
+                         QFileInfo(generation::coverArtFile(model, n)).fileName();
     }
     for (int n = 1; n <= generation::kBorderArts; ++n)
         files << generation::borderArtFile(n);
@@ -276,8 +281,23 @@ private Q_SLOTS:
     void printedPagesSitInTheirArt();
 
 private:
+    // A cover file of the installed gallery, decoded once for the rows of its card model.
+    const QImage& decodedCover(const QString& file)
+    {
+        const QString folder = QFileInfo(file).path();
+        if (folder != m_decodedFolder) {
+            m_decoded.clear();
+            m_decodedFolder = folder;
+        }
+        if (!m_decoded.contains(file))
+            m_decoded.insert(file, QImage(file).convertToFormat(QImage::Format_RGB32));
+        return m_decoded[file];
+    }
+
     QTemporaryDir m_installDir;
     QString m_installed;
+    QString m_decodedFolder;
+    QHash<QString, QImage> m_decoded;
 };
 
 void TestPageArts::initTestCase()
@@ -292,54 +312,66 @@ void TestPageArts::initTestCase()
 void TestPageArts::installedGalleryIsComplete()
 {
     const QStringList files = galleryFiles();
-    QCOMPARE(int(files.size()), 19 + 5 * 28 + 10);
+    QCOMPARE(int(files.size()), 19 + 5 * 28 + 4 * 28 + 10);
+    // One gallery at a time: the covers of one theme for two models share its design.
+    const auto gallery = [](const QString& name) {
+        return QFileInfo(name).path() + QLatin1Char('/') + QFileInfo(name).fileName().left(3);
+    };
+    // Near copies: two arts of one gallery differ clearly in at least a fiftieth of their
+    // pixels (a border differs in its frame, a header in its ends and edges). Counted until
+    // the pair is seen to differ enough.
+    const auto compareGallery = [](const QList<std::pair<QString, QImage>>& pictures) {
+        for (int i = 0; i < pictures.size(); ++i) {
+            for (int j = i + 1; j < pictures.size(); ++j) {
+                const QImage& a = pictures[i].second;
+                const QImage& b = pictures[j].second;
+                const qint64 enough = qint64(a.width()) * a.height() / 50 + 1;
+                qint64 differing = 0;
+                for (int y = 0; y < a.height() && differing < enough; ++y) {
+                    const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+                    const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+                    for (int x = 0; x < a.width(); ++x) {
+                        if (qAbs(qRed(p[x]) - qRed(q[x])) + qAbs(qGreen(p[x]) - qGreen(q[x])) +
+                                qAbs(qBlue(p[x]) - qBlue(q[x])) >
+                            60)
+                            ++differing;
+                    }
+                }
+                if (differing < enough)
+                    return QStringLiteral("%1 ~ %2: %3")
+                        .arg(pictures[i].first, pictures[j].first)
+                        .arg(double(differing) / (a.width() * a.height()));
+            }
+        }
+        return QString();
+    };
+    // No two files decode to the same picture: their sizes and pixels, hashed twice over.
     QHash<QByteArray, QString> seen;
-    QMap<QString, QImage> pictures;
+    QList<std::pair<QString, QImage>> current;
     for (const QString& name : files) {
+        if (!current.isEmpty() && gallery(current.first().first) != gallery(name)) {
+            const QString nearCopy = compareGallery(current);
+            QVERIFY2(nearCopy.isEmpty(), qPrintable(nearCopy));
+            current.clear();
+        }
         const QString path = QDir(m_installed).filePath(name);
         QImageReader reader(path);
         QCOMPARE(reader.format(), QByteArray("jpeg"));
         const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
         QVERIFY2(!image.isNull(), qPrintable(name));
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        hash.addData(QByteArray::number(image.width()) + 'x' + QByteArray::number(image.height()));
-        for (int y = 0; y < image.height(); ++y)
-            hash.addData(
-                QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4));
-        const QByteArray digest = hash.result();
+        QByteArray digest = QByteArray::number(image.width()) + 'x' + QByteArray::number(image.height());
+        for (size_t seed : {size_t(1), size_t(0x9e3779b9)}) {
+            size_t h = seed;
+            for (int y = 0; y < image.height(); ++y)
+                h = qHashBits(image.constScanLine(y), size_t(image.width()) * 4, h);
+            digest += ':' + QByteArray::number(quint64(h), 16);
+        }
         QVERIFY2(!seen.contains(digest), qPrintable(name + " = " + seen.value(digest)));
         seen.insert(digest, name);
-        pictures.insert(name, image);
+        current.append({name, image});
     }
-    // Near copies: two arts of one gallery differ clearly in at least a fiftieth of their
-    // pixels (a border differs in its frame, a header in its ends and edges).
-    const QStringList names = pictures.keys();
-    for (int i = 0; i < names.size(); ++i) {
-        for (int j = i + 1; j < names.size(); ++j) {
-            // One gallery at a time: the covers of one theme for two models share its design.
-            const auto gallery = [](const QString& name) {
-                return QFileInfo(name).path() + QLatin1Char('/') + QFileInfo(name).fileName().left(3);
-            };
-            if (gallery(names[i]) != gallery(names[j]))
-                continue;
-            const QImage& a = pictures[names[i]];
-            const QImage& b = pictures[names[j]];
-            qint64 differing = 0;
-            for (int y = 0; y < a.height(); ++y) {
-                const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-                const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-                for (int x = 0; x < a.width(); ++x) {
-                    if (qAbs(qRed(p[x]) - qRed(q[x])) + qAbs(qGreen(p[x]) - qGreen(q[x])) +
-                            qAbs(qBlue(p[x]) - qBlue(q[x])) >
-                        60)
-                        ++differing;
-                }
-            }
-            const double share = double(differing) / (a.width() * a.height());
-            QVERIFY2(share > 0.02,
-                     qPrintable(QStringLiteral("%1 ~ %2: %3").arg(names[i], names[j]).arg(share)));
-        }
-    }
+    const QString nearCopy = compareGallery(current);
+    QVERIFY2(nearCopy.isEmpty(), qPrintable(nearCopy));
 }
 
 void TestPageArts::coversLeaveTheNumbersLight_data()
@@ -370,9 +402,15 @@ void TestPageArts::coversLeaveTheNumbersLight()
     QFETCH(int, prizes);
     const auto& cardModel = common::CardModel::byNumbers(model);
     const QList<QVariantMap> cards = {sampleCard(cardModel)};
+    // The file of cover n as the page prints it: the mini card takes its own.
+    const auto coverFile = [&](int n) {
+        const QString stored = generation::coverArtFile(cardModel, n);
+        return generation::resolveArtPath(
+            m_installed, family < 0 ? generation::fourInOneCoverArt(m_installed, stored) : stored);
+    };
     // The page laid out with the first cover; every cover has its size.
     generation::EventArts arts;
-    arts.cover = QImage(QDir(m_installed).filePath(generation::coverArtFile(cardModel, 1)));
+    arts.cover = QImage(coverFile(1));
     QVERIFY(!arts.cover.isNull());
     report::PreparedReport prepared;
     QStringList slotNames;
@@ -394,9 +432,10 @@ void TestPageArts::coversLeaveTheNumbersLight()
     QCOMPARE(int(blocks.size()), int(slotNames.size()));
     int numbers = 0;
     for (int n = 1; n <= generation::kLastCoverArt; ++n) {
-        const QString file = QDir(m_installed).filePath(generation::coverArtFile(cardModel, n));
-        const QImage drawn = QImage(file).convertToFormat(QImage::Format_RGB32);
+        const QImage& drawn = decodedCover(coverFile(n));
         QVERIFY(!drawn.isNull());
+        // The cover as the page prints it in each size of block, fitted once.
+        QHash<const report::DrawItem*, QImage> printed;
         for (const report::DrawItem& item : page.items) {
             if (!kNumber.match(item.text).hasMatch())
                 continue;
@@ -409,9 +448,18 @@ void TestPageArts::coversLeaveTheNumbersLight()
                 continue;
             ++numbers;
             // The cover as the page prints it in this block.
-            const QImage cover = block->stretch
-                                     ? generation::coverForSlot(drawn, block->rect.size(), cardModel)
-                                     : generation::coverAtOwnSize(drawn, cardModel);
+            if (!printed.contains(block)) {
+                const report::DrawItem* same = nullptr;
+                for (auto it = printed.cbegin(); it != printed.cend() && !same; ++it) {
+                    if (it.key()->rect.size() == block->rect.size() && it.key()->stretch == block->stretch)
+                        same = it.key();
+                }
+                printed.insert(block, same ? printed.value(same)
+                                      : block->stretch
+                                          ? generation::coverForSlot(drawn, block->rect.size(), cardModel)
+                                          : generation::coverAtOwnSize(drawn, cardModel));
+            }
+            const QImage& cover = printed[block];
             QList<double> under = coverUnder(*block, cover, digitBox(item));
             QVERIFY(!under.isEmpty());
             std::sort(under.begin(), under.end());
@@ -456,6 +504,8 @@ void TestPageArts::printedPagesReadBackTheCard_data()
                                          << "button" << 7 << 7 << 3;
     QTest::newRow("75x24 A4 triple II") << 24 << 2 << 2 << "A4"
                                         << "II" << 14 << 22 << 6;
+    QTest::newRow("75x24 A4 triple I") << 24 << 5 << 2 << "A4"
+                                       << "I" << 2 << 10 << 3;
     QTest::newRow("75x24 A5 triple") << 24 << 3 << 2 << "A5"
                                      << "button" << 9 << 11 << 9;
     QTest::newRow("75x15 A4 five prizes") << 15 << 5 << 0 << "A4"
@@ -567,8 +617,11 @@ void TestPageArts::printedPagesReadBackTheCard()
             }
             QVERIFY2(light / count < 200,
                      qPrintable(QStringLiteral("block at %1,%2").arg(block->rect.x()).arg(block->rect.y())));
-            // The numbers printed over the cover, read back from the page.
-            const QRect r = block->rect.toRect();
+            // The numbers printed over the cover, read back from the page (a scaled cover
+            // stands at the top of its block, its caption under it).
+            const QRect r =
+                generation::coverPlacement(block->rect, common::CardModel::byNumbers(model), !block->stretch)
+                    .toAlignedRect();
             const auto text =
                 outside::run(QStringLiteral("pdftotext"),
                              {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-x"),
@@ -683,6 +736,10 @@ void TestPageArts::printedPagesSitInTheirArt_data()
     QTest::newRow("75x20 A5 double, five prizes") << 20 << int(StandardFamily::A5Double) << 5 << 9 << 11 << 9;
     QTest::newRow("75x24 A5 triple, four prizes")
         << 24 << int(StandardFamily::A5Triple) << 4 << 14 << 27 << 10;
+    QTest::newRow("75x24 A4 triple I, five prizes")
+        << 24 << int(StandardFamily::A4TripleI) << 5 << 2 << 10 << 3;
+    QTest::newRow("75x20 A5 double, three prizes")
+        << 20 << int(StandardFamily::A5Double) << 3 << 4 << 20 << 6;
     QTest::newRow("75x20 four-in-one") << 20 << -1 << 1 << 3 << 1 << 3;
     QTest::newRow("75x15 four-in-one") << 15 << -1 << 1 << 1 << 24 << 5;
     QTest::newRow("75x25 four-in-one") << 25 << -1 << 1 << 7 << 16 << 4;
@@ -705,18 +762,22 @@ void TestPageArts::printedPagesSitInTheirArt()
     QFETCH(int, cover);
     QFETCH(int, border);
     const auto& cardModel = common::CardModel::byNumbers(model);
+    // The mini card prints its own picture of the chosen cover.
+    const QString coverFile =
+        family < 0 ? generation::fourInOneCoverArt(m_installed, generation::coverArtFile(cardModel, cover))
+                   : generation::coverArtFile(cardModel, cover);
     const generation::EventArts arts = generation::loadEventArts(
-        m_installed, generation::headerArtFile(header), generation::coverArtFile(cardModel, cover),
-        generation::borderArtFile(border));
+        m_installed, generation::headerArtFile(header), coverFile, generation::borderArtFile(border));
     QVERIFY(arts.missing.isEmpty());
     const report::RowDataSet cards({sampleCard(cardModel)});
     const QVariantMap texts = longEventTexts();
     report::PreparedReport prepared;
+    generation::StandardReport standard;
     if (family < 0) {
         report::Report mini = printing::mine1PReport(model);
         prepared = generation::prepareFourInOne(mini, cardModel, cards, texts, arts);
     } else {
-        auto standard = generation::buildStandardReport(StandardFamily(family), prizes, cardModel);
+        standard = generation::buildStandardReport(StandardFamily(family), prizes, cardModel);
         prepared = generation::prepareStandardPrint(standard, cards, texts, arts);
     }
     QCOMPARE(prepared.pages.size(), 1);
@@ -731,10 +792,8 @@ void TestPageArts::printedPagesSitInTheirArt()
     int arts300 = 0;
     for (const QString& line : list.out.split(QLatin1Char('\n')).mid(2)) {
         const QStringList f = line.simplified().split(QLatin1Char(' '));
+        // Every picture, the chance tabs at the edge of the model I sections too.
         if (f.size() < 14 || f.at(2) != QLatin1String("image"))
-            continue;
-        // The small chance pictures at the edge of the model I sections are no art.
-        if (f.at(3).toInt() < 100 || f.at(4).toInt() < 80)
             continue;
         QVERIFY2(f.at(12).toInt() >= 300 && f.at(13).toInt() >= 300, qPrintable(line));
         ++arts300;
@@ -757,6 +816,13 @@ void TestPageArts::printedPagesSitInTheirArt()
     int numbers = 0;
     QSet<int> prizeSizes;
     QHash<QString, int> inkBottom;
+    // The cells round the numbers, by block, and the ink of every prize caption.
+    struct Cell
+    {
+        double x, y, left, right;
+    };
+    QMap<QString, QList<Cell>> cellsOfBlock;
+    QHash<QString, QRectF> captionInk;
     for (const report::DrawItem& item : prepared.pages.first().items) {
         if (item.kind != report::ElementKind::DataText && item.kind != report::ElementKind::Label)
             continue;
@@ -797,10 +863,34 @@ void TestPageArts::printedPagesSitInTheirArt()
                                     .arg(box.right())
                                     .arg(left)
                                     .arg(right)));
+            // Centred across as well, and clear of the cell's edges all round.
+            const QString across = QStringLiteral("%1: ink %2..%3 x %4..%5, cell %6..%7 x %8..%9")
+                                       .arg(where)
+                                       .arg(box.left())
+                                       .arg(box.right())
+                                       .arg(box.top())
+                                       .arg(box.bottom())
+                                       .arg(left)
+                                       .arg(right)
+                                       .arg(top)
+                                       .arg(bottom);
+            QVERIFY2(qAbs(centre.x() - (left + right) / 2) <= (right - left) / 10, qPrintable(across));
+            const double margin = 2;
+            QVERIFY2(box.left() - left >= margin && right - box.right() >= margin &&
+                         box.top() - top >= margin && bottom - box.bottom() >= margin,
+                     qPrintable(across));
+            const QString block = item.name.section(QLatin1Char('_'), 1, 2);
+            cellsOfBlock[block].append({centre.x(), centre.y(), left, right});
             continue;
         }
-        if (item.name.startsWith(QLatin1String("QRDBText_PREMIO_")))
+        if (item.name.startsWith(QLatin1String("QRDBText_PREMIO_"))) {
             prizeSizes << item.font.pixelSize();
+            captionInk.insert(item.name, QRectF(box.left() / scale, box.top() / scale, box.width() / scale,
+                                                box.height() / scale));
+            // A buyer reads every prize, the long ones too.
+            QVERIFY2(item.font.pixelSize() * 72.0 / 96 >= 7,
+                     qPrintable(QStringLiteral("%1: %2 px").arg(where).arg(item.font.pixelSize())));
+        }
         // Every other text prints on light ground: the paper, the light middle of a header
         // or a caption strip, never over a motif or the border's frame.
         int overArt = 0;
@@ -816,6 +906,94 @@ void TestPageArts::printedPagesSitInTheirArt()
     QCOMPARE(numbers,
              cardModel.numbers * (family < 0 ? 1 : prizes * generation::chancesOf(StandardFamily(family))));
     QVERIFY2(prizeSizes.size() <= 1, qPrintable(QString::number(prizeSizes.size())));
+    if (family >= 0) {
+        // Each caption stands nearer its own cover than any other.
+        const auto plan = generation::blockPlan(StandardFamily(family), prizes, cardModel);
+        QList<QRectF> covers;
+        for (const QString& slot : standard.coverSlots) {
+            const auto named = prepared.pages.first().itemsNamed(slot);
+            QCOMPARE(int(named.size()), 1);
+            covers << generation::coverPlacement(named.first()->rect, cardModel, !named.first()->stretch);
+        }
+        QCOMPARE(covers.size(), plan.size());
+        const auto distance = [](const QRectF& a, const QRectF& b) {
+            const double dx = std::max({0.0, a.left() - b.right(), b.left() - a.right()});
+            const double dy = std::max({0.0, a.top() - b.bottom(), b.top() - a.bottom()});
+            return std::hypot(dx, dy);
+        };
+        for (int i = 0; i < plan.size(); ++i) {
+            const QString name =
+                QStringLiteral("QRDBText_PREMIO_%1_%2").arg(plan.at(i).prize).arg(plan.at(i).chance);
+            if (!captionInk.contains(name))
+                continue;
+            const QRectF ink = captionInk.value(name);
+            for (int j = 0; j < covers.size(); ++j) {
+                QVERIFY2(j == i || distance(ink, covers.at(i)) < distance(ink, covers.at(j)),
+                         qPrintable(QStringLiteral("%1 at %2,%3: own cover %4 px away, cover %5 %6 px")
+                                        .arg(name)
+                                        .arg(ink.x())
+                                        .arg(ink.y())
+                                        .arg(distance(ink, covers.at(i)))
+                                        .arg(standard.coverSlots.at(j))
+                                        .arg(distance(ink, covers.at(j)))));
+            }
+        }
+        // On the standard covers the cells of a row stand evenly, their panel centred: the
+        // gutters between neighbouring cells alike, and as much cover left of the first as
+        // right of the last.
+        for (auto it = cellsOfBlock.cbegin(); it != cellsOfBlock.cend(); ++it) {
+            QList<Cell> cells = it.value();
+            std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+                return qAbs(a.y - b.y) > 3 ? a.y < b.y : a.x < b.x;
+            });
+            const QStringList ids = it.key().split(QLatin1Char('_'));
+            int own = -1;
+            for (int i = 0; i < plan.size(); ++i) {
+                if (plan.at(i).prize == ids.value(0).toInt() && plan.at(i).chance == ids.value(1).toInt())
+                    own = i;
+            }
+            QVERIFY(own >= 0);
+            const QRectF cover = covers.at(own);
+            for (int first = 0; first < cells.size();) {
+                int last = first;
+                while (last + 1 < cells.size() && qAbs(cells.at(last + 1).y - cells.at(first).y) <= 3)
+                    ++last;
+                double pitch = 1e9;
+                for (int k = first; k < last; ++k)
+                    pitch = std::min(pitch, cells.at(k + 1).x - cells.at(k).x);
+                QList<double> gutters;
+                for (int k = first; k < last; ++k) {
+                    if (cells.at(k + 1).x - cells.at(k).x < 1.5 * pitch)
+                        gutters << cells.at(k + 1).left - cells.at(k).right;
+                }
+                const QString row = QStringLiteral("block %1, row at %2: gutters %3")
+                                        .arg(it.key())
+                                        .arg(cells.at(first).y)
+                                        .arg([&] {
+                                            QStringList g;
+                                            for (double d : gutters)
+                                                g << QString::number(d / scale, 'f', 1);
+                                            return g.join(QLatin1Char(' '));
+                                        }());
+                if (!gutters.isEmpty()) {
+                    const auto [low, high] = std::minmax_element(gutters.cbegin(), gutters.cend());
+                    QVERIFY2(*high - *low <= scale, qPrintable(row));
+                }
+                const double leftMargin = cells.at(first).left - cover.left() * scale;
+                // The edges found are the cell's last light pixels.
+                const double rightMargin = cover.right() * scale - (cells.at(last).right + 1);
+                // Within a page pixel, and the raster pixel each edge is found to.
+                QVERIFY2(qAbs(leftMargin - rightMargin) <= scale + 1,
+                         qPrintable(QStringLiteral("%1; cover %2..%3, cells %4..%5")
+                                        .arg(row)
+                                        .arg(cover.left() * scale)
+                                        .arg(cover.right() * scale)
+                                        .arg(cells.at(first).left)
+                                        .arg(cells.at(last).right)));
+                first = last + 1;
+            }
+        }
+    }
     // The shrunk place stands on the line of its label.
     if (inkBottom.contains(QStringLiteral("QRLabel_LOCAL")) &&
         inkBottom.contains(QStringLiteral("QRDBText_Local")))

@@ -1,7 +1,7 @@
 #include "../report/outsidetools.h"
 #include "bankfixture.h"
 #include "common/cardtable.h"
-#include "common/coverlayout.h"
+#include "common/pageartgeometry.h"
 #include "generation/samplepage.h"
 #include "generation/standardlayout.h"
 #include "generation/standardprint.h"
@@ -117,6 +117,8 @@ private slots:
     void artPaths();
     void missingArtIsNamed();
     void coversNaturalOrStretched();
+    void manyPrizesKeepCoversAtOwnSize_data();
+    void manyPrizesKeepCoversAtOwnSize();
     void samplePagePlan_data();
     void samplePagePlan();
 };
@@ -702,6 +704,35 @@ void TestStandardPrint::coversNaturalOrStretched()
     QVERIFY(scaled <= blockOne.height());
     QCOMPARE(imageOne.pixelColor((blockOne.topRight() + QPointF(-3, 3)).toPoint()), QColor(Qt::red));
     QCOMPARE(imageOne.pixelColor((blockOne.topLeft() + QPointF(3, scaled - 3)).toPoint()), QColor(Qt::red));
+}
+
+void TestStandardPrint::manyPrizesKeepCoversAtOwnSize_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("prizes");
+    QTest::newRow("75x20, two prizes") << 20 << 2;
+    QTest::newRow("75x20, nine prizes") << 20 << 9;
+    QTest::newRow("75x15, three prizes") << 15 << 3;
+    QTest::newRow("75x15, nine prizes") << 15 << 9;
+    QTest::newRow("75x25, five prizes") << 25 << 5;
+    QTest::newRow("75x24, nine prizes") << 24 << 9;
+}
+
+// The A4 single-chance pages of two prizes or more (three for 75x15), up to three rows of
+// blocks, print every cover at its own size from its block's corner, whatever room their
+// captions take.
+void TestStandardPrint::manyPrizesKeepCoversAtOwnSize()
+{
+    QFETCH(int, model);
+    QFETCH(int, prizes);
+    const auto& m = common::CardModel::byNumbers(model);
+    StandardReport standard = buildStandardReport(StandardFamily::A4Single, prizes, m);
+    QCOMPARE(int(standard.coverSlots.size()), prizes);
+    for (const QString& slot : standard.coverSlots) {
+        const report::Element& cover = standard.report.element(slot);
+        QVERIFY2(!cover.stretch && cover.topLeft, qPrintable(slot));
+        QCOMPARE(cover.rect.size(), common::coverLayout(m).size);
+    }
 }
 
 void TestStandardPrint::samplePagePlan_data()

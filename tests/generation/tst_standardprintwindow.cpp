@@ -514,11 +514,19 @@ void TestStandardPrintWindow::eventTextsPrintWhole()
         if (!prize && !line)
             continue;
         ++eventTexts;
-        const double advance = QFontMetricsF(item.font).horizontalAdvance(item.text);
-        QVERIFY2(advance <= item.rect.width() + 0.5, qPrintable(QStringLiteral("%1 \"%2\": %3 > %4")
-                                                                    .arg(item.name, item.text)
-                                                                    .arg(advance)
-                                                                    .arg(item.rect.width())));
+        // A text that wraps lies inside its box with all its lines.
+        const QSizeF needed =
+            item.wordWrap ? QFontMetricsF(item.font)
+                                .boundingRect(item.rect, int(item.alignment) | Qt::TextWordWrap, item.text)
+                                .size()
+                          : QSizeF(QFontMetricsF(item.font).horizontalAdvance(item.text), 0);
+        QVERIFY2(needed.width() <= item.rect.width() + 0.5 && needed.height() <= item.rect.height() + 0.5,
+                 qPrintable(QStringLiteral("%1 \"%2\": %3 x %4 > %5 x %6")
+                                .arg(item.name, item.text)
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(item.rect.width())
+                                .arg(item.rect.height())));
         QVERIFY2(paper.contains(item.rect), qPrintable(item.name));
     }
     QVERIFY(eventTexts > 0);

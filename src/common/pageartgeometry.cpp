@@ -1,0 +1,219 @@
+#include "common/pageartgeometry.h"
+
+#include <algorithm>
+
+namespace common {
+
+namespace {
+
+// The cover sizes every page layout is made for.
+QSizeF coverSize(const CardModel& model)
+{
+    switch (model.numbers) {
+    case 15:
+        return {217, 170};
+    case 25:
+    case 24:
+        return {217, 229};
+    case 10:
+        return {217, 161};
+    default:
+        return {217, 201};
+    }
+}
+
+// The title strip: shorter over the five rows of the 5x5 cards, which need the height.
+double titleHeight(const CardModel& model)
+{
+    return model.rows == 5 ? 30 : 36;
+}
+
+// Evenly spaced cells, `gutter` apart, on a panel that stands `side` from the cover's
+// edges at both sides and at the bottom, below the title strip; cells no taller than a
+// little over their width, the panel then centred in the height below the title.
+CoverLayout evenLayout(const CardModel& model)
+{
+    constexpr double side = 8;
+    constexpr double gutter = 3;
+    CoverLayout l;
+    l.size = coverSize(model);
+    const double pad = kCoverPanelPadding;
+    const double left = side + pad;
+    const double across = l.size.width() - 2 * left;
+    const double width = (across - 4 * gutter) / 5;
+    const double top = titleHeight(model) + pad;
+    const double down = l.size.height() - side - pad - top;
+    const int rows = model.rows;
+    const double height = std::min((down - (rows - 1) * gutter) / rows, width * 1.15);
+    const double first = top + (down - rows * height - (rows - 1) * gutter) / 2;
+    for (int c = 0; c < 5; ++c)
+        l.columns << left + width / 2 + c * (width + gutter);
+    for (int r = 0; r < rows; ++r)
+        l.rows << first + height / 2 + r * (height + gutter);
+    l.cell = QSizeF(width, height);
+    l.titleBottom = first - pad;
+    return l;
+}
+
+FourInOneNumbers fourInOneOf(const CardModel& model)
+{
+    FourInOneNumbers n;
+    switch (model.numbers) {
+    case 15:
+        n.rowTops = {224, 263, 302};
+        n.columnLefts = {79, 120, 160, 196, 238};
+        break;
+    case 25:
+        n.rowTops = {203, 242, 281, 321, 358};
+        n.columnLefts = {77, 118, 154, 194, 237};
+        break;
+    case 24:
+        // The columns stand evenly between the first and the last.
+        n.rowTops = {203, 242, 281, 321, 358};
+        n.columnLefts = {83, 122, 161, 200, 240};
+        break;
+    case 10:
+        // The positions of its free-layout print form: narrower boxes, the last one wider,
+        // and the numbers of its own size.
+        n.rowTops = {224, 259};
+        n.columnLefts = {77, 115, 154, 191, 230};
+        n.boxWidth = 29;
+        n.fontPx = 24;
+        n.ownBoxes.insert({4, 1}, {230, 42});
+        break;
+    default:
+        n.rowTops = {211, 250, 289, 329};
+        n.columnLefts = {77, 118, 152, 194, 236};
+        // The first number of the middle column stands 7 pixels right of the others.
+        n.ownBoxes.insert({2, 0}, {159, 36});
+        break;
+    }
+    return n;
+}
+
+// Cells centred on the numbers the sheet prints, as large as the closest neighbours allow
+// with a gutter between them; the cover keeps the standard cover's size and title.
+CoverLayout fourInOneLayout(const CardModel& model)
+{
+    constexpr double gutter = 3;
+    const FourInOneNumbers& numbers = fourInOneNumbers(model);
+    const QPointF corner = kFourInOneCoverCorner;
+    CoverLayout l;
+    l.size = coverSize(model);
+    const int rows = int(numbers.rowTops.size());
+    for (int c = 0; c < 5; ++c)
+        l.columns << numbers.columnLefts.at(c) + numbers.boxWidth / 2 - corner.x();
+    for (int r = 0; r < rows; ++r)
+        l.rows << numbers.digitsCentre(0, r).y() - corner.y();
+    for (int c = 0; c < 5; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            const double x = numbers.digitsCentre(c, r).x() - corner.x();
+            if (x != l.columns.at(c))
+                l.shifted.insert({c, r}, x - l.columns.at(c));
+        }
+    }
+    // The closest centres across (cells of one row) and down.
+    double across = l.size.width();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 1; c < 5; ++c) {
+            const double a = numbers.digitsCentre(c - 1, r).x();
+            const double b = numbers.digitsCentre(c, r).x();
+            across = std::min(across, b - a);
+        }
+    }
+    double down = l.size.height();
+    for (int r = 1; r < rows; ++r)
+        down = std::min(down, l.rows.at(r) - l.rows.at(r - 1));
+    l.cell = QSizeF(across - gutter, down - gutter);
+    l.titleBottom = l.rows.first() - l.cell.height() / 2 - kCoverPanelPadding;
+    return l;
+}
+
+} // namespace
+
+QRectF CoverLayout::cellsArea() const
+{
+    QRectF area;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        for (int r = 0; r < int(rows.size()); ++r)
+            area = area.isNull() ? cellRect(c, r) : area.united(cellRect(c, r));
+    }
+    return area;
+}
+
+const CoverLayout& coverLayout(const CardModel& model)
+{
+    static const CoverLayout l20 = evenLayout(CardModel::byNumbers(20));
+    static const CoverLayout l15 = evenLayout(CardModel::byNumbers(15));
+    static const CoverLayout l25 = evenLayout(CardModel::byNumbers(25));
+    static const CoverLayout l24 = evenLayout(CardModel::byNumbers(24));
+    static const CoverLayout l10 = evenLayout(CardModel::byNumbers(10));
+    switch (model.numbers) {
+    case 15:
+        return l15;
+    case 25:
+        return l25;
+    case 24:
+        return l24;
+    case 10:
+        return l10;
+    default:
+        return l20;
+    }
+}
+
+QRectF FourInOneNumbers::box(int column, int row) const
+{
+    const auto own = ownBoxes.value({column, row}, {columnLefts.at(column), boxWidth});
+    return QRectF(own.first, rowTops.at(row), own.second, 28);
+}
+
+QPointF FourInOneNumbers::digitsCentre(int column, int row) const
+{
+    const QRectF b = box(column, row);
+    return QPointF(b.center().x(), b.top() + kArialDigitsMiddle * fontPx);
+}
+
+const FourInOneNumbers& fourInOneNumbers(const CardModel& model)
+{
+    static const FourInOneNumbers n20 = fourInOneOf(CardModel::byNumbers(20));
+    static const FourInOneNumbers n15 = fourInOneOf(CardModel::byNumbers(15));
+    static const FourInOneNumbers n25 = fourInOneOf(CardModel::byNumbers(25));
+    static const FourInOneNumbers n24 = fourInOneOf(CardModel::byNumbers(24));
+    static const FourInOneNumbers n10 = fourInOneOf(CardModel::byNumbers(10));
+    switch (model.numbers) {
+    case 15:
+        return n15;
+    case 25:
+        return n25;
+    case 24:
+        return n24;
+    case 10:
+        return n10;
+    default:
+        return n20;
+    }
+}
+
+const CoverLayout& fourInOneCoverLayout(const CardModel& model)
+{
+    static const CoverLayout l20 = fourInOneLayout(CardModel::byNumbers(20));
+    static const CoverLayout l15 = fourInOneLayout(CardModel::byNumbers(15));
+    static const CoverLayout l25 = fourInOneLayout(CardModel::byNumbers(25));
+    static const CoverLayout l24 = fourInOneLayout(CardModel::byNumbers(24));
+    static const CoverLayout l10 = fourInOneLayout(CardModel::byNumbers(10));
+    switch (model.numbers) {
+    case 15:
+        return l15;
+    case 25:
+        return l25;
+    case 24:
+        return l24;
+    case 10:
+        return l10;
+    default:
+        return l20;
+    }
+}
+
+} // namespace common
