@@ -50,7 +50,7 @@ bool isInside(const QString& path, const QString& folder)
 
 // Removes the plain files of a transfer folder, then the folder. Nothing inside it is
 // entered: a sub-folder keeps the folder, and the removal fails.
-bool removeTransferFolder(const QString& folder)
+bool removeFilesAndFolder(const QString& folder)
 {
     QDir dir(folder);
     const QFileInfoList entries =
@@ -62,6 +62,17 @@ bool removeTransferFolder(const QString& folder)
         }
     }
     return QDir().rmdir(folder);
+}
+
+// The transfer folder holds files and the one folder the transfer writes itself (MINI,
+// the cover's mini picture); any other folder in it stops the removal. A link named MINI is
+// removed as a link, never followed.
+bool removeTransferFolder(const QString& folder)
+{
+    const QFileInfo mini(QDir(folder).filePath(QStringLiteral("MINI")));
+    if (mini.isDir() && !mini.isSymLink() && !mini.isJunction() && !removeFilesAndFolder(mini.filePath()))
+        return false;
+    return removeFilesAndFolder(folder);
 }
 
 // A picture path as stored in a table: absolute, or relative to the program folder.
@@ -319,6 +330,18 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
                 for (const auto& [field, name] : arts) {
                     const QString path = picturePath(row.value(field).toString(), m_sources.programFolder);
                     values[field] = isFile(path) && run.copy(path, name) ? name : QStringLiteral("");
+                }
+                // The four-in-one sheet prints its mini card on the cover's own mini picture,
+                // whose cells stand where that card prints its numbers: it goes with the cover.
+                const QString cover =
+                    picturePath(row.value(QStringLiteral("Art_capa")).toString(), m_sources.programFolder);
+                if (!values.value(QStringLiteral("Art_capa")).toString().isEmpty()) {
+                    const QFileInfo coverFile(cover);
+                    const QString miniFolder = QDir(coverFile.path()).filePath(QStringLiteral("MINI"));
+                    if (data::fileExists(miniFolder, coverFile.fileName()) &&
+                        QDir(run.folder).mkpath(QStringLiteral("MINI")))
+                        run.copy(data::resolvePath(miniFolder, coverFile.fileName()),
+                                 QStringLiteral("MINI/Capa.jpg"));
                 }
                 ident.updateFirstRow(values);
             }

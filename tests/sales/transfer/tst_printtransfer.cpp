@@ -133,6 +133,8 @@ private slots:
     void folderOfEachModel_data();
     void folderOfEachModel();
     void picturesUnderBareNames();
+    void miniCoverGoesWithTheCover_data();
+    void miniCoverGoesWithTheCover();
     void preparedCardsKept();
     void secondTransferReplacesFolder();
     void unwritablePlaceRefused();
@@ -232,6 +234,39 @@ void TestPrintTransfer::picturesUnderBareNames()
              QStringLiteral("Borda.jpg||"));
     // The event's own tables are untouched.
     QCOMPARE(sqlite(inst.file("Rifa_cad.DB"), "SELECT Imagem_rifa FROM Rifa_cad WHERE Codigo=1"), r1);
+}
+
+void TestPrintTransfer::miniCoverGoesWithTheCover_data()
+{
+    QTest::addColumn<bool>("withMini");
+    QTest::newRow("gallery cover with its mini picture") << true;
+    QTest::newRow("organiser's own cover") << false;
+}
+
+// The four-in-one sheet prints its mini card on MINI/<cover> beside the cover: the print
+// module's folder holds the cover as Capa.jpg, so its mini picture goes as MINI/Capa.jpg.
+void TestPrintTransfer::miniCoverGoesWithTheCover()
+{
+    QFETCH(bool, withMini);
+    Installation inst(25);
+    const QString cover = inst.picture("capas/Capa3.jpg", "COVER");
+    if (withMini)
+        inst.picture("capas/MINI/Capa3.jpg", "MINI COVER");
+    sqlite(inst.file("identifica.DB"), QStringLiteral("UPDATE identifica SET Art_capa='%1';").arg(cover));
+
+    inst.transfer();
+
+    QCOMPARE(readFile(inst.copied("Capa.jpg")), QByteArray("COVER"));
+    QCOMPARE(QFileInfo::exists(inst.copied("MINI/Capa.jpg")), withMini);
+    if (withMini)
+        QCOMPARE(readFile(inst.copied("MINI/Capa.jpg")), QByteArray("MINI COVER"));
+    // A second transfer replaces the folder, its MINI folder with it.
+    try {
+        inst.transfer();
+    } catch (const common::UserError& e) {
+        QFAIL(qPrintable(e.text()));
+    }
+    QCOMPARE(QFileInfo::exists(inst.copied("MINI/Capa.jpg")), withMini);
 }
 
 void TestPrintTransfer::preparedCardsKept()
