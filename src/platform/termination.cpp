@@ -16,6 +16,8 @@ namespace platform {
 
 namespace {
 bool g_terminating = false;
+// Whether the program's main loop runs; before it, the program is still starting.
+bool g_loopRuns = false;
 } // namespace
 
 bool terminationRequested()
@@ -31,6 +33,12 @@ namespace {
 // names) only once nothing above it is left. A window busy with a run refuses; the run
 // stops at its next step on its own, and the closing is tried again shortly, until every
 // window is closed.
+//
+// While the program is still starting, only the boxes and modal windows are closed, the
+// ones open now and those the start-up opens later: the start-up may be inside the main
+// window's first show, which opens its tables (and shows the splash, whose showing runs
+// the pending events), and closing the main window there would close and free what the
+// start-up goes on to use. The main loop closes the windows once it runs.
 void closeFromTheTop()
 {
     static bool closing = false;
@@ -44,7 +52,7 @@ void closeFromTheTop()
             break;
         }
     }
-    if (!refused) {
+    if (!refused && g_loopRuns) {
         QApplication::closeAllWindows();
         const QWidgetList windows = QApplication::topLevelWidgets();
         refused = std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) {
@@ -52,7 +60,7 @@ void closeFromTheTop()
         });
     }
     closing = false;
-    if (refused)
+    if (refused || !g_loopRuns)
         QTimer::singleShot(100, qApp, &closeFromTheTop);
 }
 
@@ -95,12 +103,15 @@ void closeWindowsOnTermination() {}
 
 int runEventLoop()
 {
+    g_loopRuns = true;
     if (g_terminating)
         QTimer::singleShot(0, qApp, [] {
             QApplication::closeAllWindows();
             QCoreApplication::quit();
         });
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    g_loopRuns = false;
+    return code;
 }
 
 } // namespace platform

@@ -5,8 +5,11 @@ namespace platform {
 // When the session ends (logout, shutdown) the system asks the program to stop; on
 // Windows the main window receives a close, elsewhere the process a termination signal.
 // After this call such a request closes every window as the user would, so the main
-// window's closing runs and gives the tables their at-rest names. Call once, after the
-// application object exists.
+// window's closing runs and gives the tables their at-rest names. While the program is
+// still starting (before runEventLoop), a request closes only the boxes and modal windows
+// the start-up opens, and the windows are closed once the main loop runs: the start-up is
+// never left working on a main window closed under it. Call once, after the application
+// object exists.
 void closeWindowsOnTermination();
 
 // Whether the system has asked the program to stop: a window that would keep itself open
@@ -14,10 +17,9 @@ void closeWindowsOnTermination();
 bool terminationRequested();
 
 // Runs the application's event loop until its last window closes. A request to stop that
-// came before the loop ran (while a notice of the start waited for an answer, in a loop of
-// its own) closed the windows of that moment and asked a quit that no loop took: the
-// windows shown since are closed as the user would and the program ends, instead of running
-// on with no window.
+// came before the loop ran (during the start-up, or while a notice of the start waited for
+// an answer, in a loop of its own) closed no more than the start-up's boxes: the windows
+// are closed now as the user would and the program ends, instead of running on.
 int runEventLoop();
 
 } // namespace platform

@@ -142,11 +142,7 @@ void TForm1Base::applyModelActivation(const ModelActivation& activation)
             splash->Gauge1->setValue(100);
             splash->show();
             splash->repaint();
-            // Only what shows the splash: a request to stop the program waits for the
-            // main loop, since closing the windows now would pull the tables from under
-            // the start-up that is still opening them.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                            QEventLoop::ExcludeSocketNotifiers);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             const QString file = QFileInfo(dm->Database1->filePath(activation.tableName)).fileName();
             progress = [&splash, file](int percent) {
                 splash->setStep(

@@ -1,4 +1,4 @@
-// session_end_worker <program folder> <settings folder> generate|codes|round
+// session_end_worker <program folder> <settings folder> generate|codes|round|start
 //
 // The main program as its main builds it (the folder's lock, the data module, the main
 // window, the handling of the end of a session), driven as the user drives it: the
@@ -8,6 +8,9 @@
 // the conference window, a round started (its question and notice answered) and ball 10
 // called ("round"). Prints "running" once the run has begun or the ball is in, so that a
 // test can end the session there; every other message box is a real box that waits.
+// With "start" the session ends as the main window is about to show: the request to stop
+// is already waiting when the window's show steps (the splash over the card bank's check)
+// run.
 #include "common/usererror.h"
 #include "draw/unt_conferencia.h"
 #include "generation/unt_gerar_imp.h"
@@ -28,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -39,6 +43,7 @@ int main(int argc, char** argv)
     const QString mode = QString::fromLocal8Bit(argv[3]);
     const bool codes = mode == QLatin1String("codes");
     const bool round = mode == QLatin1String("round");
+    const bool start = mode == QLatin1String("start");
     platform::Application::setProgramName(QStringLiteral("ValtreMonia 6.0"));
     platform::Settings::setProgramKey(QStringLiteral("REG_QMX6"));
     platform::Settings::setStorageFolder(QString::fromLocal8Bit(argv[2]));
@@ -57,6 +62,11 @@ int main(int argc, char** argv)
     new shell::Tdm(&owner);
     auto* form1 = new shell::TForm1;
     form1->setAttribute(Qt::WA_DeleteOnClose);
+    if (start) {
+        std::raise(SIGTERM);
+        form1->show();
+        return platform::runEventLoop();
+    }
     form1->show();
 
     // The user's steps, each taken when its window is up.

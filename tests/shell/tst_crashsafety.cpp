@@ -4,8 +4,12 @@
 #include "platform/settings.h"
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
+#include "shell/login/loginrules.h"
+#include "shell/login/loginswitch.h"
+#include "shell/login/users.h"
 #include "shell/mainwindow/proj_bingo.h"
 #include "testsupport.h"
+#include "userfixture.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -35,6 +39,8 @@ private Q_SLOTS:
     void endedBySystem();
     void endedDuringARun_data();
     void endedDuringARun();
+    void endedAsTheMainWindowShows_data();
+    void endedAsTheMainWindowShows();
     void killedRun_data();
     void killedRun();
     void killedInstallation_data();
@@ -353,6 +359,55 @@ void TestCrashSafety::endedDuringARun()
         QCOMPARE(v.at(1), QStringLiteral("1"));
         QCOMPARE(v.at(2).toInt(), n);
     }
+}
+
+void TestCrashSafety::endedAsTheMainWindowShows_data()
+{
+    QTest::addColumn<bool>("loginOn");
+    QTest::newRow("login off") << false;
+    QTest::newRow("login on, a user to log in") << true;
+}
+
+// The session ends while the program starts, before its main window has shown: the
+// window's show steps (the event read, the card bank checked under the splash, the login
+// asked, its dialog closed by the request) run to their end on tables that stay open,
+// then the program runs its closing steps and ends normally, every table at rest and
+// whole, its lock given up.
+void TestCrashSafety::endedAsTheMainWindowShows()
+{
+    QFETCH(bool, loginOn);
+    testsupport::ProgramFolder folder;
+    if (loginOn) {
+        testsupport::MessageRecorder messages;
+        shell::Tdm dm;
+        shell::TForm1 form;
+        form.show();
+        shell::LoginSwitch(folder.path()).switchOn();
+        shell::UsersTable users(*form.tab_login, form.scramblerKey());
+        testsupport::insertUser(users, QStringLiteral("ANA"), shell::kNivelAdministrador, QStringLiteral("1"),
+                                shell::allowEveryPermission());
+        form.close();
+        QCOMPARE(messages.texts(), QStringList());
+    }
+    QTemporaryDir config;
+    QProcess program;
+    program.setProcessEnvironment([] {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }());
+    program.start(QStringLiteral(VALT_SESSION_END_WORKER),
+                  {folder.path(), config.path(), QStringLiteral("start")});
+    QVERIFY(program.waitForStarted());
+    QVERIFY2(program.waitForFinished(30000), "still running 30 s after the end of the session");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+
+    for (const auto& p : shell::atrest::names())
+        QVERIFY2(data::fileExists(folder.path(), p.atRest), qPrintable(p.atRest));
+    QCOMPARE(leftovers(folder.path()), QStringList());
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
+    QCOMPARE(unsoundTables(folder.path()), QStringList());
 }
 
 void TestCrashSafety::killedRun_data()
