@@ -519,7 +519,7 @@ void TestInstall::redrawsForPrintTheArtsItDrewForTheScreen()
     } else {
         // The system-call tracer kills the tool as it renames its nth written file.
         if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
-            QSKIP("strace is not installed");
+            QFAIL("strace is not on PATH (scripts/deps installs it)");
         QProcess traced;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
