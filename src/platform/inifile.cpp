@@ -36,8 +36,18 @@ void IniFile::save(const QStringList& lines)
     if (!lines.isEmpty())
         text += QLatin1String("\r\n");
     QString reason;
-    if (!writeWholeFile(m_path, common::toAnsi(text), {}, &reason)) {
+    const QByteArray bytes = common::toAnsi(text);
+    if (!writeWholeFile(m_path, bytes, {}, &reason)) {
         qWarning("%s: %s", qPrintable(m_path), qPrintable(reason));
+        // Only the folder's sync, after the rename, can fail with the new text in place: the
+        // message then says what the file holds.
+        QFile written(m_path);
+        if (written.open(QIODevice::ReadOnly) && written.readAll() == bytes)
+            throw common::UserError(
+                QStringLiteral("O arquivo %1 foi gravado com as novas configurações, mas a unidade de disco "
+                               "não confirmou a gravação: elas podem se perder se o computador for desligado "
+                               "agora. Verifique se a unidade continua conectada e funcionando.")
+                    .arg(QDir::toNativeSeparators(m_path)));
         throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo %1: as configurações "
                                                "anteriores continuam nele. ")
                                     .arg(QDir::toNativeSeparators(m_path)) +

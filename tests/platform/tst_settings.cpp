@@ -1,6 +1,7 @@
 #include "common/ansi.h"
 #include "common/scrambler.h"
 #include "common/usererror.h"
+#include "platform/durablefile.h"
 #include "platform/inifile.h"
 #include "platform/settings.h"
 #include "processfilesizelimit.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 class TestSettings : public QObject
 {
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void iniMissingFileGivesDefaults();
     void iniWriteErrorIsReported_data();
     void iniWriteErrorIsReported();
+    void iniFolderThatRefusesItsSyncIsToldAsSuch();
     void settingsOnAFullDiskAreToldAndKept();
 
 private:
@@ -214,6 +217,47 @@ void TestSettings::iniWriteErrorIsReported()
     QFile f(QDir(dir.path()).filePath(QStringLiteral("ConfigT.ini")));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+namespace {
+
+// A drive whose folders refuse a sync (some network shares do): files sync as usual.
+class FolderSyncRefused : public platform::DriveCalls
+{
+public:
+    bool sync(int descriptor) override
+    {
+        struct stat st = {};
+        if (::fstat(descriptor, &st) == 0 && S_ISDIR(st.st_mode))
+            return false;
+        return DriveCalls::sync(descriptor);
+    }
+};
+
+} // namespace
+
+// The new text is in place but its folder refused the sync: the message says the new values
+// were written and may not have reached the drive, never that the former ones remain.
+void TestSettings::iniFolderThatRefusesItsSyncIsToldAsSuch()
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("ConfigT.ini"));
+    platform::IniFile ini(path);
+    FolderSyncRefused refusing;
+    platform::DriveCalls* before = platform::setDriveCalls(&refusing);
+    QString told;
+    try {
+        ini.writeString(QStringLiteral("Validacao"), QStringLiteral("Cidade"), QStringLiteral("Bauru"));
+    } catch (const common::UserError& e) {
+        told = e.text();
+    }
+    platform::setDriveCalls(before);
+    QVERIFY2(told.startsWith(QStringLiteral("O arquivo %1 foi gravado com as novas configurações, mas a "
+                                            "unidade de disco não confirmou a gravação")
+                                 .arg(QDir::toNativeSeparators(path))),
+             qPrintable(told));
+    QVERIFY(!told.contains(QStringLiteral("anteriores continuam")));
+    QCOMPARE(ini.readString(QStringLiteral("Validacao"), QStringLiteral("Cidade")), QStringLiteral("Bauru"));
 }
 
 // The settings file's new text does not fit on the disk: the save is told, in Portuguese,
