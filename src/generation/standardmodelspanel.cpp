@@ -340,9 +340,11 @@ void StandardModelsPanel::showTransferredArts()
     NumArtCapa = 0;
     img_CabArt->setPixmap(storedArt(c, QStringLiteral("Art_cab")));
     img_CapaArt->setPixmap(storedArt(c, QStringLiteral("Art_capa")));
-    for (QWidget* choice :
-         std::initializer_list<QWidget*>{img_retro_cab, img_avanca_cab, LBL_NUM_ARTCAB, Button3, Image17,
-                                         Image18, LBL_NUM_ARTCAPA, Button4, Label7})
+    // The border too is the one the transfer copied (Borda.jpg), whatever the list would
+    // choose, and F5's transfer is not offered here.
+    for (QWidget* choice : std::initializer_list<QWidget*>{img_retro_cab, img_avanca_cab, LBL_NUM_ARTCAB,
+                                                           Button3, Image17, Image18, LBL_NUM_ARTCAPA,
+                                                           Button4, Label7, Label12, cmb_borda, Label_F5})
         choice->hide();
 }
 

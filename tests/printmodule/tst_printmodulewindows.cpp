@@ -427,8 +427,8 @@ void TestPrintModuleWindows::standardModelsShowTheTransferredArts_data()
 }
 
 // The print module has no galleries: "Modelos Pré-prontos" shows the header and cover the
-// transfer copied into its folder (Cab.jpg, Capa.jpg), or none, and offers no arrows, numbers
-// or use buttons for pictures that are not there.
+// transfer copied into its folder (Cab.jpg, Capa.jpg), or none, and offers no arrows, numbers,
+// use buttons or border list for pictures that are not there, nor the F5 transfer it refuses.
 void TestPrintModuleWindows::standardModelsShowTheTransferredArts()
 {
     QFETCH(QString, artCab);
@@ -455,7 +455,8 @@ void TestPrintModuleWindows::standardModelsShowTheTransferredArts()
                   artCapa.isEmpty() ? QString() : event.folder.file(QStringLiteral("Capa.jpg"))));
     for (QWidget* choice : std::initializer_list<QWidget*>{
              panel->img_retro_cab, panel->img_avanca_cab, panel->LBL_NUM_ARTCAB, panel->Button3,
-             panel->Image17, panel->Image18, panel->LBL_NUM_ARTCAPA, panel->Button4})
+             panel->Image17, panel->Image18, panel->LBL_NUM_ARTCAPA, panel->Button4, panel->cmb_borda,
+             panel->Label12, panel->Label_F5})
         QVERIFY2(!choice->isVisible(), qPrintable(choice->objectName()));
     // The sample page shows the same cover.
     QVERIFY(panel->img_p.first()->isVisible());
