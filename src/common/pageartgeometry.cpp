@@ -141,25 +141,35 @@ QRectF CoverLayout::cellsArea() const
     return area;
 }
 
-const CoverLayout& coverLayout(const CardModel& model)
+namespace {
+
+// One value per card model, made once from the model on first use; an unknown model
+// gets the 75x20 one.
+template <auto make> const auto& perModel(const CardModel& model)
 {
-    static const CoverLayout l20 = evenLayout(CardModel::byNumbers(20));
-    static const CoverLayout l15 = evenLayout(CardModel::byNumbers(15));
-    static const CoverLayout l25 = evenLayout(CardModel::byNumbers(25));
-    static const CoverLayout l24 = evenLayout(CardModel::byNumbers(24));
-    static const CoverLayout l10 = evenLayout(CardModel::byNumbers(10));
+    using Value = decltype(make(model));
+    static const Value values[] = {make(CardModel::byNumbers(20)), make(CardModel::byNumbers(15)),
+                                   make(CardModel::byNumbers(25)), make(CardModel::byNumbers(24)),
+                                   make(CardModel::byNumbers(10))};
     switch (model.numbers) {
     case 15:
-        return l15;
+        return values[1];
     case 25:
-        return l25;
+        return values[2];
     case 24:
-        return l24;
+        return values[3];
     case 10:
-        return l10;
+        return values[4];
     default:
-        return l20;
+        return values[0];
     }
+}
+
+} // namespace
+
+const CoverLayout& coverLayout(const CardModel& model)
+{
+    return perModel<evenLayout>(model);
 }
 
 QRectF FourInOneNumbers::box(int column, int row) const
@@ -176,44 +186,12 @@ QPointF FourInOneNumbers::digitsCentre(int column, int row) const
 
 const FourInOneNumbers& fourInOneNumbers(const CardModel& model)
 {
-    static const FourInOneNumbers n20 = fourInOneOf(CardModel::byNumbers(20));
-    static const FourInOneNumbers n15 = fourInOneOf(CardModel::byNumbers(15));
-    static const FourInOneNumbers n25 = fourInOneOf(CardModel::byNumbers(25));
-    static const FourInOneNumbers n24 = fourInOneOf(CardModel::byNumbers(24));
-    static const FourInOneNumbers n10 = fourInOneOf(CardModel::byNumbers(10));
-    switch (model.numbers) {
-    case 15:
-        return n15;
-    case 25:
-        return n25;
-    case 24:
-        return n24;
-    case 10:
-        return n10;
-    default:
-        return n20;
-    }
+    return perModel<fourInOneOf>(model);
 }
 
 const CoverLayout& fourInOneCoverLayout(const CardModel& model)
 {
-    static const CoverLayout l20 = fourInOneLayout(CardModel::byNumbers(20));
-    static const CoverLayout l15 = fourInOneLayout(CardModel::byNumbers(15));
-    static const CoverLayout l25 = fourInOneLayout(CardModel::byNumbers(25));
-    static const CoverLayout l24 = fourInOneLayout(CardModel::byNumbers(24));
-    static const CoverLayout l10 = fourInOneLayout(CardModel::byNumbers(10));
-    switch (model.numbers) {
-    case 15:
-        return l15;
-    case 25:
-        return l25;
-    case 24:
-        return l24;
-    case 10:
-        return l10;
-    default:
-        return l20;
-    }
+    return perModel<fourInOneLayout>(model);
 }
 
 } // namespace common
