@@ -55,6 +55,13 @@ sqlite3_vfs g_vfs;
 std::mutex g_journalsLock;
 std::unordered_multimap<std::string, GatheredFile*> g_journals;
 
+// The open table files by the name of their rollback journal, so that a journal is not
+// deleted, emptied or given a new header (each ends its power to roll the table back)
+// before every page the table gathered is in the file: SQLite, told not to flush to disk,
+// counts on the system having each write in the order it was made.
+std::mutex g_tablesLock;
+std::unordered_multimap<std::string, GatheredFile*> g_tables;
+
 // The system's error number of each table file's latest refused write (see
 // refusedWriteErrno), by the name SQLite opened the file under.
 std::mutex g_refusalsLock;
@@ -121,6 +128,23 @@ int flush(GatheredFile* f)
     return writeOut(f);
 }
 
+// Writes out the pages gathered by every table file whose rollback journal is `journal`;
+// the caller holds no file's lock. A refusal stays kept on the table file too, so its next
+// operation fails as well.
+int writeOutTablesOf(const std::string& journal)
+{
+    const std::lock_guard tables(g_tablesLock);
+    const auto range = g_tables.equal_range(journal);
+    for (auto it = range.first; it != range.second; ++it) {
+        const std::lock_guard hold(it->second->lock);
+        if (const int kept = it->second->refused; kept != SQLITE_OK)
+            return kept;
+        if (const int rc = flush(it->second); rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
 // For the operations whose result SQLite acts on: a refusal kept from an earlier write-out
 // first, else what writing out the gathered bytes now gives. Either is returned to SQLite
 // once, here; the caller holds f->lock.
@@ -160,12 +184,14 @@ int xClose(sqlite3_file* file)
         const std::lock_guard hold(f->lock);
         rc = writeOutOrDrop(f);
     }
-    if (f->journal) {
-        const std::lock_guard journals(g_journalsLock);
-        const auto range = g_journals.equal_range(f->journalOfTable);
+    if (!f->journalOfTable.empty()) {
+        std::mutex& registryLock = f->journal ? g_journalsLock : g_tablesLock;
+        auto& registry = f->journal ? g_journals : g_tables;
+        const std::lock_guard hold(registryLock);
+        const auto range = registry.equal_range(f->journalOfTable);
         for (auto it = range.first; it != range.second; ++it) {
             if (it->second == f) {
-                g_journals.erase(it);
+                registry.erase(it);
                 break;
             }
         }
@@ -215,6 +241,11 @@ int xRead(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset)
 int xWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
 {
     GatheredFile* f = of(file);
+    // A journal's header written anew (a new transaction, or a commit that keeps the file
+    // and clears its header) comes after the table's pages of the transaction before.
+    if (f->journal && offset == 0)
+        if (const int rc = writeOutTablesOf(f->journalOfTable); rc != SQLITE_OK)
+            return rc;
     const std::lock_guard hold(f->lock);
     f->aheadSize = 0;
     if (const int kept = f->refused; kept != SQLITE_OK) {
@@ -261,6 +292,10 @@ template <typename Call> int afterWriteOut(sqlite3_file* file, bool dropAhead, C
 
 int xTruncate(sqlite3_file* file, sqlite3_int64 size)
 {
+    // A journal emptied commits its transaction: the table's pages go first.
+    if (of(file)->journal && size == 0)
+        if (const int rc = writeOutTablesOf(of(file)->journalOfTable); rc != SQLITE_OK)
+            return rc;
     return afterWriteOut(file, true, [&](GatheredFile* f) {
         const int rc = f->real->pMethods->xTruncate(f->real, size);
         if (rc != SQLITE_OK)
@@ -442,6 +477,8 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
             g_journals.emplace(f->journalOfTable, f);
         } else {
             f->journalOfTable = std::string(name) + "-journal";
+            const std::lock_guard tables(g_tablesLock);
+            g_tables.emplace(f->journalOfTable, f);
         }
     }
     file->pMethods = real->pMethods ? &kMethods : nullptr;
@@ -449,7 +486,9 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
 }
 
 // A rollback journal is deleted to commit a transaction, or once a crashed one is rolled
-// back: the folder is synced after it, whatever the connection's own setting (a file
+// back. Every page its table gathered is written out first: a program killed right after
+// would otherwise leave the table without them and without the journal that undoes the
+// rest. The folder is synced after it, whatever the connection's own setting (a file
 // attached to another's connection, a check at start-up), so that a power cut cannot
 // bring the journal back to undo what was committed.
 int xDelete(sqlite3_vfs*, const char* name, int syncDir)
@@ -458,6 +497,9 @@ int xDelete(sqlite3_vfs*, const char* name, int syncDir)
     constexpr std::string_view kJournal = "-journal";
     const bool journal =
         file.size() > kJournal.size() && file.substr(file.size() - kJournal.size()) == kJournal;
+    if (journal)
+        if (const int rc = writeOutTablesOf(std::string(file)); rc != SQLITE_OK)
+            return rc;
     return g_real->xDelete(g_real, name, journal ? 1 : syncDir);
 }
 

@@ -17,9 +17,11 @@ namespace data {
 // first. So the file reads back as it was written, every flush to disk SQLite asks for
 // covers every write before it, and no table page reaches the file before the journal
 // entries written before it (a table page written by the same thread first writes out the
-// journals that thread gathered). A program killed meanwhile loses only writes SQLite had
-// not yet flushed to disk, which SQLite never counts on. A table file in write-ahead-log
-// mode is never gathered.
+// journals that thread gathered), and no journal is deleted, emptied or given a new header
+// before every page its table gathered is in the file. So a program killed at any moment
+// leaves what SQLite's own file layer would leave, whatever the connection's sync level:
+// the system holds every write made before the kill, in order. A table file in
+// write-ahead-log mode is never gathered.
 //
 // A write-out the system refuses (a full disk, a failing drive) is never forgotten: the
 // refused bytes stay gathered and the refusal is returned by the next read, write, sync or

@@ -51,36 +51,40 @@ QStringList TestWriteGathering::rows(const QString& file, const char* sql)
 void TestWriteGathering::killedWriterLeavesOneWholeRewrite_data()
 {
     QTest::addColumn<QString>("synchronous");
-    QTest::addColumn<int>("killAtRow");
+    QTest::addColumn<QString>("killAt");
     QTest::addColumn<int>("killAfterMs");
     for (const char* sync : {"FULL", "OFF"}) {
         // In the middle of a rewrite, at a row: the journal's last entries still gathered.
         for (int row : {1, 2500, 9000, 19999})
             QTest::addRow("synchronous %s, killed at row %d", sync, row)
-                << QString::fromLatin1(sync) << row << 0;
+                << QString::fromLatin1(sync) << QString::number(row) << 0;
+        // As a commit deletes its journal: every page of the rewrite must be in the file
+        // by then, whether SQLite flushed it to disk or not.
+        QTest::addRow("synchronous %s, killed as the journal is deleted", sync)
+            << QString::fromLatin1(sync) << QStringLiteral("commit") << 0;
         // At a moment: in a rewrite, its commit or between two.
         for (int ms : {0, 40, 130, 420})
             QTest::addRow("synchronous %s, killed %d ms in", sync, ms)
-                << QString::fromLatin1(sync) << 0 << ms;
+                << QString::fromLatin1(sync) << QString() << ms;
     }
 }
 
 void TestWriteGathering::killedWriterLeavesOneWholeRewrite()
 {
     QFETCH(QString, synchronous);
-    QFETCH(int, killAtRow);
+    QFETCH(QString, killAt);
     QFETCH(int, killAfterMs);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("cartelas.db"));
     QProcess writer;
     QStringList arguments{file, synchronous};
-    if (killAtRow > 0)
-        arguments << QString::number(killAtRow);
+    if (!killAt.isEmpty())
+        arguments << killAt;
     writer.start(QStringLiteral(VALT_GATHERED_WRITER), arguments);
     QVERIFY(writer.waitForStarted());
     QVERIFY(writer.waitForReadyRead(20000));
     QCOMPARE(writer.readLine().trimmed(), QByteArray("ready"));
-    if (killAtRow == 0) {
+    if (killAt.isEmpty()) {
         QTest::qWait(killAfterMs);
         writer.kill();
     }
