@@ -32,6 +32,11 @@
 #include <optional>
 #include <sqlite3.h>
 
+// The tests play no sound on the machine they run on: sounds are recorded where a test looks
+// at them and dropped elsewhere. A player of the system's sound stack can hang the test's
+// exit on a loaded machine.
+static void playNothing(const QString&) {}
+
 using namespace draw;
 namespace m = platform::messages;
 
@@ -139,6 +144,7 @@ class TestConferencia : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { platform::sound::setRecorder(playNothing); }
     void roundOnScreen();
     void sixtyBallPanelAndRefusals();
     void refusedBallGivesWayToTheNext_data();
@@ -398,7 +404,7 @@ void TestConferencia::winnerBlinkSoundAndRecord()
     QCOMPARE(w.Lbl_maiorponto->text(), QStringLiteral("14"));
     QVERIFY(!w.Timer2.isActive());
     QCOMPARE(w.Label78->text(), QStringLiteral("PONTUAÇÃO DAS CARTELAS"));
-    platform::sound::setRecorder({});
+    platform::sound::setRecorder(playNothing);
     rec.answers << true;
     w.close();
 }

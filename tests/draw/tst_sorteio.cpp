@@ -27,6 +27,11 @@
 #include <QTest>
 #include <QTimer>
 
+// The tests play no sound on the machine they run on: sounds are recorded where a test looks
+// at them and dropped elsewhere. A player of the system's sound stack can hang the test's
+// exit on a loaded machine.
+static void playNothing(const QString&) {}
+
 using namespace draw;
 
 namespace {
@@ -66,7 +71,7 @@ public:
     {
         StepTimer::setManual(false);
         setRandomSource({});
-        platform::sound::setRecorder({});
+        platform::sound::setRecorder(playNothing);
     }
 };
 
@@ -106,6 +111,7 @@ class TestSorteio : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { platform::sound::setRecorder(playNothing); }
     void everyBallOnce_data();
     void everyBallOnce();
     void ballSevenShownListedAndNarrated();

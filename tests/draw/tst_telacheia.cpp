@@ -18,6 +18,11 @@
 #include <QTest>
 #include <memory>
 
+// The tests play no sound on the machine they run on: sounds are recorded where a test looks
+// at them and dropped elsewhere. A player of the system's sound stack can hang the test's
+// exit on a loaded machine.
+static void playNothing(const QString&) {}
+
 using namespace draw;
 using draw::display::DisplayRound;
 namespace m = platform::messages;
@@ -157,6 +162,7 @@ class TestTelaCheia : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { platform::sound::setRecorder(playNothing); }
     void boardInBothLayouts_data();
     void boardInBothLayouts();
     void sixtyBallBoard();
@@ -440,7 +446,7 @@ void TestTelaCheia::globeDrawToTheEnd()
     QVERIFY(!s.w->Timer_sairBola.isActive());
     QCOMPARE(s.w->LBL_NUM_AMPLIA->text(), QStringLiteral("23"));
     QCOMPARE(sounds, (QList<QString>{"Bolagira.WAV", "Sortear.WAV"}));
-    platform::sound::setRecorder({});
+    platform::sound::setRecorder(playNothing);
     // Every ball of the globe drawn: the globe refuses.
     s.round.globeBalls = 75;
     s.w->showRound(s.round);
@@ -750,7 +756,7 @@ void TestTelaCheia::narration()
     QCOMPARE(s.rec.texts().last(),
              QStringLiteral("Sistema de Narração do Sorteio via Bingo foi DESATIVADA!"));
     QCOMPARE(s.config("NARRAR"), QStringLiteral("N"));
-    platform::sound::setRecorder({});
+    platform::sound::setRecorder(playNothing);
     // NARRAR "S" switches narration on at the opening of a globe round.
     writeFile(s.folder.file("ConfigT.ini"), "[CONFIG]\r\nNARRAR=S\r\n");
     s.w->close();
