@@ -16,8 +16,10 @@
 #include <io.h>
 #include <qt_windows.h>
 #else
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -53,6 +55,22 @@ bool DriveCalls::dropCachedPages(int descriptor)
 #endif
 }
 
+bool DriveCalls::hold(int descriptor)
+{
+#ifdef Q_OS_WIN
+    // A file open in another process cannot be deleted there: the open itself holds it.
+    Q_UNUSED(descriptor);
+    return true;
+#else
+    int taken = 0;
+    do
+        taken = ::flock(descriptor, LOCK_EX | LOCK_NB);
+    while (taken != 0 && errno == EINTR);
+    // A file system without such holds refuses them to a sweep too.
+    return taken == 0 || errno != EWOULDBLOCK;
+#endif
+}
+
 namespace {
 
 DriveCalls g_systemCalls;
@@ -65,16 +83,20 @@ const QRegularExpression& temporaryPattern()
     return re;
 }
 
-// A writer holds its temporary file while it writes it: another process's sweep (or
-// another thread's) then leaves it alone. The system gives the hold up when the writer
-// dies.
-void holdWhileWritten(QFile& file)
+// Whether `path` still names the file open as `descriptor` (itself, not a link to it): a
+// temporary file a sweep removed, or removed and another made under its name, is not.
+bool stillNamed(int descriptor, const QString& path)
 {
 #ifdef Q_OS_WIN
-    // A file open in another process cannot be deleted there: the open itself holds it.
-    Q_UNUSED(file);
+    // A file open here cannot be removed by another process.
+    Q_UNUSED(descriptor);
+    Q_UNUSED(path);
+    return true;
 #else
-    ::flock(file.handle(), LOCK_EX | LOCK_NB);
+    struct stat open = {};
+    struct stat named = {};
+    return ::fstat(descriptor, &open) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 #endif
 }
 
@@ -84,16 +106,34 @@ void removeAbandoned(const QString& path)
 #ifdef Q_OS_WIN
     QFile::remove(path);
 #else
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    // Only a regular file is a writer's temporary: a pipe or a device under such a name is
+    // not even opened (an open may wait for a writer, or act on the device).
+    struct stat named = {};
+    if (::lstat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+        return;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
-    // Only a hold taken here tells that its writer is gone; a system that cannot tell
-    // keeps the file.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        QFile::remove(path);
+    // Only a hold taken here tells that its writer is gone (a writer takes it before it
+    // writes a byte, and gives the file up when it finds it taken); a system that cannot
+    // tell keeps the file. What is removed is the file held, still under its name.
+    struct stat opened = {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        stillNamed(fd, path))
+        ::unlink(name.constData());
     ::close(fd);
 #endif
+}
+
+void sweep(const QString& folder)
+{
+    QDirIterator it(folder, {QStringLiteral(".*.parcial")}, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        if (!info.isSymLink() && temporaryPattern().match(info.fileName()).hasMatch())
+            removeAbandoned(info.absoluteFilePath());
+    }
 }
 
 // Removes, once per process and folder, the temporary files a killed writer left in
@@ -109,17 +149,108 @@ void sweepLeftovers(const QString& folder)
     if (swept.contains(folder))
         return;
     swept.insert(folder);
-    QDirIterator it(folder, {QStringLiteral(".*.parcial")}, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        if (!info.isSymLink() && temporaryPattern().match(info.fileName()).hasMatch())
-            removeAbandoned(info.absoluteFilePath());
-    }
+    sweep(folder);
 }
 
 QString folderNotSynced(const QString& folder)
 {
     return QStringLiteral("a pasta %1 não pôde ser gravada no disco").arg(QDir::toNativeSeparators(folder));
+}
+
+#ifndef Q_OS_WIN
+// Why the system refused a write, in the program's words.
+QString refusalText(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("não há espaço livre na unidade");
+    case EFBIG:
+        return QStringLiteral("o arquivo passou do tamanho máximo que a unidade ou o sistema aceita");
+    case EDQUOT:
+        return QStringLiteral("acabou o espaço reservado a este usuário na unidade");
+    case EIO:
+        return QStringLiteral("a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar "
+                              "com defeito)");
+    case EROFS:
+        return QStringLiteral("a unidade está protegida contra gravação");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("não há permissão para gravar nele");
+    default:
+        return QStringLiteral("o sistema recusou a gravação (%1)").arg(qt_error_string(error));
+    }
+}
+#endif
+
+// Why the write into `out` (the temporary file of `path`) failed. A write the drive refused
+// outright is told by Qt; one it cut short (a drive that filled up, a file-size limit) is
+// taken for done, and its reason lost: one more byte written draws it from the system. The
+// temporary file is removed after, so the byte goes nowhere.
+QString writeRefusal(QFile& out, const QString& path)
+{
+    int error = 0;
+#ifndef Q_OS_WIN
+    const char byte = 0;
+    ssize_t written = 0;
+    do
+        written = ::write(out.handle(), &byte, 1);
+    while (written < 0 && errno == EINTR);
+    if (written < 0)
+        error = errno;
+#endif
+    const QString name = QDir::toNativeSeparators(path);
+#ifndef Q_OS_WIN
+    if (error != 0)
+        return QStringLiteral("não foi possível gravar %1 inteiro: %2").arg(name, refusalText(error));
+#endif
+    if (out.error() != QFileDevice::NoError)
+        return QStringLiteral("não foi possível gravar %1 inteiro: %2").arg(name, out.errorString());
+    return QStringLiteral("a gravação de %1 foi interrompida").arg(name);
+}
+
+// Gives the temporary file `out` of `path` the permissions asked for, else those of the
+// file it replaces (a link in its place is not followed), else leaves the system's default.
+bool givePermissions(QFile& out, const QString& path, const WholeFile& how)
+{
+    if (how.permissions.toInt() != 0)
+        return out.setPermissions(how.permissions);
+#ifdef Q_OS_WIN
+    const QFileInfo replaced(path);
+    if (replaced.isSymLink() || !replaced.isFile())
+        return true;
+    return out.setPermissions(replaced.permissions());
+#else
+    // The mode bits themselves: Qt's permissions tell what this user may do, and would give a
+    // read-only file its owner's write bit back for a user who may write anything.
+    struct stat replaced = {};
+    if (::lstat(QFile::encodeName(path).constData(), &replaced) != 0 || !S_ISREG(replaced.st_mode))
+        return true;
+    return ::fchmod(out.handle(), replaced.st_mode & 07777) == 0;
+#endif
+}
+
+// Makes and holds the temporary file of `path`, named ".<name>.<8 hex digits>.parcial" and
+// still under that name once held: a sweep of another process that took it between its
+// making and the hold for a killed write's leftover removes it, and another name is tried.
+bool makeTemporary(QFile& out, const QFileInfo& info, QString* why)
+{
+    for (int tries = 0; tries < 16; ++tries) {
+        out.setFileName(
+            info.dir().filePath(QStringLiteral(".%1.%2.parcial")
+                                    .arg(info.fileName())
+                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            *why = out.errorString();
+            return false;
+        }
+        if (driveCalls().hold(out.handle()) && stillNamed(out.handle(), out.fileName()))
+            return true;
+        // Taken by a sweep, which removes it (or has): it is no longer this writer's.
+        out.close();
+    }
+    *why = QStringLiteral("o arquivo temporário de %1 foi apagado por outro programa enquanto era criado")
+               .arg(QDir::toNativeSeparators(info.filePath()));
+    return false;
 }
 
 // The write itself. `expected`, when given, is asked after `write` for the digest the file
@@ -130,11 +261,8 @@ bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& wr
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     sweepLeftovers(folder);
-    const QString temporary =
-        info.dir().filePath(QStringLiteral(".%1.%2.parcial")
-                                .arg(info.fileName())
-                                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-    QFile out(temporary);
+    QFile out;
+    QString temporary;
     bool made = false;
     auto fail = [&](const QString& why) {
         out.close();
@@ -148,19 +276,23 @@ bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& wr
     auto present = [&path] { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); };
     if (!how.replace && present())
         return fail(exists);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return fail(out.errorString());
+    QString why;
+    if (!makeTemporary(out, info, &why))
+        return fail(why);
+    temporary = out.fileName();
     made = true;
-    holdWhileWritten(out);
+    // Given before the first byte: what a file readable by its owner alone holds is never in
+    // a file others may read.
+    if (!givePermissions(out, path, how))
+        return fail(QStringLiteral("não foi possível dar as permissões ao arquivo %1")
+                        .arg(QDir::toNativeSeparators(path)));
     try {
         if (!write(out) || out.error() != QFileDevice::NoError)
-            return fail(out.errorString());
+            return fail(writeRefusal(out, path));
     } catch (...) {
         fail(QString());
         throw;
     }
-    if (how.permissions.toInt() != 0 && !out.setPermissions(how.permissions))
-        return fail(out.errorString());
     if (!syncFile(out))
         return fail(out.errorString());
     if (expected) {
@@ -174,7 +306,6 @@ bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& wr
     // A file still open here cannot be renamed.
     out.close();
 #endif
-    QString why;
     if (!driveCalls().rename(temporary, path, &why))
         return fail(why);
     made = false;
@@ -291,18 +422,20 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, const WholeFil
 
 bool writeWholeFile(const QString& path, QIODevice& source, const WholeFile& how, QString* reason)
 {
+    bool readFailed = false;
     const bool written = writeWholeFile(
         path,
-        [&source](QFileDevice& out) {
+        [&](QFileDevice& out) {
             QByteArray block;
             while (!(block = source.read(1 << 20)).isEmpty()) {
                 if (out.write(block) != block.size())
                     return false;
             }
-            return source.atEnd();
+            readFailed = !source.atEnd();
+            return !readFailed;
         },
         how, reason);
-    if (!written && reason && !source.atEnd())
+    if (!written && reason && readFailed)
         *reason = source.errorString();
     return written;
 }
@@ -342,6 +475,11 @@ bool copyWholeFile(const QString& source, const QString& path, const WholeFile& 
     if (!written && reason && readFailed)
         *reason = in.errorString();
     return written;
+}
+
+void removeLeftovers(const QString& folder)
+{
+    sweep(folder);
 }
 
 bool putWholeFileInPlace(const QString& temporary, const QString& path, QString* reason)

@@ -29,6 +29,11 @@ public:
     // Drops the cached pages of the open file, so that its next read comes from the drive.
     // Where the system offers no way to drop them, it does nothing and succeeds.
     virtual bool dropCachedPages(int descriptor);
+    // Takes the hold by which a writer keeps its temporary file from the sweeps of other
+    // processes (see writeWholeFile). False when another process holds the file already: a
+    // sweep that took it for a leftover and removes it. Where the system has no such holds
+    // (a sweep cannot take one either) it succeeds.
+    virtual bool hold(int descriptor);
 };
 
 // The calls in place: the system's own unless a test put others.
@@ -53,8 +58,10 @@ QByteArray driveSha256(const QString& path);
 // How writeWholeFile writes.
 struct WholeFile
 {
-    QFileDevice::Permissions permissions; // given to the file when set
-    bool replace = true;                  // an existing file is replaced; else kept, and the write fails
+    // Given to the file when set; else a file replaced keeps its own, and a new one (or one
+    // that takes the place of a link) gets the system's default.
+    QFileDevice::Permissions permissions;
+    bool replace = true; // an existing file is replaced; else kept, and the write fails
     QByteArray
         sha256; // when set, the file as the drive holds it must have this digest before it takes its name
     // The folder is synced after the rename. A file rewritten many times a minute where only
@@ -65,14 +72,17 @@ struct WholeFile
 
 // Writes a file whole or not at all: `write` fills a hidden temporary file beside `path`
 // named ".<name>.<8 hex digits>.parcial" (opened unbuffered, so that every refused write
-// shows at once), which is synced, checked, renamed over `path` and its folder synced. On
-// any failure (an exception `write` throws included, which goes on to the caller) the
-// temporary file is removed, `path` is as it was (or, when only the folder's sync failed,
-// the whole new file), and `reason` (when given) holds the system's words.
+// shows at once), which is synced, checked, renamed over `path` and its folder synced. A
+// link in `path`'s place is replaced by the file, never followed. On any failure (an
+// exception `write` throws included, which goes on to the caller) the temporary file is
+// removed, `path` is as it was (or, when only the folder's sync failed, the whole new file),
+// and `reason` (when given) says why: for a write the drive refused or cut short, in the
+// program's words, naming the file.
 //
 // A process killed, or a power cut, between the temporary's creation and its rename leaves
 // it behind. The first write of a process into a folder removes such leftovers from it
-// (files of that pattern only, and only those no live writer holds).
+// (regular files of that pattern only, and only those no live writer holds: a writer holds
+// its temporary, named, before it writes a byte).
 bool writeWholeFile(const QString& path, const std::function<bool(QFileDevice&)>& write,
                     const WholeFile& how = {}, QString* reason = nullptr);
 bool writeWholeFile(const QString& path, const QByteArray& bytes, const WholeFile& how = {},
@@ -86,6 +96,11 @@ bool writeWholeFile(const QString& path, QIODevice& source, const WholeFile& how
 // gives others.
 bool copyWholeFile(const QString& source, const QString& path, const WholeFile& how = {},
                    QString* reason = nullptr);
+
+// Removes from `folder` the temporaries that killed writes left there, as the first write of
+// a process into a folder does (for a folder a killed process was writing into, whatever
+// this process writes).
+void removeLeftovers(const QString& folder);
 
 // The last step of a whole file written under a temporary name of the caller's (an
 // archive another library writes, checked from the drive): renames `temporary`, already

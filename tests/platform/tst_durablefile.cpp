@@ -1,14 +1,20 @@
 #include "drivecallrecorder.h"
 #include "platform/durablefile.h"
 #include "platform/inifile.h"
+#include "processfilesizelimit.h"
+#include "smalldrive.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
+#include <sys/stat.h>
 
 using testsupport::DriveCallRecorder;
 
@@ -27,6 +33,13 @@ private Q_SLOTS:
     void onlyAbandonedTemporariesAreSwept_data();
     void onlyAbandonedTemporariesAreSwept();
     void liveWritersTemporaryIsLeftToIt();
+    void temporaryBeingMadeIsLeftToItsWriter();
+    void replacedFileKeepsItsMode_data();
+    void replacedFileKeepsItsMode();
+    void writeCutShortIsToldWithItsReason_data();
+    void writeCutShortIsToldWithItsReason();
+    void systemCallsPutTheFileOnTheDrive_data();
+    void systemCallsPutTheFileOnTheDrive();
 };
 
 namespace {
@@ -54,6 +67,24 @@ QStringList hiddenFiles(const QString& folder)
             hidden << name;
     return hidden;
 }
+
+// A drive that holds other bytes than were written: the first byte of a temporary file comes
+// back changed when it is read back from the drive (after its cached pages are dropped).
+class ChangedOnTheDrive : public DriveCallRecorder
+{
+public:
+    bool dropCachedPages(int descriptor) override
+    {
+        const QString path = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(descriptor)).symLinkTarget();
+        QFile file(path);
+        char first = 0;
+        if (path.endsWith(QLatin1String(".parcial")) && file.open(QIODevice::ReadWrite) &&
+            file.getChar(&first) && file.seek(0))
+            file.putChar(char(first ^ 0x20));
+        file.close();
+        return DriveCallRecorder::dropCachedPages(descriptor);
+    }
+};
 
 // Runs the writer child; its exit and whether it was killed.
 struct Run
@@ -140,20 +171,31 @@ void TestDurableFile::wholeWriteReachesTheDrive()
 void TestDurableFile::failedCheckKeepsTheFormerFile_data()
 {
     QTest::addColumn<bool>("copy");
-    QTest::newRow("bytes against another digest") << false;
-    QTest::newRow("a copy against another digest") << true;
+    QTest::addColumn<bool>("digest");  // the caller gives a digest, of other bytes
+    QTest::addColumn<bool>("changed"); // the drive gives back a changed byte
+    QTest::newRow("bytes against another digest") << false << true << false;
+    QTest::newRow("a copy against another digest") << true << true << false;
+    // A copy is compared with its source as the drive holds it, also when the caller gave
+    // no digest.
+    QTest::newRow("a copy the drive changed, no digest given") << true << false << true;
 }
 
 void TestDurableFile::failedCheckKeepsTheFormerFile()
 {
     QFETCH(bool, copy);
+    QFETCH(bool, digest);
+    QFETCH(bool, changed);
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("vendedores.dat"));
     const QString source = dir.filePath(QStringLiteral("origem.dat"));
     QVERIFY(writeFile(target, "antigo"));
     QVERIFY(writeFile(source, "novo"));
     platform::WholeFile how;
-    how.sha256 = QCryptographicHash::hash("outro", QCryptographicHash::Sha256);
+    if (digest)
+        how.sha256 = QCryptographicHash::hash("outro", QCryptographicHash::Sha256);
+    std::optional<ChangedOnTheDrive> drive;
+    if (changed)
+        drive.emplace();
     QString reason;
     const bool written = copy ? platform::copyWholeFile(source, target, how, &reason)
                               : platform::writeWholeFile(target, QByteArray("novo"), how, &reason);
@@ -200,26 +242,35 @@ void TestDurableFile::killedWriteLeavesNothingAfterTheNextRun()
 void TestDurableFile::onlyAbandonedTemporariesAreSwept_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("pipe"); // a named pipe instead of a file
     QTest::addColumn<bool>("swept");
-    QTest::newRow("a killed write's temporary") << QStringLiteral(".Capa11.jpg.baca0c1f.parcial") << true;
-    QTest::newRow("another file's temporary") << QStringLiteral(".Rifa.ini.0000dead.parcial") << true;
-    QTest::newRow("seven digits") << QStringLiteral(".Capa11.jpg.baca0c1.parcial") << false;
-    QTest::newRow("not hexadecimal") << QStringLiteral(".Capa11.jpg.bacaXc1f.parcial") << false;
-    QTest::newRow("capital digits") << QStringLiteral(".Capa11.jpg.BACA0C1F.parcial") << false;
-    QTest::newRow("not hidden") << QStringLiteral("Capa11.jpg.baca0c1f.parcial") << false;
-    QTest::newRow("another ending") << QStringLiteral(".Capa11.jpg.baca0c1f.parcial.bak") << false;
-    QTest::newRow("no name") << QStringLiteral("..baca0c1f.parcial") << false;
-    QTest::newRow("another program's partial") << QStringLiteral(".notas.txt.parcial") << false;
+    const QString killed = QStringLiteral(".Capa11.jpg.baca0c1f.parcial");
+    QTest::newRow("a killed write's temporary") << killed << false << true;
+    QTest::newRow("another file's temporary")
+        << QStringLiteral(".Rifa.ini.0000dead.parcial") << false << true;
+    QTest::newRow("seven digits") << QStringLiteral(".Capa11.jpg.baca0c1.parcial") << false << false;
+    QTest::newRow("not hexadecimal") << QStringLiteral(".Capa11.jpg.bacaXc1f.parcial") << false << false;
+    QTest::newRow("capital digits") << QStringLiteral(".Capa11.jpg.BACA0C1F.parcial") << false << false;
+    QTest::newRow("not hidden") << QStringLiteral("Capa11.jpg.baca0c1f.parcial") << false << false;
+    QTest::newRow("another ending") << QStringLiteral(".Capa11.jpg.baca0c1f.parcial.bak") << false << false;
+    QTest::newRow("no name") << QStringLiteral("..baca0c1f.parcial") << false << false;
+    QTest::newRow("another program's partial") << QStringLiteral(".notas.txt.parcial") << false << false;
+    // Only a regular file is a write's temporary.
+    QTest::newRow("a pipe named as a temporary") << killed << true << false;
 }
 
 void TestDurableFile::onlyAbandonedTemporariesAreSwept()
 {
     QFETCH(QString, name);
+    QFETCH(bool, pipe);
     QFETCH(bool, swept);
     QTemporaryDir dir;
     QTemporaryDir outside;
     const QString planted = dir.filePath(name);
-    QVERIFY(writeFile(planted, "resto"));
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
+    else
+        QVERIFY(writeFile(planted, "resto"));
     // A link named as a temporary file is never taken for one, nor what it leads to.
     const QString linked = outside.filePath(QStringLiteral("alvo"));
     QVERIFY(writeFile(linked, "de fora"));
@@ -257,6 +308,208 @@ void TestDurableFile::liveWritersTemporaryIsLeftToIt()
     QVERIFY2(holder.exitCode() == 0, holder.readAllStandardError().constData());
     QCOMPARE(readAll(held), QByteArray("sua"));
     QCOMPARE(hiddenFiles(dir.path()), QStringList());
+}
+
+// A writer held between making its temporary file and taking its hold on it, while another
+// program's first write into the folder sweeps it: the sweep leaves it (or the writer, finding
+// it taken, makes another), and the writer's file is written.
+void TestDurableFile::temporaryBeingMadeIsLeftToItsWriter()
+{
+    QTemporaryDir dir;
+    const QString made = dir.filePath(QStringLiteral("Capa11.jpg"));
+    QProcess writer;
+    writer.start(QStringLiteral(VALT_WHOLEFILE_WRITER),
+                 {QStringLiteral("made"), made, QStringLiteral("sua")});
+    QVERIFY(writer.waitForReadyRead(60000));
+    QCOMPARE(writer.readLine().trimmed(), QByteArray("criado"));
+    QCOMPARE(hiddenFiles(dir.path()).size(), 1);
+
+    const Run run = runWriter(QStringLiteral("write"), dir.filePath(QStringLiteral("Capa12.jpg")),
+                              QStringLiteral("outra"));
+    QVERIFY2(run.code == 0, qPrintable(run.errors));
+
+    writer.write("\n");
+    writer.closeWriteChannel();
+    QVERIFY(writer.waitForFinished(60000));
+    QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(writer.exitCode() == 0, writer.readAllStandardError().constData());
+    QCOMPARE(readAll(made), QByteArray("sua"));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("Capa12.jpg"))), QByteArray("outra"));
+    QCOMPARE(hiddenFiles(dir.path()), QStringList());
+}
+
+void TestDurableFile::replacedFileKeepsItsMode_data()
+{
+    QTest::addColumn<int>("mode");  // the replaced file's
+    QTest::addColumn<bool>("link"); // a link in the file's place, to a file of that mode
+    QTest::newRow("readable by its owner alone") << 0600 << false;
+    QTest::newRow("readable by its group") << 0640 << false;
+    QTest::newRow("a program") << 0755 << false;
+    QTest::newRow("read-only") << 0444 << false;
+    // The link is replaced by the file, never followed: what it led to stays as it was.
+    QTest::newRow("a link in its place") << 0600 << true;
+}
+
+// A file written over through the shared write keeps the permissions it had.
+void TestDurableFile::replacedFileKeepsItsMode()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, link);
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString target = dir.filePath(QStringLiteral("Rifa.ini"));
+    const QString linked = outside.filePath(QStringLiteral("alvo.ini"));
+    const QString replaced = link ? linked : target;
+    QVERIFY(writeFile(replaced, "antigo"));
+    QCOMPARE(::chmod(QFile::encodeName(replaced).constData(), mode_t(mode)), 0);
+    if (link)
+        QVERIFY(QFile::link(linked, target));
+    const auto modeOf = [](const QString& path) {
+        struct stat st = {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode) : -1;
+    };
+    const int linkedBefore = modeOf(linked);
+
+    QString reason;
+    QVERIFY2(platform::writeWholeFile(target, QByteArray("novo"), {}, &reason), qPrintable(reason));
+    QCOMPARE(readAll(target), QByteArray("novo"));
+    QVERIFY(S_ISREG(modeOf(target)));
+    if (link) {
+        QCOMPARE(readAll(linked), QByteArray("antigo"));
+        QCOMPARE(modeOf(linked), linkedBefore);
+        // The new file gets the system's default, not the mode of what the link led to.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        QCOMPARE(modeOf(target) & 07777, int(0666 & ~mask));
+    } else {
+        QCOMPARE(modeOf(target) & 07777, mode);
+    }
+    QCOMPARE(hiddenFiles(dir.path()), QStringList());
+}
+
+void TestDurableFile::writeCutShortIsToldWithItsReason_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("fullDrive"); // else the process's file-size limit
+    QTest::addColumn<QString>("told");
+    const QString tooLarge =
+        QStringLiteral("o arquivo passou do tamanho máximo que a unidade ou o sistema aceita");
+    QTest::newRow("bytes past a size limit") << int(Way::Bytes) << false << tooLarge;
+    QTest::newRow("what a device reads past a size limit") << int(Way::Device) << false << tooLarge;
+    QTest::newRow("a copy past a size limit") << int(Way::Copy) << false << tooLarge;
+    QTest::newRow("bytes on a full drive")
+        << int(Way::Bytes) << true << QStringLiteral("não há espaço livre na unidade");
+}
+
+// A write the drive cuts short (part of the bytes written, the rest refused) is told with the
+// system's reason in the program's words, naming the file; the former file stays.
+void TestDurableFile::writeCutShortIsToldWithItsReason()
+{
+    QFETCH(int, way);
+    QFETCH(bool, fullDrive);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    std::optional<testsupport::SmallDrive> drive;
+    QString folder = dir.path();
+    if (fullDrive) {
+        folder = dir.filePath(QStringLiteral("pendrive"));
+        drive.emplace(folder, QStringLiteral("64k"));
+        if (!drive->ok())
+            QSKIP(qPrintable(drive->whyNot()));
+    }
+    const QString target = QDir(folder).filePath(QStringLiteral("TabVendedor.dat"));
+    const QString source = dir.filePath(QStringLiteral("origem.dat"));
+    const QByteArray bytes(fullDrive ? 200000 : 9000, 'v');
+    QVERIFY(writeFile(source, bytes));
+    QVERIFY(writeFile(target, "antigo"));
+
+    std::optional<testsupport::ProcessFileSizeLimit> limit;
+    if (!fullDrive) {
+        limit.emplace(4096);
+        QVERIFY2(limit->ok(), "the process's file-size limit could not be lowered");
+    }
+    QString reason;
+    bool written = true;
+    switch (Way(way)) {
+    case Way::Device: {
+        QBuffer in;
+        in.setData(bytes);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        written = platform::writeWholeFile(target, in, {}, &reason);
+        break;
+    }
+    case Way::Copy:
+        written = platform::copyWholeFile(source, target, {}, &reason);
+        break;
+    default:
+        written = platform::writeWholeFile(target, bytes, {}, &reason);
+        break;
+    }
+    limit.reset();
+    QVERIFY(!written);
+    QCOMPARE(
+        reason,
+        QStringLiteral("não foi possível gravar %1 inteiro: %2").arg(QDir::toNativeSeparators(target), told));
+    QCOMPARE(readAll(target), QByteArray("antigo"));
+    QCOMPARE(hiddenFiles(folder), QStringList());
+}
+
+void TestDurableFile::systemCallsPutTheFileOnTheDrive_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("a new file") << false;
+    QTest::newRow("a file replaced") << true;
+}
+
+// The calls the system is asked for, as a tracer of a writer child sees them (under the layer
+// a test can put in place): the temporary file synced before its rename over the name, the
+// folder synced after.
+void TestDurableFile::systemCallsPutTheFileOnTheDrive()
+{
+    QFETCH(bool, existing);
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QFAIL("strace is not on PATH (scripts/deps installs it)");
+    QTemporaryDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const QString target = QDir(folder).filePath(QStringLiteral("Capa11.jpg"));
+    if (existing)
+        QVERIFY(writeFile(target, "antiga"));
+    const QString log = QDir(folder).filePath(QStringLiteral("chamadas.txt"));
+    QProcess traced;
+    traced.start(QStringLiteral("strace"),
+                 {QStringLiteral("-o"), log, QStringLiteral("-y"), QStringLiteral("-e"),
+                  QStringLiteral("trace=fsync,fdatasync,rename,renameat,renameat2"),
+                  QStringLiteral(VALT_WHOLEFILE_WRITER), QStringLiteral("write"), target,
+                  QStringLiteral("nova")});
+    QVERIFY(traced.waitForFinished(60000));
+    QVERIFY2(traced.exitStatus() == QProcess::NormalExit && traced.exitCode() == 0,
+             traced.readAllStandardError().constData());
+    QCOMPARE(readAll(target), QByteArray("nova"));
+
+    const QStringList calls =
+        QString::fromLocal8Bit(readAll(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // rename("<folder>/.Capa11.jpg.<8 hex>.parcial", "<folder>/Capa11.jpg") = 0
+    const QRegularExpression renamed(
+        QStringLiteral("^rename(?:at2?)?\\(.*\"([^\"]*\\.parcial)\".*\"%1\".*\\) = 0$")
+            .arg(QRegularExpression::escape(target)));
+    const QRegularExpression synced(QStringLiteral("^f(?:data)?sync\\(\\d+<(.*)>\\) = 0$"));
+    qsizetype rename = -1;
+    QString temporary;
+    for (qsizetype i = 0; i < calls.size() && rename < 0; ++i)
+        if (const auto m = renamed.match(calls[i]); m.hasMatch()) {
+            rename = i;
+            temporary = m.captured(1);
+        }
+    QVERIFY2(rename >= 0, qPrintable(calls.join(QLatin1Char('\n'))));
+    QCOMPARE(QFileInfo(temporary).absolutePath(), folder);
+    const auto syncedAt = [&](const QString& path, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            if (const auto m = synced.match(calls[i]); m.hasMatch() && m.captured(1) == path)
+                return true;
+        return false;
+    };
+    QVERIFY2(syncedAt(temporary, 0, rename), qPrintable(calls.join(QLatin1Char('\n'))));
+    QVERIFY2(syncedAt(folder, rename + 1, calls.size()), qPrintable(calls.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(TestDurableFile)

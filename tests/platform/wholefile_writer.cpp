@@ -1,9 +1,12 @@
 // Writes one file through the shared whole-file write, so that a test can kill it, or hold
-// it, at the moment its temporary file is whole and synced and about to take the name.
-// Usage: wholefile_writer write|kill|hold <file> <text>
+// it, at the moment its temporary file is whole and synced and about to take the name, or
+// hold it as its temporary file is made and not yet held against other processes' sweeps.
+// Usage: wholefile_writer write|kill|hold|made <file> <text>
 //   write: writes the file.
 //   kill:  is killed (SIGKILL) where the rename would be made.
 //   hold:  prints "segurando" there and renames only after a line on its input.
+//   made:  prints "criado" once its first temporary file is made and takes its hold on it
+//          only after a line on its input.
 
 #include "platform/durablefile.h"
 
@@ -15,23 +18,38 @@
 
 namespace {
 
-class StopAtRename : public platform::DriveCalls
+void waitForALine(const char* said)
+{
+    std::puts(said);
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+}
+
+class Stop : public platform::DriveCalls
 {
 public:
-    explicit StopAtRename(bool kill) : m_kill(kill) {}
+    explicit Stop(const std::string& mode) : m_mode(mode) {}
     bool rename(const QString& from, const QString& to, QString* reason) override
     {
-        if (m_kill)
+        if (m_mode == "kill")
             std::raise(SIGKILL);
-        std::puts("segurando");
-        std::fflush(stdout);
-        std::string line;
-        std::getline(std::cin, line);
+        if (m_mode == "hold")
+            waitForALine("segurando");
         return DriveCalls::rename(from, to, reason);
+    }
+    bool hold(int descriptor) override
+    {
+        if (m_mode == "made" && !m_waited) {
+            m_waited = true;
+            waitForALine("criado");
+        }
+        return DriveCalls::hold(descriptor);
     }
 
 private:
-    bool m_kill;
+    std::string m_mode;
+    bool m_waited = false;
 };
 
 } // namespace
@@ -41,8 +59,8 @@ int main(int argc, char** argv)
     if (argc != 4)
         return 2;
     const std::string mode = argv[1];
-    StopAtRename stop(mode == "kill");
-    if (mode == "kill" || mode == "hold")
+    Stop stop(mode);
+    if (mode == "kill" || mode == "hold" || mode == "made")
         platform::setDriveCalls(&stop);
     else if (mode != "write")
         return 2;
