@@ -34,27 +34,14 @@ int readPreparedCount(const QString& path, quint8 key)
 
 void write(const QString& path, int model, int preparedCount, quint8 key)
 {
-    // The keys go into a new file beside the old one, which it then replaces: nothing of
-    // an earlier transfer stays in it, and a failed write leaves the earlier file whole.
-    const QString fresh = path + QStringLiteral(".novo");
-    QFile::remove(fresh);
-    {
-        platform::IniFile ini(fresh);
-        ini.writeString(kSection, QStringLiteral("Modelo"), QString::number(model));
-        // The scrambled digits are bytes of windows-1252; the INI file keeps them as such.
-        ini.writeString(
-            kSection, QStringLiteral("TotalP"),
-            common::fromAnsi(common::TForm1_Embaralhar(QString::number(preparedCount).toLatin1(), key)));
-    }
-    if (QFileInfo::exists(path)) {
-        QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
-        QFile::remove(path);
-    }
-    if (!QFile::rename(fresh, path)) {
-        QFile::remove(fresh);
-        throw common::UserError(
-            QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(path)));
-    }
+    // The file is replaced whole, in one step, by one that holds the two keys alone: nothing
+    // of an earlier transfer stays in it, and a failed write (or a kill at any moment)
+    // leaves the earlier file whole.
+    platform::IniFile(path).writeAnew(
+        {{kSection, QStringLiteral("Modelo"), QString::number(model)},
+         // The scrambled digits are bytes of windows-1252; the INI file keeps them as such.
+         {kSection, QStringLiteral("TotalP"),
+          common::fromAnsi(common::TForm1_Embaralhar(QString::number(preparedCount).toLatin1(), key))}});
 }
 
 } // namespace exchangefiles::transfer

@@ -197,6 +197,14 @@ void IniFile::writeStrings(const QList<Value>& values)
     save(lines);
 }
 
+void IniFile::writeAnew(const QList<Value>& values)
+{
+    QStringList lines;
+    for (const Value& v : values)
+        setValue(lines, v.section, v.key, v.value);
+    save(lines);
+}
+
 void IniFile::setValue(QStringList& lines, const QString& section, const QString& key, const QString& value)
 {
     int header = findSection(lines, section);

@@ -36,6 +36,9 @@ public:
         QString value;
     };
     void writeStrings(const QList<Value>& values);
+    // The file replaced, in one step, by one that holds these values alone: nothing of the
+    // former file stays.
+    void writeAnew(const QList<Value>& values);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
     void eraseSection(const QString& section);
