@@ -3,6 +3,7 @@
 #include "common/scrambler.h"
 #include "common/usererror.h"
 #include "common/writefailure.h"
+#include "platform/durablefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,12 +210,11 @@ bool Settings::writeOut()
         return true;
     qWarning("%s: the settings were written cut (the disk refused a write); the former text is put back",
              qPrintable(path));
-    if (!before.isEmpty()) {
-        QFile back(path);
-        if (!back.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
-            back.write(before) != before.size())
-            qWarning("%s: the former text could not be put back", qPrintable(path));
-    }
+    // Put back whole: a put-back the disk refuses too leaves the cut text, never a cut
+    // put-back.
+    QString reason;
+    if (!before.isEmpty() && !writeWholeFile(path, before, {}, &reason))
+        qWarning("%s: the former text could not be put back: %s", qPrintable(path), qPrintable(reason));
     return false;
 }
 

@@ -86,14 +86,6 @@ private:
 
 } // namespace
 
-bool replaceFile(const QString& source, const QString& target)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(source.toStdU16String()),
-                            std::filesystem::path(target.toStdU16String()), ec);
-    return !ec;
-}
-
 ValidStore::~ValidStore()
 {
     close();

@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTest>
 #include <csignal>
 #include <fcntl.h>
@@ -140,6 +141,7 @@ private Q_SLOTS:
     void hotJournalIsRolledBackBeforeArchiving();
     void hotJournalIsRolledBackBeforeRestoring();
     void killedBackupKeepsTheEarlierArchive();
+    void copyKilledAtItsRenameIsClearedFromTheDestination();
     void killedRestoreIsCompletedOrUndone_data();
     void killedRestoreIsCompletedOrUndone();
     void liveWorkOfAnotherRunStays();
@@ -516,6 +518,43 @@ void TestBackup::killedBackupKeepsTheEarlierArchive()
         checkEveryTable(program.path());
     }
     QVERIFY(interrupted > 0);
+}
+
+// A backup killed as its copy in the destination is about to take the archive's name: the
+// destination keeps the earlier archive, and the next start clears the copy's temporary file
+// there, which the program folder's note leads it to.
+void TestBackup::copyKilledAtItsRenameIsClearedFromTheDestination()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QFAIL("strace is not on PATH (scripts/deps installs it)");
+    eventsfixture::Installed program;
+    QTemporaryDir pen;
+    writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+    const QString archive = QDir(pen.path()).filePath("BackupBingo6.zip");
+    const QByteArray earlier = bytes(archive);
+    const QStringList worker{VALT_WORKER, "backup", program.path(), program.path(), pen.path()};
+    // The copy's rename is the backup's last.
+    QTemporaryDir logs;
+    const QString log = logs.filePath("renomeacoes.txt");
+    QProcess traced;
+    traced.start("strace", QStringList{"-o", log, "-e", "trace=rename,renameat,renameat2"} + worker);
+    QVERIFY(traced.waitForFinished(120000));
+    QVERIFY(traced.readAllStandardOutput().contains("DONE"));
+    const int renames = int(bytes(log).count("rename"));
+    QVERIFY(renames > 0);
+
+    traced.start("strace", QStringList{"-o", "/dev/null", "-e",
+                                       QStringLiteral("inject=rename:signal=SIGKILL:when=%1").arg(renames)} +
+                               worker);
+    QVERIFY(traced.waitForFinished(120000));
+    QVERIFY(!traced.readAllStandardOutput().contains("DONE"));
+    QCOMPARE(bytes(archive), earlier);
+    QVERIFY(!leftovers(pen.path()).isEmpty());
+
+    QCOMPARE(startAndClose(program.path()), QString());
+    QCOMPARE(leftovers(pen.path()), QStringList());
+    QCOMPARE(leftovers(program.path()), QStringList());
+    QCOMPARE(bytes(archive), earlier);
 }
 
 void TestBackup::killedRestoreIsCompletedOrUndone_data()

@@ -1,6 +1,7 @@
 #include "common/ansi.h"
 #include "common/scrambler.h"
 #include "common/usererror.h"
+#include "drivecallrecorder.h"
 #include "platform/durablefile.h"
 #include "platform/inifile.h"
 #include "platform/settings.h"
@@ -8,6 +9,7 @@
 #include "readonlyfolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -261,8 +263,8 @@ void TestSettings::iniFolderThatRefusesItsSyncIsToldAsSuch()
 }
 
 // The settings file's new text does not fit on the disk: the save is told, in Portuguese,
-// and the former values stay readable (the file is not left cut); with space freed, the
-// same value is stored.
+// and the former values stay readable (the file is not left cut, its former text put back
+// whole); with space freed, the same value is stored.
 void TestSettings::settingsOnAFullDiskAreToldAndKept()
 {
     {
@@ -271,10 +273,15 @@ void TestSettings::settingsOnAFullDiskAreToldAndKept()
         s.writeInteger(QStringLiteral("MENOSPONTOS"), 1);
         s.save();
     }
+    QDirIterator files(m_dir->path(), QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY(files.hasNext());
+    const QString path = files.next();
+    QVERIFY2(!files.hasNext(), qPrintable(files.next()));
     const QString large(6000, QLatin1Char('x'));
     {
         platform::Settings s;
         s.writeString(QStringLiteral("EnderecoEnvioMensagem"), large);
+        testsupport::DriveCallRecorder recorder;
         testsupport::ProcessFileSizeLimit full(4096);
         QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
         try {
@@ -287,6 +294,8 @@ void TestSettings::settingsOnAFullDiskAreToldAndKept()
                          e.text().contains(QStringLiteral("espaço livre no disco")),
                      qPrintable(e.text()));
         }
+        const QString fault = recorder.wholeWriteFault(path);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
     {
         platform::Settings s;

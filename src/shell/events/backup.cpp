@@ -246,22 +246,6 @@ bool syncToDisk(QFile& file)
     return platform::syncFile(file);
 }
 
-// Copies a file byte for byte into `target`, which must not exist, and onto the disk.
-bool copyBytes(const QString& source, const QString& target)
-{
-    QFile in(source);
-    QFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    qint64 n = 0;
-    while ((n = in.read(buffer.data(), buffer.size())) > 0) {
-        if (out.write(buffer.constData(), n) != n)
-            return false;
-    }
-    return n == 0 && syncToDisk(out);
-}
-
 std::unique_ptr<QLockFile> lockFor(const QString& path)
 {
     auto lock = std::make_unique<QLockFile>(path);
@@ -736,15 +720,12 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         outcome.copy = archive;
         return outcome;
     }
-    // The destination's partial takes the same name. A note beside the program folder's
-    // lock, held until the copy ends, names the destination, so that the next start finds
-    // the partial that a backup killed during the copy left there.
+    // The copy is written whole (platform::copyWholeFile), checked as the destination's drive
+    // holds it against the archive. A note beside the program folder's lock, held until the
+    // copy ends, names the destination, so that the next start clears the temporary file
+    // that a backup killed during the copy left there.
     const QString note = part + QStringLiteral(".destino");
-    const QString targetPart = QDir(destination).filePath(QFileInfo(part).fileName());
-    const auto targetLock = lockFor(targetPart + QStringLiteral(".lck"));
-    auto dropTarget = [&] {
-        QFile::remove(targetPart);
-        targetLock->unlock();
+    auto dropNote = [&] {
         QFile::remove(note);
         partLock->unlock();
     };
@@ -753,34 +734,29 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         QFile f(note);
         noted = f.open(QIODevice::WriteOnly) && f.write(QFile::encodeName(destination)) > 0 && syncToDisk(f);
     }
-    const QByteArray hash = data::fileSha256(archive);
-    // The copy is compared as the destination's drive holds it.
-    const bool copied = noted && targetLock->tryLock(0) && copyBytes(archive, targetPart) &&
-                        !hash.isEmpty() && platform::driveSha256(targetPart) == hash;
-    if (!copied) {
-        dropTarget();
+    platform::WholeFile how;
+    how.sha256 = data::fileSha256(archive);
+    QString reason;
+    if (!noted || how.sha256.isEmpty() || !platform::copyWholeFile(archive, target, how, &reason)) {
+        // Only the folder's sync, after the rename, fails with the whole copy in place.
+        const bool inPlace = noted && !how.sha256.isEmpty() && data::fileSha256(target) == how.sha256;
+        dropNote();
+        qWarning("%s: %s", qPrintable(target), qPrintable(reason));
+        if (inPlace)
+            throw common::UserError(
+                QStringLiteral(
+                    "O backup foi gravado em %1, mas a cópia em %2 NÃO pôde ser confirmada no disco. "
+                    "Verifique o local escolhido e tente novamente.")
+                    .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(target)));
         throw common::UserError(
             QStringLiteral(
                 "O backup foi gravado em %1, mas NÃO pôde ser copiado para %2. Verifique se o local "
-                "escolhido permite gravação e tem espaço livre, e tente novamente.")
-                .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(destination)));
+                "escolhido permite gravação e tem espaço livre, e se o arquivo %3 não está aberto em outro "
+                "programa, e tente novamente.")
+                .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(destination),
+                     QDir::toNativeSeparators(target)));
     }
-    // The new name is on the drive before the user is told the backup is done.
-    if (!platform::putWholeFileInPlace(targetPart, target)) {
-        const bool renamed = !QFileInfo::exists(targetPart);
-        dropTarget();
-        if (!renamed)
-            throw common::UserError(
-                QStringLiteral(
-                    "O backup foi gravado em %1, mas NÃO pôde substituir %2. Verifique se o arquivo não está "
-                    "aberto em outro programa.")
-                    .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(target)));
-        throw common::UserError(
-            QStringLiteral("O backup foi gravado em %1, mas a cópia em %2 NÃO pôde ser confirmada no disco. "
-                           "Verifique o local escolhido e tente novamente.")
-                .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(target)));
-    }
-    dropTarget();
+    dropNote();
     outcome.copy = target;
     return outcome;
 }
@@ -1015,8 +991,10 @@ void removeDeadParts(const QString& folder, bool followNotes)
             QFile note(base + QStringLiteral(".destino"));
             if (note.open(QIODevice::ReadOnly)) {
                 const QString destination = QFile::decodeName(note.readAll());
-                if (QFileInfo(destination).isDir() && QFileInfo(destination) != QFileInfo(folder))
+                if (QFileInfo(destination).isDir() && QFileInfo(destination) != QFileInfo(folder)) {
+                    platform::removeLeftovers(destination);
                     removeDeadParts(destination, false);
+                }
             }
         }
         for (const QString& name : it.value()) {
