@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -261,6 +262,11 @@ void renderCardImages(const CardImageJob& job, CardImageRun& run)
             t.join();
     }
 
+    // The images' names reach the drive, in one sync of their folder, before the run tells
+    // which cards have their image (the caller marks those as sent). A sync refused leaves
+    // the run with no card rendered.
+    if (std::any_of(outcomes.cbegin(), outcomes.cend(), [](const Outcome& o) { return o.rendered; }))
+        syncImageFolder(job.folder);
     bool anyRendered = false;
     for (int i = 0; i < total; ++i) {
         const Outcome& o = outcomes[size_t(sameAs[size_t(i)] >= 0 ? sameAs[size_t(i)] : i)];

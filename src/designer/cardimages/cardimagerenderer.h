@@ -66,10 +66,11 @@ struct CardImageRun
 // Renders each card of the job as a JPEG file "Cartela<n>.jpg" in the folder, exactly as
 // it prints one card per sheet: every card is handed to the print form on its own, and a
 // hand-over whose page holds no card (not prepared, or left out by the unsold-only option)
-// makes no file. Each file is named from the card drawn on its page. `run` is filled as
-// files are written, so that after an error (thrown as the text the user sees) it tells
-// which files exist. The title labels are off on every form afterwards, also after an
-// error. Nothing is marked here.
+// makes no file. Each file is named from the card drawn on its page; each file's bytes are
+// synced as it is written, and the folder once after the last. `run` is filled once the
+// folder is synced, so that after an error (thrown as the text the user sees) it tells which
+// files exist and are on the drive (none when the folder's sync failed). The title labels
+// are off on every form afterwards, also after an error. Nothing is marked here.
 void renderCardImages(const CardImageJob& job, CardImageRun& run);
 CardImageRun renderCardImages(const CardImageJob& job);
 

@@ -53,21 +53,33 @@ void saveImageWhole(const QString& path, const std::function<void(const QString&
     QString reason;
     try {
         // The picture's writer writes the file by its name: the shared write's temporary
-        // file, which it then syncs, renames over an image of an earlier run in one step
-        // and puts on the drive with its folder.
+        // file, which it then syncs and renames over an image of an earlier run in one step.
+        platform::WholeFile how;
+        how.syncFolder = false;
         if (platform::writeWholeFile(
                 path,
                 [&write](QFileDevice& out) {
                     write(out.fileName());
                     return true;
                 },
-                {}, &reason))
+                how, &reason))
             return;
     } catch (const common::UserError& e) {
         reason = e.text();
     }
     qWarning("%s: %s", qPrintable(path), qPrintable(reason));
     throw refuse();
+}
+
+void syncImageFolder(const QString& folder)
+{
+    if (!platform::syncFolder(folder))
+        throw common::UserError(
+            QStringLiteral("As imagens das cartelas foram gravadas na pasta %1, mas a unidade de disco não "
+                           "confirmou a gravação: elas podem se perder se o computador for desligado agora, "
+                           "e as cartelas não foram marcadas como enviadas. Verifique se a unidade continua "
+                           "conectada e funcionando e gere as imagens novamente.")
+                .arg(QDir::toNativeSeparators(folder)));
 }
 
 } // namespace designer::cardimages

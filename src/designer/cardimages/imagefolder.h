@@ -18,10 +18,16 @@ QString imageFilePath(const QString& folder, int card);
 void emptyImageFolder(const QString& folder);
 
 // Writes a card image through `write`, which writes the file it is given, under a
-// temporary name beside `path`, and gives it `path` only once it is whole and on the drive
-// (platform::writeWholeFile): a disk that fills up half-way leaves no cut image under the
-// card's name (a buyer would be sent it), and an image of an earlier run stays as it was. Throws the error
-// the user sees, naming the file and what to do.
+// temporary name beside `path`, and gives it `path` only once it is whole and its bytes on
+// the drive (platform::writeWholeFile): a disk that fills up half-way leaves no cut image
+// under the card's name (a buyer would be sent it), and an image of an earlier run stays as
+// it was. The folder is not synced here: a run syncs it once, after its last image
+// (syncImageFolder). Throws the error the user sees, naming the file and what to do.
 void saveImageWhole(const QString& path, const std::function<void(const QString&)>& write);
+
+// Puts the names of the images written into `folder` on the drive, before their cards are
+// marked as sent: a power cut after the marks finds every marked card's image. Throws the
+// error the user sees when the drive does not confirm it.
+void syncImageFolder(const QString& folder);
 
 } // namespace designer::cardimages

@@ -9,6 +9,7 @@
 #include "data/database.h"
 #include "designer/cardimages/cardimagerenderer.h"
 #include "designer/cardimages/imagefolder.h"
+#include "drivecallrecorder.h"
 #include "printing/freeprint.h"
 #include "processfilesizelimit.h"
 #include "report/dataset.h"
@@ -188,6 +189,7 @@ private Q_SLOTS:
     void filesAreBaselineJpegsWhoseCodesRead();
     void fileThatCannotBeWritten();
     void diskFullLeavesNoCutImage();
+    void eachImageSyncedAndTheFolderOnce();
     void titleLines_data();
     void titleLines();
     void titlesPrintOnlyOnImages();
@@ -322,6 +324,42 @@ void TestCardImageRender::diskFullLeavesNoCutImage()
     QCOMPARE(run.rendered.size(), 2);
     QCOMPARE(t.files(), namesOf({2, 3}));
     QCOMPARE(QImage(imageFilePath(t.folder, 3)).size(), QSize(794, 1123));
+}
+
+// Each image's bytes reach the drive before it takes its name; the names reach it in one
+// sync of the folder after the last image, before the run hands back the cards it rendered
+// (which the caller marks as sent). No image costs a sync of the folder.
+void TestCardImageRender::eachImageSyncedAndTheFolderOnce()
+{
+    using Recorder = testsupport::DriveCallRecorder;
+    Cards t;
+    printing::FreeLayoutPrinter engine(printing::FreeFormConfig::of(20));
+    CardImageJob job;
+    job.request = t.request();
+    job.cards = {1, 2, 3, 6, 7, 8};
+    job.folder = t.folder;
+    job.engine = &engine;
+    Recorder recorder;
+    const CardImageRun run = renderCardImages(job);
+    QCOMPARE(run.rendered.size(), 6);
+    const QList<Recorder::Call> calls = recorder.calls();
+    const QString folder = Recorder::normal(t.folder);
+    int folderSyncs = 0;
+    int imageSyncs = 0;
+    qsizetype lastRename = -1;
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        if (calls[i].kind == Recorder::Kind::Sync)
+            ++(calls[i].path == folder ? folderSyncs : imageSyncs);
+        if (calls[i].kind == Recorder::Kind::Rename)
+            lastRename = i;
+    }
+    QCOMPARE(imageSyncs, 6);
+    QCOMPARE(folderSyncs, 1);
+    QVERIFY(recorder.lastSync(folder) > lastRename);
+    for (const RenderedCard& r : run.rendered) {
+        const QString fault = recorder.wholeWriteFault(r.file);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
 }
 
 // Each file: baseline JPEG, three components, JFIF at 96 dpi, the page's size in pixels and
