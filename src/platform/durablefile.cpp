@@ -188,20 +188,17 @@ QString refusalText(int error)
 // temporary file is removed after, so the byte goes nowhere.
 QString writeRefusal(QFile& out, const QString& path)
 {
-    int error = 0;
+    const QString name = QDir::toNativeSeparators(path);
 #ifndef Q_OS_WIN
     const char byte = 0;
     ssize_t written = 0;
     do
         written = ::write(out.handle(), &byte, 1);
     while (written < 0 && errno == EINTR);
-    if (written < 0)
-        error = errno;
-#endif
-    const QString name = QDir::toNativeSeparators(path);
-#ifndef Q_OS_WIN
-    if (error != 0)
+    if (written < 0) {
+        const int error = errno;
         return QStringLiteral("não foi possível gravar %1 inteiro: %2").arg(name, refusalText(error));
+    }
 #endif
     if (out.error() != QFileDevice::NoError)
         return QStringLiteral("não foi possível gravar %1 inteiro: %2").arg(name, out.errorString());

@@ -415,7 +415,7 @@ void TestCardImageRules::sendUrlRefusesOtherAddresses()
 // refuses a folder that is not there.
 // A card image sent to a buyer is on the drive, whole, under the card's name: the picture's
 // writer fills a temporary file that is synced before it replaces an image of an earlier
-// run, and the folder is synced after.
+// run, and the folder is synced after (once a run's last image is written).
 void TestCardImageRules::imageReachesTheDriveWhole()
 {
     QTemporaryDir dir;
@@ -431,6 +431,7 @@ void TestCardImageRules::imageReachesTheDriveWhole()
         if (!out.open(QIODevice::WriteOnly) || out.write("imagem nova") != 11)
             throw common::UserError(out.errorString());
     });
+    designer::cardimages::syncImageFolder(dir.path());
     const QString fault = recorder.wholeWriteFault(path);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QFile written(path);
