@@ -290,6 +290,12 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("espaço livre")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("outro Pen-drive")), qPrintable(text));
         QVERIFY2(!text.contains(QLatin1String("too large")), qPrintable(text));
+        // The system's reason for the copy cut short, in the program's words, with its file.
+        QVERIFY2(text.contains(
+                     QStringLiteral("não foi possível gravar %1 inteiro: o arquivo passou do tamanho máximo")
+                         .arg(QDir::toNativeSeparators(copied))),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("Unknown error")), qPrintable(text));
         QCOMPARE(f.listing(), before);
         QCOMPARE(bytesOf(copied), kProgramBytes);
 
