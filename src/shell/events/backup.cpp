@@ -720,9 +720,9 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         outcome.copy = archive;
         return outcome;
     }
-    // The copy is written whole (platform::copyWholeFile), checked as the destination's drive
-    // holds it against the archive. A note beside the program folder's lock, held until the
-    // copy ends, names the destination, so that the next start clears the temporary file
+    // The copy is written whole (platform::copyWholeFile): it takes the archive's name only
+    // once the destination's drive holds exactly the archive's bytes. A note beside the program folder's
+    // lock, held until the copy ends, names the destination, so that the next start clears the temporary file
     // that a backup killed during the copy left there.
     const QString note = part + QStringLiteral(".destino");
     auto dropNote = [&] {
@@ -734,12 +734,11 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         QFile f(note);
         noted = f.open(QIODevice::WriteOnly) && f.write(QFile::encodeName(destination)) > 0 && syncToDisk(f);
     }
-    platform::WholeFile how;
-    how.sha256 = data::fileSha256(archive);
     QString reason;
-    if (!noted || how.sha256.isEmpty() || !platform::copyWholeFile(archive, target, how, &reason)) {
+    if (!noted || !platform::copyWholeFile(archive, target, {}, &reason)) {
         // Only the folder's sync, after the rename, fails with the whole copy in place.
-        const bool inPlace = noted && !how.sha256.isEmpty() && data::fileSha256(target) == how.sha256;
+        const QByteArray hash = data::fileSha256(archive);
+        const bool inPlace = noted && !hash.isEmpty() && data::fileSha256(target) == hash;
         dropNote();
         qWarning("%s: %s", qPrintable(target), qPrintable(reason));
         if (inPlace)
