@@ -4,7 +4,6 @@
 #include "common/usererror.h"
 #include "platform/inifile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
