@@ -751,6 +751,12 @@ void TForm_sorteio::keyPressEvent(QKeyEvent* event)
 {
     const QString file = data::resolvePath(platform::Application::programFolder(), luckyResultsFileName());
     if (event->key() == Qt::Key_F10) {
+        // The list is written by the first result of a Giro da Sorte: until then there is
+        // nothing to show, and no file to name.
+        if (!QFileInfo::exists(file)) {
+            m::information(noLuckyResultsText(), m::kValtremonia, this);
+            return;
+        }
         m::information(QStringLiteral("Exibindo Lista de Cartelas sorteadas pelo Giro da Sorte o Dia!"),
                        m::kValtremonia, this);
         if (!platform::openDocument(QFileInfo(file).absoluteFilePath()))
