@@ -3,7 +3,6 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/fileresolver.h"
-#include "draw/resultexport.h"
 #include "draw/unt_conferencia.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
@@ -759,8 +758,7 @@ void TForm_sorteio::keyPressEvent(QKeyEvent* event)
         }
         m::information(QStringLiteral("Exibindo Lista de Cartelas sorteadas pelo Giro da Sorte o Dia!"),
                        m::kValtremonia, this);
-        if (!platform::openDocument(QFileInfo(file).absoluteFilePath()))
-            m::warning(fileNotOpenedText(QFileInfo(file).absoluteFilePath()), m::kValtremonia, this);
+        platform::openDocumentOrTell(QFileInfo(file).absoluteFilePath(), this);
         return;
     }
     if (event->key() == Qt::Key_F5) {
