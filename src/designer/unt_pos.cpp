@@ -1880,7 +1880,8 @@ bool TForm_pos::eventFilter(QObject* watched, QEvent* event)
         const QString file = watched == u.Label99   ? QStringLiteral("ArtBasicaCorel.cdr")
                              : watched == u.Label83 ? QStringLiteral("ArtBasicaWord.docx")
                                                     : QStringLiteral("Nortapdf.exe");
-        platform::openDocument(QDir(m_context.programFolder).filePath(file));
+        platform::openDocumentOrTell(QDir(m_context.programFolder).filePath(file), this,
+                                     m::kValtremonia6Caps);
         return true;
     }
     if (watched == u.ScrollBox1->viewport() && event->type() == QEvent::Wheel) {

@@ -19,7 +19,6 @@
 #include "shell/tform1base.h"
 #include "ui_unt_pos.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -922,7 +921,8 @@ void TForm_pos::MostrarAjuda(bool artJaImpressa)
 
 void TForm_pos::AlternativaparagerarCartelasemPDF1Click()
 {
-    platform::openDocument(QDir(m_context.programFolder).filePath(QStringLiteral("Nortapdf.exe")));
+    platform::openDocumentOrTell(QDir(m_context.programFolder).filePath(QStringLiteral("Nortapdf.exe")), this,
+                                 m::kValtremonia6Caps);
 }
 
 // The video lessons' address is a setting of the installation ("UrlVideoAulas").
@@ -936,12 +936,16 @@ void TForm_pos::AjudacomVdeoAula1Click()
                        this);
         return;
     }
-    QDesktopServices::openUrl(address);
+    if (!platform::openUrl(address))
+        m::warning(
+            QStringLiteral("Não foi possível abrir a página das vídeo aulas:\n%1").arg(address.toString()),
+            m::kValtremonia6Caps, this);
 }
 
 void TForm_pos::Ajuda1Click()
 {
-    platform::openDocument(QDir(m_context.programFolder).filePath(QStringLiteral("Ajuda.chm")));
+    platform::openDocumentOrTell(QDir(m_context.programFolder).filePath(QStringLiteral("Ajuda.chm")), this,
+                                 m::kValtremonia6Caps);
 }
 
 // ---- Mouse: floating panels, drags and the wheel ------------------------------------------

@@ -87,6 +87,12 @@ QString luckyResultsFileName()
     return QStringLiteral("ResultadoGiroSorte.txt");
 }
 
+QString noLuckyResultsText()
+{
+    return QStringLiteral("Nenhuma cartela foi sorteada pelo Giro da Sorte até agora: a lista de resultados "
+                          "será criada no primeiro sorteio.");
+}
+
 QString luckyResultKey(int number, const LuckyCard& card)
 {
     // A line break or "=" inside a name would split the line or cut the key when it is

@@ -70,6 +70,8 @@ QString noPaidCardsText();
 // with one section per day ("dd/MM/yy") and one key per card; the same card drawn twice
 // on a day keeps one line with the later result.
 QString luckyResultsFileName();
+// F10's answer before any result was recorded, while the list has no file yet.
+QString noLuckyResultsText();
 QString luckyResultKey(int number, const LuckyCard& card);
 void recordLuckyResult(const QString& programFolder, const QDate& day, int number, const LuckyCard& card);
 

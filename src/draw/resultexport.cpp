@@ -4,7 +4,6 @@
 #include "data/table.h"
 #include "draw/drawfile/orderedjson.h"
 
-#include <QDir>
 #include <QSqlQuery>
 #include <QStringEncoder>
 #include <algorithm>
@@ -30,12 +29,6 @@ QString noResultText()
 {
     return QStringLiteral("Não há restultado de conferência disponível para impressão. Quando a conferência "
                           "estiver sendo realizada, você poderá usar esta opção para imprimir o resultado.");
-}
-
-QString fileNotOpenedText(const QString& path)
-{
-    return QStringLiteral("Não foi possível abrir o arquivo. Ele está em:\n%1")
-        .arg(QDir::toNativeSeparators(path));
 }
 
 namespace {

@@ -33,9 +33,6 @@ QString resultJsonFileName(); // "ArquivoSorteioJson.txt"
 
 // The refusal of the HTML and text exports while no card has scored.
 QString noResultText();
-// Told when a written file could not be opened in the system's program for it: where the
-// file is, so that it can be opened by hand.
-QString fileNotOpenedText(const QString& path);
 
 // The HTML page and the text list in windows-1252 with CR LF; the JSON document in the
 // system's readable layout. Names are escaped in the HTML.

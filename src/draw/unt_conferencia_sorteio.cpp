@@ -123,8 +123,7 @@ void TForm_conferencia::exportarResultado(int format)
     if (!drawfile::writeWhole(path, bytes, &error))
         throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                                     .arg(QDir::toNativeSeparators(path), error));
-    if (!platform::openDocument(QFileInfo(path).absoluteFilePath()))
-        m::warning(fileNotOpenedText(QFileInfo(path).absoluteFilePath()), m::kValtremonia, this);
+    platform::openDocumentOrTell(QFileInfo(path).absoluteFilePath(), this);
 }
 
 void TForm_conferencia::Image5Click()

@@ -3,7 +3,6 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/fileresolver.h"
-#include "draw/resultexport.h"
 #include "draw/unt_conferencia.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
@@ -751,10 +750,15 @@ void TForm_sorteio::keyPressEvent(QKeyEvent* event)
 {
     const QString file = data::resolvePath(platform::Application::programFolder(), luckyResultsFileName());
     if (event->key() == Qt::Key_F10) {
+        // The list is written by the first result of a Giro da Sorte: until then there is
+        // nothing to show, and no file to name.
+        if (!QFileInfo::exists(file)) {
+            m::information(noLuckyResultsText(), m::kValtremonia, this);
+            return;
+        }
         m::information(QStringLiteral("Exibindo Lista de Cartelas sorteadas pelo Giro da Sorte o Dia!"),
                        m::kValtremonia, this);
-        if (!platform::openDocument(QFileInfo(file).absoluteFilePath()))
-            m::warning(fileNotOpenedText(QFileInfo(file).absoluteFilePath()), m::kValtremonia, this);
+        platform::openDocumentOrTell(QFileInfo(file).absoluteFilePath(), this);
         return;
     }
     if (event->key() == Qt::Key_F5) {

@@ -1,8 +1,12 @@
 #include "platform/desktop.h"
 
+#include "platform/messages.h"
+
 #include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -34,11 +38,36 @@ bool openWithDesktop(const QString& path)
 // viewer itself, so a program did take the file.
 constexpr int kOpenerAnswerMs = 3000;
 
+// The hourglass over every window while the opener's answer is awaited, put back however
+// the wait ends.
+class WaitCursor
+{
+public:
+    WaitCursor() : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_set)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor()
+    {
+        if (m_set)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool m_set;
+};
+
 // Runs the opener on the file and reads its exit code. The wait runs an event loop that
 // leaves the user's input queued: the windows keep painting, and no click or key can start
-// another operation (or close the window that asked) while the answer is awaited.
+// another operation (or close the window that asked) while the answer is awaited. The wait
+// cursor shows the user that the program is busy meanwhile (up to kOpenerAnswerMs when the
+// opener runs the viewer itself).
 bool runOpener(const QString& opener, const QString& path)
 {
+    const WaitCursor busy;
     // Neither parented nor deleted while it runs: a viewer that the opener runs itself stays
     // open after this program ends, as a detached one would.
     auto* process = new QProcess;
@@ -97,7 +126,29 @@ bool openUrl(const QUrl& url)
         return false;
     if (opener())
         return opener()(url);
+    // A folder goes to the opener as a document does, so that its answer is the opener's.
+    if (folder)
+        return openWithDesktop(QFileInfo(url.toLocalFile()).absoluteFilePath());
     return QDesktopServices::openUrl(url);
+}
+
+QString notOpenedText(const QString& absolutePath)
+{
+    const QFileInfo info(absolutePath);
+    const QString path = QDir::toNativeSeparators(absolutePath);
+    if (!info.exists())
+        return QStringLiteral("O arquivo não foi encontrado. Ele deveria estar em:\n%1").arg(path);
+    if (info.isDir())
+        return QStringLiteral("Não foi possível abrir a pasta. Ela está em:\n%1").arg(path);
+    return QStringLiteral("Não foi possível abrir o arquivo. Ele está em:\n%1").arg(path);
+}
+
+bool openDocumentOrTell(const QString& absolutePath, QWidget* parent, const QString& caption)
+{
+    if (openDocument(absolutePath))
+        return true;
+    messages::warning(notOpenedText(absolutePath), caption, parent);
+    return false;
 }
 
 void setUrlOpener(UrlOpener handler)

@@ -9,6 +9,8 @@
 #include "designer/pagegeometry.h"
 #include "designer/unt_pos.h"
 #include "eventfixture.h"
+#include "fakeopener.h"
+#include "platform/desktop.h"
 #include "platform/settings.h"
 #include "report/outsidetools.h"
 #include "ui_unt_pos.h"
@@ -127,6 +129,9 @@ class TestPosMarks : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void helpDocumentThatNoProgramOpensIsNamed_data();
+    void helpDocumentThatNoProgramOpensIsNamed();
+    void videoLessonsThatNoBrowserOpensAreNamed();
     void barcodePanel();
     void securityElement_data();
     void securityElement();
@@ -825,6 +830,78 @@ void TestPosMarks::pageWithEveryMark()
     const QStringList qr = decode(enlarged(u->IMG_QRCODE, 4), "designer2-sample-qrcode.png");
     QCOMPARE(bars, QStringList{"I2/5:000001"});
     QCOMPARE(qr, QStringList{"QR-Code:0000000000"});
+}
+
+void TestPosMarks::helpDocumentThatNoProgramOpensIsNamed_data()
+{
+    QTest::addColumn<QString>("control"); // a help panel link or an entry of the help menu
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Corel art link") << "Label99"
+                                    << "ArtBasicaCorel.cdr";
+    QTest::newRow("Word art link") << "Label83"
+                                   << "ArtBasicaWord.docx";
+    QTest::newRow("virtual printer link") << "Label87"
+                                          << "Nortapdf.exe";
+    QTest::newRow("PDF alternative entry") << "AlternativaparagerarCartelasemPDF1"
+                                           << "Nortapdf.exe";
+    QTest::newRow("general help entry") << "Ajuda1"
+                                        << "Ajuda.chm";
+}
+
+// The designer's help links and help entries on a desktop whose opener finds no program for
+// the shipped document: the user is told where the document is.
+void TestPosMarks::helpDocumentThatNoProgramOpensIsNamed()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, file);
+    Page page(25, 5);
+    const QString path = page.folder.file(file);
+    QFile document(path);
+    QVERIFY(document.open(QIODevice::WriteOnly));
+    document.close();
+    testsupport::FakeOpener opener(3);
+    QVERIFY(opener.ok());
+    TForm_pos w(page.context);
+    w.show();
+    auto* u = w.ui();
+    page.recorder.messages.clear();
+    if (auto* entry = w.findChild<QAction*>(control)) {
+        entry->trigger();
+    } else {
+        u->CriarArtviaCorelDraweConverteremJPG1->trigger();
+        page.recorder.messages.clear();
+        auto* link = w.findChild<QLabel*>(control);
+        QVERIFY(link);
+        u->PageControl1->setCurrentWidget(link->parentWidget());
+        QVERIFY(link->isVisible());
+        QTest::mouseClick(link, Qt::LeftButton);
+    }
+    QCOMPARE(opener.opened(), QStringList{path});
+    QCOMPARE(page.recorder.texts(),
+             QStringList{QString::fromUtf8("Não foi possível abrir o arquivo. Ele está em:\n") +
+                         QDir::toNativeSeparators(path)});
+    QCOMPARE(page.recorder.messages.first().caption, QString("VALTREMONIA 6"));
+}
+
+// "Ajuda com Vídeo Aula" with no browser to take the page: the address is told.
+void TestPosMarks::videoLessonsThatNoBrowserOpensAreNamed()
+{
+    Page page(25, 5);
+    const QString address = QStringLiteral("https://videos.example.com/aulas");
+    platform::Settings().writeString(QStringLiteral("UrlVideoAulas"), address);
+    QList<QUrl> asked;
+    platform::setUrlOpener([&asked](const QUrl& url) {
+        asked << url;
+        return false;
+    });
+    TForm_pos w(page.context);
+    w.show();
+    page.recorder.messages.clear();
+    w.ui()->AjudacomVdeoAula1->trigger();
+    platform::setUrlOpener({});
+    QCOMPARE(asked, QList<QUrl>{QUrl(address)});
+    QCOMPARE(page.recorder.texts(),
+             QStringList{QString::fromUtf8("Não foi possível abrir a página das vídeo aulas:\n") + address});
 }
 
 QTEST_MAIN(TestPosMarks)

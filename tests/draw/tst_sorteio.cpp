@@ -573,18 +573,22 @@ void TestSorteio::luckyDrawBoxesShowTheirWholeText()
 
 void TestSorteio::resultsListThatNoProgramOpensTellsItsPath_data()
 {
+    QTest::addColumn<bool>("drawn");
     QTest::addColumn<int>("openerExit");
     QTest::addColumn<bool>("pathShown");
-    QTest::newRow("no program for the type") << 3 << true;
-    QTest::newRow("the program failed") << 4 << true;
-    QTest::newRow("opened") << 0 << false;
+    QTest::newRow("no program for the type") << true << 3 << true;
+    QTest::newRow("the program failed") << true << 4 << true;
+    QTest::newRow("opened") << true << 0 << false;
+    QTest::newRow("no lucky draw yet") << false << 0 << false;
 }
 
 // F10 in the draw window on a desktop whose opener finds no program for the day's list
 // (xdg-open answers 3, or 4 when the program fails): after the notice, the operator is told
-// where the list is; when a program opened it, the notice alone.
+// where the list is; when a program opened it, the notice alone. Before any Giro da Sorte
+// there is no list: F10 says so, names no file and runs no opener.
 void TestSorteio::resultsListThatNoProgramOpensTellsItsPath()
 {
+    QFETCH(bool, drawn);
     QFETCH(int, openerExit);
     QFETCH(bool, pathShown);
     DrawEvent e(20, 1, 1);
@@ -592,20 +596,25 @@ void TestSorteio::resultsListThatNoProgramOpensTellsItsPath()
     QVERIFY(opener.ok());
     TForm_sorteio w;
     w.show();
-    QTest::mouseClick(w.Img_Giro, Qt::LeftButton);
-    QTest::mouseClick(w.BitBtn23, Qt::LeftButton);
-    for (int i = 0; i < 200 && w.Timer3.isActive(); ++i)
-        w.Timer3.fire();
+    if (drawn) {
+        QTest::mouseClick(w.Img_Giro, Qt::LeftButton);
+        QTest::mouseClick(w.BitBtn23, Qt::LeftButton);
+        for (int i = 0; i < 200 && w.Timer3.isActive(); ++i)
+            w.Timer3.fire();
+    }
     e.recorder.messages.clear();
     e.recorder.answers = {true, true};
     QTest::keyClick(&w, Qt::Key_F10);
     const QString path = QDir(e.folder.path()).filePath("ResultadoGiroSorte.txt");
-    QStringList said{QStringLiteral("Exibindo Lista de Cartelas sorteadas pelo Giro da Sorte o Dia!")};
+    QCOMPARE(QFileInfo::exists(path), drawn);
+    QStringList said{drawn ? QStringLiteral("Exibindo Lista de Cartelas sorteadas pelo Giro da Sorte o Dia!")
+                           : QString::fromUtf8("Nenhuma cartela foi sorteada pelo Giro da Sorte até agora: a "
+                                               "lista de resultados será criada no primeiro sorteio.")};
     if (pathShown)
         said << QString::fromUtf8("Não foi possível abrir o arquivo. Ele está em:\n") +
                     QDir::toNativeSeparators(path);
     QCOMPARE(e.recorder.texts(), said);
-    QCOMPARE(opener.opened(), QStringList{path});
+    QCOMPARE(opener.opened(), drawn ? QStringList{path} : QStringList());
 }
 
 void TestSorteio::luckyDrawRefusals()

@@ -5,6 +5,7 @@
 #include "report/outsidetools.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <memory>
 
@@ -156,6 +160,21 @@ public:
     QList<std::optional<QString>> answers;
 };
 
+// The part of a strip control that the operator reads, in its parent's coordinates: the
+// text of a label where its alignment puts it, a tick box with its text, a picture or a row
+// whole.
+QRect readPart(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->text().isEmpty()) {
+        const QSize text = label->fontMetrics().size(0, label->text());
+        const QRect inside = label->contentsRect().translated(label->pos());
+        return QStyle::alignedRect(label->layoutDirection(), label->alignment(), text, inside);
+    }
+    if (qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QPushButton*>(w))
+        return QRect(w->pos(), w->sizeHint()).intersected(w->geometry());
+    return w->geometry();
+}
+
 } // namespace
 
 class TestTelaCheia : public QObject
@@ -189,6 +208,8 @@ private Q_SLOTS:
     void prizeNameShownAsTyped();
     void longPrizeNameShownWhole_data();
     void longPrizeNameShownWhole();
+    void gaugeLeavesTheStripReadable_data();
+    void gaugeLeavesTheStripReadable();
 };
 
 void TestTelaCheia::boardInBothLayouts_data()
@@ -225,11 +246,14 @@ void TestTelaCheia::boardInBothLayouts()
     struct Strip
     {
         QRect strip;
-        int row, rowPicW, rowPicTop, inc, exc, ini, opc, product, f7x, f7y, close, gauge;
+        int row, rowPicW, rowPicTop, inc, exc, ini, opc, product, f7x, f7y, close;
+        QRect gauge;
     };
-    const Strip t =
-        withPrize ? Strip{QRect(465, 654, 417, 80), 41, 410, 0, 126, 191, 256, 335, 275, 276, 25, 394, 260}
-                  : Strip{QRect(465, 644, 461, 90), 50, 455, 1, 126, 194, 262, 388, 316, 320, 28, 438, 308};
+    const Strip t = withPrize
+                        ? Strip{QRect(465, 654, 417, 80), 41, 410, 0, 126, 191, 256, 335, 275, 276, 25, 394,
+                                QRect(100, 23, 172, 17)}
+                        : Strip{QRect(465, 644, 461, 90), 50, 455, 1, 126, 194, 262, 388, 316, 320, 28, 438,
+                                QRect(100, 24, 216, 21)};
     QCOMPARE(s.w->Panel_apoio1->geometry(), t.strip);
     QCOMPARE(s.w->Panel_apoio2->y(), t.row);
     QCOMPARE(s.w->img_digPedra->width(), t.rowPicW);
@@ -241,7 +265,7 @@ void TestTelaCheia::boardInBothLayouts()
     QCOMPARE(s.w->Label_produto->x(), t.product);
     QCOMPARE(s.w->Label_F7->pos(), QPoint(t.f7x, t.f7y));
     QCOMPARE(s.w->img_fecharTela->x(), t.close);
-    QCOMPARE(s.w->Progresso_pontos2->width(), t.gauge);
+    QCOMPARE(s.w->Progresso_pontos2->geometry(), t.gauge);
 }
 
 void TestTelaCheia::sixtyBallBoard()
@@ -956,6 +980,48 @@ void TestTelaCheia::longPrizeNameShownWhole()
     QVERIFY(label->font().bold());
     if (QByteArray(QTest::currentDataTag()) == "52 characters")
         QVERIFY(testsupport::keepPicture(*s.w->Panel_tela, QStringLiteral("display-long-prize")));
+}
+
+void TestTelaCheia::gaugeLeavesTheStripReadable_data()
+{
+    QTest::addColumn<bool>("withPrize");
+    QTest::newRow("normal board") << false;
+    QTest::newRow("beside the prize") << true;
+}
+
+// While a round starts the conference shows its scoring progress on the strip's gauge: the
+// gauge is seen whole and so is every control of the strip, the F7 hint among them.
+void TestTelaCheia::gaugeLeavesTheStripReadable()
+{
+    QFETCH(bool, withPrize);
+    Screen s;
+    s.answers << QString();
+    s.show();
+    if (withPrize)
+        s.w->premioEntry(1);
+    s.w->setProgress(120, 300);
+    QProgressBar* gauge = s.w->Progresso_pontos2;
+    QVERIFY(gauge->isVisible());
+    QVERIFY(s.w->Panel_apoio1->rect().contains(gauge->geometry()));
+    QVERIFY(testsupport::keepPicture(*s.w->Panel_apoio1,
+                                     withPrize ? "display-gauge-prize" : "display-gauge-normal"));
+    const QList<QWidget*> controls = {s.w->Label_F7,    s.w->Check_GloboVirtual, s.w->CheckBox1,
+                                      s.w->Label8,      s.w->Label_produto,      s.w->img_fecharTela,
+                                      s.w->Panel_apoio2};
+    for (QWidget* control : controls) {
+        QVERIFY(control->isVisible());
+        QVERIFY2(!gauge->geometry().intersects(readPart(control)),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 under the gauge at %6,%7 %8x%9")
+                                .arg(control->objectName())
+                                .arg(readPart(control).x())
+                                .arg(readPart(control).y())
+                                .arg(readPart(control).width())
+                                .arg(readPart(control).height())
+                                .arg(gauge->x())
+                                .arg(gauge->y())
+                                .arg(gauge->width())
+                                .arg(gauge->height())));
+    }
 }
 
 QTEST_MAIN(TestTelaCheia)

@@ -12,6 +12,8 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QProgressBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -107,6 +109,7 @@ private Q_SLOTS:
     void refusedGlobeBallGoesBackIntoTheGlobe();
     void prizeAndLuckyDraw();
     void globeStartNoticeAndResultsHeading();
+    void gaugeBesideTheResultsHintAsTheRoundStarts();
 };
 
 void TestTelaCheiaLink::openingNeedsChanceAndCondition()
@@ -349,6 +352,44 @@ void TestTelaCheiaLink::globeStartNoticeAndResultsHeading()
                                    "Globo Virtual para Sortear as Bolas!")});
     QCOMPARE(c.LBL_TOTALPEDRAS_CHAM->text(), QStringLiteral("1"));
     QCOMPARE(heading, QStringLiteral("STATUS DA PONTUAÇÃO DAS CARTELAS"));
+}
+
+// "Iniciar" on the display: while the conference clears the cards its progress runs on the
+// display's gauge, and the F7 hint stays in view beside it.
+void TestTelaCheiaLink::gaugeBesideTheResultsHintAsTheRoundStarts()
+{
+    Event event(20, 400);
+    testsupport::MessageRecorder rec;
+    TForm_conferencia c;
+    c.show();
+    c.RDB_C1->setChecked(true);
+    c.RDB_COND2->click();
+    bool seen = false;
+    QRect gauge, hint;
+    onDisplay(c, [&](TForm_telacheia& d) {
+        d.setWindowState(Qt::WindowNoState);
+        d.resize(1366, 768);
+        QObject::connect(d.Progresso_pontos2, &QProgressBar::valueChanged, &d, [&](int value) {
+            if (seen || value < d.Progresso_pontos2->maximum() / 2 || !d.Progresso_pontos2->isVisible())
+                return;
+            seen = true;
+            gauge = d.Progresso_pontos2->geometry();
+            const QSize text = d.Label_F7->fontMetrics().size(0, d.Label_F7->text());
+            hint = QStyle::alignedRect(d.Label_F7->layoutDirection(), d.Label_F7->alignment(), text,
+                                       d.Label_F7->geometry());
+            QVERIFY(testsupport::keepPicture(d, QStringLiteral("display-round-start")));
+            QVERIFY(testsupport::keepPicture(*d.Panel_apoio1, QStringLiteral("display-round-start-strip")));
+        });
+        rec.answers << true; // "Deseja iniciar Conferência do Sorteio atual??"
+        d.btn_iniciar->click();
+    });
+    QVERIFY(seen);
+    QVERIFY2(!gauge.intersects(hint), qPrintable(QStringLiteral("gauge %1,%2 %3x%4, hint from x %5")
+                                                     .arg(gauge.x())
+                                                     .arg(gauge.y())
+                                                     .arg(gauge.width())
+                                                     .arg(gauge.height())
+                                                     .arg(hint.x())));
 }
 
 QTEST_MAIN(TestTelaCheiaLink)

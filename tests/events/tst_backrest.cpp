@@ -146,6 +146,10 @@ QString shownFolder(const QTreeView* tree)
     return model->filePath(rows.isEmpty() ? tree->rootIndex() : rows.first());
 }
 
+// Told when "Restaurar Cópia" is clicked with no archive chosen in the list.
+const QString kNoneChosen =
+    QString::fromUtf8("Nenhum arquivo de backup foi escolhido na lista: clique no arquivo a ser restaurado.");
+
 QByteArray sqliteFile(const QString& statement)
 {
     QTemporaryDir dir;
@@ -169,6 +173,8 @@ private Q_SLOTS:
     void restoreFromTheDriveChosenAfterACancel();
     void restoreMessages_data();
     void restoreMessages();
+    void restoreWithNothingChosenAsksNothing_data();
+    void restoreWithNothingChosenAsksNothing();
     void failedBackupIsNoSuccess();
     void fullDiskKeepsTheEarlierBackup();
     void damagedTableKeepsTheEarlierBackup_data();
@@ -321,7 +327,8 @@ void TestBackRest::restoreFromTheDriveChosenAfterACancel_data()
 
 // "Informe o Local do Backup": a folder of one drive clicked, then the pen drive chosen: the
 // tree lists the pen drive and the list its archive. "Restaurar Cópia" answered No, then again
-// answered Yes: the archive clicked is restored; with none clicked the refusal says so.
+// answered Yes: the archive clicked is restored; with none clicked the refusal says so, and
+// nothing is asked.
 void TestBackRest::restoreFromTheDriveChosenAfterACancel()
 {
     QFETCH(bool, archiveClicked);
@@ -353,15 +360,16 @@ void TestBackRest::restoreFromTheDriveChosenAfterACancel()
     event.recorder.answers = {true};
     QTest::mouseClick(window.ui->BitBtn5, Qt::LeftButton);
     const QStringList said = event.recorder.texts();
-    QCOMPARE(said.size(), 4); // two questions, each followed by its answer's message
-    QCOMPARE(said.at(1),
-             QString::fromUtf8("Restauração cancelada. Preferencialmente, feche o programa e reabra!"));
-    QCOMPARE(said.at(3), archiveClicked
-                             ? QString::fromUtf8("Arquivos do Backup foram extraídos com sucesso. Se "
-                                                 "possível, encerre e abra o programa Novamente!")
-                             : QString::fromUtf8("Não há arquivos no zip no meio informado!\n\nNenhum "
-                                                 "arquivo de backup foi escolhido na lista: clique no "
-                                                 "arquivo a ser restaurado."));
+    if (archiveClicked) {
+        QCOMPARE(said.size(), 4); // two questions, each followed by its answer's message
+        QCOMPARE(said.at(1),
+                 QString::fromUtf8("Restauração cancelada. Preferencialmente, feche o programa e reabra!"));
+        QCOMPARE(said.at(3), QString::fromUtf8("Arquivos do Backup foram extraídos com sucesso. Se "
+                                               "possível, encerre e abra o programa Novamente!"));
+    } else {
+        // Nothing to restore: no question, each click told that no archive is chosen.
+        QCOMPARE(said, QStringList(2, kNoneChosen));
+    }
     window.accept();
 }
 
@@ -375,7 +383,7 @@ void TestBackRest::restoreMessages_data()
                                  << "Restauração cancelada. Preferencialmente, feche o programa e reabra!";
     QTest::newRow("no archive") << "" << 0 << true
                                 << "Não há arquivo backup a ser restaurado, na local informado.";
-    QTest::newRow("none selected") << "good" << -1 << true << "Não há arquivos no zip no meio informado!";
+    QTest::newRow("none selected") << "good" << -1 << true << kNoneChosen;
     QTest::newRow("empty archive") << "empty" << 0 << true << "Não há arquivos no zip no meio informado!";
     QTest::newRow("damaged") << "damaged" << 0 << true << "Problemas no arquivo compactado!";
     QTest::newRow("climbing entry") << "climbing" << 0 << true
@@ -418,6 +426,46 @@ void TestBackRest::restoreMessages()
     }
     QCOMPARE(eventsfixture::bytes(event.file("identifica.DB")), record);
     QVERIFY(!QFile::exists(QDir(event.folder.path()).filePath("../identifica.DB")));
+    QVERIFY(dm->Database1->isConnected());
+}
+
+void TestBackRest::restoreWithNothingChosenAsksNothing_data()
+{
+    QTest::addColumn<bool>("archiveOnTheDrive");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("archive listed, not clicked") << true << kNoneChosen;
+    QTest::newRow("no archive on the drive")
+        << false << QString::fromUtf8("Não há arquivo backup a ser restaurado, na local informado.");
+}
+
+// "Restauração" on a pen drive, "Restaurar Cópia" clicked with no archive chosen: the
+// irreversible question is not asked (a Yes is ready, were it asked), the one message says
+// why nothing is restored, and the event folder is as it was.
+void TestBackRest::restoreWithNothingChosenAsksNothing()
+{
+    QFETCH(bool, archiveOnTheDrive);
+    QFETCH(QString, message);
+    BackupEvent event;
+    QTemporaryDir pen;
+    if (archiveOnTheDrive)
+        QVERIFY(!backUpWithTheButton(event, pen.path()).isEmpty());
+    const QMap<QString, QByteArray> before = folderHashes(event.folder.path());
+    {
+        TForm_backRest window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.ui->RadioButton2, Qt::LeftButton);
+        window.ui->Drive_rest->addItem(pen.path());
+        chooseDrive(window.ui->Drive_rest, pen.path());
+        QCOMPARE(window.ui->Files_rest->count(), archiveOnTheDrive ? 1 : 0);
+        event.recorder.messages.clear();
+        event.recorder.answers = {true};
+        QTest::mouseClick(window.ui->BitBtn5, Qt::LeftButton);
+        QCOMPARE(event.recorder.texts(), QStringList{message});
+        QVERIFY(event.recorder.messages.first().kind != platform::messages::Kind::Question);
+        window.reject();
+    }
+    QCOMPARE(folderHashes(event.folder.path()), before);
     QVERIFY(dm->Database1->isConnected());
 }
 

@@ -16,6 +16,12 @@ constexpr int kPrizeLabelLeft[10] = {72, 152, 234, 316, 397, 481, 561, 644, 726,
 constexpr int kPrizePictureTop[8] = {87, 168, 249, 330, 411, 492, 573, 654};
 constexpr int kPrizeLabelTop[8] = {95, 178, 259, 340, 421, 502, 582, 664};
 
+// The strip's scoring gauge starts past the text of the "Globo Virtual" box and ends a few
+// pixels before the F7 hint. Beside the prize the second row is 19 pixels high, between
+// the first row's boxes and the ball entry row.
+constexpr int kGaugeLeft = 100;
+constexpr int kGaugeGap = 4;
+
 } // namespace
 
 BallPlace ballPlace(int ball, bool withPrize)
@@ -51,7 +57,7 @@ StripLayout stripLayout(bool withPrize, int totalBalls)
         s.productLeft = 275;
         s.resultsHint = QPoint(276, 25);
         s.closeLeft = 394;
-        s.gaugeWidth = 260;
+        s.gauge = QRect(kGaugeLeft, 23, s.resultsHint.x() - kGaugeGap - kGaugeLeft, 17);
     } else {
         s.strip = QRect(left, 644, 461, 90);
         s.entryRowTop = 50;
@@ -64,7 +70,7 @@ StripLayout stripLayout(bool withPrize, int totalBalls)
         s.productLeft = 316;
         s.resultsHint = QPoint(320, 28);
         s.closeLeft = 438;
-        s.gaugeWidth = 308;
+        s.gauge = QRect(kGaugeLeft, 24, s.resultsHint.x() - kGaugeGap - kGaugeLeft, 21);
     }
     return s;
 }

@@ -38,7 +38,9 @@ struct StripLayout
     int productLeft = 0;
     QPoint resultsHint;
     int closeLeft = 0;
-    int gaugeWidth = 0;
+    // The scoring gauge, shown while a round starts or scores: on the second row, between
+    // the "Globo Virtual" box and the F7 hint, so that both stay readable above it.
+    QRect gauge;
 };
 
 StripLayout stripLayout(bool withPrize, int totalBalls);

@@ -486,7 +486,7 @@ void TForm_telacheia::applyStrip(bool withPrize)
     Label_produto->move(s.productLeft, Label_produto->y());
     Label_F7->move(s.resultsHint);
     img_fecharTela->move(s.closeLeft, img_fecharTela->y());
-    Progresso_pontos2->resize(s.gaugeWidth, Progresso_pontos2->height());
+    Progresso_pontos2->setGeometry(s.gauge);
 }
 
 void TForm_telacheia::AtivarMostrarPremio(const QString& mode)

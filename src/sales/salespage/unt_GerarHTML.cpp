@@ -432,9 +432,7 @@ void TForm_GerarHTML::BTN_ABRIRClick()
             m::kValtremonia, this);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    platform::openDocument(QFileInfo(folder).absoluteFilePath());
-    QApplication::restoreOverrideCursor();
+    platform::openDocumentOrTell(QFileInfo(folder).absoluteFilePath(), this);
 }
 
 void TForm_GerarHTML::FormClose()

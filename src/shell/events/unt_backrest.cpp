@@ -282,6 +282,21 @@ void TForm_backRest::BitBtn3Click()
 
 void TForm_backRest::BitBtn5Click()
 {
+    // What would be restored is known before the irreversible question is asked: with no
+    // archive in the folder, or none chosen in the list, there is nothing to ask about. The
+    // archive restored is the one the list shows selected; a row that only holds the
+    // keyboard's focus is no choice.
+    if (ui->Files_rest->count() == 0) {
+        m::showMessage(QStringLiteral("Não há arquivo backup a ser restaurado, na local informado."), this);
+        return;
+    }
+    const QList<QListWidgetItem*> selected = ui->Files_rest->selectedItems();
+    if (selected.isEmpty()) {
+        m::showMessage(QStringLiteral("Nenhum arquivo de backup foi escolhido na lista: clique no arquivo a "
+                                      "ser restaurado."),
+                       this);
+        return;
+    }
     if (!m::question(QStringLiteral(
                          "Deseja fazer restauração da base de dados atual pela do Backup? Lembre-se que "
                          "esta operação não pode se desfeita, todos os dados atuais serão substituido pelos "
@@ -292,21 +307,7 @@ void TForm_backRest::BitBtn5Click()
         return;
     }
     dm->Database1->disconnect();
-    if (ui->Files_rest->count() == 0) {
-        m::showMessage(QStringLiteral("Não há arquivo backup a ser restaurado, na local informado."), this);
-        return;
-    }
     const auto reconnect = qScopeGuard([this] { reconnectEvent(); });
-    // The archive restored is the one the list shows selected; a row that only holds the
-    // keyboard's focus is no choice.
-    const QList<QListWidgetItem*> selected = ui->Files_rest->selectedItems();
-    if (selected.isEmpty()) {
-        m::showMessage(
-            QStringLiteral("Não há arquivos no zip no meio informado!\n\nNenhum arquivo de backup foi "
-                           "escolhido na lista: clique no arquivo a ser restaurado."),
-            this);
-        return;
-    }
     const QString archive = QDir(restoreFolder()).filePath(selected.first()->text());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });

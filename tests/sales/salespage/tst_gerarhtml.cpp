@@ -2,6 +2,7 @@
 // page is written, the page it writes and what it keeps at close.
 
 #include "eventfixture.h"
+#include "fakeopener.h"
 #include "sales/salespage/salespagesettings.h"
 #include "sales/salespage/unt_GerarHTML.h"
 
@@ -81,6 +82,8 @@ private slots:
     void blockTypedAfterLookup();
     void keptAtClose();
     void instructions();
+    void openFolderTellsThePathWhenNothingOpensIt_data();
+    void openFolderTellsThePathWhenNothingOpensIt();
 };
 
 void TestGerarHtml::lookupAndPage()
@@ -279,6 +282,41 @@ void TestGerarHtml::instructions()
     QVERIFY(testsupport::keepPicture(w, QStringLiteral("gerarhtml_instrucoes")));
     QTest::mouseClick(w.Img_FecharInstru, Qt::LeftButton);
     QVERIFY(!w.Panel_Instru->isVisible());
+}
+
+void TestGerarHtml::openFolderTellsThePathWhenNothingOpensIt_data()
+{
+    QTest::addColumn<int>("openerExit");
+    QTest::addColumn<bool>("pathShown");
+    QTest::newRow("no program for folders") << 3 << true;
+    QTest::newRow("the program failed") << 4 << true;
+    QTest::newRow("opened") << 0 << false;
+}
+
+// "Abrir Pasta" after a page is written, on a desktop whose opener finds no program for the
+// folder: the user is told where the folder is; when a program opened it, nothing is said.
+void TestGerarHtml::openFolderTellsThePathWhenNothingOpensIt()
+{
+    QFETCH(int, openerExit);
+    QFETCH(bool, pathShown);
+    Fixture f;
+    testsupport::FakeOpener opener(openerExit);
+    QVERIFY(opener.ok());
+    TForm_GerarHTML w;
+    w.show();
+    lookUp(w, "1", "20");
+    w.Ed_DDD->setText("11");
+    w.Ed_Telefone->setText("987654321");
+    QTest::mouseClick(w.BTN_GERAR, Qt::LeftButton);
+    QVERIFY(QFileInfo::exists(w.pagePath()));
+    const QString folder = QFileInfo(w.pagePath()).absolutePath();
+    f.recorder.messages.clear();
+    QTest::mouseClick(w.BTN_ABRIR, Qt::LeftButton);
+    QCOMPARE(opener.opened(), QStringList{folder});
+    QCOMPARE(f.recorder.texts(),
+             pathShown ? QStringList{QString::fromUtf8("Não foi possível abrir a pasta. Ela está em:\n") +
+                                     QDir::toNativeSeparators(folder)}
+                       : QStringList());
 }
 
 QTEST_MAIN(TestGerarHtml)
