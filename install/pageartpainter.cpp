@@ -11,6 +11,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace install {
 
@@ -687,7 +688,8 @@ void paintTrim(QPainter& p, const QRectF& band, const PageArtTheme& theme, int s
         p.fillRect(r, theme.paper);
         const QList<QColor> colours = {theme.main, theme.paper, theme.party ? theme.second : theme.accent,
                                        theme.paper};
-        const double w = t * 0.5;
+        // Four stripes to three times the band's thickness: a header's repeat.
+        const double w = t * 0.75;
         int i = 0;
         for (double x = -t - w * 4; x < length + t; x += w, ++i) {
             p.setBrush(colours.at(i % colours.size()));
@@ -740,10 +742,10 @@ void paintTrim(QPainter& p, const QRectF& band, const PageArtTheme& theme, int s
         p.fillRect(r, theme.paper);
         p.fillRect(QRectF(0, 0, length, t * 0.1), theme.main);
         p.fillRect(QRectF(0, t * 0.9, length, t * 0.1), theme.main);
-        // Six figures to a repeat of the header's middle, their colours and letters in turn.
+        // Three figures to a repeat of the header's middle, their colours and letters in turn.
         int i = 0;
         for (double x : centres(t)) {
-            const int k = seed + i % 6;
+            const int k = seed + i % 3;
             const QColor c = theme.party ? motifColour(theme, k) : theme.main;
             paintMotif(p, theme.motif, QPointF(x, t / 2), t * 0.38, c, theme.main.darker(130), 0, k);
             ++i;
@@ -775,7 +777,10 @@ void paintCoverTitle(QPainter& p, const PageArtTheme& theme, const common::Cover
     // The letters keep one size on every model: a taller strip centres them.
     const double strip = g.titleBottom;
     const double h = std::min(strip, 40.0);
-    const double cw = g.columns.at(1) - g.columns.at(0);
+    // The letters' room across: the closest two columns', so that neighbours never touch.
+    double cw = g.columns.at(1) - g.columns.at(0);
+    for (int i = 2; i < int(g.columns.size()); ++i)
+        cw = std::min(cw, g.columns.at(i) - g.columns.at(i - 1));
     const double cy = strip / 2 + h * 0.03;
     const double top0 = cy - h / 2;
     auto columnX = [&](int i) { return g.columns.at(i); };
@@ -853,6 +858,46 @@ QPainterPath cellShape(CellShape shape, const QRectF& r)
     return path;
 }
 
+// Where a light cell's faint figure stands and its radius: as far towards the cell's lower
+// right as its shape lets it, in the quarter below and right of the middle (the lines
+// through the middle stay plain), and wholly clear of `ink`, where the widest number of
+// the cell prints. Where the room is short the figure is smaller, and a cell without room
+// for one that still reads goes without it.
+std::optional<std::pair<QPointF, double>> figurePlace(const QPainterPath& shape, const QRectF& r,
+                                                      const QRectF& ink)
+{
+    const double m = std::min(r.width(), r.height());
+    // Kept from the digits and from the cell's outline, for the edges' smoothing.
+    const double fromInk = 1.5;
+    const double fromEdge = 1.5;
+    const QRectF keepOff = ink.adjusted(-fromInk, -fromInk, fromInk, fromInk);
+    // The corner first, then nearer below or beside the number.
+    static const double angles[] = {45, 55, 35, 65, 25, 75, 15};
+    for (double radius = m * 0.11; radius >= m * 0.06 - 1e-9; radius -= m * 0.005) {
+        const double reach = radius * 1.1; // every motif stays within this of its centre
+        for (double angle : angles) {
+            const QPointF towards(std::cos(qDegreesToRadians(angle)), std::sin(qDegreesToRadians(angle)));
+            // From the edge inwards: the first place inside the shape; further in only
+            // comes nearer the digits.
+            for (double d = m; d >= 0; d -= 0.25) {
+                const QPointF c = r.center() + towards * d;
+                const QRectF figure(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach);
+                if (figure.intersects(keepOff) || figure.left() < r.center().x() + 1 ||
+                    figure.top() < r.center().y() + 1)
+                    break;
+                bool inside = true;
+                for (int k = 0; k < 24 && inside; ++k) {
+                    const double a = k * M_PI / 12;
+                    inside = shape.contains(c + (reach + fromEdge) * QPointF(std::cos(a), std::sin(a)));
+                }
+                if (inside)
+                    return std::make_pair(c, radius);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void paintCells(QPainter& p, const PageArtTheme& theme, const common::CardModel& model,
                 const common::CoverLayout& g)
 {
@@ -885,14 +930,15 @@ void paintCells(QPainter& p, const PageArtTheme& theme, const common::CardModel&
             p.setPen(QPen(mix(theme.paper, isDarkTheme(theme) ? theme.second : theme.main, 0.5), 1));
             p.setBrush(light);
             p.drawPath(cellShape(theme.cells, r));
-            // A faint figure in the lower right, clear of the number in the middle.
-            const double m = std::min(r.width(), r.height());
-            const double inset = theme.cells == CellShape::Round ? 0.27 : 0.33;
-            const QColor tint =
-                mix(motifColour(theme, figure) == theme.paper ? theme.main : motifColour(theme, figure),
-                    Qt::white, 0.62);
-            paintMotif(p, theme.motif, r.center() + QPointF(m * inset, m * inset), m * 0.11, tint,
-                       mix(theme.main, Qt::white, 0.7), 0, figure);
+            // A faint figure towards the lower right, clear of the number's digits.
+            const auto place = figurePlace(cellShape(theme.cells, r), r, g.numberInk(column, row));
+            if (place) {
+                const QColor tint =
+                    mix(motifColour(theme, figure) == theme.paper ? theme.main : motifColour(theme, figure),
+                        Qt::white, 0.62);
+                paintMotif(p, theme.motif, place->first, place->second, tint, mix(theme.main, Qt::white, 0.7),
+                           0, figure);
+            }
             ++figure;
         }
     }

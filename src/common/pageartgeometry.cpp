@@ -52,41 +52,63 @@ CoverLayout evenLayout(const CardModel& model)
         l.rows << first + height / 2 + r * (height + gutter);
     l.cell = QSizeF(width, height);
     l.titleBottom = first - pad;
+    // The pages print the numbers at this part of the cell's height or half its width.
+    l.numberPx = std::min(height * 0.62, width * 0.5);
     return l;
+}
+
+// The widths of boxes from each of `lefts` whose middles stand evenly `pitch` apart about
+// `centre`: the boxes keep their lefts, their widths put the numbers on an even grid.
+QList<double> evenBoxWidths(const QList<double>& lefts, double centre, double pitch)
+{
+    QList<double> widths;
+    const double middle = (lefts.size() - 1) / 2.0;
+    for (int c = 0; c < int(lefts.size()); ++c)
+        widths << 2 * (centre + (c - middle) * pitch - lefts.at(c));
+    return widths;
 }
 
 FourInOneNumbers fourInOneOf(const CardModel& model)
 {
     FourInOneNumbers n;
+    // The middle of the mini card's cover, across the band: the columns stand evenly about
+    // it, so that the cover keeps as much ground left of its grid as right of it.
+    const double middle = kFourInOneCoverCorner.x() + coverSize(model).width() / 2;
     switch (model.numbers) {
     case 15:
         n.rowTops = {224, 263, 302};
         n.columnLefts = {79, 120, 160, 196, 238};
+        n.columnWidths = evenBoxWidths(n.columnLefts, middle, 40);
         break;
     case 25:
         n.rowTops = {203, 242, 281, 321, 358};
         n.columnLefts = {77, 118, 154, 194, 237};
+        n.columnWidths = evenBoxWidths(n.columnLefts, middle, 40);
         break;
     case 24:
-        // The columns stand evenly between the first and the last.
         n.rowTops = {203, 242, 281, 321, 358};
         n.columnLefts = {83, 122, 161, 200, 240};
+        n.columnWidths = evenBoxWidths(n.columnLefts, middle, 39.25);
         break;
     case 10:
         // The positions of its free-layout print form: narrower boxes, the last one wider,
         // and the numbers of its own size.
         n.rowTops = {224, 259};
         n.columnLefts = {77, 115, 154, 191, 230};
-        n.boxWidth = 29;
+        n.columnWidths = {29, 29, 29, 29, 29};
         n.fontPx = 24;
         n.ownBoxes.insert({4, 1}, {230, 42});
         break;
-    default:
+    default: {
         n.rowTops = {211, 250, 289, 329};
         n.columnLefts = {77, 118, 152, 194, 236};
-        // The first number of the middle column stands 7 pixels right of the others.
-        n.ownBoxes.insert({2, 0}, {159, 36});
+        n.columnWidths = evenBoxWidths(n.columnLefts, middle, 40);
+        // The first number of the middle column starts 7 pixels right of the others, its
+        // box narrower so that it stays on its column.
+        const double left = 159;
+        n.ownBoxes.insert({2, 0}, {left, n.columnWidths.at(2) - 2 * (left - n.columnLefts.at(2))});
         break;
+    }
     }
     return n;
 }
@@ -102,7 +124,7 @@ CoverLayout fourInOneLayout(const CardModel& model)
     l.size = coverSize(model);
     const int rows = int(numbers.rowTops.size());
     for (int c = 0; c < 5; ++c)
-        l.columns << numbers.columnLefts.at(c) + numbers.boxWidth / 2 - corner.x();
+        l.columns << numbers.columnLefts.at(c) + numbers.columnWidths.at(c) / 2 - corner.x();
     for (int r = 0; r < rows; ++r)
         l.rows << numbers.digitsCentre(0, r).y() - corner.y();
     for (int c = 0; c < 5; ++c) {
@@ -126,6 +148,7 @@ CoverLayout fourInOneLayout(const CardModel& model)
         down = std::min(down, l.rows.at(r) - l.rows.at(r - 1));
     l.cell = QSizeF(across - gutter, down - gutter);
     l.titleBottom = l.rows.first() - l.cell.height() / 2 - kCoverPanelPadding;
+    l.numberPx = numbers.fontPx;
     return l;
 }
 
@@ -172,9 +195,16 @@ const CoverLayout& coverLayout(const CardModel& model)
     return perModel<evenLayout>(model);
 }
 
+QRectF CoverLayout::numberInk(int column, int row) const
+{
+    const QPointF centre = cellRect(column, row).center();
+    const QSizeF ink(2 * kArialDigitWidth * numberPx, kArialDigitHeight * numberPx);
+    return QRectF(centre.x() - ink.width() / 2, centre.y() - ink.height() / 2, ink.width(), ink.height());
+}
+
 QRectF FourInOneNumbers::box(int column, int row) const
 {
-    const auto own = ownBoxes.value({column, row}, {columnLefts.at(column), boxWidth});
+    const auto own = ownBoxes.value({column, row}, {columnLefts.at(column), columnWidths.at(column)});
     return QRectF(own.first, rowTops.at(row), own.second, 28);
 }
 

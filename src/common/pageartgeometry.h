@@ -55,6 +55,9 @@ struct CoverLayout
     QSizeF cell;           // the size of one cell
     // Cells that stand off their column, across, by (column, row).
     QMap<std::pair<int, int>, double> shifted;
+    // The pixel size of the numbers the pages print on the cells, in the cover's pixels
+    // (no larger wherever a page prints the cover larger or smaller).
+    double numberPx = 0;
 
     QRectF cellRect(int column, int row) const
     {
@@ -63,6 +66,9 @@ struct CoverLayout
     }
     // Every cell together, from the left of the first column to the right of the last.
     QRectF cellsArea() const;
+    // Where the digits of the widest number (two of them) ink in a cell, in the cover's
+    // pixels: the cover's figures stay clear of it.
+    QRectF numberInk(int column, int row) const;
 };
 
 // The standard pages' covers: evenly spaced cells on a panel centred across the cover,
@@ -78,10 +84,10 @@ constexpr double kCoverPanelPadding = 3;
 // paper carries the art printed beforehand.
 struct FourInOneNumbers
 {
-    QList<double> columnLefts; // the left of each column's number boxes
-    QList<double> rowTops;     // the top of each row's number boxes
-    double boxWidth = 36;      // each number centred across its box
-    double fontPx = 20;        // Arial
+    QList<double> columnLefts;  // the left of each column's number boxes
+    QList<double> columnWidths; // the width of each column's boxes, each number centred across
+    QList<double> rowTops;      // the top of each row's number boxes
+    double fontPx = 20;         // Arial
     // Boxes of their own, by (column, row): their left and width.
     QMap<std::pair<int, int>, std::pair<double, double>> ownBoxes;
 
@@ -101,7 +107,9 @@ constexpr QPointF kFourInOneCoverCorner(71, 166);
 const CoverLayout& fourInOneCoverLayout(const CardModel& model);
 
 // Arial's digits: the middle of their ink stands this part of the font's pixel size below
-// the top of the line.
+// the top of the line; each digit is this part of it wide and its ink this part high.
 constexpr double kArialDigitsMiddle = 0.547;
+constexpr double kArialDigitWidth = 0.556;
+constexpr double kArialDigitHeight = 0.716;
 
 } // namespace common

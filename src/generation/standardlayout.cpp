@@ -323,7 +323,7 @@ void addNumbers(report::Band& band, const common::CardModel& model, int chance, 
     const QRectF cover = coverPlacement(block, model, coverAtOwnSize);
     const double k = cover.width() / layout.size.width();
     const int rows = model.rows;
-    const double px = std::min({27.0, layout.cell.height() * k * 0.62, layout.cell.width() * k * 0.5});
+    const double px = std::min(27.0, layout.numberPx * k);
     const QFont font = report::fontPx(QStringLiteral("Arial"), px);
     for (int column = 1; column <= 5; ++column) {
         const int first = model.firstSlotOfColumn(column);
@@ -576,15 +576,21 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
     // A caption has the room of two lines under (or over) its cover, so that a long prize
     // wraps rather than printing too small to read.
     const double capRoom = capH + 8;
+    // A caption's lines keep about a line's height (2 mm) from every cover but their own,
+    // so that a wrapped prize never runs onto the next row's cover and reads with its own.
+    constexpr double clearOfCovers = 8;
+    // Under a caption, the next row stands that clear of it.
+    const double rowGap = rowsSpan > 1 ? std::max(gapY, clearOfCovers + 1) : gapY;
     // Where the page has the height, a line's room more between a caption and the next
     // row, so that the caption reads with its own cover.
-    const double stepY = std::min(most.height() + capRoom + gapY + capH, area.height() / rowsSpan);
+    const double stepY = std::min(most.height() + capRoom + rowGap + capH, area.height() / rowsSpan);
     // Blocks a little narrower apart than the family's gap keep their full width with a
     // smaller gap, of 4 pixels at least (three covers at their own size across an A4 page).
     const double spare = stepX - most.width();
     const double bw = spare >= 4 ? most.width() : std::min(most.width(), stepX - gapX);
-    double bh = std::min(most.height(), stepY - capRoom - gapY);
-    // A cover drawn at its own size keeps it where a one-line caption leaves the room.
+    double bh = std::min(most.height(), stepY - capRoom - rowGap);
+    // A cover drawn at its own size keeps it where a one-line caption leaves the room (its
+    // caption then keeps to one line clear of the next row).
     if (coverAtNaturalSize(family, n, model) && stepY - capH - gapY >= most.height() - 0.5)
         bh = most.height();
     const double top = area.top() + (area.height() - rowsSpan * stepY) / 2;
@@ -612,21 +618,26 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
         addNumbers(band, model, s.chance, block, natural, QStringLiteral("QRDBText_%1_").arg(id));
     }
     // The room of a caption: from its cover to the next cover above or below it (or the
-    // block area's edge), and across from its cover's left to the next cover beside it.
+    // block area's edge), and across from its cover's left to the next cover beside it,
+    // everywhere clear of the other covers.
     const double lineTop = lineY + px + 6;
     const auto captionRoom = [&](int i) {
         const QRectF& own = covers.at(i);
         double from = captionAbove ? std::max(lineTop, area.top()) : own.bottom() + 1;
         double to = captionAbove ? own.top() - 1 : p.blockArea.bottom();
-        for (int j = 0; j < covers.size(); ++j) {
-            const QRectF& other = covers.at(j);
-            if (j == i || other.right() <= own.left() || other.left() >= own.right())
-                continue;
-            if (captionAbove && other.bottom() <= own.top())
-                from = std::max(from, other.bottom() + 2);
-            else if (!captionAbove && other.top() >= own.bottom())
-                to = std::min(to, other.top() - 2);
-        }
+        // Up to the covers above or below, over the width from `left` to `right`.
+        const auto upToCovers = [&](double left, double right) {
+            for (int j = 0; j < covers.size(); ++j) {
+                const QRectF& other = covers.at(j);
+                if (j == i || other.right() <= left - clearOfCovers || other.left() >= right + clearOfCovers)
+                    continue;
+                if (captionAbove && other.bottom() <= own.top())
+                    from = std::max(from, other.bottom() + clearOfCovers);
+                else if (!captionAbove && other.top() >= own.bottom())
+                    to = std::min(to, other.top() - clearOfCovers);
+            }
+        };
+        upToCovers(own.left(), own.right());
         // Up to three lines where the page has the height.
         const double most = 3 * 1.15 * (capH - 4) + 2;
         if (to - from > most) {
@@ -635,15 +646,23 @@ StandardReport buildStandardReport(StandardFamily family, int n, const common::C
             else
                 to = from + most;
         }
+        // Across from the cover's left up to the next cover beside the caption's lines; in
+        // from the left where the cover beside stands closer than the gap.
+        double left = own.left();
         double right = area.right();
         for (int j = 0; j < covers.size(); ++j) {
             const QRectF& other = covers.at(j);
-            if (j == i || other.left() < own.right() || other.bottom() < from - capRoom ||
-                other.top() > to + capRoom)
+            if (j == i || other.bottom() <= from - clearOfCovers || other.top() >= to + clearOfCovers)
                 continue;
-            right = std::min(right, other.left() - gapX / 2);
+            if (other.left() >= own.right())
+                right = std::min(right, other.left() - clearOfCovers);
+            else if (other.right() <= own.left())
+                left = std::max(left, other.right() + clearOfCovers);
         }
-        return QRectF(own.left(), from, std::max(own.width(), right - own.left()), to - from);
+        right = std::max(right, own.center().x());
+        // The lines wider than the cover stay clear of the covers under (or over) them too.
+        upToCovers(left, right);
+        return QRectF(left, from, right - left, std::max(0.0, to - from));
     };
     const QFont capFont = report::fontPx(QStringLiteral("Arial"), capH - 4, true);
     for (int i = 0; i < plan.size(); ++i) {

@@ -140,22 +140,24 @@ report::Report mine1PReport(int modelNumbers)
         headerSlot.left() + common::kHeaderEndWidth * headerSlot.height() / common::kHeaderArtHeight;
     Element title =
         eventText(QStringLiteral("QRDBText_TITULO"), QStringLiteral("TITULO"),
-                  QRectF(ends, 13, headerSlot.right() - 2 * ends, 38),
+                  QRectF(ends, 13, headerSlot.right() - 2 * ends, 36),
                   report::fontPx(QStringLiteral("Verdana"), 13, true), Qt::AlignHCenter | Qt::AlignTop);
     title.wordWrap = true;
     band.add(title);
     // Below the motifs: the promoter with the date and time at the right, then the place
-    // on a line of its own, so that a long place keeps a readable size.
+    // on a line of its own, so that a long place keeps a readable size; its letters that
+    // reach below the line stay as clear of the border's frame as the pages keep their
+    // texts from it.
     band.add(eventText(QStringLiteral("QRDBText_PROMOVIDO"), QStringLiteral("PROMOVIDO"),
-                       QRectF(10, 52, 224, 15), report::fontPx(arial, 11, true)));
+                       QRectF(10, 49, 224, 15), report::fontPx(arial, 11, true)));
     band.add(eventText(QStringLiteral("QRDBText_REALIZAR"), QStringLiteral("REALIZAR"),
-                       QRectF(236, 52, 62, 15), narrow, Qt::AlignRight | Qt::AlignVCenter));
-    band.add(caption(QStringLiteral("QRLabel_AS"), QStringLiteral("às"), QRectF(300, 52, 16, 15), narrow));
-    band.add(eventText(QStringLiteral("QRDBText_HORARIO"), QStringLiteral("HORARIO"), QRectF(316, 52, 46, 15),
+                       QRectF(236, 49, 62, 15), narrow, Qt::AlignRight | Qt::AlignVCenter));
+    band.add(caption(QStringLiteral("QRLabel_AS"), QStringLiteral("às"), QRectF(300, 49, 16, 15), narrow));
+    band.add(eventText(QStringLiteral("QRDBText_HORARIO"), QStringLiteral("HORARIO"), QRectF(316, 49, 46, 15),
                        narrow));
-    band.add(caption(QStringLiteral("QRLabel_LOCAL"), QStringLiteral("LOCAL:"), QRectF(10, 68, 44, 15),
+    band.add(caption(QStringLiteral("QRLabel_LOCAL"), QStringLiteral("LOCAL:"), QRectF(10, 64, 44, 15),
                      report::fontPx(arial, 11, true)));
-    band.add(eventText(QStringLiteral("QRDBText_Local"), QStringLiteral("Local"), QRectF(54, 68, 306, 15),
+    band.add(eventText(QStringLiteral("QRDBText_Local"), QStringLiteral("Local"), QRectF(54, 64, 306, 15),
                        report::fontPx(arial, 11)));
     band.add(Element::image(QStringLiteral("IMG_BORDA_MINI_1"), QRectF(1, 83, 365, 338), QImage(), true));
     band.add(caption(QStringLiteral("QRLabel_CARTELA"), QStringLiteral("Cartela Nº"),

@@ -6,6 +6,7 @@
 #include "../report/outsidetools.h"
 #include "common/cardmodel.h"
 #include "common/eventrecord.h"
+#include "common/pageartgeometry.h"
 #include "data/table.h"
 #include "eventfixture.h"
 #include "generation/cardgenerator.h"
@@ -29,6 +30,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextOption>
+#include <array>
 
 using generation::StandardFamily;
 using generation::StandardModelsPanel;
@@ -264,6 +267,68 @@ QTemporaryDir* pagesFolder()
     return dir;
 }
 
+// The digits of the widest number (two of them) that `item` can print.
+QRectF widestDigits(const report::DrawItem& item)
+{
+    report::DrawItem widest = item;
+    widest.text = QStringLiteral("88");
+    return digitBox(widest);
+}
+
+// The pixels of `cover` inside `box` (the cover's own pixels) that a figure drawn on the
+// cell's light ground covers: clearly off the row's ground, which runs the same across
+// every row of a cell. A row's ground is the middle of its pixels in a wider box round it.
+int figurePixels(const QImage& cover, const QSizeF& design, const QRectF& box)
+{
+    const double kx = cover.width() / design.width();
+    const double ky = cover.height() / design.height();
+    const QRect inner = QRectF(box.left() * kx, box.top() * ky, box.width() * kx, box.height() * ky)
+                            .toAlignedRect()
+                            .intersected(cover.rect());
+    int count = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        QList<int> reds, greens, blues;
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QRgb c = cover.pixel(x, y);
+            reds << qRed(c);
+            greens << qGreen(c);
+            blues << qBlue(c);
+        }
+        const auto middle = [](QList<int>& v) {
+            std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+            return v.at(v.size() / 2);
+        };
+        const int r = middle(reds), g = middle(greens), b = middle(blues);
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QRgb c = cover.pixel(x, y);
+            if (std::max({qAbs(qRed(c) - r), qAbs(qGreen(c) - g), qAbs(qBlue(c) - b)}) > 24)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// The mean colour of the columns from `x` to `x + width` (fractions of a pixel weighed) of
+// one row of `image`.
+std::array<double, 3> meanOfColumns(const QImage& image, int y, double x, double width)
+{
+    std::array<double, 3> sum = {0, 0, 0};
+    double weight = 0;
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int px = int(std::floor(x)); px < int(std::ceil(x + width)); ++px) {
+        const double w = std::min<double>(px + 1, x + width) - std::max<double>(px, x);
+        if (w <= 0 || px < 0 || px >= image.width())
+            continue;
+        sum[0] += w * qRed(line[px]);
+        sum[1] += w * qGreen(line[px]);
+        sum[2] += w * qBlue(line[px]);
+        weight += w;
+    }
+    for (double& v : sum)
+        v /= std::max(weight, 1e-9);
+    return sum;
+}
+
 } // namespace
 
 class TestPageArts : public QObject
@@ -279,6 +344,10 @@ private Q_SLOTS:
     void choosersSkipNoStalePicture();
     void printedPagesSitInTheirArt_data();
     void printedPagesSitInTheirArt();
+    void coverFiguresStandClearOfTheNumbers();
+    void captionLinesStandClearOfOtherCovers_data();
+    void captionLinesStandClearOfOtherCovers();
+    void headerMiddlesRepeat();
 
 private:
     // A cover file of the installed gallery, decoded once for the rows of its card model.
@@ -583,7 +652,7 @@ void TestPageArts::printedPagesReadBackTheCard()
         QList<const report::DrawItem*> covers;
         const report::DrawItem* headerItem = nullptr;
         const report::DrawItem* borderItem = nullptr;
-        // The art slots by their names: img_qr..cab.. the header, QR_IMG_BORDA.. the
+        // The art slotItems by their names: img_qr..cab.. the header, QR_IMG_BORDA.. the
         // border, every other img_qr.. a cover.
         for (const auto& item : page.items) {
             if (item.kind != report::ElementKind::Picture || item.image.isNull())
@@ -879,7 +948,9 @@ void TestPageArts::printedPagesSitInTheirArt()
             QVERIFY2(box.left() - left >= margin && right - box.right() >= margin &&
                          box.top() - top >= margin && bottom - box.bottom() >= margin,
                      qPrintable(across));
-            const QString block = item.name.section(QLatin1Char('_'), 1, 2);
+            // The mini card's numbers are one block.
+            const QString block =
+                family < 0 ? QStringLiteral("mini") : item.name.section(QLatin1Char('_'), 1, 2);
             cellsOfBlock[block].append({centre.x(), centre.y(), left, right});
             continue;
         }
@@ -938,22 +1009,33 @@ void TestPageArts::printedPagesSitInTheirArt()
                                         .arg(distance(ink, covers.at(j)))));
             }
         }
-        // On the standard covers the cells of a row stand evenly, their panel centred: the
-        // gutters between neighbouring cells alike, and as much cover left of the first as
-        // right of the last.
+    }
+    // On the covers, the standard ones and the mini card's, the cells of a row stand evenly,
+    // their panel centred: the gutters between neighbouring cells alike, and as much cover
+    // left of the first as right of the last.
+    {
+        QHash<QString, QRectF> coverOfBlock;
+        if (family < 0) {
+            const auto mini = prepared.pages.first().itemsNamed(QStringLiteral("IMG_QR1"));
+            QCOMPARE(int(mini.size()), 1);
+            coverOfBlock.insert(QStringLiteral("mini"), QRectF(mini.first()->rect.topLeft(),
+                                                               mini.first()->image.deviceIndependentSize()));
+        } else {
+            const auto plan = generation::blockPlan(StandardFamily(family), prizes, cardModel);
+            for (int i = 0; i < plan.size(); ++i) {
+                const auto named = prepared.pages.first().itemsNamed(standard.coverSlots.at(i));
+                coverOfBlock.insert(
+                    QStringLiteral("%1_%2").arg(plan.at(i).prize).arg(plan.at(i).chance),
+                    generation::coverPlacement(named.first()->rect, cardModel, !named.first()->stretch));
+            }
+        }
         for (auto it = cellsOfBlock.cbegin(); it != cellsOfBlock.cend(); ++it) {
             QList<Cell> cells = it.value();
             std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
                 return qAbs(a.y - b.y) > 3 ? a.y < b.y : a.x < b.x;
             });
-            const QStringList ids = it.key().split(QLatin1Char('_'));
-            int own = -1;
-            for (int i = 0; i < plan.size(); ++i) {
-                if (plan.at(i).prize == ids.value(0).toInt() && plan.at(i).chance == ids.value(1).toInt())
-                    own = i;
-            }
-            QVERIFY(own >= 0);
-            const QRectF cover = covers.at(own);
+            QVERIFY(coverOfBlock.contains(it.key()));
+            const QRectF cover = coverOfBlock.value(it.key());
             for (int first = 0; first < cells.size();) {
                 int last = first;
                 while (last + 1 < cells.size() && qAbs(cells.at(last + 1).y - cells.at(first).y) <= 3)
@@ -1002,6 +1084,216 @@ void TestPageArts::printedPagesSitInTheirArt()
                  qPrintable(QStringLiteral("%1 / %2")
                                 .arg(inkBottom.value(QStringLiteral("QRLabel_LOCAL")))
                                 .arg(inkBottom.value(QStringLiteral("QRDBText_Local")))));
+    // On the mini card the place's line stands clear of the border's frame below it, as
+    // far as the other pages keep their texts from it (1.35 mm), a place with letters that
+    // reach below the line too.
+    if (family < 0) {
+        const auto border = prepared.pages.first().itemsNamed(QStringLiteral("IMG_BORDA_MINI_1"));
+        const auto place = prepared.pages.first().itemsNamed(QStringLiteral("QRDBText_Local"));
+        QCOMPARE(int(border.size()), 1);
+        QCOMPARE(int(place.size()), 1);
+        QVERIFY(inkBottom.contains(QStringLiteral("QRLabel_LOCAL")) &&
+                inkBottom.contains(QStringLiteral("QRDBText_Local")));
+        const double baseline = (std::max(inkBottom.value(QStringLiteral("QRLabel_LOCAL")),
+                                          inkBottom.value(QStringLiteral("QRDBText_Local"))) +
+                                 1) /
+                                scale;
+        const double lowest = baseline + QFontMetricsF(place.first()->font).descent();
+        const double clearance = (border.first()->rect.top() - lowest) * 25.4 / report::kPixelsPerInch;
+        QVERIFY2(clearance >= 1.35,
+                 qPrintable(QStringLiteral("place's line down to %1 px, frame at %2 px: %3 mm")
+                                .arg(lowest)
+                                .arg(border.first()->rect.top())
+                                .arg(clearance)));
+    }
+}
+
+// The faint figure of a cover's light cell never runs under the digits of the number the
+// pages print there: on every standard cover of every model and every mini card's cover,
+// no figure pixel inside the ink of the widest number (two digits) at the size and place
+// the pages print it.
+void TestPageArts::coverFiguresStandClearOfTheNumbers()
+{
+    QStringList failures;
+    for (int model : {20, 15, 25, 24}) {
+        const auto& cardModel = common::CardModel::byNumbers(model);
+        const QList<QVariantMap> card = {sampleCard(cardModel)};
+        // The numbers' ink in the cover's own pixels: a standard page printing the cover at
+        // its own size (any block prints it no larger against its cells), and the mini card.
+        for (bool mini : {false, true}) {
+            QList<QRectF> boxes;
+            report::PreparedReport prepared;
+            QString slot;
+            if (mini) {
+                report::Report sheet = printing::mine1PReport(model);
+                prepared = sheet.prepare(report::RowDataSet(card));
+                slot = QStringLiteral("IMG_QR1");
+            } else {
+                auto standard = generation::buildStandardReport(StandardFamily::A4Single, 4, cardModel);
+                prepared = generation::prepareStandardPrint(standard, card, {}, {});
+                slot = standard.coverSlots.first();
+            }
+            QVERIFY(!prepared.pages.isEmpty());
+            const report::PreparedPage& page = prepared.pages.first();
+            const auto slotItems = page.itemsNamed(slot);
+            QCOMPARE(int(slotItems.size()), 1);
+            QVERIFY(mini || !slotItems.first()->stretch);
+            const QPointF corner = slotItems.first()->rect.topLeft();
+            for (const report::DrawItem& item : page.items) {
+                if (kNumberItem.match(item.name).hasMatch() &&
+                    slotItems.first()->rect.contains(item.rect.center()))
+                    boxes << widestDigits(item).translated(-corner);
+            }
+            QCOMPARE(int(boxes.size()), cardModel.numbers);
+            const QSizeF design =
+                mini ? common::fourInOneCoverLayout(cardModel).size : common::coverLayout(cardModel).size;
+            for (int n = 1; n <= generation::kLastCoverArt; ++n) {
+                QString file = generation::coverArtFile(cardModel, n);
+                if (mini)
+                    file = generation::fourInOneCoverArt(m_installed, file);
+                const QImage& cover = decodedCover(generation::resolveArtPath(m_installed, file));
+                QVERIFY2(!cover.isNull(), qPrintable(file));
+                for (const QRectF& box : boxes) {
+                    const int pixels = figurePixels(cover, design, box);
+                    if (pixels > 2)
+                        failures << QStringLiteral("%1%2 Capa%3: %4 px at %5,%6")
+                                        .arg(model)
+                                        .arg(mini ? QStringLiteral(" mini") : QString())
+                                        .arg(n)
+                                        .arg(pixels)
+                                        .arg(box.center().x(), 0, 'f', 1)
+                                        .arg(box.center().y(), 0, 'f', 1);
+                }
+            }
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 numbers over a figure: %2")
+                                                .arg(failures.size())
+                                                .arg(failures.mid(0, 12).join(QStringLiteral("; ")))));
+}
+
+void TestPageArts::captionLinesStandClearOfOtherCovers_data()
+{
+    QTest::addColumn<int>("model");
+    for (int model : {20, 15, 25, 24})
+        QTest::newRow(qPrintable(QStringLiteral("75x%1").arg(model))) << model;
+}
+
+// On every family and prize count, with the organiser's long prizes, every line a caption
+// prints stands a clear gap (1.5 mm) from every cover but its own: a wrapped line never
+// reaches over the cover of the row below or beside.
+void TestPageArts::captionLinesStandClearOfOtherCovers()
+{
+    QFETCH(int, model);
+    const auto& cardModel = common::CardModel::byNumbers(model);
+    const QList<QVariantMap> cards = {sampleCard(cardModel)};
+    const QVariantMap texts = longEventTexts();
+    const double clear = 1.5 / 25.4 * report::kPixelsPerInch;
+    const auto distance = [](const QRectF& a, const QRectF& b) {
+        const double dx = std::max({0.0, a.left() - b.right(), b.left() - a.right()});
+        const double dy = std::max({0.0, a.top() - b.bottom(), b.top() - a.bottom()});
+        return std::hypot(dx, dy);
+    };
+    int captions = 0;
+    QStringList failures;
+    for (StandardFamily family : generation::allStandardFamilies()) {
+        for (int prizes = 1; prizes <= generation::maxPrizes(family, cardModel); ++prizes) {
+            auto standard = generation::buildStandardReport(family, prizes, cardModel);
+            const report::PreparedReport prepared =
+                generation::prepareStandardPrint(standard, cards, texts, {});
+            QVERIFY(!prepared.pages.isEmpty());
+            const report::PreparedPage& page = prepared.pages.first();
+            const auto plan = generation::blockPlan(family, prizes, cardModel);
+            QList<QRectF> covers;
+            for (const QString& slot : standard.coverSlots) {
+                const auto named = page.itemsNamed(slot);
+                QCOMPARE(int(named.size()), 1);
+                covers << generation::coverPlacement(named.first()->rect, cardModel, !named.first()->stretch);
+            }
+            QCOMPARE(covers.size(), plan.size());
+            for (int i = 0; i < plan.size(); ++i) {
+                const QString id = QStringLiteral("%1_%2").arg(plan.at(i).prize).arg(plan.at(i).chance);
+                for (const QString& name :
+                     {QStringLiteral("QRLabel_PREMIO_"), QStringLiteral("QRDBText_PREMIO_"),
+                      QStringLiteral("QRLabel_CHANCE_")}) {
+                    for (const report::DrawItem* item : page.itemsNamed(name + id)) {
+                        if (item->text.isEmpty())
+                            continue;
+                        ++captions;
+                        // The lines as the page lays them out in the item's box, which
+                        // clips them.
+                        int flags = int(item->alignment);
+                        if (item->wordWrap)
+                            flags |= Qt::TextWordWrap;
+                        const QRectF laid =
+                            QFontMetricsF(item->font).boundingRect(item->rect, flags, item->text);
+                        const QRectF lines = laid.intersected(item->rect);
+                        // Every line prints whole in the box.
+                        if (laid.height() > item->rect.height() + 0.5 ||
+                            laid.width() > item->rect.width() + 0.5)
+                            failures << QStringLiteral("%1: %2 \"%3\" cut: %4x%5 in %6x%7")
+                                            .arg(generation::standardReportTitle(family, prizes))
+                                            .arg(item->name, item->text)
+                                            .arg(laid.width())
+                                            .arg(laid.height())
+                                            .arg(item->rect.width())
+                                            .arg(item->rect.height());
+                        for (int j = 0; j < covers.size(); ++j) {
+                            if (j != i && distance(lines, covers.at(j)) < clear)
+                                failures << QStringLiteral("%1: %2 \"%3\" lines %4,%5 %6x%7, %8 px from %9")
+                                                .arg(generation::standardReportTitle(family, prizes))
+                                                .arg(item->name, item->text)
+                                                .arg(lines.x())
+                                                .arg(lines.y())
+                                                .arg(lines.width())
+                                                .arg(lines.height())
+                                                .arg(distance(lines, covers.at(j)), 0, 'f', 1)
+                                                .arg(standard.coverSlots.at(j));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    QVERIFY(captions > 100);
+    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 caption lines near another cover:\n%2")
+                                                .arg(failures.size())
+                                                .arg(failures.join(QLatin1Char('\n')))));
+}
+
+// Every header of the gallery repeats across its middle at the repeat the pages insert or
+// take out (common::kHeaderRepeat): columns one repeat apart are alike, in the trims along
+// the top and the bottom and in the ground between them, within the JPEG's noise.
+void TestPageArts::headerMiddlesRepeat()
+{
+    QStringList failures;
+    for (int n = 1; n <= generation::kLastHeaderArt; ++n) {
+        const QImage header = QImage(QDir(m_installed).filePath(generation::headerArtFile(n)))
+                                  .convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!header.isNull());
+        const double k = header.width() / common::kHeaderArtWidth;
+        const double repeat = common::kHeaderRepeat * k;
+        // Windows of two design pixels, the middle between the ends, compared row by row.
+        const double window = 2 * k;
+        double worst = 0;
+        QString where;
+        for (int y = 0; y < header.height(); ++y) {
+            for (double x = (common::kHeaderEndWidth + 2) * k;
+                 x + repeat + window < (common::kHeaderArtWidth - common::kHeaderEndWidth - 2) * k;
+                 x += k / 2) {
+                const auto a = meanOfColumns(header, y, x, window);
+                const auto b = meanOfColumns(header, y, x + repeat, window);
+                const double d = std::max({qAbs(a[0] - b[0]), qAbs(a[1] - b[1]), qAbs(a[2] - b[2])});
+                if (d > worst) {
+                    worst = d;
+                    where = QStringLiteral("%1,%2").arg(x / k, 0, 'f', 1).arg(y / k, 0, 'f', 1);
+                }
+            }
+        }
+        if (worst > 20)
+            failures << QStringLiteral("cab%1: %2 at %3").arg(n).arg(worst, 0, 'f', 1).arg(where);
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestPageArts)
