@@ -108,7 +108,8 @@ public:
     void openRecreationPanel();
     void restoreBankBackup();
     // The recreation panel's rules for closing the window while it is shown; true lets
-    // the window close.
+    // the window close (false too when the backup it asks for has ended the program, and
+    // with it the window).
     bool recreationPanelAllowsClose();
 
     // The recreation panel (its controls, inside Panel_recriar) and its handlers.
