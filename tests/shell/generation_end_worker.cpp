@@ -8,6 +8,10 @@
 // closed, its notice read, the backup question answered Sim, the backup made into
 // <backup folder> and the backup window closed ("backup"). Both end the program. Each box
 // is printed as "box: <text>" as it is answered.
+//
+// Built with VALT_PRINT_MODULE, it is the print module as its main builds it, on a folder
+// the transfer wrote, where "restore" is the one way (the print module keeps no backup).
+// The two programs' main windows are different classes of one name: one executable each.
 #include "common/usererror.h"
 #include "generation/recreationpanel.h"
 #include "generation/unt_gerar_imp.h"
@@ -17,8 +21,15 @@
 #include "platform/termination.h"
 #include "shell/dm_bingo.h"
 #include "shell/events/unt_backrest.h"
-#include "shell/mainwindow/proj_bingo.h"
 #include "shell/programlock.h"
+#ifdef VALT_PRINT_MODULE
+#include "platform/programmode.h"
+#include "printmodule/sharedwindows.h"
+#include "printmodule/startup.h"
+#include "printmodule/valtprint.h"
+#else
+#include "shell/mainwindow/proj_bingo.h"
+#endif
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,13 +49,24 @@ int main(int argc, char** argv)
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const bool restore = QString::fromLocal8Bit(argv[3]) == QLatin1String("restore");
     const QString backupFolder = QString::fromLocal8Bit(argv[4]);
+#ifdef VALT_PRINT_MODULE
+    platform::Application::setProgramName(QStringLiteral("ValtreMonia 6.0 - Módulo Compacto de Impressão"));
+    platform::Settings::setProgramKey(QStringLiteral("REG_QMX5"));
+    platform::setPrintModule(true);
+    const QString programName = QStringLiteral("ValtPrint6");
+#else
     platform::Application::setProgramName(QStringLiteral("ValtreMonia 6.0"));
     platform::Settings::setProgramKey(QStringLiteral("REG_QMX6"));
+    const QString programName = QStringLiteral("Valtremonia");
+#endif
     platform::Settings::setStorageFolder(QString::fromLocal8Bit(argv[2]));
     platform::Application::setProgramFolder(folder);
     app.setQuitOnLastWindowClosed(true);
     platform::closeWindowsOnTermination();
-    shell::ProgramLock lock(folder);
+#ifdef VALT_PRINT_MODULE
+    printmodule::connectSharedWindows();
+#endif
+    shell::ProgramLock lock(folder, programName);
     try {
         lock.acquire();
     } catch (const common::UserError& e) {
@@ -53,8 +75,12 @@ int main(int argc, char** argv)
     }
 
     QObject owner;
+#ifdef VALT_PRINT_MODULE
+    auto* form1 = printmodule::createForms(owner, [](int) {});
+#else
     new shell::Tdm(&owner);
     auto* form1 = new shell::TForm1;
+#endif
     form1->setAttribute(Qt::WA_DeleteOnClose);
     form1->show();
 
