@@ -45,9 +45,7 @@ int main(int argc, char** argv)
     }
 
     auto* splash = new shell::TForm_splash;
-    splash->show();
-    splash->repaint();
-    QCoreApplication::processEvents();
+    splash->showOnScreen();
 
     QObject owner;
     auto* form1 = printmodule::createForms(owner, [splash](int value) { splash->setProgress(value); });

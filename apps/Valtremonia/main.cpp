@@ -54,9 +54,7 @@ int main(int argc, char** argv)
     sales::validation::TForm_validar::setImportWindowOpener(&sales::exchange::openImportWindow);
 
     auto* splash = new shell::TForm_splash;
-    splash->show();
-    splash->repaint();
-    QCoreApplication::processEvents();
+    splash->showOnScreen();
 
     QObject owner;
     new shell::Tdm(&owner);

@@ -280,12 +280,17 @@ bool TForm_gerar_imp::FormClose()
     }
     if (Panel_recriar->isVisible() && !ending)
         return recreationPanelAllowsClose();
+    leaveTheWindow();
+    return true;
+}
+
+void TForm_gerar_imp::leaveTheWindow()
+{
     if (Form1) {
         Form1->img_gerarTag = 0;
         Form1->TotalCartelas = Lbl_totalCart->text();
     }
     freeStandardReportForms();
-    return true;
 }
 
 bool TForm_gerar_imp::cardTablePresent(int model) const

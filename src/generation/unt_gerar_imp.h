@@ -108,7 +108,8 @@ public:
     void openRecreationPanel();
     void restoreBankBackup();
     // The recreation panel's rules for closing the window while it is shown; true lets
-    // the window close.
+    // the window close (false too when the backup it asks for has ended the program, and
+    // with it the window).
     bool recreationPanelAllowsClose();
 
     // The recreation panel (its controls, inside Panel_recriar) and its handlers.
@@ -128,8 +129,11 @@ public:
     bool bankRecreated() const { return m_recreated; }
     // Opens the backup window after a recreation; the panel provides it.
     void openBackupWindow();
-    // Ends the program (closes the main window) after a restore or a recreation.
+    // Ends the program after a restore or a recreation: the window ends at once, and the
+    // code that opened it closes the main window once the window's loop has returned.
     void endProgram();
+    // True once the window has asked for the program to end.
+    bool endsProgram() const { return m_endProgram; }
     void freeStandardReportForms();
 
 protected:
@@ -161,12 +165,16 @@ private:
     bool progressDue(bool force);
     QMenu* popupMenu(const char* name, QAction* action, QWidget* owner);
 
+    // What every ending of the window leaves behind: the main window's generation tag and
+    // prepared total, and the report forms made on demand freed.
+    void leaveTheWindow();
     void buildRecreationPanel();
     void lockRecreation(bool running);
 
     QList<QWidget*> m_runLocked;
     bool m_recreated = false;
     bool m_leaveAfterRun = false;
+    bool m_endProgram = false;
     bool m_previewOpen = false;
     int m_previewCard = 0;
     bool m_running = false;

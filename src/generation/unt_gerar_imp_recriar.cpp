@@ -347,8 +347,9 @@ bool TForm_gerar_imp::recreationPanelAllowsClose()
     if (backupDue()) {
         m::warning(kBackupPrompt + QStringLiteral("!"), m::kValtremonia6, this);
         btn_backupClick();
+        // The window has ended with the program's end: nothing is left to close.
         endProgram();
-        return true;
+        return false;
     }
     Panel_recriar->hide();
     return false;
@@ -375,10 +376,15 @@ void TForm_gerar_imp::openBackupWindow()
     window.exec();
 }
 
+// The main window is not closed from here: it owns this window, and closing it would free
+// it (and this window with it) inside this window's own loop, which still runs below the
+// handler that called this. The window ends instead, and the one that opened it closes the
+// main window once that loop has returned.
 void TForm_gerar_imp::endProgram()
 {
-    if (Form1)
-        Form1->close();
+    m_endProgram = true;
+    leaveTheWindow();
+    QDialog::done(QDialog::Rejected);
 }
 
 // F12: puts back the card table as it was before the first recreation of this event.

@@ -263,6 +263,10 @@ void TForm1::openGenerationWindow()
             QApplication::restoreOverrideCursor();
     });
     window.exec();
+    // The window ends the program after a restore or a recreation: the main window closes
+    // only now that the window's loop has returned, as closing it frees the windows it owns.
+    if (window.endsProgram())
+        close();
 }
 
 // --- Help -----------------------------------------------------------------------------------

@@ -140,9 +140,7 @@ void TForm1Base::applyModelActivation(const ModelActivation& activation)
         if (showStepsUnderWay(*this)) {
             splash = std::make_unique<TForm_splash>();
             splash->Gauge1->setValue(100);
-            splash->show();
-            splash->repaint();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            splash->showOnScreen();
             const QString file = QFileInfo(dm->Database1->filePath(activation.tableName)).fileName();
             progress = [&splash, file](int percent) {
                 splash->setStep(

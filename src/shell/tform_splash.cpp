@@ -1,12 +1,20 @@
 #include "shell/tform_splash.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 namespace shell {
+
+namespace {
+// How long the splash waits for the desktop to put it on the screen.
+constexpr qint64 kScreenWaitMs = 1000;
+} // namespace
 
 TForm_splash::TForm_splash(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::SplashScreen)
 {
@@ -59,11 +67,30 @@ TForm_splash::TForm_splash(QWidget* parent) : QWidget(parent, Qt::FramelessWindo
         move(screen->geometry().center() - rect().center());
 }
 
+void TForm_splash::showOnScreen()
+{
+    show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < kScreenWaitMs) {
+        letEventsThrough();
+        QThread::msleep(5);
+    }
+    repaint();
+    letEventsThrough();
+}
+
+void TForm_splash::letEventsThrough()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TForm_splash::setProgress(int value)
 {
     Gauge1->setValue(value);
     repaint();
     Gauge1->repaint();
+    letEventsThrough();
 }
 
 void TForm_splash::setStep(const QString& text)
@@ -73,6 +100,7 @@ void TForm_splash::setStep(const QString& text)
     LBL_ETAPA->setText(text);
     // The label is transparent: the panel under it is painted again with it.
     repaint(LBL_ETAPA->geometry());
+    letEventsThrough();
 }
 
 void TForm_splash::Timer1Timer()

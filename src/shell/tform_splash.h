@@ -21,9 +21,16 @@ public:
     QLabel* LBL_ETAPA = nullptr;
     QTimer* Timer1 = nullptr;
 
-    // Moves the gauge and repaints at once (the start-up runs no event loop between steps).
+    // Shows the window and waits until it is on the screen, then paints it there. On a
+    // desktop with a window manager the window reaches the screen some time after it is
+    // shown, and until then nothing painted on it is seen; the wait is bounded (a window
+    // the desktop never puts on screen, on another workspace say, holds nothing up).
+    void showOnScreen();
+    // Moves the gauge and repaints at once (the start-up runs no event loop between steps),
+    // then lets the window system's events through (see letEventsThrough).
     void setProgress(int value);
-    // Says what the start-up is doing now (empty: nothing to say) and repaints at once.
+    // Says what the start-up is doing now (empty: nothing to say) and repaints at once,
+    // then lets the window system's events through.
     void setStep(const QString& text);
 
 protected:
@@ -31,6 +38,10 @@ protected:
 
 private:
     void Timer1Timer();
+    // Runs the pending events other than the user's (who has nothing to click yet): the
+    // window system's own (the window reaching the screen late, or uncovered, is painted
+    // again) and the blinking; and the painting reaches the screen.
+    static void letEventsThrough();
 };
 
 } // namespace shell

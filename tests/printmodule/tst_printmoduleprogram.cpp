@@ -9,6 +9,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 
@@ -26,6 +29,7 @@ private Q_SLOTS:
     void sessionEndsWhileAStartUpNoticeIsShown();
     void killedThenStartedAgain();
     void secondCopyOnTheFolderIsRefused();
+    void endedByTheGenerationWindow();
 
 private:
     // Starts the program of `folder` (the built one copied there when the folder has
@@ -273,6 +277,57 @@ void TestPrintModuleProgram::secondCopyOnTheFolderIsRefused()
     QCOMPARE(first.exitCode(), 0);
     QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo24.txt"))));
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
+}
+
+// The print module on a transferred folder: GERAR, the recreation run to its end, then F12
+// putting the former bank back, which ends the program. It ends normally, its card table
+// back at rest holding the cards it held before, and its lock given up.
+void TestPrintModuleProgram::endedByTheGenerationWindow()
+{
+    testsupport::TransferFolder folder(20, 20);
+    // The cards' numbers, read from the table at rest.
+    const auto cards = [&folder] {
+        QStringList rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cards"));
+            db.setDatabaseName(folder.file(QStringLiteral("bingo.txt")));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            QSqlQuery q(db);
+            if (db.open() &&
+                q.exec(QStringLiteral("SELECT Cartela, A1, A2, A3 FROM cartelas ORDER BY Cartela")))
+                while (q.next())
+                    rows << QStringLiteral("%1:%2,%3,%4")
+                                .arg(q.value(0).toInt())
+                                .arg(q.value(1).toInt())
+                                .arg(q.value(2).toInt())
+                                .arg(q.value(3).toInt());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("cards"));
+        return rows;
+    };
+    const QStringList before = cards();
+    QVERIFY(!before.isEmpty());
+    QTemporaryDir config;
+    QTemporaryDir unused;
+    QProcess program;
+    program.start(QStringLiteral(VALT_GENERATION_END_WORKER),
+                  {folder.path(), config.path(), QStringLiteral("restore"), unused.path()});
+    QVERIFY(program.waitForStarted());
+    const bool ended = program.waitForFinished(60000);
+    const QStringList boxes =
+        QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString last = boxes.mid(boxes.size() - 2).join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                         QString::fromLocal8Bit(program.readAllStandardError()).right(300);
+    QVERIFY2(ended, qPrintable(last));
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(last));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(!boxes.isEmpty() && boxes.constLast().startsWith(
+                                     QStringLiteral("box: Base anterior restaurada...o programa será")),
+             qPrintable(last));
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo.txt"))));
+    QVERIFY(!data::fileExists(folder.path(), QStringLiteral("cartelas.db")));
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
+    QCOMPARE(cards(), before);
 }
 
 QTEST_MAIN(TestPrintModuleProgram)

@@ -1,4 +1,9 @@
+#include "common/cardmodel.h"
+#include "data/database.h"
 #include "data/fileresolver.h"
+#include "data/table.h"
+#include "generation/cardgenerator.h"
+#include "generation/randomsource.h"
 #include "interruptedtable.h"
 #include "platform/application.h"
 #include "platform/settings.h"
@@ -41,6 +46,8 @@ private Q_SLOTS:
     void endedDuringARun();
     void endedAsTheMainWindowShows_data();
     void endedAsTheMainWindowShows();
+    void endedByTheGenerationWindow_data();
+    void endedByTheGenerationWindow();
     void killedRun_data();
     void killedRun();
     void killedInstallation_data();
@@ -408,6 +415,81 @@ void TestCrashSafety::endedAsTheMainWindowShows()
     QCOMPARE(leftovers(folder.path()), QStringList());
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
     QCOMPARE(unsoundTables(folder.path()), QStringList());
+}
+
+void TestCrashSafety::endedByTheGenerationWindow_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("lastBox"); // how the last box the user answered begins
+    QTest::addColumn<QString>("cards");   // "<cards>|<cards with their buyer>" afterwards
+    QTest::newRow("F12, the former bank put back") << "restore"
+                                                   << "Base anterior restaurada...o programa será ENCERRADO"
+                                                   << "200|200";
+    QTest::newRow("panel closed, backup made") << "backup"
+                                               << "Backup Concluído com Sucesso!"
+                                               << "200|0";
+}
+
+// The real program, on a folder with a bank of 200 cards in three chances: GERAR, the
+// recreation run to its end, then F12 putting the former bank back, or the recreation
+// panel closed and the backup it asks for made; either ends the program. It ends normally,
+// with every table at rest and whole and its lock given up.
+void TestCrashSafety::endedByTheGenerationWindow()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, lastBox);
+    QFETCH(QString, cards);
+    testsupport::ProgramFolder folder;
+    QVERIFY(shell::atrest::restoreWorkingNames(folder.path()).clean());
+    {
+        const auto& model = common::CardModel::byNumbers(20);
+        data::Database db(QStringLiteral("Banco"));
+        db.setFolder(folder.path());
+        data::Table table(&db, model.cardTableFile());
+        table.open();
+        generation::SeededRandom random(58);
+        generation::CardGenerator generator(table, model.numbers, random);
+        for (int chance = 1; chance <= 3; ++chance)
+            generator.run(chance, 0, 200);
+        table.exec(QStringLiteral("UPDATE %1 SET Identifica = 'Comprador'").arg(table.sqlName()));
+        table.close();
+    }
+    QVERIFY(shell::atrest::giveAtRestNames(folder.path()).clean());
+
+    QTemporaryDir config;
+    QTemporaryDir backup;
+    QProcess program;
+    program.setProcessEnvironment([] {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }());
+    program.start(QStringLiteral(VALT_GENERATION_END_WORKER),
+                  {folder.path(), config.path(), mode, backup.path()});
+    QVERIFY(program.waitForStarted());
+    const bool ended = program.waitForFinished(60000);
+    const QByteArray said = program.readAllStandardOutput();
+    const QByteArray errors = program.readAllStandardError();
+    const QStringList boxes = QString::fromUtf8(said).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The last boxes answered and what the program wrote to its error output.
+    const QString last = boxes.mid(boxes.size() - 2).join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                         QString::fromLocal8Bit(errors).right(300);
+    QVERIFY2(ended, qPrintable(last));
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(last));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(!boxes.isEmpty() && boxes.constLast().startsWith(QStringLiteral("box: ") + lastBox),
+             qPrintable(last));
+
+    for (const auto& p : shell::atrest::names())
+        QVERIFY2(data::fileExists(folder.path(), p.atRest), qPrintable(p.atRest));
+    QCOMPARE(leftovers(folder.path()), QStringList());
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
+    QCOMPARE(unsoundTables(folder.path()), QStringList());
+    QCOMPARE(sqlRows(folder.file(QStringLiteral("bingo.txt")),
+                     QStringLiteral("SELECT count(*) || '|' || sum(Identifica = 'Comprador') FROM cartelas")),
+             QStringList{cards});
+    if (mode == QLatin1String("backup"))
+        QVERIFY(QFile::exists(QDir(backup.path()).filePath(QStringLiteral("BackupBingo6.zip"))));
 }
 
 void TestCrashSafety::killedRun_data()

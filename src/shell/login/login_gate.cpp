@@ -118,9 +118,7 @@ std::unique_ptr<TForm_splash> splashWhileReading(const TForm1Base& form)
     if (!showStepsUnderWay(form))
         return nullptr;
     auto splash = std::make_unique<TForm_splash>();
-    splash->show();
-    splash->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    splash->showOnScreen();
     return splash;
 }
 

@@ -450,6 +450,10 @@ void TForm1::openGenerationWindow(bool cardsWithoutCode)
         warnCardsWithoutSecurityCode();
     }
     window.exec();
+    // The window ends the program after a restore or a recreation: the main window closes
+    // only now that the window's loop has returned, as closing it frees the windows it owns.
+    if (window.endsProgram())
+        close();
 }
 
 // The conference window: nothing is set on it before it is shown.

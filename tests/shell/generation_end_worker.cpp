@@ -1,0 +1,149 @@
+// generation_end_worker <program folder> <settings folder> restore|backup <backup folder>
+//
+// The main program as its main builds it (the folder's lock, the data module, the main
+// window that is deleted when it closes, the handling of the end of a session), driven as
+// the user drives it: GERAR, "Recriar Nova Numeração das Cartelas", INICIAR A RECRIAÇÃO,
+// every box of the recreation answered Sim or OK; then either F12 on the generation window
+// with its question answered Sim and its notice OK ("restore"), or the recreation panel
+// closed, its notice read, the backup question answered Sim, the backup made into
+// <backup folder> and the backup window closed ("backup"). Both end the program. Each box
+// is printed as "box: <text>" as it is answered.
+//
+// Built with VALT_PRINT_MODULE, it is the print module as its main builds it, on a folder
+// the transfer wrote, where "restore" is the one way (the print module keeps no backup).
+// The two programs' main windows are different classes of one name: one executable each.
+#include "common/usererror.h"
+#include "generation/recreationpanel.h"
+#include "generation/unt_gerar_imp.h"
+#include "platform/application.h"
+#include "platform/messages.h"
+#include "platform/settings.h"
+#include "platform/termination.h"
+#include "shell/dm_bingo.h"
+#include "shell/events/unt_backrest.h"
+#include "shell/programlock.h"
+#ifdef VALT_PRINT_MODULE
+#include "platform/programmode.h"
+#include "printmodule/sharedwindows.h"
+#include "printmodule/startup.h"
+#include "printmodule/valtprint.h"
+#else
+#include "shell/mainwindow/proj_bingo.h"
+#endif
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    platform::Application app(argc, argv);
+    if (argc != 5)
+        return 2;
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const bool restore = QString::fromLocal8Bit(argv[3]) == QLatin1String("restore");
+    const QString backupFolder = QString::fromLocal8Bit(argv[4]);
+#ifdef VALT_PRINT_MODULE
+    platform::Application::setProgramName(QStringLiteral("ValtreMonia 6.0 - Módulo Compacto de Impressão"));
+    platform::Settings::setProgramKey(QStringLiteral("REG_QMX5"));
+    platform::setPrintModule(true);
+    const QString programName = QStringLiteral("ValtPrint6");
+#else
+    platform::Application::setProgramName(QStringLiteral("ValtreMonia 6.0"));
+    platform::Settings::setProgramKey(QStringLiteral("REG_QMX6"));
+    const QString programName = QStringLiteral("Valtremonia");
+#endif
+    platform::Settings::setStorageFolder(QString::fromLocal8Bit(argv[2]));
+    platform::Application::setProgramFolder(folder);
+    app.setQuitOnLastWindowClosed(true);
+    platform::closeWindowsOnTermination();
+#ifdef VALT_PRINT_MODULE
+    printmodule::connectSharedWindows();
+#endif
+    shell::ProgramLock lock(folder, programName);
+    try {
+        lock.acquire();
+    } catch (const common::UserError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return 1;
+    }
+
+    QObject owner;
+#ifdef VALT_PRINT_MODULE
+    auto* form1 = printmodule::createForms(owner, [](int) {});
+#else
+    new shell::Tdm(&owner);
+    auto* form1 = new shell::TForm1;
+#endif
+    form1->setAttribute(Qt::WA_DeleteOnClose);
+    form1->show();
+
+    // The user's steps, each taken once, when its window is the one on top.
+    bool panelOpened = false;
+    bool recreationStarted = false;
+    bool leaving = false;
+    bool backupStarted = false;
+    bool backupClosed = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(top)) {
+            if (!box->isVisible() || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            std::printf("box: %s\n", qPrintable(box->text().simplified()));
+            std::fflush(stdout);
+            QAbstractButton* answer = box->buttons().value(0);
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QStringLiteral("&Sim"))
+                    answer = b;
+            if (answer)
+                QTimer::singleShot(0, answer, &QAbstractButton::click);
+            return;
+        }
+        if (auto* backup = qobject_cast<shell::events::TForm_backRest*>(top)) {
+            if (!backupStarted) {
+                backupStarted = true;
+                backup->setDestinationFolder(backupFolder);
+                QTimer::singleShot(0, backup->ui->BitBtn3, &QAbstractButton::click);
+            } else if (!backupClosed && backup->ui->BitBtn3->isEnabled() &&
+                       QFile::exists(QDir(backupFolder).filePath(QStringLiteral("BackupBingo6.zip")))) {
+                backupClosed = true;
+                QTimer::singleShot(0, backup, &QWidget::close);
+            }
+            return;
+        }
+        auto* window = qobject_cast<generation::TForm_gerar_imp*>(top);
+        if (!window || window->isRunning())
+            return;
+        if (!panelOpened) {
+            panelOpened = true;
+            QTimer::singleShot(0, window->BTN_RECRIAR, &QAbstractButton::click);
+        } else if (!recreationStarted && window->Panel_recriar->isVisible()) {
+            recreationStarted = true;
+            QTimer::singleShot(0, window->recriar->BitBtn1, &QAbstractButton::click);
+        } else if (!leaving && window->bankRecreated()) {
+            leaving = true;
+            if (restore) {
+                QTimer::singleShot(0, window, [window] {
+                    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                        QKeyEvent key(type, Qt::Key_F12, Qt::NoModifier);
+                        QCoreApplication::sendEvent(window, &key);
+                    }
+                });
+            } else {
+                QTimer::singleShot(0, window->recriar->Image7, &QAbstractButton::click);
+            }
+        }
+    });
+    user.start(20);
+    QTimer::singleShot(0, form1,
+                       [form1] { platform::guarded([form1] { form1->TForm1_img_gerarClick(); }, form1); });
+    return platform::runEventLoop();
+}
