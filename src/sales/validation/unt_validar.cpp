@@ -401,6 +401,16 @@ bool TForm_validar::eventFilter(QObject* watched, QEvent* event)
         platform::guarded([this] { ED_CARTELAExit(); }, this);
         return false;
     }
+    // Leaving the seller's code looks the seller up. Not when a box or another program takes
+    // the focus, and not on the way to "Validar", whose sale looks the code up itself.
+    if (event->type() == QEvent::FocusOut && watched == ed_CodVend && ed_CodVend->isEnabled() &&
+        !ed_CodVend->text().trimmed().isEmpty()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            QApplication::focusWidget() != Button7)
+            platform::guarded([this] { ed_CodVendExit(); }, this);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -614,6 +624,10 @@ void TForm_validar::Button7Click()
             QStringLiteral("É obrigatório informar a Data quando se utiliza Campos Extras. Se for a data "
                            "de hoje, Usar a Data de Hoje Automática"));
     }
+    // The seller's code as it stands now, however the field was left: its name shown, or the
+    // sale refused.
+    if (extraFields() && !invalidating && ed_CodVend->isEnabled() && !ed_CodVend->text().trimmed().isEmpty())
+        ed_CodVendExit();
     if (!AvisoLoteFeito && !Panel_lote->isVisible()) {
         if (batches().anyCounted() &&
             m::question(QStringLiteral(
@@ -937,10 +951,7 @@ void TForm_validar::Ativa_campos_extra(bool on)
 
 void TForm_validar::chk_fixarVendMouseUp()
 {
-    // Cards sold without a fixed seller count the quota down below 0: the box never
-    // proposes fewer than one card.
-    if (m_quota.quota < 1)
-        m_quota.quota = 1;
+    m_quota.atLeastOneCard();
     const QString code = ed_CodVend->text().trimmed();
     if (code.isEmpty() || code == QStringLiteral("0")) {
         chk_fixarVend->setChecked(false);
@@ -972,18 +983,13 @@ bool TForm_validar::ed_CodVendExit()
     const QString code = ed_CodVend->text().trimmed();
     if (code.isEmpty())
         return false;
-    bool ok = false;
-    const int number = code.toInt(&ok);
-    QSqlQuery q;
-    if (ok)
-        q = db().exec(QString::fromLatin1(kSellersFile),
-                      QStringLiteral("SELECT Nome FROM cadVendedor WHERE Codvend = ?"), {number});
-    if (!ok || !q.next()) {
+    const std::optional<QString> name = registeredSellerName(db(), code);
+    if (!name) {
         ed_CodVend->setFocus();
         ed_nomVend->clear();
-        throw UserError(QStringLiteral("Código de Vendedor não encontrado..."));
+        throw UserError(unknownSellerText());
     }
-    ed_nomVend->setText(q.value(0).toString());
+    ed_nomVend->setText(*name);
     return true;
 }
 

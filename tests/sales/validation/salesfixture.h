@@ -1,12 +1,14 @@
 #pragma once
 
 // A small event folder for the validation rules: a 75x20 card table of `total` cards, the
-// first `prepared` of them in the active event, the event record and the empty batches.
+// first `prepared` of them in the active event, the event record, the empty batches and a
+// seller register with seller 7.
 
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
 #include "common/eventrecord.h"
 #include "data/database.h"
+#include "sales/sellertables.h"
 #include "sales/validation/batches.h"
 
 #include <QSqlQuery>
@@ -28,6 +30,10 @@ public:
         db->createTable(common::cardtable::definition(model));
         db->createTable(common::eventrecord::definition());
         db->createTable(sales::validation::batchesDefinition());
+        db->createTable(sales::sellersDefinition());
+        db->exec(QString::fromLatin1(sales::kSellersFile),
+                 QStringLiteral("INSERT INTO cadVendedor (Codvend, Nome, Cidade) VALUES (7, ?, '')"),
+                 {QStringLiteral("MARIA APARECIDA DOS SANTOS SILVA")});
         db->exec(
             QStringLiteral("identifica.DB"),
             QStringLiteral("INSERT INTO identifica (\"CÓDIGO\", Titulo, Valor, Situacao) VALUES (1, ?, ?, "

@@ -1029,6 +1029,75 @@ private Q_SLOTS:
         QCOMPARE(ev.sold(), 0);
     }
 
+    // The seller's code left with the mouse is looked up as Enter looks it up: a code the
+    // register lacks sells nothing, the card table untouched, whichever way the field is
+    // left; a code of the register shows the seller's name as soon as the field is left.
+    void sellerCodeLeftWithTheMouse_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("leftFor"); // the widget clicked to leave the field
+        QTest::addColumn<QString>("name");    // empty: refused
+        QTest::newRow("missing, click on Validar") << "5"
+                                                   << "Button7"
+                                                   << "";
+        QTest::newRow("missing, click on the buyer") << "5"
+                                                     << "ed_comprador"
+                                                     << "";
+        QTest::newRow("missing, a long code") << "70"
+                                              << "Button7"
+                                              << "";
+        QTest::newRow("in the register, click on the buyer") << "7"
+                                                             << "ed_comprador"
+                                                             << "MARIA APARECIDA DOS SANTOS SILVA";
+        QTest::newRow("in the register, click on Validar") << "8"
+                                                           << "Button7"
+                                                           << "JOÃO D'ÁVILA";
+    }
+    void sellerCodeLeftWithTheMouse()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, leftFor);
+        QFETCH(QString, name);
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.CMB_TIPO, Qt::LeftButton);
+        w.CMB_TIPO->setCurrentIndex(2); // TRIPLA
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        QTest::mouseClick(w.CheckBox2, Qt::LeftButton, {}, QPoint(6, w.CheckBox2->height() / 2));
+        QVERIFY(w.CheckBox2->isChecked());
+        typeCard(w, QStringLiteral("27"));
+        QVERIFY(w.CartelaPronta);
+        QTest::mouseClick(w.ed_CodVend, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w.ed_CodVend);
+        QTest::keyClicks(w.ed_CodVend, code);
+        const QString table = ev.module->Database1->filePath(ev.form.TabelaCartelas);
+        const QByteArray before = fileBytes(table);
+        ev.recorder.messages.clear();
+        auto* target = w.findChild<QWidget*>(leftFor);
+        QTest::mouseClick(target, Qt::LeftButton);
+        if (name.isEmpty()) {
+            QVERIFY2(ev.texts().contains(QStringLiteral("Código de Vendedor não encontrado...")),
+                     qPrintable(ev.texts().join(QLatin1Char('|'))));
+            QVERIFY(w.ed_nomVend->text().isEmpty());
+            // A second try by the mouse is refused the same way.
+            QTest::mouseClick(w.Button7, Qt::LeftButton);
+            QCOMPARE(ev.texts().last(), QStringLiteral("Código de Vendedor não encontrado..."));
+            QCOMPARE(ev.sold(), 0);
+            QVERIFY(fileBytes(table) == before);
+            return;
+        }
+        QCOMPARE(w.ed_nomVend->text(), name);
+        QVERIFY2(ev.texts().isEmpty(), qPrintable(ev.texts().join(QLatin1Char('|'))));
+        if (leftFor != QLatin1String("Button7"))
+            QTest::mouseClick(w.Button7, Qt::LeftButton);
+        QCOMPARE(ev.sold(), 1);
+        QCOMPARE(ev.card(27, QStringLiteral("Vendedor")).toString(),
+                 (code + QLatin1Char('-') + name).left(23));
+    }
+
     // Quota 3: three cards get the seller; the third releases it.
     void sellerQuota()
     {
