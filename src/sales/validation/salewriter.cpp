@@ -2,6 +2,7 @@
 
 #include "common/usererror.h"
 #include "data/database.h"
+#include "data/fileproblem.h"
 #include "sales/sellertables.h"
 #include "sales/validation/authcode.h"
 
@@ -320,7 +321,12 @@ RunResult runValidation(data::Database& db, const QString& cardFile, const QList
                 break;
             }
         }
-        run(c, QStringLiteral("COMMIT"));
+        try {
+            run(c, QStringLiteral("COMMIT"));
+        } catch (const data::UnconfirmedWriteError& e) {
+            // The cards are in the file and stay sold; only the drive's word is missing.
+            result.unconfirmed = e.text();
+        }
     } catch (...) {
         QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
         throw;

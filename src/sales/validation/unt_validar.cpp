@@ -738,6 +738,12 @@ void TForm_validar::Button7Click()
     if (Panel_validarW->isVisible())
         Rich_DadosW->clear();
     finishValidate();
+    if (!result.unconfirmed.isEmpty())
+        m::warning((invalidating ? QStringLiteral("A validação da(s) cartela(s) [ %1 ] foi retirada. ")
+                                 : QStringLiteral("A(s) cartela(s) [ %1 ] foi(ram) validada(s). "))
+                           .arg(typed) +
+                       result.unconfirmed,
+                   m::kValtremonia, this);
 }
 
 void TForm_validar::finishValidate()

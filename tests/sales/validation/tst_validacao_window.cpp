@@ -6,6 +6,7 @@
 #include "data/table.h"
 #include "eventfixture.h"
 #include "processfilesizelimit.h"
+#include "refuseddrivesteps.h"
 #include "report/output.h"
 #include "report/preview.h"
 #include "sales/validation/soldcardsmodel.h"
@@ -1012,6 +1013,67 @@ private Q_SLOTS:
         typeCard(w, QStringLiteral("5"));
         QCOMPARE(ev.card(5, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
         QCOMPARE(ev.sold(), 1);
+    }
+
+    // The drive refuses a step that follows the sale's commit. The folder's sync after the
+    // journal's removal: the card is sold and stays sold, the window shows it as sold and
+    // says, naming the card table, that the drive did not confirm it. The journal's removal:
+    // the journal undoes the commit, and the sale is told as a refused write.
+    void saleAfterARefusedStepOfTheDrive_data()
+    {
+        QTest::addColumn<int>("folderSync");     // which one is refused
+        QTest::addColumn<int>("journalRemoval"); // which one is refused
+        QTest::addColumn<bool>("sold");
+        QTest::addColumn<data::FileProblem>("problem");
+        QTest::newRow("folder sync refused") << 2 << 0 << true << data::FileProblem::Unconfirmed;
+        QTest::newRow("journal removal refused") << 0 << 1 << false << data::FileProblem::RefusedWrite;
+    }
+    void saleAfterARefusedStepOfTheDrive()
+    {
+        QFETCH(int, folderSync);
+        QFETCH(int, journalRemoval);
+        QFETCH(bool, sold);
+        QFETCH(data::FileProblem, problem);
+        Event ev(60, 60);
+        Answers answers;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0); // ÚNICA
+        const QString table = ev.module->Database1->filePath(ev.form.TabelaCartelas);
+        ev.recorder.messages.clear();
+        int refused = 0;
+        {
+            const testsupport::RefuseDriveSteps refuse(folderSync, journalRemoval);
+            typeCard(w, QStringLiteral("52"));
+            refused = refuse.refused();
+        }
+        QCOMPARE(refused, 1);
+        const QStringList texts = ev.texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().contains(data::problemText(problem, table)), qPrintable(texts.first()));
+        QVERIFY2(!texts.first().contains(QStringLiteral("disk I/O error")), qPrintable(texts.first()));
+        QCOMPARE(ev.card(52, QStringLiteral("Validado")).toString() == QStringLiteral("Sim"), sold);
+        QCOMPARE(w.LBL_CartValid->isVisible(), sold);
+        if (sold) {
+            QCOMPARE(w.LBL_CartValid->text(), QStringLiteral("[ 52 ]"));
+            QCOMPARE(w.LBL_ULTIMA_VALID->text(), QStringLiteral("52"));
+            QVERIFY(texts.first().startsWith(QStringLiteral("A(s) cartela(s) [ 52 ] foi(ram) validada(s).")));
+        }
+        // As the next start of the program reads the table.
+        ev.module->Database1->disconnect();
+        QSqlDatabase again = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("again"));
+        again.setDatabaseName(table);
+        QVERIFY(again.open());
+        {
+            QSqlQuery q(again);
+            QVERIFY(q.exec(QStringLiteral("SELECT Validado FROM %1 WHERE Cartela = 52")
+                               .arg(data::Database::sqlName(ev.form.TabelaCartelas))));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString() == QStringLiteral("Sim"), sold);
+        }
+        again.close();
+        again = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("again"));
     }
 
     void unknownSellerChangesNothing()
