@@ -20,9 +20,11 @@
 #include <QInputDialog>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 
 using validator::TForm_validar;
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void f7RemovesTheCardTypedWithZeros();
     void failedExportKeepsTheFlag();
     void sellerList();
+    void f7PromptShowsItsWholeTitle();
     void sellerCodeLeftWithTheMouse_data();
     void sellerCodeLeftWithTheMouse();
     void batchRoundThenZeroing();
@@ -498,6 +501,45 @@ void TestValidarWindow::sellerList()
     QCOMPARE(list.result(), int(QDialog::Accepted));
     QCOMPARE(list.chosenCode(), QStringLiteral("2"));
     QCOMPARE(list.chosenName(), QStringLiteral("CARLA VENDEDOR 2"));
+}
+
+// F7's box shows its whole title: it is wide enough for the title as a window manager draws
+// it (in bold, beside the window's icon and its three buttons). Under a window manager the
+// screen is kept.
+void TestValidarWindow::f7PromptShowsItsWholeTitle()
+{
+    validator::setInputSink({});
+    TForm_validar w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QString title;
+    int width = 0;
+    int needed = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        title = box->windowTitle();
+        width = box->width();
+        // The title in bold, with room for the icon and three buttons on each side.
+        QFont bold = box->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        needed = metrics.horizontalAdvance(title) + 8 * metrics.height();
+        QTest::qWait(300); // the window manager's frame drawn
+        const QRect frame = box->frameGeometry().adjusted(-10, -10, 10, 10);
+        testsupport::keepPicture(QGuiApplication::primaryScreen()->grabWindow(0).copy(frame).toImage(),
+                                 QStringLiteral("validador_f7"));
+        box->reject();
+    });
+    poll.start(20);
+    QTest::keyClick(&w, Qt::Key_F7);
+    QCOMPARE(title, QStringLiteral("Retirar validação de cartela"));
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+    QCOMPARE(m_messages->texts().last(), QStringLiteral("Invalidação Cancelada"));
 }
 
 void TestValidarWindow::sellerCodeLeftWithTheMouse_data()

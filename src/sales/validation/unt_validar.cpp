@@ -10,6 +10,7 @@
 #include "platform/onelineedits.h"
 #include "platform/portuguesedates.h"
 #include "platform/settings.h"
+#include "platform/textprompt.h"
 #include "platform/tone.h"
 #include "report/preview.h"
 #include "sales/orders/replacements.h"
@@ -24,7 +25,6 @@
 #include "shell/tform1base.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScopeGuard>
@@ -328,11 +328,7 @@ std::optional<QString> TForm_validar::ask(const QString& caption, const QString&
 {
     if (inputSink())
         return inputSink()(caption, prompt, value);
-    bool ok = false;
-    const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, value, &ok);
-    if (!ok)
-        return std::nullopt;
-    return answer;
+    return platform::askText(this, caption, prompt, value);
 }
 
 void TForm_validar::beep()

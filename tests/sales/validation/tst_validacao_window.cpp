@@ -1076,6 +1076,45 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("again"));
     }
 
+    // F7's box shows its whole title: it is wide enough for the title as a window manager
+    // draws it (in bold, beside the window's icon and its three buttons), which otherwise
+    // cuts it to "Retirar vali… o de cartela". Under a window manager the screen is kept.
+    void f7PromptShowsItsWholeTitle()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QString title;
+        int width = 0;
+        int needed = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            title = box->windowTitle();
+            width = box->width();
+            // The title in bold, with room for the icon and three buttons on each side.
+            QFont bold = box->font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            needed = metrics.horizontalAdvance(title) + 8 * metrics.height();
+            QTest::qWait(300); // the window manager's frame drawn
+            const QRect frame = box->frameGeometry().adjusted(-10, -10, 10, 10);
+            testsupport::keepPicture(QGuiApplication::primaryScreen()->grabWindow(0).copy(frame).toImage(),
+                                     QStringLiteral("validar_f7"));
+            box->reject();
+        });
+        poll.start(20);
+        QTest::keyClick(&w, Qt::Key_F7);
+        QCOMPARE(title, QStringLiteral("Retirar validação de cartela"));
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+        QCOMPARE(ev.texts().last(), QStringLiteral("Invalidação Cancelada"));
+    }
+
     void unknownSellerChangesNothing()
     {
         Event ev;
