@@ -1,8 +1,7 @@
 #pragma once
 
 // A small event folder for the validation rules: a 75x20 card table of `total` cards, the
-// first `prepared` of them in the active event, the event record, the empty batches and a
-// seller register with seller 7.
+// first `prepared` of them in the active event, the event record and the empty batches.
 
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
@@ -11,6 +10,7 @@
 #include "sales/sellertables.h"
 #include "sales/validation/batches.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
@@ -30,10 +30,6 @@ public:
         db->createTable(common::cardtable::definition(model));
         db->createTable(common::eventrecord::definition());
         db->createTable(sales::validation::batchesDefinition());
-        db->createTable(sales::sellersDefinition());
-        db->exec(QString::fromLatin1(sales::kSellersFile),
-                 QStringLiteral("INSERT INTO cadVendedor (Codvend, Nome, Cidade) VALUES (7, ?, '')"),
-                 {QStringLiteral("MARIA APARECIDA DOS SANTOS SILVA")});
         db->exec(
             QStringLiteral("identifica.DB"),
             QStringLiteral("INSERT INTO identifica (\"CÓDIGO\", Titulo, Valor, Situacao) VALUES (1, ?, ?, "
@@ -88,6 +84,16 @@ public:
             QStringLiteral("ControleLotes.db"),
             QStringLiteral("SELECT \"%1\" FROM ControleLotes WHERE NomeLote = ?").arg(column), {name});
         return q.next() ? q.value(0) : QVariant();
+    }
+
+    // The seller register with one seller (made with the first).
+    void registerSeller(int code, const QString& name)
+    {
+        const QString file = QString::fromLatin1(sales::kSellersFile);
+        if (!QFileInfo::exists(db->filePath(file)))
+            db->createTable(sales::sellersDefinition());
+        db->exec(file, QStringLiteral("INSERT INTO cadVendedor (Codvend, Nome, Cidade) VALUES (?, ?, '')"),
+                 {code, name});
     }
 
     QTemporaryDir dir;

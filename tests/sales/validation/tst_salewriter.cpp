@@ -30,6 +30,12 @@ SaleFields typedFields()
     return f;
 }
 
+// The seller of typedFields() in the folder's seller register.
+void registerTypedSeller(SalesFolder& f)
+{
+    f.registerSeller(7, QStringLiteral("MARIA APARECIDA DOS SANTOS SILVA"));
+}
+
 RunResult validate(SalesFolder& f, const QString& typed, RunRequest r = {})
 {
     if (!r.today.isValid())
@@ -91,6 +97,7 @@ private Q_SLOTS:
     void storesQuotesAsTyped()
     {
         SalesFolder f;
+        registerTypedSeller(f);
         RunRequest r;
         r.mode = EntryMode::ExtraFields;
         r.fields = typedFields();
@@ -220,6 +227,7 @@ private Q_SLOTS:
     void invalidationClearsTheSale()
     {
         SalesFolder f;
+        registerTypedSeller(f);
         RunRequest r;
         r.mode = EntryMode::ExtraFields;
         r.fields = typedFields();
@@ -265,6 +273,7 @@ private Q_SLOTS:
         QFETCH(QString, nameBox);
         QFETCH(QString, written);
         SalesFolder f;
+        registerTypedSeller(f);
         RunRequest r;
         r.mode = EntryMode::ExtraFields;
         r.fields = typedFields();
@@ -289,6 +298,7 @@ private Q_SLOTS:
     void quotaReleasesTheSellerInsideARange()
     {
         SalesFolder f;
+        registerTypedSeller(f);
         RunRequest r;
         r.mode = EntryMode::ExtraFields;
         r.fields = typedFields();
