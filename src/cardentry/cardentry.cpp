@@ -86,4 +86,10 @@ bool SellerQuota::countCard()
     return false;
 }
 
+void SellerQuota::atLeastOneCard()
+{
+    if (quota < 1)
+        quota = 1;
+}
+
 } // namespace cardentry

@@ -70,6 +70,9 @@ struct SellerQuota
     // One written or cleared card. True when the seller is released: the window empties the
     // seller's code and name and unticks the box.
     bool countCard();
+    // Ticking the box starts from at least one card: cards sold without a fixed seller
+    // count the quota down below 0, and the box never proposes fewer than one card.
+    void atLeastOneCard();
 };
 
 } // namespace cardentry

@@ -40,11 +40,50 @@ FileProblem problemOf(const QSqlError& error)
     const int code = error.nativeErrorCode().toInt(&ok);
     if (!ok)
         return error.type() == QSqlError::NoError ? FileProblem::None : FileProblem::Other;
+    return problemOfCode(code);
+}
+
+namespace {
+
+// What SQLite's I/O error (an extended code of SQLITE_IOERR) stands for.
+FileProblem problemOfIoError(int code)
+{
+    switch (code) {
     // A write the system refused: the write did not happen and the transaction is rolled
     // back. Why the system refused it (no room left, a file that may grow no more, a drive
     // that failed or went away) only the file's drive can tell: see problemAt.
-    if (code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_FSYNC || code == SQLITE_IOERR_TRUNCATE)
+    case SQLITE_IOERR_WRITE:
+    case SQLITE_IOERR_FSYNC:
+    case SQLITE_IOERR_TRUNCATE:
+    case SQLITE_IOERR_SHMSIZE:
+    case SQLITE_IOERR_BEGIN_ATOMIC:
+    case SQLITE_IOERR_COMMIT_ATOMIC:
+    case SQLITE_IOERR_ROLLBACK_ATOMIC:
+    // The rollback journal of a commit could not be removed: it stays beside the file and
+    // undoes the commit at the next read, so the write is not kept.
+    case SQLITE_IOERR_DELETE:
         return FileProblem::RefusedWrite;
+    // The commit is in the file and its journal removed; only the folder's sync after the
+    // removal (or a close) was refused, and with it the drive's word that it all reached
+    // the disk.
+    case SQLITE_IOERR_DIR_FSYNC:
+    case SQLITE_IOERR_CLOSE:
+    case SQLITE_IOERR_DIR_CLOSE:
+    case SQLITE_IOERR_DELETE_NOENT:
+        return FileProblem::Unconfirmed;
+    case SQLITE_IOERR_NOMEM:
+        return FileProblem::OutOfMemory;
+    // Reads, locks, looks at the file, its shared memory and mapping, the temporary folder:
+    // the drive failed them and nothing was written.
+    default:
+        return FileProblem::DriveFailed;
+    }
+}
+
+} // namespace
+
+FileProblem problemOfCode(int code)
+{
     // Extended result codes carry the primary code in their low byte.
     switch (code & 0xff) {
     case 0:
@@ -62,6 +101,8 @@ FileProblem problemOf(const QSqlError& error)
         return FileProblem::Missing;
     case kSqliteFull:
         return FileProblem::DiskFull;
+    case SQLITE_IOERR:
+        return problemOfIoError(code);
     default:
         return FileProblem::Other;
     }
@@ -69,8 +110,6 @@ FileProblem problemOf(const QSqlError& error)
 
 namespace {
 
-// SQLite's primary code of an I/O error of any kind.
-constexpr int kSqliteIoErr = 10;
 // Below this much room a drive counts as full: no table write fits in it any more.
 constexpr qint64 kFullDriveRoom = 1024 * 1024;
 
@@ -110,9 +149,7 @@ FileProblem problemAt(const QSqlError& error, const QString& path)
     // Where a write-ahead log or its index cannot grow, SQLite answers a bare I/O error, not
     // "full": on a drive with no room left that error is the full disk, and the user is told
     // so in the words that say what to do.
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    if (problem == FileProblem::Other && ok && (code & 0xff) == kSqliteIoErr &&
+    if ((problem == FileProblem::DriveFailed || problem == FileProblem::OutOfMemory) &&
         driveIsFull(info.absolutePath()))
         return FileProblem::DiskFull;
     if (problem != FileProblem::Missing || !info.isFile())
@@ -159,6 +196,24 @@ QString problemText(FileProblem problem, const QString& path)
                    "estava gravado continua no arquivo. Verifique se a unidade (disco ou pen drive) continua "
                    "conectada e funcionando e tente novamente.")
             .arg(file);
+    case FileProblem::Unconfirmed:
+        return QStringLiteral(
+                   "A gravação no arquivo %1 foi feita, mas a unidade de disco não confirmou que ela chegou "
+                   "ao disco. Verifique se a unidade (disco ou pen drive) continua conectada e funcionando; "
+                   "se o computador for desligado antes de a unidade gravar, a gravação pode se perder.")
+            .arg(file);
+    case FileProblem::DriveFailed:
+        return QStringLiteral(
+                   "Não foi possível usar o arquivo %1: a unidade de disco falhou ao lê-lo. Nada foi "
+                   "gravado. "
+                   "Verifique se a unidade (disco ou pen drive) continua conectada e funcionando e tente "
+                   "novamente.")
+            .arg(file);
+    case FileProblem::OutOfMemory:
+        return QStringLiteral(
+                   "Não foi possível usar o arquivo %1: faltou memória no computador. Nada foi gravado. "
+                   "Feche outros programas e tente novamente.")
+            .arg(file);
     case FileProblem::Journal: {
         const QString journal = QDir::toNativeSeparators(QFileInfo::exists(path + QStringLiteral("-journal"))
                                                              ? path + QStringLiteral("-journal")
@@ -196,6 +251,8 @@ void throwProblem(FileProblem problem, const QString& path, const QString& prefi
         throw DiskFullError(text, caption);
     if (problem == FileProblem::RefusedWrite)
         throw RefusedWriteError(text, caption);
+    if (problem == FileProblem::Unconfirmed)
+        throw UnconfirmedWriteError(text, caption);
     throw common::UserError(text, caption);
 }
 

@@ -20,6 +20,10 @@ enum class FileProblem {
     InUse,        // another program holds the file locked (busy or locked)
     DiskFull,     // the disk refused a write: no space left, or the file may grow no more
     RefusedWrite, // the drive refused a write for another reason: it failed, or it went away
+    Unconfirmed,  // the write is in the file, but the drive did not confirm that it reached the
+                  // disk: the folder's sync after the journal's removal (or a close) was refused
+    DriveFailed,  // the drive failed another step on the file: a read, a lock, a look at the file
+    OutOfMemory,  // the system had no memory for a step on the file
     Journal,      // the rollback journal (or write-ahead log) beside the file can be neither played
                   // back nor removed: not a file (a folder of that name), or unreadable
     Other,
@@ -27,8 +31,11 @@ enum class FileProblem {
 
 // The problem a database error stands for, from SQLite's result code alone: a write, flush
 // or truncation the system refused is a RefusedWrite, which problemAt() tells apart from a
-// full disk.
+// full disk. Every I/O error SQLite reports stands for one of the drive's problems, none for
+// Other.
 FileProblem problemOf(const QSqlError& error);
+// The same from SQLite's result code, extended or primary.
+FileProblem problemOfCode(int code);
 
 // The problem an error of the table file at `path` stands for. SQLite answers that it
 // cannot open a file also when the file is there but the journal of a write cannot be
@@ -52,6 +59,14 @@ public:
     using common::UserError::UserError;
 };
 
+// A write that is in the file, the drive not having confirmed that it reached the disk
+// (FileProblem::Unconfirmed): the callers that wrote keep what they wrote and tell it.
+class UnconfirmedWriteError : public common::UserError
+{
+public:
+    using common::UserError::UserError;
+};
+
 // A write refused because the disk is full (FileProblem::DiskFull).
 class DiskFullError : public RefusedWriteError
 {
@@ -65,7 +80,8 @@ public:
 FileProblem refusedWriteOf(const std::exception& error, const QString& path);
 
 // Throws the error the user sees for `problem` at `path` (DiskFullError for a full disk,
-// RefusedWriteError for another refused write), its text after `prefix`.
+// RefusedWriteError for another refused write, UnconfirmedWriteError for a write the drive
+// did not confirm), its text after `prefix`.
 [[noreturn]] void throwProblem(FileProblem problem, const QString& path, const QString& prefix = QString(),
                                const QString& caption = QString());
 

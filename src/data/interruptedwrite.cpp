@@ -23,7 +23,7 @@ QString logOf(const QString& path)
 
 // SQLite's result code for the table file at `path` as the problem the user is told about;
 // a refused write is told as the file's drive explains it.
-FileProblem problemOfCode(int code, const QString& path)
+FileProblem problemAtCode(int code, const QString& path)
 {
     const QSqlError error(QString(), QString(), QSqlError::ConnectionError, QString::number(code));
     const FileProblem problem = problemOf(error);
@@ -83,7 +83,11 @@ FileProblem rollBackInterruptedWrite(const QString& path)
     sqlite3_close(db);
 
     if (rc != SQLITE_OK) {
-        const FileProblem problem = problemOfCode(rc, path);
+        const FileProblem problem = problemAtCode(rc, path);
+        // The write was undone and its journal removed; only the folder's sync was refused. A
+        // journal that came back after a power cut would undo the same write again.
+        if (problem == FileProblem::Unconfirmed && !hasInterruptedWrite(path))
+            return FileProblem::None;
         return problem == FileProblem::Other || problem == FileProblem::None ? FileProblem::Damaged : problem;
     }
     // What is still beside the file could not be removed: its folder refuses writes.

@@ -1,6 +1,7 @@
 #include "data/nativestatement.h"
 
 #include "data/busytimeout.h"
+#include "data/fileproblem.h"
 #include "data/table.h"
 
 #include <QDir>
@@ -36,8 +37,7 @@ bool NativeError::isConstraint() const
 
 bool NativeError::isRefusedWrite() const
 {
-    return m_code == SQLITE_FULL || m_extended == SQLITE_IOERR_WRITE || m_extended == SQLITE_IOERR_FSYNC ||
-           m_extended == SQLITE_IOERR_TRUNCATE;
+    return m_code == SQLITE_FULL || problemOfCode(m_extended) == FileProblem::RefusedWrite;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "generation/standardprint.h"
 
+#include "common/money.h"
 #include "common/shortdate.h"
 #include "data/fileresolver.h"
 #include "generation/slotart.h"
@@ -10,7 +11,6 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImageReader>
-#include <QLocale>
 
 namespace generation {
 
@@ -232,8 +232,7 @@ QVariantMap eventTexts(const QVariantMap& eventRow)
     for (auto it = texts.begin(); it != texts.end(); ++it) {
         if (it.key().compare(QLatin1String("Valor"), Qt::CaseInsensitive) == 0 && !it.value().isNull() &&
             it.value().toString() != QString())
-            it.value() =
-                QLocale(QLocale::Portuguese, QLocale::Brazil).toString(it.value().toDouble(), 'f', 2);
+            it.value() = common::moneyText(common::toCents(it.value()));
         if (it.key().compare(QLatin1String("HORARIO"), Qt::CaseInsensitive) == 0)
             it.value() = it.value().toString().left(5);
         // The event date is stored as an ISO date and prints in the system's short form.

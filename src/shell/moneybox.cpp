@@ -1,8 +1,15 @@
 #include "shell/moneybox.h"
 
+#include "common/money.h"
+
 #include <QRegularExpression>
 
 namespace shell {
+
+MoneyBox::MoneyBox(QWidget* parent) : QDoubleSpinBox(parent)
+{
+    setLocale(common::moneyLocale());
+}
 
 QString MoneyBox::withLocaleDecimalMark(const QString& text) const
 {

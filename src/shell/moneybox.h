@@ -16,7 +16,9 @@ class MoneyBox : public QDoubleSpinBox
 {
     Q_OBJECT
 public:
-    using QDoubleSpinBox::QDoubleSpinBox;
+    // The box writes and reads money as the whole system does (common::moneyLocale), whatever
+    // the machine's regional settings.
+    explicit MoneyBox(QWidget* parent = nullptr);
 
     QValidator::State validate(QString& input, int& pos) const override;
     double valueFromText(const QString& text) const override;

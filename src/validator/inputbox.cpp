@@ -1,6 +1,6 @@
 #include "validator/inputbox.h"
 
-#include <QInputDialog>
+#include "platform/textprompt.h"
 
 namespace validator {
 
@@ -17,9 +17,7 @@ QString inputBox(QWidget* parent, const QString& caption, const QString& prompt,
 {
     if (g_sink)
         return g_sink(caption, prompt, value);
-    bool ok = false;
-    const QString answer = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-    return ok ? answer : value;
+    return platform::askText(parent, caption, prompt, value).value_or(value);
 }
 
 } // namespace validator

@@ -13,6 +13,7 @@
 #include "validator/storeexport.h"
 #include "validator/unt_apoiovalidar.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -202,6 +203,7 @@ void TForm_validar::FormShow()
     run([this] {
         m_sellers.load(folderFile(kSellers));
         TemTabelaVendedores = m_sellers.exists();
+        m_validation.sellers = TemTabelaVendedores ? &m_sellers : nullptr;
         if (!m_sellers.damage().isEmpty())
             messages::warning(m_sellers.damage(), messages::kValtremonia, this);
     });
@@ -417,6 +419,10 @@ void TForm_validar::Button7Click()
         prompt(*refusal);
         return;
     }
+    // The seller's code as it stands now, however the field was left: its name shown, or
+    // the validation refused.
+    if (extra)
+        ed_CodVendExit();
 
     SaleFields fields;
     fields.date = saleDate();
@@ -529,15 +535,14 @@ void TForm_validar::ed_CodVendExit()
     if (!seller) {
         ed_CodVend->selectAll();
         ed_nomVend->clear();
-        throw UserError(QStringLiteral("Não existe o Vendedor informado..."));
+        throw UserError(unknownSellerText());
     }
     ed_nomVend->setText(seller->Nome);
 }
 
 void TForm_validar::chk_fixarVendMouseUp()
 {
-    if (m_quota.quota < 1)
-        m_quota.quota = 1;
+    m_quota.atLeastOneCard();
     const QString code = ed_CodVend->text().trimmed();
     if (code.isEmpty() || code == QLatin1String("0")) {
         chk_fixarVend->setChecked(false);
@@ -815,7 +820,11 @@ bool TForm_validar::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == ed_CodVend && event->type() == QEvent::FocusOut) {
-        if (!ED_CARTELA->text().trimmed().isEmpty())
+        // Not when a box or another program takes the focus, and not on the way to
+        // "Validar", whose validation looks the code up itself.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!ED_CARTELA->text().trimmed().isEmpty() && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason && QApplication::focusWidget() != Button7)
             run([this] { ed_CodVendExit(); });
         return false;
     }

@@ -21,10 +21,24 @@ CardEntry Validation::accept(const QString& text, const QString& sellerName) con
     return entry;
 }
 
-bool Validation::write(const CardEntry& entry, int chanceIndex, bool extraFields, const SaleFields& fields,
+QString unknownSellerText()
+{
+    return QStringLiteral("Não existe o Vendedor informado...");
+}
+
+bool Validation::write(const CardEntry& entry, int chanceIndex, bool extraFields, const SaleFields& typed,
                        const QDate& today)
 {
     checkPreparedBound(entry, preparedCount);
+    // The seller is looked up here, whatever the window did with the code: a code left in
+    // the field without its lookup never sells a card without the seller it names.
+    SaleFields fields = typed;
+    if (extraFields && !fields.sellerCode.trimmed().isEmpty()) {
+        const auto seller = sellers ? sellers->find(fields.sellerCode) : std::nullopt;
+        if (!seller)
+            throw common::UserError(unknownSellerText());
+        fields.sellerName = seller->Nome;
+    }
     if (const auto refusal = m_batch.limitRefusal(entry.count()))
         throw common::UserError(refusal->text, refusal->caption);
     // Checked again against the file as it is now.

@@ -2,9 +2,13 @@
 
 #include "validator/batchcontrol.h"
 #include "validator/cardentry.h"
+#include "validator/sellerfile.h"
 #include "validator/validstore.h"
 
 namespace validator {
+
+// The refusal of a seller code the sellers file lacks.
+QString unknownSellerText();
 
 // The checks and the writing of one validation, over the store, the batch and the fixed
 // seller's cards. The window reads its fields, calls these and shows what comes back.
@@ -17,6 +21,8 @@ public:
 
     // The prepared-card count of the event (from the transfer settings); 0 when unknown.
     int preparedCount = 0;
+    // The sellers file beside the validator; none when it was not found.
+    const SellerFile* sellers = nullptr;
 
     // The checks made when the card field is left: batch limit given, the entry's shape,
     // the prepared-card bound, the fixed seller's cards and the store. Throws
@@ -25,8 +31,9 @@ public:
 
     // Writes one record per card of an accepted entry, counts them in the batch and for the
     // fixed seller. Throws common::UserError (nothing written) when a number exceeds the
-    // prepared count or the batch cannot take the cards. Returns true when the fixed
-    // seller's cards are used up.
+    // prepared count or the batch cannot take the cards, and when a sale with extra fields
+    // names a seller code the sellers file lacks (the seller's name is the file's). Returns
+    // true when the fixed seller's cards are used up.
     bool write(const CardEntry& entry, int chanceIndex, bool extraFields, const SaleFields& fields,
                const QDate& today);
 

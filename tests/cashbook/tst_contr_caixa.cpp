@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void pastedDescriptionStaysOnOneLine();
     void typedAmounts_data();
     void typedAmounts();
+    void moneyIsBrazilianWhateverTheLocale();
 };
 
 void TestContrCaixa::opensWithNoBookOpen()
@@ -606,6 +608,60 @@ void TestContrCaixa::typedAmounts()
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries[0].credit, std::optional<double>(stored));
     QCOMPARE(f.LBL_CRE->text(), credit);
+}
+
+// On a machine set to the C locale (C.UTF-8) the cash book writes money as the sellers'
+// windows do, "R$ 1.234,56": in its list, its totals, its value box and its report; and an
+// amount typed with the comma reads back as typed.
+void TestContrCaixa::moneyIsBrazilianWhateverTheLocale()
+{
+    QLocale::setDefault(QLocale::c());
+    const auto restore =
+        qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); });
+    QList<report::PreparedReport> previews;
+    report::setPreviewHandler([&previews](const report::PreparedReport& r) { previews << r; });
+    const auto noPreview = qScopeGuard([] { report::setPreviewHandler({}); });
+    CashWindow w({"Primeiro"});
+    TForm_caixa& f = *w.window;
+    QCOMPARE(f.LBL_CRE->text(), QStringLiteral("0,00"));
+    w.store.addEntry(w.store.books()[0].code, {"Combustível", "gasolina", 1234.56, CashEntryType::Debit},
+                     QDate(2026, 12, 2));
+    w.choose(0);
+    const QString emptyBox = f.ed_valor->text();
+    QTest::keyClicks(f.ed_descr, QStringLiteral("Venda de Cartelas"));
+    f.ed_valor->setFocus();
+    f.ed_valor->selectAll();
+    QTest::keyClicks(f.ed_valor, QStringLiteral("12,50"));
+    const double typed = f.ed_valor->value();
+    QTest::keyClick(f.ed_valor, Qt::Key_Return);
+    f.cmb_tipo->setCurrentIndex(f.cmb_tipo->findText(QStringLiteral("C")));
+    f.CMB_CATEGORIA->setCurrentIndex(f.CMB_CATEGORIA->findText(QStringLiteral("Diversos")));
+    QTest::mouseClick(f.BTN_INCLUIR, Qt::LeftButton);
+    f.ed_valor->setValue(7.5); // the next amount, as the box shows it
+    w.grab(QStringLiteral("c-locale"));
+    QCOMPARE(emptyBox, QStringLiteral("0,00"));
+    QCOMPARE(typed, 12.5);
+    QCOMPARE(f.ed_valor->text(), QStringLiteral("7,50"));
+    QCOMPARE(w.lastMessage(), QStringLiteral("Dados Lançado no Caixa com Sucesso!"));
+    QCOMPARE(w.store.entries(f.openBook()).constLast().credit, std::optional<double>(12.5));
+    QCOMPARE(f.LBL_CRE->text(), QStringLiteral("R$ 12,50"));
+    QCOMPARE(f.LBL_DEB->text(), QStringLiteral("R$ 1.234,56"));
+    QCOMPARE(f.LBL_SALDO_TOTAL->text(), QStringLiteral("-R$ 1.222,06"));
+    QStringList cells;
+    for (int row = 0; row < f.DBGrid4->rowCount(); ++row)
+        for (int column : {1, 2})
+            if (f.DBGrid4->item(row, column) && !f.DBGrid4->item(row, column)->text().isEmpty())
+                cells << f.DBGrid4->item(row, column)->text();
+    cells.sort();
+    QCOMPARE(cells, (QStringList{QStringLiteral("R$ 1.234,56"), QStringLiteral("R$ 12,50")}));
+    QTest::mouseClick(f.BTN_IMPRIMIR, Qt::LeftButton);
+    QCOMPARE(previews.size(), 1);
+    QStringList printed;
+    for (const auto& item : previews[0].pages[0].items)
+        if (item.text.startsWith(QStringLiteral("R$")) || item.text.startsWith(QStringLiteral("-R$")))
+            printed << item.text;
+    QVERIFY2(printed.contains(QStringLiteral("R$ 1.234,56")) && printed.contains(QStringLiteral("R$ 12,50")),
+             qPrintable(printed.join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(TestContrCaixa)

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sqlite3.h>
 
 // Damaged, read-only and locked card tables: the user is told in Portuguese which file it
 // is and what to do, the SQL stays out of the message, and the file is left as it was.
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void commitOnAFullDisk();
     void ioErrorOnAFullDrive_data();
     void ioErrorOnAFullDrive();
+    void everyIoErrorIsTold();
 
 private:
     static void writeCardTable(const QString& folder, int cards, const QStringList& codes = {});
@@ -386,11 +388,11 @@ void TestFileProblem::ioErrorOnAFullDrive_data()
     QTest::addColumn<bool>("full");
     QTest::addColumn<int>("problem");
     const int diskFull = int(data::FileProblem::DiskFull);
-    const int other = int(data::FileProblem::Other);
     QTest::newRow("log index cannot grow, drive full") << 4874 << true << diskFull;
     QTest::newRow("bare I/O error, drive full") << 10 << true << diskFull;
-    QTest::newRow("log index cannot grow, room left") << 4874 << false << other;
-    QTest::newRow("read error, room left") << 266 << false << other;
+    QTest::newRow("log index cannot grow, room left")
+        << 4874 << false << int(data::FileProblem::RefusedWrite);
+    QTest::newRow("read error, room left") << 266 << false << int(data::FileProblem::DriveFailed);
     // A write, flush or truncation the system refused: the disk is full only where the
     // drive has no room; elsewhere the drive refused it (a failing or pulled-out drive).
     const int refused = int(data::FileProblem::RefusedWrite);
@@ -402,9 +404,9 @@ void TestFileProblem::ioErrorOnAFullDrive_data()
 }
 
 // A round record in write-ahead mode on a drive that has filled up answers a bare I/O error
-// ("disk I/O error"): the user is told the disk is full and what to do. The same error on a
-// drive with room left stays an unreadable file, and a refused write there is told as the
-// drive refusing it, not as a full disk.
+// ("disk I/O error"): the user is told the disk is full and what to do. On a drive with room
+// left a read error is told as the drive failing, and a refused write as the drive refusing
+// it, not as a full disk.
 void TestFileProblem::ioErrorOnAFullDrive()
 {
     QFETCH(int, code);
@@ -436,6 +438,28 @@ void TestFileProblem::ioErrorOnAFullDrive()
                            "que já estava gravado continua no arquivo. Verifique se a unidade (disco ou "
                            "pen drive) continua conectada e funcionando e tente novamente.")
                 .arg(QDir::toNativeSeparators(path)));
+}
+
+// Every I/O error SQLite can report is told in the program's words, naming the file: none
+// is left to SQLite's own text ("disk I/O error"). A write the drive did not confirm is told
+// as written; every other one as not written.
+void TestFileProblem::everyIoErrorIsTold()
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("cartelas.db"));
+    const QString file = QDir::toNativeSeparators(path);
+    for (int extended = 0; extended <= 40; ++extended) {
+        const int code = SQLITE_IOERR | (extended << 8);
+        const QSqlError error(QStringLiteral("driver"), QStringLiteral("disk I/O error"),
+                              QSqlError::StatementError, QString::number(code));
+        const data::FileProblem problem = data::problemOf(error);
+        QVERIFY2(problem != data::FileProblem::Other && problem != data::FileProblem::None,
+                 qPrintable(QString::number(code)));
+        const QString text = data::problemText(problem, path);
+        QVERIFY2(text.contains(file), qPrintable(text));
+        const bool written = code == SQLITE_IOERR_DIR_FSYNC || code == SQLITE_IOERR_CLOSE ||
+                             code == SQLITE_IOERR_DIR_CLOSE || code == SQLITE_IOERR_DELETE_NOENT;
+        QCOMPARE(problem == data::FileProblem::Unconfirmed, written);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFileProblem)

@@ -20,9 +20,11 @@
 #include <QInputDialog>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 
 using validator::TForm_validar;
@@ -49,6 +51,9 @@ private Q_SLOTS:
     void f7RemovesTheCardTypedWithZeros();
     void failedExportKeepsTheFlag();
     void sellerList();
+    void f7PromptShowsItsWholeTitle();
+    void sellerCodeLeftWithTheMouse_data();
+    void sellerCodeLeftWithTheMouse();
     void batchRoundThenZeroing();
     void batchStateSurvivesAKill();
     void secondValidatorOnTheFolderIsRefused();
@@ -496,6 +501,102 @@ void TestValidarWindow::sellerList()
     QCOMPARE(list.result(), int(QDialog::Accepted));
     QCOMPARE(list.chosenCode(), QStringLiteral("2"));
     QCOMPARE(list.chosenName(), QStringLiteral("CARLA VENDEDOR 2"));
+}
+
+// F7's box shows its whole title: it is wide enough for the title as a window manager draws
+// it (in bold, beside the window's icon and its three buttons). Under a window manager the
+// screen is kept.
+void TestValidarWindow::f7PromptShowsItsWholeTitle()
+{
+    validator::setInputSink({});
+    TForm_validar w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QString title;
+    int width = 0;
+    int needed = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        title = box->windowTitle();
+        width = box->width();
+        // The title in bold, with room for the icon and three buttons on each side.
+        QFont bold = box->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        needed = metrics.horizontalAdvance(title) + 8 * metrics.height();
+        QTest::qWait(300); // the window manager's frame drawn
+        const QRect frame = box->frameGeometry().adjusted(-10, -10, 10, 10);
+        testsupport::keepPicture(QGuiApplication::primaryScreen()->grabWindow(0).copy(frame).toImage(),
+                                 QStringLiteral("validador_f7"));
+        box->reject();
+    });
+    poll.start(20);
+    QTest::keyClick(&w, Qt::Key_F7);
+    QCOMPARE(title, QStringLiteral("Retirar validação de cartela"));
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+    QCOMPARE(m_messages->texts().last(), QStringLiteral("Invalidação Cancelada"));
+}
+
+void TestValidarWindow::sellerCodeLeftWithTheMouse_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("leftFor"); // the widget clicked to leave the field
+    QTest::addColumn<QString>("name");    // empty: refused
+    QTest::newRow("missing, click on Validar") << "99"
+                                               << "Button7"
+                                               << "";
+    QTest::newRow("missing, click on the buyer") << "99"
+                                                 << "ed_comprador"
+                                                 << "";
+    QTest::newRow("in the file, click on the buyer") << "7"
+                                                     << "ed_comprador"
+                                                     << "BRUNO VENDEDOR 7";
+    QTest::newRow("in the file, click on Validar") << "7"
+                                                   << "Button7"
+                                                   << "BRUNO VENDEDOR 7";
+}
+
+// The seller's code left with the mouse: a code the sellers file lacks validates nothing,
+// the store untouched, whichever way the field is left; a code of the file shows its name.
+void TestValidarWindow::sellerCodeLeftWithTheMouse()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, leftFor);
+    QFETCH(QString, name);
+    TForm_validar w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.CMB_TIPO->setCurrentIndex(2);
+    QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+    w.DateEdit1->setDate(QDate(2026, 7, 1));
+    w.ED_CARTELA->setFocus();
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("27"));
+    QTest::mouseClick(w.ed_CodVend, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), w.ed_CodVend);
+    QTest::keyClicks(w.ed_CodVend, code);
+    const QByteArray before = bytesOf(QStringLiteral("CartelasValidas.dat"));
+    m_messages->messages.clear();
+    QTest::mouseClick(w.findChild<QWidget*>(leftFor), Qt::LeftButton);
+    if (name.isEmpty()) {
+        QVERIFY2(m_messages->texts().contains(QStringLiteral("Não existe o Vendedor informado...")),
+                 qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+        QTest::mouseClick(w.Button7, Qt::LeftButton);
+        QCOMPARE(m_messages->texts().last(), QStringLiteral("Não existe o Vendedor informado..."));
+        QCOMPARE(w.store().recordCount(), qint64(0));
+        QVERIFY(bytesOf(QStringLiteral("CartelasValidas.dat")) == before);
+        return;
+    }
+    QCOMPARE(w.ed_nomVend->text(), name);
+    if (leftFor != QLatin1String("Button7"))
+        QTest::mouseClick(w.Button7, Qt::LeftButton);
+    QCOMPARE(w.store().recordCount(), qint64(1));
+    QCOMPARE(w.store().records().first().Vendedor, code + QLatin1Char('-') + name);
 }
 
 void TestValidarWindow::batchRoundThenZeroing()

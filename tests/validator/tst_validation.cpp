@@ -1,6 +1,8 @@
+#include "common/fixedrecord.h"
 #include "common/usererror.h"
 #include "validator/validation.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,7 +30,10 @@ private Q_SLOTS:
     void lastCardOfTheBatchCompletesIt();
 
 private:
+    // The sellers file beside the store with seller 7 under `name`, as the validation reads it.
+    void sellerSeven(const QString& name);
     std::unique_ptr<QTemporaryDir> m_dir;
+    validator::SellerFile m_sellers;
     std::unique_ptr<ValidStore> m_store;
     BatchControl m_batch;
     SellerQuota m_quota;
@@ -41,6 +46,20 @@ void TestValidation::init()
     m_store->open(m_dir->filePath(QStringLiteral("CartelasValidas.dat")));
     m_batch = BatchControl();
     m_quota = SellerQuota();
+    m_sellers = validator::SellerFile();
+}
+
+void TestValidation::sellerSeven(const QString& name)
+{
+    const QString path = m_dir->filePath(QStringLiteral("TabVendedor.dat"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    common::TRegVendedorExp s;
+    s.Codvend = common::sellerCodeText(7);
+    s.Nome = name;
+    f.write(s.encode());
+    f.close();
+    m_sellers.load(path);
 }
 
 void TestValidation::entry_data()
@@ -128,8 +147,10 @@ void TestValidation::unknownPreparedCountLeavesTheRefusalToTheValidation()
 
 void TestValidation::recordsOfExtraFieldsOnAndOff()
 {
+    sellerSeven(QString(45, QLatin1Char('N')));
     Validation v(*m_store, m_batch, m_quota);
     v.preparedCount = 100;
+    v.sellers = &m_sellers;
     SaleFields f;
     f.date = QDate(2026, 3, 4);
     f.buyer = QStringLiteral("JOÃO D'ÁVILA");
@@ -186,9 +207,12 @@ void TestValidation::fixedSeller()
     QFETCH(QStringList, sellers);
     QFETCH(QString, refused);
     m_quota.fixed = true;
-    m_quota.quota = quota < 1 ? 1 : quota;
+    m_quota.quota = quota;
+    m_quota.atLeastOneCard(); // as ticking the box does
+    sellerSeven(QStringLiteral("ANA"));
     Validation v(*m_store, m_batch, m_quota);
     v.preparedCount = 100;
+    v.sellers = &m_sellers;
     SaleFields f;
     f.date = QDate(2026, 12, 13);
     f.sellerCode = QStringLiteral("7");

@@ -1,37 +1,17 @@
 #pragma once
 
-#include <QString>
-#include <QVariant>
-#include <optional>
+#include "common/money.h"
 
+// The sellers' windows write and read money as the whole system does (common/money.h).
 namespace sales::sellers {
 
-// Money of the sellers' deliveries, held in whole cents so that a commission per card
-// times a count of cards is exact. The tables keep money as a number of reais with two
-// decimals; every reading rounds it to the cent.
-using Cents = qint64;
-
-// The largest amount the system takes, typed or worked out: R$ 99.999.999.999,99. Below
-// it every product of a count of cards and a commission stays exact in the tables' REAL
-// columns and far from wrapping round in a Cents.
-inline constexpr Cents kMaxCents = 9'999'999'999'999;
-
-// count × each, or nothing when the product would pass kMaxCents (or either is negative).
-std::optional<Cents> multiplyMoney(qint64 count, Cents each);
-
-// A stored amount (reais, possibly NULL) in cents; NULL and text that is no number give 0.
-Cents toCents(const QVariant& stored);
-// The value written to a money column.
-double toStored(Cents cents);
-
-// The amount with Brazilian separators and two decimals: "1.234,50", "-6,00".
-QString moneyText(Cents cents);
-// The same after "R$ ": "R$ 60,00", "-R$ 6,00".
-QString moneyTextReais(Cents cents);
-
-// A typed amount: "0,50", "1.234,50", "21", "R$ 15,00", also "0.50" with a point as the
-// decimal mark when no comma is typed. More than two decimals, signs, letters or an empty
-// text give nothing.
-std::optional<Cents> parseMoney(const QString& text);
+using common::Cents;
+using common::kMaxCents;
+using common::moneyText;
+using common::moneyTextReais;
+using common::multiplyMoney;
+using common::parseMoney;
+using common::toCents;
+using common::toStored;
 
 } // namespace sales::sellers

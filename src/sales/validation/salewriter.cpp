@@ -2,6 +2,8 @@
 
 #include "common/usererror.h"
 #include "data/database.h"
+#include "data/fileproblem.h"
+#include "sales/sellertables.h"
 #include "sales/validation/authcode.h"
 
 #include <QDir>
@@ -60,6 +62,24 @@ QString phoneDigits(const QString& typed)
 QString sellerText(const QString& code, const QString& name)
 {
     return (code.trimmed() + QLatin1Char('-') + name.left(21)).left(30);
+}
+
+std::optional<QString> registeredSellerName(data::Database& db, const QString& code)
+{
+    bool ok = false;
+    const int number = code.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    QSqlQuery q = db.exec(QString::fromLatin1(kSellersFile),
+                          QStringLiteral("SELECT Nome FROM cadVendedor WHERE Codvend = ?"), {number});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+QString unknownSellerText()
+{
+    return QStringLiteral("Código de Vendedor não encontrado...");
 }
 
 QVariantMap saleValues(EntryMode mode, int chance, const SaleFields& fields, const QDate& today,
@@ -182,6 +202,15 @@ RunResult runValidation(data::Database& db, const QString& cardFile, const QList
 {
     RunResult result;
     result.batch = request.batch;
+    // The seller is looked up here, whatever the window did with the code: a code left in
+    // the field without its lookup never sells a card to a seller the register lacks.
+    if (!request.invalidating && request.mode == EntryMode::ExtraFields &&
+        !request.fields.sellerCode.trimmed().isEmpty()) {
+        const std::optional<QString> name = registeredSellerName(db, request.fields.sellerCode);
+        if (!name)
+            throw UserError(unknownSellerText());
+        request.fields.sellerName = *name;
+    }
     QSqlDatabase c = db.connection(cardFile);
     const QString table = data::Database::sqlName(cardFile);
     const bool batches = request.batchPanelShown;
@@ -292,7 +321,12 @@ RunResult runValidation(data::Database& db, const QString& cardFile, const QList
                 break;
             }
         }
-        run(c, QStringLiteral("COMMIT"));
+        try {
+            run(c, QStringLiteral("COMMIT"));
+        } catch (const data::UnconfirmedWriteError& e) {
+            // The cards are in the file and stay sold; only the drive's word is missing.
+            result.unconfirmed = e.text();
+        }
     } catch (...) {
         QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
         throw;

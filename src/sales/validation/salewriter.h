@@ -33,6 +33,12 @@ QString phoneDigits(const QString& typed);
 // `Vendedor` of a sale: the code as typed, "-" and the name's first 21 characters.
 QString sellerText(const QString& code, const QString& name);
 
+// The name of the seller whose `Codvend` is the typed code (compared as a number) in the
+// event's seller register; nothing when the register has no such seller.
+std::optional<QString> registeredSellerName(data::Database& db, const QString& code);
+// The refusal of a seller code the register lacks.
+QString unknownSellerText();
+
 enum class EntryMode { Quick, ExtraFields };
 
 // What the window's fields hold at the moment of a validation.
@@ -94,7 +100,10 @@ struct RunResult
     qint64 lastWritten = 0;
     bool failed = false;
     qint64 failedCard = 0;
-    QString failure;          // the database's text for the failed card
+    QString failure; // the database's text for the failed card
+    // The cards are written, but the drive did not confirm that they reached the disk: the
+    // text that says so, naming the file (empty when the drive confirmed it).
+    QString unconfirmed;
     bool batchClosed = false; // the open batch reached its limit with lastWritten
     bool sellerReleased = false;
     SellerQuota quota; // as it stands after the run
@@ -103,7 +112,9 @@ struct RunResult
 
 // Writes (or clears) the selected cards in one transaction with a savepoint per card: a
 // card and its batch count are written together; a card that fails is rolled back alone,
-// the cards before it stay written and counted, and none after it is touched.
+// the cards before it stay written and counted, and none after it is touched. A sale in the
+// extra-fields mode with a seller code is made only for a seller of the register, under the
+// register's name (throws common::UserError with `unknownSellerText`, nothing written).
 RunResult runValidation(data::Database& db, const QString& cardFile, const QList<qint64>& cards,
                         RunRequest request, generation::RandomSource& random);
 

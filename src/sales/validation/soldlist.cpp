@@ -1,12 +1,12 @@
 #include "sales/validation/soldlist.h"
 
 #include "common/ansi.h"
+#include "common/money.h"
 #include "common/usererror.h"
 #include "data/database.h"
 #include "sales/validation/batches.h"
 #include "sales/validation/salewriter.h"
 
-#include <QLocale>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -172,7 +172,7 @@ SoldTotals soldTotals(data::Database& db, const QString& cardFile, const SoldFil
 
 qint64 toCents(double value)
 {
-    return qint64(std::llround(value * 100.0));
+    return common::toCents(value);
 }
 
 SoldTotals soldTotals(const QList<QSqlRecord>& rows)
@@ -187,11 +187,7 @@ SoldTotals soldTotals(const QList<QSqlRecord>& rows)
 
 QString moneyText(qint64 cents)
 {
-    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    const qint64 whole = std::llabs(cents) / 100;
-    const int part = int(std::llabs(cents) % 100);
-    return QStringLiteral("R$ ") + (cents < 0 ? QStringLiteral("-") : QString()) + br.toString(whole) +
-           br.decimalPoint() + QStringLiteral("%1").arg(part, 2, 10, QLatin1Char('0'));
+    return common::moneyTextReais(cents);
 }
 
 QString eventTitle(data::Database& db)

@@ -10,6 +10,7 @@
 #include "platform/onelineedits.h"
 #include "platform/portuguesedates.h"
 #include "platform/settings.h"
+#include "platform/textprompt.h"
 #include "platform/tone.h"
 #include "report/preview.h"
 #include "sales/orders/replacements.h"
@@ -24,7 +25,6 @@
 #include "shell/tform1base.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScopeGuard>
@@ -328,11 +328,7 @@ std::optional<QString> TForm_validar::ask(const QString& caption, const QString&
 {
     if (inputSink())
         return inputSink()(caption, prompt, value);
-    bool ok = false;
-    const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, value, &ok);
-    if (!ok)
-        return std::nullopt;
-    return answer;
+    return platform::askText(this, caption, prompt, value);
 }
 
 void TForm_validar::beep()
@@ -399,6 +395,16 @@ bool TForm_validar::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::FocusOut && watched == ED_CARTELA && ED_CARTELA->text() != m_parsedText) {
         platform::guarded([this] { ED_CARTELAExit(); }, this);
+        return false;
+    }
+    // Leaving the seller's code looks the seller up. Not when a box or another program takes
+    // the focus, and not on the way to "Validar", whose sale looks the code up itself.
+    if (event->type() == QEvent::FocusOut && watched == ed_CodVend && ed_CodVend->isEnabled() &&
+        !ed_CodVend->text().trimmed().isEmpty()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            QApplication::focusWidget() != Button7)
+            platform::guarded([this] { ed_CodVendExit(); }, this);
         return false;
     }
     if (event->type() != QEvent::KeyPress)
@@ -614,6 +620,10 @@ void TForm_validar::Button7Click()
             QStringLiteral("É obrigatório informar a Data quando se utiliza Campos Extras. Se for a data "
                            "de hoje, Usar a Data de Hoje Automática"));
     }
+    // The seller's code as it stands now, however the field was left: its name shown, or the
+    // sale refused.
+    if (extraFields() && !invalidating && ed_CodVend->isEnabled() && !ed_CodVend->text().trimmed().isEmpty())
+        ed_CodVendExit();
     if (!AvisoLoteFeito && !Panel_lote->isVisible()) {
         if (batches().anyCounted() &&
             m::question(QStringLiteral(
@@ -724,6 +734,12 @@ void TForm_validar::Button7Click()
     if (Panel_validarW->isVisible())
         Rich_DadosW->clear();
     finishValidate();
+    if (!result.unconfirmed.isEmpty())
+        m::warning((invalidating ? QStringLiteral("A validação da(s) cartela(s) [ %1 ] foi retirada. ")
+                                 : QStringLiteral("A(s) cartela(s) [ %1 ] foi(ram) validada(s). "))
+                           .arg(typed) +
+                       result.unconfirmed,
+                   m::kValtremonia, this);
 }
 
 void TForm_validar::finishValidate()
@@ -937,10 +953,7 @@ void TForm_validar::Ativa_campos_extra(bool on)
 
 void TForm_validar::chk_fixarVendMouseUp()
 {
-    // Cards sold without a fixed seller count the quota down below 0: the box never
-    // proposes fewer than one card.
-    if (m_quota.quota < 1)
-        m_quota.quota = 1;
+    m_quota.atLeastOneCard();
     const QString code = ed_CodVend->text().trimmed();
     if (code.isEmpty() || code == QStringLiteral("0")) {
         chk_fixarVend->setChecked(false);
@@ -972,18 +985,13 @@ bool TForm_validar::ed_CodVendExit()
     const QString code = ed_CodVend->text().trimmed();
     if (code.isEmpty())
         return false;
-    bool ok = false;
-    const int number = code.toInt(&ok);
-    QSqlQuery q;
-    if (ok)
-        q = db().exec(QString::fromLatin1(kSellersFile),
-                      QStringLiteral("SELECT Nome FROM cadVendedor WHERE Codvend = ?"), {number});
-    if (!ok || !q.next()) {
+    const std::optional<QString> name = registeredSellerName(db(), code);
+    if (!name) {
         ed_CodVend->setFocus();
         ed_nomVend->clear();
-        throw UserError(QStringLiteral("Código de Vendedor não encontrado..."));
+        throw UserError(unknownSellerText());
     }
-    ed_nomVend->setText(q.value(0).toString());
+    ed_nomVend->setText(*name);
     return true;
 }
 

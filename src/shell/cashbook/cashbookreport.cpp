@@ -1,5 +1,6 @@
 #include "shell/cashbook/cashbookreport.h"
 
+#include "common/money.h"
 #include "report/displaymask.h"
 #include "report/listreport.h"
 
@@ -35,7 +36,7 @@ Element sumOf(const QString& name, const QString& fieldName, const QRectF& rect)
 
 QString moneyText(double value)
 {
-    return report::formatMasked(value, kMoneyMask);
+    return common::moneyTextReais(common::toCents(value));
 }
 
 report::Report cashBookReport(const QString& bookName)

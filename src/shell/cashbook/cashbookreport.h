@@ -11,7 +11,7 @@ namespace shell {
 // The money pattern of the cash book's totals and report.
 inline const QString kMoneyMask = QStringLiteral("R$ #,##0.00");
 
-// A value in the money pattern, with the separators of the regional settings.
+// A value in the money pattern, written as the system writes money ("R$ 1.234,50").
 QString moneyText(double value);
 
 // The cash book's report, TQR_Desp_rece: A4 portrait, the title and the book's name

@@ -7,8 +7,10 @@
 #include "common/cardtable.h"
 #include "common/eventrecord.h"
 #include "data/database.h"
+#include "sales/sellertables.h"
 #include "sales/validation/batches.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
@@ -82,6 +84,16 @@ public:
             QStringLiteral("ControleLotes.db"),
             QStringLiteral("SELECT \"%1\" FROM ControleLotes WHERE NomeLote = ?").arg(column), {name});
         return q.next() ? q.value(0) : QVariant();
+    }
+
+    // The seller register with one seller (made with the first).
+    void registerSeller(int code, const QString& name)
+    {
+        const QString file = QString::fromLatin1(sales::kSellersFile);
+        if (!QFileInfo::exists(db->filePath(file)))
+            db->createTable(sales::sellersDefinition());
+        db->exec(file, QStringLiteral("INSERT INTO cadVendedor (Codvend, Nome, Cidade) VALUES (?, ?, '')"),
+                 {code, name});
     }
 
     QTemporaryDir dir;

@@ -30,6 +30,12 @@ SaleFields typedFields()
     return f;
 }
 
+// The seller of typedFields() in the folder's seller register.
+void registerTypedSeller(SalesFolder& f)
+{
+    f.registerSeller(7, QStringLiteral("MARIA APARECIDA DOS SANTOS SILVA"));
+}
+
 RunResult validate(SalesFolder& f, const QString& typed, RunRequest r = {})
 {
     if (!r.today.isValid())
@@ -91,6 +97,7 @@ private Q_SLOTS:
     void storesQuotesAsTyped()
     {
         SalesFolder f;
+        registerTypedSeller(f);
         RunRequest r;
         r.mode = EntryMode::ExtraFields;
         r.fields = typedFields();
@@ -220,6 +227,7 @@ private Q_SLOTS:
     void invalidationClearsTheSale()
     {
         SalesFolder f;
+        registerTypedSeller(f);
         RunRequest r;
         r.mode = EntryMode::ExtraFields;
         r.fields = typedFields();
@@ -236,10 +244,61 @@ private Q_SLOTS:
         QVERIFY(f.card(7, QStringLiteral("Pago")).isNull());
     }
 
+    // A sale names only a seller of the register, under the register's name, whatever the
+    // window's name box held; a code the register lacks sells nothing.
+    void sellerOfTheRegister_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("nameBox");
+        QTest::addColumn<QString>("written"); // empty: refused
+        QTest::newRow("in the register") << "7"
+                                         << "MARIA APARECIDA DOS SANTOS SILVA"
+                                         << "7-MARIA APARECIDA DOS S";
+        QTest::newRow("name box left from another seller") << "7"
+                                                           << "JOÃO"
+                                                           << "7-MARIA APARECIDA DOS S";
+        QTest::newRow("name box never filled") << "7"
+                                               << ""
+                                               << "7-MARIA APARECIDA DOS S";
+        QTest::newRow("not in the register") << "8"
+                                             << ""
+                                             << "";
+        QTest::newRow("not in the register, a name left") << "99"
+                                                          << "MARIA"
+                                                          << "";
+    }
+    void sellerOfTheRegister()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, nameBox);
+        QFETCH(QString, written);
+        SalesFolder f;
+        registerTypedSeller(f);
+        RunRequest r;
+        r.mode = EntryMode::ExtraFields;
+        r.fields = typedFields();
+        r.fields.sellerCode = code;
+        r.fields.sellerName = nameBox;
+        if (written.isEmpty()) {
+            try {
+                validate(f, QStringLiteral("7-9"), r);
+                QFAIL("the sale was made");
+            } catch (const common::UserError& e) {
+                QCOMPARE(e.text(), QStringLiteral("Código de Vendedor não encontrado..."));
+            }
+            QCOMPARE(f.soldCount(), 0);
+            return;
+        }
+        QCOMPARE(validate(f, QStringLiteral("7-9"), r).written, 3);
+        for (int n = 7; n <= 9; ++n)
+            QCOMPARE(f.card(n, QStringLiteral("Vendedor")).toString(), written);
+    }
+
     // The fixed seller goes with the first cards of a range and is released after them.
     void quotaReleasesTheSellerInsideARange()
     {
         SalesFolder f;
+        registerTypedSeller(f);
         RunRequest r;
         r.mode = EntryMode::ExtraFields;
         r.fields = typedFields();

@@ -6,6 +6,7 @@
 #include "data/table.h"
 #include "eventfixture.h"
 #include "processfilesizelimit.h"
+#include "refuseddrivesteps.h"
 #include "report/output.h"
 #include "report/preview.h"
 #include "sales/validation/soldcardsmodel.h"
@@ -1014,6 +1015,106 @@ private Q_SLOTS:
         QCOMPARE(ev.sold(), 1);
     }
 
+    // The drive refuses a step that follows the sale's commit. The folder's sync after the
+    // journal's removal: the card is sold and stays sold, the window shows it as sold and
+    // says, naming the card table, that the drive did not confirm it. The journal's removal:
+    // the journal undoes the commit, and the sale is told as a refused write.
+    void saleAfterARefusedStepOfTheDrive_data()
+    {
+        QTest::addColumn<int>("folderSync");     // which one is refused
+        QTest::addColumn<int>("journalRemoval"); // which one is refused
+        QTest::addColumn<bool>("sold");
+        QTest::addColumn<data::FileProblem>("problem");
+        QTest::newRow("folder sync refused") << 2 << 0 << true << data::FileProblem::Unconfirmed;
+        QTest::newRow("journal removal refused") << 0 << 1 << false << data::FileProblem::RefusedWrite;
+    }
+    void saleAfterARefusedStepOfTheDrive()
+    {
+        QFETCH(int, folderSync);
+        QFETCH(int, journalRemoval);
+        QFETCH(bool, sold);
+        QFETCH(data::FileProblem, problem);
+        Event ev(60, 60);
+        Answers answers;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0); // ÚNICA
+        const QString table = ev.module->Database1->filePath(ev.form.TabelaCartelas);
+        ev.recorder.messages.clear();
+        int refused = 0;
+        {
+            const testsupport::RefuseDriveSteps refuse(folderSync, journalRemoval);
+            typeCard(w, QStringLiteral("52"));
+            refused = refuse.refused();
+        }
+        QCOMPARE(refused, 1);
+        const QStringList texts = ev.texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().contains(data::problemText(problem, table)), qPrintable(texts.first()));
+        QVERIFY2(!texts.first().contains(QStringLiteral("disk I/O error")), qPrintable(texts.first()));
+        QCOMPARE(ev.card(52, QStringLiteral("Validado")).toString() == QStringLiteral("Sim"), sold);
+        QCOMPARE(w.LBL_CartValid->isVisible(), sold);
+        if (sold) {
+            QCOMPARE(w.LBL_CartValid->text(), QStringLiteral("[ 52 ]"));
+            QCOMPARE(w.LBL_ULTIMA_VALID->text(), QStringLiteral("52"));
+            QVERIFY(texts.first().startsWith(QStringLiteral("A(s) cartela(s) [ 52 ] foi(ram) validada(s).")));
+        }
+        // As the next start of the program reads the table.
+        ev.module->Database1->disconnect();
+        QSqlDatabase again = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("again"));
+        again.setDatabaseName(table);
+        QVERIFY(again.open());
+        {
+            QSqlQuery q(again);
+            QVERIFY(q.exec(QStringLiteral("SELECT Validado FROM %1 WHERE Cartela = 52")
+                               .arg(data::Database::sqlName(ev.form.TabelaCartelas))));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString() == QStringLiteral("Sim"), sold);
+        }
+        again.close();
+        again = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("again"));
+    }
+
+    // F7's box shows its whole title: it is wide enough for the title as a window manager
+    // draws it (in bold, beside the window's icon and its three buttons), which otherwise
+    // cuts it to "Retirar vali… o de cartela". Under a window manager the screen is kept.
+    void f7PromptShowsItsWholeTitle()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QString title;
+        int width = 0;
+        int needed = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            title = box->windowTitle();
+            width = box->width();
+            // The title in bold, with room for the icon and three buttons on each side.
+            QFont bold = box->font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            needed = metrics.horizontalAdvance(title) + 8 * metrics.height();
+            QTest::qWait(300); // the window manager's frame drawn
+            const QRect frame = box->frameGeometry().adjusted(-10, -10, 10, 10);
+            testsupport::keepPicture(QGuiApplication::primaryScreen()->grabWindow(0).copy(frame).toImage(),
+                                     QStringLiteral("validar_f7"));
+            box->reject();
+        });
+        poll.start(20);
+        QTest::keyClick(&w, Qt::Key_F7);
+        QCOMPARE(title, QStringLiteral("Retirar validação de cartela"));
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+        QCOMPARE(ev.texts().last(), QStringLiteral("Invalidação Cancelada"));
+    }
+
     void unknownSellerChangesNothing()
     {
         Event ev;
@@ -1027,6 +1128,75 @@ private Q_SLOTS:
         QTest::keyClick(w.ed_CodVend, Qt::Key_Return);
         QCOMPARE(ev.texts().last(), QStringLiteral("Código de Vendedor não encontrado..."));
         QCOMPARE(ev.sold(), 0);
+    }
+
+    // The seller's code left with the mouse is looked up as Enter looks it up: a code the
+    // register lacks sells nothing, the card table untouched, whichever way the field is
+    // left; a code of the register shows the seller's name as soon as the field is left.
+    void sellerCodeLeftWithTheMouse_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("leftFor"); // the widget clicked to leave the field
+        QTest::addColumn<QString>("name");    // empty: refused
+        QTest::newRow("missing, click on Validar") << "5"
+                                                   << "Button7"
+                                                   << "";
+        QTest::newRow("missing, click on the buyer") << "5"
+                                                     << "ed_comprador"
+                                                     << "";
+        QTest::newRow("missing, a long code") << "70"
+                                              << "Button7"
+                                              << "";
+        QTest::newRow("in the register, click on the buyer") << "7"
+                                                             << "ed_comprador"
+                                                             << "MARIA APARECIDA DOS SANTOS SILVA";
+        QTest::newRow("in the register, click on Validar") << "8"
+                                                           << "Button7"
+                                                           << "JOÃO D'ÁVILA";
+    }
+    void sellerCodeLeftWithTheMouse()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, leftFor);
+        QFETCH(QString, name);
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.CMB_TIPO, Qt::LeftButton);
+        w.CMB_TIPO->setCurrentIndex(2); // TRIPLA
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        QTest::mouseClick(w.CheckBox2, Qt::LeftButton, {}, QPoint(6, w.CheckBox2->height() / 2));
+        QVERIFY(w.CheckBox2->isChecked());
+        typeCard(w, QStringLiteral("27"));
+        QVERIFY(w.CartelaPronta);
+        QTest::mouseClick(w.ed_CodVend, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w.ed_CodVend);
+        QTest::keyClicks(w.ed_CodVend, code);
+        const QString table = ev.module->Database1->filePath(ev.form.TabelaCartelas);
+        const QByteArray before = fileBytes(table);
+        ev.recorder.messages.clear();
+        auto* target = w.findChild<QWidget*>(leftFor);
+        QTest::mouseClick(target, Qt::LeftButton);
+        if (name.isEmpty()) {
+            QVERIFY2(ev.texts().contains(QStringLiteral("Código de Vendedor não encontrado...")),
+                     qPrintable(ev.texts().join(QLatin1Char('|'))));
+            QVERIFY(w.ed_nomVend->text().isEmpty());
+            // A second try by the mouse is refused the same way.
+            QTest::mouseClick(w.Button7, Qt::LeftButton);
+            QCOMPARE(ev.texts().last(), QStringLiteral("Código de Vendedor não encontrado..."));
+            QCOMPARE(ev.sold(), 0);
+            QVERIFY(fileBytes(table) == before);
+            return;
+        }
+        QCOMPARE(w.ed_nomVend->text(), name);
+        QVERIFY2(ev.texts().isEmpty(), qPrintable(ev.texts().join(QLatin1Char('|'))));
+        if (leftFor != QLatin1String("Button7"))
+            QTest::mouseClick(w.Button7, Qt::LeftButton);
+        QCOMPARE(ev.sold(), 1);
+        QCOMPARE(ev.card(27, QStringLiteral("Vendedor")).toString(),
+                 (code + QLatin1Char('-') + name).left(23));
     }
 
     // Quota 3: three cards get the seller; the third releases it.

@@ -1,9 +1,9 @@
-#include "sales/sellers/money.h"
+#include "common/money.h"
 
 #include <QRegularExpression>
 #include <cmath>
 
-namespace sales::sellers {
+namespace common {
 
 Cents toCents(const QVariant& stored)
 {
@@ -83,4 +83,9 @@ std::optional<Cents> parseMoney(const QString& typed)
     return whole.toLongLong() * 100 + decimals.toLongLong();
 }
 
-} // namespace sales::sellers
+QLocale moneyLocale()
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+} // namespace common

@@ -1,0 +1,40 @@
+#include "platform/textprompt.h"
+
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
+
+namespace platform {
+
+int widthForTitle(const QWidget& window, const QString& title)
+{
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // The icon and three buttons, a title line's height each, and the same room again.
+    return metrics.horizontalAdvance(title) + 8 * metrics.height();
+}
+
+std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& prompt,
+                               const QString& value)
+{
+    QInputDialog box(parent);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(value);
+    // The box's layout sets its least width from what it holds: the answer's field is made
+    // as wide as the title needs, less the box's margins.
+    box.ensurePolished();
+    box.sizeHint(); // the box lays its field out
+    if (auto* field = box.findChild<QLineEdit*>()) {
+        const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
+        field->setMinimumWidth(widthForTitle(box, caption) - margins.left() - margins.right());
+    }
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
+}
+
+} // namespace platform
