@@ -191,14 +191,78 @@ function(valt_moc_test_classes name)
     target_include_directories(${name} PRIVATE ${out_dir})
 endfunction()
 
-# valt_test(<name> [KIND rules|widgets] [SECONDS n] SOURCES ... LIBS ...): one Qt Test
-# executable registered with CTest and run offscreen; tests find the installation tool
+# The CTest entries of a test run in parts, each a process of its own that a parallel run
+# gives a core: one for each test function of the class declared in `source`
+# ("<name>:<function>"), and one for each row of a function whose rows are all made there
+# with a literal tag, QTest::newRow("<tag>") ("<name>:<function>:<tag>", chosen as Qt Test
+# chooses a row on its command line). A function whose rows are made otherwise runs whole.
+# The entries are read from the source again whenever it changes.
+function(valt_test_parts name source)
+    get_filename_component(path ${source} ABSOLUTE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+    file(READ ${path} text)
+    # The test functions: the slots declared from "private Q_SLOTS:" to the next section.
+    string(FIND "${text}" "Q_SLOTS:" start)
+    if(start EQUAL -1)
+        message(FATAL_ERROR "${source} declares no test functions (Q_SLOTS) to run ${name} by")
+    endif()
+    string(SUBSTRING "${text}" ${start} -1 slots)
+    string(REGEX MATCH "\n[a-z]+:|\n};" next "${slots}")
+    string(FIND "${slots}" "${next}" end)
+    string(SUBSTRING "${slots}" 0 ${end} slots)
+    string(REGEX MATCHALL "void [A-Za-z0-9_]+\\(\\)" declared "${slots}")
+    set(parts "")
+    foreach(declaration IN LISTS declared)
+        string(REGEX REPLACE "^void ([A-Za-z0-9_]+)\\(\\)$" "\\1" function "${declaration}")
+        if(function MATCHES "_data$|^(init|cleanup)(TestCase)?$")
+            continue()
+        endif()
+        set(tags "")
+        string(FIND "${text}" "::${function}_data()" at)
+        if(NOT at EQUAL -1)
+            string(SUBSTRING "${text}" ${at} -1 body)
+            string(FIND "${body}" "\n}" end)
+            string(SUBSTRING "${body}" 0 ${end} body)
+            string(REGEX MATCHALL "(newRow|addRow)\\(" made "${body}")
+            string(REGEX MATCHALL "newRow\\([ \n]*\"[^\"\\\\;]*\"[ \n]*\\)" literal "${body}")
+            list(LENGTH made rows)
+            list(LENGTH literal named)
+            if(rows GREATER 0 AND rows EQUAL named)
+                foreach(row IN LISTS literal)
+                    string(REGEX REPLACE "^newRow\\([ \n]*\"(.*)\"[ \n]*\\)$" "\\1" tag "${row}")
+                    list(APPEND tags "${tag}")
+                endforeach()
+                list(REMOVE_DUPLICATES tags)
+            endif()
+        endif()
+        if(tags)
+            foreach(tag IN LISTS tags)
+                list(APPEND parts "${function}:${tag}")
+            endforeach()
+        else()
+            list(APPEND parts "${function}")
+        endif()
+    endforeach()
+    if(NOT parts)
+        message(FATAL_ERROR "${source} declares no test functions to run ${name} by")
+    endif()
+    foreach(part IN LISTS parts)
+        add_test(NAME "${name}:${part}" COMMAND ${name} "${part}")
+        set_tests_properties("${name}:${part}" PROPERTIES ENVIRONMENT "${VALT_TEST_ENVIRONMENT}"
+                             FIXTURES_REQUIRED valt_scratch)
+    endforeach()
+endfunction()
+
+# valt_test(<name> [KIND rules|widgets] [SECONDS n] [PARTS] SOURCES ... LIBS ...): one Qt
+# Test executable registered with CTest and run offscreen; tests find the installation tool
 # through VALT_INSTALLER. A "rules" test links no Widgets. SECONDS, for the few tests that
 # run far longer than the rest, is about how long the test takes alone: CTest starts the
 # longest first, so that a parallel run does not end waiting on one that started last
-# (a clean build has no timings of earlier runs to go by).
+# (a clean build has no timings of earlier runs to go by). PARTS registers the test as its
+# functions and rows, each a process of its own (valt_test_parts, on the first source),
+# for a test whose many slow rows would otherwise run one after the other.
 function(valt_test name)
-    cmake_parse_arguments(ARG "" "KIND;SECONDS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "PARTS" "KIND;SECONDS" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_KIND)
         set(ARG_KIND widgets)
     endif()
@@ -219,6 +283,11 @@ function(valt_test name)
     # source folder keeps the command line the same in every build folder of the checkout,
     # so that a second one is served by the compiler cache.
     set_property(TARGET ${name} PROPERTY QT_TESTCASE_BUILDDIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ARG_PARTS)
+        list(GET ARG_SOURCES 0 source)
+        valt_test_parts(${name} ${source})
+        return()
+    endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VALT_TEST_ENVIRONMENT}" FIXTURES_REQUIRED valt_scratch)
     if(ARG_SECONDS)

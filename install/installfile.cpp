@@ -119,6 +119,15 @@ void writeWhole(const QString& path, const QByteArray& bytes)
         throw notWritten(path, reason);
 }
 
+void writeWholeStep(const QString& path, const QByteArray& bytes)
+{
+    QString reason;
+    platform::WholeFile how;
+    how.syncFolder = false;
+    if (!platform::writeWholeFile(path, bytes, how, &reason))
+        throw notWritten(path, reason);
+}
+
 void copyWhole(const QString& source, const QString& target)
 {
     QFile in(source);

@@ -16,6 +16,12 @@ namespace install {
 // Writes `bytes` to `path`.
 void writeWhole(const QString& path, const QByteArray& bytes);
 
+// Writes `bytes` to `path` whole (synced before it takes the name) for a file a run
+// rewrites at every step, with neither the read-back nor the folder's sync: a power cut
+// may leave the file as one of its earlier whole versions. The run's last write of it is a
+// writeWhole.
+void writeWholeStep(const QString& path, const QByteArray& bytes);
+
 // Copies the file `source` (a resource or a program) to `target`, replacing an older copy
 // only once the new one is complete.
 void copyWhole(const QString& source, const QString& target);

@@ -149,11 +149,12 @@ void writeShippedArts(const QString& folder, RewrittenFiles& rewritten)
     const QDir builtDir(builtGalleryFolder());
 
     // The pictures in place that the installation wrote, by the checksum it recorded for
-    // them; one whose file now differs was replaced by the organiser, and stays.
+    // them; one whose file now differs was replaced by the organiser, and stays (unless it
+    // is what this run writes, below).
     GalleryRecord ours;
     QList<GalleryPicture> toWrite;
-    QHash<QString, QString> why; // of each picture written over one in place
-    QList<GalleryPicture> unrecorded;
+    QHash<QString, QString> why;      // of each picture written over one in place
+    QList<GalleryPicture> unrecorded; // in place, and not in the record as they are
     QHash<QString, QByteArray> found;
     for (const GalleryPicture& picture : pageArtGallery()) {
         const QString path = dir.filePath(picture.name);
@@ -169,14 +170,11 @@ void writeShippedArts(const QString& folder, RewrittenFiles& rewritten)
             continue;
         }
         const QByteArray sum = sha256Of(path);
-        const QByteArray mine = recorded.sha256(picture.name);
-        if (mine.isEmpty()) {
+        if (sum.isEmpty() || recorded.sha256(picture.name) != sum) {
             unrecorded << picture;
             found.insert(picture.name, sum);
             continue;
         }
-        if (mine != sum)
-            continue;
         ours.set(picture.name, sum);
         if (!draft && declaredPixelsPerInch(path) < kPrintPixelsPerInch) {
             toWrite << picture;
@@ -200,14 +198,30 @@ void writeShippedArts(const QString& folder, RewrittenFiles& rewritten)
     }
     const QHash<QString, QByteArray> drafts =
         draft ? draftFiles(toDraw + unrecorded) : QHash<QString, QByteArray>();
+    // At print resolution, a picture in place that the build's record lacks is drawn to be
+    // compared (the drawing is the same byte for byte on every run).
+    QHash<QString, QByteArray> drawnSums;
+    if (!draft) {
+        QList<GalleryPicture> toCompare;
+        for (const GalleryPicture& picture : unrecorded) {
+            if (built.sha256(picture.name).isEmpty() && !found.value(picture.name).isEmpty())
+                toCompare << picture;
+        }
+        drawGalleryPictures(toCompare, [&](const GalleryPicture& picture, const QByteArray& bytes) {
+            if (!bytes.isEmpty())
+                drawnSums.insert(picture.name, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+        });
+    }
     const auto sumWritten = [&](const QString& name) {
         if (draft)
             return QCryptographicHash::hash(drafts.value(name), QCryptographicHash::Sha256);
-        return built.sha256(name);
+        const QByteArray sum = built.sha256(name);
+        return sum.isEmpty() ? drawnSums.value(name) : sum;
     };
-    // A picture with no record (an installation stopped before it recorded what it wrote,
-    // or one made before the record was kept) is the installation's own when it is what
-    // this run writes.
+    // A picture with no record (one made before the record was kept), or whose record
+    // names another file (an installation stopped between writing it and recording it), is
+    // the installation's own when it is byte for byte what this run writes; any other is
+    // the organiser's.
     for (const GalleryPicture& picture : unrecorded) {
         const QByteArray sum = found.value(picture.name);
         if (!sum.isEmpty() && sum == sumWritten(picture.name))
@@ -217,17 +231,26 @@ void writeShippedArts(const QString& folder, RewrittenFiles& rewritten)
     QStringList failures;
     // The pictures about to be written are recorded first, so that a run stopped between
     // a picture and the record still knows the picture for its own. A picture redrawn keeps
-    // its old checksum until the new one is in place.
-    const auto writeRecord = [&](const GalleryRecord& record) {
+    // its old checksum until the new one is in place, and the record takes the new one as
+    // soon as it is: a run stopped in the middle of the pictures leaves each one it wrote
+    // recorded (a picture written but not yet recorded is known by its bytes, above). The
+    // record is written whole each time, a few tens of kilobytes; after each picture as a
+    // step (synced, not read back, its folder not synced), the first and last time in full.
+    bool lastWasStep = false;
+    const auto writeRecord = [&](const GalleryRecord& record, bool step) {
         const QByteArray text = record.text();
-        if (text == recordOnDrive)
+        if (text == recordOnDrive && (step || !lastWasStep))
             return true;
         try {
-            writePicture(recordPath, [&] { writeWhole(recordPath, text); });
+            writePicture(recordPath,
+                         [&] { step ? writeWholeStep(recordPath, text) : writeWhole(recordPath, text); });
             recordOnDrive = text;
+            lastWasStep = step;
             return true;
         } catch (const common::UserError& e) {
-            failures << e.text();
+            // A step that fails is told by the last write, which writes what it lacked.
+            if (!step)
+                failures << e.text();
             return false;
         }
     };
@@ -238,7 +261,8 @@ void writeShippedArts(const QString& folder, RewrittenFiles& rewritten)
         if (ours.sha256(picture.name).isEmpty() && !sum.isEmpty())
             before.set(picture.name, sum);
     }
-    if (!toWrite.isEmpty() && !writeRecord(before)) {
+    GalleryRecord recordSoFar = before;
+    if (!toWrite.isEmpty() && !writeRecord(before, false)) {
         // Pictures written without their record would be taken for the organiser's by
         // the next run: none is written.
         for (const GalleryPicture& picture : toWrite)
@@ -250,6 +274,8 @@ void writeShippedArts(const QString& folder, RewrittenFiles& rewritten)
 
     const auto written = [&](const GalleryPicture& picture, const QByteArray& sum) {
         ours.set(picture.name, sum);
+        recordSoFar.set(picture.name, sum);
+        writeRecord(recordSoFar, true);
         if (why.contains(picture.name))
             rewritten.append({picture.name, why.value(picture.name)});
     };
@@ -281,7 +307,7 @@ void writeShippedArts(const QString& folder, RewrittenFiles& rewritten)
         // Drawn at print resolution a few at a time, each written as soon as it is drawn.
         drawGalleryPictures(toDraw, writeDrawn);
     }
-    writeRecord(ours);
+    writeRecord(ours, false);
     throwFailures(failures);
 }
 

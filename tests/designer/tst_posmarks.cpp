@@ -13,6 +13,7 @@
 #include "platform/desktop.h"
 #include "platform/settings.h"
 #include "report/outsidetools.h"
+#include "testsupport.h"
 #include "ui_unt_pos.h"
 
 #include <QApplication>
@@ -808,21 +809,21 @@ void TestPosMarks::pageWithEveryMark()
     QVERIFY(u->Cartela_TotalPrep->isVisible());
     QVERIFY(w.conferenceCell(25)->isVisible());
     QVERIFY(u->LBL_AutDigital->isVisible());
-    QVERIFY(w.grab().save(grabFile("designer2-page.png")));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("designer2-page")));
     u->ScrollBox1->verticalScrollBar()->setValue(u->ScrollBox1->verticalScrollBar()->maximum());
-    QVERIFY(w.grab().save(grabFile("designer2-page-foot.png")));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("designer2-page-foot")));
     u->ScrollBox1->verticalScrollBar()->setValue(0);
     u->UsarCdigodeBarras1->trigger();
-    QVERIFY(w.grab().save(grabFile("designer2-barcode-panel.png")));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("designer2-barcode-panel")));
     u->UsarQRCodeCdigoSegurana1->trigger();
-    QVERIFY(w.grab().save(grabFile("designer2-security-panel.png")));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("designer2-security-panel")));
     u->UsarLinhadeConferncia1->trigger();
-    QVERIFY(w.grab().save(grabFile("designer2-conference-panel.png")));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("designer2-conference-panel")));
 
     u->Panel_conferencia->hide();
     u->PANEL_CS->hide();
     u->ComoimprimiremumaArtjimpressa1->trigger();
-    QVERIFY(w.grab().save(grabFile("designer2-help-panel.png")));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("designer2-help-panel")));
     u->Image50->click();
 
     // The samples are the printed symbols: the barcode of the first card and the QR code.

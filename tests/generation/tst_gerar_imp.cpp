@@ -155,8 +155,7 @@ void TestGerarImp::opensWithTheBankAndTheEventTotals()
     QCOMPARE(choice.chance, -1);
     // With VALT_GRAB_DIR set, a picture of the window as it opens, to look at.
     w.showSecurityCodeButtons();
-    if (const QString dir = qEnvironmentVariable("VALT_GRAB_DIR"); !dir.isEmpty())
-        QVERIFY(w.grab().save(QDir(dir).filePath("gerar_imp.png")));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("gerar_imp")));
 }
 
 void TestGerarImp::runLocksTheWindowAndCanBeStoppedAgain()

@@ -22,6 +22,7 @@
 #include "report/dataset.h"
 #include "report/output.h"
 #include "report/preview.h"
+#include "testsupport.h"
 
 #include <QImageReader>
 #include <QMenu>
@@ -257,11 +258,15 @@ void stepTo(QToolButton* forward, QToolButton* back, QLabel* numberLabel, int nu
         QTest::mouseClick(numberLabel->text().toInt() < number ? forward : back, Qt::LeftButton);
 }
 
-// The directory pages are written to; kept for a look when VALT_KEEP_PAGES is set.
+// The directory pages are written to; made in VALT_GRAB_DIR and kept there for a look when
+// it is set.
 QTemporaryDir* pagesFolder()
 {
-    auto* dir = new QTemporaryDir;
-    dir->setAutoRemove(!qEnvironmentVariableIsSet("VALT_KEEP_PAGES"));
+    const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR");
+    const bool kept = !grabs.isEmpty() && QDir().mkpath(grabs);
+    auto* dir =
+        kept ? new QTemporaryDir(QDir(grabs).filePath(QStringLiteral("pagearts-XXXXXX"))) : new QTemporaryDir;
+    dir->setAutoRemove(!kept);
     if (!dir->autoRemove())
         qInfo("pages in %s", qPrintable(dir->path()));
     return dir;
@@ -623,7 +628,7 @@ void TestPageArts::printedPagesReadBackTheCard()
 
     QTemporaryDir* keep = pagesFolder();
     const std::unique_ptr<QTemporaryDir> pages(keep);
-    w.grab().save(pages->filePath(QStringLiteral("panel.png")));
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("pagearts-panel")));
     panel->Edit3->setText(QStringLiteral("4"));
     panel->Edit4->setText(QStringLiteral("5"));
     QTest::mouseClick(panel->Button1, Qt::LeftButton);

@@ -44,6 +44,14 @@ private:
     static int runInstaller(const QStringList& args, const QString& configHome, QString* errors = nullptr,
                             QString* output = nullptr, Arts arts = Arts::AsTheTestsAsk,
                             const QString& installer = {});
+    // Runs the tool under the system-call tracer, which kills it as its main thread renames
+    // its nth written file into place; empty when it was killed so, else what went otherwise.
+    static QString runKilledAtRename(int rename, const QStringList& args, const QString& configHome,
+                                     Arts arts = Arts::AsTheTestsAsk, const QString& installer = {});
+    // Runs the tool and kills it once `count` of the gallery's arts in `folder` say they
+    // hold print resolution; empty when it was killed so, else what went otherwise.
+    static QString runKilledAfterPrintArts(int count, const QString& folder, const QString& configHome,
+                                           const QString& installer = {});
 };
 
 namespace {
@@ -157,6 +165,25 @@ QString checkRecord(const QString& folder, const QStringList& options = {})
            QStringLiteral(" (exit %1)").arg(sha.exitCode());
 }
 
+// How many of the gallery's arts in `folder` say they hold 300 pixels per inch or more, in
+// the JFIF header their files begin with (pixels per inch, or per centimetre).
+int artsAtPrintResolution(const QString& folder)
+{
+    int count = 0;
+    for (const QString& art : install::shippedArts()) {
+        QFile f(QDir(folder).filePath(art));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray head = f.read(16);
+        if (head.size() < 16 || head.mid(6, 5) != QByteArray("JFIF\0", 5))
+            continue;
+        const int density = (quint8(head.at(14)) << 8) | quint8(head.at(15));
+        if ((head.at(13) == 1 && density >= 300) || (head.at(13) == 2 && density * 2.54 >= 300))
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 int TestInstall::runInstaller(const QStringList& args, const QString& configHome, QString* errors,
@@ -176,6 +203,52 @@ int TestInstall::runInstaller(const QStringList& args, const QString& configHome
     if (output)
         *output = QString::fromUtf8(p.readAllStandardOutput());
     return p.exitCode();
+}
+
+QString TestInstall::runKilledAtRename(int rename, const QStringList& args, const QString& configHome,
+                                       Arts arts, const QString& installer)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        return QStringLiteral("strace is not on PATH (scripts/deps installs it)");
+    QProcess traced;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    if (arts == Arts::ForPrint)
+        env.remove(QStringLiteral("VALT_DRAFT_ARTS"));
+    traced.setProcessEnvironment(env);
+    traced.start(QStringLiteral("strace"),
+                 QStringList{QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                             QStringLiteral("inject=rename:signal=SIGKILL:when=%1").arg(rename),
+                             installer.isEmpty() ? qEnvironmentVariable("VALT_INSTALLER") : installer} +
+                     args);
+    if (!traced.waitForFinished(120000))
+        return QStringLiteral("the installation did not end");
+    const QByteArray output = traced.readAllStandardOutput();
+    if (output.contains("Pasta do programa gravada"))
+        return QStringLiteral("the installation was not killed:\n") + QString::fromUtf8(output);
+    return {};
+}
+
+QString TestInstall::runKilledAfterPrintArts(int count, const QString& folder, const QString& configHome,
+                                             const QString& installer)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    env.remove(QStringLiteral("VALT_DRAFT_ARTS"));
+    p.setProcessEnvironment(env);
+    p.start(installer.isEmpty() ? qEnvironmentVariable("VALT_INSTALLER") : installer, {folder});
+    if (!p.waitForStarted())
+        return p.errorString();
+    while (!p.waitForFinished(5)) {
+        if (artsAtPrintResolution(folder) >= count) {
+            p.kill();
+            p.waitForFinished();
+            return {};
+        }
+    }
+    return QStringLiteral("the installation ended before %1 arts were at print resolution:\n").arg(count) +
+           QString::fromUtf8(p.readAllStandardOutput());
 }
 
 void TestInstall::writesACompleteFolder()
@@ -485,53 +558,53 @@ void TestInstall::keepsWholePicturesRewritesCutOnes()
     }
 }
 
-// A folder whose page arts were drawn for the screen (the tests' switch), some of them then
-// replaced by the organiser, installed over by an ordinary run: every art the installation
-// drew is drawn again at print resolution and the summary names each; the organiser's
-// pictures stay byte for byte, even an edit of a screen art that keeps its size and
-// resolution, or another art of the gallery saved under its name. A later run with the
-// switch takes nothing back to the screen's resolution.
 void TestInstall::redrawsForPrintTheArtsItDrewForTheScreen_data()
 {
     // 0: the installation with the switch ran to its end; else it was killed at that
     // renaming of a written file into place, in the middle of the arts.
     QTest::addColumn<int>("killedAtRename");
-    QTest::newRow("whole installation") << 0;
-    QTest::newRow("installation killed in the middle of the arts") << 100;
+    // 0: the ordinary run ran to its end; else a first one was killed at that renaming, in
+    // the middle of the arts, and another ran after it. Past the record written first, each
+    // art it redraws is renamed into place and then the record: renaming 200 is the 100th
+    // art's, 201 the record's after it.
+    QTest::addColumn<int>("redrawKilledAtRename");
+    // 0, or the first ordinary run was killed once that many arts were at print resolution
+    // (a run that draws them does so in several threads, whose renamings the tracer does
+    // not count as one).
+    QTest::addColumn<int>("redrawKilledAfterArts");
+    // Whether the ordinary run copies the arts from the gallery the build drew beside the
+    // tool, or draws them (a tool without that gallery).
+    QTest::addColumn<bool>("builtGallery");
+    QTest::newRow("whole installation") << 0 << 0 << 0 << true;
+    QTest::newRow("installation killed in the middle of the arts") << 100 << 0 << 0 << true;
+    QTest::newRow("redraw killed at its 100th picture") << 0 << 200 << 0 << true;
+    QTest::newRow("redraw killed as it records its 100th picture") << 0 << 201 << 0 << true;
+    QTest::newRow("redraw drawing the arts killed past its 100th picture") << 0 << 0 << 100 << false;
 }
 
 // A folder whose page arts were drawn for the screen (the tests' switch), some of them then
 // replaced by the organiser, installed over by an ordinary run: every art the installation
 // drew is drawn again at print resolution and the summary names each; the organiser's
 // pictures stay byte for byte, even an edit of a screen art that keeps its size and
-// resolution, or another art of the gallery saved under its name. A later run with the
-// switch takes nothing back to the screen's resolution.
+// resolution, or another art of the gallery saved under its name. An ordinary run killed in
+// the middle of the arts and run again still knows every art it renewed for its own: the
+// folder's record holds each with its checksum. A later run with the switch takes nothing
+// back to the screen's resolution.
 void TestInstall::redrawsForPrintTheArtsItDrewForTheScreen()
 {
     QFETCH(int, killedAtRename);
+    QFETCH(int, redrawKilledAtRename);
+    QFETCH(int, redrawKilledAfterArts);
+    QFETCH(bool, builtGallery);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
     const QString config = dir.filePath(QStringLiteral("config"));
     QVERIFY(qEnvironmentVariableIsSet("VALT_DRAFT_ARTS"));
     const QStringList arts = install::shippedArts();
-    if (killedAtRename == 0) {
+    if (killedAtRename == 0)
         QCOMPARE(runInstaller({folder}, config), 0);
-    } else {
-        // The system-call tracer kills the tool as it renames its nth written file.
-        if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
-            QFAIL("strace is not on PATH (scripts/deps installs it)");
-        QProcess traced;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        traced.setProcessEnvironment(env);
-        traced.start(QStringLiteral("strace"),
-                     {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                      QStringLiteral("inject=rename:signal=SIGKILL:when=%1").arg(killedAtRename),
-                      qEnvironmentVariable("VALT_INSTALLER"), folder});
-        QVERIFY(traced.waitForFinished(120000));
-        QVERIFY2(!traced.readAllStandardOutput().contains("Pasta do programa gravada"),
-                 "the installation was not killed");
-    }
+    else
+        QCOMPARE(runKilledAtRename(killedAtRename, {folder}, config), QString());
     const QHash<QString, PictureInfo> drawn = picturesAsFileReadsThem(folder, arts);
     QVERIFY(drawn.size() > 40);
     QVERIFY(killedAtRename == 0 ? drawn.size() == arts.size() : drawn.size() < arts.size());
@@ -550,8 +623,32 @@ void TestInstall::redrawsForPrintTheArtsItDrewForTheScreen()
     for (auto it = organisers.cbegin(); it != organisers.cend(); ++it)
         QVERIFY(!it.value().isEmpty() && writeBytes(QDir(folder).filePath(it.key()), it.value()));
 
+    QString installer; // the tool the tests built, with the build's gallery beside it
+    if (!builtGallery) {
+        installer = dir.filePath(QStringLiteral("ferramenta"));
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {qEnvironmentVariable("VALT_INSTALLER"), installer}),
+                 0);
+    }
+    // What the ordinary run that ends finds: the arts at screen resolution, or those the
+    // killed one left.
+    QHash<QString, PictureInfo> found = drawn;
+    if (redrawKilledAtRename > 0 || redrawKilledAfterArts > 0) {
+        QCOMPARE(redrawKilledAtRename > 0
+                     ? runKilledAtRename(redrawKilledAtRename, {folder}, config, Arts::ForPrint, installer)
+                     : runKilledAfterPrintArts(redrawKilledAfterArts, folder, config, installer),
+                 QString());
+        found = picturesAsFileReadsThem(folder, arts);
+        const auto renewed = std::count_if(found.cbegin(), found.cend(),
+                                           [](const PictureInfo& art) { return art.pixelsPerInch >= 300; });
+        QVERIFY2(renewed > 50 && renewed < arts.size() - 50, qPrintable(QString::number(renewed)));
+        // The record it left holds the new checksum of every art it renewed, but for the
+        // one it may have been killed between renewing and recording.
+        const QString left = checkRecord(folder);
+        QVERIFY2(left.count(QStringLiteral(": FAILED")) <= 1, qPrintable(left));
+    }
+
     QString output;
-    QCOMPARE(runInstaller({folder}, config, nullptr, &output, Arts::ForPrint), 0);
+    QCOMPARE(runInstaller({folder}, config, nullptr, &output, Arts::ForPrint, installer), 0);
     const QHash<QString, PictureInfo> printed = picturesAsFileReadsThem(folder, arts);
     for (const QString& art : arts) {
         const bool theOrganisers = organisers.contains(art);
@@ -565,15 +662,18 @@ void TestInstall::redrawsForPrintTheArtsItDrewForTheScreen()
             QStringLiteral(
                 "  reescrito %1: estava em resolução de tela, redesenhado em resolução de impressão\n")
                 .arg(art);
-        QVERIFY2(output.contains(redrawn) == (drawn.contains(art) && !theOrganisers),
+        const bool atScreenResolution = found.contains(art) && found.value(art).pixelsPerInch < 300;
+        QVERIFY2(output.contains(redrawn) == (atScreenResolution && !theOrganisers),
                  qPrintable(art + QStringLiteral("\n") + output));
     }
-    // The record the folder keeps holds the installation's pictures as they are, and none
-    // of the organiser's.
+    // The record the folder keeps holds every picture of the installation as it is, and
+    // none of the organiser's.
     QCOMPARE(checkRecord(folder), QString());
     const QByteArray record = bytesOf(mod.filePath(QStringLiteral("galeria.sha256")));
-    for (const QString& art : organisers.keys())
-        QVERIFY2(!record.contains(art.toUtf8()), qPrintable(art));
+    for (const QString& art : arts) {
+        QVERIFY2(record.contains("  " + art.toUtf8() + "\n") != organisers.contains(art),
+                 qPrintable(art + QStringLiteral("\n") + QString::fromUtf8(record)));
+    }
 
     QHash<QString, QByteArray> before;
     for (const QString& art : arts)

@@ -479,11 +479,7 @@ void TestAnota::colourListShowsItsNames()
     QAbstractItemView* list = f.ColorBox1->view();
     QTRY_VERIFY(list->isVisible());
     const QImage shown = list->viewport()->grab().toImage();
-    const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (!grabs.isEmpty()) {
-        QDir().mkpath(grabs);
-        list->window()->grab().save(QDir(grabs).filePath(QStringLiteral("cashbook-notes-colours.png")));
-    }
+    QVERIFY(testsupport::keepPicture(*list->window(), QStringLiteral("cashbook-notes-colours")));
     for (const QString& name : {QStringLiteral("Preto"), QStringLiteral("Azul"), QStringLiteral("Nenhuma")}) {
         const int row = f.ColorBox1->findText(name);
         QVERIFY(row >= 0);

@@ -4,6 +4,7 @@
 #include "printing/freeprint.h"
 #include "report/output.h"
 #include "report/outsidetools.h"
+#include "testsupport.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -710,10 +711,8 @@ void TestFreePrint::fivePagesReadBack()
         }
     }
     // A page of it to look at.
-    report::renderPage(prepared.pages[0]).save(dir.filePath(QStringLiteral("one.png")));
-    if (qEnvironmentVariableIsSet("VALT_KEEP_PNG"))
-        report::renderPage(prepared.pages[0])
-            .save(qEnvironmentVariable("VALT_KEEP_PNG") + QStringLiteral("/one%1.png").arg(model));
+    QVERIFY(
+        testsupport::keepPicture(report::renderPage(prepared.pages[0]), QStringLiteral("one%1").arg(model)));
 }
 
 void TestFreePrint::threePerSheetReadBack_data()
@@ -767,9 +766,8 @@ void TestFreePrint::threePerSheetReadBack()
         QCOMPARE(qr, QStringList{QStringLiteral("QR-Code:") +
                                  set.rows()[i].value(QStringLiteral("QRV")).toString()});
     }
-    if (qEnvironmentVariableIsSet("VALT_KEEP_PNG"))
-        report::renderPage(prepared.pages[0])
-            .save(qEnvironmentVariable("VALT_KEEP_PNG") + QStringLiteral("/three%1.png").arg(model));
+    QVERIFY(testsupport::keepPicture(report::renderPage(prepared.pages[0]),
+                                     QStringLiteral("three%1").arg(model)));
 }
 
 void TestFreePrint::twoPerSheetReadBack_data()
@@ -829,10 +827,8 @@ void TestFreePrint::twoPerSheetReadBack()
                                  set.rows()[n - 1].value(QStringLiteral("QRV")).toString()});
         }
     }
-    if (qEnvironmentVariableIsSet("VALT_KEEP_PNG"))
-        report::renderPage(prepared.pages[0])
-            .save(qEnvironmentVariable("VALT_KEEP_PNG") +
-                  QStringLiteral("/two%1-%2.png").arg(model).arg(disposition));
+    QVERIFY(testsupport::keepPicture(report::renderPage(prepared.pages[0]),
+                                     QStringLiteral("two%1-%2").arg(model).arg(disposition)));
 }
 
 QTEST_MAIN(TestFreePrint)

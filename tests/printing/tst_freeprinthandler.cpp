@@ -23,6 +23,7 @@
 #include "report/output.h"
 #include "report/outsidetools.h"
 #include "report/preview.h"
+#include "testsupport.h"
 #include "ui_unt_pos.h"
 
 #include <QApplication>
@@ -111,9 +112,8 @@ public:
                 if (!gauge || !gauge->isVisible())
                     continue;
                 // With VALT_GRAB_DIR set, the gauge as it first shows is left there.
-                const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR");
-                if (!seen && !grabs.isEmpty())
-                    gauge->grab().save(QDir(grabs).filePath(QStringLiteral("print-gauge.png")));
+                if (!seen)
+                    pictured = testsupport::keepPicture(*gauge, QStringLiteral("print-gauge"));
                 seen = true;
                 labels << gauge->labelText();
                 modal = gauge->isModal();
@@ -130,6 +130,7 @@ public:
         m_timer.start(0);
     }
     bool seen = false;
+    bool pictured = false; // the gauge drew a picture as it first showed
     bool modal = false;
     bool stopped = false;
     QStringList labels;
@@ -345,16 +346,16 @@ void TestFreePrintHandler::printedWhereTheDesignerShows()
                      off::toStored(QStringLiteral("CAB_LIN"), cab->y())));
     QCOMPARE(printedAt(QStringLiteral("DB_CART2") + sfx)->x(), double(rod->x()));
 
-    const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (grabs.isEmpty())
-        return;
     const QString tag = QStringLiteral("freeprint-%1-%2%3")
                             .arg(model)
                             .arg(mode == PageMode::OnePerSheet   ? QStringLiteral("one")
                                  : mode == PageMode::TwoPerSheet ? QStringLiteral("two")
                                                                  : QStringLiteral("three"),
                                  format);
-    QVERIFY(w.ui()->Panel3->grab().save(QDir(grabs).filePath(tag + QStringLiteral("-designer.png"))));
+    QVERIFY(testsupport::keepPicture(*w.ui()->Panel3, tag + QStringLiteral("-designer")));
+    // The printed page is drawn (through a PDF) only to be looked at.
+    if (qEnvironmentVariableIsEmpty("VALT_GRAB_DIR"))
+        return;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
     report::PreparedReport first = previews.reports.first();
@@ -362,7 +363,7 @@ void TestFreePrintHandler::printedWhereTheDesignerShows()
     report::writePdf(first, pdf);
     const QStringList pngs = outside::rasterise(pdf, dir.path(), 96);
     QCOMPARE(pngs.size(), 1);
-    QVERIFY(QImage(pngs.first()).save(QDir(grabs).filePath(tag + QStringLiteral("-print.png"))));
+    QVERIFY(testsupport::keepPicture(QImage(pngs.first()), tag + QStringLiteral("-print")));
 }
 
 void TestFreePrintHandler::rangeWithoutCardsIsTold_data()
@@ -457,6 +458,7 @@ void TestFreePrintHandler::longPrintShowsItsGauge()
     PrintGaugeWatch watch(stop);
     print(4500);
     QVERIFY(watch.seen);
+    QVERIFY(watch.pictured);
     QVERIFY(watch.modal);
     QVERIFY2(watch.labels.first().startsWith(
                  QStringLiteral("Preparando as cartelas para a impressão: 2000 de 4500")),

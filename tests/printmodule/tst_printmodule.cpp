@@ -9,6 +9,7 @@
 #include "shell/dm_bingo.h"
 #include "shell/hotspot.h"
 #include "shell/tform_sobre.h"
+#include "testsupport.h"
 #include "transferfolder.h"
 
 #include <QDir>
@@ -363,12 +364,9 @@ void TestPrintModule::everyPictureButtonIsOnTheWindow()
     QCOMPARE(form.img_cadastro->toolTip(), QStringLiteral("Abrir Cadastro do Bingo"));
     QCOMPARE(form.IMG_FECHAR->toolTip(), QStringLiteral("Fechar Programa"));
     QCOMPARE(form.LBL_GER->text(), QStringLiteral("Bingo Evento Padrão"));
-    const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (!grabs.isEmpty()) {
-        QVERIFY(form.grab().save(QDir(grabs).filePath(QStringLiteral("printmodule-main.png"))));
-        shell::Tform_sobre about(&form);
-        QVERIFY(about.grab().save(QDir(grabs).filePath(QStringLiteral("printmodule-sobre.png"))));
-    }
+    QVERIFY(testsupport::keepPicture(form, QStringLiteral("printmodule-main")));
+    shell::Tform_sobre about(&form);
+    QVERIFY(testsupport::keepPicture(about, QStringLiteral("printmodule-sobre")));
     form.close();
 }
 

@@ -14,6 +14,7 @@
 #include "report/outsidetools.h"
 #include "report/preview.h"
 #include "shell/dm_bingo.h"
+#include "testsupport.h"
 #include "transferfolder.h"
 #include "transfersource.h"
 
@@ -144,9 +145,8 @@ void TestPrintModuleRaffles::ticketsCarryTheirCardsCodes()
     QMap<QString, int> read;
     const int dpi = 300;
     const QStringList images = outside::rasterise(pdf, dir.path(), dpi);
-    if (const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR"); !grabs.isEmpty())
-        QVERIFY(
-            QImage(images.first()).save(QDir(grabs).filePath(QStringLiteral("printmodule-ingressos.png"))));
+    QVERIFY(!images.isEmpty());
+    QVERIFY(testsupport::keepPicture(QImage(images.first()), QStringLiteral("printmodule-ingressos")));
     for (int p = 0; p < images.size(); ++p) {
         for (const report::DrawItem& item : previews.reports.first().pages.at(p).items) {
             if (item.kind != report::ElementKind::Barcode && item.kind != report::ElementKind::QrCode)
@@ -200,8 +200,7 @@ void TestPrintModuleRaffles::raffleCarriesItsPicture()
     const QImage page(dir.filePath(QStringLiteral("pagina.png")));
     QVERIFY(!page.isNull());
     // With VALT_GRAB_DIR set the page is left there for a person to look at.
-    if (const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR"); !grabs.isEmpty())
-        QVERIFY(page.save(QDir(grabs).filePath(QStringLiteral("printmodule-rifa.png"))));
+    QVERIFY(testsupport::keepPicture(page, QStringLiteral("printmodule-rifa")));
     const double scale = dpi / 96.0;
     const auto& colours = testsupport::rafflePictureColours();
     for (const auto* box : boxes) {

@@ -22,6 +22,7 @@
 #include "shell/dm_bingo.h"
 #include "shell/hotspot.h"
 #include "shell/unt_cadastro.h"
+#include "testsupport.h"
 #include "transferfolder.h"
 #include "ui_unt_pos.h"
 
@@ -462,12 +463,9 @@ void TestPrintModuleWindows::standardModelsShowTheTransferredArts()
     QVERIFY(panel->img_p.first()->isVisible());
     QVERIFY(shows(panel->img_p.first(),
                   artCapa.isEmpty() ? QString() : event.folder.file(QStringLiteral("Capa.jpg"))));
-    if (const QString dir = qEnvironmentVariable("VALT_GRAB_DIR"); !dir.isEmpty()) {
-        QDir().mkpath(dir);
-        w.grab().save(
-            QDir(dir).filePath(QStringLiteral("printmodule-modelos-%1.png")
-                                   .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'))));
-    }
+    QVERIFY(testsupport::keepPicture(
+        w, QStringLiteral("printmodule-modelos-%1")
+               .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'))));
     w.reject();
 }
 

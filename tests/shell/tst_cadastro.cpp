@@ -13,6 +13,7 @@
 #include "shell/prizelist.h"
 #include "shell/unt_cadastro.h"
 #include "shell/unt_modelobingos.h"
+#include "testsupport.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -650,8 +651,8 @@ void TestCadastro::pastedPrice()
     QCOMPARE(f.stored("Valor").toDouble(), stored);
     QCOMPARE(w.RxDBCalcEdit1->value(), stored);
     QCOMPARE(w.RxDBCalcEdit1->text(), shown);
-    if (const QString dir = qEnvironmentVariable("VALT_GRAB_DIR"); !dir.isEmpty())
-        w.grab().save(dir + "/cadastro_preco_colado_" + QTest::currentDataTag() + ".png");
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("cadastro_preco_colado_") +
+                                            QString::fromLatin1(QTest::currentDataTag())));
     if (stored != 5.0)
         QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
 }
@@ -799,9 +800,8 @@ void TestCadastro::sampleGallery()
     QCOMPARE(texts.count(QStringLiteral("Nº Cartela:")), 10);
     for (const QString& line : modelDescription(model))
         QVERIFY2(texts.contains(line), qPrintable(line));
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (!dir.isEmpty())
-        report::renderPage(pages.pages.first()).save(dir + QStringLiteral("/amostra%1.png").arg(model));
+    QVERIFY(testsupport::keepPicture(report::renderPage(pages.pages.first()),
+                                     QStringLiteral("amostra%1").arg(model)));
 }
 
 void TestCadastro::grab()
@@ -810,17 +810,13 @@ void TestCadastro::grab()
     TForm_cadastro w(&f.form);
     w.show();
     QCOMPARE(w.size(), QSize(847, 610));
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(dir + "/cadastro.png");
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("cadastro")));
     w.BitBtn1->click();
-    if (!dir.isEmpty())
-        w.grab().save(dir + "/cadastro_premios.png");
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("cadastro_premios")));
     w.BitBtn3->click();
     w.BitBtn2->click();
     QVERIFY(w.Panel_dica->isVisible());
-    if (!dir.isEmpty())
-        w.grab().save(dir + "/cadastro_dicas.png");
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("cadastro_dicas")));
     QTest::mouseClick(w.Image8, Qt::LeftButton);
     QVERIFY(!w.Panel_dica->isVisible());
 }

@@ -692,17 +692,14 @@ void TestMainWindow::grab()
     // The board is drawn under the hotspots: the registration icon is not plain black.
     const QPoint icon = f.form.img_cadastro->mapTo(&f.form, f.form.img_cadastro->rect().center());
     QVERIFY(image.pixelColor(icon) != QColor(Qt::black));
-    const QString dir = qEnvironmentVariable("VALT_GRAB_DIR");
-    if (!dir.isEmpty()) {
-        image.save(dir + "/mainwindow.png");
-        Tform_sobre about(&f.form);
-        about.grab().save(dir + "/sobre.png");
-        TForm_avisoResolucao notice(&f.form);
-        notice.grab().save(dir + "/avisoresolucao.png");
-        f.form.RxPopupMenu1->popup(QPoint(0, 0));
-        f.form.RxPopupMenu1->grab().save(dir + "/menu.png");
-        f.form.RxPopupMenu1->hide();
-    }
+    QVERIFY(testsupport::keepPicture(image, QStringLiteral("mainwindow")));
+    Tform_sobre about(&f.form);
+    QVERIFY(testsupport::keepPicture(about, QStringLiteral("sobre")));
+    TForm_avisoResolucao notice(&f.form);
+    QVERIFY(testsupport::keepPicture(notice, QStringLiteral("avisoresolucao")));
+    f.form.RxPopupMenu1->popup(QPoint(0, 0));
+    QVERIFY(testsupport::keepPicture(*f.form.RxPopupMenu1, QStringLiteral("menu")));
+    f.form.RxPopupMenu1->hide();
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -14,6 +14,7 @@
 #include "processfilesizelimit.h"
 #include "report/dataset.h"
 #include "report/outsidetools.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -380,8 +381,7 @@ void TestCardImageRender::filesAreBaselineJpegsWhoseCodesRead()
     QTemporaryDir scratch;
     for (int card : job.cards) {
         const QString jpg = imageFilePath(t.folder, card);
-        if (const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR"); !grabs.isEmpty())
-            QImage(jpg).save(QDir(grabs).filePath(QStringLiteral("cardimage-a4-%1.png").arg(card)));
+        QVERIFY(testsupport::keepPicture(QImage(jpg), QStringLiteral("cardimage-a4-%1").arg(card)));
         const QString kind = outside::run(QStringLiteral("file"), {QStringLiteral("-b"), jpg}).out;
         QVERIFY2(kind.contains(QLatin1String("JPEG image data, JFIF standard")), qPrintable(kind));
         QVERIFY2(kind.contains(QLatin1String("density 96x96")), qPrintable(kind));
@@ -503,8 +503,7 @@ void TestCardImageRender::titlesPrintOnlyOnImages()
     job.titles = TitleLines{QStringLiteral("BINGO DA PARÓQUIA"), QStringLiteral("Local: Salão AS 20:00")};
     renderCardImages(job);
     const QImage image(imageFilePath(t.folder, 1));
-    if (const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR"); !grabs.isEmpty())
-        image.save(QDir(grabs).filePath(QStringLiteral("cardimage-a5-titles.png")));
+    QVERIFY(testsupport::keepPicture(image, QStringLiteral("cardimage-a5-titles")));
     QCOMPARE(image.size(), QSize(559, 794));
     QVERIFY(darkIn(image, QRect(100, 45, 320, 20)));
     QVERIFY(!engine.QRP_IMPRI_POS.element(QStringLiteral("QRL_TIT_ZAP1")).enabled);

@@ -22,6 +22,7 @@
 #include "printing/unt_form_impr_pos25.h"
 #include "processfilesizelimit.h"
 #include "report/preview.h"
+#include "testsupport.h"
 #include "ui_panel_gerarimg.h"
 #include "ui_unt_pos.h"
 
@@ -235,9 +236,9 @@ void TestPanelGerarImg::renderListFromThePrintPanel()
     QCOMPARE(d.entries(), entries);
     QVERIFY(d.panel().isVisible());
     QCOMPARE(d.panel().pos(), QPoint(144, 145));
-    if (const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR"); !grabs.isEmpty()) {
+    if (!qEnvironmentVariableIsEmpty("VALT_GRAB_DIR")) {
         d.w->BOTAO_IMPRIMIRClick();
-        d.w->ui()->Panel_impre_pos->grab().save(QDir(grabs).filePath("print-panel.png"));
+        QVERIFY(testsupport::keepPicture(*d.w->ui()->Panel_impre_pos, QStringLiteral("print-panel")));
         d.w->Img_gerarImagemClick();
     }
     QVERIFY(!d.w->ui()->Panel_impre_pos->isVisible());
@@ -515,12 +516,12 @@ void TestPanelGerarImg::previewPhoneAndSendPage()
     QCOMPARE(d.recorder.messages.size(), 1);
     QVERIFY(d.recorder.texts().first().startsWith("A imagem"));
 
-    if (const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR"); !grabs.isEmpty()) {
+    if (!qEnvironmentVariableIsEmpty("VALT_GRAB_DIR")) {
         d.pu().ListCartela_IMG->setCurrentRow(0);
         d.panel().MostrarCartelaSelec();
         d.pu().IMG_PreviaCart->show();
-        d.panel().grab().save(QDir(grabs).filePath("panel-gerarimg.png"));
-        d.w->grab().save(QDir(grabs).filePath("designer-gerarimg.png"));
+        QVERIFY(testsupport::keepPicture(d.panel(), QStringLiteral("panel-gerarimg")));
+        QVERIFY(testsupport::keepPicture(*d.w, QStringLiteral("designer-gerarimg")));
     }
 }
 

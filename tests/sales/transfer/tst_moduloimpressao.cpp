@@ -9,6 +9,7 @@
 #include "sales/transfer/unt_moduloImpressao.h"
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,10 +90,7 @@ void TestModuloImpressao::transferWithTablesInUse()
     QCOMPARE(f.form.tabcart->count(), 30); // the card table is open while the window is
     f.recorder.messages.clear();
     QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-    if (const QString dir = qEnvironmentVariable("VALT_GRAB_DIR"); !dir.isEmpty()) {
-        QDir().mkpath(dir);
-        w.grab().save(QDir(dir).filePath(QStringLiteral("moduloimpressao.png")));
-    }
+    QVERIFY(testsupport::keepPicture(w, QStringLiteral("moduloimpressao")));
     QCOMPARE(f.recorder.messages.size(), 1);
     QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Warning);
     QVERIFY(f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")));

@@ -15,10 +15,14 @@
 #include "testsupport.h"
 #include "userfixture.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,6 +32,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -1294,22 +1299,135 @@ void TestLogin::switchInReadOnlyFolder()
                                                : QStringLiteral("não foi ativado.")));
 }
 
-// The login and the user windows; with VALT_GRAB_DIR set, kept there as pictures.
+namespace {
+
+// How many pixels of `box` in `picture` stand out from the box's commonest colour (its
+// background) as ink does.
+int inkIn(const QImage& picture, const QRect& box)
+{
+    QHash<QRgb, int> colours;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x)
+            ++colours[picture.pixel(x, y)];
+    }
+    if (colours.isEmpty())
+        return 0;
+    const QRgb background = std::max_element(colours.cbegin(), colours.cend()).key();
+    int ink = 0;
+    for (auto it = colours.cbegin(); it != colours.cend(); ++it) {
+        if (qAbs(qGray(it.key()) - qGray(background)) > 32)
+            ink += it.value();
+    }
+    return ink;
+}
+
+// What the user sees of the caption `text` on the window `w`, drawn as `picture`: empty when
+// a label, button, check box or frame of the window shows it whole (its caption fits its
+// box, the box lies on the window) and the picture holds ink there; else what is wrong.
+QString captionSeen(QWidget& w, const QImage& picture, const QString& text)
+{
+    for (QWidget* child : w.findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<QLabel*>(child);
+        const auto* button = qobject_cast<QAbstractButton*>(child);
+        const auto* frame = qobject_cast<QGroupBox*>(child);
+        const QString shown = label    ? label->text()
+                              : button ? button->text()
+                              : frame  ? frame->title()
+                                       : QString();
+        if (shown != text || !child->isVisibleTo(&w))
+            continue;
+        const QRect box(child->mapTo(&w, QPoint(0, 0)), child->size());
+        if (!w.rect().contains(box))
+            return text + QStringLiteral(": off the window");
+        const bool fits = label && label->wordWrap()
+                              ? label->heightForWidth(label->width()) <= label->height()
+                          : frame ? frame->fontMetrics().horizontalAdvance(text) < frame->width()
+                                  : child->sizeHint().width() <= child->width();
+        if (!fits)
+            return text + QStringLiteral(": cut short in its box");
+        return inkIn(picture, box) >= 20 ? QString() : text + QStringLiteral(": no ink where it stands");
+    }
+    return text + QStringLiteral(": not on the window");
+}
+
+// A picture of a whole window, not blank: many colours, none covering most of it.
+QString notBlank(const QImage& picture)
+{
+    QHash<QRgb, int> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            ++colours[picture.pixel(x, y)];
+    }
+    const int most = colours.isEmpty() ? 0 : *std::max_element(colours.cbegin(), colours.cend());
+    if (colours.size() < 16 || most > picture.width() * picture.height() * 8 / 10)
+        return QStringLiteral("%1 colours, the commonest on %2 of %3 pixels")
+            .arg(colours.size())
+            .arg(most)
+            .arg(picture.width() * picture.height());
+    return {};
+}
+
+} // namespace
+
+// The login and the user windows as the user sees them: each at the size it is made for,
+// drawn, with every caption whole on it (with VALT_GRAB_DIR set, kept there as pictures).
 void TestLogin::grabWindows()
 {
     addUser(QStringLiteral("ANA MARIA"), kNivelAdministrador, QStringLiteral("1234"));
     addUser(QStringLiteral("D'ÁVILA"), kNivelOperador, QStringLiteral("1234"));
     TForm_login d(*m_form);
     d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
     d.cmb_login->setCurrentIndex(1);
     d.mask_senha->setText(QStringLiteral("1234"));
-    QVERIFY(testsupport::keepPicture(d, QStringLiteral("login")));
+    const QImage login = d.grab().toImage();
+    QVERIFY(testsupport::keepPicture(login, QStringLiteral("login")));
+    QCOMPARE(d.size(), QSize(325, 212));
+    QCOMPARE(login.deviceIndependentSize().toSize(), QSize(325, 212));
+    QCOMPARE(notBlank(login), QString());
+    // The black title band.
+    QVERIFY(qGray(login.pixel(4, d.LBL_TITULO->height() / 2)) < 40);
+    for (const QString& caption :
+         {QStringLiteral("Controle de Acesso"), QStringLiteral("Login"), QStringLiteral("( usuário )"),
+          QStringLiteral("Senha"), QStringLiteral("Cancelar"), QStringLiteral("Acessar")})
+        QCOMPARE(captionSeen(d, login, caption), QString());
+    // The name picked and the password hidden, each drawn in its box.
+    QCOMPARE(d.cmb_login->currentText(), QStringLiteral("D'ÁVILA"));
+    QCOMPARE(d.mask_senha->displayText(), QStringLiteral("****"));
+    for (QWidget* box : std::initializer_list<QWidget*>{d.cmb_login, d.mask_senha})
+        QVERIFY2(inkIn(login, QRect(box->mapTo(&d, QPoint(0, 0)), box->size()).adjusted(4, 4, -4, -4)) >= 20,
+                 qPrintable(box->objectName()));
+
     TForm_CadLogin w(*m_form);
     w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.last();
     w.Mask_senha1->setText(QStringLiteral("abc"));
     w.Mask_senha2->show();
-    QVERIFY(testsupport::keepPicture(w, QStringLiteral("cadlogin")));
+    const QImage users = w.grab().toImage();
+    QVERIFY(testsupport::keepPicture(users, QStringLiteral("cadlogin")));
+    QCOMPARE(w.size(), QSize(685, 521));
+    QCOMPARE(users.deviceIndependentSize().toSize(), QSize(685, 521));
+    QCOMPARE(w.windowTitle(), QStringLiteral("VALTREMONIA [ LOGIN/SENHA ]"));
+    QCOMPARE(notBlank(users), QString());
+    QStringList captions{
+        QStringLiteral("CADASTRO DE USUÁRIOS"),
+        QStringLiteral("Novo"),
+        QStringLiteral("Salvar"),
+        QStringLiteral("Excluir"),
+        QStringLiteral("NOME DO USUÁRIO"),
+        QStringLiteral("NÍVEL:"),
+        QStringLiteral("SENHA"),
+        QStringLiteral("Controle de Permissões"),
+        QStringLiteral("Ativar/Desativar o Controle de Acesso ao Sistema via Login/Senha ==>"),
+        QStringLiteral("Ativar")};
+    // The twelve permission boxes.
+    const QList<QCheckBox*> permissions = w.GroupBox1->findChildren<QCheckBox*>();
+    QCOMPARE(permissions.size(), 12);
+    for (QCheckBox* permission : permissions)
+        captions << permission->text();
+    for (const QString& caption : captions)
+        QCOMPARE(captionSeen(w, users, caption), QString());
 }
 
 QTEST_MAIN(TestLogin)
