@@ -2,10 +2,13 @@
 
 #include "common/usererror.h"
 #include "platform/termination.h"
+#include "platform/textprompt.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace platform::messages {
 
@@ -21,6 +24,20 @@ struct OpenBox
     OpenBox(const OpenBox&) = delete;
     OpenBox& operator=(const OpenBox&) = delete;
 };
+
+// A short text makes a box narrower than its title, which a window manager then draws cut in
+// its middle ("Valt… a 6.0" over "Invalidação Cancelada"). An empty row as wide as the title
+// needs keeps the box at least that wide; the box still grows for a longer text.
+void keepTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = widthForTitle(box, box.windowTitle()) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 bool deliver(const Message& m, QWidget* parent)
 {
@@ -56,6 +73,7 @@ bool deliver(const Message& m, QWidget* parent)
         box.setIcon(QMessageBox::Question);
         break;
     }
+    keepTitleWhole(box);
     if (m.kind == Kind::Question) {
         QAbstractButton* yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
         QAbstractButton* no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);

@@ -5,6 +5,7 @@
 #include "data/fileproblem.h"
 #include "data/table.h"
 #include "eventfixture.h"
+#include "platform/messages.h"
 #include "processfilesizelimit.h"
 #include "refuseddrivesteps.h"
 #include "report/output.h"
@@ -19,6 +20,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QProcess>
@@ -1113,6 +1115,55 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("Retirar validação de cartela"));
         QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
         QCOMPARE(ev.texts().last(), QStringLiteral("Invalidação Cancelada"));
+    }
+
+    // F7 given up: the box that says so is as wide as its title needs, so that a window manager
+    // draws "ValtreMonia 6.0" whole above the short "Invalidação Cancelada" (it drew "Valt… a
+    // 6.0"). The real boxes are shown here, the question's and the message's.
+    void f7GivenUpIsToldUnderAWholeTitle()
+    {
+        Event ev;
+        platform::messages::setSink({});
+        TForm_validar w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QStringList titles;
+        QString text;
+        int width = 0;
+        int needed = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() ||
+                (!titles.isEmpty() && box->windowTitle() == titles.last() &&
+                 !qobject_cast<QMessageBox*>(box)))
+                return;
+            titles << box->windowTitle();
+            auto* message = qobject_cast<QMessageBox*>(box);
+            if (!message) {
+                box->reject(); // the question given up
+                return;
+            }
+            poll.stop();
+            text = message->text();
+            width = message->width();
+            QFont bold = message->font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            needed = metrics.horizontalAdvance(message->windowTitle()) + 8 * metrics.height();
+            QTest::qWait(300); // the window manager's frame drawn
+            const QRect frame = message->frameGeometry().adjusted(-10, -10, 10, 10);
+            testsupport::keepPicture(QGuiApplication::primaryScreen()->grabWindow(0).copy(frame).toImage(),
+                                     QStringLiteral("validar_f7_cancelada"));
+            message->accept();
+        });
+        poll.start(20);
+        QTest::keyClick(&w, Qt::Key_F7);
+        QCOMPARE(titles, (QStringList{QStringLiteral("Retirar validação de cartela"),
+                                      QStringLiteral("ValtreMonia 6.0")}));
+        QCOMPARE(text, QStringLiteral("Invalidação Cancelada"));
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 
     void unknownSellerChangesNothing()
