@@ -1,12 +1,12 @@
 #include "platform/desktop.h"
 
 #include "platform/messages.h"
+#include "platform/waitcursor.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -37,28 +37,6 @@ bool openWithDesktop(const QString& path)
 // ("no method available") comes at once; an opener still running after this runs the
 // viewer itself, so a program did take the file.
 constexpr int kOpenerAnswerMs = 3000;
-
-// The hourglass over every window while the opener's answer is awaited, put back however
-// the wait ends.
-class WaitCursor
-{
-public:
-    WaitCursor() : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_set)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_set;
-};
 
 // Runs the opener on the file and reads its exit code. The wait runs an event loop that
 // leaves the user's input queued: the windows keep painting, and no click or key can start

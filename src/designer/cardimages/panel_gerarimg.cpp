@@ -12,10 +12,10 @@
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
+#include "platform/waitcursor.h"
 #include "shell/tform1base.h"
 #include "ui_panel_gerarimg.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -37,13 +37,6 @@ const QString kAvisoCopia = QStringLiteral("Aviso_copia");
 const QString kAvisoGerada = QStringLiteral("Aviso_CartelaGerada");
 const QString kSelecione =
     QStringLiteral("Favor click em uma das Imagens de Cartela já Geradas para Selecioná-la!");
-
-// The busy cursor for the length of a run, restored however it ends.
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 bool isEnterOrTab(const QKeyEvent* key)
 {
@@ -200,7 +193,7 @@ void Panel_GerarIMG::Label115Click()
 
 void Panel_GerarIMG::Label117Click()
 {
-    const BusyCursor busy;
+    const platform::WaitCursor busy;
     const QString folder = imageFolder(m_host.programFolder);
     if (!platform::openUrl(QUrl::fromLocalFile(folder)))
         throw common::UserError(
@@ -280,7 +273,7 @@ void Panel_GerarIMG::BTN_SappClick()
 
     CardImageRun run;
     {
-        const BusyCursor busy;
+        const platform::WaitCursor busy;
         struct ImageMode
         {
             const Host& host;
@@ -515,7 +508,7 @@ void Panel_GerarIMG::showSentList(const QList<SentCard>& cards)
 
 void Panel_GerarIMG::BitBtn1Click()
 {
-    const BusyCursor busy;
+    const platform::WaitCursor busy;
     showSentList(sentCards(*m_host.database, m_host.model).cards);
 }
 
@@ -529,7 +522,7 @@ void Panel_GerarIMG::BitBtn3Click()
         u.Ed_Diversos->setFocus();
     SentList list;
     {
-        const BusyCursor busy;
+        const platform::WaitCursor busy;
         list = filteredSentCards(*m_host.database, m_host.model, filter, u.Ed_Diversos->text());
     }
     showSentList(list.cards);
