@@ -16,6 +16,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -61,6 +64,38 @@ QString ProgramFolder::file(const QString& name) const
 QString ProgramFolder::settingsPath() const
 {
     return QDir(m_dir.path()).filePath(QStringLiteral("registro"));
+}
+
+QString fillCardBank(const QString& path, int cards)
+{
+    const QString connection = QStringLiteral("testsupport-bank");
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QStringList cells, values;
+            for (int s = 1; s <= 20; ++s)
+                for (const QString& grid : {QString(), QStringLiteral("C2"), QStringLiteral("C3")}) {
+                    cells << QStringLiteral("\"A%1%2\"").arg(s).arg(grid);
+                    values << QStringLiteral("(x * %1) % 75 + 1").arg(s + 7);
+                }
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k WHERE "
+                                       "x < %3) INSERT INTO \"cartelas\" (\"Cartela\", \"Codigo_cab\", "
+                                       "\"Cod_barra\", \"QRV\", %1) SELECT x, 1, printf('%06d', x), "
+                                       "printf('CS/%08X/%d', (x * 2654435761) % 4294967296, x), %2 FROM k")
+                            .arg(cells.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
+                                 QString::number(cards))))
+                error = q.lastError().text();
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return error;
 }
 
 namespace {

@@ -33,6 +33,12 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Fills the card table at `path` (a program folder's at-rest "bingo.txt", 75 balls and 20
+// numbers a chance) with cards 1 to `cards`, each with its three chances, its codes and a
+// security code: a bank as large as a case needs, made in one statement. Empty when done,
+// else the database's error.
+QString fillCardBank(const QString& path, int cards);
+
 // Records every message box and answers questions with the queued answers (No when the
 // queue is empty). Installed for its lifetime; recorders nest (a test's own recorder inside
 // a fixture's records while it lives, and the fixture's records again afterwards).

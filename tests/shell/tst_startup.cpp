@@ -608,28 +608,9 @@ protected:
 void TestStartup::splashSaysWhileTheCardBankIsChecked()
 {
     testsupport::ProgramFolder folder;
-    {
-        // Some 1.5 MB of cards: the bank is read in more than one piece.
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bank"));
-        db.setDatabaseName(folder.file(QStringLiteral("bingo.txt")));
-        QVERIFY(db.open());
-        QStringList cells, values;
-        for (int s = 1; s <= 20; ++s)
-            for (const QString& grid : {QString(), QStringLiteral("C2"), QStringLiteral("C3")}) {
-                cells << QStringLiteral("\"A%1%2\"").arg(s).arg(grid);
-                values << QStringLiteral("(x * %1) % 75 + 1").arg(s + 7);
-            }
-        QSqlQuery q(db);
-        QVERIFY2(q.exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k WHERE "
-                                       "x < 6000) INSERT INTO \"cartelas\" (\"Cartela\", \"Codigo_cab\", "
-                                       "\"Cod_barra\", \"QRV\", %1) SELECT x, 1, printf('%06d', x), "
-                                       "printf('CS/%08X/%d', (x * 2654435761) % 4294967296, x), %2 FROM k")
-                            .arg(cells.join(QLatin1Char(',')), values.join(QLatin1Char(',')))),
-                 qPrintable(q.lastError().text()));
-        q.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bank"));
+    // Some 1.5 MB of cards: the bank is read in more than one piece.
+    const QString bankError = testsupport::fillCardBank(folder.file(QStringLiteral("bingo.txt")), 6000);
+    QVERIFY2(bankError.isEmpty(), qPrintable(bankError));
     QVERIFY(QFileInfo(folder.file(QStringLiteral("bingo.txt"))).size() > 1024 * 1024);
 
     testsupport::MessageRecorder messages;
