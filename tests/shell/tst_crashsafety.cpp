@@ -71,6 +71,12 @@ private:
     // does after a crash: it says nothing, and leaves `folder` with no journal, log or
     // working name beside its tables and every table sound.
     static void startAndCloseCleanly(const QString& folder);
+    // Checks the folder as a program that ended normally leaves it: every table under its
+    // at-rest name, no journal, log or working name beside them, the lock given up and every
+    // table sound.
+    static void requireAtRest(const testsupport::ProgramFolder& folder);
+    // The environment of a program run as a child: this one's, drawing offscreen.
+    static QProcessEnvironment offscreenEnvironment();
 };
 
 void TestCrashSafety::leaveCrashedFolder(const testsupport::ProgramFolder& folder)
@@ -126,6 +132,22 @@ QStringList TestCrashSafety::unsoundTables(const QString& folder)
             unsound << QFileInfo(path).fileName() + QStringLiteral(": ") + check.join(QLatin1Char(' '));
     }
     return unsound;
+}
+
+void TestCrashSafety::requireAtRest(const testsupport::ProgramFolder& folder)
+{
+    for (const auto& p : shell::atrest::names())
+        QVERIFY2(data::fileExists(folder.path(), p.atRest), qPrintable(p.atRest));
+    QCOMPARE(leftovers(folder.path()), QStringList());
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
+    QCOMPARE(unsoundTables(folder.path()), QStringList());
+}
+
+QProcessEnvironment TestCrashSafety::offscreenEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
 }
 
 QStringList TestCrashSafety::contents(const QString& folder)
@@ -270,11 +292,9 @@ void TestCrashSafety::endedBySystem()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
 
-    for (const auto& p : shell::atrest::names())
-        QVERIFY2(data::fileExists(folder.path(), p.atRest), qPrintable(p.atRest));
-    QCOMPARE(leftovers(folder.path()), QStringList());
-    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
-    QCOMPARE(unsoundTables(folder.path()), QStringList());
+    requireAtRest(folder);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(committedRows(folder.file(QStringLiteral("bingo.txt"))), QStringLiteral("300|300"));
 }
 
@@ -315,11 +335,7 @@ void TestCrashSafety::endedDuringARun()
             .toInt();
     QTemporaryDir config;
     QProcess program;
-    program.setProcessEnvironment([] {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return env;
-    }());
+    program.setProcessEnvironment(offscreenEnvironment());
     program.start(QStringLiteral(VALT_SESSION_END_WORKER), {folder.path(), config.path(), mode});
     QVERIFY(program.waitForStarted());
     while (!program.canReadLine())
@@ -335,11 +351,9 @@ void TestCrashSafety::endedDuringARun()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 
-    for (const auto& p : shell::atrest::names())
-        QVERIFY2(data::fileExists(folder.path(), p.atRest), qPrintable(p.atRest));
-    QCOMPARE(leftovers(folder.path()), QStringList());
-    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
-    QCOMPARE(unsoundTables(folder.path()), QStringList());
+    requireAtRest(folder);
+    if (QTest::currentTestFailed())
+        return;
     // Nothing of a write-ahead log is left beside the round's files.
     QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*-shm"), QStringLiteral("*-wal")}, QDir::Files),
              QStringList());
@@ -398,11 +412,7 @@ void TestCrashSafety::endedAsTheMainWindowShows()
     }
     QTemporaryDir config;
     QProcess program;
-    program.setProcessEnvironment([] {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return env;
-    }());
+    program.setProcessEnvironment(offscreenEnvironment());
     program.start(QStringLiteral(VALT_SESSION_END_WORKER),
                   {folder.path(), config.path(), QStringLiteral("start")});
     QVERIFY(program.waitForStarted());
@@ -410,11 +420,7 @@ void TestCrashSafety::endedAsTheMainWindowShows()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 
-    for (const auto& p : shell::atrest::names())
-        QVERIFY2(data::fileExists(folder.path(), p.atRest), qPrintable(p.atRest));
-    QCOMPARE(leftovers(folder.path()), QStringList());
-    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
-    QCOMPARE(unsoundTables(folder.path()), QStringList());
+    requireAtRest(folder);
 }
 
 void TestCrashSafety::endedByTheGenerationWindow_data()
@@ -459,11 +465,7 @@ void TestCrashSafety::endedByTheGenerationWindow()
     QTemporaryDir config;
     QTemporaryDir backup;
     QProcess program;
-    program.setProcessEnvironment([] {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return env;
-    }());
+    program.setProcessEnvironment(offscreenEnvironment());
     program.start(QStringLiteral(VALT_GENERATION_END_WORKER),
                   {folder.path(), config.path(), mode, backup.path()});
     QVERIFY(program.waitForStarted());
@@ -480,11 +482,9 @@ void TestCrashSafety::endedByTheGenerationWindow()
     QVERIFY2(!boxes.isEmpty() && boxes.constLast().startsWith(QStringLiteral("box: ") + lastBox),
              qPrintable(last));
 
-    for (const auto& p : shell::atrest::names())
-        QVERIFY2(data::fileExists(folder.path(), p.atRest), qPrintable(p.atRest));
-    QCOMPARE(leftovers(folder.path()), QStringList());
-    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
-    QCOMPARE(unsoundTables(folder.path()), QStringList());
+    requireAtRest(folder);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(sqlRows(folder.file(QStringLiteral("bingo.txt")),
                      QStringLiteral("SELECT count(*) || '|' || sum(Identifica = 'Comprador') FROM cartelas")),
              QStringList{cards});
