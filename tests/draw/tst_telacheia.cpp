@@ -982,11 +982,10 @@ void TestTelaCheia::longPrizeNameShownWhole()
         QVERIFY(testsupport::keepPicture(*s.w->Panel_tela, QStringLiteral("display-long-prize")));
 }
 
+// The same two layouts as the board's.
 void TestTelaCheia::gaugeLeavesTheStripReadable_data()
 {
-    QTest::addColumn<bool>("withPrize");
-    QTest::newRow("normal board") << false;
-    QTest::newRow("beside the prize") << true;
+    boardInBothLayouts_data();
 }
 
 // While a round starts the conference shows its scoring progress on the strip's gauge: the
