@@ -115,6 +115,18 @@ struct Cards
         return r;
     }
 
+    // A run of `cards` into the folder, printed by `engine` on `format` pages.
+    CardImageJob job(printing::FreeLayoutPrinter& engine, const QList<int>& cards,
+                     const QString& format = QStringLiteral("A4"))
+    {
+        CardImageJob j;
+        j.request = request(format);
+        j.cards = cards;
+        j.folder = folder;
+        j.engine = &engine;
+        return j;
+    }
+
     QStringList files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 };
 
@@ -232,12 +244,8 @@ void TestCardImageRender::oneFilePerCardDrawn()
     QFETCH(QList<int>, skipped);
     Cards t;
     printing::FreeLayoutPrinter engine(printing::FreeFormConfig::of(20));
-    CardImageJob job;
-    job.request = t.request();
+    CardImageJob job = t.job(engine, cards);
     job.request.naoValid = unsoldOnly;
-    job.cards = cards;
-    job.folder = t.folder;
-    job.engine = &engine;
     const CardImageRun run = renderCardImages(job);
     QList<int> got;
     for (const RenderedCard& r : run.rendered) {
@@ -258,11 +266,7 @@ void TestCardImageRender::fileThatCannotBeWritten()
     Cards t;
     QVERIFY(QDir(t.folder).mkdir(imageFileName(3))); // a folder where card 3's file goes
     printing::FreeLayoutPrinter engine(printing::FreeFormConfig::of(20));
-    CardImageJob job;
-    job.request = t.request();
-    job.cards = {1, 2, 3, 6, 7, 8};
-    job.folder = t.folder;
-    job.engine = &engine;
+    CardImageJob job = t.job(engine, {1, 2, 3, 6, 7, 8});
     CardImageRun run;
     try {
         renderCardImages(job, run);
@@ -290,11 +294,7 @@ void TestCardImageRender::diskFullLeavesNoCutImage()
 {
     Cards t;
     printing::FreeLayoutPrinter engine(printing::FreeFormConfig::of(20));
-    CardImageJob job;
-    job.request = t.request();
-    job.cards = {2};
-    job.folder = t.folder;
-    job.engine = &engine;
+    CardImageJob job = t.job(engine, {2});
     renderCardImages(job);
     const QString path = imageFilePath(t.folder, 2);
     QFile earlier(path);
@@ -335,11 +335,7 @@ void TestCardImageRender::eachImageSyncedAndTheFolderOnce()
     using Recorder = testsupport::DriveCallRecorder;
     Cards t;
     printing::FreeLayoutPrinter engine(printing::FreeFormConfig::of(20));
-    CardImageJob job;
-    job.request = t.request();
-    job.cards = {1, 2, 3, 6, 7, 8};
-    job.folder = t.folder;
-    job.engine = &engine;
+    CardImageJob job = t.job(engine, {1, 2, 3, 6, 7, 8});
     Recorder recorder;
     const CardImageRun run = renderCardImages(job);
     QCOMPARE(run.rendered.size(), 6);
@@ -372,11 +368,7 @@ void TestCardImageRender::filesAreBaselineJpegsWhoseCodesRead()
     REQUIRE_TOOL("zbarimg");
     Cards t;
     printing::FreeLayoutPrinter engine(printing::FreeFormConfig::of(20));
-    CardImageJob job;
-    job.request = t.request();
-    job.cards = {6, 2};
-    job.folder = t.folder;
-    job.engine = &engine;
+    CardImageJob job = t.job(engine, {6, 2});
     renderCardImages(job);
     QTemporaryDir scratch;
     for (int card : job.cards) {
@@ -495,11 +487,7 @@ void TestCardImageRender::titlesPrintOnlyOnImages()
 {
     Cards t;
     printing::FreeLayoutPrinter engine(printing::FreeFormConfig::of(20));
-    CardImageJob job;
-    job.request = t.request(QStringLiteral("A5"));
-    job.cards = {1};
-    job.folder = t.folder;
-    job.engine = &engine;
+    CardImageJob job = t.job(engine, {1}, QStringLiteral("A5"));
     job.titles = TitleLines{QStringLiteral("BINGO DA PARÓQUIA"), QStringLiteral("Local: Salão AS 20:00")};
     renderCardImages(job);
     const QImage image(imageFilePath(t.folder, 1));
@@ -537,12 +525,8 @@ void TestCardImageRender::refusesSeveralCardsPerSheet()
     QFETCH(QString, error);
     Cards t;
     printing::FreeLayoutPrinter engine(printing::FreeFormConfig::of(20));
-    CardImageJob job;
-    job.request = t.request(format);
+    CardImageJob job = t.job(engine, {1}, format);
     job.request.twoPerSheet = twoPerSheet;
-    job.cards = {1};
-    job.folder = t.folder;
-    job.engine = &engine;
     try {
         renderCardImages(job);
         QFAIL("the images were made");
