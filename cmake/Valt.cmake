@@ -131,8 +131,15 @@ endif()
 # The installations the tests make draw the page arts at screen resolution (quick to draw
 # and copy); the test of the arts themselves installs without it.
 set(VALT_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALT_INSTALLER=$<TARGET_FILE:valt_install>;VALT_DRAFT_ARTS=1")
+# The program folder the tests copy their fixtures from, written once a run (the fixture
+# test_installed_folder, tests/CMakeLists.txt) in the run's scratch folder.
+set(VALT_TEST_FIXTURES valt_scratch)
+set(VALT_TEST_INSTALLED_FOLDER "")
 if(VALT_TEST_RUN_FOLDER)
-    list(APPEND VALT_TEST_ENVIRONMENT "TMPDIR=${VALT_TEST_RUN_FOLDER}")
+    set(VALT_TEST_INSTALLED_FOLDER "${VALT_TEST_RUN_FOLDER}/installed")
+    list(APPEND VALT_TEST_ENVIRONMENT "TMPDIR=${VALT_TEST_RUN_FOLDER}"
+         "VALT_TEST_INSTALLED_FOLDER=${VALT_TEST_INSTALLED_FOLDER}")
+    list(APPEND VALT_TEST_FIXTURES valt_installed)
 endif()
 # The print tests hold pages rendered at printer resolution, tens of megabytes each, and
 # the outside checkers they start do the same. Given back to the system after each page,
@@ -197,12 +204,17 @@ endfunction()
 # with a literal tag, QTest::newRow("<tag>") ("<name>:<function>:<tag>", chosen as Qt Test
 # chooses a row on its command line). A function whose rows are made otherwise runs whole.
 # The entries are read from the source again whenever it changes.
-function(valt_test_parts name source)
+function(valt_test_parts name source seconds environment)
     get_filename_component(path ${source} ABSOLUTE)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
     file(READ ${path} text)
-    # The test functions: the slots declared from "private Q_SLOTS:" to the next section.
-    string(FIND "${text}" "Q_SLOTS:" start)
+    # The test functions: the slots declared from "private Q_SLOTS:" (or "private slots:")
+    # to the next section.
+    string(REGEX MATCH "(Q_SLOTS|slots):" marker "${text}")
+    set(start -1)
+    if(marker)
+        string(FIND "${text}" "${marker}" start)
+    endif()
     if(start EQUAL -1)
         message(FATAL_ERROR "${source} declares no test functions (Q_SLOTS) to run ${name} by")
     endif()
@@ -248,8 +260,11 @@ function(valt_test_parts name source)
     endif()
     foreach(part IN LISTS parts)
         add_test(NAME "${name}:${part}" COMMAND ${name} "${part}")
-        set_tests_properties("${name}:${part}" PROPERTIES ENVIRONMENT "${VALT_TEST_ENVIRONMENT}"
-                             FIXTURES_REQUIRED valt_scratch)
+        set_tests_properties("${name}:${part}" PROPERTIES ENVIRONMENT "${environment}"
+                             FIXTURES_REQUIRED "${VALT_TEST_FIXTURES}")
+        if(seconds)
+            set_tests_properties("${name}:${part}" PROPERTIES COST ${seconds})
+        endif()
     endforeach()
 endfunction()
 
@@ -260,9 +275,12 @@ endfunction()
 # longest first, so that a parallel run does not end waiting on one that started last
 # (a clean build has no timings of earlier runs to go by). PARTS registers the test as its
 # functions and rows, each a process of its own (valt_test_parts, on the first source),
-# for a test whose many slow rows would otherwise run one after the other.
+# for a test whose many slow rows would otherwise run one after the other; its SECONDS is
+# then about how long its longer parts take, given to every part. ENVIRONMENT adds
+# variables to the tests' environment (of every part).
 function(valt_test name)
-    cmake_parse_arguments(ARG "PARTS" "KIND;SECONDS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "PARTS" "KIND;SECONDS" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    set(environment ${VALT_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
     if(NOT ARG_KIND)
         set(ARG_KIND widgets)
     endif()
@@ -285,11 +303,12 @@ function(valt_test name)
     set_property(TARGET ${name} PROPERTY QT_TESTCASE_BUILDDIR ${CMAKE_CURRENT_SOURCE_DIR})
     if(ARG_PARTS)
         list(GET ARG_SOURCES 0 source)
-        valt_test_parts(${name} ${source})
+        valt_test_parts(${name} ${source} "${ARG_SECONDS}" "${environment}")
         return()
     endif()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VALT_TEST_ENVIRONMENT}" FIXTURES_REQUIRED valt_scratch)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}"
+                         FIXTURES_REQUIRED "${VALT_TEST_FIXTURES}")
     if(ARG_SECONDS)
         set_tests_properties(${name} PROPERTIES COST ${ARG_SECONDS})
     endif()

@@ -16,6 +16,10 @@ QString installedFolder()
 {
     static QTemporaryDir dir;
     static const QString path = [] {
+        // A run of the suite writes one folder for all its tests before the first starts.
+        const QString shared = qEnvironmentVariable("VALT_TEST_INSTALLED_FOLDER");
+        if (!shared.isEmpty() && QFileInfo(shared).isDir())
+            return shared;
         const QString p = QDir(dir.path()).filePath(QStringLiteral("programa"));
         // The fixtures print no art at paper resolution: they take the gallery drawn for
         // the screen, which is quick to draw and to copy for every test.
