@@ -140,6 +140,7 @@ private Q_SLOTS:
     void readOnlyEventFolder();
     void hotJournalIsRolledBackBeforeArchiving();
     void hotJournalIsRolledBackBeforeRestoring();
+    void killedBackupKeepsTheEarlierArchive_data();
     void killedBackupKeepsTheEarlierArchive();
     void copyKilledAtItsRenameIsClearedFromTheDestination();
     void killedRestoreIsCompletedOrUndone_data();
@@ -463,8 +464,18 @@ void TestBackup::hotJournalIsRolledBackBeforeRestoring()
 // whole in the program folder and in the destination (or replaced by a whole new one), no
 // partial archive is left, and every table is sound. Every kill lands while the backup runs
 // and ends it, and at least one lands before the backup is done.
+void TestBackup::killedBackupKeepsTheEarlierArchive_data()
+{
+    // The eight kills, at 1/9 to 8/9 of a backup, in two rows that each reach from early to
+    // late in the run.
+    QTest::addColumn<int>("firstRound");
+    QTest::newRow("kills at 1, 3, 5 and 7 ninths") << 1;
+    QTest::newRow("kills at 2, 4, 6 and 8 ninths") << 2;
+}
+
 void TestBackup::killedBackupKeepsTheEarlierArchive()
 {
+    QFETCH(int, firstRound);
     eventsfixture::Installed program;
     eventsfixture::addSoldCards(program.file("bingo.txt"), 40000);
     eventsfixture::addSoldCards(program.file("bingo25.txt"), 20000);
@@ -485,7 +496,7 @@ void TestBackup::killedBackupKeepsTheEarlierArchive()
     QCOMPARE(bytes(program.file("BackupBingo6.zip")), earlier);
 
     int interrupted = 0;
-    for (int round = 1; round <= 8; ++round) {
+    for (int round = firstRound; round <= 8; round += 2) {
         // Each round's kill must land while the backup runs and end it: one that came after
         // the backup ended (the machine ran it faster than the timed run) is tried again
         // sooner.

@@ -76,10 +76,16 @@ void TestStandardModelsPanel::numbersOnlySheetOfFiveCards_data()
 {
     QTest::addColumn<int>("model");
     QTest::addColumn<bool>("stub");
-    for (int model : {20, 15, 25, 24, 10}) {
-        QTest::addRow("%d with stub", model) << model << true;
-        QTest::addRow("%d after F7", model) << model << false;
-    }
+    QTest::newRow("20 with stub") << 20 << true;
+    QTest::newRow("20 after F7") << 20 << false;
+    QTest::newRow("15 with stub") << 15 << true;
+    QTest::newRow("15 after F7") << 15 << false;
+    QTest::newRow("25 with stub") << 25 << true;
+    QTest::newRow("25 after F7") << 25 << false;
+    QTest::newRow("24 with stub") << 24 << true;
+    QTest::newRow("24 after F7") << 24 << false;
+    QTest::newRow("10 with stub") << 10 << true;
+    QTest::newRow("10 after F7") << 10 << false;
 }
 
 // Five prepared cards on the numbers-only sheet: two A4 pages, and every barcode read from

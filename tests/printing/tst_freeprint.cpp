@@ -645,8 +645,9 @@ void TestFreePrint::conferenceLineSpacingWhole()
 void TestFreePrint::fivePagesReadBack_data()
 {
     QTest::addColumn<int>("model");
-    for (int model : {20, 25, 24})
-        QTest::addRow("%d", model) << model;
+    QTest::newRow("20") << 20;
+    QTest::newRow("25") << 25;
+    QTest::newRow("24") << 24;
 }
 
 // Five cards, one per sheet on A4: five pages, every code read from its own place, the
@@ -718,8 +719,8 @@ void TestFreePrint::fivePagesReadBack()
 void TestFreePrint::threePerSheetReadBack_data()
 {
     QTest::addColumn<int>("model");
-    for (int model : {20, 25})
-        QTest::addRow("%d", model) << model;
+    QTest::newRow("20") << 20;
+    QTest::newRow("25") << 25;
 }
 
 void TestFreePrint::threePerSheetReadBack()
@@ -774,10 +775,12 @@ void TestFreePrint::twoPerSheetReadBack_data()
 {
     QTest::addColumn<int>("model");
     QTest::addColumn<int>("disposition");
-    for (int model : {10, 25, 24}) {
-        QTest::addRow("%d portrait", model) << model << 0;
-        QTest::addRow("%d landscape", model) << model << 1;
-    }
+    QTest::newRow("10 portrait") << 10 << 0;
+    QTest::newRow("10 landscape") << 10 << 1;
+    QTest::newRow("25 portrait") << 25 << 0;
+    QTest::newRow("25 landscape") << 25 << 1;
+    QTest::newRow("24 portrait") << 24 << 0;
+    QTest::newRow("24 landscape") << 24 << 1;
 }
 
 void TestFreePrint::twoPerSheetReadBack()

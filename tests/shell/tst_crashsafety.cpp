@@ -553,8 +553,10 @@ void TestCrashSafety::killedInstallation_data()
     // When the installation is killed: in eighths of a whole one, or (0) as soon as its first
     // table lies in the folder, a moment that is always in the middle of the work.
     QTest::addColumn<int>("eighths");
-    for (int e : {1, 2, 4, 6})
-        QTest::addRow("%d/8", e) << e;
+    QTest::newRow("1/8") << 1;
+    QTest::newRow("2/8") << 2;
+    QTest::newRow("4/8") << 4;
+    QTest::newRow("6/8") << 6;
     QTest::newRow("at its first table") << 0;
 }
 
