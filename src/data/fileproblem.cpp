@@ -4,6 +4,7 @@
 #include "data/interruptedwrite.h"
 #include "data/nativestatement.h"
 #include "data/writegathering.h"
+#include "platform/unconfirmedwrites.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -242,6 +243,14 @@ FileProblem refusedWriteOf(const std::exception& error, const QString& path)
         return FileProblem::None;
     return native->code() == kSqliteFull || refusalIsFull(path) ? FileProblem::DiskFull
                                                                 : FileProblem::RefusedWrite;
+}
+
+bool keepUnconfirmed(FileProblem problem, const QString& path)
+{
+    if (problem != FileProblem::Unconfirmed)
+        return false;
+    platform::noteUnconfirmedWrite(problemText(problem, path));
+    return true;
 }
 
 void throwProblem(FileProblem problem, const QString& path, const QString& prefix, const QString& caption)
