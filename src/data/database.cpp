@@ -6,6 +6,7 @@
 #include "data/fileproblem.h"
 #include "data/fileresolver.h"
 #include "data/nativestatement.h"
+#include "data/refusedcommit.h"
 #include "data/table.h"
 #include "data/writegathering.h"
 
@@ -394,6 +395,8 @@ QSqlQuery execOn(QSqlDatabase& connection, const QString& sql, const QVariantLis
     const FileProblem problem = problemAt(q.lastError(), path);
     if (keepUnconfirmed(problem, path))
         return q;
+    if (problem == FileProblem::RefusedWrite || problem == FileProblem::DiskFull)
+        writeOverRefusedCommit(connection);
     if (problem != FileProblem::Other)
         throwProblem(problem, path, prefix);
     throw common::UserError(prefix + q.lastError().text());
@@ -413,6 +416,8 @@ void commitOn(QSqlDatabase& connection, const QString& prefix, const QString& ot
     if (keepUnconfirmed(problem, path))
         return;
     connection.rollback();
+    if (problem == FileProblem::RefusedWrite || problem == FileProblem::DiskFull)
+        writeOverRefusedCommit(connection);
     if (problem != FileProblem::Other)
         throwProblem(problem, path, prefix, caption);
     throw common::UserError(otherText, caption);

@@ -52,7 +52,9 @@ FileProblem problemOfIoError(int code)
     switch (code) {
     // A write the system refused: the write did not happen and the transaction is rolled
     // back. Why the system refused it (no room left, a file that may grow no more, a drive
-    // that failed or went away) only the file's drive can tell: see problemAt.
+    // that failed or went away) only the file's drive can tell: see problemAt. A refused
+    // sync of a write-ahead log is one only once the commit's frames, which the log keeps,
+    // are written over: the table layer does so at once (see refusedcommit.h).
     case SQLITE_IOERR_WRITE:
     case SQLITE_IOERR_FSYNC:
     case SQLITE_IOERR_TRUNCATE:

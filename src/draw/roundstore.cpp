@@ -6,6 +6,7 @@
 #include "data/fileproblem.h"
 #include "data/interruptedwrite.h"
 #include "data/nativestatement.h"
+#include "data/refusedcommit.h"
 #include "data/table.h"
 
 #include <QDir>
@@ -91,6 +92,8 @@ public:
             if (data::keepUnconfirmed(problem, path))
                 return;
             m_c.rollback();
+            if (problem == data::FileProblem::RefusedWrite || problem == data::FileProblem::DiskFull)
+                data::writeOverRefusedCommit(m_c);
             // A full disk, a lock or a read-only file is told with what to do; the
             // database's own words stay in the log.
             if (problem != data::FileProblem::Other)
