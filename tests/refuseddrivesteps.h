@@ -1,15 +1,18 @@
 #pragma once
 
 // A drive that refuses the steps that follow a commit, for the test program that includes
-// this header (once): the folder's sync (fdatasync on a folder) and the removal of a
-// rollback journal (unlink of a "-journal" file) fail with EIO while a refusal is armed.
+// this header (once): the folder's sync (fdatasync on a folder), the removal of a rollback
+// journal (unlink of a "-journal" file) and the sync of a write-ahead log (fdatasync on a
+// "-wal" file) fail with EIO while a refusal is armed.
 // SQLite's file layer calls the system's fdatasync and unlink from its own library; the
 // test program's definitions below come first (the program exports them: ENABLE_EXPORTS
 // in its CMakeLists.txt) and hand every other call to the system's.
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <dlfcn.h>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,8 +24,10 @@ struct RefusedDriveSteps
 {
     std::atomic<int> folderSync{0};
     std::atomic<int> journalRemoval{0};
+    std::atomic<int> logSync{0};
     std::atomic<int> folderSyncsSeen{0};
     std::atomic<int> journalRemovalsSeen{0};
+    std::atomic<int> logSyncsSeen{0};
     std::atomic<int> refused{0};
 };
 
@@ -32,25 +37,29 @@ inline RefusedDriveSteps& refusedDriveSteps()
     return steps;
 }
 
-// Arms the refusal of the `folderSync`th folder sync and of the `journalRemoval`th journal
-// removal while it lives (a commit syncs the folder once as its new journal is first
-// flushed, SQLite leaving that answer aside, and once after the journal's removal).
+// Arms the refusal of the `folderSync`th folder sync, of the `journalRemoval`th journal
+// removal and of the `logSync`th sync of a write-ahead log while it lives (a commit syncs
+// the folder once as its new journal is first flushed, SQLite leaving that answer aside, and
+// once after the journal's removal; a commit in a write-ahead log syncs the log once).
 class RefuseDriveSteps
 {
 public:
-    RefuseDriveSteps(int folderSync, int journalRemoval)
+    RefuseDriveSteps(int folderSync, int journalRemoval, int logSync = 0)
     {
         RefusedDriveSteps& s = refusedDriveSteps();
         s.refused = 0;
         s.folderSyncsSeen = 0;
         s.journalRemovalsSeen = 0;
+        s.logSyncsSeen = 0;
         s.folderSync = folderSync;
         s.journalRemoval = journalRemoval;
+        s.logSync = logSync;
     }
     ~RefuseDriveSteps()
     {
         refusedDriveSteps().folderSync = 0;
         refusedDriveSteps().journalRemoval = 0;
+        refusedDriveSteps().logSync = 0;
     }
     RefuseDriveSteps(const RefuseDriveSteps&) = delete;
     RefuseDriveSteps& operator=(const RefuseDriveSteps&) = delete;
@@ -66,6 +75,17 @@ inline bool refuseStep(const std::atomic<int>& chosen, std::atomic<int>& seen)
     return true;
 }
 
+// Whether the open file `descriptor` is a write-ahead log (its name ends in "-wal").
+inline bool isWriteAheadLog(int descriptor)
+{
+    char name[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    const ssize_t n = readlink(link.c_str(), name, sizeof name);
+    constexpr std::string_view kLog = "-wal";
+    return n > ssize_t(kLog.size()) &&
+           std::string_view(name, std::size_t(n)).substr(std::size_t(n) - kLog.size()) == kLog;
+}
+
 } // namespace testsupport
 
 extern "C" int fdatasync(int descriptor)
@@ -74,6 +94,11 @@ extern "C" int fdatasync(int descriptor)
     testsupport::RefusedDriveSteps& steps = testsupport::refusedDriveSteps();
     if (fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode) &&
         testsupport::refuseStep(steps.folderSync, steps.folderSyncsSeen)) {
+        errno = EIO;
+        return -1;
+    }
+    if (steps.logSync.load() != 0 && testsupport::isWriteAheadLog(descriptor) &&
+        testsupport::refuseStep(steps.logSync, steps.logSyncsSeen)) {
         errno = EIO;
         return -1;
     }

@@ -5,11 +5,14 @@
 #include "data/busytimeout.h"
 #include "data/fileproblem.h"
 #include "data/fileresolver.h"
+#include "data/nativestatement.h"
+#include "data/refusedcommit.h"
 #include "data/table.h"
 #include "data/writegathering.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QUrl>
 
@@ -178,28 +181,63 @@ QString Database::sqlName(const QString& fileName)
 
 // The user is told which file failed and what to do; the SQL text and the database's own
 // words go to the log.
-[[noreturn]] static void throwSqlError(const QSqlQuery& q, const QString& path, const QString& sql)
+// A statement that commits (a COMMIT, the release of the outermost savepoint) and whose write
+// the drive did not confirm is taken as done: the failure is only told.
+static void throwSqlError(const QSqlQuery& q, const QString& path, const QString& sql)
 {
     logDatabaseError(path, q.lastError(), sql);
     const FileProblem problem = problemAt(q.lastError(), path);
+    if (keepUnconfirmed(problem, path))
+        return;
     if (problem != FileProblem::Other)
         throwProblem(problem, path);
     throw common::UserError(QStringLiteral("Erro no banco de dados (%1): %2")
                                 .arg(QDir::toNativeSeparators(path), q.lastError().databaseText()));
 }
 
+namespace {
+
+// Whether `sql` changes rows of a table.
+bool changesRows(const QString& sql)
+{
+    static const QRegularExpression kChange(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|REPLACE)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return kChange.match(sql).hasMatch();
+}
+
+// Prepares `sql` on `q`, binds `params` and runs it; false when it failed (q's error says
+// why). A statement that changes rows outside a transaction runs in a transaction of its
+// own, committed by commitOn: the statement keeps its counts (rows changed, the new row's
+// key) while a commit the drive did not confirm is taken as done and told once (see
+// keepUnconfirmed); a statement that fails is rolled back with its transaction.
+bool runStatement(QSqlDatabase& db, QSqlQuery& q, const QString& sql, const QVariantList& params,
+                  const QString& prefix)
+{
+    if (!q.prepare(sql))
+        return false;
+    for (const auto& p : params)
+        q.addBindValue(p);
+    const bool own = changesRows(sql) && outsideTransaction(db) && db.transaction();
+    if (!q.exec()) {
+        if (own)
+            db.rollback();
+        return false;
+    }
+    if (own)
+        commitOn(db, prefix,
+                 prefix + QStringLiteral("Não foi possível gravar em %1.")
+                              .arg(QDir::toNativeSeparators(tableFilePath(db))));
+    return true;
+}
+
+} // namespace
+
 QSqlQuery Database::exec(const QString& mainFile, const QString& sql, const QVariantList& params)
 {
     QSqlDatabase db = connection(mainFile);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const auto& p : params)
-            q.addBindValue(p);
-        ok = q.exec();
-    }
-    if (!ok)
+    if (!runStatement(db, q, sql, params, QString()))
         throwSqlError(q, filePath(mainFile), sql);
     return q;
 }
@@ -350,21 +388,18 @@ QSqlQuery execOn(QSqlDatabase& connection, const QString& sql, const QVariantLis
     q.setForwardOnly(true);
     // A file held by another program, read-only or damaged is told as Database::exec tells
     // it; any other failure keeps the database's own text.
-    const auto failure = [&] {
-        const QString path = tableFilePath(connection);
-        logDatabaseError(path, q.lastError(), sql);
-        const FileProblem problem = problemAt(q.lastError(), path);
-        if (problem != FileProblem::Other)
-            throwProblem(problem, path, prefix);
-        throw common::UserError(prefix + q.lastError().text());
-    };
-    if (!q.prepare(sql))
-        failure();
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        failure();
-    return q;
+    if (runStatement(connection, q, sql, params, prefix))
+        return q;
+    const QString path = tableFilePath(connection);
+    logDatabaseError(path, q.lastError(), sql);
+    const FileProblem problem = problemAt(q.lastError(), path);
+    if (keepUnconfirmed(problem, path))
+        return q;
+    if (problem == FileProblem::RefusedWrite || problem == FileProblem::DiskFull)
+        writeOverRefusedCommit(connection);
+    if (problem != FileProblem::Other)
+        throwProblem(problem, path, prefix);
+    throw common::UserError(prefix + q.lastError().text());
 }
 
 void commitOn(QSqlDatabase& connection, const QString& prefix, const QString& otherText,
@@ -377,8 +412,12 @@ void commitOn(QSqlDatabase& connection, const QString& prefix, const QString& ot
     q.finish();
     const QString path = tableFilePath(connection);
     logDatabaseError(path, error, QStringLiteral("COMMIT"));
-    connection.rollback();
     const FileProblem problem = problemAt(error, path);
+    if (keepUnconfirmed(problem, path))
+        return;
+    connection.rollback();
+    if (problem == FileProblem::RefusedWrite || problem == FileProblem::DiskFull)
+        writeOverRefusedCommit(connection);
     if (problem != FileProblem::Other)
         throwProblem(problem, path, prefix, caption);
     throw common::UserError(otherText, caption);

@@ -4,6 +4,7 @@
 #include "data/interruptedwrite.h"
 #include "data/nativestatement.h"
 #include "data/writegathering.h"
+#include "platform/unconfirmedwrites.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -51,7 +52,9 @@ FileProblem problemOfIoError(int code)
     switch (code) {
     // A write the system refused: the write did not happen and the transaction is rolled
     // back. Why the system refused it (no room left, a file that may grow no more, a drive
-    // that failed or went away) only the file's drive can tell: see problemAt.
+    // that failed or went away) only the file's drive can tell: see problemAt. A refused
+    // sync of a write-ahead log is one only once the commit's frames, which the log keeps,
+    // are written over: the table layer does so at once (see refusedcommit.h).
     case SQLITE_IOERR_WRITE:
     case SQLITE_IOERR_FSYNC:
     case SQLITE_IOERR_TRUNCATE:
@@ -242,6 +245,14 @@ FileProblem refusedWriteOf(const std::exception& error, const QString& path)
         return FileProblem::None;
     return native->code() == kSqliteFull || refusalIsFull(path) ? FileProblem::DiskFull
                                                                 : FileProblem::RefusedWrite;
+}
+
+bool keepUnconfirmed(FileProblem problem, const QString& path)
+{
+    if (problem != FileProblem::Unconfirmed)
+        return false;
+    platform::noteUnconfirmedWrite(problemText(problem, path));
+    return true;
 }
 
 void throwProblem(FileProblem problem, const QString& path, const QString& prefix, const QString& caption)

@@ -67,6 +67,14 @@ public:
     using common::UserError::UserError;
 };
 
+// Whether `problem`, met writing the table file at `path`, is a write that is in the file
+// without the drive's word that it reached the disk (FileProblem::Unconfirmed). Such a write
+// is done: the work that made it goes on as after any write, and its text waits to be told
+// once, by the next message box or at the end of the handler (platform/unconfirmedwrites.h).
+// The table layer's statements and commits (Database::exec, execOn, commitOn) take it so and
+// throw nothing for it.
+bool keepUnconfirmed(FileProblem problem, const QString& path);
+
 // A write refused because the disk is full (FileProblem::DiskFull).
 class DiskFullError : public RefusedWriteError
 {

@@ -40,15 +40,25 @@ bool NativeError::isRefusedWrite() const
     return m_code == SQLITE_FULL || problemOfCode(m_extended) == FileProblem::RefusedWrite;
 }
 
+sqlite3* nativeHandle(const QSqlDatabase& connection)
+{
+    const QVariant handle = connection.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(handle.constData());
+    return nullptr;
+}
+
+bool outsideTransaction(const QSqlDatabase& connection)
+{
+    sqlite3* native = nativeHandle(connection);
+    return native && sqlite3_get_autocommit(native) != 0;
+}
+
 namespace {
 
 sqlite3* handleOf(Table& table)
 {
-    QSqlDatabase db = table.connection();
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3* const*>(handle.constData());
-    return nullptr;
+    return nativeHandle(table.connection());
 }
 
 } // namespace

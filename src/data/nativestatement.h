@@ -16,8 +16,15 @@ struct sqlite3;
 struct sqlite3_context;
 struct sqlite3_stmt;
 struct sqlite3_value;
+class QSqlDatabase;
 
 namespace data {
+
+// SQLite's own handle of a table connection (nullptr when it is not SQLite's).
+sqlite3* nativeHandle(const QSqlDatabase& connection);
+
+// Whether the connection is outside any transaction (SQLite's autocommit mode).
+bool outsideTransaction(const QSqlDatabase& connection);
 
 class ReadConnection;
 class Table;

@@ -6,6 +6,7 @@
 #include "data/fileproblem.h"
 #include "data/interruptedwrite.h"
 #include "data/nativestatement.h"
+#include "data/refusedcommit.h"
 #include "data/table.h"
 
 #include <QDir>
@@ -85,11 +86,16 @@ public:
             q.finish();
             const QString path = data::tableFilePath(m_c);
             data::logDatabaseError(path, error, QStringLiteral("COMMIT"));
-            m_c.rollback();
             m_done = true;
+            const data::FileProblem problem = data::problemAt(error, path);
+            // Written, only the drive's word missing: done, and told once.
+            if (data::keepUnconfirmed(problem, path))
+                return;
+            m_c.rollback();
+            if (problem == data::FileProblem::RefusedWrite || problem == data::FileProblem::DiskFull)
+                data::writeOverRefusedCommit(m_c);
             // A full disk, a lock or a read-only file is told with what to do; the
             // database's own words stay in the log.
-            const data::FileProblem problem = data::problemAt(error, path);
             if (problem != data::FileProblem::Other)
                 data::throwProblem(problem, path, QStringLiteral("Erro na conferência: "));
             throw common::UserError(QStringLiteral("Erro na conferência: %1").arg(error.text()));

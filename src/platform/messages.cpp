@@ -3,6 +3,7 @@
 #include "common/usererror.h"
 #include "platform/termination.h"
 #include "platform/textprompt.h"
+#include "platform/unconfirmedwrites.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -39,8 +40,26 @@ void keepTitleWhole(QMessageBox& box)
                   grid->columnCount());
 }
 
-bool deliver(const Message& m, QWidget* parent)
+// A box that tells how work ended (a notice, an information, a warning) also tells the
+// writes of that work the drive did not confirm, and with a warning's icon: the user reads
+// one box, not a success followed by its doubt. Questions and errors leave them waiting for
+// the end of the handler (tellUnconfirmedWrites).
+Message withUnconfirmedWrites(const Message& message)
 {
+    if (message.kind == Kind::Question || message.kind == Kind::Error || !unconfirmedWritesWaiting())
+        return message;
+    const QString told = takeUnconfirmedWrites();
+    if (told.isEmpty())
+        return message;
+    Message m = message;
+    m.kind = Kind::Warning;
+    m.text = m.text.isEmpty() ? told : m.text + QStringLiteral("\n\n") + told;
+    return m;
+}
+
+bool deliver(const Message& told, QWidget* parent)
+{
+    const Message m = withUnconfirmedWrites(told);
     const OpenBox open;
     if (g_sink)
         return g_sink(m);
@@ -140,6 +159,15 @@ void showException(const std::exception& e, QWidget* parent)
         return;
     }
     deliver({Kind::Error, applicationCaption(), QString::fromLocal8Bit(e.what()), false}, parent);
+}
+
+void tellUnconfirmedWrites(QWidget* parent)
+{
+    if (!unconfirmedWritesWaiting())
+        return;
+    const QString told = takeUnconfirmedWrites();
+    if (!told.isEmpty())
+        deliver({Kind::Warning, applicationCaption(), told, false}, parent);
 }
 
 } // namespace platform::messages

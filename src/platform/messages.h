@@ -38,18 +38,26 @@ bool show(const Message& message, QWidget* parent = nullptr);
 // Shows the text of an error that escaped an operation.
 void showException(const std::exception& e, QWidget* parent = nullptr);
 
+// Tells, in one warning box, the writes the drive did not confirm that no box has told yet
+// (platform/unconfirmedwrites.h): the handler that wrote them ended without a box that
+// tells its end, or with an error. Any other box of that handler tells them itself.
+void tellUnconfirmedWrites(QWidget* parent = nullptr);
+
 } // namespace messages
 
 // Runs `fn`; an error thrown inside it is shown and the operation stops there. Handlers
-// of windows run their work through this, the event-loop boundary of the system.
+// of windows run their work through this, the event-loop boundary of the system: a write
+// of the handler that the drive did not confirm and that no box told is told here, once.
 template <typename Fn> bool guarded(Fn&& fn, QWidget* parent = nullptr)
 {
     try {
         fn();
+        messages::tellUnconfirmedWrites(parent);
         return true;
     } catch (const std::exception& e) {
         messages::showException(e, parent);
     }
+    messages::tellUnconfirmedWrites(parent);
     return false;
 }
 

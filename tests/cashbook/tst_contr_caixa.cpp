@@ -1,5 +1,7 @@
 #include "data/database.h"
+#include "data/fileproblem.h"
 #include "readonlyfolder.h"
+#include "refuseddrivesteps.h"
 #include "report/preview.h"
 #include "shell/cashbook/cashbook.h"
 #include "shell/cashbook/unt_contr_caixa.h"
@@ -102,6 +104,7 @@ private Q_SLOTS:
     void failedBookDeletionIsReported();
     void lockedTableRefusesTheEntry();
     void readOnlyFolderRefusesTheEntry();
+    void entryTheDriveDoesNotConfirm();
     void printingNeedsABookChosen();
     void descriptionBoxTakesTheStoredWidth();
     void pastedDescriptionStaysOnOneLine_data();
@@ -477,6 +480,47 @@ void TestContrCaixa::readOnlyFolderRefusesTheEntry()
     QVERIFY2(!w.lastMessage().contains(QStringLiteral("Restaure")), qPrintable(w.lastMessage()));
     QCOMPARE(f.ed_descr->text(), QStringLiteral("sem gravação"));
     QCOMPARE(w.store.entries(f.openBook()).size(), 0);
+}
+
+void TestContrCaixa::entryTheDriveDoesNotConfirm()
+{
+    // The drive refuses the folder's sync after the journal's removal: the entry is in the
+    // book. The window takes it as done (the list and the totals show it, the line is
+    // cleared) and tells it in one box, with a warning's icon, that says the drive did not
+    // confirm it. INCLUIR again adds nothing: the book holds the entry once.
+    CashWindow w({"Primeiro"});
+    w.store.addEntry(w.store.books()[0].code, {"Diversos", "bolo", 12.5, CashEntryType::Credit},
+                     QDate(2026, 12, 2));
+    w.choose(0);
+    TForm_caixa& f = *w.window;
+    QCOMPARE(f.LBL_CRE->text(), QStringLiteral("R$ 12,50"));
+    QTest::keyClicks(f.ed_descr, QStringLiteral("Refrigerante"));
+    f.ed_valor->setFocus();
+    f.ed_valor->selectAll();
+    QTest::keyClicks(f.ed_valor, QStringLiteral("5,00"));
+    QTest::keyClick(f.ed_valor, Qt::Key_Return);
+    f.cmb_tipo->setCurrentIndex(f.cmb_tipo->findText(QStringLiteral("C")));
+    f.CMB_CATEGORIA->setCurrentIndex(f.CMB_CATEGORIA->findText(QStringLiteral("Diversos")));
+    w.recorder.messages.clear();
+    {
+        const testsupport::RefuseDriveSteps refuse(2, 0);
+        QTest::mouseClick(f.BTN_INCLUIR, Qt::LeftButton);
+        QCOMPARE(refuse.refused(), 1);
+    }
+    const QList<platform::messages::Message> told = w.recorder.messages;
+    const QString lineLeft = f.ed_descr->text();
+    const QString totalShown = f.LBL_CRE->text();
+    QTest::mouseClick(f.BTN_INCLUIR, Qt::LeftButton);
+    QCOMPARE(sqlRows(w.entriesFile(), "SELECT Descricao, Receita FROM Caixa ORDER BY Cod_desp"),
+             (QStringList{QStringLiteral("bolo|12.5"), QStringLiteral("Refrigerante|5.0")}));
+    QCOMPARE(f.LBL_CRE->text(), QStringLiteral("R$ 17,50"));
+    QCOMPARE(totalShown, QStringLiteral("R$ 17,50"));
+    QCOMPARE(lineLeft, QString());
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().kind, platform::messages::Kind::Warning);
+    QCOMPARE(told.first().text,
+             QStringLiteral("Dados Lançado no Caixa com Sucesso!\n\n") +
+                 data::problemText(data::FileProblem::Unconfirmed, w.db.filePath(kCashEntriesFile)));
 }
 
 void TestContrCaixa::printingNeedsABookChosen()

@@ -1,6 +1,7 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/table.h"
+#include "draw/conferenceround.h"
 #include "draw/conferencerules.h"
 #include "draw/display/unt_telacheia.h"
 #include "draw/drawfile/drawfile.h"
@@ -19,6 +20,7 @@
 #include "platform/programfolder.h"
 #include "platform/settings.h"
 #include "processfilesizelimit.h"
+#include "refuseddrivesteps.h"
 #include "report/output.h"
 #include "report/outsidetools.h"
 #include "report/preview.h"
@@ -37,6 +39,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -45,7 +48,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <csignal>
+#include <cstdio>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace draw;
 
@@ -199,6 +204,7 @@ private Q_SLOTS:
     void roundRecordProblemNamed_data();
     void roundRecordProblemNamed();
     void ballOnAFullDisk();
+    void ballTheDriveRefusedStaysOutAfterAKill();
     void resultsWindowPages();
     void drawFileFollowsTheRound();
     void networkActivationAndFailureOnce();
@@ -782,6 +788,76 @@ void TestRodadas::ballOnAFullDisk()
     call(conf, 12);
     QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("2"));
     QCOMPARE(conf.round()->engine()->calledBalls(), (QList<int>{7, 12}));
+}
+
+// Ball 21 is called with the sync of the round journal's log refused (the journal writes
+// ahead of the file): it is told as refused and the board keeps 07 and 12. The program is
+// then killed, nothing else written, and the round the next start resumes is the one told:
+// 07 and 12, no 21 counted. The program runs as a child (this test program, with the
+// variable below set) so that it can be killed.
+void TestRodadas::ballTheDriveRefusedStaysOutAfterAKill()
+{
+    const char* const kChild = "VALT_REFUSED_BALL_CHILD";
+    if (qEnvironmentVariableIsSet(kChild)) {
+        DrawEvent e;
+        TForm_conferencia conf;
+        conf.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&conf));
+        start(conf, e.recorder);
+        call(conf, 7);
+        call(conf, 12);
+        e.recorder.messages.clear();
+        {
+            const testsupport::RefuseDriveSteps refuse(0, 0, 1);
+            QTest::keyClicks(conf.Txt_pedra, "21");
+            QTest::mouseClick(conf.BitBtn14, Qt::LeftButton);
+            QCOMPARE(refuse.refused(), 1);
+        }
+        QStringList board;
+        for (int ball : conf.round()->engine()->calledBalls())
+            board << QString::number(ball);
+        const QString journal = shell::dm->Database1->filePath(RoundStore::journalFile());
+        std::printf("FOLDER %s\nEVENT %s\nBOARD %s\nTOLD %s\n", qPrintable(e.folder.path()),
+                    qPrintable(QFileInfo(journal).absolutePath()), qPrintable(board.join(',')),
+                    e.recorder.texts().join('\n').toUtf8().toBase64().constData());
+        std::fflush(stdout);
+        for (;;)
+            pause(); // killed here
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {"ballTheDriveRefusedStaysOutAfterAKill"});
+    QVERIFY(child.waitForStarted());
+    QMap<QString, QString> said;
+    QByteArray output;
+    while (!said.contains("TOLD") && child.waitForReadyRead(60000))
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine();
+            output += line;
+            const QString text = QString::fromUtf8(line).trimmed();
+            const qsizetype space = text.indexOf(' ');
+            if (space > 0)
+                said.insert(text.left(space), text.mid(space + 1));
+        }
+    ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished();
+    const auto removeFolder = qScopeGuard([&said] {
+        if (!said.value("FOLDER").isEmpty())
+            QDir(said.value("FOLDER")).removeRecursively();
+    });
+    QVERIFY2(said.contains("TOLD"), output.constData());
+    const QString told = QString::fromUtf8(QByteArray::fromBase64(said.value("TOLD").toLatin1()));
+    QVERIFY2(told.contains(QString::fromUtf8("a unidade de disco recusou a gravação")), qPrintable(told));
+    QCOMPARE(said.value("BOARD"), QStringLiteral("7,12"));
+    // As the next start of the program finds the round.
+    data::Database again(QStringLiteral("Reaberto"));
+    again.setFolder(said.value("EVENT"));
+    QVERIFY(RoundStore::needsRecovery(again));
+    ConferenceRound round(again, common::CardModel::byNumbers(20));
+    QVERIFY(round.resume());
+    QCOMPARE(round.engine()->calledBalls(), (QList<int>{7, 12}));
 }
 
 void TestRodadas::resultsWindowPages()

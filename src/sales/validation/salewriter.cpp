@@ -321,12 +321,9 @@ RunResult runValidation(data::Database& db, const QString& cardFile, const QList
                 break;
             }
         }
-        try {
-            run(c, QStringLiteral("COMMIT"));
-        } catch (const data::UnconfirmedWriteError& e) {
-            // The cards are in the file and stay sold; only the drive's word is missing.
-            result.unconfirmed = e.text();
-        }
+        // A commit the drive does not confirm leaves the cards sold: the table layer takes
+        // it as done and keeps its words for the window's box.
+        run(c, QStringLiteral("COMMIT"));
     } catch (...) {
         QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
         throw;

@@ -100,10 +100,7 @@ struct RunResult
     qint64 lastWritten = 0;
     bool failed = false;
     qint64 failedCard = 0;
-    QString failure; // the database's text for the failed card
-    // The cards are written, but the drive did not confirm that they reached the disk: the
-    // text that says so, naming the file (empty when the drive confirmed it).
-    QString unconfirmed;
+    QString failure;          // the database's text for the failed card
     bool batchClosed = false; // the open batch reached its limit with lastWritten
     bool sellerReleased = false;
     SellerQuota quota; // as it stands after the run

@@ -12,6 +12,7 @@
 #include "platform/settings.h"
 #include "platform/textprompt.h"
 #include "platform/tone.h"
+#include "platform/unconfirmedwrites.h"
 #include "report/preview.h"
 #include "sales/orders/replacements.h"
 #include "sales/salespage/pagecards.h"
@@ -734,12 +735,11 @@ void TForm_validar::Button7Click()
     if (Panel_validarW->isVisible())
         Rich_DadosW->clear();
     finishValidate();
-    if (!result.unconfirmed.isEmpty())
-        m::warning((invalidating ? QStringLiteral("A validação da(s) cartela(s) [ %1 ] foi retirada. ")
-                                 : QStringLiteral("A(s) cartela(s) [ %1 ] foi(ram) validada(s). "))
-                           .arg(typed) +
-                       result.unconfirmed,
-                   m::kValtremonia, this);
+    // A sale the drive did not confirm is told in the box that tells the sale; a single card,
+    // which is told by the board alone, gets a box that names it.
+    if (platform::unconfirmedWritesWaiting())
+        m::warning(QStringLiteral("A(s) cartela(s) [ %1 ] foi(ram) validada(s).").arg(typed), m::kValtremonia,
+                   this);
 }
 
 void TForm_validar::finishValidate()

@@ -195,14 +195,21 @@ void CashBookStore::deleteBook(qint64 code)
         failure = run(QStringLiteral("DELETE FROM main.\"Caixa\" WHERE Cod_evento = ?"), {code});
     if (failure.isEmpty())
         failure = run(QStringLiteral("DELETE FROM livros.\"Cad_cx\" WHERE Codigo = ?"), {code});
-    if (failure.isEmpty())
-        failure = run(QStringLiteral("COMMIT"));
-    if (!failure.isEmpty())
+    if (!failure.isEmpty()) {
         run(QStringLiteral("ROLLBACK"));
-    run(QStringLiteral("DETACH DATABASE livros"));
-    if (!failure.isEmpty())
+        run(QStringLiteral("DETACH DATABASE livros"));
         throw common::UserError(QStringLiteral("Erro ao excluir o caixa: %1. ").arg(failure) +
                                 kFalhaExclusaoCaixa);
+    }
+    // The commit as every table write makes it: one the drive does not confirm is done (and
+    // told), one it refuses is rolled back and told in the file's words.
+    try {
+        data::commitOn(db, QString(), QStringLiteral("Erro ao excluir o caixa."));
+    } catch (const common::UserError& e) {
+        run(QStringLiteral("DETACH DATABASE livros"));
+        throw common::UserError(e.text() + QLatin1Char(' ') + kFalhaExclusaoCaixa);
+    }
+    run(QStringLiteral("DETACH DATABASE livros"));
 }
 
 QList<CashEntry> CashBookStore::entries(qint64 book)

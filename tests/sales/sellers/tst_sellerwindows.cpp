@@ -1,9 +1,12 @@
 #include "data/database.h"
+#include "data/fileproblem.h"
+#include "refuseddrivesteps.h"
 #include "report/preview.h"
 #include "sales/sellers/Unt_BaixaTelaApoio.h"
 #include "sales/sellers/sellerstore.h"
 #include "sales/sellers/unt_form_baixa.h"
 #include "sales/sellers/unt_vendedor.h"
+#include "sales/sellertables.h"
 #include "testsupport.h"
 
 #include <QClipboard>
@@ -99,6 +102,7 @@ class TestSellerWindows : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void newSellerInEmptyRegisterIsCodeOne();
+    void writesTheDriveDoesNotConfirm();
     void typingEditsAndCancelRestores();
     void pastedLinesStayOnOneLine_data();
     void pastedLinesStayOnOneLine();
@@ -149,6 +153,57 @@ void TestSellerWindows::newSellerInEmptyRegisterIsCodeOne()
 
     QTest::mouseClick(w.Btn_novo, Qt::LeftButton);
     QCOMPARE(w.dbcod->text(), QStringLiteral("002"));
+}
+
+// The drive refuses the folder's sync after the journal's removal, once as a new seller is
+// saved and once as a delivery is included: each is in its table. The window takes each as
+// done, as after any save (the seller leaves the insert mode, the delivery line is cleared),
+// and tells it in one box, with a warning's icon, that says the drive did not confirm it.
+// The delivery's "Incluir" again adds nothing.
+void TestSellerWindows::writesTheDriveDoesNotConfirm()
+{
+    Fixture f;
+    TForm_vendedor w(f.db);
+    w.show();
+    const auto unconfirmed = [&f](const char* file) {
+        return data::problemText(data::FileProblem::Unconfirmed, f.db.filePath(QString::fromLatin1(file)));
+    };
+    QTest::mouseClick(w.Btn_novo, Qt::LeftButton);
+    QTest::keyClicks(w.dbnome, QStringLiteral("joao"));
+    {
+        const testsupport::RefuseDriveSteps refuse(2, 0);
+        QTest::mouseClick(w.btn_gravar, Qt::LeftButton);
+        QCOMPARE(refuse.refused(), 1);
+    }
+    QCOMPARE(f.sellersRows(), QStringList{QStringLiteral("1|JOAO|||||")});
+    QVERIFY(!w.btn_gravar->isEnabled());
+    QVERIFY(w.Btn_novo->isEnabled());
+    QVERIFY(w.BTN_INCLUIRCART->isEnabled());
+    QCOMPARE(f.recorder.messages.size(), 1);
+    QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Warning);
+    QCOMPARE(f.recorder.messages.first().text,
+             QStringLiteral("Dados de Vendas e Entregas Gravados.\n\n") + unconfirmed(sales::kSellersFile));
+
+    f.recorder.messages.clear();
+    w.QUANT->selectAll();
+    QTest::keyClicks(w.QUANT, QStringLiteral("50"));
+    w.Curr_comissao->selectAll();
+    QTest::keyClicks(w.Curr_comissao, QStringLiteral("0,50"));
+    {
+        const testsupport::RefuseDriveSteps refuse(2, 0);
+        QTest::mouseClick(w.BTN_INCLUIRCART, Qt::LeftButton);
+        QCOMPARE(refuse.refused(), 1);
+    }
+    const QList<platform::messages::Message> told = f.recorder.messages;
+    const QString lineLeft = w.QUANT->text();
+    QTest::mouseClick(w.BTN_INCLUIRCART, Qt::LeftButton);
+    QCOMPARE(f.deliveriesRows().size(), 1);
+    QCOMPARE(w.DBGrid2->rowCount(), 1);
+    QCOMPARE(lineLeft, QStringLiteral("0"));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().kind, platform::messages::Kind::Warning);
+    QCOMPARE(told.first().text, QStringLiteral("Cartelas inclusas para o Vendedor com sucesso!\n\n") +
+                                    unconfirmed(sales::kDeliveriesFile));
 }
 
 void TestSellerWindows::typingEditsAndCancelRestores()

@@ -1078,6 +1078,34 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("again"));
     }
 
+    // F7 with the folder's sync refused after the journal's removal: the sale is cleared and
+    // one box, with a warning's icon, says so and that the drive did not confirm it.
+    void f7TheDriveDoesNotConfirmIsOneBox()
+    {
+        Event ev;
+        Answers answers;
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0); // ÚNICA
+        typeCard(w, QStringLiteral("7"));
+        QCOMPARE(ev.sold(), 1);
+        const QString table = ev.module->Database1->filePath(ev.form.TabelaCartelas);
+        ev.recorder.messages.clear();
+        answers.queue << QStringLiteral("7");
+        {
+            const testsupport::RefuseDriveSteps refuse(2, 0);
+            QTest::keyClick(&w, Qt::Key_F7);
+            QCOMPARE(refuse.refused(), 1);
+        }
+        QCOMPARE(ev.sold(), 0);
+        QCOMPARE(
+            ev.texts(),
+            QStringList{
+                QStringLiteral("Foi Retirada a validação da(s) cartela(s) [ 7 ] informada com sucesso!\n\n") +
+                data::problemText(data::FileProblem::Unconfirmed, table)});
+        QCOMPARE(ev.recorder.messages.first().kind, platform::messages::Kind::Warning);
+    }
+
     // F7's box shows its whole title: it is wide enough for the title as a window manager
     // draws it (in bold, beside the window's icon and its three buttons), which otherwise
     // cuts it to "Retirar vali… o de cartela". Under a window manager the screen is kept.
