@@ -73,6 +73,9 @@ QVariantMap eventRow(const QString& firstPrize = QStringLiteral("Uma Moto 0 km")
             {"ter", "Um Celular"}};
 }
 
+// The title a new event prints until the organiser types its own.
+const QString kNewEventTitle = QStringLiteral("BINGO EM PROL DA ENTIDADE QUE DESEJAR");
+
 QImage solid(QSize size, QColor color)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -101,6 +104,8 @@ private slots:
     void blockArrangement();
     void everyPageFitsItsPaper_data();
     void everyPageFitsItsPaper();
+    void titleStandsClearOfTheEventLines_data();
+    void titleStandsClearOfTheEventLines();
     void selection_data();
     void selection();
     void openRefusals_data();
@@ -234,6 +239,130 @@ void TestStandardPrint::everyPageFitsItsPaper()
         QVERIFY2(inside, qPrintable(item.name));
     }
     QCOMPARE(numbers, m.numbers * int(covers.size()));
+}
+
+void TestStandardPrint::titleStandsClearOfTheEventLines_data()
+{
+    QTest::addColumn<StandardFamily>("family");
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("prizes");
+    QTest::addColumn<QString>("title");
+    const QList<int> models = {15, 20, 24, 25};
+    const auto addRows = [](StandardFamily family, int model, int prizes) {
+        for (const QString& title : {kNewEventTitle, kTitle})
+            QTest::addRow("%d %s, %s title", model, qPrintable(standardReportName(family, prizes)),
+                          title == kTitle ? "long" : "new event's")
+                << family << model << prizes << title;
+    };
+    // Every A5 page model with every card model, its prize counts taken in turn.
+    for (StandardFamily family : allStandardFamilies()) {
+        if (buildStandardReport(family, 1, common::CardModel::byNumbers(20)).report.paper ==
+            report::Paper::A5) {
+            for (int i = 0; i < models.size(); ++i) {
+                const int most = maxPrizes(family, common::CardModel::byNumbers(models[i]));
+                addRows(family, models[i], 1 + (i * 2 + 1) % most);
+            }
+        }
+    }
+    // The A4 pages, portrait and landscape.
+    using F = StandardFamily;
+    addRows(F::A4Single, 20, 10);
+    addRows(F::A4Single, 25, 1);
+    addRows(F::A4DoubleI, 20, 3);
+    addRows(F::A4DoubleII, 20, 2);
+    addRows(F::A4DoubleII, 25, 4);
+    addRows(F::A4TripleI, 24, 5);
+    addRows(F::A4TripleII, 15, 1);
+    addRows(F::A4TripleII, 20, 5);
+}
+
+// The event's title, wrapped on two lines or shrunk where it must be, ends 1 mm or more
+// above the event's lines under it (the promoter and the date), whose capitals carry
+// accents: read back from the printed page, the lowest ink of the title against the
+// highest ink of the lines.
+void TestStandardPrint::titleStandsClearOfTheEventLines()
+{
+    REQUIRE_TOOL("pdftoppm");
+    QFETCH(StandardFamily, family);
+    QFETCH(int, model);
+    QFETCH(int, prizes);
+    QFETCH(QString, title);
+    const auto& m = common::CardModel::byNumbers(model);
+    StandardReport standard = buildStandardReport(family, prizes, m);
+    QVariantMap row = eventRow();
+    row.insert(QStringLiteral("TITULO"), title);
+    row.insert(QStringLiteral("PROMOVIDO"), QStringLiteral("COMISSÃO DE FESTAS DA PARÓQUIA SÃO JOSÉ"));
+    const auto prepared = prepareStandardPrint(standard, {QVariantMap{{"Cartela", 1}}}, row, EventArts());
+    QCOMPARE(prepared.pages.size(), 1);
+    const report::PreparedPage& page = prepared.pages.first();
+    const auto headers = page.itemsNamed(standard.headerSlot);
+    QCOMPARE(int(headers.size()), 1);
+    const QRectF header = headers.first()->rect;
+    const auto titles = page.itemsNamed(QStringLiteral("QRDBText_TITULO"));
+    QCOMPARE(int(titles.size()), 1);
+    QCOMPARE(titles.first()->text, title);
+
+    // Two pages: the title alone, and the header's other texts alone.
+    report::PreparedReport split = prepared;
+    split.pages = {page, page};
+    const auto isText = [](const report::DrawItem& item) {
+        return item.kind == report::ElementKind::DataText || item.kind == report::ElementKind::Label;
+    };
+    split.pages[0].items.removeIf(
+        [](const report::DrawItem& item) { return item.name != "QRDBText_TITULO"; });
+    split.pages[1].items.removeIf([&](const report::DrawItem& item) {
+        return !isText(item) || item.name == "QRDBText_TITULO" || !header.contains(item.rect.center());
+    });
+    QVERIFY(split.pages[1].items.size() >= 4);
+    QTemporaryDir scratch;
+    const QString pdf = scratch.filePath(QStringLiteral("header.pdf"));
+    report::writePdf(split, pdf);
+    // The header's strip of the two pages at print resolution.
+    constexpr int dpi = 300;
+    const double scale = dpi / report::kPixelsPerInch;
+    const QRect strip = QRectF(header.topLeft() * scale, header.size() * scale).toAlignedRect();
+    const auto run =
+        outside::run(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-x"),
+                      QString::number(strip.x()), QStringLiteral("-y"), QString::number(strip.y()),
+                      QStringLiteral("-W"), QString::number(strip.width()), QStringLiteral("-H"),
+                      QString::number(strip.height()), pdf, scratch.filePath(QStringLiteral("strip"))});
+    QCOMPARE(run.exitCode, 0);
+    // The first and the last row of each strip with ink.
+    const auto inkRows = [&](int n) -> std::pair<int, int> {
+        const QImage image = QImage(scratch.filePath(QStringLiteral("strip-%1.ppm").arg(n)))
+                                 .convertToFormat(QImage::Format_RGB32);
+        int first = -1, last = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 195) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        return {first, last};
+    };
+    const auto [titleTop, titleBottom] = inkRows(1);
+    const int linesTop = inkRows(2).first;
+    QVERIFY(titleTop >= 0 && linesTop >= 0);
+    // The title prints whole: its lines inside its box, at whatever size that takes.
+    const QRectF box = titles.first()->rect.translated(-header.topLeft());
+    QVERIFY2(titleTop >= box.top() * scale - 1 && titleBottom <= box.bottom() * scale + 1,
+             qPrintable(QStringLiteral("ink %1..%2, box %3..%4")
+                            .arg(titleTop)
+                            .arg(titleBottom)
+                            .arg(box.top() * scale)
+                            .arg(box.bottom() * scale)));
+    const double gapMm = (linesTop - titleBottom - 1) / double(dpi) * 25.4;
+    QVERIFY2(gapMm >= 1.0,
+             qPrintable(QStringLiteral("title at %1 px down to %2, lines from %3 (%4 dpi): %5 mm")
+                            .arg(titles.first()->font.pixelSize())
+                            .arg(titleBottom)
+                            .arg(linesTop)
+                            .arg(dpi)
+                            .arg(gapMm, 0, 'f', 2)));
 }
 
 void TestStandardPrint::selection_data()
