@@ -253,6 +253,10 @@ Element caption(const QString& name, const QString& text, const QRectF& rect, do
     return e;
 }
 
+// The height of a line of the page's texts against their pixel size: their ascent and
+// descent together, a little more.
+constexpr double kLineHeight = 1.15;
+
 QFont times(double px)
 {
     return report::fontPx(QStringLiteral("Times New Roman"), px);
@@ -265,21 +269,26 @@ report::Band pageHeader(const PageShape& p, bool cardInHeader, const QString& he
     const double h = p.headerHeight;
     const double px = p.textFontPx;
     band.add(Element::image(headerSlot, QRectF(0, 0, w, h), QImage(), true));
-    // Room for two lines, so that the longest title prints whole, between the ends where
-    // the header art has its motifs and below its top trim.
-    const double ends = common::kHeaderEndWidth * h / common::kHeaderArtHeight + 4;
-    Element title =
-        eventText(QStringLiteral("QRDBText_TITULO"), QStringLiteral("TITULO"),
-                  QRectF(ends, 9 * h / common::kHeaderArtHeight, w - 2 * ends, 2.4 * p.titleFontPx),
-                  report::fontPx(QStringLiteral("Bookman Old Style"), p.titleFontPx, true),
-                  Qt::AlignHCenter | Qt::AlignTop);
-    title.wordWrap = true;
-    band.add(title);
     // The event's two lines stand clear above the header's bottom trim, printed at the
     // band's height.
     const double trim = common::kHeaderTrimHeight * h / common::kHeaderArtHeight;
     const double row2 = h - trim - 3 - (px + 6);
     const double row1 = row2 - (px + 8);
+    // The title: room for two lines, so that the longest title prints whole, between the
+    // ends where the header art has its motifs and below its top trim. Its lines end 1 mm
+    // above the tallest letters of the promoter's row (accented capitals reach the top of
+    // the row's line, which stands centred in the row); a title that needs more room than
+    // that prints smaller.
+    const double titleTop = 9 * h / common::kHeaderArtHeight;
+    const double rowInkTop = row1 + (px + 6 - kLineHeight * (px + 1)) / 2;
+    const double titleBottom = std::min(titleTop + 2.4 * p.titleFontPx, rowInkTop - report::mmToPx(1));
+    const double ends = common::kHeaderEndWidth * h / common::kHeaderArtHeight + 4;
+    Element title = eventText(QStringLiteral("QRDBText_TITULO"), QStringLiteral("TITULO"),
+                              QRectF(ends, titleTop, w - 2 * ends, titleBottom - titleTop),
+                              report::fontPx(QStringLiteral("Bookman Old Style"), p.titleFontPx, true),
+                              Qt::AlignHCenter | Qt::AlignTop);
+    title.wordWrap = true;
+    band.add(title);
     const double labelW = px * 9.5;
     const double rightX = w - (cardInHeader ? 430 : 16 * px);
     band.add(caption(QStringLiteral("QRLabel_PROMOVIDO"), QStringLiteral("PROMOVIDO POR:"),

@@ -73,6 +73,9 @@ QVariantMap eventRow(const QString& firstPrize = QStringLiteral("Uma Moto 0 km")
             {"ter", "Um Celular"}};
 }
 
+// The title a new event prints until the organiser types its own.
+const QString kNewEventTitle = QStringLiteral("BINGO EM PROL DA ENTIDADE QUE DESEJAR");
+
 QImage solid(QSize size, QColor color)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -101,6 +104,8 @@ private slots:
     void blockArrangement();
     void everyPageFitsItsPaper_data();
     void everyPageFitsItsPaper();
+    void titleStandsClearOfTheEventLines_data();
+    void titleStandsClearOfTheEventLines();
     void selection_data();
     void selection();
     void openRefusals_data();
@@ -234,6 +239,161 @@ void TestStandardPrint::everyPageFitsItsPaper()
         QVERIFY2(inside, qPrintable(item.name));
     }
     QCOMPARE(numbers, m.numbers * int(covers.size()));
+}
+
+void TestStandardPrint::titleStandsClearOfTheEventLines_data()
+{
+    QTest::addColumn<StandardFamily>("family");
+    QTest::addColumn<QString>("title");
+    for (StandardFamily family : allStandardFamilies()) {
+        const QString name = standardReportTitle(family, 1).section(QStringLiteral(" - "), 0, -2);
+        QTest::addRow("%s, new event's title", qPrintable(name)) << family << kNewEventTitle;
+        QTest::addRow("%s, long title", qPrintable(name)) << family << kTitle;
+    }
+}
+
+// On every page of a family, with every card model and prize count, the event's title,
+// wrapped on two lines or shrunk where it must be, prints whole and ends 1 mm or more
+// above the event's lines under it (the promoter and the date), whose capitals carry
+// accents: read back from the printed pages, the lowest ink of the title against the
+// highest ink of the lines.
+void TestStandardPrint::titleStandsClearOfTheEventLines()
+{
+    REQUIRE_TOOL("pdftoppm");
+    QFETCH(StandardFamily, family);
+    QFETCH(QString, title);
+    QVariantMap row = eventRow();
+    row.insert(QStringLiteral("TITULO"), title);
+    row.insert(QStringLiteral("PROMOVIDO"), QStringLiteral("COMISSÃO DE FESTAS DA PARÓQUIA SÃO JOSÉ"));
+    const auto isText = [](const report::DrawItem& item) {
+        return item.kind == report::ElementKind::DataText || item.kind == report::ElementKind::Label;
+    };
+    // For each page two pages: the title alone, and the header's other texts alone; the
+    // portrait and the landscape pages each in a file of their own. Pages whose headers
+    // print alike are read once.
+    struct Printed
+    {
+        QString page;
+        QRectF header;
+        report::DrawItem title;
+    };
+    QMap<bool, report::PreparedReport> files;
+    QMap<bool, QList<Printed>> printed;
+    QSet<QString> seen;
+    for (const auto& m : common::CardModel::all()) {
+        for (int n = 1; n <= maxPrizes(family, m); ++n) {
+            StandardReport standard = buildStandardReport(family, n, m);
+            const auto prepared =
+                prepareStandardPrint(standard, {QVariantMap{{"Cartela", 1}}}, row, EventArts());
+            QCOMPARE(prepared.pages.size(), 1);
+            const report::PreparedPage& page = prepared.pages.first();
+            const auto headers = page.itemsNamed(standard.headerSlot);
+            const auto titles = page.itemsNamed(QStringLiteral("QRDBText_TITULO"));
+            QCOMPARE(int(headers.size()), 1);
+            QCOMPARE(int(titles.size()), 1);
+            QCOMPARE(titles.first()->text, title);
+            const QRectF header = headers.first()->rect;
+            report::PreparedPage titleAlone = page;
+            titleAlone.items.removeIf(
+                [](const report::DrawItem& item) { return item.name != "QRDBText_TITULO"; });
+            report::PreparedPage linesAlone = page;
+            linesAlone.items.removeIf([&](const report::DrawItem& item) {
+                return !isText(item) || item.name == "QRDBText_TITULO" ||
+                       !header.contains(item.rect.center());
+            });
+            QVERIFY(linesAlone.items.size() >= 4);
+            // A page whose header prints the same texts at the same places as one already
+            // taken prints the same strip.
+            QString key;
+            for (const report::PreparedPage* alone : {&titleAlone, &linesAlone}) {
+                for (const report::DrawItem& item : alone->items)
+                    key += QStringLiteral("%1 %2,%3 %4x%5 %6 %7|")
+                               .arg(item.name)
+                               .arg(item.rect.x())
+                               .arg(item.rect.y())
+                               .arg(item.rect.width())
+                               .arg(item.rect.height())
+                               .arg(item.font.toString(), item.text);
+            }
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            const bool landscape = isLandscape(family, n, m);
+            report::PreparedReport& file = files[landscape];
+            if (file.pages.isEmpty())
+                file.pageLayout = prepared.pageLayout;
+            file.pages << titleAlone << linesAlone;
+            printed[landscape].append(
+                {QStringLiteral("%1 %2").arg(m.displayName, standardReportName(family, n)), header,
+                 *titles.first()});
+        }
+    }
+    QTemporaryDir scratch;
+    constexpr int dpi = 300;
+    const double scale = dpi / report::kPixelsPerInch;
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        // The header's strip of every page at print resolution.
+        QRectF headers;
+        for (const Printed& p : printed.value(file.key()))
+            headers |= p.header;
+        const QRect strip = QRectF(headers.topLeft() * scale, headers.size() * scale).toAlignedRect();
+        const QString folder =
+            scratch.filePath(file.key() ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString pdf = QDir(folder).filePath(QStringLiteral("headers.pdf"));
+        report::writePdf(file.value(), pdf);
+        const auto run = outside::run(
+            QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-x"), QString::number(strip.x()),
+             QStringLiteral("-y"), QString::number(strip.y()), QStringLiteral("-W"),
+             QString::number(strip.width()), QStringLiteral("-H"), QString::number(strip.height()), pdf,
+             QDir(folder).filePath(QStringLiteral("strip"))});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList strips =
+            QDir(folder).entryList({QStringLiteral("strip*.ppm")}, QDir::Files, QDir::Name);
+        QCOMPARE(strips.size(), file.value().pages.size());
+        // The first and the last row of a strip with ink.
+        const auto inkRows = [&](int page) -> std::pair<int, int> {
+            const QImage image =
+                QImage(QDir(folder).filePath(strips.at(page))).convertToFormat(QImage::Format_RGB32);
+            int first = -1, last = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qGray(image.pixel(x, y)) < 195) {
+                        first = first < 0 ? y : first;
+                        last = y;
+                        break;
+                    }
+                }
+            }
+            return {first, last};
+        };
+        const QList<Printed>& pages = printed.value(file.key());
+        for (int i = 0; i < pages.size(); ++i) {
+            const Printed& p = pages.at(i);
+            const auto [titleTop, titleBottom] = inkRows(2 * i);
+            const int linesTop = inkRows(2 * i + 1).first;
+            QVERIFY2(titleTop >= 0 && linesTop >= 0, qPrintable(p.page));
+            // The title prints whole: its lines inside its box, at whatever size that takes.
+            const QRectF box = p.title.rect.translated(-headers.topLeft());
+            QVERIFY2(titleTop >= box.top() * scale - 1 && titleBottom <= box.bottom() * scale + 1,
+                     qPrintable(QStringLiteral("%1: ink %2..%3, box %4..%5")
+                                    .arg(p.page)
+                                    .arg(titleTop)
+                                    .arg(titleBottom)
+                                    .arg(box.top() * scale)
+                                    .arg(box.bottom() * scale)));
+            const double gapMm = (linesTop - titleBottom - 1) / double(dpi) * 25.4;
+            QVERIFY2(gapMm >= 1.0,
+                     qPrintable(QStringLiteral("%1: title at %2 px down to %3, lines from %4 (%5 dpi): %6 mm")
+                                    .arg(p.page)
+                                    .arg(p.title.font.pixelSize())
+                                    .arg(titleBottom)
+                                    .arg(linesTop)
+                                    .arg(dpi)
+                                    .arg(gapMm, 0, 'f', 2)));
+        }
+    }
 }
 
 void TestStandardPrint::selection_data()
