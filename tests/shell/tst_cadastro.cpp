@@ -637,6 +637,13 @@ void TestCadastro::typedPrice()
     QTest::keyClick(w.RxDBCalcEdit1, Qt::Key_Tab);
     QVERIFY(!w.RxDBCalcEdit1->hasFocus());
     QCOMPARE(w.RxDBCalcEdit1->text(), shown);
+    // The grouped amount is seen whole in the box.
+    const auto* edit = w.RxDBCalcEdit1->findChild<QLineEdit*>();
+    QVERIFY(edit);
+    QVERIFY2(edit->fontMetrics().horizontalAdvance(shown) <= edit->contentsRect().width() - 4,
+             qPrintable(QStringLiteral("%1 px in %2 px")
+                            .arg(edit->fontMetrics().horizontalAdvance(shown))
+                            .arg(edit->contentsRect().width())));
     QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
     QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
     QCOMPARE(f.stored("Valor").toDouble(), stored);
