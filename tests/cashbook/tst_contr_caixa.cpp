@@ -652,6 +652,15 @@ void TestContrCaixa::moneyIsBrazilianWhateverTheLocale()
     QTest::keyClick(f.ed_valor, Qt::Key_Return);
     QVERIFY(!f.ed_valor->hasFocus());
     QCOMPARE(f.ed_valor->text(), QStringLiteral("1.234,56"));
+    // The largest amount the box takes is seen whole, its thousands grouped.
+    f.ed_valor->setValue(f.ed_valor->minimum());
+    const auto* edit = f.ed_valor->findChild<QLineEdit*>();
+    QVERIFY(edit);
+    QCOMPARE(f.ed_valor->text(), QStringLiteral("-999.999.999,99"));
+    QVERIFY2(edit->fontMetrics().horizontalAdvance(f.ed_valor->text()) <= edit->contentsRect().width() - 4,
+             qPrintable(QStringLiteral("%1 px in %2 px")
+                            .arg(edit->fontMetrics().horizontalAdvance(f.ed_valor->text()))
+                            .arg(edit->contentsRect().width())));
     QCOMPARE(w.lastMessage(), QStringLiteral("Dados Lançado no Caixa com Sucesso!"));
     QCOMPARE(w.store.entries(f.openBook()).constLast().credit, std::optional<double>(12.5));
     QCOMPARE(f.LBL_CRE->text(), QStringLiteral("R$ 12,50"));
