@@ -67,12 +67,19 @@ std::optional<Cents> parseMoney(const QString& typed)
         whole = m.captured(1).remove(QLatin1Char('.'));
         decimals = m.captured(2);
     } else {
+        // Points that group thousands ("1.234", "1.234.567") and no decimals, as the comma
+        // form reads them; else a point followed by one or two digits marks the decimals.
+        static const QRegularExpression grouped(QStringLiteral("^\\d{1,3}(?:\\.\\d{3})+$"));
         static const QRegularExpression form(QStringLiteral("^(\\d+)(?:\\.(\\d{1,2}))?$"));
-        const auto m = form.match(text);
-        if (!m.hasMatch())
-            return std::nullopt;
-        whole = m.captured(1);
-        decimals = m.captured(2);
+        if (grouped.match(text).hasMatch()) {
+            whole = text.remove(QLatin1Char('.'));
+        } else {
+            const auto m = form.match(text);
+            if (!m.hasMatch())
+                return std::nullopt;
+            whole = m.captured(1);
+            decimals = m.captured(2);
+        }
     }
     // Amounts past a hundred billion reais are no commission anyone types.
     if (whole.size() > 11)

@@ -32,9 +32,10 @@ QString moneyText(Cents cents);
 // The same after "R$ ": "R$ 60,00", "-R$ 6,00".
 QString moneyTextReais(Cents cents);
 
-// A typed amount: "0,50", "1.234,50", "21", "R$ 15,00", also "0.50" with a point as the
-// decimal mark when no comma is typed. More than two decimals, signs, letters or an empty
-// text give nothing.
+// A typed amount: "0,50", "1.234,50", "21", "R$ 15,00", "1.234" (points that group
+// thousands), also "0.50" with a point as the decimal mark when no comma is typed and one or
+// two digits follow it. More than two decimals, signs, letters or an empty text give
+// nothing.
 std::optional<Cents> parseMoney(const QString& text);
 
 // The locale money is written and read in, for the boxes that show an amount and the

@@ -942,9 +942,10 @@ void TForm_pos::AjudacomVdeoAula1Click()
             m::kValtremonia6Caps, this);
 }
 
+// The program's help as the installation writes it, the one the main window's Ajuda opens.
 void TForm_pos::Ajuda1Click()
 {
-    platform::openDocumentOrTell(QDir(m_context.programFolder).filePath(QStringLiteral("Ajuda.chm")), this,
+    platform::openDocumentOrTell(QDir(m_context.programFolder).filePath(QStringLiteral("Ajuda.html")), this,
                                  m::kValtremonia6Caps);
 }
 

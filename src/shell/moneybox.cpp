@@ -9,6 +9,8 @@ namespace shell {
 MoneyBox::MoneyBox(QWidget* parent) : QDoubleSpinBox(parent)
 {
     setLocale(common::moneyLocale());
+    // The amount shows its thousands grouped, as the lists and reports write it.
+    setGroupSeparatorShown(true);
 }
 
 QString MoneyBox::withLocaleDecimalMark(const QString& text) const
@@ -46,9 +48,32 @@ QString MoneyBox::withLocaleDecimalMark(const QString& text) const
     return head + amount + tail;
 }
 
+bool MoneyBox::groupedRightly(const QString& text) const
+{
+    const QString group = locale().groupSeparator();
+    const QString decimalMark = locale().decimalPoint();
+    static const QRegularExpression amountPart(QStringLiteral("\\d[\\d.,]*"));
+    const QString amount = amountPart.match(text).captured(0);
+    const qsizetype decimals = amount.indexOf(decimalMark);
+    const QString whole = decimals < 0 ? amount : amount.left(decimals);
+    if (group.size() != 1 || !whole.contains(group))
+        return true;
+    // Every group of three digits; the last one may still be being typed while no decimal
+    // mark follows it.
+    const QString g = QRegularExpression::escape(group);
+    const QRegularExpression form(decimals < 0 ? QStringLiteral("^\\d{1,3}(?:%1\\d{3})*%1\\d{0,3}$").arg(g)
+                                               : QStringLiteral("^\\d{1,3}(?:%1\\d{3})+$").arg(g));
+    return form.match(whole).hasMatch();
+}
+
 QValidator::State MoneyBox::validate(QString& input, int& pos) const
 {
     QString converted = withLocaleDecimalMark(input);
+    // Money groups its thousands by threes before the decimal mark: a mark typed or pasted
+    // at the end that would make "2.5,0" read as 25 is not taken. An edit inside the amount
+    // shown grouped ("1.234,56" with a digit deleted) is read as the locale reads it.
+    if (pos >= input.size() && !groupedRightly(converted))
+        return QValidator::Invalid;
     if (converted == input)
         return QDoubleSpinBox::validate(input, pos);
     int convertedPos = pos;

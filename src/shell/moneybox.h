@@ -17,7 +17,7 @@ class MoneyBox : public QDoubleSpinBox
     Q_OBJECT
 public:
     // The box writes and reads money as the whole system does (common::moneyLocale), whatever
-    // the machine's regional settings.
+    // the machine's regional settings, and shows it as the lists do: "1.234,56".
     explicit MoneyBox(QWidget* parent = nullptr);
 
     QValidator::State validate(QString& input, int& pos) const override;
@@ -27,6 +27,9 @@ private:
     // The text with a currency sign before the amount left out and a point that marks the
     // decimals written as the locale's decimal mark; any other text as it is.
     QString withLocaleDecimalMark(const QString& text) const;
+    // False when the locale's group mark stands anywhere but between groups of three digits
+    // before the decimal mark (the amount as withLocaleDecimalMark gives it).
+    bool groupedRightly(const QString& text) const;
 };
 
 } // namespace shell

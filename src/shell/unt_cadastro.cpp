@@ -557,14 +557,6 @@ bool TForm_cadastro::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    // The price takes a dot typed as its decimal comma, as the comma itself: read as the
-    // thousands separator, "12.50" would become a price a hundred times too high.
-    if (watched == RxDBCalcEdit1 && key->text() == QLatin1String(".")) {
-        const QString decimal = RxDBCalcEdit1->locale().decimalPoint();
-        QKeyEvent separator(QEvent::KeyPress, Qt::Key_Comma, key->modifiers(), decimal);
-        QCoreApplication::sendEvent(RxDBCalcEdit1, &separator);
-        return true;
-    }
     auto* widget = qobject_cast<QWidget*>(watched);
     const QString field = widget ? widget->property("field").toString() : QString();
     const bool prizeEdit = common::eventrecord::prizeFields().contains(field);

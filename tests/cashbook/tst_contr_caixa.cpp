@@ -686,6 +686,25 @@ void TestContrCaixa::moneyIsBrazilianWhateverTheLocale()
     QCOMPARE(emptyBox, QStringLiteral("0,00"));
     QCOMPARE(typed, 12.5);
     QCOMPARE(f.ed_valor->text(), QStringLiteral("7,50"));
+    // An amount typed without its thousands' point shows it once the box is left, as the
+    // list does.
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.ed_valor->setFocus();
+    f.ed_valor->selectAll();
+    QTest::keyClicks(f.ed_valor, QStringLiteral("1234,56"));
+    QTest::keyClick(f.ed_valor, Qt::Key_Return);
+    QVERIFY(!f.ed_valor->hasFocus());
+    QCOMPARE(f.ed_valor->text(), QStringLiteral("1.234,56"));
+    // The largest amount the box takes is seen whole, its thousands grouped.
+    f.ed_valor->setValue(f.ed_valor->minimum());
+    const auto* edit = f.ed_valor->findChild<QLineEdit*>();
+    QVERIFY(edit);
+    QCOMPARE(f.ed_valor->text(), QStringLiteral("-999.999.999,99"));
+    QVERIFY2(edit->fontMetrics().horizontalAdvance(f.ed_valor->text()) <= edit->contentsRect().width() - 4,
+             qPrintable(QStringLiteral("%1 px in %2 px")
+                            .arg(edit->fontMetrics().horizontalAdvance(f.ed_valor->text()))
+                            .arg(edit->contentsRect().width())));
     QCOMPARE(w.lastMessage(), QStringLiteral("Dados Lançado no Caixa com Sucesso!"));
     QCOMPARE(w.store.entries(f.openBook()).constLast().credit, std::optional<double>(12.5));
     QCOMPARE(f.LBL_CRE->text(), QStringLiteral("R$ 12,50"));

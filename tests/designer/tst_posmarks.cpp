@@ -132,6 +132,7 @@ class TestPosMarks : public QObject
 private Q_SLOTS:
     void helpDocumentThatNoProgramOpensIsNamed_data();
     void helpDocumentThatNoProgramOpensIsNamed();
+    void generalHelpOpensTheInstalledHelp();
     void videoLessonsThatNoBrowserOpensAreNamed();
     void barcodePanel();
     void securityElement_data();
@@ -846,7 +847,7 @@ void TestPosMarks::helpDocumentThatNoProgramOpensIsNamed_data()
     QTest::newRow("PDF alternative entry") << "AlternativaparagerarCartelasemPDF1"
                                            << "Nortapdf.exe";
     QTest::newRow("general help entry") << "Ajuda1"
-                                        << "Ajuda.chm";
+                                        << "Ajuda.html";
 }
 
 // The designer's help links and help entries on a desktop whose opener finds no program for
@@ -882,6 +883,23 @@ void TestPosMarks::helpDocumentThatNoProgramOpensIsNamed()
              QStringList{QString::fromUtf8("Não foi possível abrir o arquivo. Ele está em:\n") +
                          QDir::toNativeSeparators(path)});
     QCOMPARE(page.recorder.messages.first().caption, QString("VALTREMONIA 6"));
+}
+
+// "Ajuda Geral do Programa" opens the help the installation wrote into the program folder,
+// the one the main window's Ajuda opens.
+void TestPosMarks::generalHelpOpensTheInstalledHelp()
+{
+    Page page(25, 5);
+    const QString help = page.folder.file("Ajuda.html");
+    QVERIFY(QFileInfo(help).isFile());
+    testsupport::FakeOpener opener(0);
+    QVERIFY(opener.ok());
+    TForm_pos w(page.context);
+    w.show();
+    page.recorder.messages.clear();
+    w.ui()->Ajuda1->trigger();
+    QCOMPARE(opener.opened(), QStringList{help});
+    QCOMPARE(page.recorder.texts(), QStringList());
 }
 
 // "Ajuda com Vídeo Aula" with no browser to take the page: the address is told.

@@ -20,6 +20,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -581,26 +582,68 @@ void TestCadastro::datesAndTimes()
 
 void TestCadastro::typedPrice_data()
 {
+    QTest::addColumn<QLocale>("locale"); // the machine's, which the box does not follow
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("keypad"); // each "." typed on the numeric keypad
     QTest::addColumn<double>("stored");
-    QTest::newRow("comma") << "12,50" << 12.5;
-    QTest::newRow("dot") << "12.50" << 12.5;
-    QTest::newRow("dot, one decimal") << "7.5" << 7.5;
-    QTest::newRow("whole") << "30" << 30.0;
-    QTest::newRow("second separator ignored") << "2.5,0" << 2.5;
+    QTest::addColumn<QString>("shown"); // once the box is left
+    const QList<QPair<QByteArray, QLocale>> locales = {
+        {"pt_BR", QLocale(QLocale::Portuguese, QLocale::Brazil)}, {"C", QLocale::c()}};
+    for (const auto& [name, locale] : locales) {
+        const auto row = [&name](const char* tag) -> QTestData& {
+            return QTest::newRow((name + ": " + tag).constData());
+        };
+        row("comma") << locale << "12,50" << false << 12.5 << "R$ 12,50";
+        row("dot") << locale << "12.50" << false << 12.5 << "R$ 12,50";
+        row("dot, one decimal") << locale << "7.5" << false << 7.5 << "R$ 7,50";
+        row("whole") << locale << "30" << false << 30.0 << "R$ 30,00";
+        row("thousands and decimals") << locale << "1.234,56" << false << 1234.56 << "R$ 1.234,56";
+        row("thousands") << locale << "1.234" << false << 1234.0 << "R$ 1.234,00";
+        row("millions") << locale << "1.234.567,8" << false << 1234567.8 << "R$ 1.234.567,80";
+        row("thousands without their point") << locale << "1234,56" << false << 1234.56 << "R$ 1.234,56";
+        row("keypad point as the decimal mark") << locale << "12.50" << true << 12.5 << "R$ 12,50";
+        row("keypad point after thousands") << locale << "1234.5" << true << 1234.5 << "R$ 1.234,50";
+        // A comma after a point that marked the decimals is not taken: 2,50, never 25.
+        row("second separator ignored") << locale << "2.5,0" << false << 2.5 << "R$ 2,50";
+    }
 }
 
-// The price as an organiser types it, with the decimal comma or with a dot.
+// The price as an organiser types it key by key, with the decimal comma, with a dot or with
+// the keypad's point, and with the thousands grouped; GRAVAR DADOS stores it, and the box
+// shows it grouped as the lists do once it is left.
 void TestCadastro::typedPrice()
 {
+    QFETCH(QLocale, locale);
     QFETCH(QString, typed);
+    QFETCH(bool, keypad);
     QFETCH(double, stored);
+    QFETCH(QString, shown);
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
     Fixture f;
     TForm_cadastro w(&f.form);
     w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.RxDBCalcEdit1->setFocus();
     w.RxDBCalcEdit1->selectAll();
     QTest::keyClick(w.RxDBCalcEdit1, Qt::Key_Backspace);
-    type(w.RxDBCalcEdit1, typed);
+    for (const QChar c : typed) {
+        if (keypad && c == QLatin1Char('.'))
+            QTest::keyClick(w.RxDBCalcEdit1, Qt::Key_Period, Qt::KeypadModifier);
+        else
+            QTest::keyClicks(w.RxDBCalcEdit1, QString(c));
+    }
+    QTest::keyClick(w.RxDBCalcEdit1, Qt::Key_Tab);
+    QVERIFY(!w.RxDBCalcEdit1->hasFocus());
+    QCOMPARE(w.RxDBCalcEdit1->text(), shown);
+    // The grouped amount is seen whole in the box.
+    const auto* edit = w.RxDBCalcEdit1->findChild<QLineEdit*>();
+    QVERIFY(edit);
+    QVERIFY2(edit->fontMetrics().horizontalAdvance(shown) <= edit->contentsRect().width() - 4,
+             qPrintable(QStringLiteral("%1 px in %2 px")
+                            .arg(edit->fontMetrics().horizontalAdvance(shown))
+                            .arg(edit->contentsRect().width())));
     QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
     QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
     QCOMPARE(f.stored("Valor").toDouble(), stored);
@@ -616,11 +659,12 @@ void TestCadastro::pastedPrice_data()
     QTest::newRow("sign and comma") << "R$ 12,50" << 12.5 << "R$ 12,50";
     QTest::newRow("sign and dot") << "R$12.50" << 12.5 << "R$ 12,50";
     QTest::newRow("sign and no-break space, from a spreadsheet")
-        << QStringLiteral("R$\u00A01.234,50") << 1234.5 << "R$ 1234,50";
-    QTest::newRow("thousands") << "1.234,50" << 1234.5 << "R$ 1234,50";
-    QTest::newRow("thousands grouped by a space") << "1 234,50" << 1234.5 << "R$ 1234,50";
+        << QStringLiteral("R$\u00A01.234,50") << 1234.5 << "R$ 1.234,50";
+    QTest::newRow("thousands") << "1.234,50" << 1234.5 << "R$ 1.234,50";
+    QTest::newRow("thousands, no decimals") << "1.234" << 1234.0 << "R$ 1.234,00";
+    QTest::newRow("thousands grouped by a space") << "1 234,50" << 1234.5 << "R$ 1.234,50";
     QTest::newRow("thousands grouped by a narrow no-break space")
-        << QStringLiteral("R$ 12\u202F345,00") << 12345.0 << "R$ 12345,00";
+        << QStringLiteral("R$ 12\u202F345,00") << 12345.0 << "R$ 12.345,00";
     QTest::newRow("space not between thousands") << "12 50" << 5.0 << "R$ 5,00";
     QTest::newRow("spreadsheet cell") << "\t12.50\r\n" << 12.5 << "R$ 12,50";
     QTest::newRow("letters") << "doze reais" << 5.0 << "R$ 5,00";

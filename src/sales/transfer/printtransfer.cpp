@@ -48,31 +48,109 @@ bool isInside(const QString& path, const QString& folder)
     return p.compare(f, Qt::CaseInsensitive) == 0 || p.startsWith(f + QLatin1Char('/'), Qt::CaseInsensitive);
 }
 
-// Removes the plain files of a transfer folder, then the folder. Nothing inside it is
-// entered: a sub-folder keeps the folder, and the removal fails.
-bool removeFilesAndFolder(const QString& folder)
+// The sub-folders the system writes into a transfer folder itself, whose files are copies
+// of what the main program holds: MINI, the cover's mini picture the transfer writes, and
+// tmp, the one-time copy of the card table that a recreation in the print module keeps
+// there. They go with the folder they are in.
+const QStringList kOwnSubFolders = {QStringLiteral("MINI"), QStringLiteral("tmp")};
+
+bool isLink(const QFileInfo& entry)
 {
-    QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink() || entry.isFile()) {
-            QFile::setPermissions(entry.filePath(), entry.permissions() | QFile::WriteOwner);
-            QFile::remove(entry.filePath());
-        }
-    }
-    return QDir().rmdir(folder);
+    return entry.isSymLink() || entry.isJunction();
 }
 
-// The transfer folder holds files and the one folder the transfer writes itself (MINI,
-// the cover's mini picture); any other folder in it stops the removal. A link named MINI is
-// removed as a link, never followed.
+// What replacing a transfer folder removes, found before anything is removed: its files
+// (links among them, removed as links and never followed), then its folders, deepest first.
+// When something would keep the folder in place nothing may be removed: `foreign` names a
+// folder in it that the system did not write, `refused` tells of a folder that refuses the
+// removal of its entries.
+struct Removal
+{
+    QStringList files;
+    QStringList folders;
+    QString foreign;
+    bool refused = false;
+
+    bool stopped() const { return refused || !foreign.isEmpty(); }
+};
+
+QFileInfoList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A folder whose entries are removed must let them be removed: the system refuses every
+// removal in a folder the user may not write, or on a drive mounted read-only.
+bool lets(const QString& folder)
+{
+    return QFileInfo(folder).isWritable();
+}
+
+// The transfer folder's files go, and so do its empty sub-folders (nothing is lost with
+// them) and the system's own sub-folders with their files. A sub-folder that holds anything
+// else (lists the user saved in the print module's raffles, a folder put there by hand), a
+// folder inside the system's own, or a folder that refuses removals stops the replacement.
+Removal plannedRemoval(const QString& folder)
+{
+    Removal plan;
+    plan.refused = !lets(folder) || !lets(QFileInfo(folder).absolutePath());
+    if (plan.refused)
+        return plan;
+    for (const QFileInfo& entry : entriesOf(folder)) {
+        if (isLink(entry) || !entry.isDir()) {
+            plan.files << entry.filePath();
+            continue;
+        }
+        const QFileInfoList inside = entriesOf(entry.filePath());
+        if (!inside.isEmpty() && !kOwnSubFolders.contains(entry.fileName())) {
+            plan.foreign = entry.filePath();
+            return plan;
+        }
+        plan.refused = !inside.isEmpty() && !lets(entry.filePath());
+        if (plan.refused)
+            return plan;
+        for (const QFileInfo& item : inside) {
+            if (item.isDir() && !isLink(item)) {
+                plan.foreign = item.filePath();
+                return plan;
+            }
+            plan.files << item.filePath();
+        }
+        plan.folders << entry.filePath();
+    }
+    plan.folders << folder;
+    return plan;
+}
+
+bool removeLinkOrFile(const QString& path)
+{
+    const QFileInfo entry(path);
+    // A junction is removed as the folder entry it is, never entered.
+    if (entry.isJunction())
+        return QDir().rmdir(path);
+    // A file kept read-only (the card table copied from a read-only medium) is still removed.
+    if (!isLink(entry))
+        QFile::setPermissions(path, entry.permissions() | QFile::WriteOwner);
+    return QFile::remove(path);
+}
+
+bool carryOut(const Removal& plan)
+{
+    for (const QString& file : plan.files)
+        if (!removeLinkOrFile(file))
+            return false;
+    for (const QString& folder : plan.folders)
+        if (!QDir().rmdir(folder))
+            return false;
+    return true;
+}
+
+// Removes a transfer folder that the transfer wrote itself and that nothing stops from
+// going (the working folder of a transfer that failed).
 bool removeTransferFolder(const QString& folder)
 {
-    const QFileInfo mini(QDir(folder).filePath(QStringLiteral("MINI")));
-    if (mini.isDir() && !mini.isSymLink() && !mini.isJunction() && !removeFilesAndFolder(mini.filePath()))
-        return false;
-    return removeFilesAndFolder(folder);
+    const Removal plan = plannedRemoval(folder);
+    return !plan.stopped() && carryOut(plan);
 }
 
 // A picture path as stored in a table: absolute, or relative to the program folder.
@@ -263,6 +341,9 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
                     .arg(programName(), QDir::toNativeSeparators(path)),
                 kCaption);
     }
+    // What stands in the way of replacing either folder is found before anything in them is
+    // removed: a refusal leaves both as they were.
+    QList<Removal> removals;
     for (const QString& path : {folder, working}) {
         const QFileInfo existing(path);
         // A link (or junction) under either name leads elsewhere: emptying it would
@@ -273,9 +354,26 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
                                "atalho ou escolha outro local de gravação.")
                     .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(existing.symLinkTarget())),
                 kCaption);
-        if (existing.exists() && (!existing.isDir() || !removeTransferFolder(path)))
+        if (!existing.exists())
+            continue;
+        if (!existing.isDir())
             throw common::UserError(kCannotCreate, kCaption);
+        const Removal plan = plannedRemoval(path);
+        if (!plan.foreign.isEmpty())
+            throw common::UserError(
+                QStringLiteral("A pasta %1 não foi substituída: ela contém a pasta %2, que não foi gravada "
+                               "pela transferência nem pelo Módulo Compacto de Impressão. Nada foi apagado. "
+                               "Guarde em outro local o que quiser manter dessa pasta, apague-a e repita a "
+                               "transferência.")
+                    .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(plan.foreign)),
+                kCaption);
+        if (plan.refused)
+            throw common::UserError(kCannotCreate, kCaption);
+        removals << plan;
     }
+    for (const Removal& plan : removals)
+        if (!carryOut(plan))
+            throw common::UserError(kCannotCreate, kCaption);
     if (!QDir().mkdir(working))
         throw common::UserError(kCannotCreate, kCaption);
 

@@ -53,9 +53,12 @@ public:
 
     explicit PrintTransfer(const Sources& sources);
 
-    // Writes the transfer folder under `chosenFolder`, replacing an earlier one. Throws
-    // common::UserError with the text the user sees when the folder cannot be made or
-    // replaced, or when anything could not be copied (the folder is then removed).
+    // Writes the transfer folder under `chosenFolder`, replacing an earlier one with the
+    // sub-folders the system writes into it (the print module's recreation keeps its copy of
+    // the card table in one). Throws common::UserError with the text the user sees when the
+    // folder cannot be made or replaced (found before anything in the earlier folder is
+    // removed; a sub-folder the system did not write is named), or when anything could not be
+    // copied (the folder is then removed).
     Outcome run(const QString& chosenFolder, const Progress& progress = {});
 
 private:

@@ -123,6 +123,8 @@ void TestSellerStore::parseMoney_data()
     QTest::newRow("grouped") << "1.234,56" << true << qint64(123456);
     QTest::newRow("prefix") << "R$ 15,00" << true << qint64(1500);
     QTest::newRow("point as decimal") << "0.50" << true << qint64(50);
+    QTest::newRow("points grouping thousands") << "1.234.567" << true << qint64(123456700);
+    QTest::newRow("point grouping badly") << "12.3456" << false << qint64(0);
     QTest::newRow("whole") << "21" << true << qint64(2100);
     QTest::newRow("empty") << "" << false << qint64(0);
     QTest::newRow("three decimals") << "0,505" << false << qint64(0);

@@ -77,6 +77,7 @@ private slots:
     void killedHalfWayLeavesNoFolder();
     void againOntoThePrintModulesFolder_data();
     void againOntoThePrintModulesFolder();
+    void againAfterARecreationInThePrintModule();
 };
 
 void TestModuloImpressao::transferWithTablesInUse()
@@ -308,6 +309,46 @@ void TestModuloImpressao::againOntoThePrintModulesFolder()
     QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
     QCOMPARE(f.recorder.messages.size(), 1);
     QVERIFY(f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")));
+}
+
+// The print module started from the transferred folder recreates its cards and F12 puts
+// its bank back, which ends it: it leaves the copy it came back to in the folder "tmp" of
+// its own folder. The transfer made again onto that place replaces the whole folder, tmp
+// with it, and the folder it writes is whole.
+void TestModuloImpressao::againAfterARecreationInThePrintModule()
+{
+    Fixture f;
+    QTemporaryDir place;
+    TForm_ModuloImpressao w;
+    w.show();
+    w.setChosenFolder(place.path());
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    const QDir copy(QDir(place.path()).filePath(PrintTransfer::kFolderName));
+    const QStringList written = copy.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY(written.contains(QStringLiteral("bingo25.txt")));
+
+    QTemporaryDir config;
+    QTemporaryDir unused;
+    QProcess module;
+    module.setWorkingDirectory(QDir::tempPath());
+    module.start(QStringLiteral(VALT_PRINT_GENERATION_END_WORKER),
+                 {copy.path(), config.path(), QStringLiteral("restore"), unused.path()});
+    QVERIFY(module.waitForFinished(60000));
+    const QByteArray said = module.readAllStandardOutput() + module.readAllStandardError();
+    QVERIFY2(module.exitStatus() == QProcess::NormalExit && module.exitCode() == 0, said.constData());
+    QVERIFY2(said.contains("box: Base anterior restaurada"), said.constData());
+    QVERIFY(QFile::exists(copy.filePath(QStringLiteral("tmp/bingo25.txt"))));
+
+    f.recorder.messages.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QVERIFY2(f.recorder.texts().size() == 1 &&
+                 f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")),
+             qPrintable(f.recorder.texts().join(QLatin1Char('|'))));
+    QCOMPARE(copy.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), written);
+    QCOMPARE(QDir(place.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{PrintTransfer::kFolderName});
+    QVERIFY(QFileInfo(copy.filePath(PrintTransfer::programName())).isExecutable());
+    checkEveryTableWhole(copy);
 }
 
 // The child of killedHalfWayLeavesNoFolder: transfers once, then transfers again into the

@@ -14,6 +14,7 @@
 #include "shell/atrest.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -124,6 +125,26 @@ QStringList listing(const QString& folder)
     return names;
 }
 
+// Every file under `folder` (hidden ones and those in sub-folders too) with its bytes, by
+// its path inside `folder`; an empty folder as its path and a slash.
+QMap<QString, QByteArray> tree(const QString& folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString name = QDir(folder).relativeFilePath(entry.filePath());
+        if (entry.isSymLink())
+            entries.insert(name, "-> " + QFile::encodeName(entry.symLinkTarget()));
+        else if (entry.isDir())
+            entries.insert(name + "/", {});
+        else
+            entries.insert(name, readFile(entry.filePath()));
+    }
+    return entries;
+}
+
 } // namespace
 
 class TestPrintTransfer : public QObject
@@ -138,7 +159,12 @@ private slots:
     void preparedCardsKept();
     void secondTransferReplacesFolder();
     void unwritablePlaceRefused();
+    void folderThatCannotBeEmptiedRefused_data();
     void folderThatCannotBeEmptiedRefused();
+    void ownSubFoldersGoWithTheFolder_data();
+    void ownSubFoldersGoWithTheFolder();
+    void linkInsideTheFolderIsNeverFollowed_data();
+    void linkInsideTheFolderIsNeverFollowed();
     void missingProgramRemovesFolder();
     void fullDriveRemovesFolderAndTellsWhatToDo();
     void programFolderNeverEmptied();
@@ -310,14 +336,110 @@ void TestPrintTransfer::unwritablePlaceRefused()
     QVERIFY(!QFileInfo::exists(inst.copied(QString())));
 }
 
+// The earlier folder (or the working folder a killed transfer left) holds a folder the
+// system did not write, or a folder inside the one a recreation in the print module keeps
+// its copy in: the transfer refuses before it removes anything, naming that folder, and
+// both folders are left as they were.
+void TestPrintTransfer::folderThatCannotBeEmptiedRefused_data()
+{
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("named");
+    const QString earlier = PrintTransfer::kFolderName;
+    const QString working = PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix;
+    QTest::newRow("a folder put there by hand") << earlier << QStringList{"guardado/foto.jpg"} << "guardado";
+    QTest::newRow("lists saved by the print module's raffles")
+        << earlier << QStringList{"Rifa/Lista1.rif"} << "Rifa";
+    QTest::newRow("a folder inside the recreation's copy folder")
+        << earlier << QStringList{"tmp/bingo.txt", "tmp/antigas/bingo.txt"} << "tmp/antigas";
+    QTest::newRow("a folder in the working folder a killed transfer left")
+        << working << QStringList{"identifica.db", "guardado/foto.jpg"} << "guardado";
+}
+
 void TestPrintTransfer::folderThatCannotBeEmptiedRefused()
 {
+    QFETCH(QString, folderName);
+    QFETCH(QStringList, files);
+    QFETCH(QString, named);
     Installation inst(20);
-    QDir().mkpath(inst.copied("guardado"));
-    writeFile(inst.copied("guardado/foto.jpg"), "keep");
-    QVERIFY_THROWS_EXCEPTION(common::UserError, inst.transfer());
-    // Nothing inside a sub-folder is ever removed.
-    QCOMPARE(readFile(inst.copied("guardado/foto.jpg")), QByteArray("keep"));
+    inst.transfer();
+    const QString folder = QDir(inst.target()).filePath(folderName);
+    for (const QString& file : files)
+        writeFile(QDir(folder).filePath(file), file.toUtf8());
+    const QMap<QString, QByteArray> before = tree(inst.target());
+    try {
+        inst.transfer();
+        QFAIL("the transfer went on");
+    } catch (const common::UserError& e) {
+        QCOMPARE(e.caption(), QStringLiteral("VALTREMONIA 6"));
+        QVERIFY2(e.text().contains(QDir::toNativeSeparators(QDir(folder).filePath(named)) + ",") &&
+                     e.text().contains(QStringLiteral("Nada foi apagado")),
+                 qPrintable(e.text()));
+    }
+    QCOMPARE(tree(inst.target()), before);
+}
+
+// A recreation in the print module keeps the card table as it was before in the folder
+// "tmp" of its own folder (see tst_moduloimpressao for the one the print module leaves);
+// that folder, the cover's mini picture folder and an empty folder go with the folder the
+// transfer replaces, and what replaces it is the folder a first transfer writes.
+void TestPrintTransfer::ownSubFoldersGoWithTheFolder_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("folders");
+    QTest::newRow("the recreation's copy") << QStringList{"tmp/bingo.txt"} << QStringList{};
+    QTest::newRow("the recreation's copy and a temporary its kill left")
+        << QStringList{"tmp/bingo.txt", "tmp/.bingo.txt.0badf00d.parcial"} << QStringList{};
+    QTest::newRow("empty folders") << QStringList{} << QStringList{"Rifa", "tmp"};
+    QTest::newRow("every sub-folder the system writes")
+        << QStringList{"tmp/bingo.txt", "MINI/Capa.jpg"} << QStringList{"Rifa"};
+}
+
+void TestPrintTransfer::ownSubFoldersGoWithTheFolder()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, folders);
+    Installation inst(20);
+    const QMap<QString, QByteArray> first = tree(inst.transfer().folder);
+    for (const QString& file : files)
+        writeFile(inst.copied(file), file.toUtf8());
+    for (const QString& folder : folders)
+        QVERIFY(QDir().mkpath(inst.copied(folder)));
+    try {
+        inst.transfer();
+    } catch (const common::UserError& e) {
+        QFAIL(qPrintable(e.text()));
+    }
+    QCOMPARE(tree(inst.copied(QString())), first);
+    QCOMPARE(listing(inst.target()), QStringList{PrintTransfer::kFolderName});
+}
+
+// A link among the earlier folder's entries, under the name of a sub-folder the system
+// writes or any other, is removed as a link: the folder it leads to keeps its files.
+void TestPrintTransfer::linkInsideTheFolderIsNeverFollowed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("tmp") << "tmp";
+    QTest::newRow("MINI") << "MINI";
+    QTest::newRow("another name") << "fotos";
+}
+
+void TestPrintTransfer::linkInsideTheFolderIsNeverFollowed()
+{
+    QFETCH(QString, name);
+    Installation inst(20);
+    const QMap<QString, QByteArray> first = tree(inst.transfer().folder);
+    QTemporaryDir other;
+    writeFile(QDir(other.path()).filePath("bingo.txt"), "keep");
+    if (!QFile::link(other.path(), inst.copied(name)))
+        QSKIP("links cannot be made here");
+    try {
+        inst.transfer();
+    } catch (const common::UserError& e) {
+        QFAIL(qPrintable(e.text()));
+    }
+    QCOMPARE(tree(inst.copied(QString())), first);
+    QCOMPARE(readFile(QDir(other.path()).filePath("bingo.txt")), QByteArray("keep"));
 }
 
 void TestPrintTransfer::missingProgramRemovesFolder()
