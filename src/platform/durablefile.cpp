@@ -570,8 +570,11 @@ bool copyWholeFile(const QString& source, const QString& path, const WholeFile& 
             *reason = in.errorString();
         return false;
     }
+    // A file replaced keeps its own permissions (the write gives them); a new copy, or one
+    // that takes the place of a link, gets the source's.
     WholeFile copy = how;
-    if (copy.permissions.toInt() == 0)
+    const QFileInfo replaced(path);
+    if (copy.permissions.toInt() == 0 && (replaced.isSymLink() || !replaced.isFile()))
         copy.permissions = in.permissions();
     // The digest of the bytes as they are read: the copy must be them, also on the drive.
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -609,8 +612,17 @@ bool putWholeFileInPlace(const QString& temporary, const QString& path, QString*
     if (unconfirmed)
         *unconfirmed = false;
     QString why;
+    // The temporary takes the mode of the file it replaces before its name, synced with it.
+    QFile file(temporary);
+    const bool given = file.open(QIODevice::ReadOnly) && givePermissions(file, path, {});
+    const int error = given ? syncError(file) : 0;
+    file.close();
+    if (!given)
+        why = QStringLiteral("não foi possível dar as permissões ao arquivo %1").arg(native(path));
+    else if (error != 0)
+        why = notWritten(path, error);
     bool renamed = false;
-    if (putInPlace(temporary, path, true, &why, &renamed))
+    if (why.isEmpty() && putInPlace(temporary, path, true, &why, &renamed))
         return true;
     if (unconfirmed)
         *unconfirmed = renamed;

@@ -96,8 +96,8 @@ bool writeWholeFile(const QString& path, QIODevice& source, const WholeFile& how
                     QString* reason = nullptr, bool* unconfirmed = nullptr);
 // Copies the file at `source` to `path` as writeWholeFile writes: the copy takes its name
 // only once the drive holds exactly the bytes read from `source` (read back from the
-// drive, not from the system's cache). It keeps the source's permissions unless `how`
-// gives others.
+// drive, not from the system's cache). Unless `how` gives permissions, a file replaced keeps
+// its own and a new copy gets the source's.
 bool copyWholeFile(const QString& source, const QString& path, const WholeFile& how = {},
                    QString* reason = nullptr, bool* unconfirmed = nullptr);
 
@@ -107,9 +107,10 @@ bool copyWholeFile(const QString& source, const QString& path, const WholeFile& 
 void removeLeftovers(const QString& folder);
 
 // The last step of a whole file written under a temporary name of the caller's (an
-// archive another library writes, checked from the drive): renames `temporary`, already
-// synced, over `path` and syncs the folder. On failure `reason` and `unconfirmed` (when
-// given) are set as writeWholeFile sets them.
+// archive another library writes, checked from the drive): gives `temporary`, already
+// synced, the permissions of the file it replaces (as writeWholeFile does), renames it over
+// `path` and syncs the folder. On failure `reason` and `unconfirmed` (when given) are set as
+// writeWholeFile sets them.
 bool putWholeFileInPlace(const QString& temporary, const QString& path, QString* reason = nullptr,
                          bool* unconfirmed = nullptr);
 

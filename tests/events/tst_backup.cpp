@@ -132,6 +132,8 @@ private Q_SLOTS:
     void mask();
     void roundTrip();
     void secondBackupReplacesBoth();
+    void secondBackupKeepsTheArchivesMode_data();
+    void secondBackupKeepsTheArchivesMode();
     void refusedStepsAreToldTruly_data();
     void refusedStepsAreToldTruly();
     void noLimitOnTheNumberOfFiles();
@@ -245,6 +247,40 @@ void TestBackup::secondBackupReplacesBoth()
     const QByteArray second = bytes(QDir(pen.path()).filePath("BackupBingo6.zip"));
     QVERIFY(first != second);
     QCOMPARE(bytes(program.file("BackupBingo6.zip")), second);
+}
+
+void TestBackup::secondBackupKeepsTheArchivesMode_data()
+{
+    QTest::addColumn<int>("archiveMode"); // given to the archive in the program folder
+    QTest::addColumn<int>("copyMode");    // given to its copy on the pen drive
+    QTest::newRow("both readable by their owner alone") << 0600 << 0600;
+    QTest::newRow("only the copy on the pen drive") << 0644 << 0600;
+    QTest::newRow("only the archive in the program folder") << 0600 << 0644;
+}
+
+// The archive holds the buyers' names and phones: each of the two made readable by its owner
+// alone stays so through the next backup, whatever the mode of the other.
+void TestBackup::secondBackupKeepsTheArchivesMode()
+{
+    QFETCH(int, archiveMode);
+    QFETCH(int, copyMode);
+    eventsfixture::Installed program;
+    prepareEvent(program);
+    QTemporaryDir pen;
+    const QString archive = program.file("BackupBingo6.zip");
+    const QString copy = QDir(pen.path()).filePath("BackupBingo6.zip");
+    QVERIFY(writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path()).ok());
+    const auto modeOf = [](const QString& path) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    QCOMPARE(::chmod(QFile::encodeName(archive).constData(), mode_t(archiveMode)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(copy).constData(), mode_t(copyMode)), 0);
+    eventsfixture::addSoldCards(program.file("bingo15.txt"), 10);
+    QVERIFY(writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path()).ok());
+    QCOMPARE(bytes(copy), bytes(archive));
+    QCOMPARE(modeOf(archive), archiveMode);
+    QCOMPARE(modeOf(copy), copyMode);
 }
 
 void TestBackup::refusedStepsAreToldTruly_data()
