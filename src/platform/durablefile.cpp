@@ -17,6 +17,7 @@
 #include <io.h>
 #include <qt_windows.h>
 #else
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -629,6 +630,13 @@ bool putWholeFileInPlace(const QString& temporary, const QString& path, QString*
     if (reason)
         *reason = why;
     return false;
+}
+
+void failWritesPastTheSizeLimit()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 } // namespace platform

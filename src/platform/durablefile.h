@@ -114,4 +114,10 @@ void removeLeftovers(const QString& folder);
 bool putWholeFileInPlace(const QString& temporary, const QString& path, QString* reason = nullptr,
                          bool* unconfirmed = nullptr);
 
+// Makes a write past the process's file-size limit (a limit the user or the session set)
+// fail with the error the write then tells in the program's words, instead of ending the
+// program by the signal the system sends for it. Every program calls it at its start.
+// Where the system sends no such signal it does nothing.
+void failWritesPastTheSizeLimit();
+
 } // namespace platform
