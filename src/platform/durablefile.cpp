@@ -300,29 +300,36 @@ bool givePermissions(QFile& out, const QString& path, const WholeFile& how)
 #endif
 }
 
+// A file made by openNew that vanished before it was open (a sweep took it): another name
+// is tried.
+constexpr int kVanished = -1;
+
 // Opens a new file at `name` for writing, unbuffered (so that every refused write shows at
-// once); 0, or the system's error number. The file opened is known by `name` only: `out`
-// opened from a descriptor names none.
+// once), under that name (a caller's writer may write the file by its name); 0, or the
+// system's error number (kVanished for a file a sweep took meanwhile).
 int openNew(QFile& out, const QString& name)
 {
     out.setFileName(name);
 #ifdef Q_OS_WIN
     return out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) ? 0 : EACCES;
 #else
-    // Opened here, not by Qt, whose answer holds only its words: the error number is what
-    // tells a protected drive from a folder the user may not write.
+    // Made here, not by Qt, whose answer holds only its words: the error number is what
+    // tells a protected drive from a folder the user may not write. Qt then opens the file
+    // made, by its name.
+    const QByteArray encoded = QFile::encodeName(name);
     int fd = -1;
     do
-        fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return errno;
-    if (!out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        ::unlink(QFile::encodeName(name).constData());
-        return EIO;
-    }
-    return 0;
+    const bool opened = out.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered);
+    const int error = opened ? 0 : errno;
+    ::close(fd);
+    if (opened)
+        return 0;
+    ::unlink(encoded.constData());
+    return error == ENOENT ? kVanished : (error != 0 ? error : EIO);
 #endif
 }
 
@@ -337,7 +344,7 @@ bool makeTemporary(QFile& out, const QFileInfo& info, QString* temporary, QStrin
             info.dir().filePath(QStringLiteral(".%1.%2.parcial")
                                     .arg(info.fileName())
                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        if (const int error = openNew(out, name); error == EEXIST) {
+        if (const int error = openNew(out, name); error == EEXIST || error == kVanished) {
             continue;
         } else if (error != 0) {
             *why = notWritten(info.filePath(), error);
