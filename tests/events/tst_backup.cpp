@@ -110,6 +110,29 @@ bool startWorker(QProcess& worker, const QStringList& args, const QByteArray& li
     }
 }
 
+// An event backed up once into its program folder and onto a pen drive, then more cards
+// sold: the next backup replaces both archives.
+struct BackedUpOnce
+{
+    BackedUpOnce() { prepareEvent(program); }
+    // The first backup, then the cards sold after it.
+    bool first()
+    {
+        const bool done = backUp().ok();
+        eventsfixture::addSoldCards(program.file("bingo15.txt"), 10);
+        return done;
+    }
+    BackupOutcome backUp() const
+    {
+        return writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+    }
+    QString archive() const { return program.file("BackupBingo6.zip"); }
+    QString copy() const { return QDir(pen.path()).filePath("BackupBingo6.zip"); }
+
+    eventsfixture::Installed program;
+    QTemporaryDir pen;
+};
+
 // The write a kill interrupts in the hot-journal cases.
 const QString kHalfWrite =
     QStringLiteral("UPDATE cartelas SET Identifica = 'pela metade', Endereco = hex(randomblob(60))");
@@ -264,23 +287,18 @@ void TestBackup::secondBackupKeepsTheArchivesMode()
 {
     QFETCH(int, archiveMode);
     QFETCH(int, copyMode);
-    eventsfixture::Installed program;
-    prepareEvent(program);
-    QTemporaryDir pen;
-    const QString archive = program.file("BackupBingo6.zip");
-    const QString copy = QDir(pen.path()).filePath("BackupBingo6.zip");
-    QVERIFY(writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path()).ok());
+    BackedUpOnce event;
+    QVERIFY(event.first());
     const auto modeOf = [](const QString& path) {
         struct stat st = {};
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
     };
-    QCOMPARE(::chmod(QFile::encodeName(archive).constData(), mode_t(archiveMode)), 0);
-    QCOMPARE(::chmod(QFile::encodeName(copy).constData(), mode_t(copyMode)), 0);
-    eventsfixture::addSoldCards(program.file("bingo15.txt"), 10);
-    QVERIFY(writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path()).ok());
-    QCOMPARE(bytes(copy), bytes(archive));
-    QCOMPARE(modeOf(archive), archiveMode);
-    QCOMPARE(modeOf(copy), copyMode);
+    QCOMPARE(::chmod(QFile::encodeName(event.archive()).constData(), mode_t(archiveMode)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(event.copy()).constData(), mode_t(copyMode)), 0);
+    QVERIFY(event.backUp().ok());
+    QCOMPARE(bytes(event.copy()), bytes(event.archive()));
+    QCOMPARE(modeOf(event.archive()), archiveMode);
+    QCOMPARE(modeOf(event.copy()), copyMode);
 }
 
 void TestBackup::refusedStepsAreToldTruly_data()
@@ -332,21 +350,18 @@ void TestBackup::refusedStepsAreToldTruly()
     QFETCH(int, step);
     QFETCH(QString, told);
     QFETCH(bool, written);
-    eventsfixture::Installed program;
-    prepareEvent(program);
-    QTemporaryDir pen;
-    const QString archive = program.file("BackupBingo6.zip");
-    const QString copy = QDir(pen.path()).filePath("BackupBingo6.zip");
-    QVERIFY(writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path()).ok());
+    BackedUpOnce event;
+    QVERIFY(event.first());
+    const QString archive = event.archive();
+    const QString copy = event.copy();
     const QByteArray earlier = bytes(archive);
-    eventsfixture::addSoldCards(program.file("bingo15.txt"), 10);
     QString text;
     BackupOutcome out;
     {
         testsupport::RefusingDriveCalls refusing(testsupport::RefusingDriveCalls::Step(step), EIO,
-                                                 onThePen ? pen.path() : program.path());
+                                                 onThePen ? event.pen.path() : event.program.path());
         try {
-            out = writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+            out = event.backUp();
         } catch (const common::UserError& e) {
             text = e.text();
         }
@@ -354,7 +369,7 @@ void TestBackup::refusedStepsAreToldTruly()
     // Each of the three in its place (a text may name only some of them).
     const QString expected = QString(told)
                                  .replace(QStringLiteral("%1"), QDir::toNativeSeparators(archive))
-                                 .replace(QStringLiteral("%2"), QDir::toNativeSeparators(pen.path()))
+                                 .replace(QStringLiteral("%2"), QDir::toNativeSeparators(event.pen.path()))
                                  .replace(QStringLiteral("%3"), QDir::toNativeSeparators(copy));
     if (written) {
         QVERIFY2(text.isEmpty(), qPrintable(text));
@@ -367,8 +382,8 @@ void TestBackup::refusedStepsAreToldTruly()
         QCOMPARE(bytes(copy), earlier);
         QCOMPARE(bytes(archive) == earlier, !onThePen);
     }
-    QCOMPARE(leftovers(program.path()), QStringList());
-    QCOMPARE(QDir(pen.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"BackupBingo6.zip"});
+    QCOMPARE(leftovers(event.program.path()), QStringList());
+    QCOMPARE(QDir(event.pen.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"BackupBingo6.zip"});
 }
 
 void TestBackup::noLimitOnTheNumberOfFiles()
