@@ -7,6 +7,7 @@
 #include "install/installfile.h"
 #include "install/programfolder.h"
 #include "install/shippedarts.h"
+#include "platform/durablefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +45,8 @@ void sayRewritten(QTextStream& out, install::RewrittenFiles rewritten)
 
 int main(int argc, char** argv)
 {
+    // A write past a file-size limit is refused and told, instead of ending the program.
+    platform::failWritesPastTheSizeLimit();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
@@ -31,17 +32,17 @@ public:
     DriveCallRecorder(const DriveCallRecorder&) = delete;
     DriveCallRecorder& operator=(const DriveCallRecorder&) = delete;
 
-    bool sync(int descriptor) override
+    int sync(int descriptor) override
     {
         add({Kind::Sync, pathOf(descriptor), {}});
         return DriveCalls::sync(descriptor);
     }
-    bool rename(const QString& from, const QString& to, QString* reason) override
+    int rename(const QString& from, const QString& to) override
     {
         add({Kind::Rename, normal(from), normal(to)});
-        return DriveCalls::rename(from, to, reason);
+        return DriveCalls::rename(from, to);
     }
-    bool dropCachedPages(int descriptor) override
+    int dropCachedPages(int descriptor) override
     {
         add({Kind::Drop, pathOf(descriptor), {}});
         return DriveCalls::dropCachedPages(descriptor);
@@ -106,11 +107,13 @@ public:
         return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
     }
 
-private:
+protected:
     static QString pathOf(int descriptor)
     {
         return QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(descriptor)).symLinkTarget();
     }
+
+private:
     void add(const Call& call)
     {
         const QMutexLocker lock(&m_mutex);
@@ -120,6 +123,47 @@ private:
     platform::DriveCalls* m_before;
     mutable QMutex m_mutex;
     QList<Call> m_calls;
+};
+
+// A drive that refuses one step of every whole write into a folder, with the system's error
+// number `error`, and makes every other call as the recorder does: the sync of a temporary
+// file (its first: the write's own; its second: the sync before it is read back from the
+// drive, for a copy or a write checked against a digest), the rename of a file into the
+// folder, or the sync of the folder itself.
+class RefusingDriveCalls : public DriveCallRecorder
+{
+public:
+    enum class Step { TemporarySync, ReadBackSync, Rename, FolderSync };
+
+    RefusingDriveCalls(Step step, int error, const QString& folder)
+        : m_step(step), m_error(error),
+          m_folder(QFileInfo(normal(QDir(folder).filePath(QStringLiteral("x")))).absolutePath())
+    {}
+
+    int sync(int descriptor) override
+    {
+        const QString path = pathOf(descriptor);
+        const int done = DriveCallRecorder::sync(descriptor);
+        if (m_step == Step::FolderSync && path == m_folder)
+            return m_error;
+        if ((m_step == Step::TemporarySync || m_step == Step::ReadBackSync) &&
+            path.endsWith(QLatin1String(".parcial")) && QFileInfo(path).absolutePath() == m_folder &&
+            ++m_syncs[path] == (m_step == Step::TemporarySync ? 1 : 2))
+            return m_error;
+        return done;
+    }
+    int rename(const QString& from, const QString& to) override
+    {
+        if (m_step == Step::Rename && QFileInfo(normal(to)).absolutePath() == m_folder)
+            return m_error;
+        return DriveCallRecorder::rename(from, to);
+    }
+
+private:
+    Step m_step;
+    int m_error;
+    QString m_folder;
+    QHash<QString, int> m_syncs;
 };
 
 } // namespace testsupport

@@ -10,6 +10,7 @@
 // It is not a full drive: SQLite reports a write past the limit as SQLITE_IOERR_WRITE,
 // where a drive that has no space left gives SQLITE_FULL (SmallDrive fills a real one).
 
+#include <QProcess>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -53,5 +54,21 @@ private:
     bool m_ok = false;
     bool m_lifted = false;
 };
+
+// Starts the child of `process` with its file-size limit lowered to `bytes` and the system's
+// own answer to a write past it (the signal that ends a program that does not ignore it),
+// whatever this test does with that signal: the child is a program started from a session
+// with that limit.
+inline void limitChildFileSize(QProcess& process, rlim_t bytes)
+{
+    process.setChildProcessModifier([bytes] {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+            limit.rlim_cur = bytes;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        std::signal(SIGXFSZ, SIG_DFL);
+    });
+}
 
 } // namespace testsupport

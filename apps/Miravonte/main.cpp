@@ -2,9 +2,12 @@
 // from the draw file that the main program writes into this program's folder.
 #include "drawscreen/unt_telacheiaexterna.h"
 #include "platform/application.h"
+#include "platform/durablefile.h"
 
 int main(int argc, char** argv)
 {
+    // A write past a file-size limit is refused and told, instead of ending the program.
+    platform::failWritesPastTheSizeLimit();
     platform::Application app(argc, argv);
     platform::Application::setProgramName(QStringLiteral("Tela Cheia Externa - Valtremonia 6.0"));
     app.setQuitOnLastWindowClosed(true);

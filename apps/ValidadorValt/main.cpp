@@ -1,6 +1,7 @@
 // ValidadorValt, the standalone validator: one window that registers sold cards on a
 // second computer and exports them for the main program.
 #include "platform/application.h"
+#include "platform/durablefile.h"
 #include "platform/termination.h"
 #include "validator/unt_validar.h"
 
@@ -9,6 +10,8 @@
 
 int main(int argc, char** argv)
 {
+    // A write past a file-size limit is refused and told, instead of ending the program.
+    platform::failWritesPastTheSizeLimit();
     platform::Application app(argc, argv);
     const QString title = QStringLiteral("VALTREMONIA - VALIDADOR");
     platform::Application::setProgramName(title);

@@ -3,6 +3,7 @@
 // window and the long-lived print forms, then runs until its main window closes.
 #include "common/usererror.h"
 #include "platform/application.h"
+#include "platform/durablefile.h"
 #include "platform/messages.h"
 #include "platform/programmode.h"
 #include "platform/settings.h"
@@ -16,6 +17,8 @@
 
 int main(int argc, char** argv)
 {
+    // A write past a file-size limit is refused and told, instead of ending the program.
+    platform::failWritesPastTheSizeLimit();
     platform::Application app(argc, argv);
     platform::Application::setProgramName(QStringLiteral("ValtreMonia 6.0 - Módulo Compacto de Impressão"));
     platform::Settings::setProgramKey(QStringLiteral("REG_QMX5"));

@@ -7,6 +7,7 @@
 #include "generation/unt_imp_mod25_a4c1.h"
 #include "generation/unt_imp_mod_a4c1.h"
 #include "platform/application.h"
+#include "platform/durablefile.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
 #include "platform/termination.h"
@@ -28,6 +29,8 @@
 
 int main(int argc, char** argv)
 {
+    // A write past a file-size limit is refused and told, instead of ending the program.
+    platform::failWritesPastTheSizeLimit();
     platform::Application app(argc, argv);
     platform::Application::setProgramName(QStringLiteral("ValtreMonia 6.0"));
     platform::Settings::setProgramKey(QStringLiteral("REG_QMX6"));

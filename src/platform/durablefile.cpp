@@ -10,13 +10,14 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
 #include <qt_windows.h>
 #else
-#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -25,33 +26,37 @@
 
 namespace platform {
 
-bool DriveCalls::sync(int descriptor)
+int DriveCalls::sync(int descriptor)
 {
 #ifdef Q_OS_WIN
-    return _commit(descriptor) == 0;
+    return _commit(descriptor) == 0 ? 0 : errno;
 #else
-    return ::fsync(descriptor) == 0;
+    return ::fsync(descriptor) == 0 ? 0 : errno;
 #endif
 }
 
-bool DriveCalls::rename(const QString& from, const QString& to, QString* reason)
+int DriveCalls::rename(const QString& from, const QString& to)
 {
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
                             std::filesystem::path(to.toStdU16String()), ec);
-    if (ec && reason)
-        *reason = QString::fromLocal8Bit(ec.message());
-    return !ec;
+    if (!ec)
+        return 0;
+    // The system's own error, as the error numbers name it (the same number here; on Windows
+    // the nearest one).
+    const std::error_condition named = ec.default_error_condition();
+    return named.category() == std::generic_category() && named.value() != 0 ? named.value() : EIO;
 }
 
-bool DriveCalls::dropCachedPages(int descriptor)
+int DriveCalls::dropCachedPages(int descriptor)
 {
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     Q_UNUSED(descriptor);
-    return true;
+    return 0;
 #else
-    // Pages still dirty are not dropped: the caller syncs the file first.
-    return ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    // Pages still dirty are not dropped: the caller syncs the file first. The call answers
+    // with the error number itself.
+    return ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
 #endif
 }
 
@@ -152,12 +157,11 @@ void sweepLeftovers(const QString& folder)
     sweep(folder);
 }
 
-QString folderNotSynced(const QString& folder)
+QString native(const QString& path)
 {
-    return QStringLiteral("a pasta %1 não pôde ser gravada no disco").arg(QDir::toNativeSeparators(folder));
+    return QDir::toNativeSeparators(path);
 }
 
-#ifndef Q_OS_WIN
 // Why the system refused a write, in the program's words.
 QString refusalText(int error)
 {
@@ -166,8 +170,10 @@ QString refusalText(int error)
         return QStringLiteral("não há espaço livre na unidade");
     case EFBIG:
         return QStringLiteral("o arquivo passou do tamanho máximo que a unidade ou o sistema aceita");
+#ifdef EDQUOT
     case EDQUOT:
         return QStringLiteral("acabou o espaço reservado a este usuário na unidade");
+#endif
     case EIO:
         return QStringLiteral("a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar "
                               "com defeito)");
@@ -175,12 +181,80 @@ QString refusalText(int error)
         return QStringLiteral("a unidade está protegida contra gravação");
     case EACCES:
     case EPERM:
-        return QStringLiteral("não há permissão para gravar nele");
+        return QStringLiteral("não há permissão para gravar nele ou na sua pasta");
     default:
         return QStringLiteral("o sistema recusou a gravação (%1)").arg(qt_error_string(error));
     }
 }
+
+// A step of the write refused by the system: the file was not written.
+QString notWritten(const QString& path, int error)
+{
+    return QStringLiteral("não foi possível gravar %1: %2").arg(native(path), refusalText(error));
+}
+
+// The new file is in place, but the drive refused the sync of its folder: the new name (and
+// with it the file) may be lost if the drive goes before it writes it.
+QString notConfirmed(const QString& path, int error)
+{
+    return QStringLiteral("o arquivo %1 foi gravado, mas a unidade de disco não confirmou que ele chegou ao "
+                          "disco (%2); se a unidade for retirada ou o computador desligado antes de ela "
+                          "gravar, a gravação pode se perder")
+        .arg(native(path), refusalText(error));
+}
+
+// 0, or the error number of the refused flush or sync.
+int syncError(QFileDevice& file)
+{
+    if (!file.flush())
+        return errno != 0 ? errno : EIO;
+    return driveCalls().sync(file.handle());
+}
+
+int syncFolderError(const QString& folder)
+{
+#ifdef Q_OS_WIN
+    // A folder's handle is flushed like a file's; opening it so needs the backup semantics.
+    const HANDLE h =
+        CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(folder).utf16()),
+                    GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return EIO;
+    // The descriptor owns the handle from here: closing it closes both.
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY);
+    if (fd < 0) {
+        CloseHandle(h);
+        return EIO;
+    }
+    const int error = driveCalls().sync(fd);
+    _close(fd);
+    return error;
+#else
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = driveCalls().sync(fd);
+    ::close(fd);
+    return error;
 #endif
+}
+
+// Syncs the file at `path` and drops its cached pages; 0, or the error number of the step
+// that failed.
+int dropPagesError(const QString& path)
+{
+    // A missing file is not made by opening it.
+    if (!QFileInfo(path).isFile())
+        return ENOENT;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) && !f.open(QIODevice::ReadOnly))
+        return EACCES;
+    // Pages still dirty are not dropped: the sync makes them clean.
+    if (const int error = syncError(f); error != 0)
+        return error;
+    return driveCalls().dropCachedPages(f.handle());
+}
 
 // Why the write into `out` (the temporary file of `path`) failed. A write the drive refused
 // outright is told by Qt; one it cut short (a drive that filled up, a file-size limit) is
@@ -226,35 +300,118 @@ bool givePermissions(QFile& out, const QString& path, const WholeFile& how)
 #endif
 }
 
+// A file made by openNew that vanished before it was open (a sweep took it): another name
+// is tried.
+constexpr int kVanished = -1;
+
+// Opens a new file at `name` for writing, unbuffered (so that every refused write shows at
+// once), under that name (a caller's writer may write the file by its name); 0, or the
+// system's error number (kVanished for a file a sweep took meanwhile).
+int openNew(QFile& out, const QString& name)
+{
+    out.setFileName(name);
+#ifdef Q_OS_WIN
+    return out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) ? 0 : EACCES;
+#else
+    // Made here, not by Qt, whose answer holds only its words: the error number is what
+    // tells a protected drive from a folder the user may not write. Qt then opens the file
+    // made, by its name.
+    const QByteArray encoded = QFile::encodeName(name);
+    int fd = -1;
+    do
+        fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    const bool opened = out.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered);
+    const int error = opened ? 0 : errno;
+    ::close(fd);
+    if (opened)
+        return 0;
+    ::unlink(encoded.constData());
+    return error == ENOENT ? kVanished : (error != 0 ? error : EIO);
+#endif
+}
+
 // Makes and holds the temporary file of `path`, named ".<name>.<8 hex digits>.parcial" and
 // still under that name once held: a sweep of another process that took it between its
-// making and the hold for a killed write's leftover removes it, and another name is tried.
-bool makeTemporary(QFile& out, const QFileInfo& info, QString* why)
+// making and the hold for a killed write's leftover removes it, and another name is tried
+// (as it is when the name is taken).
+bool makeTemporary(QFile& out, const QFileInfo& info, QString* temporary, QString* why)
 {
     for (int tries = 0; tries < 16; ++tries) {
-        out.setFileName(
+        const QString name =
             info.dir().filePath(QStringLiteral(".%1.%2.parcial")
                                     .arg(info.fileName())
-                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            *why = out.errorString();
+                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        if (const int error = openNew(out, name); error == EEXIST || error == kVanished) {
+            continue;
+        } else if (error != 0) {
+            *why = notWritten(info.filePath(), error);
             return false;
         }
-        if (driveCalls().hold(out.handle()) && stillNamed(out.handle(), out.fileName()))
+        if (driveCalls().hold(out.handle()) && stillNamed(out.handle(), name)) {
+            *temporary = name;
             return true;
+        }
         // Taken by a sweep, which removes it (or has): it is no longer this writer's.
         out.close();
     }
     *why = QStringLiteral("o arquivo temporário de %1 foi apagado por outro programa enquanto era criado")
-               .arg(QDir::toNativeSeparators(info.filePath()));
+               .arg(native(info.filePath()));
     return false;
+}
+
+// What a read-back of the file at `path` from the drive gives: its digest, or why it cannot
+// be read (a refused sync of it, a refused read).
+struct ReadBack
+{
+    QByteArray digest;
+    QString failure;
+};
+
+ReadBack readBack(const QString& path, const QString& named)
+{
+    if (const int error = dropPagesError(path); error != 0)
+        return {{}, notWritten(named, error)};
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
+        return {
+            {},
+            QStringLiteral("não foi possível reler %1 da unidade para conferir a gravação: a unidade "
+                           "acusou um erro de leitura (ela pode ter sido desconectada ou estar com defeito)")
+                .arg(native(named))};
+    return {hash.result(), {}};
+}
+
+// The last steps of a whole write, once `temporary` holds the whole file, synced: renames it
+// over `path` and syncs the folder. `renamed` tells whether the file took its name (also when
+// the folder's sync failed after).
+bool putInPlace(const QString& temporary, const QString& path, bool syncFolder, QString* why, bool* renamed)
+{
+    *renamed = false;
+    if (const int error = driveCalls().rename(temporary, path); error != 0) {
+        *why = notWritten(path, error);
+        return false;
+    }
+    *renamed = true;
+    if (!syncFolder)
+        return true;
+    if (const int error = syncFolderError(QFileInfo(path).absolutePath()); error != 0) {
+        *why = notConfirmed(path, error);
+        return false;
+    }
+    return true;
 }
 
 // The write itself. `expected`, when given, is asked after `write` for the digest the file
 // must have as the drive holds it; an empty answer fails the write.
 bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& write, const WholeFile& how,
-                const std::function<QByteArray()>& expected, QString* reason)
+                const std::function<QByteArray()>& expected, QString* reason, bool* unconfirmed)
 {
+    if (unconfirmed)
+        *unconfirmed = false;
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     sweepLeftovers(folder);
@@ -274,15 +431,13 @@ bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& wr
     if (!how.replace && present())
         return fail(exists);
     QString why;
-    if (!makeTemporary(out, info, &why))
+    if (!makeTemporary(out, info, &temporary, &why))
         return fail(why);
-    temporary = out.fileName();
     made = true;
     // Given before the first byte: what a file readable by its owner alone holds is never in
     // a file others may read.
     if (!givePermissions(out, path, how))
-        return fail(QStringLiteral("não foi possível dar as permissões ao arquivo %1")
-                        .arg(QDir::toNativeSeparators(path)));
+        return fail(QStringLiteral("não foi possível dar as permissões ao arquivo %1").arg(native(path)));
     try {
         if (!write(out) || out.error() != QFileDevice::NoError)
             return fail(writeRefusal(out, path));
@@ -290,11 +445,16 @@ bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& wr
         fail(QString());
         throw;
     }
-    if (!syncFile(out))
-        return fail(out.errorString());
+    if (const int error = syncError(out); error != 0)
+        return fail(notWritten(path, error));
     if (expected) {
         const QByteArray digest = expected();
-        if (digest.isEmpty() || driveSha256(temporary) != digest)
+        if (digest.isEmpty())
+            return fail(QStringLiteral("o arquivo gravado não confere com o original ao ser relido"));
+        const ReadBack held = readBack(temporary, path);
+        if (!held.failure.isEmpty())
+            return fail(held.failure);
+        if (held.digest != digest)
             return fail(QStringLiteral("o arquivo gravado não confere com o original ao ser relido"));
     }
     if (!how.replace && present())
@@ -303,15 +463,16 @@ bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& wr
     // A file still open here cannot be renamed.
     out.close();
 #endif
-    if (!driveCalls().rename(temporary, path, &why))
+    bool renamed = false;
+    const bool placed = putInPlace(temporary, path, how.syncFolder, &why, &renamed);
+    // Once renamed, the temporary's name is the file's: nothing is left to remove.
+    made = !renamed;
+    if (!placed) {
+        if (unconfirmed)
+            *unconfirmed = renamed;
         return fail(why);
-    made = false;
-    out.close();
-    if (how.syncFolder && !syncFolder(folder)) {
-        if (reason)
-            *reason = folderNotSynced(folder);
-        return false;
     }
+    out.close();
     return true;
 }
 
@@ -330,7 +491,7 @@ DriveCalls* setDriveCalls(DriveCalls* calls)
 
 bool syncFile(QFileDevice& file)
 {
-    return file.flush() && driveCalls().sync(file.handle());
+    return syncError(file) == 0;
 }
 
 bool syncFile(const QString& path)
@@ -352,72 +513,41 @@ bool syncFile(const QString& path)
 
 bool syncFolder(const QString& folder)
 {
-#ifdef Q_OS_WIN
-    // A folder's handle is flushed like a file's; opening it so needs the backup semantics.
-    const HANDLE h =
-        CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(folder).utf16()),
-                    GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    // The descriptor owns the handle from here: closing it closes both.
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY);
-    if (fd < 0) {
-        CloseHandle(h);
-        return false;
-    }
-    const bool ok = driveCalls().sync(fd);
-    _close(fd);
-    return ok;
-#else
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = driveCalls().sync(fd);
-    ::close(fd);
-    return ok;
-#endif
+    return syncFolderError(folder) == 0;
 }
 
-bool dropCachedPages(const QString& path)
+bool dropCachedPages(const QString& path, QString* reason)
 {
-    // A missing file is not made by opening it.
-    if (!QFileInfo(path).isFile())
-        return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite) && !f.open(QIODevice::ReadOnly))
-        return false;
-    // Pages still dirty are not dropped: the sync makes them clean.
-    return syncFile(f) && driveCalls().dropCachedPages(f.handle());
+    const int error = dropPagesError(path);
+    if (error != 0 && reason)
+        *reason = notWritten(path, error);
+    return error == 0;
 }
 
 QByteArray driveSha256(const QString& path)
 {
-    if (!dropCachedPages(path))
-        return {};
-    QFile f(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
-        return {};
-    return hash.result();
+    return readBack(path, path).digest;
 }
 
 bool writeWholeFile(const QString& path, const std::function<bool(QFileDevice&)>& write, const WholeFile& how,
-                    QString* reason)
+                    QString* reason, bool* unconfirmed)
 {
     const QByteArray digest = how.sha256;
     return writeWhole(
         path, write, how, digest.isEmpty() ? std::function<QByteArray()>() : [digest] { return digest; },
-        reason);
+        reason, unconfirmed);
 }
 
-bool writeWholeFile(const QString& path, const QByteArray& bytes, const WholeFile& how, QString* reason)
+bool writeWholeFile(const QString& path, const QByteArray& bytes, const WholeFile& how, QString* reason,
+                    bool* unconfirmed)
 {
     return writeWholeFile(
-        path, [&bytes](QFileDevice& out) { return out.write(bytes) == bytes.size(); }, how, reason);
+        path, [&bytes](QFileDevice& out) { return out.write(bytes) == bytes.size(); }, how, reason,
+        unconfirmed);
 }
 
-bool writeWholeFile(const QString& path, QIODevice& source, const WholeFile& how, QString* reason)
+bool writeWholeFile(const QString& path, QIODevice& source, const WholeFile& how, QString* reason,
+                    bool* unconfirmed)
 {
     bool readFailed = false;
     const bool written = writeWholeFile(
@@ -431,22 +561,28 @@ bool writeWholeFile(const QString& path, QIODevice& source, const WholeFile& how
             readFailed = !source.atEnd();
             return !readFailed;
         },
-        how, reason);
+        how, reason, unconfirmed);
     if (!written && reason && readFailed)
         *reason = source.errorString();
     return written;
 }
 
-bool copyWholeFile(const QString& source, const QString& path, const WholeFile& how, QString* reason)
+bool copyWholeFile(const QString& source, const QString& path, const WholeFile& how, QString* reason,
+                   bool* unconfirmed)
 {
+    if (unconfirmed)
+        *unconfirmed = false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         if (reason)
             *reason = in.errorString();
         return false;
     }
+    // A file replaced keeps its own permissions (the write gives them); a new copy, or one
+    // that takes the place of a link, gets the source's.
     WholeFile copy = how;
-    if (copy.permissions.toInt() == 0)
+    const QFileInfo replaced(path);
+    if (copy.permissions.toInt() == 0 && (replaced.isSymLink() || !replaced.isFile()))
         copy.permissions = in.permissions();
     // The digest of the bytes as they are read: the copy must be them, also on the drive.
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -468,7 +604,7 @@ bool copyWholeFile(const QString& source, const QString& path, const WholeFile& 
             const QByteArray digest = hash.result();
             return how.sha256.isEmpty() || how.sha256 == digest ? digest : QByteArray();
         },
-        reason);
+        reason, unconfirmed);
     if (!written && reason && readFailed)
         *reason = in.errorString();
     return written;
@@ -479,17 +615,35 @@ void removeLeftovers(const QString& folder)
     sweep(folder);
 }
 
-bool putWholeFileInPlace(const QString& temporary, const QString& path, QString* reason)
+bool putWholeFileInPlace(const QString& temporary, const QString& path, QString* reason, bool* unconfirmed)
 {
-    if (!driveCalls().rename(temporary, path, reason))
-        return false;
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!syncFolder(folder)) {
-        if (reason)
-            *reason = folderNotSynced(folder);
-        return false;
-    }
-    return true;
+    if (unconfirmed)
+        *unconfirmed = false;
+    QString why;
+    // The temporary takes the mode of the file it replaces before its name, synced with it.
+    QFile file(temporary);
+    const bool given = file.open(QIODevice::ReadOnly) && givePermissions(file, path, {});
+    const int error = given ? syncError(file) : 0;
+    file.close();
+    if (!given)
+        why = QStringLiteral("não foi possível dar as permissões ao arquivo %1").arg(native(path));
+    else if (error != 0)
+        why = notWritten(path, error);
+    bool renamed = false;
+    if (why.isEmpty() && putInPlace(temporary, path, true, &why, &renamed))
+        return true;
+    if (unconfirmed)
+        *unconfirmed = renamed;
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+void failWritesPastTheSizeLimit()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 } // namespace platform

@@ -22,13 +22,14 @@ class DriveCalls
 public:
     virtual ~DriveCalls() = default;
     // Forces what was written through an open descriptor (a file's or a folder's) onto the
-    // drive.
-    virtual bool sync(int descriptor);
-    // Renames `from` over `to` in one step; `reason` receives the system's words.
-    virtual bool rename(const QString& from, const QString& to, QString* reason);
+    // drive. 0 when done, else the system's error number (errno) of the refusal; the calls
+    // below answer the same way.
+    virtual int sync(int descriptor);
+    // Renames `from` over `to` in one step.
+    virtual int rename(const QString& from, const QString& to);
     // Drops the cached pages of the open file, so that its next read comes from the drive.
     // Where the system offers no way to drop them, it does nothing and succeeds.
-    virtual bool dropCachedPages(int descriptor);
+    virtual int dropCachedPages(int descriptor);
     // Takes the hold by which a writer keeps its temporary file from the sweeps of other
     // processes (see writeWholeFile). False when another process holds the file already: a
     // sweep that took it for a leftover and removes it. Where the system has no such holds
@@ -49,8 +50,8 @@ bool syncFile(const QString& path);
 bool syncFolder(const QString& folder);
 // Syncs the file at `path` and drops its pages from the system's cache, so that the next
 // read of it comes from the drive. Where the system offers no way to drop them, the sync
-// alone is made.
-bool dropCachedPages(const QString& path);
+// alone is made. On failure `reason` (when given) says why, in the program's words.
+bool dropCachedPages(const QString& path, QString* reason = nullptr);
 // The SHA-256 of the file as the drive holds it (synced, its cached pages dropped, then
 // read); empty when it cannot be read.
 QByteArray driveSha256(const QString& path);
@@ -76,26 +77,29 @@ struct WholeFile
 // link in `path`'s place is replaced by the file, never followed. On any failure (an
 // exception `write` throws included, which goes on to the caller) the temporary file is
 // removed, `path` is as it was (or, when only the folder's sync failed, the whole new file),
-// and `reason` (when given) says why: for a write the drive refused or cut short, in the
-// program's words, naming the file.
+// and `reason` (when given) says why in the program's words, naming the file: the system's
+// refusal of whichever step failed (a drive that is full, protected, pulled out, a folder
+// the user may not write), or, for the folder's sync, that the file was written but the
+// drive did not confirm it. `unconfirmed` (when given) is set to whether that is the
+// failure: the new file is in place, only the drive's word is missing.
 //
 // A process killed, or a power cut, between the temporary's creation and its rename leaves
 // it behind. The first write of a process into a folder removes such leftovers from it
 // (regular files of that pattern only, and only those no live writer holds: a writer holds
 // its temporary, named, before it writes a byte).
 bool writeWholeFile(const QString& path, const std::function<bool(QFileDevice&)>& write,
-                    const WholeFile& how = {}, QString* reason = nullptr);
+                    const WholeFile& how = {}, QString* reason = nullptr, bool* unconfirmed = nullptr);
 bool writeWholeFile(const QString& path, const QByteArray& bytes, const WholeFile& how = {},
-                    QString* reason = nullptr);
+                    QString* reason = nullptr, bool* unconfirmed = nullptr);
 // The same with what `source` reads to its end; a failed read fails the write.
 bool writeWholeFile(const QString& path, QIODevice& source, const WholeFile& how = {},
-                    QString* reason = nullptr);
+                    QString* reason = nullptr, bool* unconfirmed = nullptr);
 // Copies the file at `source` to `path` as writeWholeFile writes: the copy takes its name
 // only once the drive holds exactly the bytes read from `source` (read back from the
-// drive, not from the system's cache). It keeps the source's permissions unless `how`
-// gives others.
+// drive, not from the system's cache). Unless `how` gives permissions, a file replaced keeps
+// its own and a new copy gets the source's.
 bool copyWholeFile(const QString& source, const QString& path, const WholeFile& how = {},
-                   QString* reason = nullptr);
+                   QString* reason = nullptr, bool* unconfirmed = nullptr);
 
 // Removes from `folder` the temporaries that killed writes left there, as the first write of
 // a process into a folder does (for a folder a killed process was writing into, whatever
@@ -103,8 +107,17 @@ bool copyWholeFile(const QString& source, const QString& path, const WholeFile& 
 void removeLeftovers(const QString& folder);
 
 // The last step of a whole file written under a temporary name of the caller's (an
-// archive another library writes, checked from the drive): renames `temporary`, already
-// synced, over `path` and syncs the folder. On failure `reason` (when given) holds why.
-bool putWholeFileInPlace(const QString& temporary, const QString& path, QString* reason = nullptr);
+// archive another library writes, checked from the drive): gives `temporary`, already
+// synced, the permissions of the file it replaces (as writeWholeFile does), renames it over
+// `path` and syncs the folder. On failure `reason` and `unconfirmed` (when given) are set as
+// writeWholeFile sets them.
+bool putWholeFileInPlace(const QString& temporary, const QString& path, QString* reason = nullptr,
+                         bool* unconfirmed = nullptr);
+
+// Makes a write past the process's file-size limit (a limit the user or the session set)
+// fail with the error the write then tells in the program's words, instead of ending the
+// program by the signal the system sends for it. Every program calls it at its start.
+// Where the system sends no such signal it does nothing.
+void failWritesPastTheSizeLimit();
 
 } // namespace platform

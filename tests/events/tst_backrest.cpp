@@ -1,5 +1,6 @@
 #include "common/cardmodel.h"
 #include "data/database.h"
+#include "drivecallrecorder.h"
 #include "eventfixture.h"
 #include "eventsfixture.h"
 #include "processfilesizelimit.h"
@@ -16,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTreeView>
+#include <cerrno>
 
 using namespace shell::events;
 using eventsfixture::sql;
@@ -176,6 +178,8 @@ private Q_SLOTS:
     void restoreWithNothingChosenAsksNothing_data();
     void restoreWithNothingChosenAsksNothing();
     void failedBackupIsNoSuccess();
+    void unconfirmedBackupIsAWarning_data();
+    void unconfirmedBackupIsAWarning();
     void fullDiskKeepsTheEarlierBackup();
     void damagedTableKeepsTheEarlierBackup_data();
     void damagedTableKeepsTheEarlierBackup();
@@ -482,6 +486,48 @@ void TestBackRest::failedBackupIsNoSuccess()
     window.ui->BitBtn3->click();
     QVERIFY(!saidBackupDone(event.recorder.texts()));
     QVERIFY(event.recorder.texts().last().contains("NÃO pôde ser copiado"));
+    window.reject();
+}
+
+void TestBackRest::unconfirmedBackupIsAWarning_data()
+{
+    QTest::addColumn<bool>("onThePen"); // else the program folder refuses its sync
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the program folder's sync refused")
+        << false << QStringLiteral("O backup foi gravado em %1, mas a unidade de disco não confirmou");
+    QTest::newRow("the pen drive's folder sync refused")
+        << true
+        << QStringLiteral("A cópia do backup em %2 foi gravada, mas a unidade de disco não confirmou");
+}
+
+// "INICIAR BACKUP" where the drive refuses the folder's sync after the archive (or its copy)
+// took its name: the backup is in place, and the organiser is told so in one warning that
+// says the drive did not confirm it, never that it failed nor that it was made.
+void TestBackRest::unconfirmedBackupIsAWarning()
+{
+    QFETCH(bool, onThePen);
+    QFETCH(QString, told);
+    BackupEvent event;
+    QTemporaryDir pen;
+    TForm_backRest window;
+    window.FormShow();
+    window.setDestinationFolder(pen.path());
+    event.recorder.messages.clear();
+    {
+        testsupport::RefusingDriveCalls refusing(testsupport::RefusingDriveCalls::Step::FolderSync, EIO,
+                                                 onThePen ? pen.path() : dm->programFolder());
+        QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+    }
+    const QString archive = QDir(dm->programFolder()).filePath("BackupBingo6.zip");
+    const QString copy = QDir(pen.path()).filePath("BackupBingo6.zip");
+    QCOMPARE(event.recorder.messages.size(), 1);
+    QCOMPARE(event.recorder.messages.first().kind, platform::messages::Kind::Warning);
+    const QString text = event.recorder.texts().first();
+    QVERIFY2(text.startsWith(QString(told)
+                                 .replace(QStringLiteral("%1"), QDir::toNativeSeparators(archive))
+                                 .replace(QStringLiteral("%2"), QDir::toNativeSeparators(copy))),
+             qPrintable(text));
+    QCOMPARE(eventsfixture::bytes(copy), eventsfixture::bytes(archive));
     window.reject();
 }
 

@@ -1,6 +1,7 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/fileresolver.h"
+#include "drivecallrecorder.h"
 #include "eventsfixture.h"
 #include "killedwrite.h"
 #include "readonlyfolder.h"
@@ -20,9 +21,12 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace shell::events;
@@ -106,6 +110,29 @@ bool startWorker(QProcess& worker, const QStringList& args, const QByteArray& li
     }
 }
 
+// An event backed up once into its program folder and onto a pen drive, then more cards
+// sold: the next backup replaces both archives.
+struct BackedUpOnce
+{
+    BackedUpOnce() { prepareEvent(program); }
+    // The first backup, then the cards sold after it.
+    bool first()
+    {
+        const bool done = backUp().ok();
+        eventsfixture::addSoldCards(program.file("bingo15.txt"), 10);
+        return done;
+    }
+    BackupOutcome backUp() const
+    {
+        return writeBackup(program.path(), backupFiles(program.path()), program.path(), pen.path());
+    }
+    QString archive() const { return program.file("BackupBingo6.zip"); }
+    QString copy() const { return QDir(pen.path()).filePath("BackupBingo6.zip"); }
+
+    eventsfixture::Installed program;
+    QTemporaryDir pen;
+};
+
 // The write a kill interrupts in the hot-journal cases.
 const QString kHalfWrite =
     QStringLiteral("UPDATE cartelas SET Identifica = 'pela metade', Endereco = hex(randomblob(60))");
@@ -128,6 +155,10 @@ private Q_SLOTS:
     void mask();
     void roundTrip();
     void secondBackupReplacesBoth();
+    void secondBackupKeepsTheArchivesMode_data();
+    void secondBackupKeepsTheArchivesMode();
+    void refusedStepsAreToldTruly_data();
+    void refusedStepsAreToldTruly();
     void noLimitOnTheNumberOfFiles();
     void lockedTableFailsTheBackup();
     void readOnlyDestination();
@@ -241,6 +272,120 @@ void TestBackup::secondBackupReplacesBoth()
     QCOMPARE(bytes(program.file("BackupBingo6.zip")), second);
 }
 
+void TestBackup::secondBackupKeepsTheArchivesMode_data()
+{
+    QTest::addColumn<int>("archiveMode"); // given to the archive in the program folder
+    QTest::addColumn<int>("copyMode");    // given to its copy on the pen drive
+    QTest::newRow("both readable by their owner alone") << 0600 << 0600;
+    QTest::newRow("only the copy on the pen drive") << 0644 << 0600;
+    QTest::newRow("only the archive in the program folder") << 0600 << 0644;
+}
+
+// The archive holds the buyers' names and phones: each of the two made readable by its owner
+// alone stays so through the next backup, whatever the mode of the other.
+void TestBackup::secondBackupKeepsTheArchivesMode()
+{
+    QFETCH(int, archiveMode);
+    QFETCH(int, copyMode);
+    BackedUpOnce event;
+    QVERIFY(event.first());
+    const auto modeOf = [](const QString& path) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    QCOMPARE(::chmod(QFile::encodeName(event.archive()).constData(), mode_t(archiveMode)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(event.copy()).constData(), mode_t(copyMode)), 0);
+    QVERIFY(event.backUp().ok());
+    QCOMPARE(bytes(event.copy()), bytes(event.archive()));
+    QCOMPARE(modeOf(event.archive()), archiveMode);
+    QCOMPARE(modeOf(event.copy()), copyMode);
+}
+
+void TestBackup::refusedStepsAreToldTruly_data()
+{
+    using Step = testsupport::RefusingDriveCalls::Step;
+    QTest::addColumn<bool>("onThePen"); // else in the program folder
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("told"); // %1 the archive, %2 the pen drive, %3 the copy
+    QTest::addColumn<bool>("written"); // the new archive (or copy) is in place
+    const QString driveError = QStringLiteral(
+        "a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar com defeito)");
+    QTest::newRow("the archive's rename")
+        << false << int(Step::Rename)
+        << QStringLiteral(
+               "O arquivo de backup não pôde ser gravado na pasta do programa: não foi possível gravar "
+               "%1: ") +
+               driveError + QStringLiteral(". O backup anterior foi mantido.")
+        << false;
+    QTest::newRow("the archive's folder sync")
+        << false << int(Step::FolderSync)
+        << QStringLiteral(
+               "O backup foi gravado em %1, mas a unidade de disco não confirmou que ele chegou ao "
+               "disco. Verifique se a unidade (disco ou pen drive) continua conectada e funcionando; se "
+               "o computador for desligado antes de a unidade gravar, o backup pode se perder.")
+        << true;
+    const QString notCopied =
+        QStringLiteral(
+            "O backup foi gravado em %1, mas NÃO pôde ser copiado para %2: não foi possível gravar %3: ") +
+        driveError;
+    QTest::newRow("the copy's sync") << true << int(Step::TemporarySync) << notCopied << false;
+    QTest::newRow("the copy's read-back sync") << true << int(Step::ReadBackSync) << notCopied << false;
+    QTest::newRow("the copy's rename") << true << int(Step::Rename) << notCopied << false;
+    QTest::newRow("the copy's folder sync")
+        << true << int(Step::FolderSync)
+        << QStringLiteral("A cópia do backup em %3 foi gravada, mas a unidade de disco não confirmou que ela "
+                          "chegou ao disco. Verifique se a unidade (disco ou pen drive) continua conectada e "
+                          "funcionando; se ela for retirada ou o computador for desligado antes de a unidade "
+                          "gravar, a cópia pode se perder.")
+        << true;
+}
+
+// A step of the archive's write, or of its copy's, refused with the drive's I/O error (a
+// pulled pen drive, a failing disk) is told in the program's words: a refused step with its
+// reason and the earlier archive kept; a refused folder sync after the rename as written but
+// not confirmed, the backup done.
+void TestBackup::refusedStepsAreToldTruly()
+{
+    QFETCH(bool, onThePen);
+    QFETCH(int, step);
+    QFETCH(QString, told);
+    QFETCH(bool, written);
+    BackedUpOnce event;
+    QVERIFY(event.first());
+    const QString archive = event.archive();
+    const QString copy = event.copy();
+    const QByteArray earlier = bytes(archive);
+    QString text;
+    BackupOutcome out;
+    {
+        testsupport::RefusingDriveCalls refusing(testsupport::RefusingDriveCalls::Step(step), EIO,
+                                                 onThePen ? event.pen.path() : event.program.path());
+        try {
+            out = event.backUp();
+        } catch (const common::UserError& e) {
+            text = e.text();
+        }
+    }
+    // Each of the three in its place (a text may name only some of them).
+    const QString expected = QString(told)
+                                 .replace(QStringLiteral("%1"), QDir::toNativeSeparators(archive))
+                                 .replace(QStringLiteral("%2"), QDir::toNativeSeparators(event.pen.path()))
+                                 .replace(QStringLiteral("%3"), QDir::toNativeSeparators(copy));
+    if (written) {
+        QVERIFY2(text.isEmpty(), qPrintable(text));
+        QCOMPARE(out.unconfirmed, expected);
+        QCOMPARE(out.copy, copy);
+        QVERIFY(bytes(archive) != earlier);
+        QCOMPARE(bytes(copy), bytes(archive));
+    } else {
+        QVERIFY2(text.startsWith(expected), qPrintable(text));
+        QCOMPARE(bytes(copy), earlier);
+        QCOMPARE(bytes(archive) == earlier, !onThePen);
+    }
+    QCOMPARE(leftovers(event.program.path()), QStringList());
+    QCOMPARE(QDir(event.pen.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"BackupBingo6.zip"});
+}
+
 void TestBackup::noLimitOnTheNumberOfFiles()
 {
     QTemporaryDir event;
@@ -301,6 +446,15 @@ void TestBackup::readOnlyDestination()
         QFAIL("the backup reported success");
     } catch (const common::UserError& e) {
         QVERIFY2(e.text().contains("NÃO pôde ser copiado"), qPrintable(e.text()));
+        // Why, in the program's words: a protected drive for the superuser's read-only mount,
+        // a folder without permission for another user.
+        const QString why = ::geteuid() == 0
+                                ? QStringLiteral("a unidade está protegida contra gravação")
+                                : QStringLiteral("não há permissão para gravar nele ou na sua pasta");
+        QVERIFY2(e.text().contains(
+                     QStringLiteral(": não foi possível gravar %1: %2. ")
+                         .arg(QDir::toNativeSeparators(QDir(pen.path()).filePath("BackupBingo6.zip")), why)),
+                 qPrintable(e.text()));
     }
     QVERIFY(QDir(pen.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

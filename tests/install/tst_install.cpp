@@ -1,5 +1,6 @@
 #include "install/programfolder.h"
 #include "install/shippedarts.h"
+#include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 #include "smalldrive.h"
 
@@ -41,9 +42,11 @@ private:
     // How the tool runs: with the test's own environment (which asks for the page arts at
     // screen resolution) or as an organiser runs it, at print resolution.
     enum class Arts { AsTheTestsAsk, ForPrint };
+    // The tool's exit code; -1 when it did not end, or ended by a signal. `sizeLimit`, when
+    // set, is the largest file it may write (a session's file-size limit).
     static int runInstaller(const QStringList& args, const QString& configHome, QString* errors = nullptr,
                             QString* output = nullptr, Arts arts = Arts::AsTheTestsAsk,
-                            const QString& installer = {});
+                            const QString& installer = {}, rlim_t sizeLimit = 0);
     // Runs the tool under the system-call tracer, which kills it as its main thread renames
     // its nth written file into place; empty when it was killed so, else what went otherwise.
     static QString runKilledAtRename(int rename, const QStringList& args, const QString& configHome,
@@ -187,9 +190,11 @@ int artsAtPrintResolution(const QString& folder)
 } // namespace
 
 int TestInstall::runInstaller(const QStringList& args, const QString& configHome, QString* errors,
-                              QString* output, Arts arts, const QString& installer)
+                              QString* output, Arts arts, const QString& installer, rlim_t sizeLimit)
 {
     QProcess p;
+    if (sizeLimit > 0)
+        testsupport::limitChildFileSize(p, sizeLimit);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     if (arts == Arts::ForPrint)
@@ -202,7 +207,7 @@ int TestInstall::runInstaller(const QStringList& args, const QString& configHome
         *errors = QString::fromUtf8(p.readAllStandardError());
     if (output)
         *output = QString::fromUtf8(p.readAllStandardOutput());
-    return p.exitCode();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
 QString TestInstall::runKilledAtRename(int rename, const QStringList& args, const QString& configHome,
@@ -376,6 +381,9 @@ void TestInstall::namesWhatItCouldNotWrite_data()
     QTest::newRow("full drive") << "full";
     QTest::newRow("read-only folder") << "read-only";
     QTest::newRow("program names taken by folders") << "taken";
+    // A session's file-size limit below the programs' size: the tool gets the system's
+    // refusal and tells it, instead of being ended by the system's signal.
+    QTest::newRow("a file-size limit") << "limit";
 }
 
 // A folder that cannot take the programs: the tool says which programs and files it could
@@ -406,17 +414,25 @@ void TestInstall::namesWhatItCouldNotWrite()
         readOnly = std::make_unique<testsupport::ReadOnlyFolder>(folder);
         if (!readOnly->ok())
             QSKIP("the folder cannot be made read-only here");
-    } else {
+    } else if (target == QLatin1String("taken")) {
         QVERIFY(QDir(folder).mkpath(QStringLiteral("Valtremonia")));
         QVERIFY(QDir(folder).mkpath(QStringLiteral("ValtPrint6")));
     }
 
     QString errors;
     QCOMPARE(runInstaller({folder, QStringLiteral("--programs"), bin}, dir.filePath(QStringLiteral("config")),
-                          &errors),
+                          &errors, nullptr, Arts::AsTheTestsAsk, {},
+                          target == QLatin1String("limit") ? 2 << 20 : 0),
              1);
     QVERIFY2(errors.contains(QStringLiteral("O programa Valtremonia não foi copiado.")), qPrintable(errors));
     QVERIFY2(errors.contains(QStringLiteral("O programa ValtPrint6 não foi copiado.")), qPrintable(errors));
+    if (target == QLatin1String("limit"))
+        QVERIFY2(
+            errors.contains(
+                QStringLiteral("não foi possível gravar %1 inteiro: o arquivo passou do tamanho "
+                               "máximo que a unidade ou o sistema aceita")
+                    .arg(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Valtremonia"))))),
+            qPrintable(errors));
     QVERIFY(!QFileInfo(QDir(folder).filePath(QStringLiteral("Valtremonia"))).isFile());
     QVERIFY(!QFileInfo(QDir(folder).filePath(QStringLiteral("ValtPrint6"))).isFile());
     if (target == QLatin1String("read-only"))

@@ -2,6 +2,7 @@
 #include "platform/durablefile.h"
 #include "platform/inifile.h"
 #include "processfilesizelimit.h"
+#include "readonlyfolder.h"
 #include "smalldrive.h"
 
 #include <QBuffer>
@@ -13,10 +14,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testsupport::DriveCallRecorder;
+using Step = testsupport::RefusingDriveCalls::Step;
 
 // The shared whole-file write, seen from under it (the calls it makes to put a file on the
 // drive) and from outside (what a killed write leaves, and what the next write sweeps).
@@ -40,6 +44,8 @@ private Q_SLOTS:
     void writeCutShortIsToldWithItsReason();
     void systemCallsPutTheFileOnTheDrive_data();
     void systemCallsPutTheFileOnTheDrive();
+    void refusedStepIsToldTruly_data();
+    void refusedStepIsToldTruly();
 };
 
 namespace {
@@ -73,7 +79,7 @@ QStringList hiddenFiles(const QString& folder)
 class ChangedOnTheDrive : public DriveCallRecorder
 {
 public:
-    bool dropCachedPages(int descriptor) override
+    int dropCachedPages(int descriptor) override
     {
         const QString path = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(descriptor)).symLinkTarget();
         QFile file(path);
@@ -510,6 +516,86 @@ void TestDurableFile::systemCallsPutTheFileOnTheDrive()
     };
     QVERIFY2(syncedAt(temporary, 0, rename), qPrintable(calls.join(QLatin1Char('\n'))));
     QVERIFY2(syncedAt(folder, rename + 1, calls.size()), qPrintable(calls.join(QLatin1Char('\n'))));
+}
+
+void TestDurableFile::refusedStepIsToldTruly_data()
+{
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<int>("step"); // a Step refused, or -1: the folder is read-only
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("told"); // after "<file>": the file is always named
+    QTest::addColumn<bool>("inPlace"); // the new file took its name
+    const QString refused = QStringLiteral(
+        "não foi possível gravar: a unidade acusou um erro de gravação (ela pode ter sido desconectada ou "
+        "estar com defeito)");
+    const QString unconfirmed = QStringLiteral(
+        "foi gravado, mas a unidade de disco não confirmou que ele chegou ao disco (a unidade acusou um erro "
+        "de "
+        "gravação (ela pode ter sido desconectada ou estar com defeito)); se a unidade for retirada ou o "
+        "computador desligado antes de ela gravar, a gravação pode se perder");
+    QTest::newRow("the temporary's sync") << false << int(Step::TemporarySync) << EIO << refused << false;
+    QTest::newRow("a copy's sync") << true << int(Step::TemporarySync) << EIO << refused << false;
+    // A sync refused before the read-back is no difference between the copy and its source.
+    QTest::newRow("a copy's read-back sync") << true << int(Step::ReadBackSync) << EIO << refused << false;
+    QTest::newRow("the rename") << false << int(Step::Rename) << EIO << refused << false;
+    QTest::newRow("the rename, without permission")
+        << false << int(Step::Rename) << EACCES
+        << QStringLiteral("não foi possível gravar: não há permissão para gravar nele ou na sua pasta")
+        << false;
+    QTest::newRow("the folder's sync") << false << int(Step::FolderSync) << EIO << unconfirmed << true;
+    QTest::newRow("a copy's folder sync") << true << int(Step::FolderSync) << EIO << unconfirmed << true;
+    // The superuser's folder is a read-only mount; another user's, one without the permission.
+    QTest::newRow("a read-only folder")
+        << false << -1 << 0
+        << (::geteuid() == 0
+                ? QStringLiteral("não foi possível gravar: a unidade está protegida contra gravação")
+                : QStringLiteral("não foi possível gravar: não há permissão para gravar nele ou na "
+                                 "sua pasta"))
+        << false;
+}
+
+// A step of the write that the system refuses is told with its reason in the program's
+// words, naming the file: the former file stays, or, when only the folder's sync after the
+// rename was refused, the new file is in place and told as written but not confirmed.
+void TestDurableFile::refusedStepIsToldTruly()
+{
+    QFETCH(bool, copy);
+    QFETCH(int, step);
+    QFETCH(int, error);
+    QFETCH(QString, told);
+    QFETCH(bool, inPlace);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("ValtremoniaValid"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QStringLiteral("configValid.sys"));
+    const QString source = dir.filePath(QStringLiteral("configValid.sys"));
+    QVERIFY(writeFile(target, "antigo"));
+    QVERIFY(writeFile(source, "novo"));
+    std::optional<testsupport::RefusingDriveCalls> drive;
+    std::optional<testsupport::ReadOnlyFolder> readOnly;
+    if (step < 0) {
+        readOnly.emplace(folder);
+        QVERIFY2(readOnly->ok(), qPrintable(readOnly->whyNot()));
+    } else {
+        drive.emplace(Step(step), error, folder);
+    }
+    QString reason;
+    bool unconfirmed = !inPlace;
+    const bool written =
+        copy ? platform::copyWholeFile(source, target, {}, &reason, &unconfirmed)
+             : platform::writeWholeFile(target, QByteArray("novo"), {}, &reason, &unconfirmed);
+    drive.reset();
+    readOnly.reset();
+    QVERIFY(!written);
+    // The file's name follows the first words.
+    const QString name = QDir::toNativeSeparators(target);
+    const QString expected =
+        inPlace ? QStringLiteral("o arquivo %1 %2").arg(name, told)
+                : QString(told).replace(QStringLiteral("gravar: "), QStringLiteral("gravar %1: ").arg(name));
+    QCOMPARE(reason, expected);
+    QCOMPARE(unconfirmed, inPlace);
+    QCOMPARE(readAll(target), inPlace ? QByteArray("novo") : QByteArray("antigo"));
+    QCOMPARE(hiddenFiles(folder), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDurableFile)

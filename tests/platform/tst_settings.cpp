@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -227,11 +228,11 @@ namespace {
 class FolderSyncRefused : public platform::DriveCalls
 {
 public:
-    bool sync(int descriptor) override
+    int sync(int descriptor) override
     {
         struct stat st = {};
         if (::fstat(descriptor, &st) == 0 && S_ISDIR(st.st_mode))
-            return false;
+            return EIO;
         return DriveCalls::sync(descriptor);
     }
 };

@@ -30,13 +30,13 @@ class Stop : public platform::DriveCalls
 {
 public:
     explicit Stop(const std::string& mode) : m_mode(mode) {}
-    bool rename(const QString& from, const QString& to, QString* reason) override
+    int rename(const QString& from, const QString& to) override
     {
         if (m_mode == "kill")
             std::raise(SIGKILL);
         if (m_mode == "hold")
             waitForALine("segurando");
-        return DriveCalls::rename(from, to, reason);
+        return DriveCalls::rename(from, to);
     }
     bool hold(int descriptor) override
     {

@@ -32,33 +32,41 @@ const QString kNoDrive = QStringLiteral(
     "informou. Você também poderá salvar na Unidade C:\\ e depois por essa Pasta Gerada no meio de "
     "Armazenamento que Desejar!");
 
+// How the copy of one file ended.
+struct Copied
+{
+    QString failure;          // why it was not written; empty when it was
+    bool unconfirmed = false; // written, but the drive did not confirm it
+};
+
 // Copies one file into `folder` under its own name: the bytes go to a temporary file there,
 // are synced, compared with the source as the drive holds them, and only then replace an
 // earlier copy, the folder synced after. The copy keeps the source's permissions (a program
-// stays executable). Returns the reason of a failure.
-QString copyChecked(const QString& source, const QString& folder)
+// stays executable).
+Copied copyChecked(const QString& source, const QString& folder)
 {
     const QString name = QFileInfo(source).fileName();
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1: não foi possível ler %2 (%3)")
-            .arg(name, QDir::toNativeSeparators(source), in.errorString());
+        return {QStringLiteral("%1: não foi possível ler %2 (%3)")
+                    .arg(name, QDir::toNativeSeparators(source), in.errorString())};
     const QByteArray bytes = in.readAll();
     const QString target = QDir(folder).filePath(name);
     if (QFileInfo::exists(target) && !QFileInfo(target).isSymLink())
         QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
     QString reason;
-    if (!platform::writeWholeFile(target, bytes,
-                                  {QFile::permissions(source) | QFile::WriteOwner, true,
-                                   QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)},
-                                  &reason)) {
-        // The system's words (a full drive, a protected one) go to the log; the message
-        // says what to do.
-        qWarning("%s: %s", qPrintable(target), qPrintable(reason));
-        return QStringLiteral("%1: não foi possível gravar em %2 (%3)")
-            .arg(name, QDir::toNativeSeparators(folder), reason);
-    }
-    return {};
+    bool unconfirmed = false;
+    if (platform::writeWholeFile(target, bytes,
+                                 {QFile::permissions(source) | QFile::WriteOwner, true,
+                                  QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)},
+                                 &reason, &unconfirmed))
+        return {};
+    qWarning("%s: %s", qPrintable(target), qPrintable(reason));
+    if (unconfirmed)
+        return {{}, true};
+    // The reason says, in the program's words, which step the system refused and why.
+    return {QStringLiteral("%1: não foi possível gravar em %2 (%3)")
+                .arg(name, QDir::toNativeSeparators(folder), reason)};
 }
 
 } // namespace
@@ -164,10 +172,13 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
             m::kValtremonia);
 
     QStringList failures;
+    QStringList unconfirmed;
     auto copy = [&](const QString& source) {
-        const QString failure = copyChecked(source, folder);
-        if (!failure.isEmpty())
-            failures << failure;
+        const Copied copied = copyChecked(source, folder);
+        if (!copied.failure.isEmpty())
+            failures << copied.failure;
+        if (copied.unconfirmed)
+            unconfirmed << QFileInfo(source).fileName();
     };
     copy(executable);
     if (kind == Kind::ProgramAndSellers) {
@@ -182,14 +193,30 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
         }
     }
     copy(program.filePath(::exchangefiles::transfer::kFileName));
+    // Files in place whose folder the drive did not confirm: written, and told so.
+    const QString unconfirmedText =
+        unconfirmed.isEmpty()
+            ? QString()
+            : QStringLiteral(
+                  "A gravação de %1 na pasta %2 foi feita, mas a unidade de disco não confirmou que "
+                  "ela chegou ao disco. Verifique se a unidade (disco ou pen drive) continua "
+                  "conectada e funcionando; se ela for retirada ou o computador for desligado antes "
+                  "de a unidade gravar, a gravação pode se perder.")
+                  .arg(unconfirmed.join(QStringLiteral(", ")), QDir::toNativeSeparators(folder));
     if (!failures.isEmpty())
         throw UserError(
             QStringLiteral("A transferência do Validador não foi concluída. Não foi possível gravar "
                            "na pasta %1:\n\n%2\n\nVerifique se o local de gravação tem espaço livre "
                            "(libere espaço ou use outro Pen-drive) e não está protegido contra gravação, "
                            "e repita a transferência.")
-                .arg(QDir::toNativeSeparators(folder), failures.join(QLatin1Char('\n'))),
+                    .arg(QDir::toNativeSeparators(folder), failures.join(QLatin1Char('\n'))) +
+                (unconfirmedText.isEmpty() ? QString() : QStringLiteral("\n\n") + unconfirmedText),
             m::kValtremonia);
+    if (!unconfirmed.isEmpty()) {
+        // Every file is in place: the transfer is done, with the drive's word missing.
+        out.success = m::message(m::Kind::Warning, unconfirmedText, m::kValtremonia);
+        return out;
+    }
     out.success =
         m::message(m::Kind::Plain,
                    QStringLiteral("Dados gravados com Sucesso na Unidade escolhida, favor verificar se a "

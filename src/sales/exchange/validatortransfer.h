@@ -37,6 +37,8 @@ public:
         int sellers = 0; // sellers sent (0 when none were asked for or none exist)
         // Shown before the success box: the notice that there are no sellers.
         QList<platform::messages::Message> notices;
+        // The success box; a warning instead when every file was written but the drive did
+        // not confirm some of them (their folder's sync refused).
         platform::messages::Message success;
     };
 

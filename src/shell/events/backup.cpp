@@ -696,7 +696,8 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
     }
     // The archive is read back from the drive, not from the system's cache: what is checked
     // is what a power cut would leave.
-    const bool synced = platform::dropCachedPages(part);
+    QString reason;
+    const bool synced = platform::dropCachedPages(part, &reason);
     try {
         verifyArchive(part, names, sizes);
     } catch (const DamagedArchive&) {
@@ -705,12 +706,26 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
             QStringLiteral("O arquivo de backup gravado na pasta do programa não confere com "
                            "os dados ao ser relido. O backup anterior foi mantido."));
     }
-    if (!synced || !platform::putWholeFileInPlace(part, archive)) {
-        dropPart();
-        throw common::UserError(
-            QStringLiteral(
-                "Não foi possível gravar %1. Verifique se o arquivo não está aberto em outro programa.")
-                .arg(QDir::toNativeSeparators(archive)));
+    // The archive keeps the mode of the one it replaces (it holds the buyers' names and
+    // phones).
+    bool unconfirmed = false;
+    if (!synced || !platform::putWholeFileInPlace(part, archive, &reason, &unconfirmed)) {
+        qWarning("%s: %s", qPrintable(archive), qPrintable(reason));
+        if (!unconfirmed) {
+            dropPart();
+            throw common::UserError(
+                QStringLiteral("O arquivo de backup não pôde ser gravado na pasta do programa: %1. O backup "
+                               "anterior foi mantido.")
+                    .arg(reason));
+        }
+        // The archive is in place, only the drive's word is missing: the copy goes on, and the
+        // user is told.
+        outcome.unconfirmed =
+            QStringLiteral("O backup foi gravado em %1, mas a unidade de disco não confirmou que ele chegou "
+                           "ao disco. Verifique se a unidade (disco ou pen drive) continua conectada e "
+                           "funcionando; se o computador for desligado antes de a unidade gravar, o backup "
+                           "pode se perder.")
+                .arg(QDir::toNativeSeparators(archive));
     }
     outcome.archive = archive;
 
@@ -734,26 +749,32 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         QFile f(note);
         noted = f.open(QIODevice::WriteOnly) && f.write(QFile::encodeName(destination)) > 0 && syncToDisk(f);
     }
-    QString reason;
-    if (!noted || !platform::copyWholeFile(archive, target, {}, &reason)) {
-        // Only the folder's sync, after the rename, fails with the whole copy in place.
-        const QByteArray hash = data::fileSha256(archive);
-        const bool inPlace = noted && !hash.isEmpty() && data::fileSha256(target) == hash;
+    if (!noted)
+        reason = QStringLiteral("não foi possível anotar o destino da cópia na pasta do programa %1")
+                     .arg(QDir::toNativeSeparators(programFolder));
+    if (!noted || !platform::copyWholeFile(archive, target, {}, &reason, &unconfirmed)) {
         dropNote();
         qWarning("%s: %s", qPrintable(target), qPrintable(reason));
-        if (inPlace)
+        if (!noted || !unconfirmed)
             throw common::UserError(
                 QStringLiteral(
-                    "O backup foi gravado em %1, mas a cópia em %2 NÃO pôde ser confirmada no disco. "
-                    "Verifique o local escolhido e tente novamente.")
-                    .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(target)));
-        throw common::UserError(
+                    "O backup foi gravado em %1, mas NÃO pôde ser copiado para %2: %4. Verifique se o local "
+                    "escolhido permite gravação e tem espaço livre, e se o arquivo %3 não está aberto em "
+                    "outro programa, e tente novamente.")
+                    .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(destination),
+                         QDir::toNativeSeparators(target), reason));
+        // Only the folder's sync, after the rename, failed: the whole copy is in place.
+        if (!outcome.unconfirmed.isEmpty())
+            outcome.unconfirmed += QStringLiteral("\n\n");
+        outcome.unconfirmed +=
             QStringLiteral(
-                "O backup foi gravado em %1, mas NÃO pôde ser copiado para %2. Verifique se o local "
-                "escolhido permite gravação e tem espaço livre, e se o arquivo %3 não está aberto em outro "
-                "programa, e tente novamente.")
-                .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(destination),
-                     QDir::toNativeSeparators(target)));
+                "A cópia do backup em %1 foi gravada, mas a unidade de disco não confirmou que ela "
+                "chegou ao disco. Verifique se a unidade (disco ou pen drive) continua conectada e "
+                "funcionando; se ela for retirada ou o computador for desligado antes de a unidade "
+                "gravar, a cópia pode se perder.")
+                .arg(QDir::toNativeSeparators(target));
+        outcome.copy = target;
+        return outcome;
     }
     dropNote();
     outcome.copy = target;

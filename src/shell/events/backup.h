@@ -29,6 +29,9 @@ struct BackupOutcome
     QStringList failedFiles;
     QString archive; // the archive in the program folder
     QString copy;    // the verified copy in the chosen folder
+    // Set when the archive or its copy is in place but the drive did not confirm it (its
+    // folder's sync refused): what the user is told instead of the success.
+    QString unconfirmed;
     bool ok() const { return failedFiles.isEmpty(); }
 };
 

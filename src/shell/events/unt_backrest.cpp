@@ -274,9 +274,12 @@ void TForm_backRest::BitBtn3Click()
             m::kValtremonia, this);
         return;
     }
-    m::showMessage(QStringLiteral("Backup Concluído com Sucesso!\n\nO arquivo do backup está em:\n") +
-                       QDir::toNativeSeparators(outcome.copy),
-                   this);
+    if (!outcome.unconfirmed.isEmpty())
+        m::warning(outcome.unconfirmed, m::kValtremonia, this);
+    else
+        m::showMessage(QStringLiteral("Backup Concluído com Sucesso!\n\nO arquivo do backup está em:\n") +
+                           QDir::toNativeSeparators(outcome.copy),
+                       this);
     atrest::markWorkingFiles(eventFolder());
 }
 

@@ -3,9 +3,11 @@
 // validator's folder written through the transfer tab.
 
 #include "data/fileproblem.h"
+#include "drivecallrecorder.h"
 #include "eventfixture.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
+#include "readonlyfolder.h"
 #include "sales/exchange/unt_importar.h"
 #include "sales/exchange/validatortransfer.h"
 #include "sales/validation/unt_validar.h"
@@ -17,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <optional>
+#include <unistd.h>
 
 using common::TRegCartelaValida;
 using sales::exchange::TForm_importar;
@@ -76,6 +81,19 @@ public:
             QStringLiteral("ControleLotes.db"),
             QStringLiteral("SELECT \"%1\" FROM ControleLotes WHERE NomeLote = ?").arg(column), {name});
         return rows.isEmpty() ? QVariant() : rows.first().value(0);
+    }
+    // A seller and the validator's program in the program folder: what the transfer sends.
+    void readyToTransfer()
+    {
+        form.tab_vend->open();
+        form.tab_vend->exec(
+            QStringLiteral("INSERT INTO cadVendedor (Codvend, Nome, Cidade) VALUES (7, ?, '')"),
+            {QStringLiteral("JOÃO D'ÁVILA")});
+        QFile program(folder.file(ValidatorTransfer::programName()));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\n");
+        program.close();
+        program.setPermissions(program.permissions() | QFile::ExeOwner);
     }
     QTemporaryDir drive;
 };
@@ -317,15 +335,7 @@ private Q_SLOTS:
     void transferTab()
     {
         Fixture f;
-        f.form.tab_vend->open();
-        f.form.tab_vend->exec(
-            QStringLiteral("INSERT INTO cadVendedor (Codvend, Nome, Cidade) VALUES (7, ?, '')"),
-            {QStringLiteral("JOÃO D'ÁVILA")});
-        QFile program(f.folder.file(ValidatorTransfer::programName()));
-        QVERIFY(program.open(QIODevice::WriteOnly));
-        program.write("#!/bin/sh\n");
-        program.close();
-        program.setPermissions(program.permissions() | QFile::ExeOwner);
+        f.readyToTransfer();
         TForm_importar w({});
         w.show();
         w.PageControl1->setCurrentIndex(1);
@@ -349,6 +359,67 @@ private Q_SLOTS:
         QCOMPARE(
             ::exchangefiles::transfer::readPreparedCount(target.filePath(QStringLiteral("configValid.sys"))),
             40);
+    }
+
+    void transferOntoAFailingPenIsToldTruly_data()
+    {
+        using Step = testsupport::RefusingDriveCalls::Step;
+        QTest::addColumn<int>("step"); // a Step the pen drive refuses, or -1: the pen is read-only
+        QTest::addColumn<int>("kind"); // of the one box shown
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a copy's sync refused")
+            << int(Step::TemporarySync) << int(platform::messages::Kind::Error)
+            << QStringLiteral("a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar "
+                              "com defeito)");
+        QTest::newRow("the folder's sync refused")
+            << int(Step::FolderSync) << int(platform::messages::Kind::Warning)
+            << QStringLiteral("foi feita, mas a unidade de disco não confirmou que ela chegou ao disco");
+        // The superuser's pen is a read-only mount; another user's, a folder without permission.
+        QTest::newRow("a read-only pen")
+            << -1 << int(platform::messages::Kind::Error)
+            << (::geteuid() == 0 ? QStringLiteral("a unidade está protegida contra gravação")
+                                 : QStringLiteral("não há permissão para gravar nele ou na sua pasta"));
+    }
+    // The transfer tab onto a pen drive that fails or is protected, a transfer having been
+    // made onto it before: one box, whose words say what the drive did, in Portuguese; a
+    // folder sync refused after every file took its name is a warning, not the success.
+    void transferOntoAFailingPenIsToldTruly()
+    {
+        QFETCH(int, step);
+        QFETCH(int, kind);
+        QFETCH(QString, told);
+        Fixture f;
+        f.readyToTransfer();
+        TForm_importar w({});
+        w.show();
+        w.PageControl1->setCurrentIndex(1);
+        w.RadioButton1->setChecked(true);
+        TForm_importar::setFolderChooser([&] { return f.drive.path(); });
+        QTest::mouseClick(w.BTN_Procurar, Qt::LeftButton);
+        TForm_importar::setFolderChooser({});
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        QVERIFY2(f.recorder.texts().value(0).startsWith(QStringLiteral("Dados gravados com Sucesso")),
+                 qPrintable(f.recorder.texts().join(QLatin1Char('\n'))));
+        f.recorder.messages.clear();
+        const QString target = QDir(f.drive.path()).filePath(ValidatorTransfer::kFolderName);
+        std::optional<testsupport::RefusingDriveCalls> failing;
+        std::optional<testsupport::ReadOnlyFolder> readOnly;
+        if (step < 0) {
+            readOnly.emplace(target);
+            QVERIFY2(readOnly->ok(), qPrintable(readOnly->whyNot()));
+        } else {
+            failing.emplace(testsupport::RefusingDriveCalls::Step(step), EIO, target);
+        }
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        failing.reset();
+        readOnly.reset();
+        QCOMPARE(f.recorder.messages.size(), 1);
+        const QString text = f.recorder.texts().value(0);
+        QCOMPARE(int(f.recorder.messages.first().kind), kind);
+        QVERIFY2(text.contains(told), qPrintable(text));
+        for (const char* words :
+             {"Unknown error", "Input/output error", "Read-only file system", "Permission denied"})
+            QVERIFY2(!text.contains(QLatin1String(words)), qPrintable(text));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "common/usererror.h"
 #include "data/database.h"
+#include "drivecallrecorder.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
 #include "processfilesizelimit.h"
@@ -12,7 +13,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <memory>
+#include <optional>
+#include <unistd.h>
 
 using sales::exchange::ValidatorTransfer;
 using Kind = ValidatorTransfer::Kind;
@@ -241,7 +245,9 @@ private Q_SLOTS:
                  qPrintable(text));
     }
 
-    // An existing validator folder that cannot be written: every file that failed is named.
+    // An existing validator folder that cannot be written: every file that failed is named,
+    // with the reason in the program's words (a protected drive for the superuser's read-only
+    // mount, a folder without permission for another user).
     void failedCopiesAreNamed()
     {
         Folders f;
@@ -254,6 +260,77 @@ private Q_SLOTS:
                  qPrintable(text));
         QVERIFY(text.contains(ValidatorTransfer::programName() + QStringLiteral(":")));
         QVERIFY(text.contains(QStringLiteral("configValid.sys:")));
+        const QString why = ::geteuid() == 0
+                                ? QStringLiteral("a unidade está protegida contra gravação")
+                                : QStringLiteral("não há permissão para gravar nele ou na sua pasta");
+        QVERIFY2(text.contains(
+                     QStringLiteral("(não foi possível gravar %1: %2)")
+                         .arg(QDir::toNativeSeparators(f.target(QStringLiteral("configValid.sys"))), why)),
+                 qPrintable(text));
+    }
+
+    void refusedStepsAreToldTruly_data()
+    {
+        using Step = testsupport::RefusingDriveCalls::Step;
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("why");
+        const QString driveError = QStringLiteral(
+            "a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar com defeito)");
+        QTest::newRow("a copy's sync") << int(Step::TemporarySync) << driveError;
+        QTest::newRow("a copy's read-back sync") << int(Step::ReadBackSync) << driveError;
+        QTest::newRow("a copy's rename") << int(Step::Rename) << driveError;
+        // Every file is in place: the transfer is done, with the drive's word missing.
+        QTest::newRow("the folder's sync") << int(Step::FolderSync) << QString();
+    }
+    // A pulled pen drive refuses a step of each copy with an I/O error: a refused sync or
+    // rename is told as the drive's error, never as an unknown one or as a copy that differs
+    // from its source, and the earlier copy stays; a refused folder sync after the rename
+    // leaves every file written, told as not confirmed in one warning instead of the success.
+    void refusedStepsAreToldTruly()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, why);
+        Folders f;
+        f.transfer().run(f.drive(), Kind::ProgramOnly);
+        const QString program = f.target(ValidatorTransfer::programName());
+        const QByteArray newer = QByteArray("#!/bin/sh\necho validador novo\n");
+        {
+            QFile file(f.programFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(newer);
+        }
+        QString text;
+        ValidatorTransfer::Outcome outcome;
+        {
+            testsupport::RefusingDriveCalls pulled(testsupport::RefusingDriveCalls::Step(step), EIO,
+                                                   f.target());
+            text = refusal([&] { outcome = f.transfer().run(f.drive(), Kind::ProgramOnly); });
+        }
+        for (const char* words : {"Unknown error", "Erro desconhecido", "Input/output error", "não confere"})
+            QVERIFY2(!text.contains(QLatin1String(words)) &&
+                         !outcome.success.text.contains(QLatin1String(words)),
+                     qPrintable(text + outcome.success.text));
+        if (why.isEmpty()) {
+            QVERIFY2(text.isEmpty(), qPrintable(text));
+            QCOMPARE(int(outcome.success.kind), int(platform::messages::Kind::Warning));
+            QCOMPARE(outcome.success.text,
+                     QStringLiteral(
+                         "A gravação de %1, configValid.sys na pasta %2 foi feita, mas a unidade de disco "
+                         "não confirmou que ela chegou ao disco. Verifique se a unidade (disco ou pen "
+                         "drive) continua conectada e funcionando; se ela for retirada ou o computador "
+                         "for desligado antes de a unidade gravar, a gravação pode se perder.")
+                         .arg(ValidatorTransfer::programName(), QDir::toNativeSeparators(f.target())));
+            QCOMPARE(bytesOf(program), newer);
+        } else {
+            QVERIFY2(text.contains(
+                         QStringLiteral("%1: não foi possível gravar em %2 (não foi possível gravar %3: %4)")
+                             .arg(ValidatorTransfer::programName(), QDir::toNativeSeparators(f.target()),
+                                  QDir::toNativeSeparators(program), why)),
+                     qPrintable(text));
+            QCOMPARE(bytesOf(program), kProgramBytes);
+        }
+        QCOMPARE(f.listing(),
+                 (QStringList{QStringLiteral("configValid.sys"), ValidatorTransfer::programName()}));
     }
 
     // The pen drive fills up while the program is copied: the operator is told, in
