@@ -8,6 +8,7 @@
 #include "install/programfolder.h"
 #include "install/shippedarts.h"
 #include "platform/durablefile.h"
+#include "platform/unconfirmedwrites.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,6 +89,10 @@ int main(int argc, char** argv)
             failures << e.text();
         }
     }
+    // Files in place whose folder the drive did not confirm: written, and said so.
+    const QString unconfirmed = platform::takeUnconfirmedWrites();
+    if (!unconfirmed.isEmpty())
+        err << "Aviso: " << unconfirmed << "\n";
     if (failures.isEmpty()) {
         // What this run added, folder by folder; the programs are replaced in place, so
         // they are named apart.

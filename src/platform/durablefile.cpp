@@ -1,5 +1,7 @@
 #include "platform/durablefile.h"
 
+#include "platform/unconfirmedwrites.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -405,6 +407,17 @@ bool putInPlace(const QString& temporary, const QString& path, bool syncFolder, 
     return true;
 }
 
+// A file in place whose folder's sync the drive refused, for a caller that does not ask
+// (`unconfirmed` not given): the write is done, and the user is told once, by the next
+// message box, that the drive did not confirm it, instead of being told that it failed.
+void noteUnconfirmed(const QString& why)
+{
+    QString text = why;
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    noteUnconfirmedWrite(text + QLatin1Char('.'));
+}
+
 // The write itself. `expected`, when given, is asked after `write` for the digest the file
 // must have as the drive holds it; an empty answer fails the write.
 bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& write, const WholeFile& how,
@@ -470,7 +483,9 @@ bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& wr
     if (!placed) {
         if (unconfirmed)
             *unconfirmed = renamed;
-        return fail(why);
+        if (!renamed || unconfirmed)
+            return fail(why);
+        noteUnconfirmed(why);
     }
     out.close();
     return true;
@@ -634,6 +649,10 @@ bool putWholeFileInPlace(const QString& temporary, const QString& path, QString*
         return true;
     if (unconfirmed)
         *unconfirmed = renamed;
+    if (renamed && !unconfirmed) {
+        noteUnconfirmed(why);
+        return true;
+    }
     if (reason)
         *reason = why;
     return false;

@@ -1,6 +1,7 @@
 #include "drivecallrecorder.h"
 #include "platform/durablefile.h"
 #include "platform/inifile.h"
+#include "platform/unconfirmedwrites.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 #include "smalldrive.h"
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void systemCallsPutTheFileOnTheDrive();
     void refusedStepIsToldTruly_data();
     void refusedStepIsToldTruly();
+    void unconfirmedIsDoneForACallerThatDoesNotAsk_data();
+    void unconfirmedIsDoneForACallerThatDoesNotAsk();
 };
 
 namespace {
@@ -596,6 +599,42 @@ void TestDurableFile::refusedStepIsToldTruly()
     QCOMPARE(unconfirmed, inPlace);
     QCOMPARE(readAll(target), inPlace ? QByteArray("novo") : QByteArray("antigo"));
     QCOMPARE(hiddenFiles(folder), QStringList());
+}
+
+void TestDurableFile::unconfirmedIsDoneForACallerThatDoesNotAsk_data()
+{
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("write") << false;
+    QTest::newRow("copy") << true;
+}
+
+// A caller that does not ask whether the new file is only unconfirmed (the sellers file, a
+// list saved, a setting) is not told that a file in place failed: the write is done, and
+// the text waits for the next message box, as a table's unconfirmed write does.
+void TestDurableFile::unconfirmedIsDoneForACallerThatDoesNotAsk()
+{
+    QFETCH(bool, copy);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("TabVendedor.dat"));
+    const QString source = dir.filePath(QStringLiteral("fonte.dat"));
+    QVERIFY(writeFile(target, "antigo"));
+    QVERIFY(writeFile(source, "novo"));
+    QVERIFY(platform::takeUnconfirmedWrites().isEmpty());
+    QString reason;
+    bool written = false;
+    {
+        testsupport::RefusingDriveCalls drive(Step::FolderSync, EIO, dir.path());
+        written = copy ? platform::copyWholeFile(source, target, {}, &reason)
+                       : platform::writeWholeFile(target, QByteArray("novo"), {}, &reason);
+    }
+    QVERIFY2(written, qPrintable(reason));
+    QCOMPARE(readAll(target), QByteArray("novo"));
+    const QString told = platform::takeUnconfirmedWrites();
+    QVERIFY2(told.startsWith(QStringLiteral("O arquivo %1 foi gravado, mas a unidade de disco não confirmou")
+                                 .arg(QDir::toNativeSeparators(target))),
+             qPrintable(told));
+    QVERIFY(told.endsWith(QLatin1Char('.')));
+    QCOMPARE(hiddenFiles(dir.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDurableFile)
