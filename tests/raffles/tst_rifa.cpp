@@ -8,15 +8,19 @@
 #include "report/preview.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -36,13 +40,16 @@ public:
     QString open;
     QString answer;
     bool answered = true;
+    bool realPrompts = false; // the window's own prompts, shown, instead of `answer`
 
 protected:
     QString chooseImageFile() override { return image; }
     QString chooseListToSave(const QString&, const QString&) override { return saveAs; }
     QString chooseListToOpen(const QString&) override { return open; }
-    QString askText(const QString&, const QString&, bool* ok) override
+    QString askText(const QString& title, const QString& prompt, bool* ok) override
     {
+        if (realPrompts)
+            return TForm_rifa::askText(title, prompt, ok);
         *ok = answered;
         return answer;
     }
@@ -597,6 +604,41 @@ private Q_SLOTS:
         f.window->btn_excClick();
         QCOMPARE(f.recorder.texts().last(), QStringLiteral("Rifa Excluída com Sucesso!"));
         QCOMPARE(f.window->registerOfModels().count(), 1);
+    }
+
+    // "Localizar" asks in a box wide enough for a window manager to draw its whole title
+    // (it drew "Inform… alizar").
+    void locatePromptShowsItsWholeTitle()
+    {
+        Fixture f;
+        f.window->realPrompts = true;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QString title;
+        int width = 0;
+        int needed = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            title = box->windowTitle();
+            width = box->width();
+            QFont bold = box->font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            needed = metrics.horizontalAdvance(title) + 8 * metrics.height();
+            QTest::qWait(300); // the window manager's frame drawn
+            const QRect frame = box->frameGeometry().adjusted(-10, -10, 10, 10);
+            testsupport::keepPicture(QGuiApplication::primaryScreen()->grabWindow(0).copy(frame).toImage(),
+                                     QStringLiteral("rifa_localizar"));
+            box->reject();
+        });
+        poll.start(20);
+        QTest::mouseClick(f.window->btn_loc, Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Informe Parte do Nome da Rifa a Localizar"));
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 
     void keys()
