@@ -11,11 +11,15 @@
 #include "shell/dm_bingo.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -77,6 +81,7 @@ private slots:
     void killedHalfWayLeavesNoFolder();
     void againOntoThePrintModulesFolder_data();
     void againOntoThePrintModulesFolder();
+    void wholeTitle();
 };
 
 void TestModuloImpressao::transferWithTablesInUse()
@@ -308,6 +313,29 @@ void TestModuloImpressao::againOntoThePrintModulesFolder()
     QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
     QCOMPARE(f.recorder.messages.size(), 1);
     QVERIFY(f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")));
+}
+
+// The window is as wide as its long title needs, for a window manager to draw it whole
+// (it drew "VALTREMONIA 6.0 - Transferir D… ódulo Compacto de Impressão"); its contents stay
+// in the window.
+void TestModuloImpressao::wholeTitle()
+{
+    Fixture f;
+    TForm_ModuloImpressao w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // A window manager draws the title in the desktop's font, not in the window's smaller one.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int needed = metrics.horizontalAdvance(w.windowTitle()) + 8 * metrics.height();
+    QVERIFY2(w.width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(w.width()).arg(needed)));
+    for (QWidget* child : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        QVERIFY2(w.rect().contains(child->geometry()), qPrintable(child->objectName()));
+    QTest::qWait(300); // the window manager's frame drawn
+    const QRect frame = w.frameGeometry().adjusted(-10, -10, 10, 10);
+    QVERIFY(testsupport::keepPicture(QGuiApplication::primaryScreen()->grabWindow(0).copy(frame).toImage(),
+                                     QStringLiteral("moduloimpressao-title")));
 }
 
 // The child of killedHalfWayLeavesNoFolder: transfers once, then transfers again into the
