@@ -8,19 +8,15 @@
 #include "report/preview.h"
 #include "testsupport.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -614,31 +610,11 @@ private Q_SLOTS:
         f.window->realPrompts = true;
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-        QString title;
-        int width = 0;
-        int needed = 0;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &poll, [&] {
-            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            poll.stop();
-            title = box->windowTitle();
-            width = box->width();
-            QFont bold = box->font();
-            bold.setBold(true);
-            const QFontMetrics metrics(bold);
-            needed = metrics.horizontalAdvance(title) + 8 * metrics.height();
-            QTest::qWait(300); // the window manager's frame drawn
-            const QRect frame = box->frameGeometry().adjusted(-10, -10, 10, 10);
-            testsupport::keepPicture(QGuiApplication::primaryScreen()->grabWindow(0).copy(frame).toImage(),
-                                     QStringLiteral("rifa_localizar"));
-            box->reject();
-        });
-        poll.start(20);
-        QTest::mouseClick(f.window->btn_loc, Qt::LeftButton);
-        QCOMPARE(title, QStringLiteral("Informe Parte do Nome da Rifa a Localizar"));
-        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+        const auto box = testsupport::catchBox([&] { QTest::mouseClick(f.window->btn_loc, Qt::LeftButton); },
+                                               QStringLiteral("rifa_localizar"));
+        QCOMPARE(box.title, QStringLiteral("Informe Parte do Nome da Rifa a Localizar"));
+        QVERIFY2(box.width >= box.needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(box.width).arg(box.needed)));
     }
 
     void keys()

@@ -11,15 +11,11 @@
 #include "shell/dm_bingo.h"
 #include "testsupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -324,18 +320,11 @@ void TestModuloImpressao::wholeTitle()
     TForm_ModuloImpressao w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    // A window manager draws the title in the desktop's font, not in the window's smaller one.
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    const int needed = metrics.horizontalAdvance(w.windowTitle()) + 8 * metrics.height();
+    const int needed = testsupport::widthForWholeTitle(w);
     QVERIFY2(w.width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(w.width()).arg(needed)));
     for (QWidget* child : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         QVERIFY2(w.rect().contains(child->geometry()), qPrintable(child->objectName()));
-    QTest::qWait(300); // the window manager's frame drawn
-    const QRect frame = w.frameGeometry().adjusted(-10, -10, 10, 10);
-    QVERIFY(testsupport::keepPicture(QGuiApplication::primaryScreen()->grabWindow(0).copy(frame).toImage(),
-                                     QStringLiteral("moduloimpressao-title")));
+    QVERIFY(testsupport::keepFramedPicture(w, QStringLiteral("moduloimpressao-title")));
 }
 
 // The child of killedHalfWayLeavesNoFolder: transfers once, then transfers again into the
