@@ -8,19 +8,25 @@
 #include "shell/login/passwordhash.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -235,6 +241,39 @@ bool keepPicture(const QImage& picture, const QString& name, const char* folder)
         return true;
     QDir().mkpath(dir);
     return picture.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+int widthForWholeTitle(const QWidget& window)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return metrics.horizontalAdvance(window.windowTitle()) + 8 * metrics.height();
+}
+
+bool keepFramedPicture(const QWidget& window, const QString& name)
+{
+    QTest::qWait(300); // the window manager's frame drawn
+    const QRect frame = window.frameGeometry().adjusted(-10, -10, 10, 10);
+    return keepPicture(QGuiApplication::primaryScreen()->grabWindow(0).copy(frame).toImage(), name);
+}
+
+OpenedBox catchBox(const std::function<void()>& open, const QString& name)
+{
+    OpenedBox opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        opened = {box->windowTitle(), box->width(), widthForWholeTitle(*box)};
+        keepFramedPicture(*box, name);
+        box->reject();
+    });
+    poll.start(20);
+    open();
+    return opened;
 }
 
 } // namespace testsupport

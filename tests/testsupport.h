@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -84,5 +85,27 @@ int drawnFirstLetterHeight(QComboBox* list, int row);
 bool keepPicture(QWidget& w, const QString& name, const char* folder = "VALT_GRAB_DIR");
 // The same for a picture already drawn (a window with its open list, a part of a page).
 bool keepPicture(const QImage& picture, const QString& name, const char* folder = "VALT_GRAB_DIR");
+
+// The width a window manager needs to draw the whole title of `window`: the title in the
+// desktop's font, bold, beside the window's icon and its three buttons, a title line's
+// height each, and the same room again on the other side where the title is drawn in the
+// middle. Narrower, the title is cut in its middle ("Inform… alizar").
+int widthForWholeTitle(const QWidget& window);
+
+// A picture of `window` with the frame a window manager draws around it (under one), once
+// drawn, kept as keepPicture does.
+bool keepFramedPicture(const QWidget& window, const QString& name);
+
+// A prompt or box as it opened: its title, its width and the width its title needs.
+struct OpenedBox
+{
+    QString title;
+    int width = 0;
+    int needed = 0;
+};
+// Runs `open` (the user's click or key) and catches the first modal box it shows: measured,
+// kept as the picture `name` with the frame a window manager draws (under one), then
+// cancelled.
+OpenedBox catchBox(const std::function<void()>& open, const QString& name);
 
 } // namespace testsupport

@@ -5,10 +5,10 @@
 #include "draw/cardpicture.h"
 #include "draw/unt_conferencia.h"
 #include "platform/messages.h"
+#include "platform/textprompt.h"
 #include "shell/tform1base.h"
 
 #include <QCloseEvent>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QTime>
 
@@ -27,11 +27,9 @@ TForm_conf::TForm_conf(QWidget* parent) : QDialog(parent)
     connect(CMB_TIPO, &QComboBox::activated, this,
             [this] { platform::guarded([this] { CMB_TIPOCloseUp(); }, this); });
     askCardNumber = [this] {
-        bool ok = false;
-        const QString answer = QInputDialog::getText(this, QStringLiteral("Conferir Número da Cartela"),
-                                                     QStringLiteral("Informe a Cartela:"), QLineEdit::Normal,
-                                                     QStringLiteral("0"), &ok);
-        return ok ? answer : QStringLiteral("0");
+        return platform::askText(this, QStringLiteral("Conferir Número da Cartela"),
+                                 QStringLiteral("Informe a Cartela:"), QStringLiteral("0"))
+            .value_or(QStringLiteral("0"));
     };
     const QList<std::pair<QToolButton*, std::pair<QLabel*, QLabel*>>> rows = {
         {Image6, {LBL_PONTO1, LBL_PONTO1_TOTAL}},

@@ -14,6 +14,7 @@
 #include "platform/settings.h"
 #include "platform/sound.h"
 #include "platform/termination.h"
+#include "platform/textprompt.h"
 #include "shell/dm_bingo.h"
 #include "shell/tform1base.h"
 
@@ -21,7 +22,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QSqlRecord>
@@ -965,13 +965,8 @@ void TForm_conferencia::escolherModoReativado()
 
 QString TForm_conferencia::askText(const QString& caption, const QString& prompt)
 {
-    QInputDialog box(this);
-    box.setWindowTitle(caption);
-    box.setLabelText(prompt);
-    box.setTextValue(QString());
-    box.setInputMode(QInputDialog::TextInput);
     // Cancelling gives the empty answer, which is refused like an empty entry.
-    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+    return platform::askText(this, caption, prompt, QString()).value_or(QString());
 }
 
 void TForm_conferencia::keyPressEvent(QKeyEvent* event)

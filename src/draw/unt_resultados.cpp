@@ -12,7 +12,9 @@
 #include <QCache>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSqlRecord>
+#include <algorithm>
 #include <vector>
 
 namespace draw {
@@ -101,6 +103,37 @@ private:
     mutable bool m_readFailure = false;
 };
 
+namespace {
+
+// Sets each column of `grid` as wide as its longest text, the header's or a row's, so that a
+// long buyer's name or "Chance 1" is read whole; no column is wider than the list itself. The
+// rows measured are those a screen of the list holds from its first row shown: a list can
+// hold every prepared card, whose fields are read as the list shows them. `anew` measures a
+// list just filled; otherwise a column only widens, for a longer text scrolled into view.
+void fitColumns(QTableView* grid, bool anew)
+{
+    QAbstractItemModel* model = grid->model();
+    if (!model)
+        return;
+    grid->ensurePolished(); // the list's own font, from its style sheet
+    QHeaderView* header = grid->horizontalHeader();
+    const int rowHeight = std::max(1, grid->verticalHeader()->defaultSectionSize());
+    const int first = std::max(0, grid->rowAt(0));
+    const int last = std::min(model->rowCount() - 1, first + grid->height() / rowHeight);
+    const int widest = grid->contentsRect().width() - grid->verticalScrollBar()->sizeHint().width();
+    const int gridLine = grid->showGrid() ? 1 : 0;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        int width = header->sectionSizeHint(column);
+        for (int row = first; row <= last; ++row)
+            width = std::max(width, grid->sizeHintForIndex(model->index(row, column)).width() + gridLine);
+        width = std::min(width, widest);
+        if (anew || width > header->sectionSize(column))
+            header->resizeSection(column, width);
+    }
+}
+
+} // namespace
+
 TForm_resultados::TForm_resultados(TForm_conferencia* conferencia, QWidget* parent)
     : QDialog(parent), m_conferencia(conferencia), m_statistics(new ScoreCardsModel(this))
 {
@@ -126,6 +159,11 @@ TForm_resultados::TForm_resultados(TForm_conferencia* conferencia, QWidget* pare
                 ChecarCartela1Click();
         });
     }
+    for (QTableView* grid : {DBGrid5, DBGrid1, DBGrid_est}) {
+        connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid] { fitColumns(grid, true); });
+        connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, grid,
+                [grid] { fitColumns(grid, false); });
+    }
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm_resultados::pageShown);
 }
 
@@ -135,6 +173,8 @@ void TForm_resultados::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    for (QTableView* grid : {DBGrid5, DBGrid1, DBGrid_est})
+        fitColumns(grid, true);
 }
 
 void TForm_resultados::FormShow()

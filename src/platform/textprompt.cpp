@@ -1,5 +1,6 @@
 #include "platform/textprompt.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QLayout>
@@ -9,7 +10,9 @@ namespace platform {
 
 int widthForTitle(const QWidget& window, const QString& title)
 {
-    QFont bold = window.font();
+    // The window manager draws the title in the desktop's font, which the application's
+    // follows, not in a font the window sets for its contents (often a smaller one).
+    QFont bold = QApplication::font(&window);
     bold.setBold(true);
     const QFontMetrics metrics(bold);
     // The icon and three buttons, a title line's height each, and the same room again.

@@ -2,6 +2,7 @@
 
 #include "designer/printrequest.h"
 #include "platform/messages.h"
+#include "platform/textprompt.h"
 #include "printing/unt_form_impr_pos.h"
 #include "printing/unt_form_impr_pos10.h"
 #include "printing/unt_form_impr_pos15.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QProgressDialog>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -64,7 +66,9 @@ private:
             m_dialog->setAutoClose(false);
             m_dialog->setAutoReset(false);
             m_dialog->setMinimumDuration(0);
-            m_dialog->setMinimumWidth(420);
+            // Wide enough for the gauge, and for a window manager to draw the whole title.
+            m_dialog->setMinimumWidth(
+                std::max(420, platform::widthForTitle(*m_dialog, m_dialog->windowTitle())));
             QObject::connect(m_dialog.get(), &QProgressDialog::canceled, [this] { m_stopped = true; });
         }
         m_dialog->setLabelText(text);

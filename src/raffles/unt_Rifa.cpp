@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/onelineedits.h"
 #include "platform/programmode.h"
+#include "platform/textprompt.h"
 #include "raffles/printchecks.h"
 #include "raffles/rafflebank.h"
 #include "raffles/raffletables.h"
@@ -22,7 +23,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpressionValidator>
@@ -1046,7 +1046,9 @@ QString TForm_rifa::chooseListToOpen(const QString& folder)
 
 QString TForm_rifa::askText(const QString& title, const QString& prompt, bool* ok)
 {
-    return QInputDialog::getText(this, title, prompt, QLineEdit::Normal, QString(), ok);
+    const auto answer = platform::askText(this, title, prompt, QString());
+    *ok = answer.has_value();
+    return answer.value_or(QString());
 }
 
 } // namespace raffles

@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "platform/onelineedits.h"
 #include "platform/programmode.h"
+#include "platform/textprompt.h"
 #include "raffles/printchecks.h"
 #include "raffles/raffletables.h"
 #include "raffles/trel_rifas.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -668,7 +668,9 @@ QString TForm_bilhete::chooseImageFile()
 
 QString TForm_bilhete::askText(const QString& title, const QString& prompt, bool* ok)
 {
-    return QInputDialog::getText(this, title, prompt, QLineEdit::Normal, QString(), ok);
+    const auto answer = platform::askText(this, title, prompt, QString());
+    *ok = answer.has_value();
+    return answer.value_or(QString());
 }
 
 } // namespace raffles

@@ -3,6 +3,7 @@
 #include "draw/display/unt_telacheia.h"
 #include "draw/telacheialink.h"
 #include "draw/unt_conferencia.h"
+#include "draw/unt_cs.h"
 #include "draw/unt_resultados.h"
 #include "drawfixture.h"
 #include "platform/settings.h"
@@ -12,7 +13,9 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QProgressBar>
+#include <QSqlQuery>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -110,6 +113,7 @@ private Q_SLOTS:
     void prizeAndLuckyDraw();
     void globeStartNoticeAndResultsHeading();
     void gaugeBesideTheResultsHintAsTheRoundStarts();
+    void resultsColumnsHoldTheirTexts();
 };
 
 void TestTelaCheiaLink::openingNeedsChanceAndCondition()
@@ -390,6 +394,93 @@ void TestTelaCheiaLink::gaugeBesideTheResultsHintAsTheRoundStarts()
                                                      .arg(gauge.width())
                                                      .arg(gauge.height())
                                                      .arg(hint.x())));
+}
+
+// The results window that F7 opens on the display after a win: every column is as wide as
+// its longest text, its header's or a row's, so that the winner's long name and the chance
+// won are read whole (each column stood at the default width: "BRUN…", "Chanc…").
+void TestTelaCheiaLink::resultsColumnsHoldTheirTexts()
+{
+    Event event(20, 3);
+    data::Table& cards = *event.form1->tabcart;
+    const QString winner = QStringLiteral("BRUNO HENRIQUE DE ALBUQUERQUE CAVALCANTI");
+    cards.exec(QStringLiteral("UPDATE %1 SET \"Identifica\"=?, \"Cidade\"=?, \"Fone\"=?, \"Endereco\"=?, "
+                              "\"Vendedor\"=?, \"Lote\"=?, \"Validado\"='SIM', \"Valid_tipo\"='Unc' "
+                              "WHERE \"Cartela\"=1")
+                   .arg(cards.sqlName()),
+               {winner, QStringLiteral("SÃO JOSÉ DOS CAMPOS"), QStringLiteral("(12) 98765-4321"),
+                QStringLiteral("RUA DAS ACÁCIAS, 1234"), QStringLiteral("MARIA APARECIDA"), 7});
+    QList<int> balls;
+    {
+        QSqlQuery q = cards.exec(QStringLiteral("SELECT * FROM %1 WHERE \"Cartela\"=1").arg(cards.sqlName()));
+        QVERIFY(q.next());
+        for (int s = 1; s <= 20; ++s)
+            balls << q.value(common::CardModel::slotField(s, 1)).toInt();
+    }
+    testsupport::MessageRecorder rec;
+    TForm_conferencia c;
+    c.show();
+    c.RDB_C1->setChecked(true);
+    c.RDB_COND2->click();
+    QString winnerRow;
+    QStringList shortColumns;
+    onDisplay(c, [&](TForm_telacheia& d) {
+        rec.answers << true; // "Deseja iniciar Conferência do Sorteio atual??"
+        d.btn_iniciar->click();
+        // The win's alert over the display is closed, as the operator does before F7.
+        QTimer closeAlert;
+        QObject::connect(&closeAlert, &QTimer::timeout, &d, [] {
+            if (auto* alert = qobject_cast<TForm_cs*>(QApplication::activeModalWidget()))
+                alert->close();
+        });
+        closeAlert.start(20);
+        for (int ball : balls) {
+            d.Txt_pedra->setText(QString::number(ball));
+            QTest::keyClick(d.Txt_pedra, Qt::Key_Return);
+        }
+        closeAlert.stop();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTimer::singleShot(0, &c, [&] {
+            auto* results = qobject_cast<TForm_resultados*>(QApplication::activeModalWidget());
+            QVERIFY(results);
+            QVERIFY(QTest::qWaitForWindowExposed(results));
+            QTableView* grid = results->DBGrid5;
+            QAbstractItemModel* list = grid->model();
+            QHeaderView* header = grid->horizontalHeader();
+            QStringList row;
+            for (int column = 0; list->rowCount() > 0 && column < list->columnCount(); ++column)
+                row << list->index(0, column).data().toString();
+            winnerRow = row.join(QLatin1Char('|'));
+            // Text is drawn whole when the column holds it and the view's margins: the header's
+            // on either side, and a cell's on either side less its grid line.
+            const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            const int cellMargin =
+                grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+            for (int column = 0; column < list->columnCount(); ++column) {
+                const int width = header->sectionSize(column);
+                const QString title = list->headerData(column, Qt::Horizontal).toString();
+                const int titleNeeds = header->fontMetrics().horizontalAdvance(title) + 2 * headerMargin;
+                if (width < titleNeeds)
+                    shortColumns << QStringLiteral("%1: %2 < %3").arg(title).arg(width).arg(titleNeeds);
+                for (int r = 0; r < list->rowCount(); ++r) {
+                    const QString text = list->index(r, column).data().toString();
+                    const int needs = grid->fontMetrics().horizontalAdvance(text) + 2 * cellMargin +
+                                      (grid->showGrid() ? 1 : 0);
+                    if (width < needs)
+                        shortColumns
+                            << QStringLiteral("%1 \"%2\": %3 < %4").arg(title, text).arg(width).arg(needs);
+                }
+            }
+            QVERIFY(testsupport::keepPicture(*results, QStringLiteral("display-results-winner")));
+            results->close();
+        });
+        QTest::keyClick(&d, Qt::Key_F7);
+    });
+    QCOMPARE(c.Label78->text(), QStringLiteral("JÁ TEMOS GANHADOR..."));
+    QVERIFY2(winnerRow.startsWith(QStringLiteral("000001|") + winner + QStringLiteral("|SIM|Chance 1|7|")),
+             qPrintable(winnerRow));
+    QVERIFY2(shortColumns.isEmpty(), qPrintable(shortColumns.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestTelaCheiaLink)

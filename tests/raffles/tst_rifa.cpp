@@ -36,13 +36,16 @@ public:
     QString open;
     QString answer;
     bool answered = true;
+    bool realPrompts = false; // the window's own prompts, shown, instead of `answer`
 
 protected:
     QString chooseImageFile() override { return image; }
     QString chooseListToSave(const QString&, const QString&) override { return saveAs; }
     QString chooseListToOpen(const QString&) override { return open; }
-    QString askText(const QString&, const QString&, bool* ok) override
+    QString askText(const QString& title, const QString& prompt, bool* ok) override
     {
+        if (realPrompts)
+            return TForm_rifa::askText(title, prompt, ok);
         *ok = answered;
         return answer;
     }
@@ -597,6 +600,21 @@ private Q_SLOTS:
         f.window->btn_excClick();
         QCOMPARE(f.recorder.texts().last(), QStringLiteral("Rifa Excluída com Sucesso!"));
         QCOMPARE(f.window->registerOfModels().count(), 1);
+    }
+
+    // "Localizar" asks in a box wide enough for a window manager to draw its whole title
+    // (it drew "Inform… alizar").
+    void locatePromptShowsItsWholeTitle()
+    {
+        Fixture f;
+        f.window->realPrompts = true;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        const auto box = testsupport::catchBox([&] { QTest::mouseClick(f.window->btn_loc, Qt::LeftButton); },
+                                               QStringLiteral("rifa_localizar"));
+        QCOMPARE(box.title, QStringLiteral("Informe Parte do Nome da Rifa a Localizar"));
+        QVERIFY2(box.width >= box.needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(box.width).arg(box.needed)));
     }
 
     void keys()

@@ -12,12 +12,12 @@
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
+#include "platform/textprompt.h"
 #include "platform/waitcursor.h"
 #include "shell/tform1base.h"
 #include "ui_panel_gerarimg.h"
 
 #include <QDir>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -470,14 +470,13 @@ void Panel_GerarIMG::Timer1Timer()
 
 void Panel_GerarIMG::Image68Click()
 {
-    bool ok = false;
-    const QString ddd = QInputDialog::getText(
+    const auto ddd = platform::askText(
         this, QStringLiteral("Controle de DDD WhatSapp"),
         QStringLiteral(
             "Informe o DDD padrão que será usado Temporariamente ou deixe em Branco para zerar algum que "
             "foi Definido!"),
-        QLineEdit::Normal, QString(), &ok);
-    const QString answer = ok ? phoneDigits(ddd) : QString();
+        QString());
+    const QString answer = ddd ? phoneDigits(*ddd) : QString();
     if (shell::Form1)
         shell::Form1->DDDTemporario = answer;
     if (!answer.isEmpty())

@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/programfolder.h"
 #include "platform/sound.h"
+#include "platform/textprompt.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -267,11 +267,7 @@ std::optional<QString> TForm_telacheia::askText(const QString& caption, const QS
     const auto answered = qScopeGuard([this] { --m_questionsOpen; });
     if (AskText)
         return AskText(caption, prompt, proposal);
-    bool ok = false;
-    const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, proposal, &ok);
-    if (!ok)
-        return std::nullopt;
-    return answer;
+    return platform::askText(this, caption, prompt, proposal);
 }
 
 // ---- Show and activation --------------------------------------------------------------

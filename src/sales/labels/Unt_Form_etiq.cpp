@@ -6,6 +6,7 @@
 #include "data/fileresolver.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
+#include "platform/textprompt.h"
 #include "report/output.h"
 #include "report/preview.h"
 #include "report/wincolor.h"
@@ -16,7 +17,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QMenu>
 #include <QScreen>
 #include <QShowEvent>
@@ -323,11 +323,8 @@ void TForm_etiquetas::rocarNome1Click()
     if (inputSink()) {
         answer = inputSink()(caption, prompt, NomeSerieEtiqueta);
     } else {
-        bool ok = false;
-        const QString typed =
-            QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, NomeSerieEtiqueta, &ok);
         // A cancelled box keeps the caption as it was.
-        answer = ok ? typed : NomeSerieEtiqueta;
+        answer = platform::askText(this, caption, prompt, NomeSerieEtiqueta).value_or(NomeSerieEtiqueta);
     }
     NomeSerieEtiqueta = answer.value_or(NomeSerieEtiqueta);
     platform::Settings settings;

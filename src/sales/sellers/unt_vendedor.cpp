@@ -4,6 +4,7 @@
 #include "common/usererror.h"
 #include "platform/messages.h"
 #include "platform/onelineedits.h"
+#include "platform/textprompt.h"
 #include "report/preview.h"
 #include "sales/sellers/sellerreports.h"
 #include "sales/sellers/tablecells.h"
@@ -11,7 +12,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
@@ -31,11 +31,7 @@ std::optional<QString> askInput(QWidget* parent, const QString& caption, const Q
 {
     if (inputSink())
         return inputSink()(caption, prompt);
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, QString(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
+    return platform::askText(parent, caption, prompt, QString());
 }
 
 QString code3(int code)

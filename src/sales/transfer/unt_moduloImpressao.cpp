@@ -3,6 +3,7 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "platform/messages.h"
+#include "platform/textprompt.h"
 #include "sales/transfer/printtransfer.h"
 #include "shell/dm_bingo.h"
 #include "shell/tform1base.h"
@@ -34,6 +35,14 @@ QStringList driveRoots()
 TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    // The title is longer than the window is wide: the window takes the width a window
+    // manager needs to draw the whole title, its contents in the middle.
+    const int extra = platform::widthForTitle(*this, windowTitle()) - width();
+    if (extra > 0) {
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            child->move(child->x() + extra / 2, child->y());
+        resize(width() + extra, height());
+    }
     setFixedSize(size());
     m_folders = new QFileSystemModel(this);
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);

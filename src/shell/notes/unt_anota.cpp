@@ -1,12 +1,12 @@
 #include "shell/notes/unt_anota.h"
 
 #include "platform/messages.h"
+#include "platform/textprompt.h"
 #include "report/richtext.h"
 #include "shell/notes/noteprint.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QInputDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -296,11 +296,10 @@ void TForm_anota::img_colarClick()
 // Finds a text in the note from the caret on, starting again at the top once.
 void TForm_anota::Image14Click()
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(this, QStringLiteral("Pesquisar"), QStringLiteral("Localizar:"),
-                              QLineEdit::Normal, DB_RICH->textCursor().selectedText(), &ok);
-    if (!ok || text.isEmpty())
+    const QString text = platform::askText(this, QStringLiteral("Pesquisar"), QStringLiteral("Localizar:"),
+                                           DB_RICH->textCursor().selectedText())
+                             .value_or(QString());
+    if (text.isEmpty())
         return;
     if (DB_RICH->find(text))
         return;

@@ -78,6 +78,7 @@ private slots:
     void againOntoThePrintModulesFolder_data();
     void againOntoThePrintModulesFolder();
     void againAfterARecreationInThePrintModule();
+    void wholeTitle();
 };
 
 void TestModuloImpressao::transferWithTablesInUse()
@@ -349,6 +350,22 @@ void TestModuloImpressao::againAfterARecreationInThePrintModule()
              QStringList{PrintTransfer::kFolderName});
     QVERIFY(QFileInfo(copy.filePath(PrintTransfer::programName())).isExecutable());
     checkEveryTableWhole(copy);
+}
+
+// The window is as wide as its long title needs, for a window manager to draw it whole
+// (it drew "VALTREMONIA 6.0 - Transferir D… ódulo Compacto de Impressão"); its contents stay
+// in the window.
+void TestModuloImpressao::wholeTitle()
+{
+    Fixture f;
+    TForm_ModuloImpressao w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const int needed = testsupport::widthForWholeTitle(w);
+    QVERIFY2(w.width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(w.width()).arg(needed)));
+    for (QWidget* child : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        QVERIFY2(w.rect().contains(child->geometry()), qPrintable(child->objectName()));
+    QVERIFY(testsupport::keepFramedPicture(w, QStringLiteral("moduloimpressao-title")));
 }
 
 // The child of killedHalfWayLeavesNoFolder: transfers once, then transfers again into the

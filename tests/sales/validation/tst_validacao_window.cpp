@@ -1116,32 +1116,11 @@ private Q_SLOTS:
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QString title;
-        int width = 0;
-        int needed = 0;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &poll, [&] {
-            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            poll.stop();
-            title = box->windowTitle();
-            width = box->width();
-            // The title in bold, with room for the icon and three buttons on each side.
-            QFont bold = box->font();
-            bold.setBold(true);
-            const QFontMetrics metrics(bold);
-            needed = metrics.horizontalAdvance(title) + 8 * metrics.height();
-            QTest::qWait(300); // the window manager's frame drawn
-            const QRect frame = box->frameGeometry().adjusted(-10, -10, 10, 10);
-            testsupport::keepPicture(QGuiApplication::primaryScreen()->grabWindow(0).copy(frame).toImage(),
-                                     QStringLiteral("validar_f7"));
-            box->reject();
-        });
-        poll.start(20);
-        QTest::keyClick(&w, Qt::Key_F7);
-        QCOMPARE(title, QStringLiteral("Retirar validação de cartela"));
-        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+        const auto box =
+            testsupport::catchBox([&] { QTest::keyClick(&w, Qt::Key_F7); }, QStringLiteral("validar_f7"));
+        QCOMPARE(box.title, QStringLiteral("Retirar validação de cartela"));
+        QVERIFY2(box.width >= box.needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(box.width).arg(box.needed)));
         QCOMPARE(ev.texts().last(), QStringLiteral("Invalidação Cancelada"));
     }
 
@@ -1176,14 +1155,8 @@ private Q_SLOTS:
             poll.stop();
             text = message->text();
             width = message->width();
-            QFont bold = message->font();
-            bold.setBold(true);
-            const QFontMetrics metrics(bold);
-            needed = metrics.horizontalAdvance(message->windowTitle()) + 8 * metrics.height();
-            QTest::qWait(300); // the window manager's frame drawn
-            const QRect frame = message->frameGeometry().adjusted(-10, -10, 10, 10);
-            testsupport::keepPicture(QGuiApplication::primaryScreen()->grabWindow(0).copy(frame).toImage(),
-                                     QStringLiteral("validar_f7_cancelada"));
+            needed = testsupport::widthForWholeTitle(*message);
+            testsupport::keepFramedPicture(*message, QStringLiteral("validar_f7_cancelada"));
             message->accept();
         });
         poll.start(20);
