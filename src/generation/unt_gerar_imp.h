@@ -109,7 +109,7 @@ public:
     void restoreBankBackup();
     // The recreation panel's rules for closing the window while it is shown; true lets
     // the window close (false too when the backup it asks for has ended the program, and
-    // with it the window).
+    // with it the window; true when the session's end closed its notice).
     bool recreationPanelAllowsClose();
 
     // The recreation panel (its controls, inside Panel_recriar) and its handlers.
