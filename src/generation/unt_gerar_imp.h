@@ -140,6 +140,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public Q_SLOTS:
@@ -178,6 +179,8 @@ private:
     bool m_previewOpen = false;
     int m_previewCard = 0;
     bool m_running = false;
+    // True while the recreation panel's run goes on (m_running too).
+    bool m_recreating = false;
     bool m_stopClicked = false;
     bool m_shown = false;
     qint64 m_lastEvents = 0;

@@ -112,6 +112,8 @@ void TForm_gerar_imp::BTN_RECRIARClick()
     recriar->showCard({}, {});
     LBL_SALDO_RECRIAR->setText(ED_SALDOATUAL->text());
     BASEDADOS(QString());
+    // The keys go to the panel, not to the controls it covers (see keyPressEvent).
+    recriar->RichEdit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm_gerar_imp::BASEDADOS(const QString& suffix)
@@ -174,6 +176,7 @@ void TForm_gerar_imp::DBNavigator1Click(int button)
 void TForm_gerar_imp::lockRecreation(bool running)
 {
     m_running = running;
+    m_recreating = running;
     for (QWidget* w : std::initializer_list<QWidget*>{
              recriar->BitBtn1, recriar->btn_backup, recriar->BTN_GerarQRC_recriar,
              recriar->btn_pararQrCode_recriar, recriar->ComboBox1, recriar->DBNavigator1})
@@ -317,8 +320,10 @@ void TForm_gerar_imp::BitBtn1Click()
 void TForm_gerar_imp::Image7Click()
 {
     if (m_running) {
-        // The only way to stop a recreation: the question means what it says.
-        if (m::question(
+        // The only way to stop a recreation: the question means what it says. Another run
+        // (the security codes) has its own stop button, and the panel stays.
+        if (m_recreating &&
+            m::question(
                 QStringLiteral("Você está com um Processo de Recriar cartelas em Andamento, se Fechar essa "
                                "Tela, será paralizado e você terá que Recomerçar do Zero, Confirmar Saída?"),
                 m::kValtremonia6, this)) {
