@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
+#include <csignal>
 
 namespace testsupport {
 
@@ -137,6 +139,16 @@ bool MessageRecorder::record(const platform::messages::Message& m)
     if (m.kind != platform::messages::Kind::Question)
         return true;
     return answers.isEmpty() ? false : answers.takeFirst();
+}
+
+QByteArray endSessionAtWaitingBox(QProcess& program)
+{
+    QByteArray said;
+    while (!said.contains("waiting: ") && program.waitForReadyRead(60000))
+        said += program.readAllStandardOutput();
+    if (said.contains("waiting: "))
+        ::kill(pid_t(program.processId()), SIGTERM);
+    return said;
 }
 
 QStringList MessageRecorder::texts() const

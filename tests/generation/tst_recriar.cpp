@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -56,6 +57,22 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
+
+// Runs `step` once, as soon as the window's run has begun: from the events the run lets
+// through, as a user's action during the run would come.
+void onceRunning(TForm_gerar_imp& w, std::function<void()> step)
+{
+    auto* probe = new QTimer(&w);
+    probe->setInterval(1);
+    QObject::connect(probe, &QTimer::timeout, &w, [&w, probe, step] {
+        if (!w.isRunning())
+            return;
+        probe->stop();
+        probe->deleteLater();
+        step();
+    });
+    probe->start();
+}
 
 bool anyStartsWith(const QStringList& texts, const QString& start)
 {
@@ -133,12 +150,7 @@ void TestRecriar::stopEndsTheRecreationAndLocksTheWindow()
     bool locked = false;
     bool stayedOpen = false;
     bool f12Ignored = false;
-    QTimer probe;
-    probe.setInterval(1);
-    connect(&probe, &QTimer::timeout, &w, [&] {
-        if (!w.isRunning())
-            return;
-        probe.stop();
+    onceRunning(w, [&] {
         locked = !w.recriar->BitBtn1->isEnabled() && !w.recriar->btn_backup->isEnabled() &&
                  !w.recriar->ComboBox1->isEnabled();
         const int before = int(event.recorder.messages.size());
@@ -148,7 +160,6 @@ void TestRecriar::stopEndsTheRecreationAndLocksTheWindow()
         stayedOpen = w.isVisible();
         w.recriar->Image7->click();
     });
-    probe.start();
     w.recriar->BitBtn1->click();
     QVERIFY(locked);
     QVERIFY(f12Ignored);
@@ -234,16 +245,10 @@ void TestRecriar::closingTheWindowDuringARecreationAsks()
     QTest::mouseClick(w.BTN_RECRIAR, Qt::LeftButton);
     event.recorder.answers = {true, stop}; // recreate? yes; then the close's question
     bool stayedOpen = false;
-    QTimer probe;
-    probe.setInterval(1);
-    connect(&probe, &QTimer::timeout, &w, [&] {
-        if (!w.isRunning())
-            return;
-        probe.stop();
+    onceRunning(w, [&] {
         w.windowHandle()->close();
         stayedOpen = w.isVisible();
     });
-    probe.start();
     QTest::mouseClick(w.recriar->BitBtn1, Qt::LeftButton);
     const QStringList texts = event.recorder.texts();
     QVERIFY2(

@@ -1,6 +1,7 @@
 #include "common/cardmodel.h"
 #include "data/fileresolver.h"
 #include "shell/atrest.h"
+#include "testsupport.h"
 #include "transferfolder.h"
 
 #include <QCryptographicHash>
@@ -333,10 +334,8 @@ void TestPrintModuleProgram::endedByTheGenerationWindow()
     QVERIFY(program.waitForStarted());
     QByteArray said;
     if (sessionEnds) {
-        while (!said.contains("waiting: ") && program.waitForReadyRead(60000))
-            said += program.readAllStandardOutput();
+        said = testsupport::endSessionAtWaitingBox(program);
         QVERIFY2(said.contains("waiting: "), said.right(300).constData());
-        ::kill(pid_t(program.processId()), SIGTERM);
     }
     const bool ended = program.waitForFinished(60000);
     said += program.readAllStandardOutput();

@@ -485,10 +485,8 @@ void TestCrashSafety::endedByTheGenerationWindow()
     QVERIFY(program.waitForStarted());
     QByteArray said;
     if (sessionEnds) {
-        while (!said.contains("waiting: ") && program.waitForReadyRead(60000))
-            said += program.readAllStandardOutput();
+        said = testsupport::endSessionAtWaitingBox(program);
         QVERIFY2(said.contains("waiting: "), said.right(300).constData());
-        ::kill(pid_t(program.processId()), SIGTERM);
     }
     const bool ended = program.waitForFinished(60000);
     said += program.readAllStandardOutput();
