@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <csignal>
 
 namespace testsupport {
 
@@ -143,6 +145,16 @@ bool MessageRecorder::record(const platform::messages::Message& m)
     if (m.kind != platform::messages::Kind::Question)
         return true;
     return answers.isEmpty() ? false : answers.takeFirst();
+}
+
+QByteArray endSessionAtWaitingBox(QProcess& program)
+{
+    QByteArray said;
+    while (!said.contains("waiting: ") && program.waitForReadyRead(60000))
+        said += program.readAllStandardOutput();
+    if (said.contains("waiting: "))
+        ::kill(pid_t(program.processId()), SIGTERM);
+    return said;
 }
 
 QStringList MessageRecorder::texts() const

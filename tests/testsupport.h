@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QProcess;
 class QWidget;
 
 namespace testsupport {
@@ -54,6 +55,12 @@ public:
     // What the sink does with one message: keeps it and gives the answer.
     bool record(const platform::messages::Message& m);
 };
+
+// Reads the output of a program run as a child until it prints a line beginning
+// "waiting: " (a box it leaves up, unanswered), then ends the session as a logout or a
+// shutdown does: SIGTERM. Returns what the program printed until then; without that line
+// (the program ended, or a minute passed), nothing is sent.
+QByteArray endSessionAtWaitingBox(QProcess& program);
 
 // A small picture in a folder under `base` whose full path is exactly `length` characters
 // long, for the windows that keep a picture's path in a field of fixed width.

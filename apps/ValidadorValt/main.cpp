@@ -21,7 +21,6 @@ int main(int argc, char** argv)
     platform::closeWindowsOnTermination();
 
     auto* window = new validator::TForm_validar;
-    window->setAttribute(Qt::WA_DeleteOnClose);
     // A fixed dialog-like border: title, minimise and close, no resizing.
     window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -31,5 +30,5 @@ int main(int argc, char** argv)
             QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(), screen->availableGeometry())
                 .topLeft());
     window->show();
-    return platform::runEventLoop();
+    return platform::runEventLoop(window);
 }

@@ -54,7 +54,6 @@ int main(int argc, char** argv)
     auto* form1 = printmodule::createForms(owner, [splash](int value) { splash->setProgress(value); });
     delete splash;
 
-    form1->setAttribute(Qt::WA_DeleteOnClose);
     form1->show();
-    return platform::runEventLoop();
+    return platform::runEventLoop(form1);
 }

@@ -85,7 +85,6 @@ int main(int argc, char** argv)
     splash->setProgress(100);
     delete splash;
 
-    form1->setAttribute(Qt::WA_DeleteOnClose);
     form1->show();
-    return platform::runEventLoop();
+    return platform::runEventLoop(form1);
 }

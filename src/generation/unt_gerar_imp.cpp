@@ -257,11 +257,16 @@ void TForm_gerar_imp::FormActivate()
 
 bool TForm_gerar_imp::FormClose()
 {
-    if (m_running)
-        return false;
     // The session is ending: the window closes without its advice, which nobody would read
     // and which would keep the program from its closing steps.
     const bool ending = platform::terminationRequested();
+    if (m_running) {
+        // The window stays open while a run goes on. A recreation is asked about as the
+        // panel's own close asks: Sim stops it, and the panel closes once it has stopped.
+        if (m_recreating && !ending)
+            Image7Click();
+        return false;
+    }
     // Preparing keeps the 75x20 model active only where its card table is: a folder without
     // it (a print-module folder transferred for another model) cannot be helped by preparing,
     // and the window must still close.
@@ -340,7 +345,31 @@ void TForm_gerar_imp::keyPressEvent(QKeyEvent* event)
         FormKeyDown(event->key());
         return;
     }
+    // The recreation panel covers the window's own controls, its default button (the
+    // designer's) among them: Enter on the panel presses nothing under it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Panel_recriar->isVisible()) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+// While the recreation panel is shown, Tab and Shift+Tab go round the panel's controls
+// only: a control under the panel would take Enter and Space unseen.
+bool TForm_gerar_imp::focusNextPrevChild(bool next)
+{
+    if (!Panel_recriar->isVisible())
+        return QDialog::focusNextPrevChild(next);
+    QWidget* from = focusWidget() ? focusWidget() : static_cast<QWidget*>(Panel_recriar);
+    for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w != from;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (Panel_recriar->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 void TForm_gerar_imp::reject()

@@ -109,7 +109,7 @@ public:
     void restoreBankBackup();
     // The recreation panel's rules for closing the window while it is shown; true lets
     // the window close (false too when the backup it asks for has ended the program, and
-    // with it the window).
+    // with it the window; true when the session's end closed its notice).
     bool recreationPanelAllowsClose();
 
     // The recreation panel (its controls, inside Panel_recriar) and its handlers.
@@ -140,6 +140,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public Q_SLOTS:
@@ -178,6 +179,8 @@ private:
     bool m_previewOpen = false;
     int m_previewCard = 0;
     bool m_running = false;
+    // True while the recreation panel's run goes on (m_running too).
+    bool m_recreating = false;
     bool m_stopClicked = false;
     bool m_shown = false;
     qint64 m_lastEvents = 0;

@@ -112,6 +112,8 @@ void TForm_gerar_imp::BTN_RECRIARClick()
     recriar->showCard({}, {});
     LBL_SALDO_RECRIAR->setText(ED_SALDOATUAL->text());
     BASEDADOS(QString());
+    // The keys go to the panel, not to the controls it covers (see keyPressEvent).
+    recriar->RichEdit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm_gerar_imp::BASEDADOS(const QString& suffix)
@@ -174,6 +176,7 @@ void TForm_gerar_imp::DBNavigator1Click(int button)
 void TForm_gerar_imp::lockRecreation(bool running)
 {
     m_running = running;
+    m_recreating = running;
     for (QWidget* w : std::initializer_list<QWidget*>{
              recriar->BitBtn1, recriar->btn_backup, recriar->BTN_GerarQRC_recriar,
              recriar->btn_pararQrCode_recriar, recriar->ComboBox1, recriar->DBNavigator1})
@@ -200,6 +203,10 @@ void TForm_gerar_imp::BitBtn1Click()
     }
     m::showMessage(
         QStringLiteral("Esse processo não pode ser paralizado, caso ocorra isso, terá que recomeçar!"), this);
+    // A box closed by the session's end is no answer: the handler stops there, with the bank
+    // untouched, and the windows close under it.
+    if (platform::terminationRequested())
+        return;
     const common::CardModel& model = requireModel();
     data::Table& cards = *Form1->tabcart;
     cards.close();
@@ -217,6 +224,8 @@ void TForm_gerar_imp::BitBtn1Click()
         QStringLiteral("O sistema ira apagar a quantidade de cartelas atual e iniciará o processo das Novas "
                        "Cartelas... AGUARDE TODO O PROCESSO CONCLUIR... NÃO INTERROMPA!"),
         m::kValtremonia6, this);
+    if (platform::terminationRequested())
+        return;
     QCoreApplication::processEvents();
 
     recreation::RecreationHooks hooks;
@@ -252,7 +261,7 @@ void TForm_gerar_imp::BitBtn1Click()
         m::warning(texts[chance - 1], m::kValtremonia6, this);
         recriar->LBL_CHANCE->setText(QStringLiteral("Chance %1").arg(chance));
         prog_g2->setValue(0);
-        return PararGeracao != 1;
+        return PararGeracao != 1 && !platform::terminationRequested();
     };
 
     recreation::RecreationResult result;
@@ -311,8 +320,10 @@ void TForm_gerar_imp::BitBtn1Click()
 void TForm_gerar_imp::Image7Click()
 {
     if (m_running) {
-        // The only way to stop a recreation: the question means what it says.
-        if (m::question(
+        // The only way to stop a recreation: the question means what it says. Another run
+        // (the security codes) has its own stop button, and the panel stays.
+        if (m_recreating &&
+            m::question(
                 QStringLiteral("Você está com um Processo de Recriar cartelas em Andamento, se Fechar essa "
                                "Tela, será paralizado e você terá que Recomerçar do Zero, Confirmar Saída?"),
                 m::kValtremonia6, this)) {
@@ -326,6 +337,8 @@ void TForm_gerar_imp::Image7Click()
                        "Você Precisa Gerar todos os QRCodes de suas cartels. Caso não queira gerar agora, "
                        "não faça o backup, deixe para fazer depois após gerar!"),
                    m::kValtremonia6, this);
+    if (platform::terminationRequested())
+        return;
     if (backupDue()) {
         if (m::question(kBackupPrompt + QStringLiteral(". Deseja Fazer o Backup AGORA?"), m::kValtremonia6,
                         this)) {
@@ -346,6 +359,9 @@ bool TForm_gerar_imp::recreationPanelAllowsClose()
 {
     if (backupDue()) {
         m::warning(kBackupPrompt + QStringLiteral("!"), m::kValtremonia6, this);
+        // The session's end closed the notice: no backup is started, and the window closes.
+        if (platform::terminationRequested())
+            return true;
         btn_backupClick();
         // The window has ended with the program's end: nothing is left to close.
         endProgram();
@@ -376,10 +392,10 @@ void TForm_gerar_imp::openBackupWindow()
     window.exec();
 }
 
-// The main window is not closed from here: it owns this window, and closing it would free
-// it (and this window with it) inside this window's own loop, which still runs below the
-// handler that called this. The window ends instead, and the one that opened it closes the
-// main window once that loop has returned.
+// The main window is not closed from here: its closing puts the tables at rest, under this
+// window's own loop, which still runs below the handler that called this and works on them.
+// The window ends instead, and the one that opened it closes the main window once that loop
+// has returned.
 void TForm_gerar_imp::endProgram()
 {
     m_endProgram = true;

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -47,7 +48,9 @@ void closeFromTheTop()
     closing = true;
     bool refused = false;
     while (QWidget* modal = QApplication::activeModalWidget()) {
-        if (!modal->close()) {
+        // A window whose own closing is under way below (its close asked a box that was
+        // just closed) takes no second close: it stays up until that closing returns.
+        if (!modal->close() || QApplication::activeModalWidget() == modal) {
             refused = true;
             break;
         }
@@ -101,8 +104,11 @@ void closeWindowsOnTermination()
 void closeWindowsOnTermination() {}
 #endif
 
-int runEventLoop()
+int runEventLoop(QWidget* mainWindow)
 {
+    // Freed here, after the loop, and never by its closing (see the header).
+    mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    const std::unique_ptr<QWidget> owned(mainWindow);
     g_loopRuns = true;
     if (g_terminating)
         QTimer::singleShot(0, qApp, [] {

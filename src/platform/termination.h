@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace platform {
 
 // When the session ends (logout, shutdown) the system asks the program to stop; on
@@ -16,10 +18,17 @@ void closeWindowsOnTermination();
 // on an ordinary close (hiding a panel instead) closes for good then.
 bool terminationRequested();
 
-// Runs the application's event loop until its last window closes. A request to stop that
-// came before the loop ran (during the start-up, or while a notice of the start waited for
-// an answer, in a loop of its own) closed no more than the start-up's boxes: the windows
-// are closed now as the user would and the program ends, instead of running on.
-int runEventLoop();
+// Runs the application's event loop until its last window closes, then frees the main
+// window. The main window is not freed when it closes: the windows it owns (the ones opened
+// from it, kept on the stack of the handler that opened them) may still run a loop of their
+// own below the one that closed it, as when the session's end closes every window while a
+// box is up, and freeing it there would free those windows under their own loops. Once the
+// outermost loop has returned, nothing of it runs any more.
+//
+// A request to stop that came before the loop ran (during the start-up, or while a notice
+// of the start waited for an answer, in a loop of its own) closed no more than the
+// start-up's boxes: the windows are closed now as the user would and the program ends,
+// instead of running on.
+int runEventLoop(QWidget* mainWindow);
 
 } // namespace platform

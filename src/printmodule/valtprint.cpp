@@ -264,7 +264,8 @@ void TForm1::openGenerationWindow()
     });
     window.exec();
     // The window ends the program after a restore or a recreation: the main window closes
-    // only now that the window's loop has returned, as closing it frees the windows it owns.
+    // only now that the window's loop has returned, as its closing puts at rest the tables
+    // the window still works on while its loop runs.
     if (window.endsProgram())
         close();
 }

@@ -8,6 +8,7 @@
 #include "killedwrite.h"
 #include "shell/dm_bingo.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,8 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -55,6 +58,22 @@ public:
     }
 };
 
+// Runs `step` once, as soon as the window's run has begun: from the events the run lets
+// through, as a user's action during the run would come.
+void onceRunning(TForm_gerar_imp& w, std::function<void()> step)
+{
+    auto* probe = new QTimer(&w);
+    probe->setInterval(1);
+    QObject::connect(probe, &QTimer::timeout, &w, [&w, probe, step] {
+        if (!w.isRunning())
+            return;
+        probe->stop();
+        probe->deleteLater();
+        step();
+    });
+    probe->start();
+}
+
 bool anyStartsWith(const QStringList& texts, const QString& start)
 {
     for (const QString& t : texts)
@@ -71,6 +90,10 @@ class TestRecriar : public QObject
 private Q_SLOTS:
     void recreationRuns();
     void stopEndsTheRecreationAndLocksTheWindow();
+    void enterOnThePanelActsOnNothing_data();
+    void enterOnThePanelActsOnNothing();
+    void closingTheWindowDuringARecreationAsks_data();
+    void closingTheWindowDuringARecreationAsks();
     void browsingIsNotANewBank();
     void f12PutsBackTheBankOfThisEvent();
     void f12NeverLeavesTheEventWithoutItsCardTable();
@@ -122,16 +145,12 @@ void TestRecriar::stopEndsTheRecreationAndLocksTheWindow()
     TForm_gerar_imp w;
     w.show();
     w.BTN_RECRIARClick();
-    event.recorder.answers = {true, true}; // recreate? yes; leave and stop? yes
+    // Recreate? yes; the window's close during the run asks: no; the panel's close: yes.
+    event.recorder.answers = {true, false, true};
     bool locked = false;
     bool stayedOpen = false;
     bool f12Ignored = false;
-    QTimer probe;
-    probe.setInterval(1);
-    connect(&probe, &QTimer::timeout, &w, [&] {
-        if (!w.isRunning())
-            return;
-        probe.stop();
+    onceRunning(w, [&] {
         locked = !w.recriar->BitBtn1->isEnabled() && !w.recriar->btn_backup->isEnabled() &&
                  !w.recriar->ComboBox1->isEnabled();
         const int before = int(event.recorder.messages.size());
@@ -141,7 +160,6 @@ void TestRecriar::stopEndsTheRecreationAndLocksTheWindow()
         stayedOpen = w.isVisible();
         w.recriar->Image7->click();
     });
-    probe.start();
     w.recriar->BitBtn1->click();
     QVERIFY(locked);
     QVERIFY(f12Ignored);
@@ -158,6 +176,92 @@ void TestRecriar::stopEndsTheRecreationAndLocksTheWindow()
     // The leave asked for during the run happens once it ended; the backup is offered.
     QVERIFY(!w.Panel_recriar->isVisible());
     QVERIFY(w.recriar->BitBtn1->isEnabled());
+}
+
+void TestRecriar::enterOnThePanelActsOnNothing_data()
+{
+    QTest::addColumn<QString>("where"); // where the user clicked on the panel before the key
+    QTest::addColumn<int>("tabs");      // Tab presses after that click
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return as the panel opens") << "" << 0 << int(Qt::Key_Return);
+    QTest::newRow("Return in the rules text") << "rules" << 0 << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter in the rules text") << "rules" << 0 << int(Qt::Key_Enter);
+    QTest::newRow("Return on the chance list, a card shown") << "chance" << 0 << int(Qt::Key_Return);
+    QTest::newRow("Return after Tab past every control of the panel") << "rules" << 12 << int(Qt::Key_Return);
+}
+
+// The recreation panel covers the window's own controls, its default "Personalizador"
+// among them: Enter on the panel, wherever the user put the focus on it, acts on nothing
+// under it and the keys stay on the panel.
+void TestRecriar::enterOnThePanelActsOnNothing()
+{
+    QFETCH(QString, where);
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    Event event(30);
+    TForm_gerar_imp w;
+    w.show();
+    QTest::mouseClick(w.BTN_RECRIAR, Qt::LeftButton);
+    QVERIFY(w.Panel_recriar->isVisible());
+    if (where == QLatin1String("rules")) {
+        QTest::mouseClick(w.recriar->RichEdit1->viewport(), Qt::LeftButton);
+    } else if (where == QLatin1String("chance")) {
+        // The list opened by a click, its second chance chosen by the keys.
+        QTest::mouseClick(w.recriar->ComboBox1, Qt::LeftButton);
+        QTRY_VERIFY(w.recriar->ComboBox1->view()->isVisible());
+        QTest::keyClick(w.recriar->ComboBox1->view(), Qt::Key_Down);
+        QTest::keyClick(w.recriar->ComboBox1->view(), Qt::Key_Return);
+        QCOMPARE(w.recriar->DBText1->text(), QString("000001"));
+    }
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+    // The control the keys go to while the window is the active one.
+    QWidget* focus = w.focusWidget();
+    QVERIFY2(focus && w.recriar->isAncestorOf(focus), focus ? qPrintable(focus->objectName()) : "none");
+    QTest::keyClick(focus, Qt::Key(key));
+    QCOMPARE(event.recorder.texts(), QStringList());
+    QVERIFY(w.Panel_recriar->isVisible());
+    QVERIFY(!w.bankRecreated());
+    if (where == QLatin1String("chance"))
+        QCOMPARE(w.recriar->DBText1->text(), QString("000001"));
+}
+
+void TestRecriar::closingTheWindowDuringARecreationAsks_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("Sim: the run stops and the panel closes") << true;
+    QTest::newRow("Não: the run goes on") << false;
+}
+
+// The window manager's close of the window while a recreation runs asks what the panel's
+// own close asks; Sim stops the run and closes the panel, Não lets the run go on. The
+// window stays open either way.
+void TestRecriar::closingTheWindowDuringARecreationAsks()
+{
+    QFETCH(bool, stop);
+    Event event(4000);
+    TForm_gerar_imp w;
+    w.show();
+    QTest::mouseClick(w.BTN_RECRIAR, Qt::LeftButton);
+    event.recorder.answers = {true, stop}; // recreate? yes; then the close's question
+    bool stayedOpen = false;
+    onceRunning(w, [&] {
+        w.windowHandle()->close();
+        stayedOpen = w.isVisible();
+    });
+    QTest::mouseClick(w.recriar->BitBtn1, Qt::LeftButton);
+    const QStringList texts = event.recorder.texts();
+    QVERIFY2(
+        texts.contains("Você está com um Processo de Recriar cartelas em Andamento, se Fechar essa Tela, "
+                       "será paralizado e você terá que Recomerçar do Zero, Confirmar Saída?"),
+        qPrintable(texts.join('|')));
+    QVERIFY(stayedOpen);
+    QVERIFY(w.isVisible());
+    QCOMPARE(anyStartsWith(texts, "A Recriação foi PARADA durante a Chance"), stop);
+    QCOMPARE(anyStartsWith(texts, "Processo Concluído com Sucesso. Analise"), !stop);
+    QCOMPARE(w.Panel_recriar->isVisible(), !stop);
+    if (!stop)
+        QCOMPARE(event.count("A1C3 > 0"), 4000);
 }
 
 void TestRecriar::browsingIsNotANewBank()

@@ -1,6 +1,7 @@
 #include "common/cardmodel.h"
 #include "data/fileresolver.h"
 #include "shell/atrest.h"
+#include "testsupport.h"
 #include "transferfolder.h"
 
 #include <QCryptographicHash>
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void sessionEndsWhileAStartUpNoticeIsShown();
     void killedThenStartedAgain();
     void secondCopyOnTheFolderIsRefused();
+    void endedByTheGenerationWindow_data();
     void endedByTheGenerationWindow();
 
 private:
@@ -279,11 +281,26 @@ void TestPrintModuleProgram::secondCopyOnTheFolderIsRefused()
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
 }
 
+void TestPrintModuleProgram::endedByTheGenerationWindow_data()
+{
+    QTest::addColumn<QString>("lastBox");  // how the last box the user answered begins
+    QTest::addColumn<bool>("sessionEnds"); // the session ends with that box up, unanswered
+    QTest::newRow("F12, the former bank put back") << "Base anterior restaurada...o programa será" << false;
+    QTest::newRow("session ended at the notice that the recreation cannot be stopped")
+        << "Esse processo não pode ser paralizado" << true;
+    QTest::newRow("session ended at the notice that the bank will be deleted")
+        << "O sistema ira apagar a quantidade de cartelas atual" << true;
+}
+
 // The print module on a transferred folder: GERAR, the recreation run to its end, then F12
-// putting the former bank back, which ends the program. It ends normally, its card table
-// back at rest holding the cards it held before, and its lock given up.
+// putting the former bank back, which ends the program; or the session ends (logout,
+// shutdown) while a box of the recreation is up, before the bank is deleted. It ends
+// normally, its card table back at rest holding the cards it held before, and its lock
+// given up.
 void TestPrintModuleProgram::endedByTheGenerationWindow()
 {
+    QFETCH(QString, lastBox);
+    QFETCH(bool, sessionEnds);
     testsupport::TransferFolder folder(20, 20);
     // The cards' numbers, read from the table at rest.
     const auto cards = [&folder] {
@@ -310,20 +327,26 @@ void TestPrintModuleProgram::endedByTheGenerationWindow()
     QTemporaryDir config;
     QTemporaryDir unused;
     QProcess program;
-    program.start(QStringLiteral(VALT_GENERATION_END_WORKER),
-                  {folder.path(), config.path(), QStringLiteral("restore"), unused.path()});
+    QStringList arguments = {folder.path(), config.path(), QStringLiteral("restore"), unused.path()};
+    if (sessionEnds)
+        arguments << lastBox;
+    program.start(QStringLiteral(VALT_GENERATION_END_WORKER), arguments);
     QVERIFY(program.waitForStarted());
+    QByteArray said;
+    if (sessionEnds) {
+        said = testsupport::endSessionAtWaitingBox(program);
+        QVERIFY2(said.contains("waiting: "), said.right(300).constData());
+    }
     const bool ended = program.waitForFinished(60000);
-    const QStringList boxes =
-        QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    said += program.readAllStandardOutput();
+    const QStringList boxes = QString::fromUtf8(said).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString last = boxes.mid(boxes.size() - 2).join(QLatin1Char('\n')) + QLatin1Char('\n') +
                          QString::fromLocal8Bit(program.readAllStandardError()).right(300);
     QVERIFY2(ended, qPrintable(last));
     QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(last));
     QCOMPARE(program.exitCode(), 0);
-    QVERIFY2(!boxes.isEmpty() && boxes.constLast().startsWith(
-                                     QStringLiteral("box: Base anterior restaurada...o programa será")),
-             qPrintable(last));
+    const QString lastLine = (sessionEnds ? QStringLiteral("waiting: ") : QStringLiteral("box: ")) + lastBox;
+    QVERIFY2(!boxes.isEmpty() && boxes.constLast().startsWith(lastLine), qPrintable(last));
     QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo.txt"))));
     QVERIFY(!data::fileExists(folder.path(), QStringLiteral("cartelas.db")));
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));

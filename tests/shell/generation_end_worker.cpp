@@ -1,13 +1,19 @@
-// generation_end_worker <program folder> <settings folder> restore|backup <backup folder>
+// generation_end_worker <program folder> <settings folder> restore|backup|close <backup folder>
+//                       [<box>]
 //
 // The main program as its main builds it (the folder's lock, the data module, the main
-// window that is deleted when it closes, the handling of the end of a session), driven as
+// window that its loop frees, the handling of the end of a session), driven as
 // the user drives it: GERAR, "Recriar Nova Numeração das Cartelas", INICIAR A RECRIAÇÃO,
 // every box of the recreation answered Sim or OK; then either F12 on the generation window
 // with its question answered Sim and its notice OK ("restore"), or the recreation panel
 // closed, its notice read, the backup question answered Sim, the backup made into
-// <backup folder> and the backup window closed ("backup"). Both end the program. Each box
-// is printed as "box: <text>" as it is answered.
+// <backup folder> and the backup window closed ("backup"), or the generation window closed
+// as the window manager closes it, its backup notice read and the backup made ("close",
+// with one card prepared before the recreation, as the window asks before it closes).
+// Each ends the program. Each box is printed as "box: <text>" as it is answered.
+//
+// With <box>, the box whose text begins so is left unanswered, printed as "waiting: <text>",
+// for the test to end the session while it is up.
 //
 // Built with VALT_PRINT_MODULE, it is the print module as its main builds it, on a folder
 // the transfer wrote, where "restore" is the one way (the print module keeps no backup).
@@ -39,16 +45,18 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     platform::Application app(argc, argv);
-    if (argc != 5)
+    if (argc != 5 && argc != 6)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool restore = QString::fromLocal8Bit(argv[3]) == QLatin1String("restore");
+    const QString mode = QString::fromLocal8Bit(argv[3]);
     const QString backupFolder = QString::fromLocal8Bit(argv[4]);
+    const QString waitAt = argc == 6 ? QString::fromLocal8Bit(argv[5]) : QString();
 #ifdef VALT_PRINT_MODULE
     platform::Application::setProgramName(QStringLiteral("ValtreMonia 6.0 - Módulo Compacto de Impressão"));
     platform::Settings::setProgramKey(QStringLiteral("REG_QMX5"));
@@ -81,10 +89,12 @@ int main(int argc, char** argv)
     new shell::Tdm(&owner);
     auto* form1 = new shell::TForm1;
 #endif
-    form1->setAttribute(Qt::WA_DeleteOnClose);
     form1->show();
 
     // The user's steps, each taken once, when its window is the one on top.
+    // The window refuses to close on an event that has no card prepared (75x20): for
+    // "close", one card is prepared first, as the user would.
+    bool prepared = mode != QLatin1String("close");
     bool panelOpened = false;
     bool recreationStarted = false;
     bool leaving = false;
@@ -97,7 +107,13 @@ int main(int argc, char** argv)
             if (!box->isVisible() || box->property("answered").toBool())
                 return;
             box->setProperty("answered", true);
-            std::printf("box: %s\n", qPrintable(box->text().simplified()));
+            const QString text = box->text().simplified();
+            if (!waitAt.isEmpty() && text.startsWith(waitAt)) {
+                std::printf("waiting: %s\n", qPrintable(text));
+                std::fflush(stdout);
+                return;
+            }
+            std::printf("box: %s\n", qPrintable(text));
             std::fflush(stdout);
             QAbstractButton* answer = box->buttons().value(0);
             for (QAbstractButton* b : box->buttons())
@@ -122,7 +138,11 @@ int main(int argc, char** argv)
         auto* window = qobject_cast<generation::TForm_gerar_imp*>(top);
         if (!window || window->isRunning())
             return;
-        if (!panelOpened) {
+        if (!prepared) {
+            prepared = true;
+            window->Edit7->setText(QStringLiteral("1"));
+            QTimer::singleShot(0, window->Btn_preparar, &QAbstractButton::click);
+        } else if (!panelOpened) {
             panelOpened = true;
             QTimer::singleShot(0, window->BTN_RECRIAR, &QAbstractButton::click);
         } else if (!recreationStarted && window->Panel_recriar->isVisible()) {
@@ -130,13 +150,16 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, window->recriar->BitBtn1, &QAbstractButton::click);
         } else if (!leaving && window->bankRecreated()) {
             leaving = true;
-            if (restore) {
+            if (mode == QLatin1String("restore")) {
                 QTimer::singleShot(0, window, [window] {
                     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
                         QKeyEvent key(type, Qt::Key_F12, Qt::NoModifier);
                         QCoreApplication::sendEvent(window, &key);
                     }
                 });
+            } else if (mode == QLatin1String("close")) {
+                // As the window manager closes it: the close reaches the window's platform side.
+                QTimer::singleShot(0, window, [window] { window->windowHandle()->close(); });
             } else {
                 QTimer::singleShot(0, window->recriar->Image7, &QAbstractButton::click);
             }
@@ -145,5 +168,5 @@ int main(int argc, char** argv)
     user.start(20);
     QTimer::singleShot(0, form1,
                        [form1] { platform::guarded([form1] { form1->TForm1_img_gerarClick(); }, form1); });
-    return platform::runEventLoop();
+    return platform::runEventLoop(form1);
 }

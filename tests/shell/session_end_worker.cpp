@@ -61,11 +61,10 @@ int main(int argc, char** argv)
     QObject owner;
     new shell::Tdm(&owner);
     auto* form1 = new shell::TForm1;
-    form1->setAttribute(Qt::WA_DeleteOnClose);
     if (start) {
         std::raise(SIGTERM);
         form1->show();
-        return platform::runEventLoop();
+        return platform::runEventLoop(form1);
     }
     form1->show();
 
@@ -152,5 +151,5 @@ int main(int argc, char** argv)
         QTimer::singleShot(
             0, form1, [form1] { platform::guarded([form1] { form1->TForm1_img_gerarClick(); }, form1); });
     }
-    return platform::runEventLoop();
+    return platform::runEventLoop(form1);
 }

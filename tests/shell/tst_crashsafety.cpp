@@ -426,24 +426,36 @@ void TestCrashSafety::endedAsTheMainWindowShows()
 void TestCrashSafety::endedByTheGenerationWindow_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("lastBox"); // how the last box the user answered begins
-    QTest::addColumn<QString>("cards");   // "<cards>|<cards with their buyer>" afterwards
-    QTest::newRow("F12, the former bank put back") << "restore"
-                                                   << "Base anterior restaurada...o programa será ENCERRADO"
-                                                   << "200|200";
+    QTest::addColumn<QString>("lastBox");  // how the last box the user answered begins
+    QTest::addColumn<bool>("sessionEnds"); // the session ends with that box up, unanswered
+    QTest::addColumn<QString>("cards");    // "<cards>|<cards with their buyer>" afterwards
+    QTest::newRow("F12, the former bank put back")
+        << "restore"
+        << "Base anterior restaurada...o programa será ENCERRADO" << false << "200|200";
     QTest::newRow("panel closed, backup made") << "backup"
-                                               << "Backup Concluído com Sucesso!"
-                                               << "200|0";
+                                               << "Backup Concluído com Sucesso!" << false << "200|0";
+    QTest::newRow("session ended at the notice that the recreation cannot be stopped")
+        << "backup"
+        << "Esse processo não pode ser paralizado" << true << "200|200";
+    QTest::newRow("session ended at the notice that the bank will be deleted")
+        << "backup"
+        << "O sistema ira apagar a quantidade de cartelas atual" << true << "200|200";
+    QTest::newRow("window closed after the recreation, session ended at its backup notice")
+        << "close"
+        << "Você Precisa fazer um Backup dessa Nova Base Criada" << true << "200|0";
 }
 
 // The real program, on a folder with a bank of 200 cards in three chances: GERAR, the
 // recreation run to its end, then F12 putting the former bank back, or the recreation
-// panel closed and the backup it asks for made; either ends the program. It ends normally,
-// with every table at rest and whole and its lock given up.
+// panel closed and the backup it asks for made; either ends the program. Or the session
+// ends (logout, shutdown) while one of the recreation's boxes is up: before the bank is
+// deleted, or once the window manager closed the window after the recreation. The program
+// ends normally, with every table at rest and whole and its lock given up.
 void TestCrashSafety::endedByTheGenerationWindow()
 {
     QFETCH(QString, mode);
     QFETCH(QString, lastBox);
+    QFETCH(bool, sessionEnds);
     QFETCH(QString, cards);
     testsupport::ProgramFolder folder;
     QVERIFY(shell::atrest::restoreWorkingNames(folder.path()).clean());
@@ -466,11 +478,18 @@ void TestCrashSafety::endedByTheGenerationWindow()
     QTemporaryDir backup;
     QProcess program;
     program.setProcessEnvironment(offscreenEnvironment());
-    program.start(QStringLiteral(VALT_GENERATION_END_WORKER),
-                  {folder.path(), config.path(), mode, backup.path()});
+    QStringList arguments = {folder.path(), config.path(), mode, backup.path()};
+    if (sessionEnds)
+        arguments << lastBox;
+    program.start(QStringLiteral(VALT_GENERATION_END_WORKER), arguments);
     QVERIFY(program.waitForStarted());
+    QByteArray said;
+    if (sessionEnds) {
+        said = testsupport::endSessionAtWaitingBox(program);
+        QVERIFY2(said.contains("waiting: "), said.right(300).constData());
+    }
     const bool ended = program.waitForFinished(60000);
-    const QByteArray said = program.readAllStandardOutput();
+    said += program.readAllStandardOutput();
     const QByteArray errors = program.readAllStandardError();
     const QStringList boxes = QString::fromUtf8(said).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // The last boxes answered and what the program wrote to its error output.
@@ -479,8 +498,8 @@ void TestCrashSafety::endedByTheGenerationWindow()
     QVERIFY2(ended, qPrintable(last));
     QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(last));
     QCOMPARE(program.exitCode(), 0);
-    QVERIFY2(!boxes.isEmpty() && boxes.constLast().startsWith(QStringLiteral("box: ") + lastBox),
-             qPrintable(last));
+    const QString lastLine = (sessionEnds ? QStringLiteral("waiting: ") : QStringLiteral("box: ")) + lastBox;
+    QVERIFY2(!boxes.isEmpty() && boxes.constLast().startsWith(lastLine), qPrintable(last));
 
     requireAtRest(folder);
     if (QTest::currentTestFailed())
@@ -488,8 +507,8 @@ void TestCrashSafety::endedByTheGenerationWindow()
     QCOMPARE(sqlRows(folder.file(QStringLiteral("bingo.txt")),
                      QStringLiteral("SELECT count(*) || '|' || sum(Identifica = 'Comprador') FROM cartelas")),
              QStringList{cards});
-    if (mode == QLatin1String("backup"))
-        QVERIFY(QFile::exists(QDir(backup.path()).filePath(QStringLiteral("BackupBingo6.zip"))));
+    QCOMPARE(QFile::exists(QDir(backup.path()).filePath(QStringLiteral("BackupBingo6.zip"))),
+             mode == QLatin1String("backup") && !sessionEnds);
 }
 
 void TestCrashSafety::killedRun_data()
