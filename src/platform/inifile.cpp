@@ -4,6 +4,7 @@
 #include "common/usererror.h"
 #include "common/writefailure.h"
 #include "platform/durablefile.h"
+#include "platform/unconfirmedwrites.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,18 +37,21 @@ void IniFile::save(const QStringList& lines)
     if (!lines.isEmpty())
         text += QLatin1String("\r\n");
     QString reason;
+    bool unconfirmed = false;
     const QByteArray bytes = common::toAnsi(text);
-    if (!writeWholeFile(m_path, bytes, {}, &reason)) {
+    if (!writeWholeFile(m_path, bytes, {}, &reason, &unconfirmed)) {
         qWarning("%s: %s", qPrintable(m_path), qPrintable(reason));
         // Only the folder's sync, after the rename, can fail with the new text in place: the
-        // message then says what the file holds.
-        QFile written(m_path);
-        if (written.open(QIODevice::ReadOnly) && written.readAll() == bytes)
-            throw common::UserError(
+        // values are kept and the caller goes on, and the next message box says what the
+        // file holds.
+        if (unconfirmed) {
+            noteUnconfirmedWrite(
                 QStringLiteral("O arquivo %1 foi gravado com as novas configurações, mas a unidade de disco "
                                "não confirmou a gravação: elas podem se perder se o computador for desligado "
                                "agora. Verifique se a unidade continua conectada e funcionando.")
                     .arg(QDir::toNativeSeparators(m_path)));
+            return;
+        }
         throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo %1: as configurações "
                                                "anteriores continuam nele. ")
                                     .arg(QDir::toNativeSeparators(m_path)) +

@@ -5,6 +5,7 @@
 #include "platform/durablefile.h"
 #include "platform/inifile.h"
 #include "platform/settings.h"
+#include "platform/unconfirmedwrites.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 
@@ -239,8 +240,9 @@ public:
 
 } // namespace
 
-// The new text is in place but its folder refused the sync: the message says the new values
-// were written and may not have reached the drive, never that the former ones remain.
+// The new text is in place but its folder refused the sync: the write is done (the caller
+// goes on) and the message the next box shows says the new values were written and may not
+// have reached the drive, never that the former ones remain.
 void TestSettings::iniFolderThatRefusesItsSyncIsToldAsSuch()
 {
     QTemporaryDir dir;
@@ -248,13 +250,16 @@ void TestSettings::iniFolderThatRefusesItsSyncIsToldAsSuch()
     platform::IniFile ini(path);
     FolderSyncRefused refusing;
     platform::DriveCalls* before = platform::setDriveCalls(&refusing);
-    QString told;
+    QVERIFY(platform::takeUnconfirmedWrites().isEmpty());
+    QString failed;
     try {
         ini.writeString(QStringLiteral("Validacao"), QStringLiteral("Cidade"), QStringLiteral("Bauru"));
     } catch (const common::UserError& e) {
-        told = e.text();
+        failed = e.text();
     }
     platform::setDriveCalls(before);
+    QCOMPARE(failed, QString());
+    const QString told = platform::takeUnconfirmedWrites();
     QVERIFY2(told.startsWith(QStringLiteral("O arquivo %1 foi gravado com as novas configurações, mas a "
                                             "unidade de disco não confirmou a gravação")
                                  .arg(QDir::toNativeSeparators(path))),
