@@ -1,7 +1,6 @@
 #include "testsupport.h"
+#include "virtualdesktop.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -9,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <memory>
 
 // The real program started on a desktop: a virtual X display with a window manager, the
 // program on it through xcb as on a user's desktop, and the screen grabbed by another
@@ -22,82 +22,26 @@ private Q_SLOTS:
     void splashSaysWhileTheCardBankIsChecked();
 
 private:
-    // Starts `process` on the virtual display.
-    void startOnDisplay(QProcess& process, const QString& program, const QStringList& arguments,
-                        const QString& config = QString());
-    static bool waitForLine(QProcess& process, const QByteArray& line, int ms);
-    QProcess m_display;
-    QProcess m_windowManager;
-    QString m_name;
+    std::unique_ptr<VirtualDesktop> m_desktop;
 };
 
-bool TestSplashOnScreen::waitForLine(QProcess& process, const QByteArray& line, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        while (process.canReadLine())
-            if (process.readLine().trimmed() == line)
-                return true;
-        if (process.state() != QProcess::Running)
-            return false;
-        process.waitForReadyRead(100);
-    }
-    return false;
-}
-
-void TestSplashOnScreen::startOnDisplay(QProcess& process, const QString& program,
-                                        const QStringList& arguments, const QString& config)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_name);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    if (!config.isEmpty())
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(QDir::tempPath());
-    process.start(program, arguments);
-    QVERIFY2(process.waitForStarted(), qPrintable(program));
-}
-
-// A virtual display of the reference width, and a window manager (openbox) managing it.
 void TestSplashOnScreen::initTestCase()
 {
-    for (const char* tool : {"Xvfb", "openbox", "strace"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QFAIL(qPrintable(QStringLiteral("%1 is not on PATH (scripts/deps installs it)").arg(tool)));
-    // The display takes a free number and says which.
-    m_display.start(QStringLiteral("Xvfb"),
-                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                     QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                     QStringLiteral("tcp")});
-    QVERIFY(m_display.waitForStarted());
-    while (!m_display.canReadLine())
-        QVERIFY2(m_display.waitForReadyRead(20000), m_display.readAllStandardError().constData());
-    m_name = QStringLiteral(":") + QString::fromLatin1(m_display.readLine().trimmed());
-    // The window manager says so once it manages the screen.
-    m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
-    startOnDisplay(
-        m_windowManager, QStringLiteral("openbox"),
-        {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("echo managing")});
-    QVERIFY2(waitForLine(m_windowManager, "managing", 20000), m_windowManager.readAll().constData());
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QFAIL("strace is not on PATH (scripts/deps installs it)");
+    m_desktop = std::make_unique<VirtualDesktop>();
+    QVERIFY2(m_desktop->error().isEmpty(), qPrintable(m_desktop->error()));
 }
 
 void TestSplashOnScreen::cleanupTestCase()
 {
-    for (QProcess* p : {&m_windowManager, &m_display}) {
-        if (p->state() == QProcess::NotRunning)
-            continue;
-        p->terminate();
-        if (!p->waitForFinished(5000))
-            p->kill();
-    }
+    m_desktop.reset();
 }
 
 // The program starts on a bank of some 4 MB whose reading the system makes slow (each read
 // of the bank file waits 300 ms: a bank just off a slow drive): the splash is on the
-// screen, painted, and its step line says how far the bank has been read.
+// screen, painted, and its step line says how far the bank has been read. One splash stays
+// on the screen from the program's first steps until the main window is painted there.
 void TestSplashOnScreen::splashSaysWhileTheCardBankIsChecked()
 {
     testsupport::ProgramFolder folder;
@@ -108,8 +52,10 @@ void TestSplashOnScreen::splashSaysWhileTheCardBankIsChecked()
     QTemporaryDir pictures;
     const QString kept = qEnvironmentVariable("VALT_GRAB_DIR", pictures.path());
     QProcess grabber;
-    startOnDisplay(grabber, QStringLiteral(VALT_SPLASH_GRABBER), {QStringLiteral("40"), kept});
-    QVERIFY2(waitForLine(grabber, "ready", 20000), grabber.readAllStandardError().constData());
+    const QStringList grabberArguments = {QStringLiteral("40"), kept};
+    QVERIFY(m_desktop->start(grabber, QStringLiteral(VALT_SPLASH_GRABBER), grabberArguments));
+    QVERIFY2(VirtualDesktop::waitForLine(grabber, "ready", 20000),
+             grabber.readAllStandardError().constData());
 
     const QString program = folder.file(QStringLiteral("Valtremonia"));
     QVERIFY(QFile::copy(qEnvironmentVariable("VALT_MAIN_PROGRAM"), program));
@@ -117,22 +63,32 @@ void TestSplashOnScreen::splashSaysWhileTheCardBankIsChecked()
     QTemporaryDir config;
     QProcess started;
     // The tracer slows only the reads of the bank under the working name it is checked under.
-    startOnDisplay(started, QStringLiteral("strace"),
-                   {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-P"),
-                    folder.file(QStringLiteral("cartelas.db")), QStringLiteral("-e"),
-                    QStringLiteral("trace=read"), QStringLiteral("-e"),
-                    QStringLiteral("inject=read:delay_exit=300000"), program},
-                   config.path());
+    const QStringList traced = {QStringLiteral("-o"),
+                                QStringLiteral("/dev/null"),
+                                QStringLiteral("-P"),
+                                folder.file(QStringLiteral("cartelas.db")),
+                                QStringLiteral("-e"),
+                                QStringLiteral("trace=read"),
+                                QStringLiteral("-e"),
+                                QStringLiteral("inject=read:delay_exit=300000"),
+                                program};
+    QVERIFY(m_desktop->start(started, QStringLiteral("strace"), traced, config.path()));
 
     QVERIFY2(grabber.waitForFinished(60000), "the grabber did not end");
     const QStringList grabs =
         QString::fromLatin1(grabber.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Each kind once for as long as it lasted, and beside it (for the failure's text) when
+    // it came.
     QStringList kinds;
+    QStringList shown;
     for (const QString& g : grabs) {
         const QString kind = g.section(QLatin1Char(' '), 1);
-        if (kinds.isEmpty() || kinds.constLast() != kind)
+        if (kinds.isEmpty() || kinds.constLast() != kind) {
             kinds << kind;
+            shown << kind + QLatin1Char('@') + g.section(QLatin1Char(' '), 0, 0);
+        }
     }
+    const QByteArray said = shown.join(QLatin1Char(' ')).toLatin1();
     const bool stillRunning = started.state() == QProcess::Running;
     if (stillRunning) {
         // The program is the tracer's child; the tracer ends with it, with its exit code.
@@ -146,12 +102,16 @@ void TestSplashOnScreen::splashSaysWhileTheCardBankIsChecked()
     QVERIFY2(stillRunning, started.readAllStandardError().constData());
     QCOMPARE(started.exitStatus(), QProcess::NormalExit);
     QCOMPARE(started.exitCode(), 0);
-    // What the screen showed in turn, each kind once for as long as it lasted: the splash
-    // of the program's first steps, its step line empty, then the one over the bank's
-    // check saying how far the bank has been read.
-    QVERIFY2(kinds.contains(QStringLiteral("empty")), qPrintable(kinds.join(QLatin1Char(' '))));
-    QVERIFY2(kinds.contains(QStringLiteral("reading")), qPrintable(kinds.join(QLatin1Char(' '))));
-    QVERIFY2(!kinds.contains(QStringLiteral("other")), qPrintable(kinds.join(QLatin1Char(' '))));
+    // What the screen showed in turn: the splash of the program's first steps, its step line
+    // empty, then saying how far the bank has been read, and the main window; from the
+    // first splash to the main window the screen is never without one of them.
+    QVERIFY2(kinds.contains(QStringLiteral("empty")), said.constData());
+    QVERIFY2(kinds.contains(QStringLiteral("reading")), said.constData());
+    QVERIFY2(!kinds.contains(QStringLiteral("other")), said.constData());
+    const qsizetype first = kinds.indexOf(QStringLiteral("empty"));
+    const qsizetype mainWindow = kinds.indexOf(QStringLiteral("main"), first);
+    QVERIFY2(first >= 0 && mainWindow > first, said.constData());
+    QVERIFY2(!kinds.mid(first, mainWindow - first).contains(QStringLiteral("none")), said.constData());
 }
 
 QTEST_MAIN(TestSplashOnScreen)
