@@ -13,8 +13,10 @@ const QString kReading = QStringLiteral("Lendo o banco de cartelas (cartelas.db)
 const QString kChecking = QStringLiteral("Conferindo o banco de cartelas (cartelas.db)...");
 // The splash's title, where it is looked for.
 const QRect kSplashTitle(96, 16, 200, 32);
-// The main window's title "VALTREMONIA 6.0" on its background picture.
+// The main windows' title "VALTREMONIA 6.0" on their background pictures: the main
+// program's and the print module's.
 const QRect kMainTitle(160, 15, 300, 50);
+const QRect kPrintModuleTitle(82, 18, 280, 34);
 
 // The splash as the program paints it with `step` on its step line.
 QImage splashWith(const QString& step)
@@ -26,6 +28,14 @@ QImage splashWith(const QString& step)
     return splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Whether two pixels show the same colour, give or take what painting the same picture
+// again may change (a gradient's rounding, the edge of a letter).
+bool alike(QRgb a, QRgb b)
+{
+    return qMax(qMax(std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b))),
+                std::abs(qBlue(a) - qBlue(b))) <= 48;
+}
+
 // The share of the pixels of `area` (in the reference's own coordinates) that differ from
 // the reference, its top left corner at `at` on the screen; stops counting past `enough`.
 double differs(const QImage& screen, QPoint at, const QImage& reference, const QRect& area, double enough = 1)
@@ -34,11 +44,8 @@ double differs(const QImage& screen, QPoint at, const QImage& reference, const Q
     qint64 off = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb a = screen.pixel(at.x() + x, at.y() + y);
-            const QRgb b = reference.pixel(x, y);
-            const int d = qMax(qMax(std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b))),
-                               std::abs(qBlue(a) - qBlue(b)));
-            if (d > 48 && double(++off) / double(total) > enough)
+            if (!alike(screen.pixel(at.x() + x, at.y() + y), reference.pixel(x, y)) &&
+                double(++off) / double(total) > enough)
                 return double(off) / double(total);
         }
     return double(off) / double(total);
@@ -76,9 +83,11 @@ StartUpScreen::StartUpScreen()
     : m_empty(splashWith(QString())), m_reading(splashWith(kReading + QStringLiteral("50%"))),
       m_checking(splashWith(kChecking)),
       m_mainBackground(
-          QImage(QStringLiteral(VALT_MAIN_WINDOW_BACKGROUND)).convertToFormat(QImage::Format_RGB32))
+          QImage(QStringLiteral(VALT_MAIN_WINDOW_BACKGROUND)).convertToFormat(QImage::Format_RGB32)),
+      m_printModuleBackground(
+          QImage(QStringLiteral(VALT_PRINT_MODULE_BACKGROUND)).convertToFormat(QImage::Format_RGB32))
 {
-    Q_ASSERT(!m_mainBackground.isNull());
+    Q_ASSERT(!m_mainBackground.isNull() && !m_printModuleBackground.isNull());
     shell::TForm_splash probe;
     m_stepLine = probe.LBL_ETAPA->geometry();
     // The reading text up to its percentage, which changes as the bank is read.
@@ -101,7 +110,8 @@ QString StartUpScreen::look(const QImage& screen) const
     }
     // The white letters of the title.
     const auto mainTitle = [](QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) > 700; };
-    if (find(screen, m_mainBackground, kMainTitle, mainTitle))
+    if (find(screen, m_mainBackground, kMainTitle, mainTitle) ||
+        find(screen, m_printModuleBackground, kPrintModuleTitle, mainTitle))
         return QStringLiteral("main");
     return QStringLiteral("none");
 }

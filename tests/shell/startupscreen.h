@@ -12,9 +12,10 @@
 //   reading   the splash, its step line reading "Lendo o banco de cartelas (cartelas.db): ..."
 //   checking  the splash, its step line reading "Conferindo o banco de cartelas (cartelas.db)..."
 //   other     the splash, its step line something else
-//   main      the main window, painted, and no splash
+//   main      the main window (the main program's or the print module's), painted, and
+//             no splash
 // The splash is told by the pictures the splash window paints with each step line, the
-// main window by its background's title.
+// main windows by their backgrounds' title.
 class StartUpScreen
 {
 public:
@@ -26,6 +27,7 @@ private:
     QImage m_reading;
     QImage m_checking;
     QImage m_mainBackground;
+    QImage m_printModuleBackground;
     QRect m_stepLine;
     QRect m_readingPart;
 };

@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "transferfolder.h"
 #include "virtualdesktop.h"
 
 #include <QFile>
@@ -20,8 +21,12 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void splashSaysWhileTheCardBankIsChecked();
+    void printModuleKeepsOneSplash();
 
 private:
+    void watchStartUp(const QString& program, const QStringList& arguments, QStringList& kinds,
+                      QByteArray& said);
+    static void requireOneSplashUntilTheMainWindow(const QStringList& kinds, const QByteArray& said);
     std::unique_ptr<VirtualDesktop> m_desktop;
 };
 
@@ -38,6 +43,60 @@ void TestSplashOnScreen::cleanupTestCase()
     m_desktop.reset();
 }
 
+// Starts the screen's grabber, then `program` on the desktop; once the grabber has seen the
+// splash leave the screen, ends the program as a session's end does and checks that it
+// ended normally. `kinds` receives what the screen showed in turn, each kind once for as
+// long as it lasted; `said` the same with when each came, for a failure's text.
+void TestSplashOnScreen::watchStartUp(const QString& program, const QStringList& arguments,
+                                      QStringList& kinds, QByteArray& said)
+{
+    QTemporaryDir pictures;
+    const QString kept = qEnvironmentVariable("VALT_GRAB_DIR", pictures.path());
+    QProcess grabber;
+    const QStringList grabberArguments = {QStringLiteral("40"), kept};
+    QVERIFY(m_desktop->start(grabber, QStringLiteral(VALT_SPLASH_GRABBER), grabberArguments));
+    QVERIFY2(VirtualDesktop::waitForLine(grabber, "ready", 20000),
+             grabber.readAllStandardError().constData());
+    QTemporaryDir config;
+    QProcess started;
+    QVERIFY(m_desktop->start(started, program, arguments, config.path()));
+
+    QVERIFY2(grabber.waitForFinished(60000), "the grabber did not end");
+    const QStringList grabs =
+        QString::fromLatin1(grabber.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList shown;
+    for (const QString& g : grabs) {
+        const QString kind = g.section(QLatin1Char(' '), 1);
+        if (kinds.isEmpty() || kinds.constLast() != kind) {
+            kinds << kind;
+            shown << kind + QLatin1Char('@') + g.section(QLatin1Char(' '), 0, 0);
+        }
+    }
+    said = shown.join(QLatin1Char(' ')).toLatin1();
+    const bool stillRunning = started.state() == QProcess::Running;
+    if (stillRunning) {
+        // A program started by a tracer is its child; the tracer ends with it, with its exit
+        // code.
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(started.processId()));
+        QVERIFY(children.open(QIODevice::ReadOnly));
+        const qint64 child = children.readAll().trimmed().toLongLong();
+        ::kill(pid_t(child > 0 ? child : started.processId()), SIGTERM);
+        QVERIFY(started.waitForFinished(30000));
+    }
+    QVERIFY2(stillRunning, started.readAllStandardError().constData());
+    QCOMPARE(started.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(started.exitCode(), 0);
+}
+
+// From the first splash to the main window the screen is never without one of them.
+void TestSplashOnScreen::requireOneSplashUntilTheMainWindow(const QStringList& kinds, const QByteArray& said)
+{
+    const qsizetype first = kinds.indexOf(QStringLiteral("empty"));
+    const qsizetype mainWindow = kinds.indexOf(QStringLiteral("main"), first);
+    QVERIFY2(first >= 0 && mainWindow > first, said.constData());
+    QVERIFY2(!kinds.mid(first, mainWindow - first).contains(QStringLiteral("none")), said.constData());
+}
+
 // The program starts on a bank of some 4 MB whose reading the system makes slow (each read
 // of the bank file waits 300 ms: a bank just off a slow drive): the splash is on the
 // screen, painted, and its step line says how far the bank has been read. One splash stays
@@ -48,20 +107,10 @@ void TestSplashOnScreen::splashSaysWhileTheCardBankIsChecked()
     const QString bankError = testsupport::fillCardBank(folder.file(QStringLiteral("bingo.txt")), 16000);
     QVERIFY2(bankError.isEmpty(), qPrintable(bankError));
     QVERIFY(QFileInfo(folder.file(QStringLiteral("bingo.txt"))).size() > 3 * 1024 * 1024);
-
-    QTemporaryDir pictures;
-    const QString kept = qEnvironmentVariable("VALT_GRAB_DIR", pictures.path());
-    QProcess grabber;
-    const QStringList grabberArguments = {QStringLiteral("40"), kept};
-    QVERIFY(m_desktop->start(grabber, QStringLiteral(VALT_SPLASH_GRABBER), grabberArguments));
-    QVERIFY2(VirtualDesktop::waitForLine(grabber, "ready", 20000),
-             grabber.readAllStandardError().constData());
-
     const QString program = folder.file(QStringLiteral("Valtremonia"));
     QVERIFY(QFile::copy(qEnvironmentVariable("VALT_MAIN_PROGRAM"), program));
     QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner);
-    QTemporaryDir config;
-    QProcess started;
+
     // The tracer slows only the reads of the bank under the working name it is checked under.
     const QStringList traced = {QStringLiteral("-o"),
                                 QStringLiteral("/dev/null"),
@@ -72,46 +121,35 @@ void TestSplashOnScreen::splashSaysWhileTheCardBankIsChecked()
                                 QStringLiteral("-e"),
                                 QStringLiteral("inject=read:delay_exit=300000"),
                                 program};
-    QVERIFY(m_desktop->start(started, QStringLiteral("strace"), traced, config.path()));
-
-    QVERIFY2(grabber.waitForFinished(60000), "the grabber did not end");
-    const QStringList grabs =
-        QString::fromLatin1(grabber.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    // Each kind once for as long as it lasted, and beside it (for the failure's text) when
-    // it came.
     QStringList kinds;
-    QStringList shown;
-    for (const QString& g : grabs) {
-        const QString kind = g.section(QLatin1Char(' '), 1);
-        if (kinds.isEmpty() || kinds.constLast() != kind) {
-            kinds << kind;
-            shown << kind + QLatin1Char('@') + g.section(QLatin1Char(' '), 0, 0);
-        }
-    }
-    const QByteArray said = shown.join(QLatin1Char(' ')).toLatin1();
-    const bool stillRunning = started.state() == QProcess::Running;
-    if (stillRunning) {
-        // The program is the tracer's child; the tracer ends with it, with its exit code.
-        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(started.processId()));
-        QVERIFY(children.open(QIODevice::ReadOnly));
-        const qint64 pid = children.readAll().trimmed().toLongLong();
-        QVERIFY(pid > 0);
-        ::kill(pid_t(pid), SIGTERM);
-        QVERIFY(started.waitForFinished(30000));
-    }
-    QVERIFY2(stillRunning, started.readAllStandardError().constData());
-    QCOMPARE(started.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(started.exitCode(), 0);
+    QByteArray said;
+    watchStartUp(QStringLiteral("strace"), traced, kinds, said);
+    if (QTest::currentTestFailed())
+        return;
     // What the screen showed in turn: the splash of the program's first steps, its step line
-    // empty, then saying how far the bank has been read, and the main window; from the
-    // first splash to the main window the screen is never without one of them.
+    // empty, then saying how far the bank has been read, and the main window.
     QVERIFY2(kinds.contains(QStringLiteral("empty")), said.constData());
     QVERIFY2(kinds.contains(QStringLiteral("reading")), said.constData());
     QVERIFY2(!kinds.contains(QStringLiteral("other")), said.constData());
-    const qsizetype first = kinds.indexOf(QStringLiteral("empty"));
-    const qsizetype mainWindow = kinds.indexOf(QStringLiteral("main"), first);
-    QVERIFY2(first >= 0 && mainWindow > first, said.constData());
-    QVERIFY2(!kinds.mid(first, mainWindow - first).contains(QStringLiteral("none")), said.constData());
+    requireOneSplashUntilTheMainWindow(kinds, said);
+}
+
+// The print module started in the folder the main program's transfer wrote: one splash
+// stays on the screen from its first steps until its main window is painted there.
+void TestSplashOnScreen::printModuleKeepsOneSplash()
+{
+    testsupport::TransferFolder folder(20, 30);
+    // A transfer folder holds the program already.
+    const QString program = folder.file(QStringLiteral("ValtPrint6"));
+    if (!QFile::exists(program))
+        QVERIFY(QFile::copy(qEnvironmentVariable("VALT_PRINTMODULE"), program));
+    QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner);
+    QStringList kinds;
+    QByteArray said;
+    watchStartUp(program, {}, kinds, said);
+    if (QTest::currentTestFailed())
+        return;
+    requireOneSplashUntilTheMainWindow(kinds, said);
 }
 
 QTEST_MAIN(TestSplashOnScreen)
