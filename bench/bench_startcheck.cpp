@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
@@ -115,11 +114,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         makeBank(folder, model, cards);
     }
-    const QStorageInfo drive(folder);
-    std::printf("bank %s: %.0f MB on %s (%s)\n", qPrintable(path), QFileInfo(path).size() / 1e6,
-                qPrintable(drive.device()), drive.fileSystemType().constData());
-    if (drive.fileSystemType() == "tmpfs")
-        std::printf("  the folder is in memory: every read is cached, the cold figures mean nothing\n");
+    bench::printBankDrive(path);
 
     const auto asTheProgram = [&] { return data::checkTableFile(path) == data::FileProblem::None; };
     const auto sqliteAlone = [&] { return quickCheckAlone(path); };

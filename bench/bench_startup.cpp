@@ -27,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -121,7 +120,7 @@ int main(int argc, char** argv)
     const int runs = args.size() > 3 ? qMax(1, args.at(3).toInt()) : kDefaultRuns;
     const QString programFolder = QDir(folder).filePath(QStringLiteral("programa-%1").arg(cards));
     const QString bank = QDir(programFolder).filePath(QStringLiteral("bingo.txt"));
-    const QString made = programFolder + QStringLiteral(".feito");
+    const QString made = programFolder + QStringLiteral(".made");
     if (!QFileInfo::exists(made)) {
         std::printf("making a program folder with a bank of %d cards in %s ...\n", cards,
                     qPrintable(programFolder));
@@ -142,12 +141,7 @@ int main(int argc, char** argv)
     }
     QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner);
 
-    const QStorageInfo drive(programFolder);
-    std::printf("bank %s: %.0f MB on %s (%s)\n", qPrintable(bank), QFileInfo(bank).size() / 1e6,
-                qPrintable(drive.device()), drive.fileSystemType().constData());
-    if (drive.fileSystemType() == "tmpfs")
-        std::printf("  the folder is in memory: every read is cached, the cold figures mean nothing\n");
-    std::fflush(stdout);
+    bench::printBankDrive(bank);
 
     const VirtualDesktop desktop;
     if (!desktop.error().isEmpty()) {
