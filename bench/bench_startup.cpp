@@ -81,7 +81,7 @@ std::optional<Run> startOnce(const VirtualDesktop& desktop, const QString& progr
             continue;
         const double at = double(parts[0].toLongLong() - startedAt) / 1000.0;
         const QByteArray kind = parts[1];
-        if (kind == "main") {
+        if (kind.endsWith("main")) {
             run.main = at;
             break;
         }

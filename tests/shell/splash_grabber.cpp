@@ -3,8 +3,8 @@
 // Looks at the whole screen of the display it runs on, as a person in front of it would:
 // grabs the root window over and over and prints one line per grab, "<ms> <kind>", saying
 // what the screen shows of the main program's start-up (the kinds of StartUpScreen: none,
-// empty, reading, checking, other, main). Prints "ready" before the first grab. Ends after
-// <seconds>, or one second after a splash that was seen has left the screen. With a folder,
+// empty, reading, checking, other, main, or a splash's kind with "+main"). Prints "ready" before the first
+// grab. Ends after <seconds>, or one second after a splash that was seen has left the screen. With a folder,
 // keeps there the first grab of each kind as <kind>.png, to be looked at.
 #include "startupscreen.h"
 

@@ -98,20 +98,20 @@ StartUpScreen::StartUpScreen()
 
 QString StartUpScreen::look(const QImage& screen) const
 {
-    const auto splashTitle = [](QRgb c) { return c == qRgb(255, 200, 0); };
-    if (const auto at = find(screen, m_empty, kSplashTitle, splashTitle)) {
-        if (differs(screen, *at, m_empty, m_stepLine) < 0.02)
-            return QStringLiteral("empty");
-        if (differs(screen, *at, m_reading, m_readingPart) < 0.02)
-            return QStringLiteral("reading");
-        if (differs(screen, *at, m_checking, m_stepLine) < 0.02)
-            return QStringLiteral("checking");
-        return QStringLiteral("other");
-    }
-    // The white letters of the title.
+    // The white letters of the main windows' title.
     const auto mainTitle = [](QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) > 700; };
-    if (find(screen, m_mainBackground, kMainTitle, mainTitle) ||
-        find(screen, m_printModuleBackground, kPrintModuleTitle, mainTitle))
-        return QStringLiteral("main");
-    return QStringLiteral("none");
+    const bool mainWindow = find(screen, m_mainBackground, kMainTitle, mainTitle) ||
+                            find(screen, m_printModuleBackground, kPrintModuleTitle, mainTitle);
+    const auto splashTitle = [](QRgb c) { return c == qRgb(255, 200, 0); };
+    const auto at = find(screen, m_empty, kSplashTitle, splashTitle);
+    if (!at)
+        return mainWindow ? QStringLiteral("main") : QStringLiteral("none");
+    QString kind = QStringLiteral("other");
+    if (differs(screen, *at, m_empty, m_stepLine) < 0.02)
+        kind = QStringLiteral("empty");
+    else if (differs(screen, *at, m_reading, m_readingPart) < 0.02)
+        kind = QStringLiteral("reading");
+    else if (differs(screen, *at, m_checking, m_stepLine) < 0.02)
+        kind = QStringLiteral("checking");
+    return mainWindow ? kind + QStringLiteral("+main") : kind;
 }

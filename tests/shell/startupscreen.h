@@ -14,6 +14,8 @@
 //   other     the splash, its step line something else
 //   main      the main window (the main program's or the print module's), painted, and
 //             no splash
+//   <kind>+main  the splash as above and the main window painted beside it (the splash
+//             handing over to the main window)
 // The splash is told by the pictures the splash window paints with each step line, the
 // main windows by their backgrounds' title.
 class StartUpScreen

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -92,8 +93,11 @@ void TestSplashOnScreen::watchStartUp(const QString& program, const QStringList&
 void TestSplashOnScreen::requireOneSplashUntilTheMainWindow(const QStringList& kinds, const QByteArray& said)
 {
     const qsizetype first = kinds.indexOf(QStringLiteral("empty"));
-    const qsizetype mainWindow = kinds.indexOf(QStringLiteral("main"), first);
-    QVERIFY2(first >= 0 && mainWindow > first, said.constData());
+    const auto withMain =
+        std::find_if(kinds.cbegin() + qMax<qsizetype>(first, 0), kinds.cend(),
+                     [](const QString& kind) { return kind.endsWith(QLatin1String("main")); });
+    const qsizetype mainWindow = withMain - kinds.cbegin();
+    QVERIFY2(first >= 0 && withMain != kinds.cend(), said.constData());
     QVERIFY2(!kinds.mid(first, mainWindow - first).contains(QStringLiteral("none")), said.constData());
 }
 
@@ -130,7 +134,7 @@ void TestSplashOnScreen::splashSaysWhileTheCardBankIsChecked()
     // empty, then saying how far the bank has been read, and the main window.
     QVERIFY2(kinds.contains(QStringLiteral("empty")), said.constData());
     QVERIFY2(kinds.contains(QStringLiteral("reading")), said.constData());
-    QVERIFY2(!kinds.contains(QStringLiteral("other")), said.constData());
+    QVERIFY2(kinds.filter(QStringLiteral("other")).isEmpty(), said.constData());
     requireOneSplashUntilTheMainWindow(kinds, said);
 }
 
