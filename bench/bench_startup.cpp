@@ -6,7 +6,9 @@
 // and when the main window were first seen painted on the screen, counted from the
 // program's start, and whether the screen was ever without either in between. A grab
 // comes every few tens of milliseconds, which bounds the precision of one run; the best
-// and the middle run are printed with the machine's load.
+// and the middle run are printed with the machine's load. Beside them, the processor time
+// the program used by then (and in the idle second the grabber waits after the splash has
+// gone), which other work on a loaded machine changes less than the wall time.
 //
 // The program folder (an installation, its bank filled) is made once in the folder given
 // (by default bench_startup_folder beside the benchmark) and kept for the next runs. It
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -39,10 +42,27 @@ constexpr int kDefaultRuns = 5;
 
 struct Run
 {
-    double splash = -1; // the first splash on the screen, in seconds from the start
-    double main = -1;   // the main window on the screen
-    bool gap = false;   // a grab between them without either
+    double splash = -1;    // the first splash on the screen, in seconds from the start
+    double main = -1;      // the main window on the screen
+    bool gap = false;      // a grab between them without either
+    double processor = -1; // the program's processor time (user and system) by then
 };
+
+// The processor time a process has used so far, in seconds; -1 where the system does not
+// say.
+double processorTime(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command's name, which is in parentheses and may hold spaces:
+    // user time and system time are the 12th and 13th of them, in clock ticks.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
 
 // Makes the program folder: an installation whose card bank (at rest, "bingo.txt") holds
 // `cards` cards. Empty when done, else what failed.
@@ -93,6 +113,8 @@ std::optional<Run> startOnce(const VirtualDesktop& desktop, const QString& progr
             run.splash = at;
         splashSeen = true;
     }
+    // The grabber ends a second after the splash has gone: the program is idle by then.
+    run.processor = processorTime(started.processId());
     started.terminate();
     if (!started.waitForFinished(30000) || started.exitCode() != 0) {
         started.kill();
@@ -150,6 +172,7 @@ int main(int argc, char** argv)
     }
     QTemporaryDir config;
     QList<double> mains;
+    QList<double> processors;
     for (int i = 0; i < runs; ++i) {
         // The program gives the bank its at-rest name again when it ends.
         if (!bench::dropFromCache(bank)) {
@@ -159,15 +182,19 @@ int main(int argc, char** argv)
         const auto run = startOnce(desktop, program, config.path());
         if (!run)
             return 1;
-        std::printf("run %d: first splash %5.2f s   main window %5.2f s   %s   (load %.1f)\n", i + 1,
-                    run->splash, run->main, run->gap ? "the screen was empty in between" : "no empty screen",
-                    bench::loadAverage());
+        std::printf(
+            "run %d: first splash %5.2f s   main window %5.2f s   processor %5.2f s   %s   (load %.1f)\n",
+            i + 1, run->splash, run->main, run->processor,
+            run->gap ? "the screen was empty in between" : "no empty screen", bench::loadAverage());
         std::fflush(stdout);
         mains << run->main;
+        processors << run->processor;
     }
     std::sort(mains.begin(), mains.end());
-    std::printf(
-        "cold start to the main window on %d cards: best %.2f s, middle %.2f s of %d runs (load %.1f)\n",
-        cards, mains.constFirst(), mains.at(mains.size() / 2), runs, bench::loadAverage());
+    std::sort(processors.begin(), processors.end());
+    std::printf("cold start to the main window on %d cards: best %.2f s, middle %.2f s of %d runs; the "
+                "program's processor time: best %.2f s, middle %.2f s (load %.1f)\n",
+                cards, mains.constFirst(), mains.at(mains.size() / 2), runs, processors.constFirst(),
+                processors.at(processors.size() / 2), bench::loadAverage());
     return 0;
 }
