@@ -15,6 +15,7 @@
 #include "common/cardtable.h"
 #include "data/database.h"
 #include "data/fileproblem.h"
+#include "filecache.h"
 #include "machineload.h"
 
 #include <QCoreApplication>
@@ -22,15 +23,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
-
-#if defined(__unix__)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -62,23 +57,6 @@ void makeBank(const QString& folder, const common::CardModel& model, int cards)
     db.disconnect();
 }
 
-// Drops the file's pages from the system's cache, so that the next read goes to the disk.
-bool dropFromCache(const QString& path)
-{
-#if defined(__unix__)
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    ::fdatasync(fd);
-    const bool dropped = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
-    ::close(fd);
-    return dropped;
-#else
-    Q_UNUSED(path);
-    return false;
-#endif
-}
-
 // SQLite's quick check alone, on a read-only connection of its own.
 bool quickCheckAlone(const QString& path)
 {
@@ -100,7 +78,7 @@ double best(const QString& path, bool cold, const std::function<bool()>& check)
 {
     double fastest = -1;
     for (int run = 0; run < kRuns; ++run) {
-        if (cold && !dropFromCache(path))
+        if (cold && !bench::dropFromCache(path))
             return -1;
         if (!cold)
             check(); // the file cached by a run before
@@ -136,11 +114,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         makeBank(folder, model, cards);
     }
-    const QStorageInfo drive(folder);
-    std::printf("bank %s: %.0f MB on %s (%s)\n", qPrintable(path), QFileInfo(path).size() / 1e6,
-                qPrintable(drive.device()), drive.fileSystemType().constData());
-    if (drive.fileSystemType() == "tmpfs")
-        std::printf("  the folder is in memory: every read is cached, the cold figures mean nothing\n");
+    bench::printBankDrive(path);
 
     const auto asTheProgram = [&] { return data::checkTableFile(path) == data::FileProblem::None; };
     const auto sqliteAlone = [&] { return quickCheckAlone(path); };

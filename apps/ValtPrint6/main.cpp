@@ -52,8 +52,10 @@ int main(int argc, char** argv)
 
     QObject owner;
     auto* form1 = printmodule::createForms(owner, [splash](int value) { splash->setProgress(value); });
-    delete splash;
 
-    form1->show();
+    // One splash from the program's first step to its main window: the main window's show
+    // steps (the card bank's check) say what they do on it, and it closes once the main
+    // window is painted on the screen.
+    splash->handOverTo(form1);
     return platform::runEventLoop(form1);
 }

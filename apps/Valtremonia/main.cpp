@@ -83,8 +83,10 @@ int main(int argc, char** argv)
     splash->setProgress(90);
     new generation::TFORM15_IMP_MOD_A4C1(&owner);
     splash->setProgress(100);
-    delete splash;
 
-    form1->show();
+    // One splash from the program's first step to its main window: the main window's show
+    // steps (the card bank's check) say what they do on it, and it closes once the main
+    // window is painted on the screen.
+    splash->handOverTo(form1);
     return platform::runEventLoop(form1);
 }

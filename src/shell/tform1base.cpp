@@ -30,7 +30,7 @@
 #include <QScreen>
 #include <QSqlField>
 #include <QWindow>
-#include <memory>
+#include <utility>
 
 namespace shell {
 
@@ -44,6 +44,8 @@ int screenWidth()
 
 // The main window whose first show steps are running.
 const TForm1Base* g_inShowSteps = nullptr;
+// The splash the show steps showed themselves, there being no start-up splash to use.
+TForm_splash* g_showStepsOwnSplash = nullptr;
 
 } // namespace
 
@@ -57,6 +59,20 @@ const common::CardModel& activeCardModel()
 bool showStepsUnderWay(const TForm1Base& form)
 {
     return g_inShowSteps == &form;
+}
+
+TForm_splash* showStepsSplash(const TForm1Base& form)
+{
+    if (!showStepsUnderWay(form))
+        return nullptr;
+    if (TForm_splash* splash = TForm_splash::startUp())
+        return splash;
+    if (!g_showStepsOwnSplash) {
+        g_showStepsOwnSplash = new TForm_splash;
+        g_showStepsOwnSplash->setProgress(100);
+        g_showStepsOwnSplash->showOnScreen();
+    }
+    return g_showStepsOwnSplash;
 }
 
 QString Bloq_CadBingo, Bloq_GerarImp, Bloq_Confer, Bloq_Validar, Bloq_CadRifa, Bloq_Bilhete, Bloq_baixaCart,
@@ -135,14 +151,10 @@ void TForm1Base::applyModelActivation(const ModelActivation& activation)
     // while: during the start-up, where the main window is not painted yet, the splash
     // window stays on screen meanwhile and says what the program is doing.
     {
-        std::unique_ptr<TForm_splash> splash;
         data::CheckProgress progress;
-        if (showStepsUnderWay(*this)) {
-            splash = std::make_unique<TForm_splash>();
-            splash->Gauge1->setValue(100);
-            splash->showOnScreen();
+        if (TForm_splash* splash = showStepsSplash(*this)) {
             const QString file = QFileInfo(dm->Database1->filePath(activation.tableName)).fileName();
-            progress = [&splash, file](int percent) {
+            progress = [splash, file](int percent) {
                 splash->setStep(
                     percent < 100
                         ? QStringLiteral("Lendo o banco de cartelas (%1): %2%").arg(file).arg(percent)
@@ -283,9 +295,13 @@ void TForm1Base::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     const TForm1Base* outer = g_inShowSteps;
+    TForm_splash* outerSplash = std::exchange(g_showStepsOwnSplash, nullptr);
     g_inShowSteps = this;
     platform::guarded([this] { TForm1_FormShow(); }, this);
     g_inShowSteps = outer;
+    // A splash the show steps showed themselves goes with them; the start-up's splash stays
+    // until this window is painted on the screen.
+    delete std::exchange(g_showStepsOwnSplash, outerSplash);
 }
 
 void TForm1Base::closeEvent(QCloseEvent* event)

@@ -12,8 +12,23 @@
 namespace shell {
 
 namespace {
+
 // How long the splash waits for the desktop to put it on the screen.
 constexpr qint64 kScreenWaitMs = 1000;
+
+// The splash handing over to the main window (see handOverTo).
+QPointer<TForm_splash> g_startUp;
+
+// A step's text with its figures left out: what stays the same while a share read grows.
+QString withoutFigures(const QString& text)
+{
+    QString kept;
+    for (const QChar c : text)
+        if (!c.isDigit())
+            kept += c;
+    return kept;
+}
+
 } // namespace
 
 TForm_splash::TForm_splash(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::SplashScreen)
@@ -63,6 +78,10 @@ TForm_splash::TForm_splash(QWidget* parent) : QWidget(parent, Qt::FramelessWindo
     connect(Timer1, &QTimer::timeout, this, &TForm_splash::Timer1Timer);
     Timer1->start();
 
+    m_pending = new QTimer(this);
+    m_pending->setSingleShot(true);
+    connect(m_pending, &QTimer::timeout, this, [this] { showAsked(true); });
+
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }
@@ -76,7 +95,11 @@ void TForm_splash::showOnScreen()
         letEventsThrough();
         QThread::msleep(5);
     }
+    m_pending->stop();
+    Gauge1->setValue(m_askedValue);
+    LBL_ETAPA->setText(m_askedStep);
     repaint();
+    m_painted.start();
     letEventsThrough();
 }
 
@@ -87,20 +110,84 @@ void TForm_splash::letEventsThrough()
 
 void TForm_splash::setProgress(int value)
 {
-    Gauge1->setValue(value);
-    repaint();
-    Gauge1->repaint();
+    m_askedValue = value;
+    showAsked(value >= Gauge1->maximum());
     letEventsThrough();
 }
 
 void TForm_splash::setStep(const QString& text)
 {
-    if (LBL_ETAPA->text() == text)
-        return;
-    LBL_ETAPA->setText(text);
-    // The label is transparent: the panel under it is painted again with it.
-    repaint(LBL_ETAPA->geometry());
+    m_askedStep = text;
+    showAsked(withoutFigures(text) != withoutFigures(LBL_ETAPA->text()));
     letEventsThrough();
+}
+
+void TForm_splash::showAsked(bool now)
+{
+    const bool gauge = Gauge1->value() != m_askedValue;
+    const bool step = LBL_ETAPA->text() != m_askedStep;
+    if (!gauge && !step) {
+        m_pending->stop();
+        return;
+    }
+    if (!now && m_painted.isValid() && m_painted.elapsed() < kRepaintMs) {
+        if (!m_pending->isActive())
+            m_pending->start(int(kRepaintMs - m_painted.elapsed()));
+        return;
+    }
+    m_pending->stop();
+    // The gauge paints itself at once when what it shows changes.
+    if (gauge)
+        Gauge1->setValue(m_askedValue);
+    if (step) {
+        LBL_ETAPA->setText(m_askedStep);
+        // The label is transparent: the panel under it is painted again with it.
+        repaint(LBL_ETAPA->geometry());
+    }
+    m_painted.start();
+}
+
+TForm_splash* TForm_splash::startUp()
+{
+    return g_startUp;
+}
+
+void TForm_splash::handOverTo(QWidget* mainWindow)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    g_startUp = this;
+    m_mainWindow = mainWindow;
+    mainWindow->installEventFilter(this);
+    mainWindow->show();
+    // The show steps may have ended the program (closing the main window once the event
+    // loop runs): the splash then goes with it.
+    if (!m_mainWindow || !m_mainWindow->isVisible()) {
+        endHandOver();
+        return;
+    }
+    QTimer::singleShot(kHandOverWaitMs, this, &TForm_splash::endHandOver);
+}
+
+bool TForm_splash::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mainWindow) {
+        const QWindow* window = m_mainWindow->windowHandle();
+        const bool painted = event->type() == QEvent::Paint && window && window->isExposed();
+        // Once the painting has reached the screen.
+        if (painted || event->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(this, &TForm_splash::endHandOver, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm_splash::endHandOver()
+{
+    if (g_startUp == this)
+        g_startUp = nullptr;
+    if (m_mainWindow)
+        m_mainWindow->removeEventFilter(this);
+    m_mainWindow = nullptr;
+    close();
 }
 
 void TForm_splash::Timer1Timer()

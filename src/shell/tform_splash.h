@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
@@ -26,22 +28,51 @@ public:
     // shown, and until then nothing painted on it is seen; the wait is bounded (a window
     // the desktop never puts on screen, on another workspace say, holds nothing up).
     void showOnScreen();
-    // Moves the gauge and repaints at once (the start-up runs no event loop between steps),
-    // then lets the window system's events through (see letEventsThrough).
+    // Moves the gauge, then lets the window system's events through (see letEventsThrough).
+    // The start-up runs no event loop between its steps, so the window paints the gauge
+    // itself: at once when it reaches its end, otherwise at most every kRepaintMs (a step
+    // not painted yet is painted with the next one, or once events are let through later).
     void setProgress(int value);
-    // Says what the start-up is doing now (empty: nothing to say) and repaints at once,
-    // then lets the window system's events through.
+    // Says what the start-up is doing now (empty: nothing to say), then lets the window
+    // system's events through. A new text is painted at once; the same text with other
+    // figures (a share read that grows) at most every kRepaintMs, as the gauge.
     void setStep(const QString& text);
+
+    // Shows the program's main window with this splash on the screen until the main window
+    // is painted there, so that the screen is never empty in between: the main window's
+    // show steps say what they do on this splash (see startUp), and the splash closes and
+    // is deleted once the main window has been painted on the screen, or has closed, or
+    // after kHandOverWaitMs (a main window the desktop never puts on screen).
+    void handOverTo(QWidget* mainWindow);
+    // The splash of the program's start-up while it hands over to the main window; null
+    // once it has closed, and in a program that shows none.
+    static TForm_splash* startUp();
+
+    // How often the gauge and the step line are painted at most while they only move on.
+    static constexpr int kRepaintMs = 80;
+    static constexpr int kHandOverWaitMs = 5000;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Timer1Timer();
+    // Paints the gauge's value and the step text asked for, when they differ from what is
+    // on the screen: at once when `now`, otherwise once kRepaintMs have passed since the
+    // last painting (meanwhile a timer waits to paint them).
+    void showAsked(bool now);
+    void endHandOver();
     // Runs the pending events other than the user's (who has nothing to click yet): the
     // window system's own (the window reaching the screen late, or uncovered, is painted
     // again) and the blinking; and the painting reaches the screen.
     static void letEventsThrough();
+
+    int m_askedValue = 0;
+    QString m_askedStep;
+    QElapsedTimer m_painted;
+    QTimer* m_pending = nullptr;
+    QPointer<QWidget> m_mainWindow;
 };
 
 } // namespace shell

@@ -134,9 +134,8 @@ int look(platform::Application& app, const QString& folder)
         if (value == 50)
             report(QStringLiteral("splash"), splash);
     });
-    delete splash;
     form1->setAttribute(Qt::WA_DeleteOnClose);
-    form1->show();
+    splash->handOverTo(form1);
 
     QTimer::singleShot(0, form1, [form1] {
         report(QStringLiteral("main"), form1);

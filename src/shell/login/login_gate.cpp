@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScopeGuard>
-#include <memory>
 
 namespace shell {
 
@@ -110,30 +109,20 @@ QString usersPath(TForm1Base& form)
 
 enum class GateEnd { Done, Closing, UserMissing };
 
-// The splash window shown while the gate reads the users table during start-up, where the
-// main window is not painted yet: the table may be held by another program. Nothing
-// while the gate runs later on.
-std::unique_ptr<TForm_splash> splashWhileReading(const TForm1Base& form)
-{
-    if (!showStepsUnderWay(form))
-        return nullptr;
-    auto splash = std::make_unique<TForm_splash>();
-    splash->showOnScreen();
-    return splash;
-}
-
 // The gate with the login on. Every feature is refused when this starts; only a
-// successful reading of the users table opens what the logged-in user may use. The splash
-// goes once the table has been read, before any dialog of the gate.
-GateEnd runLoggedGate(TForm1Base& form, const LoginSwitch& loginSwitch, std::unique_ptr<TForm_splash>& splash)
+// successful reading of the users table opens what the logged-in user may use. During the
+// start-up, where the main window is not painted yet, the splash is on the screen while the
+// table is read (it may be held by another program), and stays behind the gate's dialogs.
+GateEnd runLoggedGate(TForm1Base& form, const LoginSwitch& loginSwitch)
 {
+    if (TForm_splash* splash = showStepsSplash(form))
+        splash->setStep(QString());
     // The check waits only a moment for a table another program holds, where every read
     // would wait its full time; the table is then reported at once.
     form.tab_login->database()->requireSound(form.tab_login->tableName());
     form.tab_login->open();
     UsersTable users(*form.tab_login, form.scramblerKey());
     const int userCount = users.count();
-    splash.reset();
 
     switch (gateAction(form.ModoLogin, true, userCount)) {
     case GateAction::LoadOnly:
@@ -189,11 +178,9 @@ void checkLoginUse(TForm1Base& form)
     // Fail closed: every feature is refused until the gate has read what the user may use.
     applyPermissions(form, refuseEveryPermission());
     GateEnd end = GateEnd::Done;
-    std::unique_ptr<TForm_splash> splash = splashWhileReading(form);
     try {
-        end = runLoggedGate(form, loginSwitch, splash);
+        end = runLoggedGate(form, loginSwitch);
     } catch (...) {
-        splash.reset();
         // The users table is missing, damaged or held by another program: nobody can be
         // checked, so nobody is logged in and every feature stays refused.
         form.LoginAceito = 0;
