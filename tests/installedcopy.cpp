@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <filesystem>
 
 namespace testsupport {
 
@@ -30,18 +31,19 @@ QString installedFolder()
     return path;
 }
 
+// Copies the folder's files and sub-folders, their permissions with them, into `to`. The
+// standard library's copy takes a few system calls a file, where a copy through Qt's files
+// takes a dozen: with a copy for every test, that was a good share of the suite's time.
 void copyFolder(const QString& from, const QString& to)
 {
-    QDir().mkpath(to);
-    const QDir source(from);
-    for (const QFileInfo& entry :
-         source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString target = QDir(to).filePath(entry.fileName());
-        if (entry.isDir())
-            copyFolder(entry.filePath(), target);
-        else if (!QFile::copy(entry.filePath(), target))
-            qFatal("could not copy %s to %s", qPrintable(entry.filePath()), qPrintable(target));
-    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(to).toStdString()), error);
+    if (!error)
+        std::filesystem::copy(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                              std::filesystem::path(QFile::encodeName(to).toStdString()),
+                              std::filesystem::copy_options::recursive, error);
+    if (error)
+        qFatal("could not copy %s to %s: %s", qPrintable(from), qPrintable(to), error.message().c_str());
 }
 
 } // namespace

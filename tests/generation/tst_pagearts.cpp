@@ -25,6 +25,7 @@
 #include "testsupport.h"
 
 #include <QImageReader>
+#include <QLockFile>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
@@ -33,6 +34,7 @@
 #include <QTest>
 #include <QTextOption>
 #include <array>
+#include <filesystem>
 
 using generation::StandardFamily;
 using generation::StandardModelsPanel;
@@ -64,19 +66,46 @@ QStringList galleryFiles()
 }
 
 // A program folder written by the installation tool, run as the scripts run it.
-QString installFolder(const QTemporaryDir& dir)
+// Writes a program folder with the gallery as it ships, at print resolution.
+bool install(const QTemporaryDir& dir, const QString& folder)
 {
-    const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
     QProcess installer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    // The gallery as it ships, at print resolution.
     env.remove(QStringLiteral("VALT_DRAFT_ARTS"));
     installer.setProcessEnvironment(env);
     installer.start(qEnvironmentVariable("VALT_INSTALLER"), {folder});
-    if (!installer.waitForFinished(120000) || installer.exitCode() != 0)
+    return installer.waitForFinished(120000) && installer.exitStatus() == QProcess::NormalExit &&
+           installer.exitCode() == 0;
+}
+
+// The installed folder the test reads its arts from. The test runs in parts, a process
+// each: in a run of the suite the first part to get here installs one folder for the
+// run, beside the tests' draft one (under a lock, taking its name only once whole), and
+// every part copies it; a test started alone installs its own.
+QString installFolder(const QTemporaryDir& dir)
+{
+    const QString folder = dir.filePath(QStringLiteral("Valtremonia"));
+    const QString draft = qEnvironmentVariable("VALT_TEST_INSTALLED_FOLDER");
+    if (draft.isEmpty())
+        return install(dir, folder) ? folder : QString();
+    const QString shared = draft + QStringLiteral("-impressao");
+    QLockFile lock(shared + QStringLiteral(".lck"));
+    lock.setStaleLockTime(0);
+    if (!lock.lock())
         return {};
-    return folder;
+    if (!QFileInfo(shared).isDir()) {
+        const QString part = shared + QStringLiteral(".part");
+        QDir(part).removeRecursively();
+        if (!install(dir, part) || !QDir().rename(part, shared))
+            return {};
+    }
+    lock.unlock();
+    std::error_code error;
+    std::filesystem::copy(std::filesystem::path(QFile::encodeName(shared).toStdString()),
+                          std::filesystem::path(QFile::encodeName(folder).toStdString()),
+                          std::filesystem::copy_options::recursive, error);
+    return error ? QString() : folder;
 }
 
 double luminance(QRgb c)
