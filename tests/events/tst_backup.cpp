@@ -3,6 +3,7 @@
 #include "data/fileresolver.h"
 #include "drivecallrecorder.h"
 #include "eventsfixture.h"
+#include "integritycheck.h"
 #include "killedwrite.h"
 #include "readonlyfolder.h"
 #include "shell/atrest.h"
@@ -76,10 +77,14 @@ QStringList leftovers(const QString& folder)
 // Every table file of the folder passes SQLite's full integrity check.
 void checkEveryTable(const QString& folder)
 {
+    QStringList tables;
     for (const QString& f : backupFiles(folder)) {
         if (isNamedAsTable(f))
-            QCOMPARE(sql(QDir(folder).filePath(f), "PRAGMA integrity_check") + " " + f, "ok " + f);
+            tables << QDir(folder).filePath(f);
     }
+    const QMap<QString, QString> checks = testsupport::integrityChecks(tables);
+    for (auto it = checks.cbegin(); it != checks.cend(); ++it)
+        QCOMPARE(it.value() + " " + it.key(), "ok " + it.key());
 }
 
 // The start and the close of the program, as far as the tables of the program folder go.

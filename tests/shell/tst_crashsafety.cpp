@@ -4,6 +4,7 @@
 #include "data/table.h"
 #include "generation/cardgenerator.h"
 #include "generation/randomsource.h"
+#include "integritycheck.h"
 #include "interruptedtable.h"
 #include "platform/application.h"
 #include "platform/settings.h"
@@ -120,16 +121,19 @@ QStringList TestCrashSafety::leftovers(const QString& folder)
 
 QStringList TestCrashSafety::unsoundTables(const QString& folder)
 {
-    QStringList unsound;
+    QStringList tables;
     QDirIterator it(folder, QDir::Files | QDir::Hidden);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
-            continue;
-        const QStringList check = sqlRows(path, QStringLiteral("PRAGMA integrity_check"));
-        if (check != QStringList{QStringLiteral("ok")})
-            unsound << QFileInfo(path).fileName() + QStringLiteral(": ") + check.join(QLatin1Char(' '));
+        if (f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16))
+            tables << path;
+    }
+    QStringList unsound;
+    const QMap<QString, QString> checks = testsupport::integrityChecks(tables);
+    for (auto it = checks.cbegin(); it != checks.cend(); ++it) {
+        if (it.value() != QLatin1String("ok"))
+            unsound << QFileInfo(it.key()).fileName() + QStringLiteral(": ") + it.value();
     }
     return unsound;
 }

@@ -3,6 +3,7 @@
 // transfer again onto the folder the print module runs from.
 
 #include "eventfixture.h"
+#include "integritycheck.h"
 #include "killedwrite.h"
 #include "readonlyfolder.h"
 #include "sales/transfer/printtransfer.h"
@@ -54,14 +55,13 @@ void checkEveryTableWhole(const QDir& folder)
     QCOMPARE(
         folder.entryList({QStringLiteral("*-journal"), QStringLiteral("*-wal")}, QDir::Files | QDir::Hidden),
         QStringList());
+    QStringList tables;
     for (const QString& name : folder.entryList(
-             {QStringLiteral("*.db"), QStringLiteral("*.DB"), QStringLiteral("*.txt")}, QDir::Files)) {
-        QProcess check;
-        check.start(QStringLiteral("sqlite3"),
-                    {folder.filePath(name), QStringLiteral("PRAGMA integrity_check")});
-        QVERIFY(check.waitForFinished(30000));
-        QCOMPARE(check.readAllStandardOutput().trimmed() + ' ' + name.toUtf8(), "ok " + name.toUtf8());
-    }
+             {QStringLiteral("*.db"), QStringLiteral("*.DB"), QStringLiteral("*.txt")}, QDir::Files))
+        tables << folder.filePath(name);
+    const QMap<QString, QString> checks = testsupport::integrityChecks(tables);
+    for (auto it = checks.cbegin(); it != checks.cend(); ++it)
+        QCOMPARE(it.value() + ' ' + QFileInfo(it.key()).fileName(), "ok " + QFileInfo(it.key()).fileName());
 }
 
 } // namespace
