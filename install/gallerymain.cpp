@@ -1,6 +1,7 @@
-// valt_gallery <folder>
+// valt_gallery [--rascunho] <folder>
 //
-// Draws the page-art gallery at print resolution into a folder laid out as a program
+// Draws the page-art gallery at print resolution (at screen resolution with --rascunho,
+// the one the tests' installations take) into a folder laid out as a program
 // folder (mod/cab0.jpg, mod/IMG_CAPA_20/Capa0.jpg, ...), with the record of every
 // picture's checksum (install/galleryrecord.h). The build runs it once, beside the
 // installation tool, which then copies these pictures into a program folder instead of
@@ -18,10 +19,14 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
+    if (!args.isEmpty() && args.first() == QLatin1String("--rascunho")) {
+        args.removeFirst();
+        install::setDraftGallery(true);
+    }
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
-        err << "uso: valt_gallery <pasta>\n";
+        err << "uso: valt_gallery [--rascunho] <pasta>\n";
         return 2;
     }
     const QDir folder(args.first());

@@ -70,6 +70,8 @@ int main(int argc, char** argv)
     // The gallery at print resolution, drawn by the build, ships beside this tool.
     install::setBuiltGallery(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("galeria")));
+    install::setBuiltDraftGallery(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("galeria-rascunho")));
     const QSet<QString> before = filesUnder(folder);
     QStringList copied;
     install::RewrittenFiles rewritten;

@@ -38,6 +38,12 @@ QString& builtGalleryFolder()
     return folder;
 }
 
+QString& builtDraftGalleryFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 // The gallery's pictures hold at least this many pixels for every inch a page prints them
 // at, and say so in their files; those drawn for the screen say 96.
 constexpr int kPrintPixelsPerInch = 300;
@@ -82,14 +88,28 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The screen-resolution files of `pictures`, drawn where this process has not drawn them.
+// The screen-resolution files of `pictures`: taken from the gallery the build drew at
+// that resolution where it holds them as its record says (the same bytes a drawing gives),
+// else drawn where this process has not drawn them.
 QHash<QString, QByteArray> draftFiles(const QList<GalleryPicture>& pictures)
 {
     QMutexLocker locker(&draftDrawingsLock());
+    const GalleryRecord built = builtDraftGalleryFolder().isEmpty()
+                                    ? GalleryRecord()
+                                    : GalleryRecord::read(builtDraftGalleryFolder());
     QList<GalleryPicture> toDraw;
     for (const GalleryPicture& picture : pictures) {
-        if (!draftDrawings().contains(picture.name))
-            toDraw << picture;
+        if (draftDrawings().contains(picture.name))
+            continue;
+        const QByteArray sum = built.sha256(picture.name);
+        if (!sum.isEmpty()) {
+            const QByteArray file = bytesOf(QDir(builtDraftGalleryFolder()).filePath(picture.name));
+            if (QCryptographicHash::hash(file, QCryptographicHash::Sha256) == sum) {
+                draftDrawings().insert(picture.name, file);
+                continue;
+            }
+        }
+        toDraw << picture;
     }
     const QList<QByteArray> drawn = encodeGalleryPictures(toDraw);
     for (qsizetype i = 0; i < toDraw.size(); ++i)
@@ -134,6 +154,11 @@ void setDraftArts(bool draft)
 void setBuiltGallery(const QString& folder)
 {
     builtGalleryFolder() = folder;
+}
+
+void setBuiltDraftGallery(const QString& folder)
+{
+    builtDraftGalleryFolder() = folder;
 }
 
 void writeShippedArts(const QString& folder, RewrittenFiles& rewritten)

@@ -26,5 +26,7 @@ void setDraftArts(bool draft);
 // The folder of the gallery that the build drew at print resolution (valt_gallery), laid
 // out as a program folder, with its record; empty for none.
 void setBuiltGallery(const QString& folder);
+// The same at screen resolution (valt_gallery --rascunho), taken by setDraftArts's runs.
+void setBuiltDraftGallery(const QString& folder);
 
 } // namespace install
