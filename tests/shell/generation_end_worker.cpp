@@ -100,6 +100,8 @@ int main(int argc, char** argv)
     bool leaving = false;
     bool backupStarted = false;
     bool backupClosed = false;
+    // The recreation's last notice read: the run's handler has shown every box it shows.
+    bool runNoticesRead = false;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         QWidget* top = QApplication::activeModalWidget();
@@ -115,6 +117,8 @@ int main(int argc, char** argv)
             }
             std::printf("box: %s\n", qPrintable(text));
             std::fflush(stdout);
+            if (text.startsWith(QStringLiteral("O sistema identificou cartelas criadas")))
+                runNoticesRead = true;
             QAbstractButton* answer = box->buttons().value(0);
             for (QAbstractButton* b : box->buttons())
                 if (b->text() == QStringLiteral("&Sim"))
@@ -148,7 +152,7 @@ int main(int argc, char** argv)
         } else if (!recreationStarted && window->Panel_recriar->isVisible()) {
             recreationStarted = true;
             QTimer::singleShot(0, window->recriar->BitBtn1, &QAbstractButton::click);
-        } else if (!leaving && window->bankRecreated()) {
+        } else if (!leaving && window->bankRecreated() && runNoticesRead) {
             leaving = true;
             if (mode == QLatin1String("restore")) {
                 QTimer::singleShot(0, window, [window] {
