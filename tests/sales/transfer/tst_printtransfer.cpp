@@ -431,8 +431,10 @@ void TestPrintTransfer::linkInsideTheFolderIsNeverFollowed()
     const QMap<QString, QByteArray> first = tree(inst.transfer().folder);
     QTemporaryDir other;
     writeFile(QDir(other.path()).filePath("bingo.txt"), "keep");
-    if (!QFile::link(other.path(), inst.copied(name)))
-        QSKIP("links cannot be made here");
+#ifdef Q_OS_WIN
+    QSKIP("Windows makes shortcuts, not links, of a folder");
+#endif
+    QVERIFY2(QFile::link(other.path(), inst.copied(name)), "the link could not be made");
     try {
         inst.transfer();
     } catch (const common::UserError& e) {
@@ -557,8 +559,10 @@ void TestPrintTransfer::linkedFolderNeverEmptied()
     writeFile(QDir(other.path()).filePath("carta.txt"), "keep");
     const QString pointed = toProgram ? inst.path() : other.path();
     const QString link = QDir(inst.target()).filePath(name);
-    if (!QFile::link(pointed, link))
-        QSKIP("links cannot be made here");
+#ifdef Q_OS_WIN
+    QSKIP("Windows makes shortcuts, not links, of a folder");
+#endif
+    QVERIFY2(QFile::link(pointed, link), "the link could not be made");
     try {
         inst.transfer();
         QFAIL("the transfer went on");
