@@ -24,7 +24,7 @@ QString installedFolder()
         const QString p = QDir(dir.path()).filePath(QStringLiteral("programa"));
         // The fixtures print no art at paper resolution: they take the gallery drawn for
         // the screen, which is quick to draw and to copy for every test.
-        install::setDraftArts(true);
+        installArtsAsTheTestsToolDoes();
         install::writeProgramFolder(p);
         return p;
     }();
@@ -47,6 +47,14 @@ void copyFolder(const QString& from, const QString& to)
 }
 
 } // namespace
+
+void installArtsAsTheTestsToolDoes()
+{
+    install::setDraftArts(true);
+    const QString tool = qEnvironmentVariable("VALT_INSTALLER");
+    if (!tool.isEmpty())
+        install::setBuiltDraftGallery(QFileInfo(tool).dir().filePath(QStringLiteral("galeria-rascunho")));
+}
 
 void copyInstalledFolder(const QString& to)
 {

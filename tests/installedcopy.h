@@ -15,4 +15,10 @@ namespace testsupport {
 // for this run or this process.
 void copyInstalledFolder(const QString& to);
 
+// Has this process's own installations write the page arts as the tests' installation tool
+// does: at screen resolution, copied from the gallery the build drew beside that tool
+// (VALT_INSTALLER) instead of drawn again. Without it an installation in a test process
+// redraws every art at print resolution over a folder drawn for the screen.
+void installArtsAsTheTestsToolDoes();
+
 } // namespace testsupport

@@ -107,16 +107,22 @@ SqlScores sqlScores(data::Table& cards, const common::CardModel& model, const QL
                     bool onlyValidated)
 {
     SqlScores out;
-    QStringList ballText;
-    for (int b : balls)
-        ballText << QString::number(b);
-    const QString in =
-        QStringLiteral("(%1)").arg(ballText.isEmpty() ? QStringLiteral("-1") : ballText.join(','));
+    // The called balls as two bit masks (balls 0 to 62, 63 to 125), so that each number of a
+    // card is one shift where a list of balls took a search for every number of every card.
+    qint64 low = 0, high = 0;
+    for (int b : balls) {
+        Q_ASSERT(b >= 0 && b < 126);
+        (b < 63 ? low : high) |= qint64(1) << (b < 63 ? b : b - 63);
+    }
     QStringList exprs;
     for (int g = 1; g <= 3; ++g) {
         QStringList terms;
         for (int s = 1; s <= model.numbers; ++s)
-            terms << QStringLiteral("(\"%1\" IN %2)").arg(common::CardModel::slotField(s, g), in);
+            terms << QStringLiteral(
+                         "(CASE WHEN \"%1\" < 63 THEN (%2 >> \"%1\") ELSE (%3 >> (\"%1\" - 63)) END & 1)")
+                         .arg(common::CardModel::slotField(s, g))
+                         .arg(low)
+                         .arg(high);
         QString gate = QStringLiteral("1");
         if (g > level)
             gate = QStringLiteral("0");

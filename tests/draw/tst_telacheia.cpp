@@ -1,5 +1,6 @@
 #include "draw/display/unt_telacheia.h"
 #include "install/programfolder.h"
+#include "installedcopy.h"
 #include "platform/inifile.h"
 #include "platform/sound.h"
 #include "report/outsidetools.h"
@@ -843,6 +844,7 @@ void TestTelaCheia::shippedFiles()
     // The organiser's own pictures and timing stay through another installation.
     writeFile(folder.file("mod/IMG_BOLAS/Bola_telacheia3.jpg"), "mine");
     writeFile(folder.file("Public/img_tmp.ini"), "[TEMPO_IMAGEM]\r\nTEMPO=3\r\n");
+    testsupport::installArtsAsTheTestsToolDoes();
     install::writeProgramFolder(folder.path());
     QFile mine(folder.file("mod/IMG_BOLAS/Bola_telacheia3.jpg"));
     QVERIFY(mine.open(QIODevice::ReadOnly));

@@ -679,6 +679,8 @@ void TestPageArts::printedPagesReadBackTheCard()
     report::writePdf(prepared, pdf);
     const QStringList png = outside::rasterise(pdf, pages->path(), 96);
     QCOMPARE(png.size(), 2);
+    const QList<QList<outside::PdfWord>> words = outside::pdfWords(pdf);
+    QCOMPARE(words.size(), 2);
 
     for (int p = 0; p < 2; ++p) {
         const int card = 4 + p;
@@ -725,17 +727,11 @@ void TestPageArts::printedPagesReadBackTheCard()
             const QRect r =
                 generation::coverPlacement(block->rect, common::CardModel::byNumbers(model), !block->stretch)
                     .toAlignedRect();
-            const auto text =
-                outside::run(QStringLiteral("pdftotext"),
-                             {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-x"),
-                              QString::number(r.x()), QStringLiteral("-y"), QString::number(r.y()),
-                              QStringLiteral("-W"), QString::number(r.width()), QStringLiteral("-H"),
-                              QString::number(r.height()), QStringLiteral("-f"), QString::number(p + 1),
-                              QStringLiteral("-l"), QString::number(p + 1), pdf, QStringLiteral("-")});
-            QCOMPARE(text.exitCode, 0);
+            // Read as pdftotext reads the area cropped, at 96 pixels an inch.
+            const QStringList text = outside::wordsWithin(
+                words[p], QRectF(r.x() * 0.75, r.y() * 0.75, r.width() * 0.75, r.height() * 0.75));
             QList<int> read;
-            for (const QString& word :
-                 text.out.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            for (const QString& word : text)
                 read << word.toInt();
             std::sort(read.begin(), read.end());
             // Which chance the block is: the one whose grid it reads.
@@ -746,7 +742,7 @@ void TestPageArts::printedPagesReadBackTheCard()
                                              .arg(p + 1)
                                              .arg(r.x())
                                              .arg(r.y())
-                                             .arg(text.out.simplified())));
+                                             .arg(text.join(QLatin1Char(' ')))));
         }
         // The border frame prints in the theme's colours round the card.
         if (borderItem) {

@@ -588,8 +588,11 @@ void TestInstall::redrawsForPrintTheArtsItDrewForTheScreen_data()
     // (a run that draws them does so in several threads, whose renamings the tracer does
     // not count as one).
     QTest::addColumn<int>("redrawKilledAfterArts");
-    // Whether the ordinary run copies the arts from the gallery the build drew beside the
-    // tool, or draws them (a tool without that gallery).
+    // Whether the killed ordinary run copies the arts from the gallery the build drew beside
+    // the tool, or draws them (a tool without that gallery). The run that ends after it
+    // copies them: what it must find is the record the killed run left, however its
+    // pictures were made, and drawing the whole gallery twice took most of the suite's
+    // processor time for one row.
     QTest::addColumn<bool>("builtGallery");
     QTest::newRow("whole installation") << 0 << 0 << 0 << true;
     QTest::newRow("installation killed in the middle of the arts") << 100 << 0 << 0 << true;
@@ -639,7 +642,7 @@ void TestInstall::redrawsForPrintTheArtsItDrewForTheScreen()
     for (auto it = organisers.cbegin(); it != organisers.cend(); ++it)
         QVERIFY(!it.value().isEmpty() && writeBytes(QDir(folder).filePath(it.key()), it.value()));
 
-    QString installer; // the tool the tests built, with the build's gallery beside it
+    QString installer; // the killed run's tool; none names the tests' own, with the build's gallery beside it
     if (!builtGallery) {
         installer = dir.filePath(QStringLiteral("ferramenta"));
         QCOMPARE(QProcess::execute(QStringLiteral("cp"), {qEnvironmentVariable("VALT_INSTALLER"), installer}),
@@ -664,7 +667,7 @@ void TestInstall::redrawsForPrintTheArtsItDrewForTheScreen()
     }
 
     QString output;
-    QCOMPARE(runInstaller({folder}, config, nullptr, &output, Arts::ForPrint, installer), 0);
+    QCOMPARE(runInstaller({folder}, config, nullptr, &output, Arts::ForPrint), 0);
     const QHash<QString, PictureInfo> printed = picturesAsFileReadsThem(folder, arts);
     for (const QString& art : arts) {
         const bool theOrganisers = organisers.contains(art);

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 
 namespace outside {
 
@@ -61,6 +62,43 @@ QStringList rasterise(const QString& pdf, const QString& folder, int dpi)
     for (const auto& name : QDir(folder).entryList({QStringLiteral("page*.ppm")}, QDir::Files, QDir::Name))
         files << QDir(folder).filePath(name);
     return files;
+}
+
+QList<QList<PdfWord>> pdfWords(const QString& pdf)
+{
+    QList<QList<PdfWord>> pages;
+    const ToolResult r =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (r.exitCode != 0)
+        return pages;
+    QXmlStreamReader xml(r.out);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            pages.append(QList<PdfWord>());
+        } else if (xml.name() == QLatin1String("word") && !pages.isEmpty()) {
+            const QXmlStreamAttributes a = xml.attributes();
+            const QPointF topLeft(a.value(QLatin1String("xMin")).toDouble(),
+                                  a.value(QLatin1String("yMin")).toDouble());
+            const QPointF bottomRight(a.value(QLatin1String("xMax")).toDouble(),
+                                      a.value(QLatin1String("yMax")).toDouble());
+            pages.last().append({QRectF(topLeft, bottomRight), xml.readElementText()});
+        }
+    }
+    return xml.hasError() ? QList<QList<PdfWord>>() : pages;
+}
+
+QStringList wordsWithin(const QList<PdfWord>& words, const QRectF& area)
+{
+    QStringList inside;
+    for (const PdfWord& word : words) {
+        const QPointF middle = word.box.center();
+        if (middle.x() >= area.left() && middle.x() <= area.right() && middle.y() >= area.top() &&
+            middle.y() <= area.bottom())
+            inside << word.text;
+    }
+    return inside;
 }
 
 QStringList decode(const QString& image)

@@ -5,6 +5,7 @@
 // the test that needs it.
 
 #include <QFileInfo>
+#include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <QStandardPaths>
@@ -36,6 +37,22 @@ PdfInfo pdfInfo(const QString& pdf);
 // Rasterises every page of a PDF at `dpi` into PPM files in `folder` (QImage and zbarimg
 // read them); returns their paths in page order.
 QStringList rasterise(const QString& pdf, const QString& folder, int dpi);
+
+// A word pdftotext reads on a page, and its box in points from the page's top left.
+struct PdfWord
+{
+    QRectF box;
+    QString text;
+};
+
+// Every word of every page of a PDF as `pdftotext -bbox` reads them, page by page, in its
+// reading order: one run for the whole document where a run a cropped area parsed the
+// document again for every area.
+QList<QList<PdfWord>> pdfWords(const QString& pdf);
+
+// The words of `words` that pdftotext's crop of `area` (in points) gives: those whose
+// middle lies inside it, in reading order.
+QStringList wordsWithin(const QList<PdfWord>& words, const QRectF& area);
 
 // The symbols zbarimg finds in an image, as "TYPE:value" lines ("I2/5:000123",
 // "QR-Code:CS/..."), sorted.
