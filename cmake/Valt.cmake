@@ -151,6 +151,12 @@ endif()
 # know.
 list(APPEND VALT_TEST_ENVIRONMENT
     "GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=4294967296:glibc.malloc.arena_max=1")
+# Qt compiles every regular expression to machine code on its first match, in pages of
+# their own that it maps, protects and unmaps again with the expression: each of those
+# changes stops every core the process runs on. The tests' checkers build an expression
+# for each card or line they read (thousands a test), where the compiling costs more than
+# the matching; the patterns match alike either way.
+list(APPEND VALT_TEST_ENVIRONMENT "QT_ENABLE_REGEXP_JIT=0")
 
 # A test class is declared in its own .cpp, which includes "<file>.moc" at its end. moc
 # run by AUTOMOC is given every include folder of the target and reads all of Qt's headers
