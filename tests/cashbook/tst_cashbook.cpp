@@ -2,8 +2,8 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "shell/cashbook/cashbook.h"
+#include "sqlitereader.h"
 
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -32,11 +32,10 @@ struct Books
 // The rows an outside reader (sqlite3) finds.
 QStringList sqlRows(const QString& file, const QString& sql)
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {QStringLiteral("<erro>") + QString::fromUtf8(p.readAllStandardError())};
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const testsupport::SqliteRun run = testsupport::runSqlite(file, sql);
+    if (run.exitCode != 0)
+        return {QStringLiteral("<erro>") + QString::fromUtf8(run.err)};
+    return QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 CashEntryInput input(const QString& category, const QString& description, double value, CashEntryType type)

@@ -5,13 +5,13 @@
 #include "report/preview.h"
 #include "shell/cashbook/cashbook.h"
 #include "shell/cashbook/unt_contr_caixa.h"
+#include "sqlitereader.h"
 #include "testsupport.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QMenu>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -23,11 +23,10 @@ namespace {
 
 QStringList sqlRows(const QString& file, const QString& sql)
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {QStringLiteral("<erro>") + QString::fromUtf8(p.readAllStandardError())};
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const testsupport::SqliteRun run = testsupport::runSqlite(file, sql);
+    if (run.exitCode != 0)
+        return {QStringLiteral("<erro>") + QString::fromUtf8(run.err)};
+    return QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // An installed program folder with the cash book window over it, shown as the main window

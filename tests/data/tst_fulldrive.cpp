@@ -13,8 +13,8 @@
 #include "generation/runfailure.h"
 #include "processfilesizelimit.h"
 #include "smalldrive.h"
+#include "sqlitereader.h"
 
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -61,16 +61,11 @@ const QString kRunInUse = QStringLiteral(
     "O banco de cartelas (cartelas.db) está em uso por outro programa e não pôde ser gravado. As cartelas "
     "geradas antes disso foram mantidas. Feche o outro programa e tente novamente.");
 
-// The sqlite3 program's answer, one line per row.
+// The sqlite3 program's answer (its output, then its errors), one line per row.
 QStringList sqlite(const QString& file, const QString& sql)
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    if (!p.waitForFinished())
-        return {QStringLiteral("sqlite3 did not finish")};
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())
-        .trimmed()
-        .split(QLatin1Char('\n'));
+    const testsupport::SqliteRun run = testsupport::runSqlite(file, sql);
+    return QString::fromUtf8(run.out + run.err).trimmed().split(QLatin1Char('\n'));
 }
 
 // Another program writing to the table: it holds the file locked until released.

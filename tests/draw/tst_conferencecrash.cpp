@@ -1,5 +1,6 @@
 #include "draw/conferenceround.h"
 #include "drawfixture.h"
+#include "sqlitereader.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -14,11 +15,10 @@ namespace {
 
 QStringList sqlRows(const QString& file, const QString& sql)
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+    const testsupport::SqliteRun run = testsupport::runSqlite(file, sql);
+    if (run.exitCode != 0)
         return {QStringLiteral("<erro>")};
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace

@@ -15,12 +15,12 @@
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
 #include "shell/tform1base.h"
+#include "sqlitereader.h"
 #include "testsupport.h"
 #include "unwritabletable.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -336,12 +336,11 @@ void TestConferencia::openedBesideAnEmptyRoundJournal()
     w->close();
     w.reset();
     db.disconnect();
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"),
-                 {journal, QStringLiteral("SELECT group_concat(OPERACAO||PEDRA,' ') FROM conf_andamento "
-                                          "WHERE OPERACAO='I'")});
-    QVERIFY(sqlite.waitForFinished());
-    QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("I17"));
+    const testsupport::SqliteRun run = testsupport::runSqlite(
+        journal,
+        QStringLiteral("SELECT group_concat(OPERACAO||PEDRA,' ') FROM conf_andamento WHERE OPERACAO='I'"));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out).trimmed(), QStringLiteral("I17"));
 }
 
 void TestConferencia::startNoticesAndSimulationText()

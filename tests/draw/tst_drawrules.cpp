@@ -12,6 +12,7 @@
 #include "drawfixture.h"
 #include "processfilesizelimit.h"
 #include "report/outsidetools.h"
+#include "sqlitereader.h"
 
 #include <QDir>
 #include <QFile>
@@ -717,14 +718,13 @@ void TestDrawRules::statisticsEqualSql()
     for (int k = 0; k < 5; ++k) {
         const int score = 19 - k;
         QCOMPARE(rows[k].score, score);
-        QProcess sqlite;
-        sqlite.start("sqlite3",
-                     {bank.cardFile(),
-                      QStringLiteral("SELECT count(*), sum(Validado='Sim') FROM cartelas WHERE Codigo_cab=1 "
-                                     "AND (PONTOS=%1 OR PONTOS_C2=%1 OR PONTOS_C3=%1)")
-                          .arg(score)});
-        QVERIFY(sqlite.waitForFinished());
-        const QStringList parts = QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed().split('|');
+        const testsupport::SqliteRun run = testsupport::runSqlite(
+            bank.cardFile(),
+            QStringLiteral("SELECT count(*), sum(Validado='Sim') FROM cartelas WHERE Codigo_cab=1 "
+                           "AND (PONTOS=%1 OR PONTOS_C2=%1 OR PONTOS_C3=%1)")
+                .arg(score));
+        QCOMPARE(run.exitCode, 0);
+        const QStringList parts = QString::fromUtf8(run.out).trimmed().split('|');
         QCOMPARE(rows[k].total, parts.value(0).toInt());
         QCOMPARE(rows[k].paid, parts.value(1).toInt());
     }

@@ -1,9 +1,9 @@
 #include "common/usererror.h"
 #include "draw/conferenceround.h"
 #include "drawfixture.h"
+#include "sqlitereader.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTest>
@@ -16,11 +16,10 @@ namespace {
 
 QStringList sqlRows(const QString& file, const QString& sql)
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {QStringLiteral("<erro>") + QString::fromUtf8(p.readAllStandardError())};
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const testsupport::SqliteRun run = testsupport::runSqlite(file, sql);
+    if (run.exitCode != 0)
+        return {QStringLiteral("<erro>") + QString::fromUtf8(run.err)};
+    return QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // The pages SQLite had to read from the file (not in its cache) for the statements run

@@ -3,6 +3,7 @@
 #include "installedcopy.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
+#include "sqlitereader.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,12 +37,10 @@ QString Installed::file(const QString& name) const
 
 QString sql(const QString& file, const QString& statement)
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, statement});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        qWarning("sqlite3 failed on %s: %s", qPrintable(file),
-                 qPrintable(QString::fromUtf8(p.readAllStandardError())));
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    const testsupport::SqliteRun run = testsupport::runSqlite(file, statement);
+    if (run.exitCode != 0)
+        qWarning("sqlite3 failed on %s: %s", qPrintable(file), run.err.constData());
+    return QString::fromUtf8(run.out).trimmed();
 }
 
 int sqlNumber(const QString& file, const QString& statement)

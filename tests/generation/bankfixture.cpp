@@ -3,8 +3,8 @@
 #include "common/cardtable.h"
 #include "common/eventrecord.h"
 #include "common/scrambler.h"
+#include "sqlitereader.h"
 
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -47,14 +47,12 @@ void Bank::addBareCards(int n)
 
 QStringList sqlRows(const QString& file, const QString& sql)
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    // A full bank takes minutes on a busy machine.
-    if (!p.waitForFinished(900000) || p.exitCode() != 0) {
-        qWarning("sqlite3 failed: %s", qPrintable(QString::fromUtf8(p.readAllStandardError())));
+    const testsupport::SqliteRun run = testsupport::runSqlite(file, sql);
+    if (run.exitCode != 0) {
+        qWarning("sqlite3 failed: %s", run.err.constData());
         return {QStringLiteral("<erro>")};
     }
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 qint64 sqlNumber(const QString& file, const QString& sql)

@@ -3,6 +3,7 @@
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 #include "smalldrive.h"
+#include "sqlitereader.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -269,17 +270,13 @@ void TestInstall::writesACompleteFolder()
         QVERIFY2(QFile::exists(QDir(folder).filePath(QLatin1String(name))), name);
 
     // Outside check of the shipped rows.
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"), {QDir(folder).filePath(QStringLiteral("Event_ger.db")),
-                                             QStringLiteral("SELECT EVENTO_GER, CAMINHO_BD FROM Event_ger")});
-    QVERIFY(sqlite.waitForFinished());
-    QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(),
-             QStringLiteral("Bingo Evento Padrão|"));
-    sqlite.start(QStringLiteral("sqlite3"),
-                 {QDir(folder).filePath(QStringLiteral("identifica.DB")),
-                  QStringLiteral("SELECT count(*), ModeloB, typeof(Total_cart) FROM identifica")});
-    QVERIFY(sqlite.waitForFinished());
-    QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("1|75x20|blob"));
+    QCOMPARE(testsupport::sqliteRows(QDir(folder).filePath(QStringLiteral("Event_ger.db")),
+                                     QStringLiteral("SELECT EVENTO_GER, CAMINHO_BD FROM Event_ger")),
+             QStringList{QStringLiteral("Bingo Evento Padrão|")});
+    QCOMPARE(testsupport::sqliteRows(
+                 QDir(folder).filePath(QStringLiteral("identifica.DB")),
+                 QStringLiteral("SELECT count(*), ModeloB, typeof(Total_cart) FROM identifica")),
+             QStringList{QStringLiteral("1|75x20|blob")});
 }
 
 void TestInstall::neverReplacesWhatIsThere()
@@ -444,10 +441,8 @@ void TestInstall::namesWhatItCouldNotWrite()
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
             continue;
-        QProcess sqlite;
-        sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA integrity_check")});
-        QVERIFY(sqlite.waitForFinished());
-        QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("ok"));
+        QCOMPARE(testsupport::sqliteRows(path, QStringLiteral("PRAGMA integrity_check")),
+                 QStringList{QStringLiteral("ok")});
     }
 }
 
@@ -478,10 +473,8 @@ void TestInstall::fullDriveLeavesOnlyWholeFiles()
             const QString path = QDir(folder).filePath(name);
             QVERIFY2(whole.contains(name), qPrintable(name + QStringLiteral(" is not installed")));
             if (isTable(path)) {
-                QProcess sqlite;
-                sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA integrity_check")});
-                QVERIFY(sqlite.waitForFinished());
-                QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("ok"));
+                QCOMPARE(testsupport::sqliteRows(path, QStringLiteral("PRAGMA integrity_check")),
+                         QStringList{QStringLiteral("ok")});
             } else if (name == QLatin1String("mod/galeria.sha256")) {
                 // The record of the gallery names what this run wrote: every picture it
                 // names and the run left is as it records.

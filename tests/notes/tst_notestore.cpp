@@ -1,8 +1,8 @@
 #include "common/tabledef.h"
 #include "data/database.h"
 #include "shell/notes/notestore.h"
+#include "sqlitereader.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,11 +12,10 @@ namespace {
 
 QStringList sqlRows(const QString& file, const QString& sql)
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {QStringLiteral("<erro>") + QString::fromUtf8(p.readAllStandardError())};
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const testsupport::SqliteRun run = testsupport::runSqlite(file, sql);
+    if (run.exitCode != 0)
+        return {QStringLiteral("<erro>") + QString::fromUtf8(run.err)};
+    return QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "shell/login/loginswitch.h"
 #include "shell/login/users.h"
 #include "shell/mainwindow/proj_bingo.h"
+#include "sqlitereader.h"
 #include "testsupport.h"
 #include "userfixture.h"
 
@@ -89,11 +90,7 @@ void TestCrashSafety::leaveCrashedFolder(const testsupport::ProgramFolder& folde
 
 QStringList TestCrashSafety::sqlRows(const QString& file, const QString& sql)
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return {QStringLiteral("<erro> ") + QString::fromUtf8(p.readAllStandardError()).trimmed()};
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return testsupport::sqliteRows(file, sql);
 }
 
 QString TestCrashSafety::committedRows(const QString& file)

@@ -4,10 +4,10 @@
 #include "platform/settings.h"
 #include "report/preview.h"
 #include "sales/labels/Unt_Form_etiq.h"
+#include "sqlitereader.h"
 #include "testsupport.h"
 
 #include <QMenu>
-#include <QProcess>
 #include <QTest>
 
 using namespace sales::labels;
@@ -16,11 +16,10 @@ namespace {
 
 QString sqlValue(const QString& file, const QString& sql)
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<erro>") + QString::fromUtf8(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    const testsupport::SqliteRun run = testsupport::runSqlite(file, sql);
+    if (run.exitCode != 0)
+        return QStringLiteral("<erro>") + QString::fromUtf8(run.err);
+    return QString::fromUtf8(run.out).trimmed();
 }
 
 // An installed program folder (the default event) with 20 cards of 75x20, 15 prepared,

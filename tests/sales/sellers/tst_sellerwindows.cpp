@@ -7,6 +7,7 @@
 #include "sales/sellers/unt_form_baixa.h"
 #include "sales/sellers/unt_vendedor.h"
 #include "sales/sellertables.h"
+#include "sqlitereader.h"
 #include "testsupport.h"
 
 #include <QClipboard>
@@ -14,7 +15,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -26,12 +26,11 @@ namespace {
 // nothing.
 QStringList sqlRows(const QString& file, const QString& table)
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"),
-            {QStringLiteral("-batch"), file, QStringLiteral("SELECT * FROM %1").arg(table)});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {QStringLiteral("<erro>") + QString::fromUtf8(p.readAllStandardError())};
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const testsupport::SqliteRun run =
+        testsupport::runSqlite(file, QStringLiteral("SELECT * FROM %1").arg(table));
+    if (run.exitCode != 0)
+        return {QStringLiteral("<erro>") + QString::fromUtf8(run.err)};
+    return QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // An installed program folder (the default event's tables) with every message recorded

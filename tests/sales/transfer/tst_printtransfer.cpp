@@ -12,12 +12,12 @@
 #include "readonlyfolder.h"
 #include "sales/transfer/printtransfer.h"
 #include "shell/atrest.h"
+#include "sqlitereader.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,10 +27,7 @@ namespace {
 
 QString sqlite(const QString& file, const QString& sql)
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {file, sql});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return QString::fromUtf8(testsupport::runSqlite(file, sql).out).trimmed();
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
