@@ -113,21 +113,25 @@ void TestStandardModelsPanel::numbersOnlySheetOfFiveCards()
     QVERIFY(qAbs(info.pageSizePt.height() - outside::mmToPt(297)) < 1);
     const QStringList pages = outside::rasterise(pdf, dir.path(), 300);
     QCOMPARE(pages.size(), 2);
-    int codes = 0;
+    // Every code cut from its own place; all of them read in one run.
+    QList<outside::RegionOnPage> regions;
+    QStringList expected;
     for (int p = 0; p < 2; ++p) {
         const QStringList names = {QStringLiteral("cod_barra_cab_3P"), QStringLiteral("CJVQrDbBarCode1")};
         for (const QString& name : names) {
             for (const auto* item : prepared.pages[p].itemsNamed(name)) {
                 QVERIFY(item->text.size() == 6);
-                QCOMPARE(outside::decodeRegion(pages[p], item->rect, 300, dir.path()),
-                         QStringList{QStringLiteral("I2/5:") + item->text});
-                ++codes;
+                regions.append({pages[p], item->rect});
+                expected << QStringLiteral("I2/5:") + item->text;
             }
         }
         if (!stub)
             QVERIFY(prepared.pages[p].itemsNamed(QStringLiteral("CJVQrDbBarCode1")).isEmpty());
     }
-    QCOMPARE(codes, stub ? 10 : 5);
+    const QList<QStringList> read = outside::decodeRegions(regions, dir.path());
+    for (int i = 0; i < regions.size(); ++i)
+        QCOMPARE(read[i], QStringList{expected[i]});
+    QCOMPARE(regions.size(), stub ? 10 : 5);
 }
 
 void TestStandardModelsPanel::miniCardWithArtDownThenAcross()

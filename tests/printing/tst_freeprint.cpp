@@ -673,18 +673,22 @@ void TestFreePrint::fivePagesReadBack()
     QVERIFY(qAbs(info.pageSizePt.height() - outside::mmToPt(297)) < 2);
     const QStringList pages = outside::rasterise(pdf, dir.path(), 300);
     QCOMPARE(pages.size(), 5);
+    // The three codes of every page, each cut from its own place, read in one run.
+    const QStringList names = {QStringLiteral("cod_barra_cab"), QStringLiteral("cod_barra_rod"),
+                               QStringLiteral("QRDB_QRC1")};
+    QList<outside::RegionOnPage> regions;
+    for (int p = 0; p < 5; ++p)
+        for (const QString& name : names)
+            regions.append({pages[p], itemOn(prepared.pages[p], name)->rect});
+    const QList<QStringList> read = outside::decodeRegions(regions, dir.path());
     for (int p = 0; p < 5; ++p) {
         const QString number = common::cardtable::codBarra(p + 1);
-        const report::PreparedPage& page = prepared.pages[p];
-        for (const QString& name : {QStringLiteral("cod_barra_cab"), QStringLiteral("cod_barra_rod")}) {
-            const QStringList codes =
-                outside::decodeRegion(pages[p], itemOn(page, name)->rect, 300, dir.path());
+        for (int n = 0; n < 2; ++n) {
+            const QStringList& codes = read[p * 3 + n];
             QVERIFY2(codes.contains(QStringLiteral("I2/5:") + number), qPrintable(codes.join(',')));
         }
-        const QStringList qr =
-            outside::decodeRegion(pages[p], itemOn(page, QStringLiteral("QRDB_QRC1"))->rect, 300, dir.path());
-        QCOMPARE(qr, QStringList{QStringLiteral("QR-Code:") +
-                                 set.rows()[p].value(QStringLiteral("QRV")).toString()});
+        QCOMPARE(read[p * 3 + 2], QStringList{QStringLiteral("QR-Code:") +
+                                              set.rows()[p].value(QStringLiteral("QRV")).toString()});
         const outside::ToolResult text = outside::run(
             QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(p + 1), QStringLiteral("-l"),
                                           QString::number(p + 1), pdf, QStringLiteral("-")});
@@ -760,10 +764,16 @@ void TestFreePrint::threePerSheetReadBack()
     const auto tops = prepared.pages[0].itemsNamed(QStringLiteral("cod_barra_cab_3P"));
     const auto qrs = prepared.pages[0].itemsNamed(QStringLiteral("QRDB_QRC1_3P"));
     QCOMPARE(tops.size(), 3);
+    QCOMPARE(qrs.size(), 3);
+    QList<outside::RegionOnPage> regions;
+    for (int i = 0; i < 3; ++i)
+        regions << outside::RegionOnPage{pages[0], tops[i]->rect}
+                << outside::RegionOnPage{pages[0], qrs[i]->rect};
+    const QList<QStringList> read = outside::decodeRegions(regions, dir.path());
     for (int i = 0; i < 3; ++i) {
-        const QStringList codes = outside::decodeRegion(pages[0], tops[i]->rect, 300, dir.path());
+        const QStringList& codes = read[2 * i];
         QCOMPARE(codes, QStringList{QStringLiteral("I2/5:") + common::cardtable::codBarra(i + 1)});
-        const QStringList qr = outside::decodeRegion(pages[0], qrs[i]->rect, 300, dir.path());
+        const QStringList& qr = read[2 * i + 1];
         QCOMPARE(qr, QStringList{QStringLiteral("QR-Code:") +
                                  set.rows()[i].value(QStringLiteral("QRV")).toString()});
     }
@@ -817,15 +827,24 @@ void TestFreePrint::twoPerSheetReadBack()
     QVERIFY(qAbs(info.pageSizePt.width() - sheet.width()) < 2);
     QVERIFY(qAbs(info.pageSizePt.height() - sheet.height()) < 2);
     const QStringList pages = outside::rasterise(pdf, dir.path(), 300);
+    QCOMPARE(pages.size(), 2);
+    QList<outside::RegionOnPage> regions;
     for (int p = 0; p < 2; ++p) {
         const auto tops = prepared.pages[p].itemsNamed(QStringLiteral("cod_barra_cab") + p2);
         const auto qrs = prepared.pages[p].itemsNamed(QStringLiteral("QRDB_QRC1") + p2);
         QCOMPARE(tops.size(), 2);
+        QCOMPARE(qrs.size(), 2);
+        for (int i = 0; i < 2; ++i)
+            regions << outside::RegionOnPage{pages[p], tops[i]->rect}
+                    << outside::RegionOnPage{pages[p], qrs[i]->rect};
+    }
+    const QList<QStringList> read = outside::decodeRegions(regions, dir.path());
+    for (int p = 0; p < 2; ++p) {
         for (int i = 0; i < 2; ++i) {
             const int n = 2 * p + i + 1;
-            QCOMPARE(outside::decodeRegion(pages[p], tops[i]->rect, 300, dir.path()),
+            QCOMPARE(read[2 * (n - 1)],
                      QStringList{QStringLiteral("I2/5:") + common::cardtable::codBarra(n)});
-            QCOMPARE(outside::decodeRegion(pages[p], qrs[i]->rect, 300, dir.path()),
+            QCOMPARE(read[2 * (n - 1) + 1],
                      QStringList{QStringLiteral("QR-Code:") +
                                  set.rows()[n - 1].value(QStringLiteral("QRV")).toString()});
         }

@@ -250,20 +250,30 @@ void TestMine1PSn::printedBarcodesDecode()
     const QStringList pngs = outside::rasterise(pdf, dir.path(), 300);
     QCOMPARE(pngs.size(), 2);
     QMap<QString, int> codesOfCard;
+    QList<outside::RegionOnPage> regions;
+    QStringList texts;
     for (int p = 0; p < pngs.size(); ++p) {
         for (const DrawItem& item : prepared.pages[p].items) {
             if (item.kind != ElementKind::Barcode)
                 continue;
-            QCOMPARE(outside::decodeRegion(pngs[p], item.rect, 300, dir.path()),
-                     QStringList{QStringLiteral("I2/5:") + item.text});
-            ++codesOfCard[item.text];
+            regions.append({pngs[p], item.rect});
+            texts << item.text;
         }
+    }
+    // The cuts in one run, the whole pages in another.
+    const QList<QStringList> read = outside::decodeRegions(regions, dir.path());
+    const QList<QStringList> readPages = outside::decodeAll(pngs);
+    for (int i = 0; i < regions.size(); ++i) {
+        QCOMPARE(read[i], QStringList{QStringLiteral("I2/5:") + texts[i]});
+        ++codesOfCard[texts[i]];
+    }
+    for (int p = 0; p < pngs.size(); ++p) {
         // Nothing else on the page reads as a code.
         QStringList expectedOnPage;
         for (const DrawItem* item : prepared.pages[p].itemsNamed(QStringLiteral("cod_barra_cab_3P")))
             expectedOnPage << QStringLiteral("I2/5:") + item->text;
         expectedOnPage.sort();
-        QCOMPARE(outside::decode(pngs[p]), expectedOnPage);
+        QCOMPARE(readPages[p], expectedOnPage);
     }
     QCOMPARE(codesOfCard.size(), rows.size());
     for (const auto& row : rows)

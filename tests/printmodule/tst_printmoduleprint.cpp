@@ -126,8 +126,10 @@ void TestPrintModulePrint::validatedCardsPrintLikeAnyOther()
     QCOMPARE(outside::pdfInfo(pdf).pages, 20);
     const QStringList pages = outside::rasterise(pdf, dir.path(), 150);
     QCOMPARE(pages.size(), 20);
+    // The twenty pages read in one run.
+    const QList<QStringList> read = outside::decodeAll(pages);
     for (int p = 0; p < pages.size(); ++p) {
-        const QStringList codes = outside::decode(pages[p]);
+        const QStringList& codes = read[p];
         QVERIFY2(codes.contains(QStringLiteral("I2/5:") + common::cardtable::codBarra(p + 1)),
                  qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(codes.join(','))));
     }

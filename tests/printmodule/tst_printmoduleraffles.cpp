@@ -147,17 +147,27 @@ void TestPrintModuleRaffles::ticketsCarryTheirCardsCodes()
     const QStringList images = outside::rasterise(pdf, dir.path(), dpi);
     QVERIFY(!images.isEmpty());
     QVERIFY(testsupport::keepPicture(QImage(images.first()), QStringLiteral("printmodule-ingressos")));
+    QList<outside::RegionOnPage> regions;
+    QList<const report::DrawItem*> items;
+    const auto& printed = previews.reports.constFirst();
     for (int p = 0; p < images.size(); ++p) {
-        for (const report::DrawItem& item : previews.reports.first().pages.at(p).items) {
+        for (const report::DrawItem& item : printed.pages.at(p).items) {
             if (item.kind != report::ElementKind::Barcode && item.kind != report::ElementKind::QrCode)
                 continue;
-            const QString code = (item.kind == report::ElementKind::QrCode ? QStringLiteral("QR-Code:")
-                                                                           : QStringLiteral("I2/5:")) +
-                                 item.text;
-            const QStringList found = outside::decodeRegion(images.at(p), item.rect, dpi, dir.path());
-            QVERIFY2(found.contains(code), qPrintable(item.name + ": " + found.join(' ') + " / " + code));
-            read[code] += 1;
+            regions.append({images.at(p), item.rect, dpi});
+            items << &item;
         }
+    }
+    // Every cut read in one run.
+    const QList<QStringList> symbols = outside::decodeRegions(regions, dir.path());
+    for (int i = 0; i < items.size(); ++i) {
+        const report::DrawItem& item = *items[i];
+        const QString code = (item.kind == report::ElementKind::QrCode ? QStringLiteral("QR-Code:")
+                                                                       : QStringLiteral("I2/5:")) +
+                             item.text;
+        const QStringList& found = symbols[i];
+        QVERIFY2(found.contains(code), qPrintable(item.name + ": " + found.join(' ') + " / " + code));
+        read[code] += 1;
     }
     QCOMPARE(read, expected);
 }

@@ -163,7 +163,10 @@ private Q_SLOTS:
         const int dpi = 300;
         const QStringList images = outside::rasterise(pdf, pages.path(), dpi);
         QCOMPARE(images.size(), 8);
-        // Every code of the first and last page, read from its own place.
+        // Every code of the first and last page, read from its own place; all the cuts are
+        // read in one run.
+        QList<outside::RegionOnPage> regions;
+        QStringList expected;
         for (int p : {0, 7}) {
             const auto& pageItems = prepared.pages.at(p);
             for (const char* name : {"DBQRCode1", "DBQRCode1_2", "DBCOD_BARRA1_2", "DBCOD_BARRA2_2"}) {
@@ -171,15 +174,17 @@ private Q_SLOTS:
                 QCOMPARE(codes.size(), p == 0 ? 7 : 1);
                 for (int i = 0; i < codes.size(); ++i) {
                     const int card = pageItems.rows.at(i) + 1;
-                    const QString expected =
-                        QString::fromLatin1(name).startsWith(QLatin1String("DBQR"))
-                            ? QStringLiteral("QR-Code:") + securityCode(card)
-                            : QStringLiteral("I2/5:%1").arg(card, 6, 10, QLatin1Char('0'));
-                    const QStringList found =
-                        outside::decodeRegion(images.at(p), codes.at(i)->rect, dpi, pages.path());
-                    QVERIFY2(found.contains(expected), qPrintable(found.join(' ') + " / " + expected));
+                    expected << (QString::fromLatin1(name).startsWith(QLatin1String("DBQR"))
+                                     ? QStringLiteral("QR-Code:") + securityCode(card)
+                                     : QStringLiteral("I2/5:%1").arg(card, 6, 10, QLatin1Char('0')));
+                    regions.append({images.at(p), codes.at(i)->rect, dpi});
                 }
             }
+        }
+        const QList<QStringList> read = outside::decodeRegions(regions, pages.path());
+        for (int i = 0; i < regions.size(); ++i) {
+            const QStringList& found = read[i];
+            QVERIFY2(found.contains(expected[i]), qPrintable(found.join(' ') + " / " + expected[i]));
         }
         const QString all = pdfText(pdf);
         for (int card = 1; card <= 50; ++card)
@@ -208,10 +213,14 @@ private Q_SLOTS:
         QTemporaryDir pages;
         const QStringList images = outside::rasterise(pdf, pages.path(), 300);
         const auto codes = prepared.pages.first().itemsNamed(QStringLiteral("DBQRCode2"));
-        for (int i : {0, 7, 13}) {
-            const int card = prepared.pages.first().rows.at(i) + 1;
-            const QStringList found =
-                outside::decodeRegion(images.first(), codes.at(i)->rect, 300, pages.path());
+        const QList<int> checked = {0, 7, 13};
+        QList<outside::RegionOnPage> regions;
+        for (int i : checked)
+            regions.append({images.first(), codes.at(i)->rect});
+        const QList<QStringList> read = outside::decodeRegions(regions, pages.path());
+        for (int k = 0; k < checked.size(); ++k) {
+            const int card = prepared.pages.first().rows.at(checked[k]) + 1;
+            const QStringList& found = read[k];
             QVERIFY2(found.contains(QStringLiteral("QR-Code:") + securityCode(card)),
                      qPrintable(found.join(' ')));
         }

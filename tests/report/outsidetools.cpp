@@ -1,6 +1,5 @@
 #include "outsidetools.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -101,7 +100,10 @@ QStringList wordsWithin(const QList<PdfWord>& words, const QRectF& area)
     return inside;
 }
 
-QStringList decode(const QString& image)
+namespace {
+
+// zbarimg's plain output for one image, a "TYPE:value" line a symbol, sorted.
+QStringList decodeAlone(const QString& image)
 {
     const ToolResult r = run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), image});
     QStringList symbols = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -109,37 +111,99 @@ QStringList decode(const QString& image)
     return symbols;
 }
 
-} // namespace outside
+} // namespace
 
-namespace outside {
+QStringList decode(const QString& image)
+{
+    return decodeAlone(image);
+}
+
+QList<QStringList> decodeAll(const QStringList& images)
+{
+    QList<QStringList> symbols(images.size());
+    if (images.size() <= 1) {
+        if (!images.isEmpty())
+            symbols[0] = decodeAlone(images[0]);
+        return symbols;
+    }
+    const ToolResult r =
+        run(QStringLiteral("zbarimg"), QStringList{QStringLiteral("-q"), QStringLiteral("--xml")} + images);
+    // Each image read is a <source href='file'> holding its <symbol type='...'> elements,
+    // in the order of the command line. Sources are matched to the images by name from the
+    // last one matched on, so that an image named twice takes each of its sources in turn.
+    // The data that zbarimg's XML gives in base64 (what it takes for binary) it leaves out:
+    // an image with such a symbol is read again on its own.
+    QList<bool> again(images.size(), false);
+    QXmlStreamReader xml(r.out);
+    qsizetype next = 0;
+    qsizetype current = -1;
+    QString type;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("source")) {
+            current = images.indexOf(a.value(QLatin1String("href")).toString(), next);
+            if (current >= 0)
+                next = current + 1;
+        } else if (xml.name() == QLatin1String("symbol")) {
+            type = a.value(QLatin1String("type")).toString();
+        } else if (xml.name() == QLatin1String("data") && current >= 0) {
+            if (a.value(QLatin1String("format")) == QLatin1String("base64"))
+                again[current] = true;
+            // As the plain output prints it: a line break in the data starts a new line.
+            symbols[current] << (type + QLatin1Char(':') + xml.readElementText())
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+    }
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        // zbarimg carries some state from one image to the next within a run (a page of
+        // many QR codes read after another such page loses some of them), and it stops at
+        // an image it cannot open: an image that reads nothing here is read again on its
+        // own, as decode() reads it, so that sharing the run never reads less from an image
+        // of one code than a run of its own.
+        if (again[i] || symbols[i].isEmpty())
+            symbols[i] = decodeAlone(images[i]);
+        else
+            symbols[i].sort();
+    }
+    return symbols;
+}
+
+QList<QStringList> decodeRegions(const QList<RegionOnPage>& regions, const QString& scratchFolder)
+{
+    static int serial = 0;
+    QStringList files;
+    files.reserve(regions.size());
+    // Regions come page by page: each page is loaded once for all of its regions.
+    QString loadedPath;
+    QImage page;
+    for (const RegionOnPage& r : regions) {
+        if (r.pageImage != loadedPath) {
+            page = QImage(r.pageImage);
+            loadedPath = r.pageImage;
+        }
+        const double s = r.dpi / 96.0;
+        const QRectF area = r.region.adjusted(-r.margin, -r.margin, r.margin, r.margin);
+        const QRect px(qRound(area.left() * s), qRound(area.top() * s), qRound(area.width() * s),
+                       qRound(area.height() * s));
+        const QString file = QDir(scratchFolder).filePath(QStringLiteral("region%1.ppm").arg(++serial));
+        // Whatever of the region lies off the page reads as white paper.
+        QImage cut(px.size(), QImage::Format_RGB32);
+        cut.fill(Qt::white);
+        QPainter painter(&cut);
+        painter.drawImage(QPoint(0, 0), page, px);
+        painter.end();
+        cut.save(file);
+        files << file;
+    }
+    return decodeAll(files);
+}
 
 QStringList decodeRegion(const QString& pageImage, const QRectF& region, int dpi,
                          const QString& scratchFolder, double margin)
 {
-    static int serial = 0;
-    // Regions are cut one after another from the same page: keep the page loaded.
-    static QString loadedPath;
-    static QDateTime loadedStamp;
-    static QImage page;
-    const QDateTime stamp = QFileInfo(pageImage).lastModified();
-    if (loadedPath != pageImage || loadedStamp != stamp) {
-        page = QImage(pageImage);
-        loadedPath = pageImage;
-        loadedStamp = stamp;
-    }
-    const double s = dpi / 96.0;
-    const QRectF area = region.adjusted(-margin, -margin, margin, margin);
-    const QRect px(qRound(area.left() * s), qRound(area.top() * s), qRound(area.width() * s),
-                   qRound(area.height() * s));
-    const QString file = QDir(scratchFolder).filePath(QStringLiteral("region%1.ppm").arg(++serial));
-    // Whatever of the region lies off the page reads as white paper.
-    QImage cut(px.size(), QImage::Format_RGB32);
-    cut.fill(Qt::white);
-    QPainter painter(&cut);
-    painter.drawImage(QPoint(0, 0), page, px);
-    painter.end();
-    cut.save(file);
-    return decode(file);
+    return decodeRegions({{pageImage, region, dpi, margin}}, scratchFolder).value(0);
 }
 
 } // namespace outside

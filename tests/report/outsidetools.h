@@ -58,10 +58,31 @@ QStringList wordsWithin(const QList<PdfWord>& words, const QRectF& area);
 // "QR-Code:CS/..."), sorted.
 QStringList decode(const QString& image);
 
-// The symbols zbarimg finds in one region of a rasterised page: `region` is in page
-// pixels at 96 dpi, the page was rasterised at `dpi`, and `margin` pixels (at 96 dpi) of
-// the page around the region go with it as quiet zone. Reading each code from its own
-// place shows that every code prints, not only that each value appears somewhere.
+// The symbols of each image, in the order of `images`, from one zbarimg run over them
+// all: a run per image started the program (and its image library) again for every page
+// or region a test reads. Each entry is sorted as decode() gives it. Within a run zbarimg
+// reads a page of many QR codes after another such page less well than on its own: pages
+// like that are read one by one with decode().
+QList<QStringList> decodeAll(const QStringList& images);
+
+// One region of a rasterised page to read: `region` is in page pixels at 96 dpi, the page
+// was rasterised at `dpi`, and `margin` pixels (at 96 dpi) of the page around the region
+// go with it as quiet zone.
+struct RegionOnPage
+{
+    QString pageImage;
+    QRectF region;
+    int dpi = 300;
+    double margin = 8;
+};
+
+// The symbols zbarimg finds in each region, in the order of `regions`: every region is
+// cut into its own file in `scratchFolder` (whatever of it lies off the page reads as
+// white paper) and one zbarimg run reads them all. Reading each code from its own place
+// shows that every code prints, not only that each value appears somewhere.
+QList<QStringList> decodeRegions(const QList<RegionOnPage>& regions, const QString& scratchFolder);
+
+// decodeRegions() for a single region.
 QStringList decodeRegion(const QString& pageImage, const QRectF& region, int dpi,
                          const QString& scratchFolder, double margin = 8);
 

@@ -179,18 +179,21 @@ void TestReportOutput::barcodesDecodeAtPrintResolution()
     const QStringList pngs = outside::rasterise(pdf, dir.path(), 300);
     QCOMPARE(pngs.size(), prepared.pages.size());
     QStringList found;
+    QList<outside::RegionOnPage> regions;
     for (int p = 0; p < pngs.size(); ++p) {
         for (const DrawItem& item : prepared.pages[p].items) {
             if (item.kind != ElementKind::Barcode && item.kind != ElementKind::QrCode)
                 continue;
-            const QStringList symbols = outside::decodeRegion(pngs[p], item.rect, 300, dir.path());
-            const QString expected =
-                (item.kind == ElementKind::Barcode ? QStringLiteral("I2/5:") : QStringLiteral("QR-Code:")) +
-                item.text;
-            QCOMPARE(symbols, QStringList{expected});
-            found << expected;
+            regions.append({pngs[p], item.rect});
+            found << (item.kind == ElementKind::Barcode ? QStringLiteral("I2/5:")
+                                                        : QStringLiteral("QR-Code:")) +
+                         item.text;
         }
     }
+    // All the codes read in one run, each from its own cut.
+    const QList<QStringList> symbols = outside::decodeRegions(regions, dir.path());
+    for (int i = 0; i < regions.size(); ++i)
+        QCOMPARE(symbols[i], QStringList{found[i]});
     found.sort();
     QCOMPARE(found, expectedSymbols(rows));
 }

@@ -371,6 +371,9 @@ void TestCardImageRender::filesAreBaselineJpegsWhoseCodesRead()
     CardImageJob job = t.job(engine, {6, 2});
     renderCardImages(job);
     QTemporaryDir scratch;
+    // The codes of every file, each cut from its own place, read in one run at the end.
+    QList<outside::RegionOnPage> regions;
+    QStringList expectedCodes;
     for (int card : job.cards) {
         const QString jpg = imageFilePath(t.folder, card);
         QVERIFY(testsupport::keepPicture(QImage(jpg), QStringLiteral("cardimage-a4-%1").arg(card)));
@@ -393,8 +396,8 @@ void TestCardImageRender::filesAreBaselineJpegsWhoseCodesRead()
         for (const auto& [name, expected] : codes) {
             const auto items = page.itemsNamed(name);
             QCOMPARE(items.size(), 1);
-            QCOMPARE(outside::decodeRegion(jpg, items.first()->rect, 96, scratch.path(), 12),
-                     QStringList{expected});
+            regions.append({jpg, items.first()->rect, 96, 12});
+            expectedCodes << expected;
         }
         // The QR code fills its box (a quiet zone of two modules aside) as the designer
         // shows it, rather than shrinking to whole-pixel modules.
@@ -410,6 +413,9 @@ void TestCardImageRender::filesAreBaselineJpegsWhoseCodesRead()
         QVERIFY2(right - left + 1 >= box.width() * 21 / 25 - 1,
                  qPrintable(QStringLiteral("%1 of %2").arg(right - left + 1).arg(box.width())));
     }
+    const QList<QStringList> read = outside::decodeRegions(regions, scratch.path());
+    for (int i = 0; i < regions.size(); ++i)
+        QCOMPARE(read[i], QStringList{expectedCodes[i]});
 }
 
 void TestCardImageRender::titleLines_data()
