@@ -260,9 +260,10 @@ void TestMine1PSn::printedBarcodesDecode()
             texts << item.text;
         }
     }
-    // The cuts in one run, the whole pages in another.
+    // The cuts in one run. The whole pages each in a run of its own: what one image reads
+    // can depend on the images read before it in the same run, and a code missed there
+    // would let a stray code pass unseen.
     const QList<QStringList> read = outside::decodeRegions(regions, dir.path());
-    const QList<QStringList> readPages = outside::decodeAll(pngs);
     for (int i = 0; i < regions.size(); ++i) {
         QCOMPARE(read[i], QStringList{QStringLiteral("I2/5:") + texts[i]});
         ++codesOfCard[texts[i]];
@@ -273,7 +274,7 @@ void TestMine1PSn::printedBarcodesDecode()
         for (const DrawItem* item : prepared.pages[p].itemsNamed(QStringLiteral("cod_barra_cab_3P")))
             expectedOnPage << QStringLiteral("I2/5:") + item->text;
         expectedOnPage.sort();
-        QCOMPARE(readPages[p], expectedOnPage);
+        QCOMPARE(outside::decode(pngs[p]), expectedOnPage);
     }
     QCOMPARE(codesOfCard.size(), rows.size());
     for (const auto& row : rows)
