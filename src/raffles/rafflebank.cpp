@@ -2,12 +2,14 @@
 
 #include "common/usererror.h"
 #include "data/database.h"
+#include "data/nativestatement.h"
 #include "raffles/raffletables.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <numeric>
+#include <sqlite3.h>
 
 namespace raffles {
 
@@ -30,26 +32,40 @@ int intOf(QSqlQuery q)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-// A prepared statement run many times on the bank's connection.
+// A prepared statement run many times on the bank's connection, its integers bound
+// through SQLite's own interface: a build runs one 150,000 times, where binding each value
+// as a QVariant through the SQL module took most of the build's time.
 class Statement
 {
 public:
-    Statement(QSqlDatabase db, const QString& sql) : m_query(db)
+    Statement(const QSqlDatabase& db, const QString& sql) : m_db(data::nativeHandle(db))
     {
-        if (!m_query.prepare(sql))
+        if (!m_db)
+            throw common::UserError(QStringLiteral("A tabela de rifas não está aberta."), kValtremonia6);
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
             fail();
     }
-    void run(const QVariantList& values)
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    void run(std::initializer_list<int> values)
     {
-        for (int i = 0; i < values.size(); ++i)
-            m_query.bindValue(i, values.at(i));
-        if (!m_query.exec())
+        int i = 0;
+        for (int value : values)
+            sqlite3_bind_int(m_stmt, ++i, value);
+        const int rc = sqlite3_step(m_stmt);
+        sqlite3_reset(m_stmt);
+        if (rc != SQLITE_DONE)
             fail();
     }
 
 private:
-    [[noreturn]] void fail() { throw common::UserError(m_query.lastError().text(), kValtremonia6); }
-    QSqlQuery m_query;
+    [[noreturn]] void fail()
+    {
+        throw common::UserError(QString::fromUtf8(sqlite3_errmsg(m_db)), kValtremonia6);
+    }
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
 };
 
 } // namespace
