@@ -22,6 +22,12 @@ UrlOpener& opener()
     return handler;
 }
 
+// How long the opener (xdg-open) is given to say whether a program took the file. The
+// desktop tools that xdg-open hands a file to return as soon as the viewer is started, and
+// a failure ("no method available") comes at once; an opener still running after this runs
+// the viewer itself, so a program did take the file. Tests lower it (setOpenerAnswerMs).
+int g_openerAnswerMs = 3000;
+
 #ifdef Q_OS_WIN
 
 // The shell's own open answers whether a program took the file.
@@ -32,16 +38,10 @@ bool openWithDesktop(const QString& path)
 
 #else
 
-// How long the opener is given to say whether a program took the file. The desktop tools
-// that xdg-open hands a file to return as soon as the viewer is started, and a failure
-// ("no method available") comes at once; an opener still running after this runs the
-// viewer itself, so a program did take the file.
-constexpr int kOpenerAnswerMs = 3000;
-
 // Runs the opener on the file and reads its exit code. The wait runs an event loop that
 // leaves the user's input queued: the windows keep painting, and no click or key can start
 // another operation (or close the window that asked) while the answer is awaited. The wait
-// cursor shows the user that the program is busy meanwhile (up to kOpenerAnswerMs when the
+// cursor shows the user that the program is busy meanwhile (up to g_openerAnswerMs when the
 // opener runs the viewer itself).
 bool runOpener(const QString& opener, const QString& path)
 {
@@ -52,14 +52,14 @@ bool runOpener(const QString& opener, const QString& path)
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     process->start(opener, {path});
-    if (!process->waitForStarted(kOpenerAnswerMs)) {
+    if (!process->waitForStarted(g_openerAnswerMs)) {
         delete process;
         return false;
     }
     if (process->state() != QProcess::NotRunning) {
         QEventLoop wait;
         QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
-        QTimer::singleShot(kOpenerAnswerMs, &wait, &QEventLoop::quit);
+        QTimer::singleShot(g_openerAnswerMs, &wait, &QEventLoop::quit);
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
     if (process->state() != QProcess::NotRunning) {
@@ -127,6 +127,11 @@ bool openDocumentOrTell(const QString& absolutePath, QWidget* parent, const QStr
         return true;
     messages::warning(notOpenedText(absolutePath), caption, parent);
     return false;
+}
+
+void setOpenerAnswerMs(int ms)
+{
+    g_openerAnswerMs = ms;
 }
 
 void setUrlOpener(UrlOpener handler)

@@ -28,6 +28,10 @@ bool openDocumentOrTell(const QString& absolutePath, QWidget* parent,
 // through a shell. False when the address is of another kind or nothing could open it.
 bool openUrl(const QUrl& url);
 
+// How long the desktop's opener is given to answer whether a program took a file (3 s);
+// tests that start an opener which never answers lower it.
+void setOpenerAnswerMs(int ms);
+
 // Tests install a handler that receives what would be opened instead of the desktop;
 // an empty handler gives the desktop back.
 using UrlOpener = std::function<bool(const QUrl&)>;

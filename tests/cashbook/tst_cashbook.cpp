@@ -1,5 +1,6 @@
 #include "common/tabledef.h"
 #include "common/usererror.h"
+#include "data/busytimeout.h"
 #include "data/database.h"
 #include "shell/cashbook/cashbook.h"
 #include "sqlitereader.h"
@@ -233,6 +234,9 @@ void TestCashBook::failedDeletionDeletesNothing()
 {
     // Another program holds the books' table locked: the deletion fails with the
     // database's words and the failure text, and the book keeps every entry.
+    // The lock is held on purpose: the table layer's wait for it (5 s for the user) runs out
+    // sooner here, on connections opened from now on.
+    data::setBusyTimeoutMs(300);
     Books b;
     const qint64 book = b.store.createBook("Caixa");
     b.store.addEntry(book, input("Diversos", "a", 1, CashEntryType::Debit), kDay);

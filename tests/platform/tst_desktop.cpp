@@ -15,6 +15,7 @@ class TestDesktop : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void documentOpenedAsTheOpenerAnswers_data();
     void documentOpenedAsTheOpenerAnswers();
     void missingDocumentIsNotHandedOver();
@@ -24,6 +25,13 @@ private Q_SLOTS:
     void notOpenedIsToldWithThePath_data();
     void notOpenedIsToldWithThePath();
 };
+
+// The opener that runs the viewer itself never answers: the program waits a second for it
+// here, not the user's three (an opener that answers does so in milliseconds).
+void TestDesktop::initTestCase()
+{
+    platform::setOpenerAnswerMs(1000);
+}
 
 void TestDesktop::documentOpenedAsTheOpenerAnswers_data()
 {
