@@ -210,7 +210,7 @@ endfunction()
 # with a literal tag, QTest::newRow("<tag>") ("<name>:<function>:<tag>", chosen as Qt Test
 # chooses a row on its command line). A function whose rows are made otherwise runs whole.
 # The entries are read from the source again whenever it changes.
-function(valt_test_parts name source seconds environment)
+function(valt_test_parts name source seconds environment groups)
     get_filename_component(path ${source} ABSOLUTE)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
     file(READ ${path} text)
@@ -229,10 +229,28 @@ function(valt_test_parts name source seconds environment)
     string(FIND "${slots}" "${next}" end)
     string(SUBSTRING "${slots}" 0 ${end} slots)
     string(REGEX MATCHALL "void [A-Za-z0-9_]+\\(\\)" declared "${slots}")
+    # A group runs its functions, every row of them, in one process: functions too quick
+    # to pay for a process each. Its part is named by its functions joined by "+".
     set(parts "")
+    set(grouped "")
+    foreach(group IN LISTS groups)
+        string(STRIP "${group}" members)
+        string(REGEX REPLACE "[ \t\n]+" ";" members "${members}")
+        foreach(member IN LISTS members)
+            if(NOT "${slots}" MATCHES "void ${member}\\(\\)")
+                message(FATAL_ERROR "${source}: a group names ${member}, which is no test function")
+            endif()
+        endforeach()
+        list(APPEND grouped ${members})
+        string(REPLACE ";" "+" part "${members}")
+        list(APPEND parts "${part}")
+    endforeach()
     foreach(declaration IN LISTS declared)
         string(REGEX REPLACE "^void ([A-Za-z0-9_]+)\\(\\)$" "\\1" function "${declaration}")
         if(function MATCHES "_data$|^(init|cleanup)(TestCase)?$")
+            continue()
+        endif()
+        if(function IN_LIST grouped)
             continue()
         endif()
         set(tags "")
@@ -265,7 +283,8 @@ function(valt_test_parts name source seconds environment)
         message(FATAL_ERROR "${source} declares no test functions to run ${name} by")
     endif()
     foreach(part IN LISTS parts)
-        add_test(NAME "${name}:${part}" COMMAND ${name} "${part}")
+        string(REPLACE "+" ";" arguments "${part}")
+        add_test(NAME "${name}:${part}" COMMAND ${name} ${arguments})
         set_tests_properties("${name}:${part}" PROPERTIES ENVIRONMENT "${environment}"
                              FIXTURES_REQUIRED "${VALT_TEST_FIXTURES}")
         if(seconds)
@@ -282,10 +301,12 @@ endfunction()
 # (a clean build has no timings of earlier runs to go by). PARTS registers the test as its
 # functions and rows, each a process of its own (valt_test_parts, on the first source),
 # for a test whose many slow rows would otherwise run one after the other; its SECONDS is
-# then about how long its longer parts take, given to every part. ENVIRONMENT adds
-# variables to the tests' environment (of every part).
+# then about how long its longer parts take, given to every part. GROUPS, each a quoted
+# list of functions, runs those functions (all their rows) as one part: a process costs
+# more than a quick function. ENVIRONMENT adds variables to the tests' environment (of
+# every part).
 function(valt_test name)
-    cmake_parse_arguments(ARG "PARTS" "KIND;SECONDS" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "PARTS" "KIND;SECONDS" "SOURCES;LIBS;ENVIRONMENT;GROUPS" ${ARGN})
     set(environment ${VALT_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
     if(NOT ARG_KIND)
         set(ARG_KIND widgets)
@@ -309,7 +330,7 @@ function(valt_test name)
     set_property(TARGET ${name} PROPERTY QT_TESTCASE_BUILDDIR ${CMAKE_CURRENT_SOURCE_DIR})
     if(ARG_PARTS)
         list(GET ARG_SOURCES 0 source)
-        valt_test_parts(${name} ${source} "${ARG_SECONDS}" "${environment}")
+        valt_test_parts(${name} ${source} "${ARG_SECONDS}" "${environment}" "${ARG_GROUPS}")
         return()
     endif()
     add_test(NAME ${name} COMMAND ${name})
