@@ -78,4 +78,37 @@ QStringList sqliteRows(const QString& file, const QString& sql)
     return QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QByteArray sqliteDump(const QString& file)
+{
+    const SqliteRun schema =
+        runSqlite(file, QStringLiteral("SELECT type || ' ' || name || ': ' || sql FROM sqlite_master "
+                                       "WHERE sql IS NOT NULL ORDER BY type, name"));
+    if (schema.exitCode != 0)
+        return "<erro> " + schema.err;
+    QByteArray dump = schema.out;
+    const QStringList tables =
+        sqliteRows(file, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                        "LIKE 'sqlite_%' ORDER BY name"));
+    for (const QString& table : tables) {
+        const QString quoted = QLatin1Char('"') +
+                               QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                               QLatin1Char('"');
+        QStringList values;
+        for (const QString& column :
+             sqliteRows(file, QStringLiteral("SELECT name FROM pragma_table_info(%1)")
+                                  .arg(QLatin1Char('\'') +
+                                       QString(table).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                                       QLatin1Char('\''))))
+            values << QStringLiteral("quote(\"%1\")")
+                          .arg(QString(column).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+        const SqliteRun rows = runSqlite(
+            file,
+            QStringLiteral("SELECT %1 FROM %2").arg(values.join(QStringLiteral(" || ',' || ")), quoted));
+        if (rows.exitCode != 0)
+            return "<erro> " + rows.err;
+        dump += "INSERT INTO " + table.toUtf8() + ":\n" + rows.out;
+    }
+    return dump;
+}
+
 } // namespace testsupport

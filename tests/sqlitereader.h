@@ -36,4 +36,10 @@ SqliteRun runSqlite(const QString& file, const QString& sql);
 // single line "<erro> <error output>" where the tool would have failed.
 QStringList sqliteRows(const QString& file, const QString& sql);
 
+// What a file holds, as the tool's ".dump" gives it: every schema statement, then every
+// table's rows in storage order with each value quoted as SQL writes it (so that 12 and
+// '12' differ). Two dumps are equal when the file holds the same tables, indexes and
+// values; "<erro> ..." where the file cannot be read.
+QByteArray sqliteDump(const QString& file);
+
 } // namespace testsupport

@@ -13,6 +13,7 @@
 #include "platform/desktop.h"
 #include "platform/settings.h"
 #include "report/outsidetools.h"
+#include "sqlitereader.h"
 #include "testsupport.h"
 #include "ui_unt_pos.h"
 
@@ -456,14 +457,9 @@ void TestPosMarks::sizeBoxesOutOfRange()
         save = u->botaoSalvarAtivo;
     }
     const QString file = page.module->Database1->filePath(common::CardModel::byNumbers(20).layoutTableFile());
-    const auto dump = [&file] {
-        QProcess p;
-        p.start("sqlite3", {"-readonly", file, ".dump"});
-        p.waitForFinished(30000);
-        return p.readAllStandardOutput();
-    };
+    const auto dump = [&file] { return testsupport::sqliteDump(file); };
     const QByteArray before = dump();
-    QVERIFY(before.contains("CREATE TABLE"));
+    QVERIFY2(before.contains("CREATE TABLE") && before.contains("INSERT INTO"), before.constData());
     page.recorder.messages.clear();
     QLineEdit* edit = w.findChild<QComboBox*>(box)->lineEdit();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
