@@ -295,10 +295,10 @@ endfunction()
 
 # valt_test(<name> [KIND rules|widgets] [SECONDS n] [PARTS] SOURCES ... LIBS ...): one Qt
 # Test executable registered with CTest and run offscreen; tests find the installation tool
-# through VALT_INSTALLER. A "rules" test links no Widgets. SECONDS, for the few tests that
-# run far longer than the rest, is about how long the test takes alone: CTest starts the
-# longest first, so that a parallel run does not end waiting on one that started last
-# (a clean build has no timings of earlier runs to go by). PARTS registers the test as its
+# through VALT_INSTALLER. A "rules" test links no Widgets. SECONDS, for every test that
+# takes three seconds or more, is about how long it takes in a parallel run of the suite:
+# CTest starts the longest first, so that the run does not end waiting on one that started
+# last (a clean build has no timings of earlier runs to go by). PARTS registers the test as its
 # functions and rows, each a process of its own (valt_test_parts, on the first source),
 # for a test whose many slow rows would otherwise run one after the other; its SECONDS is
 # then about how long its longer parts take, given to every part. GROUPS, each a quoted
