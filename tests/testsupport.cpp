@@ -12,6 +12,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -155,6 +156,66 @@ QByteArray endSessionAtWaitingBox(QProcess& program)
     if (said.contains("waiting: "))
         ::kill(pid_t(program.processId()), SIGTERM);
     return said;
+}
+
+namespace {
+
+// The state and the processor time (in clock ticks) of a process's main thread, and what
+// it sleeps in; empty when the process is gone.
+struct ThreadLook
+{
+    QByteArray state;
+    qint64 ticks = -1;
+    QByteArray sleepsIn;
+};
+
+ThreadLook lookAt(qint64 pid)
+{
+    ThreadLook look;
+    const QString task = QStringLiteral("/proc/%1/task/%1/").arg(pid);
+    QFile stat(task + QStringLiteral("stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return look;
+    // After the name in parentheses: state, then utime and stime as the 12th and 13th
+    // fields that follow it.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return look;
+    look.state = fields.at(0);
+    look.ticks = fields.at(11).toLongLong() + fields.at(12).toLongLong();
+    QFile wchan(task + QStringLiteral("wchan"));
+    if (wchan.open(QIODevice::ReadOnly))
+        look.sleepsIn = wchan.readAll().trimmed();
+    return look;
+}
+
+} // namespace
+
+bool waitUntilAtRest(const QProcess& process, int ms)
+{
+    const qint64 pid = process.processId();
+    if (pid <= 0)
+        return false;
+    QDeadlineTimer deadline(ms);
+    ThreadLook before;
+    int still = 0;
+    while (process.state() == QProcess::Running && !deadline.hasExpired()) {
+        const ThreadLook now = lookAt(pid);
+        // A kernel that hides where a thread sleeps says "0": the still processor time
+        // and the sleeping state then tell it alone.
+        const bool polls = now.sleepsIn.contains("poll") || now.sleepsIn == "0" || now.sleepsIn.isEmpty();
+        if (now.ticks >= 0 && now.state == "S" && polls && now.ticks == before.ticks)
+            ++still;
+        else
+            still = 0;
+        // Three looks in a row, some 50 ms, with nothing done in between.
+        if (still >= 3)
+            return process.state() == QProcess::Running;
+        before = now;
+        QTest::qWait(15);
+    }
+    return false;
 }
 
 QStringList MessageRecorder::texts() const

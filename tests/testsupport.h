@@ -62,6 +62,13 @@ public:
 // (the program ended, or a minute passed), nothing is sent.
 QByteArray endSessionAtWaitingBox(QProcess& program);
 
+// Waits until the program run as `process` rests in its event loop: its main thread asleep
+// in the poll of its events and its processor time standing still from one look to the
+// next. A program rests there once it waits for its user (a box up, its main window shown
+// and its start-up done); one that ends, or keeps working, does not. False when the program
+// ended or `ms` passed first. Read from the system's view of the process (Linux's /proc).
+bool waitUntilAtRest(const QProcess& process, int ms = 30000);
+
 // A small picture in a folder under `base` whose full path is exactly `length` characters
 // long, for the windows that keep a picture's path in a field of fixed width.
 QString pictureWithPathOf(const QString& base, int length);

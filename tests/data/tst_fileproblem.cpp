@@ -1,6 +1,7 @@
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
 #include "common/usererror.h"
+#include "data/busytimeout.h"
 #include "data/database.h"
 #include "data/fileproblem.h"
 #include "data/table.h"
@@ -20,6 +21,12 @@
 #include <QTest>
 #include <memory>
 #include <sqlite3.h>
+
+namespace {
+// Tests hold tables locked on purpose to see how the programs answer a busy table; the
+// answer is the same after a short wait as after the programs' own patience (seconds).
+const bool kShortLockWaits = (data::setBusyTimeoutMs(300), true);
+} // namespace
 
 // Damaged, read-only and locked card tables: the user is told in Portuguese which file it
 // is and what to do, the SQL stays out of the message, and the file is left as it was.

@@ -1,5 +1,6 @@
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
+#include "data/busytimeout.h"
 #include "data/database.h"
 #include "data/fileproblem.h"
 #include "data/interruptedwrite.h"
@@ -12,6 +13,12 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+// Tests hold tables locked on purpose to see how the programs answer a busy table; the
+// answer is the same after a short wait as after the programs' own patience (seconds).
+const bool kShortLockWaits = (data::setBusyTimeoutMs(300), true);
+} // namespace
 
 // A card table left by a program killed in the middle of a long write: the start-up check
 // rolls the write back instead of calling the file read-only, the table then holds exactly

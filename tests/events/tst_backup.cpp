@@ -1,5 +1,6 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
+#include "data/busytimeout.h"
 #include "data/fileresolver.h"
 #include "drivecallrecorder.h"
 #include "eventsfixture.h"
@@ -29,6 +30,12 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+// Tests hold tables locked on purpose to see how the programs answer a busy table; the
+// answer is the same after a short wait as after the programs' own patience (seconds).
+const bool kShortLockWaits = (data::setBusyTimeoutMs(300), true);
+} // namespace
 
 using namespace shell::events;
 using eventsfixture::bytes;

@@ -63,7 +63,7 @@ bool TestPrintModuleProgram::waitFor(const std::function<bool()>& condition, int
     while (!deadline.hasExpired()) {
         if (condition())
             return true;
-        QTest::qWait(100);
+        QTest::qWait(20);
     }
     return condition();
 }
@@ -92,9 +92,10 @@ void TestPrintModuleProgram::startAndCloseInATransferFolder()
              qPrintable(process.readAllStandardError()));
     QVERIFY(data::fileExists(folder.path(), QStringLiteral("RifaBase.db")));
     QVERIFY(!data::fileExists(folder.path(), QStringLiteral("bingo24.txt")));
+    // The main window shows and reads the event before the session ends: the program then
+    // waits for its user.
+    QVERIFY(testsupport::waitUntilAtRest(process));
     QCOMPARE(process.state(), QProcess::Running);
-    // Let the main window show and read the event before the session ends.
-    QTest::qWait(1500);
     process.terminate();
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -131,8 +132,9 @@ void TestPrintModuleProgram::startAndCloseCreateNoOtherTable()
     start(process, folder.path(), config.path());
     QVERIFY2(waitFor([&] { return data::fileExists(folder.path(), working); }, 30000),
              qPrintable(process.readAllStandardError()));
-    // Let the main window show and read the event before the session ends.
-    QTest::qWait(1500);
+    // The main window shows and reads the event before the session ends: the program then
+    // waits for its user.
+    QVERIFY(testsupport::waitUntilAtRest(process));
     QStringList running = snapshot(folder.path()).keys();
     process.terminate();
     QVERIFY(process.waitForFinished(30000));
@@ -158,8 +160,8 @@ void TestPrintModuleProgram::refusesAMainProgramFolder()
     const auto before = snapshot(folder.path());
     QVERIFY(QFile::remove(program));
     start(process, folder.path(), config.path());
-    // The refusal is on screen; nothing is renamed meanwhile.
-    QVERIFY(!process.waitForFinished(3000));
+    // The refusal is on screen, waiting for the user; nothing is renamed meanwhile.
+    QVERIFY(testsupport::waitUntilAtRest(process));
     QCOMPARE(snapshot(folder.path()), before);
     process.terminate();
     QVERIFY(process.waitForFinished(30000));
@@ -178,7 +180,8 @@ void TestPrintModuleProgram::refusesAFolderNoTransferWrote()
     QProcess process;
     start(process, folder.path(), config.path());
     const auto before = snapshot(folder.path());
-    QVERIFY(!process.waitForFinished(3000));
+    // The notice is on screen, waiting for the user.
+    QVERIFY(testsupport::waitUntilAtRest(process));
     process.terminate();
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 1);
@@ -202,7 +205,8 @@ void TestPrintModuleProgram::sessionEndsWhileAStartUpNoticeIsShown()
     QProcess process;
     start(process, folder.path(), config.path());
     QVERIFY(waitFor([&] { return data::fileExists(folder.path(), QStringLiteral("cartelas24.db")); }, 30000));
-    QTest::qWait(1500);
+    // The notice is on screen, waiting for the user.
+    QVERIFY(testsupport::waitUntilAtRest(process));
     QCOMPARE(process.state(), QProcess::Running);
     process.terminate();
     QVERIFY(process.waitForFinished(30000));
@@ -224,7 +228,8 @@ void TestPrintModuleProgram::killedThenStartedAgain()
         start(process, folder.path(), config.path());
         QVERIFY(
             waitFor([&] { return data::fileExists(folder.path(), QStringLiteral("cartelas24.db")); }, 30000));
-        QTest::qWait(1500);
+        // Its main window up, waiting for the user.
+        QVERIFY(testsupport::waitUntilAtRest(process));
         ::kill(pid_t(process.processId()), SIGKILL);
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
@@ -238,7 +243,8 @@ void TestPrintModuleProgram::killedThenStartedAgain()
 
     QProcess again;
     start(again, folder.path(), config.path());
-    QVERIFY2(!again.waitForFinished(3000), qPrintable(again.readAllStandardError()));
+    // It runs on the tables: its main window up, waiting for the user.
+    QVERIFY2(testsupport::waitUntilAtRest(again), qPrintable(again.readAllStandardError()));
     again.terminate();
     QVERIFY(again.waitForFinished(30000));
     QCOMPARE(again.exitStatus(), QProcess::NormalExit);
@@ -261,13 +267,13 @@ void TestPrintModuleProgram::secondCopyOnTheFolderIsRefused()
     QProcess first;
     start(first, folder.path(), config.path());
     QVERIFY(waitFor([&] { return data::fileExists(folder.path(), QStringLiteral("cartelas24.db")); }, 30000));
-    QTest::qWait(1500);
+    QVERIFY(testsupport::waitUntilAtRest(first));
     const auto before = snapshot(folder.path());
 
     QProcess second;
     start(second, folder.path(), config.path());
     // The refusal is on screen until answered; the session's end answers it here.
-    QVERIFY(!second.waitForFinished(3000));
+    QVERIFY(testsupport::waitUntilAtRest(second));
     second.terminate();
     QVERIFY(second.waitForFinished(30000));
     QCOMPARE(second.exitCode(), 1);

@@ -281,12 +281,13 @@ void TestCrashSafety::endedBySystem()
     process.setWorkingDirectory(QDir::tempPath());
     process.start(program, {});
     QVERIFY(process.waitForStarted());
-    // Up and running: the folder is locked and the main window has read the event.
+    // Up and running: the folder is locked and the main window has read the event, the
+    // program waiting for its user.
     QDeadlineTimer deadline(30000);
     while (!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))) && !deadline.hasExpired())
-        QTest::qWait(100);
+        QTest::qWait(20);
     QVERIFY(QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
-    QTest::qWait(2000);
+    QVERIFY(testsupport::waitUntilAtRest(process));
     QCOMPARE(process.state(), QProcess::Running);
     ::kill(pid_t(process.processId()), signal);
     QVERIFY(process.waitForFinished(30000));

@@ -106,10 +106,11 @@ void TestValidarWindow::endedBySystem()
     process.start(program, {});
     QVERIFY(process.waitForStarted());
     // The store is created once the window has shown.
-    for (int i = 0; i < 300 && !QFile::exists(file(QStringLiteral("CartelasValidas.dat"))); ++i)
-        QTest::qWait(100);
+    for (int i = 0; i < 1500 && !QFile::exists(file(QStringLiteral("CartelasValidas.dat"))); ++i)
+        QTest::qWait(20);
     QVERIFY(QFile::exists(file(QStringLiteral("CartelasValidas.dat"))));
-    QTest::qWait(1000);
+    // The window up, waiting for the user.
+    QVERIFY(testsupport::waitUntilAtRest(process));
     QCOMPARE(process.state(), QProcess::Running);
     QFile::remove(file(QStringLiteral("configBase.ini")));
     ::kill(pid_t(process.processId()), signal);

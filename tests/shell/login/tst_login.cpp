@@ -1,4 +1,5 @@
 #include "common/usererror.h"
+#include "data/busytimeout.h"
 #include "data/table.h"
 #include "platform/settings.h"
 #include "readonlyfolder.h"
@@ -104,6 +105,10 @@ public:
             m_ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                    f.write(QByteArray("isto não é uma tabela ").repeated(200)) > 0;
         } else if (how == QLatin1String("locked")) {
+            // Nothing lets the lock go while the test reads the table: the program's answer
+            // is the same after a short wait as after a long one.
+            m_busyTimeoutMs = data::busyTimeoutMs();
+            data::setBusyTimeoutMs(50);
             m_connection = QStringLiteral("lock#") + m_path;
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
             db.setDatabaseName(m_path);
@@ -114,6 +119,7 @@ public:
     {
         if (m_connection.isEmpty())
             return;
+        data::setBusyTimeoutMs(m_busyTimeoutMs);
         {
             QSqlDatabase db = QSqlDatabase::database(m_connection, false);
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -133,6 +139,7 @@ public:
 private:
     QString m_path;
     QString m_connection;
+    int m_busyTimeoutMs = 0;
     bool m_ok = false;
 };
 
