@@ -48,8 +48,8 @@ private:
     static int runInstaller(const QStringList& args, const QString& configHome, QString* errors = nullptr,
                             QString* output = nullptr, Arts arts = Arts::AsTheTestsAsk,
                             const QString& installer = {}, rlim_t sizeLimit = 0);
-    // Runs the tool under the system-call tracer, which kills it as its main thread renames
-    // its nth written file into place; empty when it was killed so, else what went otherwise.
+    // Runs the tool so that it is killed as its main thread renames its nth written file
+    // into place; empty when it was killed so, else what went otherwise.
     static QString runKilledAtRename(int rename, const QStringList& args, const QString& configHome,
                                      Arts arts = Arts::AsTheTestsAsk, const QString& installer = {});
     // Runs the tool and kills it once `count` of the gallery's arts in `folder` say they
@@ -214,24 +214,23 @@ int TestInstall::runInstaller(const QStringList& args, const QString& configHome
 QString TestInstall::runKilledAtRename(int rename, const QStringList& args, const QString& configHome,
                                        Arts arts, const QString& installer)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
-        return QStringLiteral("strace is not on PATH (scripts/deps installs it)");
-    QProcess traced;
+    QProcess killed;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     if (arts == Arts::ForPrint)
         env.remove(QStringLiteral("VALT_DRAFT_ARTS"));
-    traced.setProcessEnvironment(env);
-    traced.start(QStringLiteral("strace"),
-                 QStringList{QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                             QStringLiteral("inject=rename:signal=SIGKILL:when=%1").arg(rename),
-                             installer.isEmpty() ? qEnvironmentVariable("VALT_INSTALLER") : installer} +
-                     args);
-    if (!traced.waitForFinished(120000))
+    // The tool kills itself as its main thread asks for that rename (tests/install/
+    // killatrename.cpp): the rename is never made.
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VALT_KILL_AT_RENAME));
+    env.insert(QStringLiteral("VALT_KILL_AT_RENAME"), QString::number(rename));
+    killed.setProcessEnvironment(env);
+    killed.start(installer.isEmpty() ? qEnvironmentVariable("VALT_INSTALLER") : installer, args);
+    if (!killed.waitForFinished(120000))
         return QStringLiteral("the installation did not end");
-    const QByteArray output = traced.readAllStandardOutput();
-    if (output.contains("Pasta do programa gravada"))
-        return QStringLiteral("the installation was not killed:\n") + QString::fromUtf8(output);
+    const QByteArray output = killed.readAllStandardOutput();
+    if (killed.exitStatus() != QProcess::CrashExit || output.contains("Pasta do programa gravada"))
+        return QStringLiteral("the installation was not killed:\n") + QString::fromUtf8(output) +
+               QString::fromUtf8(killed.readAllStandardError());
     return {};
 }
 
