@@ -101,4 +101,24 @@ generation::Grid storedGrid(data::Table& cards, const common::CardModel& model, 
     return g;
 }
 
+QMap<int, generation::Grid> storedGrids(data::Table& cards, const common::CardModel& model, int first,
+                                        int last, int chance)
+{
+    QStringList fields;
+    for (int s = 1; s <= model.numbers; ++s)
+        fields << QLatin1Char('"') + common::CardModel::slotField(s, chance) + QLatin1Char('"');
+    QSqlQuery q = cards.exec(QStringLiteral("SELECT \"Cartela\",%1 FROM %2 WHERE \"Cartela\" BETWEEN ? AND ?")
+                                 .arg(fields.join(QLatin1Char(',')), cards.sqlName()),
+                             {first, last});
+    QMap<int, generation::Grid> grids;
+    while (q.next()) {
+        generation::Grid g;
+        g.size = model.numbers;
+        for (int s = 0; s < model.numbers; ++s)
+            g.n[std::size_t(s)] = q.value(s + 1).toInt();
+        grids.insert(q.value(0).toInt(), g);
+    }
+    return grids;
+}
+
 } // namespace fixture

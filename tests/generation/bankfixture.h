@@ -11,6 +11,7 @@
 #include "generation/randomsource.h"
 
 #include <QList>
+#include <QMap>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -62,5 +63,10 @@ QList<int> drawsFor(const generation::Grid& grid, const common::CardModel& model
 
 // The chance grid of a card as stored.
 generation::Grid storedGrid(data::Table& cards, const common::CardModel& model, int cartela, int chance = 1);
+
+// The chance grids of the cards numbered `first` to `last` as stored, by card, read in one
+// query; a card the table lacks is not there.
+QMap<int, generation::Grid> storedGrids(data::Table& cards, const common::CardModel& model, int first,
+                                        int last, int chance);
 
 } // namespace fixture

@@ -416,15 +416,13 @@ void TestCardGenerator::everyColumnComesFromTheSlotTable()
     const auto& m = bank.model();
     for (int chance = 1; chance <= 3; ++chance) {
         QCOMPARE(generator.run(chance, 0, 1500).done, 1500);
-        int grids = 0;
-        for (int cartela = 1; cartela <= 1500; ++cartela) {
-            const Grid g = fixture::storedGrid(bank.cards(), m, cartela, chance);
-            ++grids;
-            const QString off = offTheSlotTable(g, m, slotTable);
+        const QMap<int, Grid> grids = fixture::storedGrids(bank.cards(), m, 1, 1500, chance);
+        QCOMPARE(grids.size(), 1500);
+        for (auto it = grids.cbegin(); it != grids.cend(); ++it) {
+            const QString off = offTheSlotTable(it.value(), m, slotTable);
             QVERIFY2(off.isEmpty(),
-                     qPrintable(QStringLiteral("chance %1, card %2, %3").arg(chance).arg(cartela).arg(off)));
+                     qPrintable(QStringLiteral("chance %1, card %2, %3").arg(chance).arg(it.key()).arg(off)));
         }
-        QCOMPARE(grids, 1500);
     }
 }
 
