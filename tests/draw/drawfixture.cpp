@@ -1,6 +1,7 @@
 #include "drawfixture.h"
 
 #include "common/cardtable.h"
+#include "data/nativestatement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -132,10 +133,11 @@ SqlScores sqlScores(data::Table& cards, const common::CardModel& model, const QL
                             : QStringLiteral("(Validado='Sim' AND Valid_tipo='Ch3')");
         exprs << QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(gate, terms.join('+'));
     }
-    QSqlQuery q = cards.exec(QStringLiteral("SELECT Cartela, %1 FROM %2 WHERE Codigo_cab=1")
-                                 .arg(exprs.join(','), cards.sqlName()));
+    // Read through SQLite's own interface: a value a QVariant cost more than the count.
+    data::NativeStatement q(cards, QStringLiteral("SELECT Cartela, %1 FROM %2 WHERE Codigo_cab=1")
+                                       .arg(exprs.join(','), cards.sqlName()));
     while (q.next())
-        out.byCard[q.value(0).toInt()] = {q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()};
+        out.byCard[q.intValue(0)] = {q.intValue(1), q.intValue(2), q.intValue(3)};
     return out;
 }
 

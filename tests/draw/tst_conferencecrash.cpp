@@ -1,3 +1,4 @@
+#include "data/nativestatement.h"
 #include "draw/conferenceround.h"
 #include "drawfixture.h"
 #include "sqlitereader.h"
@@ -114,18 +115,21 @@ void TestConferenceCrash::killedRoundsRecover()
             db.setFolder(bank.folder());
             data::Table cards(&db, QStringLiteral("cartelas.db"));
             const auto want = drawfixture::sqlScores(cards, bank.model(), recorded, 3, false);
-            QSqlQuery q =
-                cards.exec("SELECT Cartela, PONTOS, PONTOS_C2, PONTOS_C3 FROM cartelas WHERE Codigo_cab=1");
             int n = 0, wrong = 0;
-            while (q.next()) {
-                ++n;
-                const auto w = want.byCard.value(q.value(0).toInt());
-                if (q.value(1).toInt() != w[0] || q.value(2).toInt() != w[1] || q.value(3).toInt() != w[2])
-                    ++wrong;
+            {
+                data::NativeStatement q(
+                    cards,
+                    QStringLiteral(
+                        "SELECT Cartela, PONTOS, PONTOS_C2, PONTOS_C3 FROM cartelas WHERE Codigo_cab=1"));
+                while (q.next()) {
+                    ++n;
+                    const auto w = want.byCard.value(q.intValue(0));
+                    if (q.intValue(1) != w[0] || q.intValue(2) != w[1] || q.intValue(3) != w[2])
+                        ++wrong;
+                }
             }
             QCOMPARE(n, 100000);
             QCOMPARE(wrong, 0);
-            q.finish();
             db.disconnect();
         }
     }
