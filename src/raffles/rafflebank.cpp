@@ -3,13 +3,13 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "data/nativestatement.h"
+#include "data/table.h"
 #include "raffles/raffletables.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <numeric>
-#include <sqlite3.h>
 
 namespace raffles {
 
@@ -31,42 +31,6 @@ int intOf(QSqlQuery q)
 {
     return q.next() ? q.value(0).toInt() : 0;
 }
-
-// A prepared statement run many times on the bank's connection, its integers bound
-// through SQLite's own interface: a build runs one 150,000 times, where binding each value
-// as a QVariant through the SQL module took most of the build's time.
-class Statement
-{
-public:
-    Statement(const QSqlDatabase& db, const QString& sql) : m_db(data::nativeHandle(db))
-    {
-        if (!m_db)
-            throw common::UserError(QStringLiteral("A tabela de rifas não está aberta."), kValtremonia6);
-        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
-            fail();
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    void run(std::initializer_list<int> values)
-    {
-        int i = 0;
-        for (int value : values)
-            sqlite3_bind_int(m_stmt, ++i, value);
-        const int rc = sqlite3_step(m_stmt);
-        sqlite3_reset(m_stmt);
-        if (rc != SQLITE_DONE)
-            fail();
-    }
-
-private:
-    [[noreturn]] void fail()
-    {
-        throw common::UserError(QString::fromUtf8(sqlite3_errmsg(m_db)), kValtremonia6);
-    }
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_stmt = nullptr;
-};
 
 } // namespace
 
@@ -178,6 +142,9 @@ Message RaffleBank::build(int sizeIndex, const Progress& progress)
             QStringLiteral(
                 "A Base de dados para até 100.000 rifas já existe e não precisa apagar, para recriar"));
 
+    // The bank's own connection: the bulk statements bind their integers through SQLite's
+    // interface (150,000 rows; a QVariant a value took most of the build).
+    data::Table bank(&m_db, kBankFile);
     QSqlDatabase db = m_db.connection(kBankFile);
     if (!db.transaction())
         throw common::UserError(
@@ -198,10 +165,12 @@ Message RaffleBank::build(int sizeIndex, const Progress& progress)
                         e.text(),
                     kValtremonia6);
             }
-            Statement insert(db,
-                             QStringLiteral("INSERT INTO %1 (Registro, Numero1) VALUES (?, ?)").arg(table()));
+            data::NativeStatement insert(
+                bank, QStringLiteral("INSERT INTO %1 (Registro, Numero1) VALUES (?, ?)").arg(table()));
             for (int k = 1; k <= block.size; ++k) {
-                insert.run({k, k - 1});
+                insert.bind(1, k);
+                insert.bind(2, k - 1);
+                insert.exec();
                 if (k % kProgressStep == 0 || k == block.size)
                     report(k - 1, block.top(), -1);
             }
@@ -214,16 +183,22 @@ Message RaffleBank::build(int sizeIndex, const Progress& progress)
         // unused partners one by one, without a look-up per draw.
         std::mt19937 generator{std::random_device{}()};
         const std::vector<int> partners = partnerPermutation(block, generator);
-        Statement update(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE Registro = ?")
-                                 .arg(table(), data::Database::sqlName(block.partnerColumn)));
+        data::NativeStatement update(bank, QStringLiteral("UPDATE %1 SET %2 = ? WHERE Registro = ?")
+                                               .arg(table(), data::Database::sqlName(block.partnerColumn)));
         report(0, block.half, block.half);
         for (int k = 1; k <= block.half; ++k) {
-            update.run({partners[std::size_t(k - 1)], k});
+            update.bind(1, partners[std::size_t(k - 1)]);
+            update.bind(2, k);
+            update.exec();
             if (k % kProgressStep == 0 || k == block.half)
                 report(k, block.half, block.half + k);
         }
         data::commitOn(db, QString(), QStringLiteral("Não foi possível gravar o banco de números das rifas."),
                        kValtremonia6);
+    } catch (const data::NativeError& e) {
+        // A row the bank refused: told under the raffles' caption, as every failure here.
+        db.rollback();
+        throw common::UserError(e.text(), kValtremonia6);
     } catch (...) {
         db.rollback();
         throw;
