@@ -115,17 +115,21 @@ QString journalTable(bool attached = true)
     return attached ? QStringLiteral("j.\"conf_andamento\"") : QStringLiteral("main.\"conf_andamento\"");
 }
 
+// Whether the round record is attached to the journal's connection (as "cg").
+bool recordAttached(QSqlDatabase& c)
+{
+    QSqlQuery q = run(c, QStringLiteral("SELECT count(*) FROM pragma_database_list WHERE name='cg'"));
+    return q.next() && q.value(0).toInt() > 0;
+}
+
 // While a round runs, the journal commits through a write-ahead log flushed to disk at
 // every ball (one flush per ball), and the round record through a log that is not flushed
 // at each commit: it never corrupts, a power cut may only take its latest balls, and
 // resume() writes them back from the journal.
 void enterRoundMode(QSqlDatabase& c, const QString& recordPath)
 {
-    {
-        QSqlQuery q = run(c, QStringLiteral("SELECT count(*) FROM pragma_database_list WHERE name='cg'"));
-        if (q.next() && q.value(0).toInt() > 0)
-            return;
-    }
+    if (recordAttached(c))
+        return;
     // Attached for the whole round: detaching would close the log and write it back at
     // every ball.
     runOnRecord(c, recordPath, QStringLiteral("ATTACH DATABASE ? AS cg"),
@@ -154,8 +158,16 @@ void RoundStore::settle()
     } catch (const std::exception&) {
     }
     try {
+        // SQLite leaves write-ahead mode only from the file's last connection: the round
+        // record read meanwhile through the database's own connection (the recorded rounds'
+        // window reads it during a round) would keep it in that mode after the program ends,
+        // and so it would be copied and archived. That connection opens again when needed.
+        m_db.closeFile(roundRecordFile());
         QSqlDatabase c = m_db.connection(journalFile());
-        enterRoundMode(c, m_db.filePath(roundRecordFile()));
+        const QString record = m_db.filePath(roundRecordFile());
+        if (!recordAttached(c))
+            runOnRecord(c, record, QStringLiteral("ATTACH DATABASE ? AS cg"),
+                        {data::existingFileUri(record)});
         QSqlQuery q(c);
         q.exec(QStringLiteral("PRAGMA cg.journal_mode=DELETE"));
         q.exec(QStringLiteral("PRAGMA main.journal_mode=DELETE"));

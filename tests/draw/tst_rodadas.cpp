@@ -26,6 +26,7 @@
 #include "report/preview.h"
 #include "report/report.h"
 #include "shell/dm_bingo.h"
+#include "shell/events/backup.h"
 #include "shell/tform1base.h"
 
 #include <QApplication>
@@ -182,6 +183,23 @@ bool installExternalScreen(const QString& program)
     return screen.open(QIODevice::WriteOnly);
 }
 
+// The journal mode a table file's header gives (bytes 18 and 19: 1 for a rollback journal,
+// 2 for a write-ahead log), as "1 1".
+QString headerMode(const QByteArray& file)
+{
+    return file.size() < 20 ? QStringLiteral("<%1 bytes>").arg(file.size())
+                            : QStringLiteral("%1 %2").arg(int(file[18])).arg(int(file[19]));
+}
+
+// An entry of a zip archive, as unzip reads it.
+QByteArray archivedFile(const QString& archive, const QString& entry)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, entry});
+    unzip.waitForFinished(60000);
+    return unzip.readAllStandardOutput();
+}
+
 } // namespace
 
 class TestRodadas : public QObject
@@ -195,6 +213,7 @@ private Q_SLOTS:
     void replayOfARowItCannotTakeWhole();
     void replayWhoseBallCannotBeRecorded();
     void replayWhoseStartIsRefused();
+    void roundFilesBackInRollbackModeAfterF10();
     void ballListDeleteAndWinnerErase();
     void ballListOfADamagedRow();
     void report();
@@ -444,6 +463,51 @@ void TestRodadas::replayWhoseStartIsRefused()
     QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
     QCOMPARE(conf.round()->engine()->calledBalls(), (QList<int>{7, 12, 45}));
     QCOMPARE(conf.ReativandoRodada, quint8(0));
+}
+
+// F10 during a round lists the recorded rounds, which reads the round record while the round
+// writes it through its log. Once the conference closes and the program ends (every table
+// closed, as the backup window closes them too), the round's files lie in rollback mode with
+// no log beside them, and so does a backup taken then archive them.
+void TestRodadas::roundFilesBackInRollbackModeAfterF10()
+{
+    DrawEvent e;
+    {
+        TForm_conferencia conf;
+        conf.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&conf));
+        start(conf, e.recorder);
+        call(conf, 7);
+        int listed = -1;
+        QTimer::singleShot(0, &conf, [&listed] {
+            if (auto* window = qobject_cast<TForm_CONF_GRAVADA*>(QApplication::activeModalWidget())) {
+                listed = window->rowCount();
+                window->close();
+            }
+        });
+        QTest::keyClick(&conf, Qt::Key_F10);
+        QCOMPARE(listed, 1);
+        call(conf, 12);
+        e.recorder.answers = {true};
+        QVERIFY(conf.close());
+    }
+    const QString event = shell::dm->Database1->folder();
+    shell::dm->Database1->disconnect();
+    const QStringList files = {RoundStore::roundRecordFile(), RoundStore::journalFile()};
+    for (const QString& file : files) {
+        const QString path = QDir(event).filePath(file);
+        QCOMPARE(headerMode(readAll(path)), QStringLiteral("1 1"));
+        for (const char* companion : {"-wal", "-shm", "-journal"})
+            QVERIFY2(!QFileInfo::exists(path + QLatin1String(companion)), qPrintable(path + companion));
+    }
+    QTemporaryDir pen;
+    const auto backup = shell::events::writeBackup(event, files, e.folder.path(), pen.path());
+    QVERIFY2(backup.ok(), qPrintable(backup.failedFiles.join('|')));
+    for (const QString& file : files)
+        QCOMPARE(headerMode(archivedFile(backup.copy, file)), QStringLiteral("1 1"));
+    shell::dm->Database1->setFolder(event);
+    QCOMPARE(e.rounds().size(), 1);
+    QCOMPARE(e.rounds()[0].value("PEDRAS_CHAM").toString(), QString("07-12"));
 }
 
 void TestRodadas::ballListDeleteAndWinnerErase()
