@@ -115,6 +115,46 @@ QString journalTable(bool attached = true)
     return attached ? QStringLiteral("j.\"conf_andamento\"") : QStringLiteral("main.\"conf_andamento\"");
 }
 
+// Puts one of the files of a round's connection (`schema`, the file at `path`) into write-ahead
+// mode, and makes sure that it is. The switch is a commit of its own (the file's header),
+// made only as the statement ends, after it has answered "wal": a drive that refuses that
+// commit (the removal of its journal, a flush) leaves the file in rollback mode, and the round
+// would run on rollback journals unnoticed. Throws common::UserError naming the file, in the
+// words of any other refused write of the round, when the switch was refused or the file is
+// not in write-ahead mode after it.
+void enterWriteAhead(QSqlDatabase& c, const QString& schema, const QString& path)
+{
+    const QString sql = QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(schema);
+    QSqlError error;
+    {
+        QSqlQuery q(c);
+        q.setForwardOnly(true);
+        if (q.exec(sql))
+            while (q.next()) {
+            }
+        error = q.lastError();
+    }
+    QString mode;
+    {
+        QSqlQuery q(c);
+        if (q.exec(QStringLiteral("PRAGMA %1.journal_mode").arg(schema)) && q.next())
+            mode = q.value(0).toString();
+    }
+    if (!error.isValid() && mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        return;
+    const QString prefix = QStringLiteral("Erro na conferência: ");
+    if (!error.isValid())
+        throw common::UserError(prefix + QStringLiteral("o arquivo %1 não pôde passar ao modo de gravação da "
+                                                        "rodada. Nada foi gravado; tente novamente.")
+                                             .arg(QDir::toNativeSeparators(path)));
+    data::logDatabaseError(path, error, sql);
+    const data::FileProblem problem = data::problemAt(error, path);
+    if (problem != data::FileProblem::Other && problem != data::FileProblem::None)
+        data::throwProblem(problem, path, prefix);
+    throw common::UserError(prefix +
+                            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error.text()));
+}
+
 // Whether the round record is attached to the journal's connection (as "cg").
 bool recordAttached(QSqlDatabase& c)
 {
@@ -135,11 +175,11 @@ void enterRoundMode(QSqlDatabase& c, const QString& recordPath)
     runOnRecord(c, recordPath, QStringLiteral("ATTACH DATABASE ? AS cg"),
                 {data::existingFileUri(recordPath)});
     try {
-        run(c, QStringLiteral("PRAGMA main.journal_mode=WAL"));
+        enterWriteAhead(c, QStringLiteral("main"), data::tableFilePath(c));
         // As the table layer's own setting: the same cost in write-ahead mode, and the
         // journal's folder synced once the round settles back to a rollback journal.
         run(c, QStringLiteral("PRAGMA main.synchronous=EXTRA"));
-        runOnRecord(c, recordPath, QStringLiteral("PRAGMA cg.journal_mode=WAL"));
+        enterWriteAhead(c, QStringLiteral("cg"), recordPath);
         runOnRecord(c, recordPath, QStringLiteral("PRAGMA cg.synchronous=NORMAL"));
     } catch (...) {
         QSqlQuery(c).exec(QStringLiteral("DETACH DATABASE cg"));

@@ -401,9 +401,13 @@ void TForm_conferencia::bitbtn15Click()
     NumerosPorCartela = quint8(shell::activeCardModel().numbers);
     RodadaContinuada = 0;
     Label7->setText(QStringLiteral("Zerando conferências anteriores"));
+    // A start that the drive or the tables refuse leaves by its error: the gauge and its
+    // caption go back all the same, so that no half-filled gauge stands for a round.
+    const auto gaugeBack = qScopeGuard([this] {
+        Progresso_pontos->setValue(0);
+        Label7->setText(QStringLiteral("Progresso da Conferência"));
+    });
     IniciarConf();
-    Progresso_pontos->setValue(0);
-    Label7->setText(QStringLiteral("Progresso da Conferência"));
 }
 
 void TForm_conferencia::IniciarConf()

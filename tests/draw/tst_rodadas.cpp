@@ -50,6 +50,7 @@
 #include <QUrl>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -214,6 +215,8 @@ private Q_SLOTS:
     void replayWhoseBallCannotBeRecorded();
     void replayWhoseStartIsRefused();
     void roundFilesBackInRollbackModeAfterF10();
+    void refusedStartIsToldAndEmptiesTheGauge_data();
+    void refusedStartIsToldAndEmptiesTheGauge();
     void ballListDeleteAndWinnerErase();
     void ballListOfADamagedRow();
     void report();
@@ -508,6 +511,62 @@ void TestRodadas::roundFilesBackInRollbackModeAfterF10()
     shell::dm->Database1->setFolder(event);
     QCOMPARE(e.rounds().size(), 1);
     QCOMPARE(e.rounds()[0].value("PEDRAS_CHAM").toString(), QString("07-12"));
+}
+
+void TestRodadas::refusedStartIsToldAndEmptiesTheGauge_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a full disk") << true << QString::fromUtf8("Libere espaço no disco");
+    QTest::newRow("the round's first journal removal refused")
+        << false << QString::fromUtf8("a unidade de disco recusou a gravação");
+}
+
+// INICIAR on a drive that refuses the round's first write: the refusal is told naming the
+// round's file, no round runs (the journal's switch to its write-ahead log, which the drive
+// undid, would have left the round on rollback journals unnoticed) and the gauge is empty
+// again. Once the drive takes it, the same click starts the round, written ahead.
+void TestRodadas::refusedStartIsToldAndEmptiesTheGauge()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, told);
+    DrawEvent e;
+    TForm_conferencia conf;
+    conf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&conf));
+    QTest::mouseClick(conf.RDB_C1, Qt::LeftButton);
+    QTest::mouseClick(conf.RDB_COND2, Qt::LeftButton);
+    e.recorder.messages.clear();
+    e.recorder.answers = {true, true, true};
+    {
+        std::optional<testsupport::ProcessFileSizeLimit> full;
+        std::optional<testsupport::RefuseDriveSteps> refuse;
+        if (fullDisk) {
+            full.emplace(0);
+            QVERIFY2(full->ok(), "the process's file-size limit could not be lowered");
+        } else {
+            refuse.emplace(0, 1);
+        }
+        QTest::mouseClick(conf.bitbtn15, Qt::LeftButton);
+        if (refuse)
+            QCOMPARE(refuse->refused(), 1);
+    }
+    const QString said = e.recorder.texts().join('|');
+    const QString journal =
+        QDir::toNativeSeparators(shell::dm->Database1->filePath(RoundStore::journalFile()));
+    QVERIFY2(said.contains(told) && said.contains(journal), qPrintable(said));
+    QCOMPARE(conf.bitbtn15->text(), QString("INICIAR"));
+    QVERIFY(!conf.round()->running());
+    QCOMPARE(conf.Progresso_pontos->value(), conf.Progresso_pontos->minimum());
+
+    e.recorder.answers = {true, true, true};
+    QTest::mouseClick(conf.bitbtn15, Qt::LeftButton);
+    QCOMPARE(conf.bitbtn15->text(), QString("ZERAR"));
+    call(conf, 7);
+    QCOMPARE(conf.LBL_TOTALPEDRAS_CHAM->text(), QString("1"));
+    QSqlQuery mode(shell::dm->Database1->connection(RoundStore::journalFile()));
+    QVERIFY(mode.exec(QStringLiteral("PRAGMA main.journal_mode")) && mode.next());
+    QCOMPARE(mode.value(0).toString(), QStringLiteral("wal"));
 }
 
 void TestRodadas::ballListDeleteAndWinnerErase()
