@@ -12,6 +12,7 @@
 #include <QCache>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSqlRecord>
 #include <algorithm>
@@ -105,12 +106,19 @@ private:
 
 namespace {
 
+// The width of the rows `grid` shows with the vertical scroll bar beside them: the room its
+// columns have whether or not the list is longer than the grid.
+int rowsWidth(const QTableView* grid)
+{
+    return grid->contentsRect().width() - grid->verticalScrollBar()->sizeHint().width();
+}
+
 // Sets each column of `grid` as wide as its longest text, the header's or a row's, so that a
-// long buyer's name or "Chance 1" is read whole; no column is wider than the list itself. The
-// rows measured are those a screen of the list holds from its first row shown: a list can
-// hold every prepared card, whose fields are read as the list shows them. `anew` measures a
-// list just filled; otherwise a column only widens, for a longer text scrolled into view.
-void fitColumns(QTableView* grid, bool anew)
+// long buyer's name or "Chance 1" is read whole; no column is wider than `widest`. Qt
+// measures the rows a screen of the list holds from its first row shown: a list can hold
+// every prepared card, whose fields are read as the list shows them. `anew` measures a list
+// just filled; otherwise a column only widens, for a longer text scrolled into view.
+void fitColumns(QTableView* grid, int widest, bool anew)
 {
     QAbstractItemModel* model = grid->model();
     if (!model)
@@ -118,15 +126,11 @@ void fitColumns(QTableView* grid, bool anew)
     grid->ensurePolished(); // the list's own font, from its style sheet
     QHeaderView* header = grid->horizontalHeader();
     const int rowHeight = std::max(1, grid->verticalHeader()->defaultSectionSize());
-    const int first = std::max(0, grid->rowAt(0));
-    const int last = std::min(model->rowCount() - 1, first + grid->height() / rowHeight);
-    const int widest = grid->contentsRect().width() - grid->verticalScrollBar()->sizeHint().width();
-    const int gridLine = grid->showGrid() ? 1 : 0;
+    header->setResizeContentsPrecision(grid->height() / rowHeight + 1);
+    const QAbstractItemView* view = grid; // the view's measure of a column, public there
     for (int column = 0; column < model->columnCount(); ++column) {
-        int width = header->sectionSizeHint(column);
-        for (int row = first; row <= last; ++row)
-            width = std::max(width, grid->sizeHintForIndex(model->index(row, column)).width() + gridLine);
-        width = std::min(width, widest);
+        const int width =
+            std::min(widest, std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column)));
         if (anew || width > header->sectionSize(column))
             header->resizeSection(column, width);
     }
@@ -160,9 +164,10 @@ TForm_resultados::TForm_resultados(TForm_conferencia* conferencia, QWidget* pare
         });
     }
     for (QTableView* grid : {DBGrid5, DBGrid1, DBGrid_est}) {
-        connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid] { fitColumns(grid, true); });
+        connect(grid->model(), &QAbstractItemModel::modelReset, grid,
+                [grid] { fitColumns(grid, rowsWidth(grid), true); });
         connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, grid,
-                [grid] { fitColumns(grid, false); });
+                [grid] { fitColumns(grid, rowsWidth(grid), false); });
     }
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm_resultados::pageShown);
 }
@@ -173,8 +178,51 @@ void TForm_resultados::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
-    for (QTableView* grid : {DBGrid5, DBGrid1, DBGrid_est})
-        fitColumns(grid, true);
+    growToColumns();
+}
+
+void TForm_resultados::growToColumns()
+{
+    // What the screen leaves the window to grow by, its frame included. A window that is not
+    // on the screen yet has no frame from the window manager: it will get one like the
+    // conference's.
+    const QScreen* where = screen();
+    const QRect available = where ? where->availableGeometry() : geometry();
+    const QWidget* conference = m_conferencia->window();
+    const int frame = std::max(frameGeometry().width() - width(),
+                               conference->frameGeometry().width() - conference->width());
+    const int room = std::max(0, available.width() - frame - width());
+    // The lists the window shows: the statistics list over the others when it is up, else
+    // those of the pages shown.
+    QList<QTableView*> shown;
+    if (!Panel_VerPontuacao->isHidden())
+        shown = {DBGrid_est};
+    else
+        for (int page = 0; page < PageControl1->count(); ++page)
+            if (PageControl1->isTabVisible(page))
+                shown << (page == 0 ? DBGrid5 : DBGrid1);
+    int grow = 0;
+    for (QTableView* grid : {DBGrid5, DBGrid1, DBGrid_est}) {
+        fitColumns(grid, rowsWidth(grid) + room, true);
+        if (shown.contains(grid))
+            grow = std::max(grow, grid->horizontalHeader()->length() - rowsWidth(grid));
+    }
+    grow = std::min(grow, room);
+    if (grow <= 0)
+        return;
+    // Every part that spans the window grows with it; the window stays centred where it
+    // stood, inside the screen.
+    setFixedSize(width() + grow, height());
+    for (QWidget* w :
+         {static_cast<QWidget*>(LBL_NOMERESULTADOS), static_cast<QWidget*>(Panel_barra),
+          static_cast<QWidget*>(PageControl1), static_cast<QWidget*>(DBGrid5), static_cast<QWidget*>(DBGrid1),
+          static_cast<QWidget*>(Label_duplo), static_cast<QWidget*>(Panel_VerPontuacao),
+          static_cast<QWidget*>(Label_est), static_cast<QWidget*>(DBGrid_est)})
+        w->resize(w->width() + grow, w->height());
+    QRect placed = frameGeometry();
+    placed.moveLeft(std::clamp(placed.left() - grow / 2, available.left(),
+                               std::max(available.left(), available.right() + 1 - placed.width())));
+    move(placed.topLeft());
 }
 
 void TForm_resultados::FormShow()

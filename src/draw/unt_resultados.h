@@ -27,6 +27,9 @@ protected:
 
 private:
     void FormShow();
+    // Fits the lists' columns to their texts, and the window to the columns of the lists it
+    // shows, up to the width of its screen.
+    void growToColumns();
     void pageShown(int page);
     TForm_conferencia* m_conferencia;
     ScoreCardsModel* m_statistics;

@@ -13,10 +13,13 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -113,6 +116,7 @@ private Q_SLOTS:
     void prizeAndLuckyDraw();
     void globeStartNoticeAndResultsHeading();
     void gaugeBesideTheResultsHintAsTheRoundStarts();
+    void resultsColumnsHoldTheirTexts_data();
     void resultsColumnsHoldTheirTexts();
 };
 
@@ -396,11 +400,32 @@ void TestTelaCheiaLink::gaugeBesideTheResultsHintAsTheRoundStarts()
                                                      .arg(hint.x())));
 }
 
+void TestTelaCheiaLink::resultsColumnsHoldTheirTexts_data()
+{
+    QTest::addColumn<QString>("city");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("seller");
+    QTest::addColumn<bool>("fitsTheScreen");
+    QTest::newRow("a long name and city") << QStringLiteral("SÃO JOSÉ DOS CAMPOS") << QStringLiteral("")
+                                          << QStringLiteral("") << QStringLiteral("") << true;
+    QTest::newRow("every field long")
+        << QStringLiteral("SÃO JOSÉ DOS CAMPOS") << QStringLiteral("(12) 98765-4321")
+        << QStringLiteral("RUA DAS ACÁCIAS, 1234") << QStringLiteral("MARIA APARECIDA") << false;
+}
+
 // The results window that F7 opens on the display after a win: every column is as wide as
 // its longest text, its header's or a row's, so that the winner's long name and the chance
-// won are read whole (each column stood at the default width: "BRUN…", "Chanc…").
+// won are read whole (each column stood at the default width: "BRUN…", "Chanc…"). The
+// window grows to show the columns whole, up to the width of the screen (it stood at 800
+// pixels: "Chanc" cut at its edge, the city behind the scroll bar).
 void TestTelaCheiaLink::resultsColumnsHoldTheirTexts()
 {
+    QFETCH(QString, city);
+    QFETCH(QString, phone);
+    QFETCH(QString, address);
+    QFETCH(QString, seller);
+    QFETCH(bool, fitsTheScreen);
     Event event(20, 3);
     data::Table& cards = *event.form1->tabcart;
     const QString winner = QStringLiteral("BRUNO HENRIQUE DE ALBUQUERQUE CAVALCANTI");
@@ -408,8 +433,7 @@ void TestTelaCheiaLink::resultsColumnsHoldTheirTexts()
                               "\"Vendedor\"=?, \"Lote\"=?, \"Validado\"='SIM', \"Valid_tipo\"='Unc' "
                               "WHERE \"Cartela\"=1")
                    .arg(cards.sqlName()),
-               {winner, QStringLiteral("SÃO JOSÉ DOS CAMPOS"), QStringLiteral("(12) 98765-4321"),
-                QStringLiteral("RUA DAS ACÁCIAS, 1234"), QStringLiteral("MARIA APARECIDA"), 7});
+               {winner, city, phone, address, seller, 7});
     QList<int> balls;
     {
         QSqlQuery q = cards.exec(QStringLiteral("SELECT * FROM %1 WHERE \"Cartela\"=1").arg(cards.sqlName()));
@@ -424,6 +448,9 @@ void TestTelaCheiaLink::resultsColumnsHoldTheirTexts()
     c.RDB_COND2->click();
     QString winnerRow;
     QStringList shortColumns;
+    QStringList cutColumns;
+    QRect window;
+    QRect screen;
     onDisplay(c, [&](TForm_telacheia& d) {
         rec.answers << true; // "Deseja iniciar Conferência do Sorteio atual??"
         d.btn_iniciar->click();
@@ -472,7 +499,20 @@ void TestTelaCheiaLink::resultsColumnsHoldTheirTexts()
                             << QStringLiteral("%1 \"%2\": %3 < %4").arg(title, text).arg(width).arg(needs);
                 }
             }
-            QVERIFY(testsupport::keepPicture(*results, QStringLiteral("display-results-winner")));
+            // A column shown whole ends inside the list's rows, at the scroll bar's first place.
+            for (int column = 0; column < list->columnCount(); ++column) {
+                const int end = header->sectionViewportPosition(column) + header->sectionSize(column);
+                if (end > grid->viewport()->width())
+                    cutColumns << QStringLiteral("%1 ends at %2 of %3")
+                                      .arg(list->headerData(column, Qt::Horizontal).toString())
+                                      .arg(end)
+                                      .arg(grid->viewport()->width());
+            }
+            window = results->frameGeometry();
+            screen = results->screen()->availableGeometry();
+            QVERIFY(testsupport::keepPicture(*results, QStringLiteral("display-results-winner-") +
+                                                           QString::fromLatin1(QTest::currentDataTag())
+                                                               .replace(QLatin1Char(' '), QLatin1Char('-'))));
             results->close();
         });
         QTest::keyClick(&d, Qt::Key_F7);
@@ -481,7 +521,32 @@ void TestTelaCheiaLink::resultsColumnsHoldTheirTexts()
     QVERIFY2(winnerRow.startsWith(QStringLiteral("000001|") + winner + QStringLiteral("|SIM|Chance 1|7|")),
              qPrintable(winnerRow));
     QVERIFY2(shortColumns.isEmpty(), qPrintable(shortColumns.join(QStringLiteral("; "))));
+    QVERIFY2(screen.contains(window), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                     .arg(window.x())
+                                                     .arg(window.y())
+                                                     .arg(window.width())
+                                                     .arg(window.height())));
+    if (fitsTheScreen)
+        QVERIFY2(cutColumns.isEmpty(), qPrintable(cutColumns.join(QStringLiteral("; "))));
+    else
+        QCOMPARE(window.width(), screen.width());
 }
 
-QTEST_MAIN(TestTelaCheiaLink)
+int main(int argc, char** argv)
+{
+    // The display's reference screen, 1366 x 768, for the offscreen platform.
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    TestTelaCheiaLink test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_telacheialink.moc"
