@@ -132,12 +132,16 @@ void TelaCheiaExterna::startChecks()
 {
     const QString pictures = data::resolvePath(ProgramFolder, variant().ballPicturesFolder);
     const bool ballPicture = data::fileExists(pictures, QStringLiteral("Bola_telacheia.jpg"));
+    // The picture is named where it belongs: in the ball pictures' folder under its own
+    // spelling when the folder is there.
     if (!ballPicture && !data::fileExists(ProgramFolder, QStringLiteral("ConfigT.ini")))
         platform::messages::warning(
             QStringLiteral(
-                "Não foi possivel localizar o arquivo [ %1img_bolas\\Bola_telacheia.jpg ] do sistema de "
-                "exibição de Tela Externa, sem ele, o sistema não vai rodar correto!")
-                .arg(QDir::toNativeSeparators(ProgramFolder + QLatin1Char('/'))),
+                "Não foi possivel localizar o arquivo [ %1 ] do sistema de exibição de Tela Externa, "
+                "sem ele, o sistema não vai rodar correto!")
+                .arg(QDir::toNativeSeparators(
+                    QDir(data::resolvePath(ProgramFolder, QStringLiteral("img_bolas")))
+                        .filePath(QStringLiteral("Bola_telacheia.jpg")))),
             QStringLiteral("Valtremonia"), this);
     if (!ImagemBolaGrande.isEmpty() && !data::fileExists(pictures, ImagemBolaGrande))
         platform::messages::warning(

@@ -82,6 +82,8 @@ private slots:
     void clearingGreysTheBoardAndDeletesTheFile();
     void configReadByConfigparser();
     void startWithoutFileWarnsAndShows75();
+    void missingBallPictureNamedWhereItBelongs_data();
+    void missingBallPictureNamedWhereItBelongs();
     void sixtyBallFileHidesTheLastBalls();
     void clearingRefusedKeepsTheFile();
     void clearingInAReadOnlyFolderKeepsTheBoard();
@@ -338,6 +340,48 @@ void TestTelaCheiaExterna::startWithoutFileWarnsAndShows75()
     QCOMPARE(w->TotalBolas, 75);
     QVERIFY(!w->PainelPedras[75]->isHidden());
     QVERIFY(w->Timer2.isActive());
+}
+
+void TestTelaCheiaExterna::missingBallPictureNamedWhereItBelongs_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("no ball pictures' folder") << QString();
+    QTest::newRow("the activation's folder without the picture") << QStringLiteral("Img_bolas");
+}
+
+// Started where the ball picture is missing (and no ConfigT.ini says otherwise), the screen
+// names the picture's path as the system writes paths; a picture put at that very path is
+// found at the next start, which warns no more.
+void TestTelaCheiaExterna::missingBallPictureNamedWhereItBelongs()
+{
+    QFETCH(QString, folder);
+    QVERIFY(QDir(m_dir->filePath(QStringLiteral("IMG_BOLAS"))).removeRecursively());
+    if (!folder.isEmpty())
+        QVERIFY(QDir(m_dir->path()).mkdir(folder));
+    static const QRegularExpression named(
+        QStringLiteral("^Não foi possivel localizar o arquivo \\[ (.+) \\] do sistema de exibição de Tela "
+                       "Externa, sem ele, o sistema não vai rodar correto!$"));
+    const auto namedPath = [this] {
+        for (const QString& text : std::as_const(m_messages))
+            if (const auto match = named.match(text); match.hasMatch())
+                return match.captured(1);
+        return QString();
+    };
+    QString path;
+    {
+        auto w = open();
+        path = namedPath();
+    }
+    QVERIFY2(!path.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+    QCOMPARE(QFileInfo(QDir::fromNativeSeparators(path)).fileName(), QStringLiteral("Bola_telacheia.jpg"));
+    QImage ball(40, 40, QImage::Format_RGB32);
+    ball.fill(Qt::darkCyan);
+    QVERIFY(QDir().mkpath(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath()));
+    QVERIFY(ball.save(QDir::fromNativeSeparators(path), "JPG"));
+    QFile::remove(m_dir->filePath(QStringLiteral("ConfigT.ini")));
+    m_messages.clear();
+    auto again = open();
+    QVERIFY2(namedPath().isEmpty(), qPrintable(namedPath()));
 }
 
 void TestTelaCheiaExterna::sixtyBallFileHidesTheLastBalls()
