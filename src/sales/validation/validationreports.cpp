@@ -88,8 +88,12 @@ report::Report soldCardsReport(const QString& eventTitle, const SoldTotals& tota
     header.add(text(QStringLiteral("QRLabel1"),
                     QStringLiteral("RELATÓRIO GERAL DE CARTELAS VALIDADAS DO BINGO"),
                     QRectF(0, 4, kWidth, 26), 13, true, Qt::AlignHCenter));
-    header.add(
-        text(QStringLiteral("QRDBText6"), eventTitle, QRectF(0, 32, kWidth, 24), 11, true, Qt::AlignHCenter));
+    // The event's title takes up to 80 characters: a long one prints smaller (on two lines
+    // at the last) instead of running out of the frame round it.
+    Element title = text(QStringLiteral("QRDBText6"), eventTitle, QRectF(4, 32, kWidth - 8, 26), 11, true,
+                         Qt::AlignHCenter);
+    title.shrinkToFit = true;
+    header.add(title);
     for (int c = 0; c < 2; ++c) {
         const double x = c * kColumn;
         const QString n = QString::number(c + 1);

@@ -9,6 +9,7 @@
 #include "processfilesizelimit.h"
 #include "refuseddrivesteps.h"
 #include "report/output.h"
+#include "report/outsidetools.h"
 #include "report/preview.h"
 #include "sales/validation/soldcardsmodel.h"
 #include "sales/validation/unt_apoiovalid.h"
@@ -1543,6 +1544,68 @@ private Q_SLOTS:
         QCOMPARE(model->rowCount(), 650);
         QCOMPARE(model->data(model->index(649, 0)).toString(), QStringLiteral("001299"));
         QVERIFY(!model->canFetchMore(QModelIndex()));
+    }
+
+    void eventTitleInsideTheReportFrame_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the event's title") << kTitle;
+        QTest::newRow("80 characters, as many as the event's box takes") << QStringLiteral(
+            "MEGA BINGO BENEFICENTE DA ASSOCIAÇÃO DOS MORADORES DO JARDIM WANDERLEY MARAVILHA");
+    }
+
+    // The report of the validated cards prints the event's title whole inside the frame at
+    // the top of each page, however long the title the event's box takes.
+    void eventTitleInsideTheReportFrame()
+    {
+        QFETCH(QString, title);
+        REQUIRE_TOOL("pdftotext");
+        Event ev;
+        ev.store(QStringLiteral("TITULO"), title);
+        sellMany(ev, 3);
+        TForm_validar w;
+        w.show();
+        w.Btn_ver->click();
+        PreviewCatcher previews;
+        QTest::mouseClick(w.img_imprmirValidadas, Qt::LeftButton);
+        QCOMPARE(previews.reports.size(), 1);
+        const report::PreparedPage& page = previews.reports.first().pages.first();
+        const QList<const report::DrawItem*> frames = page.itemsNamed(QStringLiteral("QRShape1"));
+        QCOMPARE(frames.size(), 1);
+        const QRectF frame(frames.first()->rect.topLeft() * 0.75, frames.first()->rect.size() * 0.75);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("validadas.pdf"));
+        report::writePdf(previews.reports.first(), pdf);
+        const QList<outside::PdfWord> words = outside::pdfWords(pdf).value(0);
+        // The title's words: those after the report's heading and before the first column's heading.
+        QStringList printed;
+        QStringList beyond;
+        bool inTitle = false;
+        for (const outside::PdfWord& word : words) {
+            if (word.text == QLatin1String("BINGO") && printed.isEmpty() && !inTitle) {
+                inTitle = true; // the heading's last word
+                continue;
+            }
+            if (word.text == QLatin1String("Cart."))
+                break;
+            if (!inTitle)
+                continue;
+            printed << word.text;
+            if (!frame.contains(word.box))
+                beyond << QStringLiteral("%1 at %2,%3-%4,%5")
+                              .arg(word.text)
+                              .arg(word.box.left())
+                              .arg(word.box.top())
+                              .arg(word.box.right())
+                              .arg(word.box.bottom());
+        }
+        QCOMPARE(printed.join(QLatin1Char(' ')), title);
+        QVERIFY2(beyond.isEmpty(), qPrintable(QStringLiteral("frame %1,%2-%3,%4: ")
+                                                  .arg(frame.left())
+                                                  .arg(frame.top())
+                                                  .arg(frame.right())
+                                                  .arg(frame.bottom()) +
+                                              beyond.join(QStringLiteral("; "))));
     }
 
     // The report of a whole bank is laid out step by step: the gauge counts the cards laid
