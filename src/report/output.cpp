@@ -1,11 +1,13 @@
 #include "report/output.h"
 
 #include "common/usererror.h"
+#include "platform/durablefile.h"
 #include "report/pagepainter.h"
 
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
@@ -77,16 +79,80 @@ bool paintReport(const PreparedReport& report, QPagedPaintDevice& device,
     return painter.end();
 }
 
-void writePdf(const PreparedReport& report, const QString& fileName)
+namespace {
+
+// Whether the PDF file at `path` holds its whole document: its last lines give the offset
+// of its cross-reference table ("startxref", the offset, "%%EOF"), and the table stands
+// there. The writer counts every byte it gives, so a file that lost any of them (a write
+// the drive cut short, or refused and then took the next) has no end, or its table
+// elsewhere.
+bool pdfIsWhole(const QString& path)
 {
-    QPdfWriter writer(fileName);
-    // Ten device units per page pixel: bars and modules stay whole multiples of it.
-    writer.setResolution(960);
-    writer.setTitle(report.title);
-    writer.setCreator(QStringLiteral("Valtremonia"));
-    if (!paintReport(report, writer))
-        throw common::UserError(
-            QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(fileName)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const qint64 tailSize = qMin<qint64>(size, 1024);
+    if (!file.seek(size - tailSize))
+        return false;
+    const QByteArray tail = file.read(tailSize).trimmed();
+    const QByteArray endMark("%%EOF");
+    const QByteArray offsetMark("startxref");
+    const qsizetype at = tail.lastIndexOf(offsetMark);
+    if (!tail.endsWith(endMark) || at < 0)
+        return false;
+    const qsizetype from = at + offsetMark.size();
+    bool ok = false;
+    const qint64 offset = tail.mid(from, tail.size() - endMark.size() - from).trimmed().toLongLong(&ok);
+    return ok && offset >= 0 && offset < size && file.seek(offset) && file.read(4) == "xref";
+}
+
+} // namespace
+
+platform::WriteOutcome writeWholePdf(const QString& fileName,
+                                     const std::function<bool(QFileDevice& out)>& draw)
+{
+    using State = platform::WriteOutcome::State;
+    platform::WriteOutcome outcome;
+    // The whole-file write puts a file in the place of the name: a folder or a device there
+    // (a printer's port, /dev/full) is no earlier PDF, and is left as it is.
+    const QFileInfo target(fileName);
+    if (target.exists() && !target.isSymLink() && !target.isFile()) {
+        outcome.state = State::Refused;
+        outcome.reason = QStringLiteral("não foi possível gravar %1: esse nome é de uma pasta ou de um "
+                                        "dispositivo, não de um arquivo")
+                             .arg(QDir::toNativeSeparators(fileName));
+        return outcome;
+    }
+    bool unconfirmed = false;
+    const bool written = platform::writeWholeFile(
+        fileName,
+        [&draw](QFileDevice& out) {
+            if (draw(out) && out.error() == QFileDevice::NoError && pdfIsWhole(out.fileName()))
+                return true;
+            // A writer that wrote the temporary by its name (a printer's engine) keeps the
+            // drive's refusal to itself: the temporary's own handle is put at the end of what
+            // reached the file, where the shared write asks the system why it took no more.
+            out.seek(QFileInfo(out.fileName()).size());
+            return false;
+        },
+        {}, &outcome.reason, &unconfirmed);
+    if (written)
+        outcome.reason.clear();
+    outcome.state = written ? State::Written : unconfirmed ? State::Unconfirmed : State::Refused;
+    return outcome;
+}
+
+platform::WriteOutcome writePdf(const PreparedReport& report, const QString& fileName)
+{
+    return writeWholePdf(fileName, [&report](QFileDevice& out) {
+        QPdfWriter writer(&out);
+        // Ten device units per page pixel: bars and modules stay whole multiples of it.
+        writer.setResolution(960);
+        writer.setTitle(report.title);
+        writer.setCreator(QStringLiteral("Valtremonia"));
+        return paintReport(report, writer);
+    });
 }
 
 namespace {
