@@ -19,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -240,13 +241,14 @@ bool encodeJpeg(const QImage& image, unsigned char** out, unsigned long* size)
     return true;
 }
 
-// Writes a page drawn with four bytes a pixel as a JPEG file. False when the encoder is
-// not at hand for such a picture (the caller then goes through Qt's writer).
-bool writeJpegDirect(const QImage& image, const QString& fileName)
+// Writes a page drawn with four bytes a pixel as a JPEG into `device`: true when the device
+// took every byte, false when it took less (its words in `why`), none when the encoder is not
+// at hand for such a picture (the caller then goes through Qt's writer).
+std::optional<bool> writeJpegDirect(const QImage& image, QIODevice& device, const QString& name, QString* why)
 {
     // Qt's writer adds a colour profile and text fields when the picture has them.
     if (image.format() != QImage::Format_RGB32 || image.colorSpace().isValid() || !image.textKeys().isEmpty())
-        return false;
+        return std::nullopt;
     unsigned char* bytes = nullptr;
     unsigned long size = 0;
     const bool encoded = encodeJpeg(image, &bytes, &size);
@@ -258,29 +260,30 @@ bool writeJpegDirect(const QImage& image, const QString& fileName)
     if (!encoded)
         throw common::UserError(
             QStringLiteral("Não foi possível gravar a imagem %1: %2")
-                .arg(QDir::toNativeSeparators(fileName), QStringLiteral("a imagem não pôde ser codificada")));
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(bytes), qint64(size)) != qint64(size) || !file.flush())
-        throw common::UserError(QStringLiteral("Não foi possível gravar a imagem %1: %2")
-                                    .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    return true;
+                .arg(QDir::toNativeSeparators(name), QStringLiteral("a imagem não pôde ser codificada")));
+    if (device.write(reinterpret_cast<const char*>(bytes), qint64(size)) == qint64(size))
+        return true;
+    if (why)
+        *why = device.errorString();
+    return false;
 }
 
 #else
 
-bool writeJpegDirect(const QImage&, const QString&)
+std::optional<bool> writeJpegDirect(const QImage&, QIODevice&, const QString&, QString*)
 {
-    return false;
+    return std::nullopt;
 }
 
 #endif
 
-void writeImage(const QImage& image, const QString& fileName, ImageFormat format)
+// Writes the picture into `device`; false when it could not be written whole (why in `why`).
+bool writeImage(const QImage& image, QIODevice& device, ImageFormat format, const QString& name, QString* why)
 {
-    if (format == ImageFormat::Jpeg && writeJpegDirect(image, fileName))
-        return;
-    QImageWriter writer(fileName,
+    if (format == ImageFormat::Jpeg)
+        if (const std::optional<bool> direct = writeJpegDirect(image, device, name, why))
+            return *direct;
+    QImageWriter writer(&device,
                         format == ImageFormat::Jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("bmp"));
     if (format == ImageFormat::Jpeg) {
         writer.setQuality(90);
@@ -292,9 +295,28 @@ void writeImage(const QImage& image, const QString& fileName, ImageFormat format
     const QImage rows = format == ImageFormat::Jpeg && image.format() == QImage::Format_RGB32
                             ? image.convertToFormat(QImage::Format_RGB888)
                             : image;
-    if (!writer.write(rows))
-        throw common::UserError(QStringLiteral("Não foi possível gravar a imagem %1: %2")
-                                    .arg(QDir::toNativeSeparators(fileName), writer.errorString()));
+    if (writer.write(rows))
+        return true;
+    if (why)
+        *why = writer.errorString();
+    return false;
+}
+
+void writeImage(const QImage& image, const QString& fileName, ImageFormat format)
+{
+    QFile file(fileName);
+    QString why;
+    if (file.open(QIODevice::WriteOnly)) {
+        if (writeImage(image, file, format, fileName, &why)) {
+            if (file.flush())
+                return;
+            why = file.errorString();
+        }
+    } else {
+        why = file.errorString();
+    }
+    throw common::UserError(QStringLiteral("Não foi possível gravar a imagem %1: %2")
+                                .arg(QDir::toNativeSeparators(fileName), why));
 }
 
 int workerCount(int pages)
@@ -374,6 +396,12 @@ void PageImageWriter::save(const PreparedPage& page, const QString& fileName)
 {
     paintPicture(d->picture, page, d->layouts);
     writeImage(d->picture, fileName, d->format);
+}
+
+bool PageImageWriter::save(const PreparedPage& page, QIODevice& device, const QString& name)
+{
+    paintPicture(d->picture, page, d->layouts);
+    return writeImage(d->picture, device, d->format, name, nullptr);
 }
 
 } // namespace report

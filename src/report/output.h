@@ -72,6 +72,10 @@ public:
 
     // Throws common::UserError when the file cannot be written.
     void save(const PreparedPage& page, const QString& fileName);
+    // Writes the picture into `device`, an open file of the caller's. False when the device
+    // took less than it was given: the caller asks the device, or the system, why. Throws
+    // common::UserError, naming `name`, when the picture cannot be encoded.
+    [[nodiscard]] bool save(const PreparedPage& page, QIODevice& device, const QString& name);
 
 private:
     struct State;

@@ -203,7 +203,7 @@ void renderCardImages(const CardImageJob& job, CardImageRun& run)
             if (page.rows.contains(0)) {
                 o.drawn = report::fieldValue(data[i].rows().first(), QStringLiteral("Cartela")).toInt();
                 o.file = imageFilePath(job.folder, o.drawn);
-                saveImageWhole(o.file, [&](const QString& file) { writer.save(page, file); });
+                saveImageWhole(o.file, [&](QIODevice& out) { return writer.save(page, out, o.file); });
                 o.rendered = true;
                 return;
             }
