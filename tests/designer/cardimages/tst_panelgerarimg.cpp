@@ -190,6 +190,8 @@ private Q_SLOTS:
     void stopsAtAMarkedCard();
     void refusedRangeChangesNothing();
     void fullDiskLeavesNoCutImage();
+    void runDrawingNoCardKeepsTheImages_data();
+    void runDrawingNoCardKeepsTheImages();
     void refusedImageNamesItsFileAndReason_data();
     void refusedImageNamesItsFileAndReason();
     void slippedRangeIsRefused_data();
@@ -388,6 +390,50 @@ void TestPanelGerarImg::fullDiskLeavesNoCutImage()
     d.run();
     QVERIFY2(d.recorder.messages.isEmpty(), qPrintable(d.recorder.texts().join('|')));
     QCOMPARE(d.files(), jpgs({1, 2, 3, 5, 6})); // card 4 is not prepared
+}
+
+void TestPanelGerarImg::runDrawingNoCardKeepsTheImages_data()
+{
+    QTest::addColumn<QString>("again");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the same list again") << "1;2;3"
+                                         << "A cartela Nº 1 ja foi Validada e Gerada imagem. Exclua essa "
+                                            "cartela da Lista ao Lado clicando com "
+                                            "com o Botão Direito nela!";
+    QTest::newRow("a card not prepared")
+        << "4"
+        << "Nenhuma imagem foi gerada: as cartelas pedidas não estão preparadas para o evento ou ficaram de "
+           "fora por \"Não Incluir Cartelas Já Validadas\".";
+}
+
+// The organiser renders a list, then clicks "Gerar Imagem/Marcar Envio" again for a list that
+// draws no card (the same list, now marked, or a card not prepared): the box says why, and
+// every image of the first click stays as it was, for the buyers not sent theirs yet.
+void TestPanelGerarImg::runDrawingNoCardKeepsTheImages()
+{
+    QFETCH(QString, again);
+    QFETCH(QString, told);
+    Designer d;
+    d.open("1;2;3");
+    QTest::mouseClick(d.pu().BTN_Sapp, Qt::LeftButton);
+    QVERIFY2(d.recorder.messages.isEmpty(), qPrintable(d.recorder.texts().join('|')));
+    QCOMPARE(d.files(), jpgs({1, 2, 3}));
+    QHash<QString, QByteArray> first;
+    for (const QString& name : d.files()) {
+        QFile image(QDir(d.imageFolder()).filePath(name));
+        QVERIFY(image.open(QIODevice::ReadOnly));
+        first.insert(name, image.readAll());
+    }
+
+    d.open(again);
+    QTest::mouseClick(d.pu().BTN_Sapp, Qt::LeftButton);
+    QCOMPARE(d.recorder.texts(), QStringList{told});
+    QCOMPARE(d.files(), jpgs({1, 2, 3}));
+    for (const QString& name : d.files()) {
+        QFile image(QDir(d.imageFolder()).filePath(name));
+        QVERIFY(image.open(QIODevice::ReadOnly));
+        QVERIFY2(image.readAll() == first.value(name), qPrintable(name));
+    }
 }
 
 void TestPanelGerarImg::refusedImageNamesItsFileAndReason_data()
