@@ -108,6 +108,45 @@ bool pdfIsWhole(const QString& path)
     return ok && offset >= 0 && offset < size && file.seek(offset) && file.read(4) == "xref";
 }
 
+// Gathers what a writer gives into pieces before they go to `out`: the PDF writer gives a few
+// dozen bytes at a time, and a system call for each costs more than drawing the page. Once
+// the file takes less than a piece, every later write fails, so that the refusal shows.
+class GatheredWrites : public QIODevice
+{
+public:
+    explicit GatheredWrites(QFileDevice& out) : m_out(out)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    // Hands what is gathered to the file; false when it took less (now or before).
+    bool passOn()
+    {
+        if (!m_failed && !m_gathered.isEmpty())
+            m_failed = m_out.write(m_gathered) != m_gathered.size();
+        m_gathered.clear();
+        return !m_failed;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_failed)
+            return -1;
+        m_gathered.append(data, size);
+        if (m_gathered.size() >= kPiece && !passOn())
+            return -1;
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kPiece = 256 * 1024;
+    QFileDevice& m_out;
+    QByteArray m_gathered;
+    bool m_failed = false;
+};
+
 } // namespace
 
 platform::WriteOutcome writeWholePdf(const QString& fileName,
@@ -147,12 +186,14 @@ platform::WriteOutcome writeWholePdf(const QString& fileName,
 platform::WriteOutcome writePdf(const PreparedReport& report, const QString& fileName)
 {
     return writeWholePdf(fileName, [&report](QFileDevice& out) {
-        QPdfWriter writer(&out);
+        GatheredWrites gathered(out);
+        QPdfWriter writer(&gathered);
         // Ten device units per page pixel: bars and modules stay whole multiples of it.
         writer.setResolution(960);
         writer.setTitle(report.title);
         writer.setCreator(QStringLiteral("Valtremonia"));
-        return paintReport(report, writer);
+        const bool painted = paintReport(report, writer);
+        return gathered.passOn() && painted;
     });
 }
 
