@@ -106,7 +106,7 @@ void preview(const PreparedReport& report, QWidget* parent, const PreviewProgres
     if (pdf && !pdf->written()) {
         qWarning("%s: %s", qPrintable(file), qPrintable(pdf->reason));
         const QString kept =
-            QFileInfo::exists(file)
+            QFileInfo(file).isFile()
                 ? QStringLiteral("O arquivo anterior com esse nome foi mantido como estava. ")
                 : QString();
         platform::messages::error(QStringLiteral("Não foi possível gravar o arquivo %1: a impressão não foi "
