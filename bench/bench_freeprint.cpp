@@ -142,7 +142,12 @@ int main(int argc, char** argv)
         const report::PreparedReport prepared = printer.Imprimir_cart(request, 15, cards);
         const double prepareMs = all.ms() - readMs, prepareCpu = all.cpuMs();
         const Step pdf;
-        report::writePdf(prepared, dir.filePath(QStringLiteral("cards.pdf")));
+        if (const QString refused =
+                report::writePdf(prepared, dir.filePath(QStringLiteral("cards.pdf"))).reason;
+            !refused.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(refused));
+            return 1;
+        }
         std::printf(
             "one per sheet to PDF: %d cards, %d pages in %.0f ms: read in %.0f ms, laid out in %.0f ms "
             "(processor with the read %.0f ms), PDF written in %.0f ms (processor %.0f ms), %lld kB\n",
@@ -157,8 +162,14 @@ int main(int argc, char** argv)
                                            report::fontPt(QStringLiteral("Arial"), 20)));
         bare.addBand(band);
         const Step floor;
-        report::writePdf(bare.prepare(printing::readCards(db, 20, 1, count, false)),
-                         dir.filePath(QStringLiteral("bare.pdf")));
+        if (const QString refused =
+                report::writePdf(bare.prepare(printing::readCards(db, 20, 1, count, false)),
+                                 dir.filePath(QStringLiteral("bare.pdf")))
+                    .reason;
+            !refused.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(refused));
+            return 1;
+        }
         std::printf("  floor, the report layer with one text a page: %d pages in %.0f ms\n", count,
                     floor.ms());
     }

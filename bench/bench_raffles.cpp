@@ -68,7 +68,11 @@ int main(int argc, char** argv)
         const report::SqlRecordDataSet rows(bank.tickets(raffles::blockAt(1), 1, 5000));
         const auto prepared = rel.QRP_RIFA.prepare(rows);
         const qint64 prepareMs = timer.elapsed();
-        report::writePdf(prepared, out + QStringLiteral("/rifas.pdf"));
+        if (const QString refused = report::writePdf(prepared, out + QStringLiteral("/rifas.pdf")).reason;
+            !refused.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(refused));
+            return 1;
+        }
         print("raffles, 5,000 two-number tickets", prepared, prepareMs, timer.elapsed());
     }
     {
@@ -89,7 +93,11 @@ int main(int argc, char** argv)
         timer.restart();
         const auto prepared = rel.ticketReport().prepare(rows);
         const qint64 prepareMs = timer.elapsed();
-        report::writePdf(prepared, out + QStringLiteral("/ingressos.pdf"));
+        if (const QString refused = report::writePdf(prepared, out + QStringLiteral("/ingressos.pdf")).reason;
+            !refused.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(refused));
+            return 1;
+        }
         print("tickets, 1,000 with four codes", prepared, prepareMs, timer.elapsed());
     }
     return 0;

@@ -85,7 +85,10 @@ int main(int argc, char** argv)
     timer.start();
     const PreparedReport prepared = report.prepare(rows);
     const qint64 prepareMs = timer.elapsed();
-    writePdf(prepared, pdf);
+    if (const QString refused = writePdf(prepared, pdf).reason; !refused.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(refused));
+        return 1;
+    }
     const qint64 totalMs = timer.elapsed();
 
     const double seconds = totalMs / 1000.0;

@@ -83,7 +83,10 @@ int main(int argc, char** argv)
         StandardReport standard = buildStandardReport(StandardFamily::A4Single, 3, model);
         const auto prepared = prepareStandardPrint(standard, cards, event, arts);
         const qint64 prepareMs = timer.elapsed();
-        report::writePdf(prepared, pdf);
+        if (const QString refused = report::writePdf(prepared, pdf).reason; !refused.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(refused));
+            return 1;
+        }
         const qint64 totalMs = timer.elapsed();
         pages = int(prepared.pages.size());
         if (run == 0)
@@ -104,7 +107,13 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        report::writePdf(bare.prepare(report::RowDataSet(cards)), dir.filePath(QStringLiteral("bare.pdf")));
+        if (const QString refused = report::writePdf(bare.prepare(report::RowDataSet(cards)),
+                                                     dir.filePath(QStringLiteral("bare.pdf")))
+                                        .reason;
+            !refused.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(refused));
+            return 1;
+        }
         const qint64 ms = timer.elapsed();
         if (bareMs < 0 || ms < bareMs)
             bareMs = ms;

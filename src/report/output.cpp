@@ -1,11 +1,13 @@
 #include "report/output.h"
 
 #include "common/usererror.h"
+#include "platform/durablefile.h"
 #include "report/pagepainter.h"
 
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -77,16 +80,121 @@ bool paintReport(const PreparedReport& report, QPagedPaintDevice& device,
     return painter.end();
 }
 
-void writePdf(const PreparedReport& report, const QString& fileName)
+namespace {
+
+// Whether the PDF file at `path` holds its whole document: its last lines give the offset
+// of its cross-reference table ("startxref", the offset, "%%EOF"), and the table stands
+// there. The writer counts every byte it gives, so a file that lost any of them (a write
+// the drive cut short, or refused and then took the next) has no end, or its table
+// elsewhere.
+bool pdfIsWhole(const QString& path)
 {
-    QPdfWriter writer(fileName);
-    // Ten device units per page pixel: bars and modules stay whole multiples of it.
-    writer.setResolution(960);
-    writer.setTitle(report.title);
-    writer.setCreator(QStringLiteral("Valtremonia"));
-    if (!paintReport(report, writer))
-        throw common::UserError(
-            QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(fileName)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const qint64 tailSize = qMin<qint64>(size, 1024);
+    if (!file.seek(size - tailSize))
+        return false;
+    const QByteArray tail = file.read(tailSize).trimmed();
+    const QByteArray endMark("%%EOF");
+    const QByteArray offsetMark("startxref");
+    const qsizetype at = tail.lastIndexOf(offsetMark);
+    if (!tail.endsWith(endMark) || at < 0)
+        return false;
+    const qsizetype from = at + offsetMark.size();
+    bool ok = false;
+    const qint64 offset = tail.mid(from, tail.size() - endMark.size() - from).trimmed().toLongLong(&ok);
+    return ok && offset >= 0 && offset < size && file.seek(offset) && file.read(4) == "xref";
+}
+
+// Gathers what a writer gives into pieces before they go to `out`: the PDF writer gives a few
+// dozen bytes at a time, and a system call for each costs more than drawing the page. Once
+// the file takes less than a piece, every later write fails, so that the refusal shows.
+class GatheredWrites : public QIODevice
+{
+public:
+    explicit GatheredWrites(QFileDevice& out) : m_out(out)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    // Hands what is gathered to the file; false when it took less (now or before).
+    bool passOn()
+    {
+        if (!m_failed && !m_gathered.isEmpty())
+            m_failed = m_out.write(m_gathered) != m_gathered.size();
+        m_gathered.clear();
+        return !m_failed;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_failed)
+            return -1;
+        m_gathered.append(data, size);
+        if (m_gathered.size() >= kPiece && !passOn())
+            return -1;
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kPiece = 256 * 1024;
+    QFileDevice& m_out;
+    QByteArray m_gathered;
+    bool m_failed = false;
+};
+
+} // namespace
+
+platform::WriteOutcome writeWholePdf(const QString& fileName,
+                                     const std::function<bool(QFileDevice& out)>& draw)
+{
+    using State = platform::WriteOutcome::State;
+    platform::WriteOutcome outcome;
+    // The whole-file write puts a file in the place of the name: a folder or a device there
+    // (a printer's port, /dev/full) is no earlier PDF, and is left as it is.
+    const QFileInfo target(fileName);
+    if (target.exists() && !target.isSymLink() && !target.isFile()) {
+        outcome.state = State::Refused;
+        outcome.reason = QStringLiteral("não foi possível gravar %1: esse nome é de uma pasta ou de um "
+                                        "dispositivo, não de um arquivo")
+                             .arg(QDir::toNativeSeparators(fileName));
+        return outcome;
+    }
+    bool unconfirmed = false;
+    const bool written = platform::writeWholeFile(
+        fileName,
+        [&draw](QFileDevice& out) {
+            if (draw(out) && out.error() == QFileDevice::NoError && pdfIsWhole(out.fileName()))
+                return true;
+            // A writer that wrote the temporary by its name (a printer's engine) keeps the
+            // drive's refusal to itself: the temporary's own handle is put at the end of what
+            // reached the file, where the shared write asks the system why it took no more.
+            out.seek(QFileInfo(out.fileName()).size());
+            return false;
+        },
+        {}, &outcome.reason, &unconfirmed);
+    if (written)
+        outcome.reason.clear();
+    outcome.state = written ? State::Written : unconfirmed ? State::Unconfirmed : State::Refused;
+    return outcome;
+}
+
+platform::WriteOutcome writePdf(const PreparedReport& report, const QString& fileName)
+{
+    return writeWholePdf(fileName, [&report](QFileDevice& out) {
+        GatheredWrites gathered(out);
+        QPdfWriter writer(&gathered);
+        // Ten device units per page pixel: bars and modules stay whole multiples of it.
+        writer.setResolution(960);
+        writer.setTitle(report.title);
+        writer.setCreator(QStringLiteral("Valtremonia"));
+        const bool painted = paintReport(report, writer);
+        return gathered.passOn() && painted;
+    });
 }
 
 namespace {
@@ -174,13 +282,14 @@ bool encodeJpeg(const QImage& image, unsigned char** out, unsigned long* size)
     return true;
 }
 
-// Writes a page drawn with four bytes a pixel as a JPEG file. False when the encoder is
-// not at hand for such a picture (the caller then goes through Qt's writer).
-bool writeJpegDirect(const QImage& image, const QString& fileName)
+// Writes a page drawn with four bytes a pixel as a JPEG into `device`: true when the device
+// took every byte, false when it took less (its words in `why`), none when the encoder is not
+// at hand for such a picture (the caller then goes through Qt's writer).
+std::optional<bool> writeJpegDirect(const QImage& image, QIODevice& device, const QString& name, QString* why)
 {
     // Qt's writer adds a colour profile and text fields when the picture has them.
     if (image.format() != QImage::Format_RGB32 || image.colorSpace().isValid() || !image.textKeys().isEmpty())
-        return false;
+        return std::nullopt;
     unsigned char* bytes = nullptr;
     unsigned long size = 0;
     const bool encoded = encodeJpeg(image, &bytes, &size);
@@ -192,29 +301,30 @@ bool writeJpegDirect(const QImage& image, const QString& fileName)
     if (!encoded)
         throw common::UserError(
             QStringLiteral("Não foi possível gravar a imagem %1: %2")
-                .arg(QDir::toNativeSeparators(fileName), QStringLiteral("a imagem não pôde ser codificada")));
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(bytes), qint64(size)) != qint64(size) || !file.flush())
-        throw common::UserError(QStringLiteral("Não foi possível gravar a imagem %1: %2")
-                                    .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    return true;
+                .arg(QDir::toNativeSeparators(name), QStringLiteral("a imagem não pôde ser codificada")));
+    if (device.write(reinterpret_cast<const char*>(bytes), qint64(size)) == qint64(size))
+        return true;
+    if (why)
+        *why = device.errorString();
+    return false;
 }
 
 #else
 
-bool writeJpegDirect(const QImage&, const QString&)
+std::optional<bool> writeJpegDirect(const QImage&, QIODevice&, const QString&, QString*)
 {
-    return false;
+    return std::nullopt;
 }
 
 #endif
 
-void writeImage(const QImage& image, const QString& fileName, ImageFormat format)
+// Writes the picture into `device`; false when it could not be written whole (why in `why`).
+bool writeImage(const QImage& image, QIODevice& device, ImageFormat format, const QString& name, QString* why)
 {
-    if (format == ImageFormat::Jpeg && writeJpegDirect(image, fileName))
-        return;
-    QImageWriter writer(fileName,
+    if (format == ImageFormat::Jpeg)
+        if (const std::optional<bool> direct = writeJpegDirect(image, device, name, why))
+            return *direct;
+    QImageWriter writer(&device,
                         format == ImageFormat::Jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("bmp"));
     if (format == ImageFormat::Jpeg) {
         writer.setQuality(90);
@@ -226,9 +336,28 @@ void writeImage(const QImage& image, const QString& fileName, ImageFormat format
     const QImage rows = format == ImageFormat::Jpeg && image.format() == QImage::Format_RGB32
                             ? image.convertToFormat(QImage::Format_RGB888)
                             : image;
-    if (!writer.write(rows))
-        throw common::UserError(QStringLiteral("Não foi possível gravar a imagem %1: %2")
-                                    .arg(QDir::toNativeSeparators(fileName), writer.errorString()));
+    if (writer.write(rows))
+        return true;
+    if (why)
+        *why = writer.errorString();
+    return false;
+}
+
+void writeImage(const QImage& image, const QString& fileName, ImageFormat format)
+{
+    QFile file(fileName);
+    QString why;
+    if (file.open(QIODevice::WriteOnly)) {
+        if (writeImage(image, file, format, fileName, &why)) {
+            if (file.flush())
+                return;
+            why = file.errorString();
+        }
+    } else {
+        why = file.errorString();
+    }
+    throw common::UserError(QStringLiteral("Não foi possível gravar a imagem %1: %2")
+                                .arg(QDir::toNativeSeparators(fileName), why));
 }
 
 int workerCount(int pages)
@@ -308,6 +437,12 @@ void PageImageWriter::save(const PreparedPage& page, const QString& fileName)
 {
     paintPicture(d->picture, page, d->layouts);
     writeImage(d->picture, fileName, d->format);
+}
+
+bool PageImageWriter::save(const PreparedPage& page, QIODevice& device, const QString& name)
+{
+    paintPicture(d->picture, page, d->layouts);
+    return writeImage(d->picture, device, d->format, name, nullptr);
 }
 
 } // namespace report

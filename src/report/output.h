@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/writeoutcome.h"
 #include "report/preparedreport.h"
 
 #include <QImage>
@@ -8,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class QFileDevice;
+class QIODevice;
 class QPagedPaintDevice;
 
 namespace report {
@@ -21,9 +24,22 @@ bool paintReport(const PreparedReport& report, QPagedPaintDevice& device);
 bool paintReport(const PreparedReport& report, QPagedPaintDevice& device,
                  const std::function<bool(int drawn)>& pageDrawn);
 
-// Writes the report as a PDF file. Throws common::UserError when the file cannot be
-// written.
-void writePdf(const PreparedReport& report, const QString& fileName);
+// Writes the report as a PDF file, whole or not at all (writeWholePdf): a file of that name
+// stays as it was until the new document is whole on the drive.
+[[nodiscard]] platform::WriteOutcome writePdf(const PreparedReport& report, const QString& fileName);
+
+// Writes a PDF file whole or not at all, through the shared whole-file write
+// (platform::writeWholeFile): `draw` writes the document into the hidden temporary file it
+// is given (through it, or by its name) and answers whether it drew every page. The
+// temporary takes `fileName` only once it holds the whole document (its cross-reference
+// table where its last lines say, and the end mark after it) and is on the drive; on any
+// failure a file of that name keeps every byte it had. A folder or a device under the name
+// is refused untouched. The outcome says why a write was refused, in the program's words and
+// naming the file (a full drive, a file-size limit, a protected folder), or that the new
+// file is in place but the drive did not confirm its name (the reason then says so for the
+// log; a window tells it with platform::unconfirmedText).
+[[nodiscard]] platform::WriteOutcome writeWholePdf(const QString& fileName,
+                                                   const std::function<bool(QFileDevice& out)>& draw);
 
 // One page as a 96-dpi picture of the paper's size in pixels (A4 portrait 794 x 1123),
 // on white.
@@ -56,6 +72,10 @@ public:
 
     // Throws common::UserError when the file cannot be written.
     void save(const PreparedPage& page, const QString& fileName);
+    // Writes the picture into `device`, an open file of the caller's. False when the device
+    // took less than it was given: the caller asks the device, or the system, why. Throws
+    // common::UserError, naming `name`, when the picture cannot be encoded.
+    [[nodiscard]] bool save(const PreparedPage& page, QIODevice& device, const QString& name);
 
 private:
     struct State;

@@ -4,23 +4,41 @@
 #include "report/output.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QPaintEngine>
+#include <QPrintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <optional>
 
 namespace report {
 
 namespace {
 PreviewHandler g_handler;
 
-// A PDF written to the end carries the end-of-file mark in its last bytes: a disk that
-// filled up, or a file that could not be written, leaves it out.
-bool pdfFileIsWhole(const QString& fileName)
+// Whether the printer draws into a PDF file (a print to a file), not onto the preview's
+// own pages or a printer.
+bool printsToPdfFile(QPrinter& printer)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.seek(file.size() - 16))
-        return false;
-    return file.read(16).contains("%%EOF");
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+           printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
+}
+
+// Prints the report into the printer's PDF file whole or not at all (writeWholePdf), with
+// every setting the user gave the printer: its engine writes the hidden temporary file by its
+// name, and names the user's file again afterwards. The name is given to the engine itself,
+// so that the printer's output format and settings stay as they are.
+platform::WriteOutcome printPdfFile(const PreparedReport& report, QPrinter& printer)
+{
+    const QString file = printer.outputFileName();
+    QPrintEngine* engine = printer.printEngine();
+    return writeWholePdf(file, [&](QFileDevice& out) {
+        engine->setProperty(QPrintEngine::PPK_OutputFileName, out.fileName());
+        const bool painted = paintReport(report, printer);
+        engine->setProperty(QPrintEngine::PPK_OutputFileName, file);
+        return painted;
+    });
 }
 } // namespace
 
@@ -49,6 +67,7 @@ void preview(const PreparedReport& report, QWidget* parent, const PreviewProgres
     // The preview draws its pages through the same signal; the last drawing before the
     // dialog is accepted is the print itself.
     bool painted = true;
+    std::optional<platform::WriteOutcome> pdf;
     bool first = true;
     bool stopped = false;
     const int total = int(report.pages.size());
@@ -64,6 +83,11 @@ void preview(const PreparedReport& report, QWidget* parent, const PreviewProgres
     };
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
         if (!first) {
+            if (printsToPdfFile(*target)) {
+                pdf = printPdfFile(report, *target);
+                painted = pdf->written();
+                return;
+            }
             painted = paintReport(report, *target);
             return;
         }
@@ -78,13 +102,22 @@ void preview(const PreparedReport& report, QWidget* parent, const PreviewProgres
     });
     if (dialog.exec() != QDialog::Accepted || stopped)
         return;
-    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-    if (!file.isEmpty() && (!painted || !pdfFileIsWhole(file))) {
+    const QString file = printer.outputFileName();
+    if (pdf && !pdf->written()) {
+        qWarning("%s: %s", qPrintable(file), qPrintable(pdf->reason));
+        const QString kept =
+            QFileInfo(file).isFile()
+                ? QStringLiteral("O arquivo anterior com esse nome foi mantido como estava. ")
+                : QString();
         platform::messages::error(QStringLiteral("Não foi possível gravar o arquivo %1: a impressão não foi "
-                                                 "feita. Verifique se a pasta permite gravação e se há "
-                                                 "espaço livre no disco, e imprima novamente.")
-                                      .arg(QDir::toNativeSeparators(file)),
+                                                 "feita. Motivo: %2. %3Verifique se a pasta permite gravação "
+                                                 "e se há espaço livre no disco, e imprima novamente.")
+                                      .arg(QDir::toNativeSeparators(file), pdf->reason, kept),
                                   platform::messages::kValtremonia, parent);
+    } else if (pdf && pdf->unconfirmed()) {
+        qWarning("%s: %s", qPrintable(file), qPrintable(pdf->reason));
+        platform::messages::warning(platform::unconfirmedText(file), platform::messages::kValtremonia,
+                                    parent);
     } else if (!painted) {
         platform::messages::error(
             QStringLiteral("Não foi possível imprimir na impressora %1: a impressão não "

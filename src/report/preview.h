@@ -9,9 +9,11 @@ class QWidget;
 namespace report {
 
 // Shows the report in the modal print preview, captioned with the report's title, from
-// which the user prints. Returns when the preview window is closed. A print that could not
-// be made (a PDF file that could not be written whole, a printer that refused) is told to
-// the user.
+// which the user prints. Returns when the preview window is closed. A print to a PDF file is
+// written whole or not at all (writeWholePdf): a file it would replace keeps its bytes until
+// the new one is whole on the drive. A print that could not be made (a PDF file refused,
+// told with the drive's reason; a printer that refused) is told to the user in one box, and
+// so is a PDF file in place that the drive did not confirm.
 void preview(const PreparedReport& report, QWidget* parent = nullptr);
 
 // The preview draws every page before it shows: a long report tells the pages drawn and the

@@ -150,7 +150,7 @@ void TestCashBookReport::printsToPdf()
     const QString pdf = dir.filePath("caixa.pdf");
     report::Report form = cashBookReport(QStringLiteral("Bingo d'Ouro"));
     const report::PreparedReport prepared = form.prepare(cashBookRecords(kEntries));
-    report::writePdf(prepared, pdf);
+    QCOMPARE(report::writePdf(prepared, pdf).reason, QString());
     const outside::PdfInfo info = outside::pdfInfo(pdf);
     QCOMPARE(info.pages, 1);
     QVERIFY(qAbs(info.pageSizePt.width() - outside::mmToPt(210)) < 1);

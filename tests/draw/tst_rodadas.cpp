@@ -133,7 +133,10 @@ void clickLastRound(TForm_CONF_GRAVADA& window)
 QString pdfText(const report::PreparedReport& prepared, const QString& folder)
 {
     const QString pdf = QDir(folder).filePath("rodadas.pdf");
-    report::writePdf(prepared, pdf);
+    if (const QString refused = report::writePdf(prepared, pdf).reason; !refused.isEmpty()) {
+        QTest::qFail(qPrintable(refused), __FILE__, __LINE__);
+        return {};
+    }
     QProcess p;
     p.start("pdftotext", {"-layout", pdf, "-"});
     p.waitForFinished();
@@ -686,7 +689,7 @@ void TestRodadas::printedRoundKeepsEveryBallAndWinner()
     QCOMPARE(previews.reports.size(), 1);
     QTemporaryDir dir;
     const QString pdf = dir.filePath("rodadas.pdf");
-    report::writePdf(previews.reports[0], pdf);
+    QCOMPARE(report::writePdf(previews.reports[0], pdf).reason, QString());
     // With VALT_GRAB_DIR set, the page is kept there as a picture to be looked at.
     if (const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR"); !grabs.isEmpty()) {
         QDir().mkpath(grabs);
@@ -785,7 +788,7 @@ void TestRodadas::printedRoundKeepsALongWinnersList()
     QCOMPARE(previews.reports.size(), 1);
     QTemporaryDir dir;
     const QString pdf = dir.filePath("rodadas.pdf");
-    report::writePdf(previews.reports[0], pdf);
+    QCOMPARE(report::writePdf(previews.reports[0], pdf).reason, QString());
     if (const QString grabs = qEnvironmentVariable("VALT_GRAB_DIR"); count == 60 && !grabs.isEmpty()) {
         QDir().mkpath(grabs);
         outside::run("pdftoppm", {"-r", "80", "-png", "-singlefile", pdf,

@@ -238,7 +238,10 @@ QVariantMap longEventTexts()
 QImage rasterPage(const report::PreparedReport& prepared, const QString& folder, const QString& name, int dpi)
 {
     const QString pdf = QDir(folder).filePath(name + QStringLiteral(".pdf"));
-    report::writePdf(prepared, pdf);
+    if (const QString refused = report::writePdf(prepared, pdf).reason; !refused.isEmpty()) {
+        QTest::qFail(qPrintable(refused), __FILE__, __LINE__);
+        return {};
+    }
     const QString sub = QDir(folder).filePath(name);
     QDir().mkpath(sub);
     const QStringList pages = outside::rasterise(pdf, sub, dpi);
@@ -676,7 +679,7 @@ void TestPageArts::printedPagesReadBackTheCard()
     const report::PreparedReport& prepared = previews.reports.first();
     QCOMPARE(prepared.pages.size(), 2);
     const QString pdf = pages->filePath(QStringLiteral("pages.pdf"));
-    report::writePdf(prepared, pdf);
+    QCOMPARE(report::writePdf(prepared, pdf).reason, QString());
     const QStringList png = outside::rasterise(pdf, pages->path(), 96);
     QCOMPARE(png.size(), 2);
     const QList<QList<outside::PdfWord>> words = outside::pdfWords(pdf);
@@ -885,7 +888,7 @@ void TestPageArts::printedPagesSitInTheirArt()
 
     // The arts as the PDF holds them.
     const QString pdf = scratch.filePath(QStringLiteral("page.pdf"));
-    report::writePdf(prepared, pdf);
+    QCOMPARE(report::writePdf(prepared, pdf).reason, QString());
     const auto list = outside::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     QCOMPARE(list.exitCode, 0);
     int arts300 = 0;

@@ -106,7 +106,7 @@ void TestStandardModelsPanel::numbersOnlySheetOfFiveCards()
     const auto& prepared = previews.reports.first();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-    report::writePdf(prepared, pdf);
+    QCOMPARE(report::writePdf(prepared, pdf).reason, QString());
     const auto info = outside::pdfInfo(pdf);
     QCOMPARE(info.pages, 2);
     QVERIFY(qAbs(info.pageSizePt.width() - outside::mmToPt(210)) < 1);
@@ -152,7 +152,7 @@ void TestStandardModelsPanel::miniCardWithArtDownThenAcross()
     QVERIFY(messages.messages.isEmpty());
     const auto& prepared = previews.reports.first();
     QTemporaryDir dir;
-    report::writePdf(prepared, dir.filePath(QStringLiteral("mini.pdf")));
+    QCOMPARE(report::writePdf(prepared, dir.filePath(QStringLiteral("mini.pdf"))).reason, QString());
     QCOMPARE(outside::pdfInfo(dir.filePath(QStringLiteral("mini.pdf"))).pages, 2);
     // Cards 1 and 2 down the left column, 3 and 4 down the right, 5 at the top left of page 2.
     QList<QPair<int, QPointF>> corners;

@@ -341,7 +341,7 @@ void TestStandardPrint::titleStandsClearOfTheEventLines()
             scratch.filePath(file.key() ? QStringLiteral("landscape") : QStringLiteral("portrait"));
         QVERIFY(QDir().mkpath(folder));
         const QString pdf = QDir(folder).filePath(QStringLiteral("headers.pdf"));
-        report::writePdf(file.value(), pdf);
+        QCOMPARE(report::writePdf(file.value(), pdf).reason, QString());
         const auto run = outside::run(
             QStringLiteral("pdftoppm"),
             {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-x"), QString::number(strip.x()),
@@ -662,7 +662,7 @@ void TestStandardPrint::tenPreparedCardsPrintTenPages()
     }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("cartelas.pdf"));
-    report::writePdf(prepared, pdf);
+    QCOMPARE(report::writePdf(prepared, pdf).reason, QString());
     QCOMPARE(outside::pdfInfo(pdf).pages, 10);
     const auto text =
         outside::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -218,7 +218,7 @@ void TestStandardPrintWindow::printsThroughTheWindow()
     QCOMPARE(prepared.pages.size(), 5);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
-    report::writePdf(prepared, pdf);
+    QCOMPARE(report::writePdf(prepared, pdf).reason, QString());
     const int chances = reportName.contains(QLatin1String("_C3_"))   ? 3
                         : reportName.contains(QLatin1String("_C2_")) ? 2
                                                                      : 1;
@@ -289,7 +289,7 @@ void TestStandardPrintWindow::numbersOnlySheetAndF7()
         const auto& prepared = previews.reports.first();
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-        report::writePdf(prepared, pdf);
+        QCOMPARE(report::writePdf(prepared, pdf).reason, QString());
         const auto info = outside::pdfInfo(pdf);
         QCOMPARE(info.pages, 2);
         QVERIFY(qAbs(info.pageSizePt.width() - outside::mmToPt(210)) < 1);
@@ -425,7 +425,7 @@ void TestStandardPrintWindow::eventDatePrintsShort()
     QCOMPARE(previews.reports.size(), 1);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("dated.pdf"));
-    report::writePdf(previews.reports.first(), pdf);
+    QCOMPARE(report::writePdf(previews.reports.first(), pdf).reason, QString());
     const auto text =
         outside::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-l"),
                                                    QStringLiteral("1"), pdf, QStringLiteral("-")});
@@ -547,7 +547,7 @@ void TestStandardPrintWindow::eventTextsPrintWhole()
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    report::writePdf(prepared, pdf);
+    QCOMPARE(report::writePdf(prepared, pdf).reason, QString());
     const auto text = outside::run(QStringLiteral("pdftotext"),
                                    {QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     QCOMPARE(text.exitCode, 0);

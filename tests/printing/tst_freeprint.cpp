@@ -666,7 +666,7 @@ void TestFreePrint::fivePagesReadBack()
     const report::RowDataSet set = cards(1, 5, model);
     const report::PreparedReport prepared = printer.Imprimir_cart(r, 2, set);
     const QString pdf = dir.filePath(QStringLiteral("five.pdf"));
-    report::writePdf(prepared, pdf);
+    QCOMPARE(report::writePdf(prepared, pdf).reason, QString());
     const outside::PdfInfo info = outside::pdfInfo(pdf);
     QCOMPARE(info.pages, 5);
     QVERIFY(qAbs(info.pageSizePt.width() - outside::mmToPt(210)) < 2);
@@ -755,7 +755,7 @@ void TestFreePrint::threePerSheetReadBack()
     const report::RowDataSet set = cards(1, 3, model);
     const report::PreparedReport prepared = printer.Imprimir_cart(r, 2, set);
     const QString pdf = dir.filePath(QStringLiteral("three.pdf"));
-    report::writePdf(prepared, pdf);
+    QCOMPARE(report::writePdf(prepared, pdf).reason, QString());
     const outside::PdfInfo info = outside::pdfInfo(pdf);
     QCOMPARE(info.pages, 1);
     QVERIFY(qAbs(info.pageSizePt.width() - outside::mmToPt(297)) < 2);
@@ -817,7 +817,7 @@ void TestFreePrint::twoPerSheetReadBack()
     const report::RowDataSet set = cards(1, 4, model);
     const report::PreparedReport prepared = printer.Imprimir_cart(r, 1, set);
     const QString pdf = dir.filePath(QStringLiteral("two.pdf"));
-    report::writePdf(prepared, pdf);
+    QCOMPARE(report::writePdf(prepared, pdf).reason, QString());
     const outside::PdfInfo info = outside::pdfInfo(pdf);
     QCOMPARE(info.pages, 2);
     // A4: two portrait cards side by side on a landscape sheet, or two landscape cards one

@@ -360,7 +360,7 @@ void TestFreePrintHandler::printedWhereTheDesignerShows()
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
     report::PreparedReport first = previews.reports.first();
     first.pages = {first.pages.first()};
-    report::writePdf(first, pdf);
+    QCOMPARE(report::writePdf(first, pdf).reason, QString());
     const QStringList pngs = outside::rasterise(pdf, dir.path(), 96);
     QCOMPARE(pngs.size(), 1);
     QVERIFY(testsupport::keepPicture(QImage(pngs.first()), tag + QStringLiteral("-print")));

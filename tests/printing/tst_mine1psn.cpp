@@ -240,7 +240,7 @@ void TestMine1PSn::printedBarcodesDecode()
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("4em1.pdf"));
-    writePdf(prepared, pdf);
+    QCOMPARE(writePdf(prepared, pdf).reason, QString());
     const outside::PdfInfo info = outside::pdfInfo(pdf);
     QCOMPARE(info.pages, 2);
     QVERIFY(qAbs(info.pageSizePt.width() - outside::mmToPt(210)) < 1.0);

@@ -122,7 +122,7 @@ void TestPrintModulePrint::validatedCardsPrintLikeAnyOther()
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("cartelas.pdf"));
-    report::writePdf(previews.reports.first(), pdf);
+    QCOMPARE(report::writePdf(previews.reports.first(), pdf).reason, QString());
     QCOMPARE(outside::pdfInfo(pdf).pages, 20);
     const QStringList pages = outside::rasterise(pdf, dir.path(), 150);
     QCOMPARE(pages.size(), 20);

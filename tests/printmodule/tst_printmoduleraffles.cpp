@@ -138,7 +138,7 @@ void TestPrintModuleRaffles::ticketsCarryTheirCardsCodes()
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("ingressos.pdf"));
-    report::writePdf(previews.reports.first(), pdf);
+    QCOMPARE(report::writePdf(previews.reports.first(), pdf).reason, QString());
     QCOMPARE(outside::pdfInfo(pdf).pages, 2);
     // Each code read from its own place on the page, so that one code cannot stand in for
     // another of the same value.
@@ -199,7 +199,7 @@ void TestPrintModuleRaffles::raffleCarriesItsPicture()
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("rifas.pdf"));
-    report::writePdf(previews.reports.first(), pdf);
+    QCOMPARE(report::writePdf(previews.reports.first(), pdf).reason, QString());
     const int dpi = 150;
     const auto made =
         outside::run(QStringLiteral("pdftoppm"),

@@ -76,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(qAbs(numbers.at(1)->rect.top() - report::mmToPx(8 + 33.3 + 2.1)) < 1);
 
         const QString pdf = m_dir.filePath(QStringLiteral("rifas.pdf"));
-        report::writePdf(prepared, pdf);
+        QCOMPARE(report::writePdf(prepared, pdf).reason, QString());
         const auto info = outside::pdfInfo(pdf);
         QCOMPARE(info.pages, 7);
         QVERIFY(qAbs(info.pageSizePt.width() - outside::mmToPt(210)) < 1);
@@ -157,7 +157,7 @@ private Q_SLOTS:
                  60.0);
 
         const QString pdf = m_dir.filePath(QStringLiteral("ingressos.pdf"));
-        report::writePdf(prepared, pdf);
+        QCOMPARE(report::writePdf(prepared, pdf).reason, QString());
         QCOMPARE(outside::pdfInfo(pdf).pages, 8);
         QTemporaryDir pages;
         const int dpi = 300;
@@ -209,7 +209,7 @@ private Q_SLOTS:
         const auto numbers = prepared.pages.first().itemsNamed(QStringLiteral("QRDB_numCanh2"));
         QVERIFY(qAbs(numbers.at(7)->rect.left() - numbers.at(0)->rect.left() - report::mmToPx(99)) < 1);
         const QString pdf = m_dir.filePath(QStringLiteral("sem_canhoto.pdf"));
-        report::writePdf(prepared, pdf);
+        QCOMPARE(report::writePdf(prepared, pdf).reason, QString());
         QTemporaryDir pages;
         const QStringList images = outside::rasterise(pdf, pages.path(), 300);
         const auto codes = prepared.pages.first().itemsNamed(QStringLiteral("DBQRCode2"));

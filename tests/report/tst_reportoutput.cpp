@@ -1,12 +1,16 @@
 #include "common/usererror.h"
+#include "drivecallrecorder.h"
 #include "outsidetools.h"
 #include "platform/messages.h"
+#include "platform/writeoutcome.h"
+#include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 #include "report/fonts.h"
 #include "report/output.h"
 #include "report/pagepainter.h"
 #include "report/preview.h"
 #include "report/report.h"
+#include "smalldrive.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <optional>
 
 using namespace report;
 
@@ -62,6 +68,134 @@ RowDataSet cards(const QList<int>& numbers)
     return rows;
 }
 
+// What the user met printing from the preview to a PDF file.
+struct PreviewPrint
+{
+    bool printAsked = false;
+    int printDialogs = 0;
+    QList<platform::messages::Message> told;
+
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const platform::messages::Message& m : told)
+            all << m.text;
+        return all;
+    }
+};
+
+// Prints the report from its preview to the PDF file `file` as the user does: the preview's
+// print action, the print dialog accepted with the file chosen, and yes to replacing a file
+// of that name. The boxes shown meanwhile are kept, in order.
+PreviewPrint printFromThePreview(const PreparedReport& prepared, const QString& file)
+{
+    PreviewPrint seen;
+    platform::messages::setSink([&seen](const platform::messages::Message& m) {
+        seen.told << m;
+        return true;
+    });
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->accept();
+        } else if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
+            ++seen.printDialogs;
+            print->accept();
+        } else if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal); dialog && !seen.printAsked) {
+            seen.printAsked = true;
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(file);
+            for (QAction* action : dialog->findChildren<QAction*>())
+                if (action->text() == QLatin1String("Print"))
+                    QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+        }
+    });
+    poll.start();
+    preview(prepared);
+    poll.stop();
+    platform::messages::setSink({});
+    return seen;
+}
+
+// The ways a drive fails a PDF written over an earlier one, for the tests that write one.
+void drivesFailingAPdf()
+{
+    QTest::addColumn<QString>("drive");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("file-size limit") << QStringLiteral("limit") << true
+                                     << QStringLiteral("o arquivo passou do tamanho máximo");
+    QTest::newRow("full drive") << QStringLiteral("full") << true
+                                << QStringLiteral("não há espaço livre na unidade");
+    QTest::newRow("folder sync refused") << QStringLiteral("folder sync") << false << QString();
+}
+
+// A folder holding the earlier PDF, on a drive that fails as `drive` says while it lives:
+// a small drive filled up, the process's file-size limit at the earlier file's size, or a
+// drive that refuses to sync the folder once the new file has its name.
+class FailingDrive
+{
+public:
+    FailingDrive(const QString& drive, const QString& base, const QByteArray& earlier)
+        : m_folder(QDir(base).filePath(QStringLiteral("pendrive")))
+    {
+        QDir().mkpath(m_folder);
+        if (drive == QLatin1String("full")) {
+            m_small.emplace(m_folder, QStringLiteral("1m"));
+            if (!m_small->ok()) {
+                m_whyNot = m_small->whyNot();
+                return;
+            }
+        }
+        QFile file(pdf());
+        if (!file.open(QIODevice::WriteOnly) || file.write(earlier) != earlier.size()) {
+            m_whyNot = QStringLiteral("the earlier PDF could not be written");
+            return;
+        }
+        file.close();
+        if (drive == QLatin1String("full") && !m_small->fill())
+            m_whyNot = QStringLiteral("the small drive did not fill up");
+        else if (drive == QLatin1String("limit"))
+            m_limit.emplace(rlim_t(earlier.size()));
+        else if (drive == QLatin1String("folder sync"))
+            m_refusing.emplace(testsupport::RefusingDriveCalls::Step::FolderSync, EIO, m_folder);
+        if (m_limit && !m_limit->ok())
+            m_whyNot = QStringLiteral("the process's file-size limit could not be lowered");
+    }
+
+    // Empty when the drive fails as asked; else why it cannot here.
+    QString whyNot() const { return m_whyNot; }
+    QString pdf() const { return QDir(m_folder).filePath(QStringLiteral("cartelas.pdf")); }
+    // The folder's files, hidden ones included.
+    QStringList files() const { return QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    // The drive works again.
+    void mend()
+    {
+        m_limit.reset();
+        m_refusing.reset();
+        if (m_small)
+            m_small->free();
+    }
+
+private:
+    QString m_folder;
+    QString m_whyNot;
+    std::optional<testsupport::SmallDrive> m_small;
+    std::optional<testsupport::ProcessFileSizeLimit> m_limit;
+    std::optional<testsupport::RefusingDriveCalls> m_refusing;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList expectedSymbols(const RowDataSet& rows)
 {
     QStringList symbols;
@@ -97,6 +231,10 @@ private slots:
     void previewIsCaptionedWithTitle();
     void printFromThePreviewToAFile_data();
     void printFromThePreviewToAFile();
+    void printOverAnEarlierPdf_data();
+    void printOverAnEarlierPdf();
+    void writePdfOverAnEarlierOne_data();
+    void writePdfOverAnEarlierOne();
 };
 
 void TestReportOutput::pdfPagesAndPaper_data()
@@ -136,7 +274,7 @@ void TestReportOutput::pdfPagesAndPaper()
         numbers << i;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
-    writePdf(r.prepare(cards(numbers)), pdf);
+    QCOMPARE(writePdf(r.prepare(cards(numbers)), pdf).reason, QString());
 
     const outside::PdfInfo info = outside::pdfInfo(pdf);
     QCOMPARE(info.pages, pages);
@@ -173,7 +311,7 @@ void TestReportOutput::barcodesDecodeAtPrintResolution()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("codes.pdf"));
     const PreparedReport prepared = r.prepare(rows);
-    writePdf(prepared, pdf);
+    QCOMPARE(writePdf(prepared, pdf).reason, QString());
 
     // Every code is read from its own place on the page, and to exactly its value.
     const QStringList pngs = outside::rasterise(pdf, dir.path(), 300);
@@ -483,7 +621,7 @@ void TestReportOutput::keptTextLayoutsDrawWhatDrawTextDraws()
     PreparedReport kept;
     kept.pageLayout = Report().pageLayout();
     kept.pages = {page, page};
-    writePdf(kept, dir.filePath(QStringLiteral("kept.pdf")));
+    QCOMPARE(writePdf(kept, dir.filePath(QStringLiteral("kept.pdf"))).reason, QString());
     {
         QPdfWriter writer(dir.filePath(QStringLiteral("each.pdf")));
         writer.setResolution(960);
@@ -516,8 +654,10 @@ void TestReportOutput::unwritableFileIsReported()
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("CartelasIMG/Cartela1.jpg"));
     QVERIFY_THROWS_EXCEPTION(common::UserError, savePageImage(prepared.pages[0], missing));
-    QVERIFY_THROWS_EXCEPTION(common::UserError,
-                             writePdf(prepared, dir.filePath(QStringLiteral("nao_existe/r.pdf"))));
+    const QString pdf = dir.filePath(QStringLiteral("nao_existe/r.pdf"));
+    const platform::WriteOutcome refused = writePdf(prepared, pdf);
+    QCOMPARE(refused.state, platform::WriteOutcome::State::Refused);
+    QVERIFY2(refused.reason.contains(QDir::toNativeSeparators(pdf)), qPrintable(refused.reason));
 }
 
 void TestReportOutput::previewIsCaptionedWithTitle()
@@ -575,41 +715,11 @@ void TestReportOutput::printFromThePreviewToAFile()
     const PreparedReport prepared =
         cardReport(Paper::A4, Orientation::Portrait, 1, 300).prepare(cards({1, 2}));
 
-    QStringList told;
-    platform::messages::setSink([&told](const platform::messages::Message& m) {
-        told << m.text;
-        return true;
-    });
-    bool printAsked = false;
-    int printDialogs = 0;
-    QTimer poll;
-    poll.setInterval(20);
-    connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-                yes->click();
-            else
-                box->accept();
-        } else if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
-            ++printDialogs;
-            print->accept();
-        } else if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal); dialog && !printAsked) {
-            printAsked = true;
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(file);
-            for (QAction* action : dialog->findChildren<QAction*>())
-                if (action->text() == QLatin1String("Print"))
-                    QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
-        }
-    });
-    poll.start();
-    preview(prepared);
-    poll.stop();
-    platform::messages::setSink({});
+    const PreviewPrint seen = printFromThePreview(prepared, file);
+    const QStringList told = seen.texts();
 
-    QVERIFY(printAsked);
-    QCOMPARE(printDialogs, 1);
+    QVERIFY(seen.printAsked);
+    QCOMPARE(seen.printDialogs, 1);
     if (written) {
         QCOMPARE(told, QStringList());
         QCOMPARE(outside::pdfInfo(file).pages, int(prepared.pages.size()));
@@ -622,6 +732,104 @@ void TestReportOutput::printFromThePreviewToAFile()
         if (readOnly)
             QVERIFY(!QFileInfo::exists(file));
     }
+}
+
+void TestReportOutput::printOverAnEarlierPdf_data()
+{
+    drivesFailingAPdf();
+}
+
+// The user prints from the preview over a PDF printed before, on a drive that fails: the
+// earlier PDF stays byte for byte, and one box names the file and the drive's reason; a new
+// PDF whose name the drive did not confirm is in place, whole, and told so once. With the
+// drive mended, the same print replaces the file.
+void TestReportOutput::printOverAnEarlierPdf()
+{
+    QFETCH(QString, drive);
+    QFETCH(bool, kept);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const PreparedReport earlierReport =
+        cardReport(Paper::A4, Orientation::Portrait, 1, 300).prepare(cards({7}));
+    const PreparedReport prepared =
+        cardReport(Paper::A4, Orientation::Portrait, 1, 300).prepare(cards({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    QByteArray earlier;
+    {
+        const QString first = dir.filePath(QStringLiteral("anterior.pdf"));
+        const PreviewPrint seen = printFromThePreview(earlierReport, first);
+        QCOMPARE(seen.texts(), QStringList());
+        earlier = fileBytes(first);
+        QCOMPARE(outside::pdfInfo(first).pages, 1);
+    }
+    FailingDrive failing(drive, dir.path(), earlier);
+    if (!failing.whyNot().isEmpty())
+        QSKIP(qPrintable(failing.whyNot()));
+    const QString file = failing.pdf();
+
+    const PreviewPrint seen = printFromThePreview(prepared, file);
+    failing.mend();
+    QVERIFY(seen.printAsked);
+    QCOMPARE(seen.told.size(), 1);
+    const platform::messages::Message& told = seen.told.first();
+    if (kept) {
+        QCOMPARE(QFileInfo(file).size(), qint64(earlier.size()));
+        QCOMPARE(fileBytes(file), earlier);
+        QCOMPARE(told.kind, platform::messages::Kind::Error);
+        QVERIFY2(told.text.startsWith(
+                     QStringLiteral("Não foi possível gravar o arquivo %1: a impressão não foi feita.")
+                         .arg(QDir::toNativeSeparators(file))),
+                 qPrintable(told.text));
+        QVERIFY2(told.text.contains(reason), qPrintable(told.text));
+    } else {
+        QCOMPARE(told.kind, platform::messages::Kind::Warning);
+        QCOMPARE(told.text, platform::unconfirmedText(file));
+        QCOMPARE(outside::pdfInfo(file).pages, int(prepared.pages.size()));
+    }
+    QCOMPARE(failing.files(), QStringList{QStringLiteral("cartelas.pdf")});
+
+    const PreviewPrint again = printFromThePreview(prepared, file);
+    QCOMPARE(again.texts(), QStringList());
+    QCOMPARE(outside::pdfInfo(file).pages, int(prepared.pages.size()));
+}
+
+void TestReportOutput::writePdfOverAnEarlierOne_data()
+{
+    drivesFailingAPdf();
+}
+
+// A report written to PDF over an earlier one on a drive that fails: the earlier file stays
+// byte for byte and the outcome names the file and the drive's reason; a new file whose name
+// the drive did not confirm is in place, whole, and said to be so.
+void TestReportOutput::writePdfOverAnEarlierOne()
+{
+    QFETCH(QString, drive);
+    QFETCH(bool, kept);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const PreparedReport prepared =
+        cardReport(Paper::A4, Orientation::Portrait, 1, 300).prepare(cards({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    const QString first = dir.filePath(QStringLiteral("anterior.pdf"));
+    QCOMPARE(writePdf(cardReport(Paper::A4, Orientation::Portrait, 1, 300).prepare(cards({7})), first).reason,
+             QString());
+    const QByteArray earlier = fileBytes(first);
+    FailingDrive failing(drive, dir.path(), earlier);
+    if (!failing.whyNot().isEmpty())
+        QSKIP(qPrintable(failing.whyNot()));
+    const QString file = failing.pdf();
+
+    const platform::WriteOutcome outcome = writePdf(prepared, file);
+    failing.mend();
+    if (kept) {
+        QCOMPARE(outcome.state, platform::WriteOutcome::State::Refused);
+        QCOMPARE(QFileInfo(file).size(), qint64(earlier.size()));
+        QCOMPARE(fileBytes(file), earlier);
+        QVERIFY2(outcome.reason.contains(QDir::toNativeSeparators(file)) && outcome.reason.contains(reason),
+                 qPrintable(outcome.reason));
+    } else {
+        QCOMPARE(outcome.state, platform::WriteOutcome::State::Unconfirmed);
+        QCOMPARE(outside::pdfInfo(file).pages, int(prepared.pages.size()));
+    }
+    QCOMPARE(failing.files(), QStringList{QStringLiteral("cartelas.pdf")});
 }
 
 QTEST_MAIN(TestReportOutput)

@@ -61,7 +61,8 @@ void drawReport(const QString& device, const QString& folder)
         printer.setOutputFileName(QDir(folder).filePath(QStringLiteral("impressora.pdf")));
         QVERIFY(report::paintReport(prepared, printer));
     } else if (device == QLatin1String("pdf")) {
-        report::writePdf(prepared, QDir(folder).filePath(QStringLiteral("relatorio.pdf")));
+        QCOMPARE(report::writePdf(prepared, QDir(folder).filePath(QStringLiteral("relatorio.pdf"))).reason,
+                 QString());
     } else {
         bool shown = false;
         QTimer poll;

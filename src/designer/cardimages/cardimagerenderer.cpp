@@ -181,6 +181,13 @@ void renderCardImages(const CardImageJob& job, CardImageRun& run)
                 rowsOf[i].append(row);
     }
     const QList<report::RowDataSet>& data = rowsOf;
+    // The folder holds the images of the last run that drew one: it is emptied once a card
+    // of this job has its row to draw, before any is drawn. A job that draws none (its cards
+    // not prepared, or left out) leaves the earlier images, which may still be on their way
+    // to their buyers.
+    if (job.emptyFolder && std::any_of(data.cbegin(), data.cend(),
+                                       [](const report::RowDataSet& rows) { return rows.size() > 0; }))
+        emptyImageFolder(job.folder);
 
     const TitlesOff titlesOff;
     std::vector<Outcome> outcomes(static_cast<size_t>(total));
@@ -203,7 +210,7 @@ void renderCardImages(const CardImageJob& job, CardImageRun& run)
             if (page.rows.contains(0)) {
                 o.drawn = report::fieldValue(data[i].rows().first(), QStringLiteral("Cartela")).toInt();
                 o.file = imageFilePath(job.folder, o.drawn);
-                saveImageWhole(o.file, [&](const QString& file) { writer.save(page, file); });
+                saveImageWhole(o.file, [&](QIODevice& out) { return writer.save(page, out, o.file); });
                 o.rendered = true;
                 return;
             }

@@ -49,6 +49,9 @@ struct CardImageJob
     printing::FreeLayoutPrinter* engine = nullptr;
     // Called after each group of files is written with the cards done so far.
     std::function<void(int done, int total)> progress;
+    // The folder's files are deleted first (emptyImageFolder), so that it holds this run's
+    // images only; only when some card of the job has a row to draw.
+    bool emptyFolder = false;
 };
 
 struct RenderedCard

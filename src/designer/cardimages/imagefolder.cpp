@@ -40,35 +40,25 @@ void emptyImageFolder(const QString& folder)
     }
 }
 
-void saveImageWhole(const QString& path, const std::function<void(const QString&)>& write)
+void saveImageWhole(const QString& path, const std::function<bool(QIODevice&)>& write)
 {
-    const auto refuse = [&] {
-        return common::UserError(
-            QStringLiteral(
-                "Não foi possível gravar a imagem %1. Verifique se há espaço livre no disco e se "
-                "a pasta permite gravação (libere espaço, apagando ou movendo arquivos que não são "
-                "mais necessários) e gere as imagens novamente.")
-                .arg(QDir::toNativeSeparators(path)));
-    };
+    // The picture goes into the shared write's own temporary file, unbuffered: a write the
+    // drive refuses is told with the system's reason, naming the image's file (a picture that
+    // cannot be encoded is thrown as it is).
+    platform::WholeFile how;
+    how.syncFolder = false;
     QString reason;
-    try {
-        // The picture's writer writes the file by its name: the shared write's temporary
-        // file, which it then syncs and renames over an image of an earlier run in one step.
-        platform::WholeFile how;
-        how.syncFolder = false;
-        if (platform::writeWholeFile(
-                path,
-                [&write](QFileDevice& out) {
-                    write(out.fileName());
-                    return true;
-                },
-                how, &reason))
-            return;
-    } catch (const common::UserError& e) {
-        reason = e.text();
-    }
+    bool unconfirmed = false;
+    if (platform::writeWholeFile(
+            path, [&write](QFileDevice& out) { return write(out); }, how, &reason, &unconfirmed))
+        return;
     qWarning("%s: %s", qPrintable(path), qPrintable(reason));
-    throw refuse();
+    throw common::UserError(
+        QStringLiteral(
+            "Não foi possível gravar a imagem da cartela: %1. Verifique se há espaço livre no disco e "
+            "se a pasta permite gravação (libere espaço, apagando ou movendo arquivos que não são "
+            "mais necessários) e gere as imagens novamente.")
+            .arg(reason));
 }
 
 void syncImageFolder(const QString& folder)

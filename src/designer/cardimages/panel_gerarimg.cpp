@@ -264,6 +264,9 @@ void Panel_GerarIMG::BTN_SappClick()
     job.request = request;
     job.cards = cards;
     job.folder = imageFolder(m_host.programFolder);
+    // The earlier run's images go only when this run draws a card: a run stopped at its first
+    // card, already marked, or with no card to draw, leaves them for the organiser to send.
+    job.emptyFolder = true;
     job.titles = TitleLines{shell::Form1 ? shell::Form1->TituloEvento : QString(),
                             shell::Form1 ? shell::Form1->LocalDataEvento : QString()};
     job.progress = [this](int done, int) {
@@ -306,7 +309,6 @@ void Panel_GerarIMG::BTN_SappClick()
             showEntries();
         };
         try {
-            emptyImageFolder(job.folder);
             renderCardImages(job, run);
         } catch (...) {
             finish();

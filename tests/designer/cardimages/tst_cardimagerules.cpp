@@ -426,11 +426,7 @@ void TestCardImageRules::imageReachesTheDriveWhole()
         earlier.write("imagem anterior");
     }
     testsupport::DriveCallRecorder recorder;
-    designer::cardimages::saveImageWhole(path, [](const QString& file) {
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write("imagem nova") != 11)
-            throw common::UserError(out.errorString());
-    });
+    designer::cardimages::saveImageWhole(path, [](QIODevice& out) { return out.write("imagem nova") == 11; });
     designer::cardimages::syncImageFolder(dir.path());
     const QString fault = recorder.wholeWriteFault(path);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));

@@ -21,7 +21,9 @@
 #include "printing/unt_form_impr_pos24.h"
 #include "printing/unt_form_impr_pos25.h"
 #include "processfilesizelimit.h"
+#include "readonlyfolder.h"
 #include "report/preview.h"
+#include "smalldrive.h"
 #include "testsupport.h"
 #include "ui_panel_gerarimg.h"
 #include "ui_unt_pos.h"
@@ -34,6 +36,8 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QUrlQuery>
+#include <optional>
+#include <unistd.h>
 
 using designer::cardimages::Panel_GerarIMG;
 
@@ -186,6 +190,10 @@ private Q_SLOTS:
     void stopsAtAMarkedCard();
     void refusedRangeChangesNothing();
     void fullDiskLeavesNoCutImage();
+    void runDrawingNoCardKeepsTheImages_data();
+    void runDrawingNoCardKeepsTheImages();
+    void refusedImageNamesItsFileAndReason_data();
+    void refusedImageNamesItsFileAndReason();
     void slippedRangeIsRefused_data();
     void slippedRangeIsRefused();
     void refusedWithoutSecurityMark();
@@ -382,6 +390,96 @@ void TestPanelGerarImg::fullDiskLeavesNoCutImage()
     d.run();
     QVERIFY2(d.recorder.messages.isEmpty(), qPrintable(d.recorder.texts().join('|')));
     QCOMPARE(d.files(), jpgs({1, 2, 3, 5, 6})); // card 4 is not prepared
+}
+
+void TestPanelGerarImg::runDrawingNoCardKeepsTheImages_data()
+{
+    QTest::addColumn<QString>("again");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the same list again") << "1;2;3"
+                                         << "A cartela Nº 1 ja foi Validada e Gerada imagem. Exclua essa "
+                                            "cartela da Lista ao Lado clicando com "
+                                            "com o Botão Direito nela!";
+    QTest::newRow("a card not prepared")
+        << "4"
+        << "Nenhuma imagem foi gerada: as cartelas pedidas não estão preparadas para o evento ou ficaram de "
+           "fora por \"Não Incluir Cartelas Já Validadas\".";
+}
+
+// The organiser renders a list, then clicks "Gerar Imagem/Marcar Envio" again for a list that
+// draws no card (the same list, now marked, or a card not prepared): the box says why, and
+// every image of the first click stays as it was, for the buyers not sent theirs yet.
+void TestPanelGerarImg::runDrawingNoCardKeepsTheImages()
+{
+    QFETCH(QString, again);
+    QFETCH(QString, told);
+    Designer d;
+    d.open("1;2;3");
+    QTest::mouseClick(d.pu().BTN_Sapp, Qt::LeftButton);
+    QVERIFY2(d.recorder.messages.isEmpty(), qPrintable(d.recorder.texts().join('|')));
+    QCOMPARE(d.files(), jpgs({1, 2, 3}));
+    QHash<QString, QByteArray> first;
+    for (const QString& name : d.files()) {
+        QFile image(QDir(d.imageFolder()).filePath(name));
+        QVERIFY(image.open(QIODevice::ReadOnly));
+        first.insert(name, image.readAll());
+    }
+
+    d.open(again);
+    QTest::mouseClick(d.pu().BTN_Sapp, Qt::LeftButton);
+    QCOMPARE(d.recorder.texts(), QStringList{told});
+    QCOMPARE(d.files(), jpgs({1, 2, 3}));
+    for (const QString& name : d.files()) {
+        QFile image(QDir(d.imageFolder()).filePath(name));
+        QVERIFY(image.open(QIODevice::ReadOnly));
+        QVERIFY2(image.readAll() == first.value(name), qPrintable(name));
+    }
+}
+
+void TestPanelGerarImg::refusedImageNamesItsFileAndReason_data()
+{
+    QTest::addColumn<QString>("drive");
+    QTest::addColumn<QString>("reason");
+    // The superuser's read-only folder is a read-only mount: the drive itself is protected.
+    QTest::newRow("read-only folder")
+        << "read-only"
+        << (::geteuid() == 0 ? "a unidade está protegida contra gravação"
+                             : "não há permissão para gravar nele ou na sua pasta");
+    QTest::newRow("full drive") << "full"
+                                << "não há espaço livre na unidade";
+}
+
+// The image folder refuses the images (a read-only folder, a full drive): the box names the
+// card's own image file and the drive's reason, never a hidden temporary file; no image is
+// left and no card is marked as sent.
+void TestPanelGerarImg::refusedImageNamesItsFileAndReason()
+{
+    QFETCH(QString, drive);
+    QFETCH(QString, reason);
+    Designer d;
+    d.open("2;3");
+    std::optional<testsupport::ReadOnlyFolder> readOnly;
+    std::optional<testsupport::SmallDrive> small;
+    if (drive == QLatin1String("read-only")) {
+        readOnly.emplace(d.imageFolder());
+        if (!readOnly->ok())
+            QSKIP(qPrintable(readOnly->whyNot()));
+    } else {
+        // Room for a few blocks of an image, not for a whole one (the run empties the folder
+        // first, so the drive is not filled with a file of its own).
+        small.emplace(d.imageFolder(), QStringLiteral("8k"));
+        if (!small->ok())
+            QSKIP(qPrintable(small->whyNot()));
+    }
+    QTest::mouseClick(d.pu().BTN_Sapp, Qt::LeftButton);
+    QCOMPARE(d.recorder.messages.size(), 1);
+    const QString said = d.recorder.texts().first();
+    const QString image = QDir::toNativeSeparators(designer::cardimages::imageFilePath(d.imageFolder(), 2));
+    QVERIFY2(said.startsWith("Não foi possível gravar a imagem") && said.contains(image) &&
+                 said.contains(reason) && !said.contains(".parcial"),
+             qPrintable(said));
+    QCOMPARE(QDir(d.imageFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    QCOMPARE(d.marked(), QStringList{});
 }
 
 void TestPanelGerarImg::slippedRangeIsRefused_data()

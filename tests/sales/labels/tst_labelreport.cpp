@@ -160,7 +160,7 @@ void TestLabelReport::pdfCarriesOneReadableQrPerCard()
         LabelPrint print =
             labelPrint(shippedLabelSheets().at(size), LabelSize(size), cards(1, 10, 3), backgroundPicture());
         const QString pdf = dir.filePath(QStringLiteral("etiquetas%1.pdf").arg(size));
-        report::writePdf(print.prepare(), pdf);
+        QCOMPARE(report::writePdf(print.prepare(), pdf).reason, QString());
         const outside::PdfInfo info = outside::pdfInfo(pdf);
         // The large labels, two by five on a sheet, take a second sheet for the last three.
         QCOMPARE(info.pages, size == 2 ? 2 : 1);

@@ -34,7 +34,10 @@ Delivery delivery(int code, const QString& name, int cards, Cents commission,
 QString printedText(SellerPrint& print, const QString& folder, int* pages = nullptr)
 {
     const QString pdf = folder + QStringLiteral("/report.pdf");
-    report::writePdf(print.prepare(), pdf);
+    if (const QString refused = report::writePdf(print.prepare(), pdf).reason; !refused.isEmpty()) {
+        QTest::qFail(qPrintable(refused), __FILE__, __LINE__);
+        return {};
+    }
     const outside::PdfInfo info = outside::pdfInfo(pdf);
     if (pages)
         *pages = info.pages;

@@ -107,7 +107,10 @@ QString pdfText(const report::PreparedReport& r)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
-    report::writePdf(r, pdf);
+    if (const QString refused = report::writePdf(r, pdf).reason; !refused.isEmpty()) {
+        QTest::qFail(qPrintable(refused), __FILE__, __LINE__);
+        return {};
+    }
     // With VALT_GRAB_DIR set the printed report is kept there to be looked at.
     const QString keep = qEnvironmentVariable("VALT_GRAB_DIR");
     if (!keep.isEmpty()) {
