@@ -1,5 +1,6 @@
 #include "validator/unt_validar.h"
 
+#include "cardentry/phoneareacode.h"
 #include "common/fixedrecord.h"
 #include "common/usererror.h"
 #include "exchangefiles/transfersettings.h"
@@ -808,16 +809,28 @@ bool TForm_validar::eventFilter(QObject* watched, QEvent* event)
             ED_CARTELAExit();
         return false;
     }
-    if (watched == ed_telefone && event->type() == QEvent::FocusIn && Chk_ultimoDDD->isChecked() &&
-        !DDDValidacao.isEmpty()) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                ed_telefone->setText(DDDValidacao);
-                ed_telefone->setCursorPosition(int(DDDValidacao.size()) + 2);
-            },
-            Qt::QueuedConnection);
-        return false;
+    // The phone box handles its focus and clicks first (a Tab puts its cursor on the mask's
+    // first place, a click where the mouse is), then the temporary area code is placed: put in
+    // when the operator moves into a box holding nothing more, the cursor after it, where the
+    // next digit goes.
+    if (watched == ed_telefone && event->type() == QEvent::FocusIn) {
+        ed_telefone->event(event);
+        if (Chk_ultimoDDD->isChecked() &&
+            cardentry::areaCodeGoesIn(ed_telefone->text(), DDDValidacao,
+                                      static_cast<QFocusEvent*>(event)->reason())) {
+            ed_telefone->setText(DDDValidacao);
+            ed_telefone->setCursorPosition(
+                cardentry::nextDigitPosition(ed_telefone->displayText(), ed_telefone->inputMask()));
+        }
+        return true;
+    }
+    if (watched == ed_telefone && event->type() == QEvent::MouseButtonRelease) {
+        ed_telefone->event(event);
+        if (Chk_ultimoDDD->isChecked() && !ed_telefone->hasSelectedText() &&
+            cardentry::phoneHoldsOnlyAreaCode(ed_telefone->text(), DDDValidacao))
+            ed_telefone->setCursorPosition(
+                cardentry::nextDigitPosition(ed_telefone->displayText(), ed_telefone->inputMask()));
+        return true;
     }
     if (watched == ed_CodVend && event->type() == QEvent::FocusOut) {
         // Not when a box or another program takes the focus, and not on the way to

@@ -1,5 +1,6 @@
 #include "sales/validation/unt_validar.h"
 
+#include "cardentry/phoneareacode.h"
 #include "common/ansi.h"
 #include "common/cardmodel.h"
 #include "common/usererror.h"
@@ -390,9 +391,17 @@ void TForm_validar::FormShow()
 
 bool TForm_validar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && watched == ed_telefone) {
-        ed_telefoneEnter();
-        return false;
+    // The phone box handles its focus and clicks first (a Tab puts its cursor on the mask's
+    // first place, a click where the mouse is), then the area code is placed.
+    if (watched == ed_telefone && event->type() == QEvent::FocusIn) {
+        ed_telefone->event(event);
+        ed_telefoneEnter(static_cast<QFocusEvent*>(event)->reason());
+        return true;
+    }
+    if (watched == ed_telefone && event->type() == QEvent::MouseButtonRelease) {
+        ed_telefone->event(event);
+        ed_telefoneClick();
+        return true;
     }
     if (event->type() == QEvent::FocusOut && watched == ED_CARTELA && ED_CARTELA->text() != m_parsedText) {
         platform::guarded([this] { ED_CARTELAExit(); }, this);
@@ -1046,13 +1055,25 @@ void TForm_validar::Chk_ultimoDDDMouseUp()
         Chk_ultimoDDD->setChecked(false);
 }
 
-void TForm_validar::ed_telefoneEnter()
+void TForm_validar::ed_telefoneEnter(Qt::FocusReason reason)
 {
-    if (!Chk_ultimoDDD->isChecked() || DDDValidacao.isEmpty())
+    if (!Chk_ultimoDDD->isChecked() || !cardentry::areaCodeGoesIn(ed_telefone->text(), DDDValidacao, reason))
         return;
     ed_telefone->setText(DDDValidacao);
     // Typing goes on after the area code and its closing bracket.
-    ed_telefone->setCursorPosition(int(DDDValidacao.size()) + 2);
+    ed_telefone->setCursorPosition(
+        cardentry::nextDigitPosition(ed_telefone->displayText(), ed_telefone->inputMask()));
+}
+
+void TForm_validar::ed_telefoneClick()
+{
+    // A click anywhere in a box holding only the area code puts the cursor where the next digit
+    // goes, not past the dash where the number's digits would be lost.
+    if (!Chk_ultimoDDD->isChecked() || ed_telefone->hasSelectedText() ||
+        !cardentry::phoneHoldsOnlyAreaCode(ed_telefone->text(), DDDValidacao))
+        return;
+    ed_telefone->setCursorPosition(
+        cardentry::nextDigitPosition(ed_telefone->displayText(), ed_telefone->inputMask()));
 }
 
 void TForm_validar::Image2Click()

@@ -53,7 +53,8 @@ public:
     void ed_cidadeF10();
     void Button3Click();
     void Chk_ultimoDDDMouseUp();
-    void ed_telefoneEnter();
+    void ed_telefoneEnter(Qt::FocusReason reason);
+    void ed_telefoneClick();
     void ED_NumST_CartEnter();
     void Timer2Timer();
     void Image2Click();

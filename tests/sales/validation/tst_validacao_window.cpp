@@ -19,12 +19,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSqlQuery>
@@ -907,6 +909,127 @@ private Q_SLOTS:
         QCOMPARE(ev.card(5, QStringLiteral("Pago")).toString(), QDate::currentDate().toString(Qt::ISODate));
         QVERIFY(w.ed_comprador->text().isEmpty());
         QVERIFY(w.ed_CodVend->text().isEmpty());
+    }
+
+    // A phone typed after "Definir um DDD Temporário" is sold as typed: the window left for
+    // another and back, a box opened over it and cancelled, the box's menu opened and closed,
+    // a click into the box or a Shift+Tab back into it before the digits, never puts the area
+    // code over the number, the digits after the dash, nor the area code back into a box the
+    // operator emptied.
+    void phoneIsSoldAsTyped_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("typed"); // into the phone box
+        QTest::addColumn<QString>("fone");  // as stored
+        QTest::newRow("window left and back") << "reactivate"
+                                              << "988887777"
+                                              << "19988887777";
+        QTest::newRow("F7's box cancelled") << "box"
+                                            << "988887777"
+                                            << "19988887777";
+        QTest::newRow("click into the empty box") << "click into empty"
+                                                  << "988887777"
+                                                  << "19988887777";
+        QTest::newRow("click into the box holding the area code") << "click into area code"
+                                                                  << "988887777"
+                                                                  << "19988887777";
+        QTest::newRow("back into the box by Shift+Tab") << "back by Shift+Tab"
+                                                        << "988887777"
+                                                        << "19988887777";
+        QTest::newRow("typed, then away and back by Shift+Tab") << "typed, back by Shift+Tab"
+                                                                << "988887777"
+                                                                << "19988887777";
+        QTest::newRow("area code rubbed out, window left and back") << "reactivate"
+                                                                    << "\b\b"
+                                                                    << "";
+        QTest::newRow("area code rubbed out, the box's menu opened and closed") << "menu"
+                                                                                << "\b\b"
+                                                                                << "";
+    }
+    void phoneIsSoldAsTyped()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, typed);
+        QFETCH(QString, fone);
+        Event ev;
+        Answers answers;
+        answers.queue << QStringLiteral("19");
+        TForm_validar w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        w.CMB_TIPO->setCurrentIndex(0);
+        QTest::mouseClick(w.CheckBox2, Qt::LeftButton, {}, QPoint(6, w.CheckBox2->height() / 2));
+        QTest::mouseClick(w.Chk_ultimoDDD, Qt::LeftButton, {}, QPoint(6, w.Chk_ultimoDDD->height() / 2));
+        QVERIFY(w.Chk_ultimoDDD->isChecked());
+        typeCard(w, QStringLiteral("5"));
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.ed_comprador);
+        QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
+        // On to the address, then back past the area code's check box.
+        const auto awayAndBackByShiftTab = [&] {
+            QTest::keyClick(w.ed_telefone, Qt::Key_Tab);
+            QCOMPARE(w.focusWidget(), w.ed_endereco);
+            QTest::keyClick(w.ed_endereco, Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(w.focusWidget(), w.Chk_ultimoDDD);
+            QTest::keyClick(w.Chk_ultimoDDD, Qt::Key_Backtab, Qt::ShiftModifier);
+            QCoreApplication::processEvents();
+            QCOMPARE(w.focusWidget(), w.ed_telefone);
+        };
+        // The far end of the box, past its dash. Between the operator's moves the
+        // window handles what they left queued, as its event loop does.
+        const QPoint end(w.ed_telefone->width() - 8, w.ed_telefone->height() / 2);
+        if (step == QLatin1String("click into empty")) {
+            QTest::mouseClick(w.ed_telefone, Qt::LeftButton, {}, end);
+            QCoreApplication::processEvents();
+        } else {
+            QTest::keyClick(w.ed_comprador, Qt::Key_Tab);
+        }
+        QCOMPARE(w.focusWidget(), w.ed_telefone);
+        QCOMPARE(w.ed_telefone->displayText(), QStringLiteral("(19)_____-____"));
+        if (step == QLatin1String("click into area code")) {
+            QTest::mouseClick(w.ed_telefone, Qt::LeftButton, {}, end);
+            QCoreApplication::processEvents();
+        } else if (step == QLatin1String("back by Shift+Tab")) {
+            awayAndBackByShiftTab();
+        }
+        QTest::keyClicks(w.ed_telefone, typed);
+        if (step == QLatin1String("typed, back by Shift+Tab")) {
+            awayAndBackByShiftTab();
+        } else if (step == QLatin1String("reactivate")) {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+        } else if (step == QLatin1String("menu")) {
+            // The box's own menu, as the keyboard's menu key opens it.
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, w.ed_telefone->rect().center(),
+                                      w.ed_telefone->mapToGlobal(w.ed_telefone->rect().center()));
+            QApplication::sendEvent(w.ed_telefone, &menuKey);
+            QWidget* menu = QApplication::activePopupWidget();
+            QVERIFY(menu);
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QCOMPARE(w.focusWidget(), w.ed_telefone);
+        } else if (step == QLatin1String("box")) {
+            TForm_validar::setInputSink({});
+            testsupport::catchBox([&] { QTest::keyClick(w.ed_telefone, Qt::Key_F7); },
+                                  QStringLiteral("validar_f7_sobre_telefone"));
+            QCOMPARE(ev.texts().last(), QStringLiteral("Invalidação Cancelada"));
+            // The desktop gives the window back its activation once the box is gone.
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QCOMPARE(w.focusWidget(), w.ed_telefone);
+        }
+        // The box as the operator sees it before the validation.
+        const QString name = QString::fromUtf8(QTest::currentDataTag())
+                                 .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
+        QVERIFY(testsupport::keepPicture(w, QStringLiteral("validar_telefone_") + name));
+        QTest::mouseClick(w.Button7, Qt::LeftButton);
+        QCOMPARE(ev.card(5, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QCOMPARE(ev.card(5, QStringLiteral("Fone")).toString(), fone);
     }
 
     // The buyer's name and address pasted over several lines or from a spreadsheet row are
