@@ -8,7 +8,7 @@
 #include "install/programfolder.h"
 #include "install/shippedarts.h"
 #include "platform/durablefile.h"
-#include "platform/unconfirmedwrites.h"
+#include "platform/workwrites.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,6 +73,9 @@ int main(int argc, char** argv)
     install::setBuiltDraftGallery(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("galeria-rascunho")));
     const QSet<QString> before = filesUnder(folder);
+    // The installation is one work: the files it put in place whose folder the drive did not
+    // confirm are told at its end.
+    platform::WorkWrites installation;
     QStringList copied;
     install::RewrittenFiles rewritten;
     try {
@@ -92,7 +95,7 @@ int main(int argc, char** argv)
         }
     }
     // Files in place whose folder the drive did not confirm: written, and said so.
-    const QString unconfirmed = platform::takeUnconfirmedWrites();
+    const QString unconfirmed = installation.take();
     if (!unconfirmed.isEmpty())
         err << "Aviso: " << unconfirmed << "\n";
     if (failures.isEmpty()) {
