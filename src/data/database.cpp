@@ -212,9 +212,8 @@ sqlite3_stmt* nativeStatement(const QSqlQuery& q)
     return nullptr;
 }
 
-// Whether SQLite runs `sql` only outside a transaction: a change of journal mode and a
-// VACUUM refuse to run inside one. Read from its first word, past spaces and comments.
-bool runsOutsideTransactionsOnly(const QString& sql)
+// The first word of `sql`, past spaces and comments, in capitals.
+QString firstWord(const QString& sql)
 {
     int i = 0;
     const int n = int(sql.size());
@@ -234,8 +233,7 @@ bool runsOutsideTransactionsOnly(const QString& sql)
     int end = i;
     while (end < n && sql.at(end).isLetter())
         ++end;
-    const QString word = sql.mid(i, end - i).toUpper();
-    return word == QLatin1String("PRAGMA") || word == QLatin1String("VACUUM");
+    return sql.mid(i, end - i).toUpper();
 }
 
 // Prepares `sql` on `q`, binds `params` and runs it; false when it failed (q's error says
@@ -255,9 +253,14 @@ bool runStatement(QSqlDatabase& db, QSqlQuery& q, const QString& sql, const QVar
     for (const auto& p : params)
         q.addBindValue(p);
     sqlite3_stmt* statement = nativeStatement(q);
-    const bool writes = statement && sqlite3_stmt_readonly(statement) == 0;
+    const QString word = firstWord(sql);
+    // SQLite counts a BEGIN IMMEDIATE or EXCLUSIVE as writing (it takes the write lock); it
+    // opens a transaction, it ends none.
+    const bool writes = statement && sqlite3_stmt_readonly(statement) == 0 && word != QLatin1String("BEGIN");
     const bool outside = outsideTransaction(db);
-    const bool own = writes && outside && !runsOutsideTransactionsOnly(sql) && db.transaction();
+    // A change of journal mode and a VACUUM refuse to run inside a transaction.
+    const bool own = writes && outside && word != QLatin1String("PRAGMA") &&
+                     word != QLatin1String("VACUUM") && db.transaction();
     if (!q.exec()) {
         if (own)
             db.rollback();
