@@ -228,6 +228,19 @@ function(valt_test_parts name source seconds environment groups)
     string(REGEX MATCH "\n[a-z]+:|\n};" next "${slots}")
     string(FIND "${slots}" "${next}" end)
     string(SUBSTRING "${slots}" 0 ${end} slots)
+    # A section of slots that the test class opens again further down would be left out of
+    # the parts unseen (its functions never run as CTest entries): refused here instead.
+    if(NOT next STREQUAL "\n};")
+        math(EXPR after "${start} + ${end} + 1")
+        string(SUBSTRING "${text}" ${after} -1 rest)
+        string(FIND "${rest}" "\n};" close)
+        string(SUBSTRING "${rest}" 0 ${close} rest)
+        if(rest MATCHES "(Q_SLOTS|slots):")
+            message(FATAL_ERROR "${source}: the test class declares test functions in a second section "
+                                "(Q_SLOTS or slots); ${name}'s parts would leave them out. Declare every test "
+                                "function in its one \"private Q_SLOTS:\" section.")
+        endif()
+    endif()
     string(REGEX MATCHALL "void [A-Za-z0-9_]+\\(\\)" declared "${slots}")
     # A group runs its functions, every row of them, in one process: functions too quick
     # to pay for a process each. Its part is named by its functions joined by "+".

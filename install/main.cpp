@@ -8,7 +8,7 @@
 #include "install/programfolder.h"
 #include "install/shippedarts.h"
 #include "platform/durablefile.h"
-#include "platform/unconfirmedwrites.h"
+#include "platform/workwrites.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,6 +52,22 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
     QTextStream out(stdout);
+    // What the tool does, its option and the variable that changes it.
+    if (args.size() == 1 &&
+        (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
+        out << "uso: valt_install <pasta do programa> [--programs <pasta dos programas>]\n\n"
+               "Grava uma pasta de programa completa em <pasta do programa>: as tabelas que acompanham a\n"
+               "instalação (com suas linhas padrão), as pastas que os programas esperam (mod, tmp,\n"
+               "Public, narracao ...), as artes das páginas e as tabelas de cartelas com seus nomes de\n"
+               "repouso. Ao terminar, diz a pasta gravada e o que acrescentou em cada uma de suas pastas.\n\n"
+               "  --programs <pasta>  copia também os quatro programas (Valtremonia, ValtPrint6,\n"
+               "                      ValidadorValt e Miravonte) daquela pasta (a pasta da compilação).\n\n"
+               "Variável de ambiente:\n"
+               "  VALT_DRAFT_ARTS     definida (com qualquer valor), as artes das páginas são gravadas na\n"
+               "                      resolução da tela, em segundos, e não na de impressão: para os testes\n"
+               "                      e para experimentar; uma pasta que vai imprimir cartelas não a usa.\n";
+        return 0;
+    }
     // Anything but the folder and the one option is a slip of typing: it is refused before
     // anything is written, rather than left out in silence.
     const bool withPrograms = args.size() == 3 && args.at(1) == QLatin1String("--programs");
@@ -73,6 +89,9 @@ int main(int argc, char** argv)
     install::setBuiltDraftGallery(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("galeria-rascunho")));
     const QSet<QString> before = filesUnder(folder);
+    // The installation is one work: the files it put in place whose folder the drive did not
+    // confirm are told at its end.
+    platform::WorkWrites installation;
     QStringList copied;
     install::RewrittenFiles rewritten;
     try {
@@ -92,7 +111,7 @@ int main(int argc, char** argv)
         }
     }
     // Files in place whose folder the drive did not confirm: written, and said so.
-    const QString unconfirmed = platform::takeUnconfirmedWrites();
+    const QString unconfirmed = installation.take();
     if (!unconfirmed.isEmpty())
         err << "Aviso: " << unconfirmed << "\n";
     if (failures.isEmpty()) {

@@ -12,9 +12,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlResult>
 #include <QUrl>
+#include <sqlite3.h>
 
 namespace data {
 
@@ -181,12 +182,17 @@ QString Database::sqlName(const QString& fileName)
 
 // The user is told which file failed and what to do; the SQL text and the database's own
 // words go to the log.
-// A statement that commits (a COMMIT, the release of the outermost savepoint) and whose write
-// the drive did not confirm is taken as done: the failure is only told.
-static void throwSqlError(const QSqlQuery& q, const QString& path, const QString& sql)
+// A statement that ended a transaction (a write outside one, a COMMIT, the release of the
+// outermost savepoint) and whose write the drive did not confirm is taken as done: the work
+// that made it tells it (see keepUnconfirmed). Any other statement meeting that answer did
+// not write what it was asked to: a read that rolled back a write a crash left, and whose
+// folder sync the drive refused, is a refused write, never a write done.
+static void throwSqlError(const QSqlQuery& q, const QString& path, const QString& sql, bool endedTransaction)
 {
     logDatabaseError(path, q.lastError(), sql);
-    const FileProblem problem = problemAt(q.lastError(), path);
+    FileProblem problem = problemAt(q.lastError(), path);
+    if (problem == FileProblem::Unconfirmed && !endedTransaction)
+        problem = FileProblem::RefusedWrite;
     if (keepUnconfirmed(problem, path))
         return;
     if (problem != FileProblem::Other)
@@ -197,30 +203,69 @@ static void throwSqlError(const QSqlQuery& q, const QString& path, const QString
 
 namespace {
 
-// Whether `sql` changes rows of a table.
-bool changesRows(const QString& sql)
+// The statement prepared on `q`, as SQLite holds it (null for another driver).
+sqlite3_stmt* nativeStatement(const QSqlQuery& q)
 {
-    static const QRegularExpression kChange(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|REPLACE)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return kChange.match(sql).hasMatch();
+    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
+    if (qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
+        return *static_cast<sqlite3_stmt* const*>(handle.constData());
+    return nullptr;
+}
+
+// The first word of `sql`, past spaces and comments, in capitals.
+QString firstWord(const QString& sql)
+{
+    int i = 0;
+    const int n = int(sql.size());
+    while (i < n) {
+        if (sql.at(i).isSpace()) {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            const int end = int(sql.indexOf(QLatin1Char('\n'), i));
+            i = end < 0 ? n : end + 1;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const int end = int(sql.indexOf(QLatin1String("*/"), i + 2));
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    int end = i;
+    while (end < n && sql.at(end).isLetter())
+        ++end;
+    return sql.mid(i, end - i).toUpper();
 }
 
 // Prepares `sql` on `q`, binds `params` and runs it; false when it failed (q's error says
-// why). A statement that changes rows outside a transaction runs in a transaction of its
-// own, committed by commitOn: the statement keeps its counts (rows changed, the new row's
-// key) while a commit the drive did not confirm is taken as done and told once (see
-// keepUnconfirmed); a statement that fails is rolled back with its transaction.
+// why, and `endedTransaction` whether the failed statement was one that ends a transaction:
+// a write outside a transaction, or the statement that ended the open one). A statement that
+// writes outside a transaction (as SQLite says: not read-only, the connection in autocommit)
+// runs in a transaction of its own, committed by commitOn: the statement keeps its counts
+// (rows changed, the new row's key) while a commit the drive did not confirm is taken as done
+// and told by the work (see keepUnconfirmed); a statement that fails is rolled back with its
+// transaction.
 bool runStatement(QSqlDatabase& db, QSqlQuery& q, const QString& sql, const QVariantList& params,
-                  const QString& prefix)
+                  const QString& prefix, bool* endedTransaction)
 {
+    *endedTransaction = false;
     if (!q.prepare(sql))
         return false;
     for (const auto& p : params)
         q.addBindValue(p);
-    const bool own = changesRows(sql) && outsideTransaction(db) && db.transaction();
+    sqlite3_stmt* statement = nativeStatement(q);
+    const QString word = firstWord(sql);
+    // SQLite counts a BEGIN IMMEDIATE or EXCLUSIVE as writing (it takes the write lock); it
+    // opens a transaction, it ends none.
+    const bool writes = statement && sqlite3_stmt_readonly(statement) == 0 && word != QLatin1String("BEGIN");
+    const bool outside = outsideTransaction(db);
+    // A change of journal mode and a VACUUM refuse to run inside a transaction.
+    const bool own = writes && outside && word != QLatin1String("PRAGMA") &&
+                     word != QLatin1String("VACUUM") && db.transaction();
     if (!q.exec()) {
         if (own)
             db.rollback();
+        else
+            *endedTransaction = outside ? writes : outsideTransaction(db);
         return false;
     }
     if (own)
@@ -237,8 +282,9 @@ QSqlQuery Database::exec(const QString& mainFile, const QString& sql, const QVar
     QSqlDatabase db = connection(mainFile);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!runStatement(db, q, sql, params, QString()))
-        throwSqlError(q, filePath(mainFile), sql);
+    bool endedTransaction = false;
+    if (!runStatement(db, q, sql, params, QString(), &endedTransaction))
+        throwSqlError(q, filePath(mainFile), sql, endedTransaction);
     return q;
 }
 
@@ -262,7 +308,7 @@ QList<QSqlRecord> Database::select(const QString& mainFile, const QStringList& a
             a.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(sqlName(other)));
             a.addBindValue(existingFileUri(path));
             if (!a.exec())
-                throwSqlError(a, path, QStringLiteral("ATTACH"));
+                throwSqlError(a, path, QStringLiteral("ATTACH"), false);
             attached << sqlName(other);
         }
         {
@@ -290,7 +336,7 @@ void Database::createTable(const common::TableDef& def)
         configureConnection(db);
         QSqlQuery q(db);
         if (!q.exec(def.createSql()))
-            throwSqlError(q, path, def.createSql());
+            throwSqlError(q, path, def.createSql(), true);
         int n = 0;
         for (const auto& idx : def.indexes) {
             QStringList cols;
@@ -300,11 +346,11 @@ void Database::createTable(const common::TableDef& def)
                                     .arg(sqlName(QStringLiteral("idx%1_%2").arg(++n).arg(def.tableName())),
                                          sqlName(def.fileName), cols.join(QLatin1Char(',')));
             if (!q.exec(sql))
-                throwSqlError(q, path, sql);
+                throwSqlError(q, path, sql, true);
         }
         for (const auto& column : def.uniqueWhenFilled) {
             if (!q.exec(def.uniqueIndexSql(column)))
-                throwSqlError(q, path, def.uniqueIndexSql(column));
+                throwSqlError(q, path, def.uniqueIndexSql(column), true);
         }
         db.close();
     }
@@ -388,14 +434,17 @@ QSqlQuery execOn(QSqlDatabase& connection, const QString& sql, const QVariantLis
     q.setForwardOnly(true);
     // A file held by another program, read-only or damaged is told as Database::exec tells
     // it; any other failure keeps the database's own text.
-    if (runStatement(connection, q, sql, params, prefix))
+    bool endedTransaction = false;
+    if (runStatement(connection, q, sql, params, prefix, &endedTransaction))
         return q;
     const QString path = tableFilePath(connection);
     logDatabaseError(path, q.lastError(), sql);
-    const FileProblem problem = problemAt(q.lastError(), path);
+    const FileProblem met = problemAt(q.lastError(), path);
+    const FileProblem problem =
+        met == FileProblem::Unconfirmed && !endedTransaction ? FileProblem::RefusedWrite : met;
     if (keepUnconfirmed(problem, path))
         return q;
-    if (problem == FileProblem::RefusedWrite || problem == FileProblem::DiskFull)
+    if (met == FileProblem::RefusedWrite || met == FileProblem::DiskFull)
         writeOverRefusedCommit(connection);
     if (problem != FileProblem::Other)
         throwProblem(problem, path, prefix);

@@ -4,7 +4,8 @@
 #include "data/interruptedwrite.h"
 #include "data/nativestatement.h"
 #include "data/writegathering.h"
-#include "platform/unconfirmedwrites.h"
+#include "platform/workwrites.h"
+#include "platform/writeoutcome.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -200,11 +201,7 @@ QString problemText(FileProblem problem, const QString& path)
                    "conectada e funcionando e tente novamente.")
             .arg(file);
     case FileProblem::Unconfirmed:
-        return QStringLiteral(
-                   "A gravação no arquivo %1 foi feita, mas a unidade de disco não confirmou que ela chegou "
-                   "ao disco. Verifique se a unidade (disco ou pen drive) continua conectada e funcionando; "
-                   "se o computador for desligado antes de a unidade gravar, a gravação pode se perder.")
-            .arg(file);
+        return platform::unconfirmedText(path);
     case FileProblem::DriveFailed:
         return QStringLiteral(
                    "Não foi possível usar o arquivo %1: a unidade de disco falhou ao lê-lo. Nada foi "
@@ -249,10 +246,7 @@ FileProblem refusedWriteOf(const std::exception& error, const QString& path)
 
 bool keepUnconfirmed(FileProblem problem, const QString& path)
 {
-    if (problem != FileProblem::Unconfirmed)
-        return false;
-    platform::noteUnconfirmedWrite(problemText(problem, path));
-    return true;
+    return problem == FileProblem::Unconfirmed && platform::WorkWrites::note(problemText(problem, path));
 }
 
 void throwProblem(FileProblem problem, const QString& path, const QString& prefix, const QString& caption)

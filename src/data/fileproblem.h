@@ -67,12 +67,12 @@ public:
     using common::UserError::UserError;
 };
 
-// Whether `problem`, met writing the table file at `path`, is a write that is in the file
-// without the drive's word that it reached the disk (FileProblem::Unconfirmed). Such a write
-// is done: the work that made it goes on as after any write, and its text waits to be told
-// once, by the next message box or at the end of the handler (platform/unconfirmedwrites.h).
-// The table layer's statements and commits (Database::exec, execOn, commitOn) take it so and
-// throw nothing for it.
+// Whether `problem`, met ending a transaction on the table file at `path`, is a write that is
+// in the file without the drive's word that it reached the disk (FileProblem::Unconfirmed),
+// and was noted in the work that made it (platform/workwrites.h). Such a write is done: the
+// work goes on as after any write and tells it once, in its own box. With no work open on
+// the thread there is no one to tell it to: false, and the caller throws it as its error,
+// whose words say the write was made.
 bool keepUnconfirmed(FileProblem problem, const QString& path);
 
 // A write refused because the disk is full (FileProblem::DiskFull).

@@ -2,10 +2,8 @@
 
 #include "platform/messages.h"
 #include "platform/programfolder.h"
-#include "platform/unconfirmedwrites.h"
 
 #include <QLibraryInfo>
-#include <QThread>
 #include <QTranslator>
 
 namespace platform {
@@ -25,29 +23,12 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    // How deep the events of the program's own thread are: a handler's box or window runs
-    // its events inside the handler's.
-    static int depth = 0;
-    const bool own = QThread::currentThread() == thread();
-    bool handled = false;
-    {
-        struct Level
-        {
-            bool own;
-            explicit Level(bool o) : own(o) { depth += own ? 1 : 0; }
-            ~Level() { depth -= own ? 1 : 0; }
-        } level(own);
-        try {
-            handled = QApplication::notify(receiver, event);
-        } catch (const std::exception& e) {
-            messages::showException(e, nullptr);
-        }
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        messages::showException(e, nullptr);
     }
-    // A write the drive did not confirm that no box of its handler told (a handler outside
-    // platform::guarded, or work of another thread) is told once the handler has ended.
-    if (own && depth == 0 && unconfirmedWritesWaiting())
-        messages::tellUnconfirmedWrites(nullptr);
-    return handled;
+    return false;
 }
 
 void Application::setProgramName(const QString& name)

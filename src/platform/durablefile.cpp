@@ -1,6 +1,7 @@
 #include "platform/durablefile.h"
 
-#include "platform/unconfirmedwrites.h"
+#include "platform/workwrites.h"
+#include "platform/writeoutcome.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -196,13 +197,12 @@ QString notWritten(const QString& path, int error)
 }
 
 // The new file is in place, but the drive refused the sync of its folder: the new name (and
-// with it the file) may be lost if the drive goes before it writes it.
+// with it the file) may be lost if the drive goes before it writes it. The drive's own answer
+// goes to the log; the user reads the one sentence every such write is told with.
 QString notConfirmed(const QString& path, int error)
 {
-    return QStringLiteral("o arquivo %1 foi gravado, mas a unidade de disco não confirmou que ele chegou ao "
-                          "disco (%2); se a unidade for retirada ou o computador desligado antes de ela "
-                          "gravar, a gravação pode se perder")
-        .arg(native(path), refusalText(error));
+    qWarning("%s: %s", qPrintable(native(path)), qPrintable(refusalText(error)));
+    return unconfirmedText(path);
 }
 
 // 0, or the error number of the refused flush or sync.
@@ -408,14 +408,12 @@ bool putInPlace(const QString& temporary, const QString& path, bool syncFolder, 
 }
 
 // A file in place whose folder's sync the drive refused, for a caller that does not ask
-// (`unconfirmed` not given): the write is done, and the user is told once, by the next
-// message box, that the drive did not confirm it, instead of being told that it failed.
-void noteUnconfirmed(const QString& why)
+// (`unconfirmed` not given): the write is done, noted in the work that made it, which tells
+// it in its box (platform/workwrites.h). False when no work is open to tell it: the caller
+// then gets it as its failure, whose words say the file was written.
+bool noteUnconfirmed(const QString& why)
 {
-    QString text = why;
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    noteUnconfirmedWrite(text + QLatin1Char('.'));
+    return WorkWrites::note(why);
 }
 
 // The write itself. `expected`, when given, is asked after `write` for the digest the file
@@ -483,9 +481,8 @@ bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& wr
     if (!placed) {
         if (unconfirmed)
             *unconfirmed = renamed;
-        if (!renamed || unconfirmed)
+        if (!renamed || unconfirmed || !noteUnconfirmed(why))
             return fail(why);
-        noteUnconfirmed(why);
     }
     out.close();
     return true;
@@ -649,10 +646,8 @@ bool putWholeFileInPlace(const QString& temporary, const QString& path, QString*
         return true;
     if (unconfirmed)
         *unconfirmed = renamed;
-    if (renamed && !unconfirmed) {
-        noteUnconfirmed(why);
+    if (renamed && !unconfirmed && noteUnconfirmed(why))
         return true;
-    }
     if (reason)
         *reason = why;
     return false;

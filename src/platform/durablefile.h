@@ -81,9 +81,10 @@ struct WholeFile
 // refusal of whichever step failed (a drive that is full, protected, pulled out, a folder
 // the user may not write), or, for the folder's sync, that the file was written but the
 // drive did not confirm it. `unconfirmed` (when given) is set to whether that is the
-// failure: the new file is in place, only the drive's word is missing. A caller that does
-// not give `unconfirmed` gets that case as done, its text noted to be told by the next
-// message box (platform/unconfirmedwrites.h).
+// failure: the new file is in place, only the drive's word is missing, and `reason` is the
+// one sentence for it (platform::unconfirmedText). A caller that does not give `unconfirmed`
+// gets that case as done, noted in the work open on its thread that tells it
+// (platform/workwrites.h); with no work open, as a failure.
 //
 // A process killed, or a power cut, between the temporary's creation and its rename leaves
 // it behind. The first write of a process into a folder removes such leftovers from it
@@ -113,7 +114,7 @@ void removeLeftovers(const QString& folder);
 // synced, the permissions of the file it replaces (as writeWholeFile does), renames it over
 // `path` and syncs the folder. On failure `reason` and `unconfirmed` (when given) are set as
 // writeWholeFile sets them, and a refused folder sync is done for a caller that does not
-// give `unconfirmed`, as there.
+// give `unconfirmed` when a work is open to tell it, as there.
 bool putWholeFileInPlace(const QString& temporary, const QString& path, QString* reason = nullptr,
                          bool* unconfirmed = nullptr);
 

@@ -4,7 +4,7 @@
 #include "common/usererror.h"
 #include "common/writefailure.h"
 #include "platform/durablefile.h"
-#include "platform/unconfirmedwrites.h"
+#include "platform/workwrites.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,15 +42,12 @@ void IniFile::save(const QStringList& lines)
     if (!writeWholeFile(m_path, bytes, {}, &reason, &unconfirmed)) {
         qWarning("%s: %s", qPrintable(m_path), qPrintable(reason));
         // Only the folder's sync, after the rename, can fail with the new text in place: the
-        // values are kept and the caller goes on, and the next message box says what the
-        // file holds.
+        // values are kept and the caller goes on, and the work that saved them tells it in its
+        // box. With no work open to tell it, it is this save's own error, in its words.
         if (unconfirmed) {
-            noteUnconfirmedWrite(
-                QStringLiteral("O arquivo %1 foi gravado com as novas configurações, mas a unidade de disco "
-                               "não confirmou a gravação: elas podem se perder se o computador for desligado "
-                               "agora. Verifique se a unidade continua conectada e funcionando.")
-                    .arg(QDir::toNativeSeparators(m_path)));
-            return;
+            if (WorkWrites::note(reason))
+                return;
+            throw common::UserError(reason);
         }
         throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo %1: as configurações "
                                                "anteriores continuam nele. ")

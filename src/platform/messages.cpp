@@ -3,7 +3,7 @@
 #include "common/usererror.h"
 #include "platform/termination.h"
 #include "platform/textprompt.h"
-#include "platform/unconfirmedwrites.h"
+#include "platform/workwrites.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -40,17 +40,16 @@ void keepTitleWhole(QMessageBox& box)
                   grid->columnCount());
 }
 
-// A box that tells how work ended (a notice, an information, a warning) also tells the
-// writes of that work the drive did not confirm, and with a warning's icon: the user reads
-// one box, not a success followed by its doubt. Questions and errors leave them waiting for
-// the end of the handler (tellUnconfirmedWrites).
+// A box that tells how a work ended (a notice, an information, a warning) also tells the
+// writes of that work the drive did not confirm, with a warning's icon: the user reads one
+// box, not a success followed by its doubt. Questions and errors leave them to the work,
+// which tells them at its end (platform::guarded) or drops them when it failed.
 Message withUnconfirmedWrites(const Message& message)
 {
-    if (message.kind == Kind::Question || message.kind == Kind::Error || !unconfirmedWritesWaiting())
+    WorkWrites* work = WorkWrites::current();
+    if (message.kind == Kind::Question || message.kind == Kind::Error || !work || !work->waiting())
         return message;
-    const QString told = takeUnconfirmedWrites();
-    if (told.isEmpty())
-        return message;
+    const QString told = work->take();
     Message m = message;
     m.kind = Kind::Warning;
     m.text = m.text.isEmpty() ? told : m.text + QStringLiteral("\n\n") + told;
@@ -161,13 +160,11 @@ void showException(const std::exception& e, QWidget* parent)
     deliver({Kind::Error, applicationCaption(), QString::fromLocal8Bit(e.what()), false}, parent);
 }
 
-void tellUnconfirmedWrites(QWidget* parent)
+void tellWorkWrites(WorkWrites& work, QWidget* parent)
 {
-    if (!unconfirmedWritesWaiting())
+    if (!work.waiting())
         return;
-    const QString told = takeUnconfirmedWrites();
-    if (!told.isEmpty())
-        deliver({Kind::Warning, applicationCaption(), told, false}, parent);
+    deliver({Kind::Warning, applicationCaption(), work.take(), false}, parent);
 }
 
 } // namespace platform::messages

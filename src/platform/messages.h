@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/message.h"
+#include "platform/workwrites.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <exception>
 #include <functional>
 
@@ -38,27 +41,29 @@ bool show(const Message& message, QWidget* parent = nullptr);
 // Shows the text of an error that escaped an operation.
 void showException(const std::exception& e, QWidget* parent = nullptr);
 
-// Tells, in one warning box, the writes the drive did not confirm that no box has told yet
-// (platform/unconfirmedwrites.h): the handler that wrote them ended without a box that
-// tells its end, or with an error. Any other box of that handler tells them itself.
-void tellUnconfirmedWrites(QWidget* parent = nullptr);
+// Tells, in one warning box, the writes of `work` the drive did not confirm that no box of
+// the work has told yet: the work ended without a box that tells its end.
+void tellWorkWrites(WorkWrites& work, QWidget* parent = nullptr);
 
 } // namespace messages
 
-// Runs `fn`; an error thrown inside it is shown and the operation stops there. Handlers
-// of windows run their work through this, the event-loop boundary of the system: a write
-// of the handler that the drive did not confirm and that no box told is told here, once.
+// Runs `fn` as one work; an error thrown inside it is shown and the operation stops there.
+// Handlers of windows run their work through this, the event-loop boundary of the system.
+// The writes of the work that the drive did not confirm are told by the work's own box that
+// tells its end (see WorkWrites), or, when it showed none, here, once; a work that failed
+// tells its failure alone. `parent` is only read while it lives: the work may close it.
 template <typename Fn> bool guarded(Fn&& fn, QWidget* parent = nullptr)
 {
+    const QPointer<QWidget> window(parent);
+    WorkWrites work;
     try {
         fn();
-        messages::tellUnconfirmedWrites(parent);
-        return true;
     } catch (const std::exception& e) {
-        messages::showException(e, parent);
+        messages::showException(e, window.data());
+        return false;
     }
-    messages::tellUnconfirmedWrites(parent);
-    return false;
+    messages::tellWorkWrites(work, window.data());
+    return true;
 }
 
 } // namespace platform

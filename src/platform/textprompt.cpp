@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace platform {
 
@@ -22,22 +23,31 @@ int widthForTitle(const QWidget& window, const QString& title)
 std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& prompt,
                                const QString& value)
 {
-    QInputDialog box(parent);
-    box.setInputMode(QInputDialog::TextInput);
-    box.setWindowTitle(caption);
-    box.setLabelText(prompt);
-    box.setTextValue(value);
+    // On the heap behind a guard, as Qt's own getText keeps its box: a parent freed while the
+    // box waits (the session's end closing its window) frees the box with it, and the stack
+    // then holds no box to free twice.
+    const QPointer<QInputDialog> box = new QInputDialog(parent);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    box->setInputMode(QInputDialog::TextInput);
+    box->setWindowTitle(caption);
+    box->setLabelText(prompt);
+    box->setTextValue(value);
     // The box's layout sets its least width from what it holds: the answer's field is made
     // as wide as the title needs, less the box's margins.
-    box.ensurePolished();
-    box.sizeHint(); // the box lays its field out
-    if (auto* field = box.findChild<QLineEdit*>()) {
-        const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
-        field->setMinimumWidth(widthForTitle(box, caption) - margins.left() - margins.right());
+    box->ensurePolished();
+    box->sizeHint(); // the box lays its field out
+    if (auto* field = box->findChild<QLineEdit*>()) {
+        const QMargins margins = box->layout() ? box->layout()->contentsMargins() : QMargins();
+        field->setMinimumWidth(widthForTitle(*box, caption) - margins.left() - margins.right());
     }
-    if (box.exec() != QDialog::Accepted)
+    const int answer = box->exec();
+    if (!box)
         return std::nullopt;
-    return box.textValue();
+    const QString text = box->textValue();
+    delete box.data();
+    if (answer != QDialog::Accepted)
+        return std::nullopt;
+    return text;
 }
 
 } // namespace platform

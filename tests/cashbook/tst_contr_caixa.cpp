@@ -104,6 +104,7 @@ private Q_SLOTS:
     void lockedTableRefusesTheEntry();
     void readOnlyFolderRefusesTheEntry();
     void entryTheDriveDoesNotConfirm();
+    void bookDeletionTheDriveDoesNotConfirm();
     void printingNeedsABookChosen();
     void descriptionBoxTakesTheStoredWidth();
     void pastedDescriptionStaysOnOneLine_data();
@@ -520,6 +521,40 @@ void TestContrCaixa::entryTheDriveDoesNotConfirm()
     QCOMPARE(told.first().text,
              QStringLiteral("Dados Lançado no Caixa com Sucesso!\n\n") +
                  data::problemText(data::FileProblem::Unconfirmed, w.db.filePath(kCashEntriesFile)));
+}
+
+void TestContrCaixa::bookDeletionTheDriveDoesNotConfirm()
+{
+    // EXCLUIR with the drive refusing the folder's sync after the commit's journal is
+    // removed: the book and its entries are gone. The window tells it as done, in its own
+    // box with a warning's icon that says the drive did not confirm it, and takes the book
+    // off its list; never as an error over a book that is gone.
+    CashWindow w({"Primeiro", "Segundo"});
+    const qint64 first = w.store.books()[0].code;
+    w.store.addEntry(first, {"Diversos", "bolo", 12.5, CashEntryType::Credit}, QDate(2026, 12, 2));
+    w.choose(0);
+    TForm_caixa& f = *w.window;
+    w.recorder.messages.clear();
+    w.recorder.answers = {true};
+    {
+        // The deletion commits both files through a super-journal: the fourth folder sync is
+        // the one after the super-journal's removal, the transaction's commit point (SQLite
+        // passes over the others' refusals).
+        const testsupport::RefuseDriveSteps refuse(4, 0);
+        QTest::mouseClick(f.BTN_EXCLUIR, Qt::LeftButton);
+        QCOMPARE(refuse.refused(), 1);
+    }
+    QCOMPARE(sqlRows(w.entriesFile(), "SELECT count(*) FROM Caixa"), QStringList{QStringLiteral("0")});
+    QCOMPARE(w.store.books().size(), 1);
+    const QList<platform::messages::Message> told = w.recorder.messages;
+    QCOMPARE(told.size(), 2); // the question, then the one box that tells the end
+    QCOMPARE(told.last().kind, platform::messages::Kind::Warning);
+    QCOMPARE(told.last().text,
+             QStringLiteral("Dados do Caixa do Evento foi Excluída com sucesso!\n\n") +
+                 data::problemText(data::FileProblem::Unconfirmed, w.db.filePath(kCashEntriesFile)));
+    QCOMPARE(f.cmb_evento->findText(QStringLiteral("Primeiro")), -1);
+    QCOMPARE(f.cmb_evento->currentIndex(), -1);
+    QVERIFY(!f.BTN_EXCLUIR->isEnabled());
 }
 
 void TestContrCaixa::printingNeedsABookChosen()

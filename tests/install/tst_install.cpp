@@ -297,6 +297,13 @@ void TestInstall::refusesMissingArguments()
 {
     QTemporaryDir dir;
     QCOMPARE(runInstaller({}, dir.path()), 2);
+    // Asked for help, it says how it is called and what the draft arts switch does, and
+    // writes nothing (the folder where it runs gains no "--help" folder).
+    QString output;
+    QCOMPARE(runInstaller({QStringLiteral("--help")}, dir.path(), nullptr, &output), 0);
+    QVERIFY2(output.startsWith(QStringLiteral("uso: valt_install <pasta do programa>")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("VALT_DRAFT_ARTS")), qPrintable(output));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("--help")));
 }
 
 void TestInstall::refusesAProgramsFolderItCannotUse_data()

@@ -1,7 +1,7 @@
 #include "drivecallrecorder.h"
 #include "platform/durablefile.h"
 #include "platform/inifile.h"
-#include "platform/unconfirmedwrites.h"
+#include "platform/workwrites.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 #include "smalldrive.h"
@@ -531,11 +531,10 @@ void TestDurableFile::refusedStepIsToldTruly_data()
     const QString refused = QStringLiteral(
         "não foi possível gravar: a unidade acusou um erro de gravação (ela pode ter sido desconectada ou "
         "estar com defeito)");
-    const QString unconfirmed = QStringLiteral(
-        "foi gravado, mas a unidade de disco não confirmou que ele chegou ao disco (a unidade acusou um erro "
-        "de "
-        "gravação (ela pode ter sido desconectada ou estar com defeito)); se a unidade for retirada ou o "
-        "computador desligado antes de ela gravar, a gravação pode se perder");
+    // A file in place is told in the one sentence of a write the drive did not confirm.
+    const QString unconfirmed =
+        QStringLiteral("A gravação de %1 foi feita, mas a unidade de disco não confirmou "
+                       "que ela chegou ao disco. Verifique se a unidade");
     QTest::newRow("the temporary's sync") << false << int(Step::TemporarySync) << EIO << refused << false;
     QTest::newRow("a copy's sync") << true << int(Step::TemporarySync) << EIO << refused << false;
     // A sync refused before the read-back is no difference between the copy and its source.
@@ -592,10 +591,11 @@ void TestDurableFile::refusedStepIsToldTruly()
     QVERIFY(!written);
     // The file's name follows the first words.
     const QString name = QDir::toNativeSeparators(target);
-    const QString expected =
-        inPlace ? QStringLiteral("o arquivo %1 %2").arg(name, told)
-                : QString(told).replace(QStringLiteral("gravar: "), QStringLiteral("gravar %1: ").arg(name));
-    QCOMPARE(reason, expected);
+    if (inPlace)
+        QVERIFY2(reason.startsWith(told.arg(name)), qPrintable(reason));
+    else
+        QCOMPARE(reason,
+                 QString(told).replace(QStringLiteral("gravar: "), QStringLiteral("gravar %1: ").arg(name)));
     QCOMPARE(unconfirmed, inPlace);
     QCOMPARE(readAll(target), inPlace ? QByteArray("novo") : QByteArray("antigo"));
     QCOMPARE(hiddenFiles(folder), QStringList());
@@ -604,37 +604,52 @@ void TestDurableFile::refusedStepIsToldTruly()
 void TestDurableFile::unconfirmedIsDoneForACallerThatDoesNotAsk_data()
 {
     QTest::addColumn<bool>("copy");
-    QTest::newRow("write") << false;
-    QTest::newRow("copy") << true;
+    QTest::addColumn<bool>("workOpen");
+    QTest::newRow("write") << false << true;
+    QTest::newRow("copy") << true << true;
+    QTest::newRow("write, no work to tell it") << false << false;
+    QTest::newRow("copy, no work to tell it") << true << false;
 }
 
 // A caller that does not ask whether the new file is only unconfirmed (the sellers file, a
-// list saved, a setting) is not told that a file in place failed: the write is done, and
-// the text waits for the next message box, as a table's unconfirmed write does.
+// list saved, a setting) is not told that a file in place failed: the write is done, and its
+// text is the work's, which tells it in its own box. With no work open there is no one to
+// tell it to: it is the write's own failure, in words that say the file was written.
 void TestDurableFile::unconfirmedIsDoneForACallerThatDoesNotAsk()
 {
     QFETCH(bool, copy);
+    QFETCH(bool, workOpen);
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("TabVendedor.dat"));
     const QString source = dir.filePath(QStringLiteral("fonte.dat"));
     QVERIFY(writeFile(target, "antigo"));
     QVERIFY(writeFile(source, "novo"));
-    QVERIFY(platform::takeUnconfirmedWrites().isEmpty());
     QString reason;
+    QString told;
     bool written = false;
     {
-        testsupport::RefusingDriveCalls drive(Step::FolderSync, EIO, dir.path());
-        written = copy ? platform::copyWholeFile(source, target, {}, &reason)
-                       : platform::writeWholeFile(target, QByteArray("novo"), {}, &reason);
+        std::optional<platform::WorkWrites> work;
+        if (workOpen)
+            work.emplace();
+        {
+            testsupport::RefusingDriveCalls drive(Step::FolderSync, EIO, dir.path());
+            written = copy ? platform::copyWholeFile(source, target, {}, &reason)
+                           : platform::writeWholeFile(target, QByteArray("novo"), {}, &reason);
+        }
+        if (work)
+            told = work->take();
     }
-    QVERIFY2(written, qPrintable(reason));
+    const QString sentence =
+        QStringLiteral("A gravação de %1 foi feita, mas a unidade de disco não confirmou")
+            .arg(QDir::toNativeSeparators(target));
+    QCOMPARE(written, workOpen);
+    QVERIFY2((workOpen ? told : reason).startsWith(sentence), qPrintable(workOpen ? told : reason));
+    QVERIFY(workOpen ? reason.isEmpty() : told.isEmpty());
     QCOMPARE(readAll(target), QByteArray("novo"));
-    const QString told = platform::takeUnconfirmedWrites();
-    QVERIFY2(told.startsWith(QStringLiteral("O arquivo %1 foi gravado, mas a unidade de disco não confirmou")
-                                 .arg(QDir::toNativeSeparators(target))),
-             qPrintable(told));
-    QVERIFY(told.endsWith(QLatin1Char('.')));
     QCOMPARE(hiddenFiles(dir.path()), QStringList());
+    // What the work held ended with it: a later work has nothing to tell.
+    const platform::WorkWrites later;
+    QVERIFY(!later.waiting());
 }
 
 QTEST_GUILESS_MAIN(TestDurableFile)

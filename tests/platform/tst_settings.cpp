@@ -5,7 +5,7 @@
 #include "platform/durablefile.h"
 #include "platform/inifile.h"
 #include "platform/settings.h"
-#include "platform/unconfirmedwrites.h"
+#include "platform/workwrites.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 
@@ -241,7 +241,7 @@ public:
 } // namespace
 
 // The new text is in place but its folder refused the sync: the write is done (the caller
-// goes on) and the message the next box shows says the new values were written and may not
+// goes on) and the work that saved it tells that the new values were written and may not
 // have reached the drive, never that the former ones remain.
 void TestSettings::iniFolderThatRefusesItsSyncIsToldAsSuch()
 {
@@ -250,20 +250,23 @@ void TestSettings::iniFolderThatRefusesItsSyncIsToldAsSuch()
     platform::IniFile ini(path);
     FolderSyncRefused refusing;
     platform::DriveCalls* before = platform::setDriveCalls(&refusing);
-    QVERIFY(platform::takeUnconfirmedWrites().isEmpty());
     QString failed;
-    try {
-        ini.writeString(QStringLiteral("Validacao"), QStringLiteral("Cidade"), QStringLiteral("Bauru"));
-    } catch (const common::UserError& e) {
-        failed = e.text();
+    QString told;
+    {
+        platform::WorkWrites work;
+        try {
+            ini.writeString(QStringLiteral("Validacao"), QStringLiteral("Cidade"), QStringLiteral("Bauru"));
+        } catch (const common::UserError& e) {
+            failed = e.text();
+        }
+        told = work.take();
     }
     platform::setDriveCalls(before);
     QCOMPARE(failed, QString());
-    const QString told = platform::takeUnconfirmedWrites();
-    QVERIFY2(told.startsWith(QStringLiteral("O arquivo %1 foi gravado com as novas configurações, mas a "
-                                            "unidade de disco não confirmou a gravação")
-                                 .arg(QDir::toNativeSeparators(path))),
-             qPrintable(told));
+    QVERIFY2(
+        told.startsWith(QStringLiteral("A gravação de %1 foi feita, mas a unidade de disco não confirmou")
+                            .arg(QDir::toNativeSeparators(path))),
+        qPrintable(told));
     QVERIFY(!told.contains(QStringLiteral("anteriores continuam")));
     QCOMPARE(ini.readString(QStringLiteral("Validacao"), QStringLiteral("Cidade")), QStringLiteral("Bauru"));
 }

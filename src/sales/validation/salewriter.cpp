@@ -3,6 +3,7 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "data/fileproblem.h"
+#include "platform/workwrites.h"
 #include "sales/sellertables.h"
 #include "sales/validation/authcode.h"
 
@@ -202,6 +203,8 @@ RunResult runValidation(data::Database& db, const QString& cardFile, const QList
 {
     RunResult result;
     result.batch = request.batch;
+    // The run is one work: its commit the drive did not confirm is the run's own outcome.
+    platform::WorkWrites work;
     // The seller is looked up here, whatever the window did with the code: a code left in
     // the field without its lookup never sells a card to a seller the register lacks.
     if (!request.invalidating && request.mode == EntryMode::ExtraFields &&
@@ -322,13 +325,14 @@ RunResult runValidation(data::Database& db, const QString& cardFile, const QList
             }
         }
         // A commit the drive does not confirm leaves the cards sold: the table layer takes
-        // it as done and keeps its words for the window's box.
+        // it as done and notes its words in the run, whose result carries them.
         run(c, QStringLiteral("COMMIT"));
     } catch (...) {
         QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
         throw;
     }
     result.quota = request.quota;
+    result.unconfirmed = work.take();
     return result;
 }
 

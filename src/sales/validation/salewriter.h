@@ -105,6 +105,9 @@ struct RunResult
     bool sellerReleased = false;
     SellerQuota quota; // as it stands after the run
     std::optional<BatchSlot> batch;
+    // The run's writes that are in the table while the drive did not confirm that they
+    // reached the disk: the cards are sold, and the window tells this once, in its box.
+    QString unconfirmed;
 };
 
 // Writes (or clears) the selected cards in one transaction with a savepoint per card: a

@@ -13,7 +13,7 @@
 #include "platform/settings.h"
 #include "platform/textprompt.h"
 #include "platform/tone.h"
-#include "platform/unconfirmedwrites.h"
+#include "platform/workwrites.h"
 #include "report/preview.h"
 #include "sales/orders/replacements.h"
 #include "sales/salespage/pagecards.h"
@@ -715,16 +715,23 @@ void TForm_validar::Button7Click()
         throw UserError(text);
     }
     const QString last = LBL_AVISO_ULTLOTE->text();
+    // The run's writes the drive did not confirm are told in the box that tells the sale; a
+    // single card, which the board alone tells, gets a box that names it.
+    bool told = result.unconfirmed.isEmpty();
+    auto tellSale = [&](const QString& text) {
+        if (told) {
+            m::showMessage(text, this);
+            return;
+        }
+        m::warning(text + QStringLiteral("\n\n") + result.unconfirmed, m::kValtremonia, this);
+        told = true;
+    };
     if (invalidating) {
-        m::showMessage(
-            QStringLiteral("Foi Retirada a validação da(s) cartela(s) [ %1 ] informada com sucesso!")
-                .arg(typed),
-            this);
+        tellSale(QStringLiteral("Foi Retirada a validação da(s) cartela(s) [ %1 ] informada com sucesso!")
+                     .arg(typed));
     } else if (!last.isEmpty() && last != QStringLiteral("0")) {
-        m::showMessage(
-            QStringLiteral("Ainda foi Validada neste Lote até a cartela [ %1 ] e concorrendo ao Prêmio.")
-                .arg(last),
-            this);
+        tellSale(QStringLiteral("Ainda foi Validada neste Lote até a cartela [ %1 ] e concorrendo ao Prêmio.")
+                     .arg(last));
     } else if (!selection.entry.range) {
         LBL_CartValid->setText(QStringLiteral("[ %1 ]").arg(typed));
         LBL_CartValid->show();
@@ -738,17 +745,13 @@ void TForm_validar::Button7Click()
     } else {
         if (Chk_som->isChecked())
             beep();
-        m::showMessage(QStringLiteral("Cartela(s) [ %1 ] validada(s) e concorrendo ao Prêmio.").arg(typed),
-                       this);
+        tellSale(QStringLiteral("Cartela(s) [ %1 ] validada(s) e concorrendo ao Prêmio.").arg(typed));
     }
     if (Panel_validarW->isVisible())
         Rich_DadosW->clear();
     finishValidate();
-    // A sale the drive did not confirm is told in the box that tells the sale; a single card,
-    // which is told by the board alone, gets a box that names it.
-    if (platform::unconfirmedWritesWaiting())
-        m::warning(QStringLiteral("A(s) cartela(s) [ %1 ] foi(ram) validada(s).").arg(typed), m::kValtremonia,
-                   this);
+    if (!told)
+        tellSale(QStringLiteral("A(s) cartela(s) [ %1 ] foi(ram) validada(s).").arg(typed));
 }
 
 void TForm_validar::finishValidate()
