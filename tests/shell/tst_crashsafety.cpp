@@ -14,6 +14,7 @@
 #include "shell/login/loginswitch.h"
 #include "shell/login/users.h"
 #include "shell/mainwindow/proj_bingo.h"
+#include "shell/unt_cadastro.h"
 #include "sqlitereader.h"
 #include "testsupport.h"
 #include "userfixture.h"
@@ -23,8 +24,10 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -42,6 +45,7 @@ private Q_SLOTS:
     void atRestNamesAfterACrash();
     void liveWriterKeepsTheWorkingName();
     void startAndCloseAfterACrash();
+    void closedMainWindowKeepsTheTablesAtRest();
     void endedBySystem_data();
     void endedBySystem();
     void endedDuringARun_data();
@@ -253,6 +257,41 @@ void TestCrashSafety::startAndCloseAfterACrash()
     QCOMPARE(leftovers(folder.path()), QStringList());
     QCOMPARE(unsoundTables(folder.path()), QStringList());
     QCOMPARE(committedRows(folder.file(QStringLiteral("bingo.txt"))), QStringLiteral("300|300"));
+}
+
+// The registration saved with GRAVAR DADOS, and every window closed while its notice is up,
+// as the end of a session closes them from the top: the save goes on to activate the
+// event's card model under a main window whose closing gave the tables their at-rest
+// names, and leaves them so.
+void TestCrashSafety::closedMainWindowKeepsTheTablesAtRest()
+{
+    testsupport::ProgramFolder folder;
+    // The windows the notice closes, once they exist.
+    QList<QPointer<QWidget>> closing;
+    QStringList told;
+    platform::messages::setSink([&](const platform::messages::Message& m) {
+        told << m.text;
+        if (m.text == QLatin1String("Dados gravados com sucesso!"))
+            for (const QPointer<QWidget>& w : std::as_const(closing))
+                if (w)
+                    w->close();
+        return true;
+    });
+    const auto noSink = qScopeGuard([] { platform::messages::setSink({}); });
+    {
+        shell::Tdm dm;
+        shell::TForm1 form;
+        form.show();
+        shell::TForm_cadastro window(&form);
+        window.show();
+        closing = {&window, &form};
+        QTest::keyClicks(window.DBEdit3, QStringLiteral("GINASIO"));
+        QTest::mouseClick(window.BTN_GRAVARDADOS, Qt::LeftButton);
+    }
+    QVERIFY2(told.contains(QStringLiteral("Dados gravados com sucesso!")), qPrintable(told.join('\n')));
+    QCOMPARE(leftovers(folder.path()), QStringList());
+    for (const auto& p : shell::atrest::names())
+        QVERIFY2(data::fileExists(folder.path(), p.atRest), qPrintable(p.atRest));
 }
 
 void TestCrashSafety::endedBySystem_data()
