@@ -469,8 +469,12 @@ void TForm_conferencia::IniciarConf()
         m_round->store().startRound(settings, MostrarMenosPontos == 1);
         refreshLists();
     } else {
-        if (shell::Form1->TotalCartelas.toInt() <= 100)
+        if (shell::Form1->TotalCartelas.toInt() <= 100) {
             m::showMessage(fewCardsNotice(), this);
+            // The session's end closed the notice: no round starts under the closed windows.
+            if (platform::terminationRequested())
+                return;
+        }
         m_round->start(settings, MostrarMenosPontos == 1, progress);
         InicioRodada = QDateTime::currentDateTime();
         RodadaDecorrida.start();

@@ -5,6 +5,7 @@
 #include "generation/standardprint.h"
 #include "platform/messages.h"
 #include "platform/programmode.h"
+#include "platform/termination.h"
 #include "printing/mine1psn.h"
 #include "printing/unt_form_impr_pos10.h"
 #include "report/preview.h"
@@ -70,6 +71,9 @@ bool printStandardModel(const StandardPrintContext& context)
         QStringLiteral("Aguarde o processamento de montagem de Todas as Cartelas na Prévia...Isso pode "
                        "demorar alguns Segundos/Minutos!"),
         msg::kValtremonia6, context.parent);
+    // The session's end closed the notice: nothing is read or shown under the closed windows.
+    if (platform::terminationRequested())
+        return false;
     StandardReportForm* form =
         ensureStandardForm(context.model->numbers, formKindOf(selection->family), formOwner());
     StandardReport* standard = form ? form->report(selection->reportName()) : nullptr;

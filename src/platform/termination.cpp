@@ -19,6 +19,42 @@ namespace {
 bool g_terminating = false;
 // Whether the program's main loop runs; before it, the program is still starting.
 bool g_loopRuns = false;
+// Whether the request to stop has closed every window, the main window included: the
+// program only ends from then on.
+bool g_ended = false;
+
+// Keeps every window shown after the end off the screen, and its own show steps from
+// running: the window never opens. Its widgets still exist, and go with the handler that
+// made them.
+class LateWindows : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow())
+            widget->setAttribute(Qt::WA_DontShowOnScreen);
+        return true;
+    }
+};
+
+// Every window is closed and the main window's closing has run. A handler that was waiting
+// below the closed windows (one whose box the closing answered) now goes on: a window it
+// opens stays off the screen, and every event loop returns at once, those of windows it
+// shows later included, so the main loop ends with the handler and the program with it.
+// The loop would not end on its own: showing a window drops the quit that the last
+// window's closing asked for.
+void endForGood()
+{
+    if (g_ended)
+        return;
+    g_ended = true;
+    qApp->installEventFilter(new LateWindows(qApp));
+    QCoreApplication::exit(0);
+}
 } // namespace
 
 bool terminationRequested()
@@ -45,6 +81,10 @@ void closeFromTheTop()
     static bool closing = false;
     if (closing)
         return;
+    if (g_ended) {
+        QCoreApplication::exit(0);
+        return;
+    }
     closing = true;
     bool refused = false;
     while (QWidget* modal = QApplication::activeModalWidget()) {
@@ -61,6 +101,8 @@ void closeFromTheTop()
         refused = std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) {
             return w->isVisible() && !w->isHidden() && w->windowType() != Qt::Desktop;
         });
+        if (!refused)
+            endForGood();
     }
     closing = false;
     if (refused || !g_loopRuns)

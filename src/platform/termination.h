@@ -10,8 +10,11 @@ namespace platform {
 // window's closing runs and gives the tables their at-rest names. While the program is
 // still starting (before runEventLoop), a request closes only the boxes and modal windows
 // the start-up opens, and the windows are closed once the main loop runs: the start-up is
-// never left working on a main window closed under it. Call once, after the application
-// object exists.
+// never left working on a main window closed under it. Once every window is closed, the
+// program ends: a handler that goes on under the closed windows (its box answered by the
+// closing) opens no window any more (one it shows stays off the screen and runs nothing)
+// and the main loop returns, even while that handler still shows windows. Call once, after
+// the application object exists.
 void closeWindowsOnTermination();
 
 // Whether the system has asked the program to stop: a window that would keep itself open

@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/onelineedits.h"
 #include "platform/programmode.h"
+#include "platform/termination.h"
 #include "platform/textprompt.h"
 #include "raffles/printchecks.h"
 #include "raffles/rafflebank.h"
@@ -997,6 +998,9 @@ void TForm_rifa::keyPressEvent(QKeyEvent* event)
             QStringLiteral("Se você criou LISTA DE NÚMEROS REPETIDOS, você deverá localizar esse arquivo "
                            "e colocá-lo no mesmo local onde será gravado o Módulo de Impressão."),
             kValtremonia6, this);
+        // The session's end closed the notice, and the windows with it.
+        if (platform::terminationRequested())
+            return;
         if (s_transferOpener)
             platform::guarded([this] { s_transferOpener(this); }, this);
         return;

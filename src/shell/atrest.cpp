@@ -52,6 +52,25 @@ void renameOne(const QString& folder, const QString& from, const QString& to, co
                                .arg(QFileInfo(data::resolvePath(folder, from)).fileName(), to));
 }
 
+// The folders whose tables the main window's closing put at rest for good.
+QStringList& closedFolders()
+{
+    static QStringList folders;
+    return folders;
+}
+
+QString folderKey(const QString& folder)
+{
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool closedForGood(const QString& folder)
+{
+    return closedFolders().contains(folderKey(folder));
+}
+
 } // namespace
 
 const QList<NamePair>& names()
@@ -70,6 +89,8 @@ const QList<NamePair>& names()
 RenameReport restoreWorkingNames(const QString& folder)
 {
     RenameReport report;
+    if (closedForGood(folder))
+        return report;
     for (const auto& p : names())
         renameOne(folder, p.atRest, p.working, p, report);
     // A program that crashed left its tables under their working names, perhaps with the
@@ -99,9 +120,24 @@ RenameReport giveAtRestNames(const QString& folder)
     return report;
 }
 
+RenameReport giveAtRestNamesForGood(const QString& folder)
+{
+    RenameReport report = giveAtRestNames(folder);
+    if (!closedForGood(folder))
+        closedFolders().append(folderKey(folder));
+    return report;
+}
+
+void allowWorkingNamesAgain()
+{
+    closedFolders().clear();
+}
+
 RenameReport restoreWorkingName(const QString& folder, const QString& workingName)
 {
     RenameReport report;
+    if (closedForGood(folder))
+        return report;
     for (const auto& p : names()) {
         if (p.working.compare(workingName, Qt::CaseInsensitive) == 0) {
             renameOne(folder, p.atRest, p.working, p, report);

@@ -41,6 +41,15 @@ void markWorkingFiles(const QString& folder);
 // Gives the files of `folder` their at-rest names and attributes (closing).
 RenameReport giveAtRestNames(const QString& folder);
 
+// The main window's closing: gives the files of `folder` their at-rest names for the rest of
+// the run. From then on nothing gives them their working names there again (the two calls
+// below leave every file as it is): a handler still running under the closed main window,
+// its box answered by the end of the session, would otherwise rename a table back after the
+// last closing step and leave it so for the next start.
+RenameReport giveAtRestNamesForGood(const QString& folder);
+// A main window made afterwards opens its folder again.
+void allowWorkingNamesAgain();
+
 // Gives one card table its working name (the current model's table) and rolls back its
 // interrupted write.
 RenameReport restoreWorkingName(const QString& folder, const QString& workingName);

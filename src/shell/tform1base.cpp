@@ -84,6 +84,8 @@ quint8 ContadorGiro = 0;
 TForm1Base::TForm1Base(QWidget* parent) : QWidget(parent)
 {
     Q_ASSERT(dm);
+    // The tables of a main window closed before are this one's to open again.
+    atrest::allowWorkingNamesAgain();
     m_scramblerKey = platform::Settings::scramblerKey();
     tabIdent = new data::Table(dm->Database1, QStringLiteral("identifica.DB"), this);
     tabcart = new data::Table(dm->Database1, QStringLiteral("cartelas.db"), this);
@@ -318,7 +320,9 @@ void TForm1Base::closeTablesAtRest()
     for (data::Table* t : {tabcart, tab_vend, tabIdent, Tab_atual_conf, tab_login})
         t->close();
     dm->Database1->disconnect();
-    atrest::RenameReport renames = atrest::giveAtRestNames(dm->eventFolder());
+    // The last step of the run on the tables: no handler still running gives them their
+    // working names again.
+    atrest::RenameReport renames = atrest::giveAtRestNamesForGood(dm->eventFolder());
     // Both names were told at start-up; only what failed now is news.
     renames.bothPresent.clear();
     reportRenames(renames, dm->eventFolder());

@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/onelineedits.h"
 #include "platform/programmode.h"
+#include "platform/termination.h"
 #include "report/output.h"
 #include "report/preview.h"
 #include "shell/modelactivation.h"
@@ -432,6 +433,10 @@ void TForm_cadastro::gravar()
     Post();
     BTN_GRAVARDADOS->setEnabled(false);
     platform::messages::showMessage(QStringLiteral("Dados gravados com sucesso!"), this);
+    // The session's end closed the notice, and the main window with it: its closing gave the
+    // tables their at-rest names, which the activation must not undo.
+    if (platform::terminationRequested())
+        return;
     Form1->applyModelActivation(*activation);
     LBL_TOTAL_PREMIOS->setText(prizeCountText(ModeloEscolhido));
     // The title and place texts serve the card images, which the print module does not make.

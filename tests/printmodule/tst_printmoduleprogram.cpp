@@ -32,6 +32,7 @@ private Q_SLOTS:
     void secondCopyOnTheFolderIsRefused();
     void endedByTheGenerationWindow_data();
     void endedByTheGenerationWindow();
+    void endedAtTheRegistrationsNotice();
 
 private:
     // Starts the program of `folder` (the built one copied there when the folder has
@@ -39,6 +40,8 @@ private:
     static void start(QProcess& process, const QString& folder, const QString& config);
     static bool waitFor(const std::function<bool()>& condition, int ms);
     static QMap<QString, QByteArray> snapshot(const QString& folder);
+    // The cards of a card table as "<card>:<first three numbers>", in order.
+    static QStringList cardRows(const QString& file);
 };
 
 void TestPrintModuleProgram::start(QProcess& process, const QString& folder, const QString& config)
@@ -80,6 +83,26 @@ QMap<QString, QByteArray> TestPrintModuleProgram::snapshot(const QString& folder
                      QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
     }
     return files;
+}
+
+QStringList TestPrintModuleProgram::cardRows(const QString& file)
+{
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cards"));
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlQuery q(db);
+        if (db.open() && q.exec(QStringLiteral("SELECT Cartela, A1, A2, A3 FROM cartelas ORDER BY Cartela")))
+            while (q.next())
+                rows << QStringLiteral("%1:%2,%3,%4")
+                            .arg(q.value(0).toInt())
+                            .arg(q.value(1).toInt())
+                            .arg(q.value(2).toInt())
+                            .arg(q.value(3).toInt());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("cards"));
+    return rows;
 }
 
 void TestPrintModuleProgram::startAndCloseInATransferFolder()
@@ -309,25 +332,7 @@ void TestPrintModuleProgram::endedByTheGenerationWindow()
     QFETCH(bool, sessionEnds);
     testsupport::TransferFolder folder(20, 20);
     // The cards' numbers, read from the table at rest.
-    const auto cards = [&folder] {
-        QStringList rows;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cards"));
-            db.setDatabaseName(folder.file(QStringLiteral("bingo.txt")));
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-            QSqlQuery q(db);
-            if (db.open() &&
-                q.exec(QStringLiteral("SELECT Cartela, A1, A2, A3 FROM cartelas ORDER BY Cartela")))
-                while (q.next())
-                    rows << QStringLiteral("%1:%2,%3,%4")
-                                .arg(q.value(0).toInt())
-                                .arg(q.value(1).toInt())
-                                .arg(q.value(2).toInt())
-                                .arg(q.value(3).toInt());
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("cards"));
-        return rows;
-    };
+    const auto cards = [&folder] { return cardRows(folder.file(QStringLiteral("bingo.txt"))); };
     const QStringList before = cards();
     QVERIFY(!before.isEmpty());
     QTemporaryDir config;
@@ -357,6 +362,45 @@ void TestPrintModuleProgram::endedByTheGenerationWindow()
     QVERIFY(!data::fileExists(folder.path(), QStringLiteral("cartelas.db")));
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
     QCOMPARE(cards(), before);
+}
+
+// The print module on a transferred folder: CADASTRO DO BINGO, the place typed, GRAVAR DADOS,
+// and the session ends (logout, shutdown) while "Dados gravados com sucesso!" is up. The
+// closing answers the notice and closes every window; the save does not go on to give the
+// card table its working name again. The program ends within seconds, normally, with no
+// window opened after the end was asked; the card table and the raffle bank lie under their
+// at-rest names only, the table holding the cards it held, and the lock is given up.
+void TestPrintModuleProgram::endedAtTheRegistrationsNotice()
+{
+    testsupport::TransferFolder folder(20, 20);
+    const QStringList before = cardRows(folder.file(QStringLiteral("bingo.txt")));
+    QVERIFY(!before.isEmpty());
+    QTemporaryDir config;
+    QTemporaryDir unused;
+    QProcess program;
+    const QString box = QStringLiteral("Dados gravados com sucesso!");
+    program.start(QStringLiteral(VALT_BOX_END_WORKER),
+                  {folder.path(), config.path(), QStringLiteral("registration"), unused.path(), box});
+    QVERIFY(program.waitForStarted());
+    QByteArray said = testsupport::endSessionAtWaitingBox(program);
+    QVERIFY2(said.contains("waiting: " + box.toUtf8()), said.right(300).constData());
+    const bool ended = program.waitForFinished(30000);
+    said += program.readAllStandardOutput();
+    // What the program printed once the session's end was asked, and its error output.
+    const QByteArray after = said.mid(said.indexOf("waiting: ")) + program.readAllStandardError().right(300);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    QVERIFY2(ended, after.constData());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(!after.contains("\nwindow: "), after.constData());
+    QVERIFY(!data::fileExists(folder.path(), QStringLiteral("cartelas.db")));
+    QVERIFY(!data::fileExists(folder.path(), QStringLiteral("RifaBase.db")));
+    QVERIFY(data::fileExists(folder.path(), QStringLiteral("RifaBase.xml")));
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
+    QCOMPARE(cardRows(folder.file(QStringLiteral("bingo.txt"))), before);
 }
 
 QTEST_MAIN(TestPrintModuleProgram)

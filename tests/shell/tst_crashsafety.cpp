@@ -1,4 +1,5 @@
 #include "common/cardmodel.h"
+#include "common/usererror.h"
 #include "data/database.h"
 #include "data/fileresolver.h"
 #include "data/table.h"
@@ -10,10 +11,12 @@
 #include "platform/settings.h"
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
+#include "shell/events/backup.h"
 #include "shell/login/loginrules.h"
 #include "shell/login/loginswitch.h"
 #include "shell/login/users.h"
 #include "shell/mainwindow/proj_bingo.h"
+#include "shell/unt_cadastro.h"
 #include "sqlitereader.h"
 #include "testsupport.h"
 #include "userfixture.h"
@@ -23,8 +26,10 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -42,6 +47,7 @@ private Q_SLOTS:
     void atRestNamesAfterACrash();
     void liveWriterKeepsTheWorkingName();
     void startAndCloseAfterACrash();
+    void closedMainWindowKeepsTheTablesAtRest();
     void endedBySystem_data();
     void endedBySystem();
     void endedDuringARun_data();
@@ -50,6 +56,8 @@ private Q_SLOTS:
     void endedAsTheMainWindowShows();
     void endedByTheGenerationWindow_data();
     void endedByTheGenerationWindow();
+    void endedWhileAHandlersBoxIsUp_data();
+    void endedWhileAHandlersBoxIsUp();
     void killedRun_data();
     void killedRun();
     void killedInstallation_data();
@@ -253,6 +261,41 @@ void TestCrashSafety::startAndCloseAfterACrash()
     QCOMPARE(leftovers(folder.path()), QStringList());
     QCOMPARE(unsoundTables(folder.path()), QStringList());
     QCOMPARE(committedRows(folder.file(QStringLiteral("bingo.txt"))), QStringLiteral("300|300"));
+}
+
+// The registration saved with GRAVAR DADOS, and every window closed while its notice is up,
+// as the end of a session closes them from the top: the save goes on to activate the
+// event's card model under a main window whose closing gave the tables their at-rest
+// names, and leaves them so.
+void TestCrashSafety::closedMainWindowKeepsTheTablesAtRest()
+{
+    testsupport::ProgramFolder folder;
+    // The windows the notice closes, once they exist.
+    QList<QPointer<QWidget>> closing;
+    QStringList told;
+    platform::messages::setSink([&](const platform::messages::Message& m) {
+        told << m.text;
+        if (m.text == QLatin1String("Dados gravados com sucesso!"))
+            for (const QPointer<QWidget>& w : std::as_const(closing))
+                if (w)
+                    w->close();
+        return true;
+    });
+    const auto noSink = qScopeGuard([] { platform::messages::setSink({}); });
+    {
+        shell::Tdm dm;
+        shell::TForm1 form;
+        form.show();
+        shell::TForm_cadastro window(&form);
+        window.show();
+        closing = {&window, &form};
+        QTest::keyClicks(window.DBEdit3, QStringLiteral("GINASIO"));
+        QTest::mouseClick(window.BTN_GRAVARDADOS, Qt::LeftButton);
+    }
+    QVERIFY2(told.contains(QStringLiteral("Dados gravados com sucesso!")), qPrintable(told.join('\n')));
+    QCOMPARE(leftovers(folder.path()), QStringList());
+    for (const auto& p : shell::atrest::names())
+        QVERIFY2(data::fileExists(folder.path(), p.atRest), qPrintable(p.atRest));
 }
 
 void TestCrashSafety::endedBySystem_data()
@@ -511,6 +554,92 @@ void TestCrashSafety::endedByTheGenerationWindow()
              QStringList{cards});
     QCOMPARE(QFile::exists(QDir(backup.path()).filePath(QStringLiteral("BackupBingo6.zip"))),
              mode == QLatin1String("backup") && !sessionEnds);
+}
+
+void TestCrashSafety::endedWhileAHandlersBoxIsUp_data()
+{
+    QTest::addColumn<QString>("mode"); // the user's way to the box (box_end_worker)
+    QTest::addColumn<QString>("box");  // how the box up when the session ends begins
+    QTest::newRow("GERAR / IMPRIMIR, the notice of the cards without their codes")
+        << "codes"
+        << "O sistema identificou que existem cartelas criadas anteriormente e que não foram gerado os "
+           "QrCodes";
+    QTest::newRow("F5 of the raffles, the notice before the transfer")
+        << "raffles"
+        << "Se você criou LISTA DE NÚMEROS REPETIDOS";
+    QTest::newRow("GRAVAR DADOS, its notice") << "registration"
+                                              << "Dados gravados com sucesso!";
+    QTest::newRow("restore, its last notice") << "restore"
+                                              << "Arquivos do Backup foram extraídos com sucesso";
+}
+
+// The real program, on a folder with a bank of 200 cards without their security codes, ends
+// with the session (logout, shutdown) while a handler's box is up, a handler that goes on
+// once the box is answered: to open the generation window or the transfer window, or to
+// give the event's card table its working name again after the save or the restore. The
+// closing answers the box and closes every window; the program then ends within seconds,
+// normally, with no window opened after the end was asked, every table under its at-rest
+// name with the bank's cards, nothing beside them and its lock given up; and a backup made
+// afterwards takes the folder as it is.
+void TestCrashSafety::endedWhileAHandlersBoxIsUp()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, box);
+    testsupport::ProgramFolder folder;
+    QVERIFY(shell::atrest::restoreWorkingNames(folder.path()).clean());
+    {
+        const auto& model = common::CardModel::byNumbers(20);
+        data::Database db(QStringLiteral("Banco"));
+        db.setFolder(folder.path());
+        data::Table table(&db, model.cardTableFile());
+        table.open();
+        generation::SeededRandom random(58);
+        generation::CardGenerator(table, model.numbers, random).run(1, 0, 200);
+        table.close();
+    }
+    QVERIFY(shell::atrest::giveAtRestNames(folder.path()).clean());
+    // The archive the restore takes, made of the folder as it is.
+    QTemporaryDir archive;
+    if (mode == QLatin1String("restore"))
+        QVERIFY(shell::events::writeBackup(folder.path(), shell::events::backupFiles(folder.path()),
+                                           folder.path(), archive.path())
+                    .ok());
+
+    QTemporaryDir config;
+    QProcess program;
+    program.setProcessEnvironment(offscreenEnvironment());
+    program.start(QStringLiteral(VALT_BOX_END_WORKER),
+                  {folder.path(), config.path(), mode, archive.path(), box});
+    QVERIFY(program.waitForStarted());
+    QByteArray said = testsupport::endSessionAtWaitingBox(program);
+    QVERIFY2(said.contains("waiting: " + box.toUtf8()), said.right(300).constData());
+    const bool ended = program.waitForFinished(30000);
+    said += program.readAllStandardOutput();
+    // What the program printed once the session's end was asked, and its error output.
+    const QByteArray after = said.mid(said.indexOf("waiting: ")) + program.readAllStandardError().right(300);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    QVERIFY2(ended, after.constData());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(!after.contains("\nwindow: "), after.constData());
+
+    requireAtRest(folder);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(
+        sqlRows(folder.file(QStringLiteral("bingo.txt")), QStringLiteral("SELECT count(*) FROM cartelas")),
+        QStringList{QStringLiteral("200")});
+    QTemporaryDir pen;
+    try {
+        QVERIFY(shell::events::writeBackup(folder.path(), shell::events::backupFiles(folder.path()),
+                                           folder.path(), pen.path())
+                    .ok());
+    } catch (const common::UserError& e) {
+        QFAIL(qPrintable(e.text()));
+    }
 }
 
 void TestCrashSafety::killedRun_data()

@@ -5,6 +5,7 @@
 #include "data/fileresolver.h"
 #include "platform/fileattributes.h"
 #include "platform/messages.h"
+#include "platform/termination.h"
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
 #include "shell/events/backup.h"
@@ -310,7 +311,12 @@ void TForm_backRest::BitBtn5Click()
         return;
     }
     dm->Database1->disconnect();
-    const auto reconnect = qScopeGuard([this] { reconnectEvent(); });
+    // Once the session's end is asked, the closing of the windows (this one's included) has
+    // the last word on the tables: they stay disconnected and at rest.
+    const auto reconnect = qScopeGuard([this] {
+        if (!platform::terminationRequested())
+            reconnectEvent();
+    });
     const QString archive = QDir(restoreFolder()).filePath(selected.first()->text());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });

@@ -5,6 +5,7 @@
 #include "data/fileresolver.h"
 #include "platform/messages.h"
 #include "platform/portuguesedates.h"
+#include "platform/termination.h"
 #include "shell/dm_bingo.h"
 #include "shell/tform1base.h"
 
@@ -197,6 +198,9 @@ void TForm_Gerencia::GravarEvento()
     endEntry();
     const QString folder = nextEventFolder(dm->programFolder(), m_rows);
     m::showMessage(QStringLiteral("Aguarde todo o processo de Criação e Preparação..."), this);
+    // The session's end closed the notice: no event is created under the closed windows.
+    if (platform::terminationRequested())
+        return;
 
     // The whole window is blocked for the length of the creation, which lets the event
     // loop run: no second creation, deletion, connection or closing can start meanwhile.

@@ -11,6 +11,7 @@
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
+#include "platform/termination.h"
 #include "raffles/unt_Rifa.h"
 #include "raffles/unt_bilhete.h"
 #include "sales/sellers/unt_form_baixa.h"
@@ -448,6 +449,9 @@ void TForm1::openGenerationWindow(bool cardsWithoutCode)
         window.BTN_GerarQRC->show();
         window.btn_pararQrCode->show();
         warnCardsWithoutSecurityCode();
+        // The session's end closed the notice, and the main window with it.
+        if (platform::terminationRequested())
+            return;
     }
     window.exec();
     // The window ends the program after a restore or a recreation: the main window closes

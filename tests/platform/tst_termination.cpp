@@ -1,0 +1,53 @@
+#include <QProcess>
+#include <QTest>
+#include <csignal>
+
+// The end of a session (logout, shutdown) while a handler's notice is up, the handler going
+// on to open a window once the notice is answered: the program ends as the request asks.
+class TestTermination : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void windowOpenedAfterTheEnd_data();
+    void windowOpenedAfterTheEnd();
+};
+
+void TestTermination::windowOpenedAfterTheEnd_data()
+{
+    QTest::addColumn<QString>("opening");
+    QTest::newRow("modal window") << "exec";
+    QTest::newRow("window left open") << "show";
+}
+
+// The closing of the windows answers the notice and closes the main window; the window the
+// handler then opens never goes on the screen nor runs its show steps, and the program ends
+// normally instead of living on with that window alone.
+void TestTermination::windowOpenedAfterTheEnd()
+{
+    QFETCH(QString, opening);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VALT_LATE_WINDOW_WORKER), {opening});
+    QVERIFY(program.waitForStarted());
+    QByteArray said;
+    while (!said.contains("waiting: ") && program.waitForReadyRead(30000))
+        said += program.readAllStandardOutput();
+    QVERIFY2(said.contains("waiting: Aviso antes da janela"), said.constData());
+    ::kill(pid_t(program.processId()), SIGTERM);
+    const bool ended = program.waitForFinished(30000);
+    said += program.readAllStandardOutput();
+    const QByteArray after = said.mid(said.indexOf("waiting: "));
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    QVERIFY2(ended, after.constData());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(!after.contains("\nwindow: ") && !after.contains("\nran: "), after.constData());
+}
+
+QTEST_GUILESS_MAIN(TestTermination)
+#include "tst_termination.moc"

@@ -1,0 +1,191 @@
+// box_end_worker <program folder> <settings folder> codes|raffles|registration|restore
+//                <archive folder> <box>
+//
+// The main program as its main builds it (the folder's lock, the data module, the main
+// window that its loop frees, the transfer window of the raffles' F5, the handling of the end
+// of a session), driven as the user drives it to a box that a handler shows on its way and
+// then goes on past: GERAR / IMPRIMIR on a bank whose cards lack their security codes
+// ("codes": the notice before the generation window opens), F5 in the raffle window
+// ("raffles": the notice before the transfer window opens), CADASTRO DO BINGO with the place
+// typed and GRAVAR DADOS ("registration": the notice after the save), or the restore of the
+// archive of <archive folder>, its question answered Sim ("restore": the notice after the
+// files are in place).
+//
+// The box whose text begins with <box> is left unanswered, printed as "waiting: <text>", for
+// the test to end the session while it is up; every other box is answered (Sim, or its one
+// button) and printed as "box: <text>". Every window that goes on the screen is printed as
+// "window: <title>" when it does.
+//
+// Built with VALT_PRINT_MODULE, it is the print module as its main builds it, on a folder
+// the transfer wrote, where "registration" is the one way.
+#include "common/usererror.h"
+#include "platform/application.h"
+#include "platform/messages.h"
+#include "platform/settings.h"
+#include "platform/termination.h"
+#include "raffles/unt_Rifa.h"
+#include "shell/dm_bingo.h"
+#include "shell/programlock.h"
+#include "shell/unt_cadastro.h"
+#ifdef VALT_PRINT_MODULE
+#include "platform/programmode.h"
+#include "printmodule/sharedwindows.h"
+#include "printmodule/startup.h"
+#include "printmodule/valtprint.h"
+#else
+#include "sales/transfer/unt_moduloImpressao.h"
+#include "shell/events/unt_backrest.h"
+#include "shell/mainwindow/proj_bingo.h"
+#endif
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+
+namespace {
+
+void say(const char* what, const QString& text)
+{
+    std::printf("%s: %s\n", what, qPrintable(text.simplified()));
+    std::fflush(stdout);
+}
+
+// Prints every window the moment the window system is asked to show it.
+class WindowWatch : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWindowType())
+            say("window", static_cast<QWindow*>(watched)->title());
+        return false;
+    }
+};
+
+void press(QWidget* target, Qt::Key key, const QString& text = QString())
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(target, &event);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    platform::Application app(argc, argv);
+    if (argc != 6)
+        return 2;
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString mode = QString::fromLocal8Bit(argv[3]);
+    const QString archiveFolder = QString::fromLocal8Bit(argv[4]);
+    const QString waitAt = QString::fromLocal8Bit(argv[5]);
+#ifdef VALT_PRINT_MODULE
+    platform::Application::setProgramName(QStringLiteral("ValtreMonia 6.0 - Módulo Compacto de Impressão"));
+    platform::Settings::setProgramKey(QStringLiteral("REG_QMX5"));
+    platform::setPrintModule(true);
+    const QString programName = QStringLiteral("ValtPrint6");
+#else
+    platform::Application::setProgramName(QStringLiteral("ValtreMonia 6.0"));
+    platform::Settings::setProgramKey(QStringLiteral("REG_QMX6"));
+    const QString programName = QStringLiteral("Valtremonia");
+#endif
+    platform::Settings::setStorageFolder(QString::fromLocal8Bit(argv[2]));
+    platform::Application::setProgramFolder(folder);
+    app.setQuitOnLastWindowClosed(true);
+    platform::closeWindowsOnTermination();
+#ifdef VALT_PRINT_MODULE
+    printmodule::connectSharedWindows();
+#else
+    raffles::TForm_rifa::setTransferWindowOpener(&sales::openTransferWindow);
+#endif
+    shell::ProgramLock lock(folder, programName);
+    try {
+        lock.acquire();
+    } catch (const common::UserError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return 1;
+    }
+    WindowWatch watch;
+    app.installEventFilter(&watch);
+
+    QObject owner;
+#ifdef VALT_PRINT_MODULE
+    auto* form1 = printmodule::createForms(owner, [](int) {});
+#else
+    new shell::Tdm(&owner);
+    auto* form1 = new shell::TForm1;
+#endif
+    form1->show();
+
+    // The user's steps, each taken once, when its window is the one on top.
+    bool stepped = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(top)) {
+            if (!box->isVisible() || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            if (box->text().simplified().startsWith(waitAt)) {
+                say("waiting", box->text());
+                return;
+            }
+            say("box", box->text());
+            QAbstractButton* answer = box->buttons().value(0);
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QStringLiteral("&Sim"))
+                    answer = b;
+            if (answer)
+                QTimer::singleShot(0, answer, &QAbstractButton::click);
+            return;
+        }
+        if (stepped || !top)
+            return;
+        if (auto* raffles = qobject_cast<raffles::TForm_rifa*>(top);
+            raffles && mode == QLatin1String("raffles")) {
+            stepped = true;
+            QTimer::singleShot(0, raffles, [raffles] { press(raffles, Qt::Key_F5); });
+        } else if (auto* registration = qobject_cast<shell::TForm_cadastro*>(top)) {
+            stepped = true;
+            registration->DBEdit3->setFocus();
+            press(registration->DBEdit3, Qt::Key_X, QStringLiteral("X"));
+            QTimer::singleShot(0, registration->BTN_GRAVARDADOS, &QAbstractButton::click);
+        }
+#ifndef VALT_PRINT_MODULE
+        else if (auto* backup = qobject_cast<shell::events::TForm_backRest*>(top)) {
+            stepped = true;
+            backup->setRestoreFolder(archiveFolder);
+            if (backup->ui->Files_rest->count() > 0)
+                backup->ui->Files_rest->item(0)->setSelected(true);
+            QTimer::singleShot(0, backup->ui->BitBtn5, &QAbstractButton::click);
+        }
+#endif
+    });
+    user.start(20);
+    QTimer::singleShot(0, form1, [form1, mode] {
+        platform::guarded(
+            [form1, mode] {
+                if (mode == QLatin1String("codes"))
+                    form1->TForm1_img_gerarClick();
+                else if (mode == QLatin1String("raffles"))
+                    form1->TForm1_img_rifaClick();
+                else if (mode == QLatin1String("registration"))
+                    form1->TForm1_img_cadastroClick();
+#ifndef VALT_PRINT_MODULE
+                else if (mode == QLatin1String("restore"))
+                    form1->TForm1_EfetuarRestauraoViacpiaSeguro1Click();
+#endif
+            },
+            form1);
+    });
+    return platform::runEventLoop(form1);
+}
