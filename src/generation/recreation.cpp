@@ -32,8 +32,8 @@ QString native(const QString& path)
 // the copy takes the place of `to` in one step, and only once the drive holds exactly the
 // bytes of `from`; its folder is on the drive before this returns. The recreation that
 // follows is committed to the drive at once, so the copy meant to undo it must be there
-// before it.
-bool verifiedCopy(const QString& from, const QString& to)
+// before it. A copy in place whose folder sync the drive refused is made; `written` says so.
+bool verifiedCopy(const QString& from, const QString& to, platform::WriteOutcome* written)
 {
     // A write a crash interrupted on either file is rolled back first: copied without its
     // journal, `from` would bring its half-written pages along; replaced with its journal
@@ -48,11 +48,16 @@ bool verifiedCopy(const QString& from, const QString& to)
     platform::WholeFile how;
     how.permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     QString reason;
-    if (!platform::copyWholeFile(from, to, how, &reason)) {
-        qWarning("%s: %s", qPrintable(native(to)), qPrintable(reason));
-        return false;
+    bool unconfirmed = false;
+    if (platform::copyWholeFile(from, to, how, &reason, &unconfirmed))
+        return true;
+    if (unconfirmed) {
+        if (written)
+            *written = {platform::WriteOutcome::State::Unconfirmed, reason};
+        return true;
     }
-    return true;
+    qWarning("%s: %s", qPrintable(native(to)), qPrintable(reason));
+    return false;
 }
 
 const QString kNoteSection = QStringLiteral("Recriacao");
@@ -196,7 +201,8 @@ bool hasOneTimeCopy(const QString& eventFolder, const common::CardModel& model)
     return data::fileExists(QDir(eventFolder).filePath(QStringLiteral("tmp")), model.atRestFile());
 }
 
-bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& model)
+bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& model,
+                       platform::WriteOutcome* written)
 {
     if (hasOneTimeCopy(eventFolder, model))
         return false;
@@ -211,7 +217,7 @@ bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& mode
                            "Nada foi apagado.")
                 .arg(native(QDir(eventFolder).filePath(QStringLiteral("tmp")))));
     const QString copy = oneTimeCopyPath(eventFolder, model);
-    if (!verifiedCopy(table, copy))
+    if (!verifiedCopy(table, copy, written))
         throw common::UserError(
             QStringLiteral(
                 "Não foi possível fazer a cópia de segurança da base de cartelas em %1 (verifique o espaço "
@@ -221,7 +227,8 @@ bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& mode
     return true;
 }
 
-void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& model)
+void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& model,
+                        platform::WriteOutcome* written)
 {
     if (!hasOneTimeCopy(eventFolder, model))
         throw common::UserError(
@@ -232,7 +239,7 @@ void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& mod
         data::resolvePath(QDir(eventFolder).filePath(QStringLiteral("tmp")), model.atRestFile());
     const QString table = data::resolvePath(eventFolder, model.cardTableFile());
     const bool hidden = QFileInfo::exists(table);
-    if (!verifiedCopy(copy, table))
+    if (!verifiedCopy(copy, table, written))
         throw common::UserError(
             QStringLiteral(
                 "A base anterior NÃO pôde ser restaurada: a cópia %1 está danificada ou a tabela %2 não "

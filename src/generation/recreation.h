@@ -33,14 +33,19 @@ bool hasOneTimeCopy(const QString& eventFolder, const common::CardModel& model);
 // Makes the one-time copy unless it exists, and checks it: a copy that does not hold the
 // same bytes as the table, or is not a sound table, is removed and common::UserError is
 // thrown, so that nothing is deleted without a copy to come back to. The card table must
-// be closed. Returns true when the copy was made now.
-bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& model);
+// be closed. Returns true when the copy was made now. A copy in place whose reaching the
+// disk the drive did not confirm is made, and `written` (when given) says so.
+bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& model,
+                       platform::WriteOutcome* written = nullptr);
 
 // Puts the one-time copy back over the model's card table (closed), through a temporary
 // file that is checked before it replaces the table. Throws common::UserError when there is
 // no copy or it cannot be put back; the card table is then as it was. The bank put back is
-// whole: a recreation of the model left unfinished in the folder is no longer told.
-void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& model);
+// whole: a recreation of the model left unfinished in the folder is no longer told. A table
+// put back whose reaching the disk the drive did not confirm is put back, and `written`
+// (when given) says so.
+void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& model,
+                        platform::WriteOutcome* written = nullptr);
 
 // A recreation deletes the bank before it builds the new one chance by chance, so a run
 // that does not end whole (stopped, failed, the program ended or killed) leaves a bank

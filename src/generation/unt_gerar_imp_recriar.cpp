@@ -215,15 +215,20 @@ void TForm_gerar_imp::BitBtn1Click()
     cards.database()->closeFile(cards.tableName());
     m_previewOpen = false;
     recriar->showCard({}, {});
+    platform::WriteOutcome copyWritten;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto arrow = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         // Nothing is deleted unless the copy to come back to is there and sound.
-        recreation::ensureOneTimeCopy(cards.database()->folder(), model);
+        recreation::ensureOneTimeCopy(cards.database()->folder(), model, &copyWritten);
     }
     m::warning(
         QStringLiteral("O sistema ira apagar a quantidade de cartelas atual e iniciará o processo das Novas "
-                       "Cartelas... AGUARDE TODO O PROCESSO CONCLUIR... NÃO INTERROMPA!"),
+                       "Cartelas... AGUARDE TODO O PROCESSO CONCLUIR... NÃO INTERROMPA!") +
+            (copyWritten.unconfirmed()
+                 ? QStringLiteral("\n\n") + platform::unconfirmedText(recreation::oneTimeCopyPath(
+                                                cards.database()->folder(), model))
+                 : QString()),
         m::kValtremonia6, this);
     if (platform::terminationRequested())
         return;
@@ -446,11 +451,16 @@ void TForm_gerar_imp::restoreBankBackup()
             cards.database()->closeFile(cards.tableName());
             m_previewOpen = false;
             recriar->showCard({}, {});
-            recreation::restoreOneTimeCopy(folder, model);
-            m::showMessage(
-                QStringLiteral("Base anterior restaurada...o programa será ENCERRADO para que você reabra e "
-                               "testar se ficou OK!"),
-                this);
+            platform::WriteOutcome written;
+            recreation::restoreOneTimeCopy(folder, model, &written);
+            const QString restored = QStringLiteral("Base anterior restaurada...o programa será ENCERRADO "
+                                                    "para que você reabra e testar se ficou OK!");
+            if (written.unconfirmed())
+                m::warning(restored + QStringLiteral("\n\n") +
+                               platform::unconfirmedText(cards.database()->filePath(cards.tableName())),
+                           m::applicationCaption(), this);
+            else
+                m::showMessage(restored, this);
             endProgram();
         },
         this);
