@@ -2,6 +2,7 @@
 
 #include "common/cardmodel.h"
 #include "common/usererror.h"
+#include "data/database.h"
 #include "data/fileproblem.h"
 #include "data/fileresolver.h"
 #include "data/interruptedwrite.h"
@@ -9,10 +10,14 @@
 #include "generation/cardgenerator.h"
 #include "platform/durablefile.h"
 #include "platform/fileattributes.h"
+#include "platform/inifile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace generation::recreation {
 
@@ -27,8 +32,8 @@ QString native(const QString& path)
 // the copy takes the place of `to` in one step, and only once the drive holds exactly the
 // bytes of `from`; its folder is on the drive before this returns. The recreation that
 // follows is committed to the drive at once, so the copy meant to undo it must be there
-// before it.
-bool verifiedCopy(const QString& from, const QString& to)
+// before it. A copy in place whose folder sync the drive refused is made; `written` says so.
+bool verifiedCopy(const QString& from, const QString& to, platform::WriteOutcome* written)
 {
     // A write a crash interrupted on either file is rolled back first: copied without its
     // journal, `from` would bring its half-written pages along; replaced with its journal
@@ -43,11 +48,145 @@ bool verifiedCopy(const QString& from, const QString& to)
     platform::WholeFile how;
     how.permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     QString reason;
-    if (!platform::copyWholeFile(from, to, how, &reason)) {
-        qWarning("%s: %s", qPrintable(native(to)), qPrintable(reason));
-        return false;
+    bool unconfirmed = false;
+    if (platform::copyWholeFile(from, to, how, &reason, &unconfirmed))
+        return true;
+    if (unconfirmed) {
+        if (written)
+            *written = {platform::WriteOutcome::State::Unconfirmed, reason};
+        return true;
     }
-    return true;
+    qWarning("%s: %s", qPrintable(native(to)), qPrintable(reason));
+    return false;
+}
+
+const QString kNoteSection = QStringLiteral("Recriacao");
+
+// Writes the note of a recreation of `count` cards before anything is deleted. A note the
+// drive refused stops the recreation there: without it a run cut short would be told by
+// nobody.
+void writeNote(const QString& eventFolder, const common::CardModel& model, int count,
+               RecreationResult& result)
+{
+    const QString tmp = QDir(eventFolder).filePath(QStringLiteral("tmp"));
+    result.note = unfinishedNotePath(eventFolder, model);
+    const QByteArray text = QStringLiteral("[%1]\r\nModelo=%2\r\nCartelas=%3\r\nInicio=%4\r\n")
+                                .arg(kNoteSection, model.displayName)
+                                .arg(count)
+                                .arg(QDateTime::currentDateTime().toString(Qt::ISODate))
+                                .toLatin1();
+    if (!QDir(eventFolder).mkpath(QStringLiteral("tmp")))
+        throw common::UserError(
+            QStringLiteral("Não foi possível criar a pasta %1. A recriação foi cancelada e nada foi apagado.")
+                .arg(native(tmp)));
+    QString reason;
+    bool unconfirmed = false;
+    if (platform::writeWholeFile(result.note, text, {}, &reason, &unconfirmed))
+        return;
+    if (unconfirmed) {
+        result.noteWritten = {platform::WriteOutcome::State::Unconfirmed, reason};
+        return;
+    }
+    throw common::UserError(reason + QStringLiteral(" A recriação foi cancelada e nada foi apagado."));
+}
+
+// Removes the note of a recreation that ended whole, or of a bank put back whole. A note
+// that stays is found again by the next start, which removes it once it sees the bank whole.
+void removeNote(const QString& note)
+{
+    if (!QFileInfo::exists(note))
+        return;
+    if (!QFile::remove(note) || !platform::syncFolder(QFileInfo(note).absolutePath()))
+        qWarning("%s: the note of the recreation could not be removed", qPrintable(native(note)));
+}
+
+// What the bank holds of the cards 1 to `count` a recreation was to make.
+struct BankState
+{
+    QString problem; // why the table could not be read; empty when it was
+    int cards = 0;
+    int chance2 = 0;
+    int chance3 = 0;
+};
+
+BankState readBank(const QString& eventFolder, const common::CardModel& model, int count)
+{
+    BankState state;
+    // The table keeps its working name after a kill and takes its at-rest name at a close.
+    QString file = model.cardTableFile();
+    if (!data::fileExists(eventFolder, file))
+        file = model.atRestFile();
+    const QString path = data::resolvePath(eventFolder, file);
+    if (!QFileInfo(path).isFile()) {
+        state.problem = data::problemText(data::FileProblem::Missing, path);
+        return state;
+    }
+    if (const data::FileProblem problem = data::rollBackInterruptedWrite(path);
+        problem != data::FileProblem::None) {
+        state.problem = data::problemText(problem, path);
+        return state;
+    }
+    const QString connection = QStringLiteral("recriacao-inacabada");
+    try {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        data::openExistingTable(db, path);
+        QSqlQuery q =
+            data::execOn(db,
+                         QStringLiteral("SELECT COUNT(*), COUNT(CASE WHEN \"A1C2\" > 0 THEN 1 END), "
+                                        "COUNT(CASE WHEN \"A1C3\" > 0 THEN 1 END) FROM %1 "
+                                        "WHERE \"Cartela\" BETWEEN 1 AND ?")
+                             .arg(data::Database::sqlName(model.cardTableFile())),
+                         {count});
+        if (q.next()) {
+            state.cards = q.value(0).toInt();
+            state.chance2 = q.value(1).toInt();
+            state.chance3 = q.value(2).toInt();
+        }
+    } catch (const common::UserError& e) {
+        state.problem = e.text().trimmed();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return state;
+}
+
+// "nenhuma chance foi concluída", "somente a Chance 1 foi concluída" ...
+QString chancesDone(const BankState& bank, int count)
+{
+    const int done[3] = {bank.cards, bank.chance2, bank.chance3};
+    QStringList chances;
+    for (int chance = 1; chance <= 3 && done[chance - 1] >= count; ++chance)
+        chances << QString::number(chance);
+    if (chances.isEmpty())
+        return QStringLiteral("nenhuma chance foi concluída");
+    if (chances.size() == 1)
+        return QStringLiteral("somente a Chance 1 foi concluída");
+    return QStringLiteral("somente as Chances %1 e %2 foram concluídas").arg(chances.at(0), chances.at(1));
+}
+
+QString unfinishedText(const QString& eventFolder, const common::CardModel& model, int count,
+                       const BankState& bank)
+{
+    QString text = QStringLiteral("A Recriação das cartelas do modelo %1 na pasta %2 não foi concluída: o "
+                                  "programa foi encerrado ou a recriação foi parada antes do fim.")
+                       .arg(model.displayName, native(eventFolder));
+    if (!bank.problem.isEmpty())
+        text += QStringLiteral(" O banco de cartelas não pôde ser lido: %1").arg(bank.problem);
+    else
+        text +=
+            QStringLiteral(" O banco de cartelas ficou incompleto: tem %1 das %2 cartelas que a recriação "
+                           "ia criar (%1 na Chance 1, %3 na Chance 2 e %4 na Chance 3), e %5. Recrie "
+                           "novamente antes de usar as cartelas.")
+                .arg(bank.cards)
+                .arg(count)
+                .arg(bank.chance2)
+                .arg(bank.chance3)
+                .arg(chancesDone(bank, count));
+    if (hasOneTimeCopy(eventFolder, model))
+        text += QStringLiteral(" A base de antes da primeira recriação deste evento está guardada em %1: a "
+                               "tecla F12 na tela de Recriação a restaura.")
+                    .arg(native(data::resolvePath(QDir(eventFolder).filePath(QStringLiteral("tmp")),
+                                                  model.atRestFile())));
+    return text;
 }
 
 } // namespace
@@ -62,7 +201,8 @@ bool hasOneTimeCopy(const QString& eventFolder, const common::CardModel& model)
     return data::fileExists(QDir(eventFolder).filePath(QStringLiteral("tmp")), model.atRestFile());
 }
 
-bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& model)
+bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& model,
+                       platform::WriteOutcome* written)
 {
     if (hasOneTimeCopy(eventFolder, model))
         return false;
@@ -77,7 +217,7 @@ bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& mode
                            "Nada foi apagado.")
                 .arg(native(QDir(eventFolder).filePath(QStringLiteral("tmp")))));
     const QString copy = oneTimeCopyPath(eventFolder, model);
-    if (!verifiedCopy(table, copy))
+    if (!verifiedCopy(table, copy, written))
         throw common::UserError(
             QStringLiteral(
                 "Não foi possível fazer a cópia de segurança da base de cartelas em %1 (verifique o espaço "
@@ -87,7 +227,8 @@ bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& mode
     return true;
 }
 
-void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& model)
+void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& model,
+                        platform::WriteOutcome* written)
 {
     if (!hasOneTimeCopy(eventFolder, model))
         throw common::UserError(
@@ -98,7 +239,7 @@ void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& mod
         data::resolvePath(QDir(eventFolder).filePath(QStringLiteral("tmp")), model.atRestFile());
     const QString table = data::resolvePath(eventFolder, model.cardTableFile());
     const bool hidden = QFileInfo::exists(table);
-    if (!verifiedCopy(copy, table))
+    if (!verifiedCopy(copy, table, written))
         throw common::UserError(
             QStringLiteral(
                 "A base anterior NÃO pôde ser restaurada: a cópia %1 está danificada ou a tabela %2 não "
@@ -106,12 +247,38 @@ void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& mod
                 .arg(native(copy), native(table)));
     if (hidden)
         platform::setHiddenSystem(table, true);
+    removeNote(unfinishedNotePath(eventFolder, model));
+}
+
+QString unfinishedNotePath(const QString& eventFolder, const common::CardModel& model)
+{
+    return data::resolvePath(QDir(eventFolder).filePath(QStringLiteral("tmp")),
+                             QStringLiteral("Recriacao%1.ini").arg(model.suffix));
+}
+
+QString unfinishedRecreations(const QString& eventFolder)
+{
+    QStringList said;
+    for (const common::CardModel& model : common::CardModel::all()) {
+        const QString note = unfinishedNotePath(eventFolder, model);
+        if (!QFileInfo(note).isFile())
+            continue;
+        const int count = platform::IniFile(note).readInteger(kNoteSection, QStringLiteral("Cartelas"));
+        const BankState bank = readBank(eventFolder, model, count);
+        if (bank.problem.isEmpty() && bank.cards == count && bank.chance2 == count && bank.chance3 == count) {
+            removeNote(note);
+            continue;
+        }
+        said << unfinishedText(eventFolder, model, count, bank);
+    }
+    return said.join(QStringLiteral("\n\n"));
 }
 
 RecreationResult recreate(data::Table& cards, int modelNumbers, int count, RandomSource& random,
                           const RecreationHooks& hooks)
 {
     RecreationResult result;
+    writeNote(cards.database()->folder(), common::CardModel::byNumbers(modelNumbers), count, result);
     result.deleted =
         cards.exec(QStringLiteral("DELETE FROM %1 WHERE Cartela <= ?").arg(cards.sqlName()), {count})
             .numRowsAffected();
@@ -129,6 +296,8 @@ RecreationResult recreate(data::Table& cards, int modelNumbers, int count, Rando
             return result;
         }
     }
+    // Every chance is committed: the bank is whole, and nothing is left to tell.
+    removeNote(result.note);
     return result;
 }
 

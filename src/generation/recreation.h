@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/runcontrol.h"
+#include "platform/writeoutcome.h"
 
 #include <QString>
 #include <functional>
@@ -32,13 +33,38 @@ bool hasOneTimeCopy(const QString& eventFolder, const common::CardModel& model);
 // Makes the one-time copy unless it exists, and checks it: a copy that does not hold the
 // same bytes as the table, or is not a sound table, is removed and common::UserError is
 // thrown, so that nothing is deleted without a copy to come back to. The card table must
-// be closed. Returns true when the copy was made now.
-bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& model);
+// be closed. Returns true when the copy was made now. A copy in place whose reaching the
+// disk the drive did not confirm is made, and `written` (when given) says so.
+bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& model,
+                       platform::WriteOutcome* written = nullptr);
 
 // Puts the one-time copy back over the model's card table (closed), through a temporary
 // file that is checked before it replaces the table. Throws common::UserError when there is
-// no copy or it cannot be put back; the card table is then as it was.
-void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& model);
+// no copy or it cannot be put back; the card table is then as it was. The bank put back is
+// whole: a recreation of the model left unfinished in the folder is no longer told. A table
+// put back whose reaching the disk the drive did not confirm is put back, and `written`
+// (when given) says so.
+void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& model,
+                        platform::WriteOutcome* written = nullptr);
+
+// A recreation deletes the bank before it builds the new one chance by chance, so a run
+// that does not end whole (stopped, failed, the program ended or killed) leaves a bank
+// without cards or without a chance. It keeps a note of itself in the folder "tmp" of the
+// event, written whole before the deletion and removed only once the last chance is
+// committed: the next start finds it and tells the user what the bank holds.
+//
+// The note of a recreation of the model in an event folder: tmp/Recriacao25.ini ...
+QString unfinishedNotePath(const QString& eventFolder, const common::CardModel& model);
+
+// What the next start must tell of the recreations left unfinished in an event folder
+// (the program folder for the default event), one paragraph each: the model, the cards
+// its bank holds against the cards the recreation was to make, the chances done, and the
+// one-time copy that F12 puts back, where one is kept. A note whose bank holds every card
+// it was to make with its three chances (the program ended after the last commit, before
+// the note went) is removed, and nothing is told of it. Reads the card table under its
+// working name, else under its at-rest name, after rolling back a write a crash
+// interrupted; it must not be open elsewhere. Empty when nothing is left unfinished.
+QString unfinishedRecreations(const QString& eventFolder);
 
 // The hooks of a recreation run, besides the generator's own (`run`).
 struct RecreationHooks
@@ -55,11 +81,21 @@ struct RecreationResult
     int lastChance = 0; // the last chance generated (or under way when stopped)
     bool stopped = false;
     int cards[3] = {0, 0, 0}; // cards that got a grid of each chance
+    // The note that the recreation is under way (see unfinishedNotePath): in place, but
+    // the drive may not have confirmed it. Only a run that did not end whole leaves it.
+    QString note;
+    platform::WriteOutcome noteWritten;
+
+    // Every chance generated to its end: the bank is the new one, whole.
+    bool whole() const { return !stopped && lastChance == 3; }
 };
 
 // Deletes cards 1 to `count` and generates `count` cards with three grids each. A stop
 // (the generator's confirmed stop, or beforeChance answering no) ends the whole run:
-// no later chance is generated.
+// no later chance is generated. The note of the recreation is written before anything is
+// deleted and removed once the run ended whole; a note that cannot be written throws
+// common::UserError with nothing deleted. An error of the run goes on to the caller with
+// the note left in place.
 RecreationResult recreate(data::Table& cards, int modelNumbers, int count, RandomSource& random,
                           const RecreationHooks& hooks = {});
 

@@ -16,6 +16,7 @@
 #include "platform/programfolder.h"
 #include "platform/programmode.h"
 #include "platform/termination.h"
+#include "platform/writeoutcome.h"
 #include "shell/events/unt_backrest.h"
 #include "shell/tform1base.h"
 
@@ -214,15 +215,20 @@ void TForm_gerar_imp::BitBtn1Click()
     cards.database()->closeFile(cards.tableName());
     m_previewOpen = false;
     recriar->showCard({}, {});
+    platform::WriteOutcome copyWritten;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto arrow = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         // Nothing is deleted unless the copy to come back to is there and sound.
-        recreation::ensureOneTimeCopy(cards.database()->folder(), model);
+        recreation::ensureOneTimeCopy(cards.database()->folder(), model, &copyWritten);
     }
     m::warning(
         QStringLiteral("O sistema ira apagar a quantidade de cartelas atual e iniciará o processo das Novas "
-                       "Cartelas... AGUARDE TODO O PROCESSO CONCLUIR... NÃO INTERROMPA!"),
+                       "Cartelas... AGUARDE TODO O PROCESSO CONCLUIR... NÃO INTERROMPA!") +
+            (copyWritten.unconfirmed()
+                 ? QStringLiteral("\n\n") + platform::unconfirmedText(recreation::oneTimeCopyPath(
+                                                cards.database()->folder(), model))
+                 : QString()),
         m::kValtremonia6, this);
     if (platform::terminationRequested())
         return;
@@ -269,14 +275,20 @@ void TForm_gerar_imp::BitBtn1Click()
     {
         lockRecreation(true);
         const auto unlock = qScopeGuard([this] { lockRecreation(false); });
+        // A bank recreated before is deleted now: until this run ends whole there is no new
+        // bank to back up, and a stopped or failed run leaves none (its backup would put
+        // the broken bank in place of the last good one).
+        m_recreated = false;
         SeededRandom random;
         try {
             result = recreation::recreate(cards, model.numbers, count, random, hooks);
         } catch (const std::exception& e) {
             failure = runFailureMessage(e, cards.filePath());
         }
-        // The bank was deleted once the run began: whatever happened, it is a new bank.
-        m_recreated = true;
+        m_recreated = !failure && result.whole();
+        // A new bank wants its own backup, whatever was backed up before.
+        if (m_recreated)
+            recriar->btn_backup->setProperty("Tag", 0);
     }
     PararGeracao = 0;
     prog_g2->setValue(0);
@@ -285,17 +297,24 @@ void TForm_gerar_imp::BitBtn1Click()
     m_previewOpen = true;
     DBNavigator1Click(0);
     MostrarSaldoDivido();
+    // The note of a run that did not end whole stays for the next start to tell; one the drive
+    // did not confirm may not be there after a power cut, and the user is told so with the stop.
+    const QString noteUnconfirmed = !m_recreated && result.noteWritten.unconfirmed()
+                                        ? QStringLiteral("\n\n") + platform::unconfirmedText(result.note)
+                                        : QString();
     if (failure) {
+        failure->text += noteUnconfirmed;
         m::show(*failure, this);
     } else if (result.stopped) {
         m::warning(QStringLiteral(
                        "A Recriação foi PARADA durante a Chance %1 e não foi concluída: o banco de cartelas "
                        "ficou incompleto (%2 cartelas na Chance 1, %3 na Chance 2 e %4 na Chance 3). "
                        "Recrie novamente antes de usar as cartelas.")
-                       .arg(result.lastChance)
-                       .arg(result.cards[0])
-                       .arg(result.cards[1])
-                       .arg(result.cards[2]),
+                           .arg(result.lastChance)
+                           .arg(result.cards[0])
+                           .arg(result.cards[1])
+                           .arg(result.cards[2]) +
+                       noteUnconfirmed,
                    m::kValtremonia6, this);
     } else {
         m::warning(QStringLiteral(
@@ -304,9 +323,11 @@ void TForm_gerar_imp::BitBtn1Click()
                        "quantidade de Cartelas Desejada e Comece seu Novo Bingo."),
                    m::kValtremonia6, this);
     }
-    recriar->BTN_GerarQRC_recriar->show();
-    recriar->btn_pararQrCode_recriar->show();
-    if (!failure && !result.stopped)
+    // The security codes are due on a new bank only: a stopped or failed run is recreated
+    // again first.
+    recriar->BTN_GerarQRC_recriar->setVisible(m_recreated);
+    recriar->btn_pararQrCode_recriar->setVisible(m_recreated);
+    if (m_recreated)
         m::warning(QStringLiteral(
                        "O sistema identificou cartelas criadas que não foram gerado os QrCodes. Favor veja o "
                        "botão GERAR QRCODES ( na cor azul aqui nessa tela ), click nele!"),
@@ -430,11 +451,16 @@ void TForm_gerar_imp::restoreBankBackup()
             cards.database()->closeFile(cards.tableName());
             m_previewOpen = false;
             recriar->showCard({}, {});
-            recreation::restoreOneTimeCopy(folder, model);
-            m::showMessage(
-                QStringLiteral("Base anterior restaurada...o programa será ENCERRADO para que você reabra e "
-                               "testar se ficou OK!"),
-                this);
+            platform::WriteOutcome written;
+            recreation::restoreOneTimeCopy(folder, model, &written);
+            const QString restored = QStringLiteral("Base anterior restaurada...o programa será ENCERRADO "
+                                                    "para que você reabra e testar se ficou OK!");
+            if (written.unconfirmed())
+                m::warning(restored + QStringLiteral("\n\n") +
+                               platform::unconfirmedText(cards.database()->filePath(cards.tableName())),
+                           m::applicationCaption(), this);
+            else
+                m::showMessage(restored, this);
             endProgram();
         },
         this);

@@ -2,6 +2,7 @@
 
 #include "common/cardmodel.h"
 #include "common/usererror.h"
+#include "generation/recreation.h"
 #include "generation/unt_gerar_imp.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
@@ -178,6 +179,11 @@ void TForm1::TForm1_FormCreate()
         shell::dm->Database2->setFolder(shell::dm->programFolder());
         centreOnScreen();
         shell::dm->Database1->disconnect();
+        // A recreation of the card bank that did not end whole is told before the bank is
+        // used, as the main program tells it.
+        if (const QString said = generation::recreation::unfinishedRecreations(shell::dm->programFolder());
+            !said.isEmpty())
+            platform::messages::warning(said, platform::messages::kValtremonia, this);
         reportRenames(shell::atrest::restoreWorkingNames(shell::dm->programFolder()),
                       shell::dm->programFolder());
         shell::dm->connectEventDatabase();

@@ -49,6 +49,11 @@ private Q_SLOTS:
     void oneTimeCopyIsPerEvent();
     void failedCopyStopsBeforeAnythingIsDeleted();
     void restoreWithoutCopy();
+    void unfinishedRecreationIsTold_data();
+    void unfinishedRecreationIsTold();
+    void nothingIsDeletedWithoutTheNote();
+    void wholeBankLeftWithItsNoteIsNotTold();
+    void bankPutBackIsNotTold();
 };
 
 void TestRecreation::recreatesEveryCardWithThreeGrids_data()
@@ -235,6 +240,164 @@ void TestRecreation::restoreWithoutCopy()
                  QString("Não foi possível localizar a base de dados ( bingo15.txt) feita automática pelo "
                          "sistema no momento da Recriação de cartelas anteriores"));
     }
+}
+
+void TestRecreation::unfinishedRecreationIsTold_data()
+{
+    QTest::addColumn<QString>("end");     // how the run of 2,000 cards ends: "box 1" (stopped at
+                                          // the box before chance 1), "run 2" (stopped in chance
+                                          // 2), "error 2" (failed in chance 2); empty: whole
+    QTest::addColumn<bool>("copyKept");   // F12's copy made before the run
+    QTest::addColumn<bool>("atRest");     // the table under its at-rest name when it is read
+    QTest::addColumn<QString>("chances"); // the chances done, as told
+    QTest::newRow("stopped at the box before chance 1")
+        << "box 1" << true << false << "nenhuma chance foi concluída";
+    QTest::newRow("stopped in chance 2, the table at rest")
+        << "run 2" << false << true << "somente a Chance 1 foi concluída";
+    QTest::newRow("stopped at the box before chance 3")
+        << "box 3" << true << true << "somente as Chances 1 e 2 foram concluídas";
+    QTest::newRow("failed in chance 2") << "error 2" << false << false << "somente a Chance 1 foi concluída";
+    QTest::newRow("ended whole") << "" << true << true << "";
+}
+
+// A recreation that did not end whole is told at the next start (and every start after it)
+// with what the bank holds of the cards it was to make, the chances done and F12's copy
+// where one is kept; one that ended whole is not told and leaves nothing but that copy.
+void TestRecreation::unfinishedRecreationIsTold()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, copyKept);
+    QFETCH(bool, atRest);
+    QFETCH(QString, chances);
+    fixture::Bank bank(20);
+    fillBank(bank, 2000);
+    const QString tmp = QDir(bank.folder()).filePath("tmp");
+    if (copyKept) {
+        bank.cards().close();
+        bank.database().closeFile(bank.model().cardTableFile());
+        QVERIFY(recreation::ensureOneTimeCopy(bank.folder(), bank.model()));
+    }
+    const int stopChance = end.isEmpty() ? 0 : end.right(1).toInt();
+    int current = 0;
+    recreation::RecreationHooks hooks;
+    hooks.beforeChance = [&](int c) {
+        current = c;
+        return !(end.startsWith("box") && c == stopChance);
+    };
+    hooks.run.progress = [&](int done, int total) {
+        if (end.startsWith("error") && current == stopChance && done < total)
+            throw common::UserError("A unidade recusou a gravação.");
+    };
+    hooks.run.stopRequested = [&] { return end.startsWith("run") && current == stopChance; };
+    hooks.run.confirmStop = [](int) { return true; };
+    SeededRandom random(5);
+    try {
+        recreation::recreate(bank.cards(), 20, 2000, random, hooks);
+        QVERIFY(!end.startsWith("error"));
+    } catch (const common::UserError&) {
+        QVERIFY(end.startsWith("error"));
+    }
+    bank.cards().close();
+    bank.database().closeFile(bank.model().cardTableFile());
+    // A run that ended whole leaves nothing beside F12's copy.
+    if (end.isEmpty())
+        QCOMPARE(QDir(tmp).entryList(QDir::Files | QDir::Hidden), QStringList{"bingo.txt"});
+    QString table = bank.cardFile();
+    if (atRest) {
+        const QString atRestTable = QDir(bank.folder()).filePath(bank.model().atRestFile());
+        QVERIFY(QFile::rename(table, atRestTable));
+        table = atRestTable;
+    }
+
+    const QString said = recreation::unfinishedRecreations(bank.folder());
+    if (end.isEmpty()) {
+        QCOMPARE(said, QString());
+        return;
+    }
+    const qint64 cards = sqlNumber(table, "SELECT COUNT(*) FROM cartelas WHERE Cartela BETWEEN 1 AND 2000");
+    const qint64 chance2 = sqlNumber(table, "SELECT COUNT(*) FROM cartelas WHERE A1C2 > 0");
+    const qint64 chance3 = sqlNumber(table, "SELECT COUNT(*) FROM cartelas WHERE A1C3 > 0");
+    QVERIFY2(said.contains(QStringLiteral("tem %1 das 2000 cartelas").arg(cards)), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("%1 na Chance 1, %2 na Chance 2 e %3 na Chance 3")
+                               .arg(cards)
+                               .arg(chance2)
+                               .arg(chance3)),
+             qPrintable(said));
+    QVERIFY2(said.contains(chances), qPrintable(said));
+    QCOMPARE(said.contains(QDir::toNativeSeparators(QDir(tmp).filePath("bingo.txt"))), copyKept);
+    // Nothing is put right by telling it: the next start tells it again.
+    QCOMPARE(recreation::unfinishedRecreations(bank.folder()), said);
+}
+
+// The note is on the drive before the first card is deleted: where it cannot be written,
+// nothing is.
+void TestRecreation::nothingIsDeletedWithoutTheNote()
+{
+    fixture::Bank bank(20);
+    fillBank(bank, 40);
+    QVERIFY(QDir(bank.folder()).mkdir("tmp"));
+    testsupport::ReadOnlyFolder readOnly(QDir(bank.folder()).filePath("tmp"));
+    if (!readOnly.ok())
+        QSKIP("the folder cannot be made read-only here");
+    SeededRandom random(2);
+    try {
+        recreation::recreate(bank.cards(), 20, 40, random);
+        QFAIL("the recreation ran without its note");
+    } catch (const common::UserError& e) {
+        QVERIFY2(e.text().contains("nada foi apagado"), qPrintable(e.text()));
+    }
+    QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas WHERE Identifica = 'Comprador'"), 40);
+}
+
+// The program ended after the last chance was committed, before the note went (here: the
+// note could not be removed): the start finds the bank whole, tells nothing and drops the note.
+void TestRecreation::wholeBankLeftWithItsNoteIsNotTold()
+{
+    fixture::Bank bank(20);
+    fillBank(bank, 50);
+    const QString tmp = QDir(bank.folder()).filePath("tmp");
+    std::optional<testsupport::ReadOnlyFolder> readOnly;
+    recreation::RecreationHooks hooks;
+    hooks.beforeChance = [&](int c) {
+        if (c == 3)
+            readOnly.emplace(tmp);
+        return true;
+    };
+    SeededRandom random(9);
+    QVERIFY(!recreation::recreate(bank.cards(), 20, 50, random, hooks).stopped);
+    if (!readOnly->ok())
+        QSKIP("the folder cannot be made read-only here");
+    QCOMPARE(QDir(tmp).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    readOnly.reset();
+    bank.cards().close();
+    bank.database().closeFile(bank.model().cardTableFile());
+    QCOMPARE(recreation::unfinishedRecreations(bank.folder()), QString());
+    QCOMPARE(QDir(tmp).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// F12 puts back the bank of before the first recreation (here 60 cards of chance 1 only): a
+// recreation stopped since is no longer told.
+void TestRecreation::bankPutBackIsNotTold()
+{
+    fixture::Bank bank(25);
+    {
+        SeededRandom first(3);
+        CardGenerator generator(bank.cards(), 25, first);
+        generator.run(1, 0, 60);
+    }
+    bank.cards().close();
+    bank.database().closeFile(bank.model().cardTableFile());
+    QVERIFY(recreation::ensureOneTimeCopy(bank.folder(), bank.model()));
+    recreation::RecreationHooks hooks;
+    hooks.beforeChance = [](int c) { return c < 2; };
+    SeededRandom random(4);
+    QVERIFY(recreation::recreate(bank.cards(), 25, 60, random, hooks).stopped);
+    bank.cards().close();
+    bank.database().closeFile(bank.model().cardTableFile());
+    QVERIFY(!recreation::unfinishedRecreations(bank.folder()).isEmpty());
+    recreation::restoreOneTimeCopy(bank.folder(), bank.model());
+    QCOMPARE(recreation::unfinishedRecreations(bank.folder()), QString());
+    QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas25 WHERE A1C2 IS NULL"), 60);
 }
 
 QTEST_GUILESS_MAIN(TestRecreation)

@@ -1,14 +1,19 @@
 #include "common/cardmodel.h"
 #include "data/table.h"
+#include "drivecallrecorder.h"
 #include "eventfixture.h"
 #include "generation/cardgenerator.h"
 #include "generation/randomsource.h"
 #include "generation/recreationpanel.h"
 #include "generation/unt_gerar_imp.h"
 #include "killedwrite.h"
+#include "platform/writeoutcome.h"
+#include "refuseddrivesteps.h"
 #include "shell/dm_bingo.h"
+#include "shell/events/unt_backrest.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +23,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <optional>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -94,6 +100,9 @@ private Q_SLOTS:
     void enterOnThePanelActsOnNothing();
     void closingTheWindowDuringARecreationAsks_data();
     void closingTheWindowDuringARecreationAsks();
+    void recreationCutShortOffersNoBackup_data();
+    void recreationCutShortOffersNoBackup();
+    void unconfirmedNoteIsToldWithTheStop();
     void browsingIsNotANewBank();
     void f12PutsBackTheBankOfThisEvent();
     void f12NeverLeavesTheEventWithoutItsCardTable();
@@ -173,7 +182,7 @@ void TestRecriar::stopEndsTheRecreationAndLocksTheWindow()
                         "Processo da Recriação da CHANCE 2. Confirme!"));
     QCOMPARE(event.count("A1C2 > 0"), 0);
     QVERIFY(event.count("Cartela > 0") < 4000);
-    // The leave asked for during the run happens once it ended; the backup is offered.
+    // The leave asked for during the run happens once it ended.
     QVERIFY(!w.Panel_recriar->isVisible());
     QVERIFY(w.recriar->BitBtn1->isEnabled());
 }
@@ -262,6 +271,92 @@ void TestRecriar::closingTheWindowDuringARecreationAsks()
     QCOMPARE(w.Panel_recriar->isVisible(), !stop);
     if (!stop)
         QCOMPARE(event.count("A1C3 > 0"), 4000);
+}
+
+void TestRecriar::recreationCutShortOffersNoBackup_data()
+{
+    QTest::addColumn<QString>("cut"); // what ends the run before its end
+    QTest::newRow("the panel closed during the run") << "panel";
+    QTest::newRow("the window closed during the run") << "window";
+    QTest::newRow("a write the drive refused during the run") << "drive";
+}
+
+// A recreation that did not end whole leaves no new base, only a bank without some of its
+// cards or chances: no backup of it is offered as the panel closes, and the backup button
+// says that there is no new base to back up.
+void TestRecriar::recreationCutShortOffersNoBackup()
+{
+    QFETCH(QString, cut);
+    Event event(4000);
+    TForm_gerar_imp w;
+    w.show();
+    QTest::mouseClick(w.BTN_RECRIAR, Qt::LeftButton);
+    // Recreate? Sim; the close's question: Sim. Any later question is answered Não.
+    event.recorder.answers = {true, true};
+    std::optional<testsupport::RefuseDriveSteps> refusal;
+    onceRunning(w, [&] {
+        if (cut == QLatin1String("panel"))
+            w.recriar->Image7->click();
+        else if (cut == QLatin1String("window"))
+            w.windowHandle()->close();
+        else
+            refusal.emplace(0, 1); // the next commit's journal cannot be removed
+    });
+    QTest::mouseClick(w.recriar->BitBtn1, Qt::LeftButton);
+    if (refusal)
+        QCOMPARE(refusal->refused(), 1);
+    refusal.reset();
+    QVERIFY(!anyStartsWith(event.recorder.texts(), "Processo Concluído com Sucesso. Analise"));
+    // The user leaves the panel, opens it again and asks for the backup. A backup window that
+    // opens is closed at once, unused.
+    bool backupWindowOpened = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &w, [&backupWindowOpened] {
+        if (auto* backup = qobject_cast<shell::events::TForm_backRest*>(QApplication::activeModalWidget())) {
+            backupWindowOpened = true;
+            backup->reject();
+        }
+    });
+    closer.start(10);
+    if (w.Panel_recriar->isVisible())
+        QTest::mouseClick(w.recriar->Image7, Qt::LeftButton);
+    QVERIFY(!w.Panel_recriar->isVisible());
+    QTest::mouseClick(w.BTN_RECRIAR, Qt::LeftButton);
+    QTest::mouseClick(w.recriar->btn_backup, Qt::LeftButton);
+    QVERIFY(!backupWindowOpened);
+    const QStringList texts = event.recorder.texts();
+    for (const QString& text : texts)
+        QVERIFY2(!text.contains("Backup dessa Nova Base"), qPrintable(texts.join('|')));
+    QVERIFY2(texts.last().startsWith("Não detectamos Nova Base Recriada no Momento."),
+             qPrintable(texts.last()));
+}
+
+// The note by which the next start tells a recreation cut short is in place, but its folder's
+// sync was refused: the stop says so once, with the run's own words.
+void TestRecriar::unconfirmedNoteIsToldWithTheStop()
+{
+    Event event(4000);
+    TForm_gerar_imp w;
+    w.show();
+    // F12's copy is made before: the only write into the folder is the note.
+    QVERIFY(QDir(event.folder.path()).mkpath("tmp"));
+    QVERIFY(QFile::copy(shell::dm->Database1->filePath(event.form.tabcart->tableName()), event.copy()));
+    const QString tmp = QDir(event.folder.path()).filePath("tmp");
+    testsupport::RefusingDriveCalls drive(testsupport::RefusingDriveCalls::Step::FolderSync, EIO, tmp);
+    QTest::mouseClick(w.BTN_RECRIAR, Qt::LeftButton);
+    event.recorder.answers = {true, true};
+    onceRunning(w, [&] { w.recriar->Image7->click(); });
+    QTest::mouseClick(w.recriar->BitBtn1, Qt::LeftButton);
+    const QStringList notes = QDir(tmp).entryList(QDir::Files).filter(".ini");
+    QCOMPARE(notes.size(), 1);
+    const QString told = platform::unconfirmedText(QDir(tmp).filePath(notes.constFirst()));
+    QStringList boxes;
+    for (const auto& m : std::as_const(event.recorder.messages))
+        if (m.text.contains(told))
+            boxes << m.text;
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.constFirst().startsWith("A Recriação foi PARADA durante a Chance"),
+             qPrintable(boxes.constFirst()));
 }
 
 void TestRecriar::browsingIsNotANewBank()

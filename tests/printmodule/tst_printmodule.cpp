@@ -1,6 +1,8 @@
 #include "common/cardmodel.h"
 #include "data/fileresolver.h"
 #include "designer/printrequest.h"
+#include "generation/randomsource.h"
+#include "generation/recreation.h"
 #include "platform/programmode.h"
 #include "platform/settings.h"
 #include "printmodule/startup.h"
@@ -9,6 +11,7 @@
 #include "shell/dm_bingo.h"
 #include "shell/hotspot.h"
 #include "shell/tform_sobre.h"
+#include "sqlitereader.h"
 #include "testsupport.h"
 #include "transferfolder.h"
 
@@ -42,6 +45,7 @@ private Q_SLOTS:
     void missingPicturesTellTheUser();
     void everyPictureButtonIsOnTheWindow();
     void startUpCreatesTheFormsInOrder();
+    void unfinishedRecreationIsToldAtStart();
 
 private:
     static QByteArray read(const QString& path);
@@ -393,6 +397,56 @@ void TestPrintModule::startUpCreatesTheFormsInOrder()
     }
     QCOMPARE(messages.texts(), QStringList());
     QVERIFY(QFile::exists(folder.file(QStringLiteral("bingo25.txt"))));
+}
+
+// A recreation of the transferred bank cut short at the box before chance 2 (the session
+// ended there, or the panel was closed) leaves its 300 cards without chances 2 and 3: the
+// next start of the print module tells it, with F12's copy of the bank it had before.
+void TestPrintModule::unfinishedRecreationIsToldAtStart()
+{
+    testsupport::TransferFolder folder(25, 300);
+    testsupport::MessageRecorder messages;
+    const common::CardModel& model = common::CardModel::byNumbers(25);
+    QVERIFY(shell::atrest::restoreWorkingNames(folder.path()).clean());
+    {
+        data::Database db(QStringLiteral("recriada"));
+        db.setFolder(folder.path());
+        data::Table cards(&db, model.cardTableFile());
+        cards.open();
+        QCOMPARE(cards.count(), 300);
+        cards.close();
+        db.closeFile(model.cardTableFile());
+        QVERIFY(generation::recreation::ensureOneTimeCopy(folder.path(), model));
+        generation::recreation::RecreationHooks hooks;
+        hooks.beforeChance = [](int chance) { return chance < 2; };
+        generation::SeededRandom random(6);
+        QVERIFY(generation::recreation::recreate(cards, model.numbers, 300, random, hooks).stopped);
+        cards.close();
+        db.disconnect();
+    }
+    QVERIFY(shell::atrest::giveAtRestNames(folder.path()).clean());
+    QCOMPARE(testsupport::sqliteRows(
+                 folder.file(model.atRestFile()),
+                 QStringLiteral("SELECT count(*) || '|' || sum(ifnull(A1C2, 0) > 0) FROM cartelas25")),
+             QStringList{QStringLiteral("300|0")});
+    {
+        shell::Tdm dm;
+        printmodule::TForm1 form;
+        form.show();
+        form.close();
+    }
+    const QStringList texts = messages.texts();
+    QCOMPARE(texts.size(), 1);
+    const QString& text = texts.constFirst();
+    QVERIFY2(text.contains(QStringLiteral("modelo 75x25")) &&
+                 text.contains(QStringLiteral("não foi concluída")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("tem 300 das 300 cartelas")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("300 na Chance 1, 0 na Chance 2 e 0 na Chance 3")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("somente a Chance 1 foi concluída")), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(folder.file(QStringLiteral("tmp/bingo25.txt")))),
+             qPrintable(text));
 }
 
 QTEST_MAIN(TestPrintModule)

@@ -1,5 +1,5 @@
-// generation_end_worker <program folder> <settings folder> restore|backup|close <backup folder>
-//                       [<box>]
+// generation_end_worker <program folder> <settings folder> restore|backup|close|run|stop
+//                       <backup folder> [<box>]
 //
 // The main program as its main builds it (the folder's lock, the data module, the main
 // window that its loop frees, the handling of the end of a session), driven as
@@ -11,6 +11,13 @@
 // as the window manager closes it, its backup notice read and the backup made ("close",
 // with one card prepared before the recreation, as the window asks before it closes).
 // Each ends the program. Each box is printed as "box: <text>" as it is answered.
+//
+// "run" and "stop" act once the recreation's gauge has moved in chance 2, while the run goes
+// on: "run" prints "waiting: a recriação em andamento na Chance 2" and goes on only once the
+// session's end has been asked for (the test's SIGTERM), so that it lands in the run; "stop"
+// clicks the panel's close there, answers every box that follows Sim or OK (making a backup
+// when one is asked for), and once the run has ended and the panel is closed prints
+// "waiting: o painel da recriação fechado" for the test to end the session.
 //
 // With <box>, the box whose text begins so is left unanswered, printed as "waiting: <text>",
 // for the test to end the session while it is up.
@@ -42,11 +49,29 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// The end of the session, seen by this worker as well as by the program's own handler.
+volatile std::sig_atomic_t g_sessionEnded = 0;
+struct sigaction g_programAction = {};
+
+void onSessionEnd(int signal)
+{
+    g_sessionEnded = 1;
+    if (g_programAction.sa_handler != SIG_DFL && g_programAction.sa_handler != SIG_IGN)
+        g_programAction.sa_handler(signal);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -71,6 +96,13 @@ int main(int argc, char** argv)
     platform::Application::setProgramFolder(folder);
     app.setQuitOnLastWindowClosed(true);
     platform::closeWindowsOnTermination();
+    {
+        struct sigaction action = {};
+        action.sa_handler = onSessionEnd;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, &g_programAction);
+    }
 #ifdef VALT_PRINT_MODULE
     printmodule::connectSharedWindows();
 #endif
@@ -102,6 +134,11 @@ int main(int argc, char** argv)
     bool backupClosed = false;
     // The recreation's last notice read: the run's handler has shown every box it shows.
     bool runNoticesRead = false;
+    // "run" and "stop": the recreation's gauge watched, the step taken in chance 2's run,
+    // and the closed panel told.
+    bool gaugeWatched = false;
+    bool actedInTheRun = false;
+    bool panelClosedSaid = false;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         QWidget* top = QApplication::activeModalWidget();
@@ -140,8 +177,36 @@ int main(int argc, char** argv)
             return;
         }
         auto* window = qobject_cast<generation::TForm_gerar_imp*>(top);
+        if (window && !gaugeWatched && (mode == QLatin1String("run") || mode == QLatin1String("stop"))) {
+            gaugeWatched = true;
+            QObject::connect(window->prog_g2, &QProgressBar::valueChanged, window, [&, window](int value) {
+                if (actedInTheRun || value <= 0 ||
+                    window->recriar->LBL_CHANCE->text() != QLatin1String("Chance 2"))
+                    return;
+                actedInTheRun = true;
+                if (mode == QLatin1String("stop")) {
+                    // The click reaches the panel from the events the run lets through next.
+                    QTimer::singleShot(0, window->recriar->Image7, &QAbstractButton::click);
+                    return;
+                }
+                // The run waits here for the session's end, whichever thread the system hands
+                // the signal to; the program's own handling of it goes on as the run does.
+                std::printf("waiting: a recriação em andamento na Chance 2\n");
+                std::fflush(stdout);
+                while (g_sessionEnded == 0)
+                    ::usleep(1000);
+            });
+        }
         if (!window || window->isRunning())
             return;
+        if (mode == QLatin1String("stop") && actedInTheRun && !window->Panel_recriar->isVisible()) {
+            if (!panelClosedSaid) {
+                panelClosedSaid = true;
+                std::printf("waiting: o painel da recriação fechado\n");
+                std::fflush(stdout);
+            }
+            return;
+        }
         if (!prepared) {
             prepared = true;
             window->Edit7->setText(QStringLiteral("1"));

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void endedByTheGenerationWindow();
     void endedWhileAHandlersBoxIsUp_data();
     void endedWhileAHandlersBoxIsUp();
+    void recreationCutShortIsToldAtTheNextStart_data();
+    void recreationCutShortIsToldAtTheNextStart();
     void killedRun_data();
     void killedRun();
     void killedInstallation_data();
@@ -87,6 +89,9 @@ private:
     static void requireAtRest(const testsupport::ProgramFolder& folder);
     // The environment of a program run as a child: this one's, drawing offscreen.
     static QProcessEnvironment offscreenEnvironment();
+    // Gives the 75x20 card table of `folder` 200 cards in three chances, each with a buyer,
+    // and puts the tables at rest.
+    static void makeSoldBank(const testsupport::ProgramFolder& folder);
 };
 
 void TestCrashSafety::leaveCrashedFolder(const testsupport::ProgramFolder& folder)
@@ -496,13 +501,8 @@ void TestCrashSafety::endedByTheGenerationWindow_data()
 // ends (logout, shutdown) while one of the recreation's boxes is up: before the bank is
 // deleted, or once the window manager closed the window after the recreation. The program
 // ends normally, with every table at rest and whole and its lock given up.
-void TestCrashSafety::endedByTheGenerationWindow()
+void TestCrashSafety::makeSoldBank(const testsupport::ProgramFolder& folder)
 {
-    QFETCH(QString, mode);
-    QFETCH(QString, lastBox);
-    QFETCH(bool, sessionEnds);
-    QFETCH(QString, cards);
-    testsupport::ProgramFolder folder;
     QVERIFY(shell::atrest::restoreWorkingNames(folder.path()).clean());
     {
         const auto& model = common::CardModel::byNumbers(20);
@@ -518,6 +518,18 @@ void TestCrashSafety::endedByTheGenerationWindow()
         table.close();
     }
     QVERIFY(shell::atrest::giveAtRestNames(folder.path()).clean());
+}
+
+void TestCrashSafety::endedByTheGenerationWindow()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, lastBox);
+    QFETCH(bool, sessionEnds);
+    QFETCH(QString, cards);
+    testsupport::ProgramFolder folder;
+    makeSoldBank(folder);
+    if (QTest::currentTestFailed())
+        return;
 
     QTemporaryDir config;
     QTemporaryDir backup;
@@ -640,6 +652,115 @@ void TestCrashSafety::endedWhileAHandlersBoxIsUp()
     } catch (const common::UserError& e) {
         QFAIL(qPrintable(e.text()));
     }
+}
+
+void TestCrashSafety::recreationCutShortIsToldAtTheNextStart_data()
+{
+    QTest::addColumn<QString>("mode"); // of generation_end_worker
+    QTest::addColumn<QString>("box");  // the box left up for the session's end, if any
+    QTest::newRow("session ended at the box before chance 2")
+        << "backup"
+        << "Processo de Recriação da Chance 1 foi Concluida";
+    QTest::newRow("session ended at the box before chance 3") << "backup"
+                                                              << "Concluída a Chance 2";
+    QTest::newRow("session ended during chance 2") << "run"
+                                                   << "";
+    QTest::newRow("panel closed during chance 2, every box answered Sim") << "stop"
+                                                                          << "";
+}
+
+// The real program, on a folder with a bank of 200 sold cards and a good backup archive:
+// GERAR, the recreation started, and then the session ends (logout, shutdown) at the box
+// before a chance or while a chance is made, or the user closes the recreation panel while
+// a chance is made and answers Sim to everything. The bank is deleted and left incomplete:
+// no backup of it is offered and the archive stays the good one. The program ends at rest,
+// and the next start tells the recreation that did not finish, with the cards the bank
+// holds against the 200 it was to make, the chances done and F12's copy of the former bank.
+void TestCrashSafety::recreationCutShortIsToldAtTheNextStart()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, box);
+    testsupport::ProgramFolder folder;
+    makeSoldBank(folder);
+    if (QTest::currentTestFailed())
+        return;
+    QTemporaryDir backup;
+    const QString archive = QDir(backup.path()).filePath(QStringLiteral("BackupBingo6.zip"));
+    const QByteArray goodBackup("o backup bom de antes da recriação");
+    {
+        QFile f(archive);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(goodBackup);
+    }
+
+    QTemporaryDir config;
+    QProcess program;
+    program.setProcessEnvironment(offscreenEnvironment());
+    QStringList arguments = {folder.path(), config.path(), mode, backup.path()};
+    if (!box.isEmpty())
+        arguments << box;
+    program.start(QStringLiteral(VALT_GENERATION_END_WORKER), arguments);
+    QVERIFY(program.waitForStarted());
+    QByteArray said = testsupport::endSessionAtWaitingBox(program);
+    // Without the line, the program ended on its own: nothing was sent.
+    const bool ended = program.state() == QProcess::NotRunning || program.waitForFinished(60000);
+    said += program.readAllStandardOutput();
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString shown = QString::fromUtf8(said) + errors;
+    QVERIFY2(ended, qPrintable(shown.right(600)));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    // No backup of the broken bank was offered, and the good one is still there.
+    QFile kept(archive);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), goodBackup);
+    QVERIFY2(!shown.contains(QStringLiteral("Backup dessa Nova Base")), qPrintable(shown.right(600)));
+    // The session ended where the row says.
+    QVERIFY2(said.contains("waiting: "), qPrintable(shown.right(600)));
+    requireAtRest(folder);
+    if (QTest::currentTestFailed())
+        return;
+
+    // What the bank holds of the 200 cards, as the sqlite3 tool reads it.
+    const QStringList counts = sqlRows(
+        folder.file(QStringLiteral("bingo.txt")),
+        QStringLiteral(
+            "SELECT count(*) || '|' || sum(ifnull(A1C2, 0) > 0) || '|' || sum(ifnull(A1C3, 0) > 0) || '|' || "
+            "sum(Identifica = 'Comprador') FROM cartelas WHERE Cartela BETWEEN 1 AND 200"));
+    QCOMPARE(counts.size(), 1);
+    const QStringList v = counts.constFirst().split(QLatin1Char('|'));
+    QVERIFY2(v.size() == 4, qPrintable(counts.constFirst()));
+    const int cards = v.at(0).toInt();
+    const int chance2 = v.at(1).toInt();
+    const int chance3 = v.at(2).toInt();
+    QVERIFY2(chance3 < 200 && v.at(3).toInt() == 0, qPrintable(counts.constFirst()));
+
+    testsupport::MessageRecorder messages;
+    {
+        shell::Tdm dm;
+        shell::TForm1 form;
+        form.show();
+        form.close();
+    }
+    QStringList told;
+    for (const QString& text : messages.texts())
+        if (text.contains(QStringLiteral("Recriação")))
+            told << text;
+    QCOMPARE(told.size(), 1);
+    const QString text = told.constFirst();
+    QVERIFY2(text.contains(QStringLiteral("não foi concluída")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("tem %1 das 200 cartelas").arg(cards)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("%1 na Chance 1, %2 na Chance 2 e %3 na Chance 3")
+                               .arg(cards)
+                               .arg(chance2)
+                               .arg(chance3)),
+             qPrintable(text));
+    QVERIFY2(text.contains(cards < 200     ? QStringLiteral("nenhuma chance foi concluída")
+                           : chance2 < 200 ? QStringLiteral("somente a Chance 1 foi concluída")
+                                           : QStringLiteral("somente as Chances 1 e 2 foram concluídas")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(folder.file(QStringLiteral("tmp/bingo.txt")))),
+             qPrintable(text));
 }
 
 void TestCrashSafety::killedRun_data()

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/table.h"
+#include "generation/recreation.h"
 #include "shell/events/backup.h"
 #include "shell/events/eventfolders.h"
 
@@ -109,6 +110,15 @@ QString recoverInterruptedRuns(const QString& programFolder)
     QList<EventRow> rows;
     if (readRows(programFolder, &rows))
         removeUnfinishedEventFolders(programFolder, rows);
+
+    // After the restores too: a bank a restore put back is the one told.
+    for (const QString& folder : std::as_const(folders)) {
+        if (!QFileInfo(folder).isDir())
+            continue;
+        if (const QString recreations = generation::recreation::unfinishedRecreations(folder);
+            !recreations.isEmpty())
+            said << recreations;
+    }
     return said.join(QStringLiteral("\n\n"));
 }
 

@@ -9,10 +9,13 @@ namespace shell::events {
 // - a restore cut short while moving the restored tables in is completed, or, when it
 //   cannot be, undone, so that every table is there, all from the backup or all as before;
 // - the stage folders of restores, the partial archives of backups and the folders of
-//   event creations cut short are removed.
+//   event creations cut short are removed;
+// - a recreation of a card bank that did not end whole is told with what the bank holds
+//   (generation/recreation.h), in every event folder.
 // Only what this program's own runs leave is removed, each thing after checking that it is
 // what such a run leaves, and only when no run that still lives holds it. Returns what the
-// user must be told (the restores completed or undone), or an empty text.
+// user must be told (the restores completed or undone, the recreations left unfinished),
+// or an empty text.
 QString recoverInterruptedRuns(const QString& programFolder);
 
 } // namespace shell::events
