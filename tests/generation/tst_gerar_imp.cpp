@@ -524,9 +524,9 @@ void TestGerarImp::savedChoicesForTheMessagingService()
         QVERIFY(lastText(recorder).startsWith("Você está tentando usar o recurso de enviar"));
     }
     platform::IniFile ini(event.folder.file("DadosGerarImp.ini"));
-    ini.writeInteger("DadosTelaGerarImp", "TIPO", 0);
-    ini.writeInteger("DadosTelaGerarImp", "FORMATO", 2);
-    ini.writeInteger("DadosTelaGerarImp", "DISPOSICAO", 0);
+    QVERIFY(!ini.writeInteger("DadosTelaGerarImp", "TIPO", 0).unconfirmed());
+    QVERIFY(!ini.writeInteger("DadosTelaGerarImp", "FORMATO", 2).unconfirmed());
+    QVERIFY(!ini.writeInteger("DadosTelaGerarImp", "DISPOSICAO", 0).unconfirmed());
     {
         recorder.messages.clear();
         event.form1->EnvioWhatsApp = 1;

@@ -222,8 +222,9 @@ void TestDurableFile::wholeWriteReachesTheDrive()
         QVERIFY(platform::copyWholeFile(source, target));
         break;
     case Way::Ini:
-        platform::IniFile(target).writeString(QStringLiteral("Tela"), QStringLiteral("FONTE"),
-                                              QStringLiteral("12"));
+        QVERIFY(!platform::IniFile(target)
+                     .writeString(QStringLiteral("Tela"), QStringLiteral("FONTE"), QStringLiteral("12"))
+                     .unconfirmed());
         break;
     }
     const QString fault = recorder.wholeWriteFault(target, checkedFromDrive);
