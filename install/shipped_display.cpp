@@ -2,7 +2,6 @@
 #include "data/fileresolver.h"
 #include "install/installfile.h"
 #include "install/shippeddisplay.h"
-#include "platform/inifile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -52,8 +51,9 @@ void writeDisplayFiles(const QString& folder, RewrittenFiles& rewritten)
     if (!data::fileExists(folder, QStringLiteral("Public/img_tmp.ini"))) {
         target.mkpath(QStringLiteral("Public"));
         try {
-            platform::IniFile(target.filePath(QStringLiteral("Public/img_tmp.ini")))
-                .writeString(QStringLiteral("TEMPO_IMAGEM"), QStringLiteral("TEMPO"), QStringLiteral("8"));
+            // The INI file as the display writes it, written as every file this tool ships is.
+            writeWhole(target.filePath(QStringLiteral("Public/img_tmp.ini")),
+                       "[TEMPO_IMAGEM]\r\nTEMPO=8\r\n");
         } catch (const common::UserError& e) {
             failures << e.text();
         }

@@ -189,6 +189,16 @@ QString problemText(FileProblem problem, const QString& path)
                    "cópia do Valtremonia) e tente novamente.")
             .arg(file);
     case FileProblem::DiskFull:
+        // The file may grow no more although the disk may have room: a size limit of the
+        // system or the session, or the largest file the drive takes. Freeing space does not
+        // help there.
+        if (refusedWriteErrno(path) == EFBIG)
+            return QStringLiteral(
+                       "Não foi possível gravar o arquivo %1: ele chegou ao tamanho máximo que a unidade ou "
+                       "o sistema aceita para um arquivo. O que já estava gravado continua no arquivo. "
+                       "Coloque o evento em uma unidade que aceite arquivos maiores (ou peça para aumentar o "
+                       "limite de tamanho de arquivo do sistema) e tente novamente.")
+                .arg(file);
         return QStringLiteral(
                    "Não foi possível gravar o arquivo %1: o disco está cheio. O que já estava gravado "
                    "continua no arquivo. Libere espaço no disco (apague ou mova arquivos que não são mais "

@@ -47,7 +47,9 @@ FileProblem problemOfCode(int code);
 FileProblem problemAt(const QSqlError& error, const QString& path);
 
 // The Portuguese sentence for a problem with the file at `path` (the path is shown as the
-// platform writes it). A damaged file comes with the advice to restore from the backup.
+// platform writes it). A damaged file comes with the advice to restore from the backup; a
+// write refused for want of room says which room: the disk's, or the file's own size limit
+// when the system refused the file's latest write for it (see refusedWriteErrno).
 QString problemText(FileProblem problem, const QString& path);
 
 // The error of a write the drive refused (FileProblem::RefusedWrite), carrying its text: the

@@ -68,11 +68,16 @@ std::mutex g_refusalsLock;
 std::unordered_map<std::string, int> g_refusals;
 
 // Keeps the error number of a refusal the file layer under this one met just now: `rc` is
-// what it returned, `error` the errno it left. Only I/O errors carry one; SQLite's "full"
-// says for itself that there is no room.
+// what it returned, `error` the errno it left. I/O errors carry one; SQLite's "full" says for
+// itself that there was no room, and is kept as such, so that the latest refusal is always
+// the one kept.
 void noteRefusal(const GatheredFile* f, int rc, int error)
 {
-    if ((rc & 0xff) != SQLITE_IOERR || f->tableFile.empty())
+    if (f->tableFile.empty())
+        return;
+    if ((rc & 0xff) == SQLITE_FULL)
+        error = ENOSPC;
+    else if ((rc & 0xff) != SQLITE_IOERR)
         return;
     const std::lock_guard hold(g_refusalsLock);
     g_refusals[f->tableFile] = error;

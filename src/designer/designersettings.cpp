@@ -51,13 +51,19 @@ bool usa2PaginasPorFolha(const platform::Settings& settings, int totalPremios, c
            format == QLatin1String("A5");
 }
 
-void writeDadosGerarImp(const QString& programFolder, const generation::GenerationChoice& choice)
+QString dadosGerarImpPath(const QString& programFolder)
 {
-    platform::IniFile ini(QDir(programFolder).filePath(QStringLiteral("DadosGerarImp.ini")));
+    return QDir(programFolder).filePath(QStringLiteral("DadosGerarImp.ini"));
+}
+
+platform::WriteOutcome writeDadosGerarImp(const QString& programFolder,
+                                          const generation::GenerationChoice& choice)
+{
     const QString section = QStringLiteral("DadosTelaGerarImp");
-    ini.writeInteger(section, QStringLiteral("TIPO"), choice.chance);
-    ini.writeInteger(section, QStringLiteral("FORMATO"), choice.formatIndex);
-    ini.writeInteger(section, QStringLiteral("DISPOSICAO"), choice.disposition);
+    return platform::IniFile(dadosGerarImpPath(programFolder))
+        .writeStrings({{section, QStringLiteral("TIPO"), QString::number(choice.chance)},
+                       {section, QStringLiteral("FORMATO"), QString::number(choice.formatIndex)},
+                       {section, QStringLiteral("DISPOSICAO"), QString::number(choice.disposition)}});
 }
 
 } // namespace designer::designersettings

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/generationchoice.h"
+#include "platform/writeoutcome.h"
 
 #include <QString>
 
@@ -40,8 +41,13 @@ QString totalCaption(const QString& preparedCards, int digits);
 bool usa2PaginasPorFolha(const platform::Settings& settings, int totalPremios, const QString& format);
 
 // Writes the generation window's chance, format and disposition indexes to
-// DadosGerarImp.ini in the program folder (section DadosTelaGerarImp).
-void writeDadosGerarImp(const QString& programFolder, const generation::GenerationChoice& choice);
+// DadosGerarImp.ini in the program folder (section DadosTelaGerarImp), in one replacement of
+// the file. A refusal throws with the drive's reason; indexes in place whose reaching the disk
+// the drive did not confirm are returned so.
+[[nodiscard]] platform::WriteOutcome writeDadosGerarImp(const QString& programFolder,
+                                                        const generation::GenerationChoice& choice);
+// DadosGerarImp.ini in the program folder.
+QString dadosGerarImpPath(const QString& programFolder);
 
 } // namespace designersettings
 } // namespace designer

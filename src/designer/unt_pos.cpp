@@ -1413,8 +1413,10 @@ void TForm_pos::botaoSalvarAtivoClick()
     m_store->save(page);
     // The saved choices reopen the designer for messaging card lists, which the print
     // module does not send.
-    if (!platform::isPrintModule())
-        designersettings::writeDadosGerarImp(m_context.programFolder, m_context.choice);
+    if (!platform::isPrintModule() &&
+        designersettings::writeDadosGerarImp(m_context.programFolder, m_context.choice).unconfirmed())
+        m::warning(platform::unconfirmedText(designersettings::dadosGerarImpPath(m_context.programFolder)),
+                   m::kValtremonia, this);
     u.botaoSalvarAtivo->hide();
     u.botaoSalvarInativo->show();
     avisarForaDaPagina(elementosGravados());

@@ -105,11 +105,12 @@ QString luckyResultKey(int number, const LuckyCard& card)
            clean(card.lote) + QStringLiteral("  ") + clean(card.identifica) + QStringLiteral("  Pago");
 }
 
-void recordLuckyResult(const QString& programFolder, const QDate& day, int number, const LuckyCard& card)
+platform::WriteOutcome recordLuckyResult(const QString& programFolder, const QDate& day, int number,
+                                         const LuckyCard& card)
 {
     platform::IniFile ini(data::resolvePath(programFolder, luckyResultsFileName()));
-    ini.writeString(day.toString(QStringLiteral("dd/MM/yy")), luckyResultKey(number, card),
-                    card.paid() ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    return ini.writeString(day.toString(QStringLiteral("dd/MM/yy")), luckyResultKey(number, card),
+                           card.paid() ? QStringLiteral("Sim") : QStringLiteral("Não"));
 }
 
 } // namespace draw

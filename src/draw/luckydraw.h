@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/writeoutcome.h"
+
 #include <QDate>
 #include <QString>
 
@@ -73,6 +75,9 @@ QString luckyResultsFileName();
 // F10's answer before any result was recorded, while the list has no file yet.
 QString noLuckyResultsText();
 QString luckyResultKey(int number, const LuckyCard& card);
-void recordLuckyResult(const QString& programFolder, const QDate& day, int number, const LuckyCard& card);
+// Records a result: a refusal of the drive throws with its reason; a result in place whose
+// reaching the disk the drive did not confirm is returned so, for the window to tell.
+[[nodiscard]] platform::WriteOutcome recordLuckyResult(const QString& programFolder, const QDate& day,
+                                                       int number, const LuckyCard& card);
 
 } // namespace draw

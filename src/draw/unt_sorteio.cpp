@@ -680,7 +680,10 @@ void TForm_sorteio::Timer3Timer()
 
 void TForm_sorteio::GravarSorteda(int number, const LuckyCard& card)
 {
-    recordLuckyResult(platform::Application::programFolder(), QDate::currentDate(), number, card);
+    const QString folder = platform::Application::programFolder();
+    if (recordLuckyResult(folder, QDate::currentDate(), number, card).unconfirmed())
+        m::warning(platform::unconfirmedText(data::resolvePath(folder, luckyResultsFileName())),
+                   m::kValtremonia, this);
 }
 
 void TForm_sorteio::Check_pagasMouseUp()

@@ -106,8 +106,11 @@ QString TelaCheiaExterna::setting(const QString& key, const QString& fallback) c
 
 void TelaCheiaExterna::writeSetting(const QString& key, const QString& value)
 {
-    platform::IniFile(data::resolvePath(ProgramFolder, QStringLiteral("ConfigT.ini")))
-        .writeString(draw::display::kConfigSection, key, value);
+    // A refusal throws with the drive's reason; a choice in place whose reaching the disk the
+    // drive did not confirm is kept, and told.
+    const QString path = data::resolvePath(ProgramFolder, QStringLiteral("ConfigT.ini"));
+    if (platform::IniFile(path).writeString(draw::display::kConfigSection, key, value).unconfirmed())
+        platform::messages::warning(platform::unconfirmedText(path), QStringLiteral("Valtremonia"), this);
 }
 
 void TelaCheiaExterna::showEvent(QShowEvent* event)

@@ -1,8 +1,8 @@
 #include "exchangefiles/exchangefiles.h"
 
 #include "common/usererror.h"
-#include "common/writefailure.h"
 #include "platform/durablefile.h"
+#include "platform/writeoutcome.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -81,15 +81,17 @@ QByteArray encodeSellers(const QList<TRegVendedorExp>& sellers)
     return encodeAll(sellers);
 }
 
-void writeSellersFile(const QString& path, const QList<TRegVendedorExp>& sellers)
+platform::WriteOutcome writeSellersFile(const QString& path, const QList<TRegVendedorExp>& sellers)
 {
     QString reason;
-    if (!platform::writeWholeFile(path, encodeSellers(sellers), {}, &reason)) {
-        qWarning("%s: %s", qPrintable(path), qPrintable(reason));
-        throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo de vendedores %1.\n\n")
-                                    .arg(QDir::toNativeSeparators(path)) +
-                                common::writeFailureAdvice());
-    }
+    bool unconfirmed = false;
+    if (platform::writeWholeFile(path, encodeSellers(sellers), {}, &reason, &unconfirmed))
+        return {};
+    qWarning("%s: %s", qPrintable(path), qPrintable(reason));
+    if (unconfirmed)
+        return {platform::WriteOutcome::State::Unconfirmed, reason};
+    throw common::UserError(
+        platform::refusedText(QStringLiteral("O arquivo de vendedores não foi gravado."), reason));
 }
 
 } // namespace exchangefiles

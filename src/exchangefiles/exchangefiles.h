@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/fixedrecord.h"
+#include "platform/writeoutcome.h"
 
 #include <QByteArray>
 #include <QList>
@@ -48,7 +49,8 @@ QByteArray encodeSellers(const QList<common::TRegVendedorExp>& sellers);
 
 // Writes the sellers file anew, in one step: the bytes go to a temporary file beside it
 // that then replaces the file, so a failed write leaves no half file. Throws
-// common::UserError naming the file.
-void writeSellersFile(const QString& path, const QList<common::TRegVendedorExp>& sellers);
+// common::UserError with the drive's reason, naming the file. A file in place whose reaching
+// the disk the drive did not confirm is written; the outcome says so.
+platform::WriteOutcome writeSellersFile(const QString& path, const QList<common::TRegVendedorExp>& sellers);
 
 } // namespace exchangefiles

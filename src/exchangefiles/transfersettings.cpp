@@ -31,12 +31,12 @@ int readPreparedCount(const QString& path, quint8 key)
     return count;
 }
 
-void write(const QString& path, int model, int preparedCount, quint8 key)
+platform::WriteOutcome write(const QString& path, int model, int preparedCount, quint8 key)
 {
     // The file is replaced whole, in one step, by one that holds the two keys alone: nothing
     // of an earlier transfer stays in it, and a failed write (or a kill at any moment)
     // leaves the earlier file whole.
-    platform::IniFile(path).writeAnew(
+    return platform::IniFile(path).writeAnew(
         {{kSection, QStringLiteral("Modelo"), QString::number(model)},
          // The scrambled digits are bytes of windows-1252; the INI file keeps them as such.
          {kSection, QStringLiteral("TotalP"),

@@ -2,10 +2,12 @@
 
 #include "data/fileproblem.h"
 #include "data/nativestatement.h"
+#include "data/writegathering.h"
 #include "generation/cardgenerator.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace generation {
@@ -42,6 +44,19 @@ m::Message runFailureMessage(const std::exception& error, const QString& path)
     // step under way is rolled back and the bank is sound, so the user is sent to free
     // space, not to reinstall.
     const data::FileProblem refused = data::refusedWriteOf(error, path);
+    // The bank may grow no more although the disk may have room (a size limit of the system
+    // or the session, the largest file the drive takes): freeing space would not help.
+    if (refused == data::FileProblem::DiskFull && data::refusedWriteErrno(path) == EFBIG)
+        return m::message(
+            m::Kind::Warning,
+            QStringLiteral("O banco de cartelas (%1) chegou ao tamanho máximo que a unidade ou o "
+                           "sistema aceita para um arquivo e não pôde ser gravado.")
+                    .arg(file) +
+                kept +
+                QStringLiteral(" Coloque o evento em uma unidade que aceite arquivos maiores (ou "
+                               "peça para aumentar o limite de tamanho de arquivo do sistema) e "
+                               "tente novamente."),
+            m::kValtremonia60);
     if (refused == data::FileProblem::DiskFull)
         return m::message(m::Kind::Warning,
                           QStringLiteral("O disco do banco de cartelas (%1) está cheio e o banco não pôde "

@@ -165,7 +165,8 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// Why the system refused a write, in the program's words.
+} // namespace
+
 QString refusalText(int error)
 {
     switch (error) {
@@ -185,10 +186,19 @@ QString refusalText(int error)
     case EACCES:
     case EPERM:
         return QStringLiteral("não há permissão para gravar nele ou na sua pasta");
+    // A file or folder the write had found, or a drive it was writing on, that is no longer
+    // there: a pen drive pulled out, a folder removed meanwhile.
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return QStringLiteral("a unidade ou a pasta deixou de existir durante a gravação (o pen drive pode "
+                              "ter sido retirado, ou a pasta apagada)");
     default:
         return QStringLiteral("o sistema recusou a gravação (%1)").arg(qt_error_string(error));
     }
 }
+
+namespace {
 
 // A step of the write refused by the system: the file was not written.
 QString notWritten(const QString& path, int error)
@@ -205,13 +215,30 @@ QString notConfirmed(const QString& path, int error)
     return unconfirmedText(path);
 }
 
-// 0, or the error number of the refused flush or sync.
+// 0, or the error number of the refused flush or sync. Qt keeps no error number of a
+// refused flush, only its kind: no room left (ResourceError), or another refusal.
 int syncError(QFileDevice& file)
 {
     if (!file.flush())
-        return errno != 0 ? errno : EIO;
+        return file.error() == QFileDevice::ResourceError ? ENOSPC : EIO;
     return driveCalls().sync(file.handle());
 }
+
+#ifndef Q_OS_WIN
+// Why the system refuses to open the file at `path` with `flags`: its own error number,
+// which Qt does not keep when its open fails; 0 when it opens now.
+int openRefusal(const QString& path, int flags)
+{
+    int fd = -1;
+    do
+        fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+#endif
 
 int syncFolderError(const QString& folder)
 {
@@ -250,8 +277,14 @@ int dropPagesError(const QString& path)
     if (!QFileInfo(path).isFile())
         return ENOENT;
     QFile f(path);
-    if (!f.open(QIODevice::ReadWrite) && !f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadWrite) && !f.open(QIODevice::ReadOnly)) {
+#ifdef Q_OS_WIN
         return EACCES;
+#else
+        const int error = openRefusal(path, O_RDONLY);
+        return error != 0 ? error : EIO;
+#endif
+    }
     // Pages still dirty are not dropped: the sync makes them clean.
     if (const int error = syncError(f); error != 0)
         return error;
@@ -326,7 +359,8 @@ int openNew(QFile& out, const QString& name)
     if (fd < 0)
         return errno;
     const bool opened = out.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered);
-    const int error = opened ? 0 : errno;
+    // Qt keeps no error number of its refusal: the system's own open of the name tells it.
+    const int error = opened ? 0 : openRefusal(name, O_WRONLY);
     ::close(fd);
     if (opened)
         return 0;
@@ -348,6 +382,12 @@ bool makeTemporary(QFile& out, const QFileInfo& info, QString* temporary, QStrin
                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         if (const int error = openNew(out, name); error == EEXIST || error == kVanished) {
             continue;
+        } else if (error == ENOENT) {
+            // Nothing was written yet: the folder is not there to write in.
+            *why = QStringLiteral("não foi possível gravar %1: a pasta %2 não existe (se ela fica em um pen "
+                                  "drive, ele pode ter sido retirado)")
+                       .arg(native(info.filePath()), native(info.absolutePath()));
+            return false;
         } else if (error != 0) {
             *why = notWritten(info.filePath(), error);
             return false;

@@ -42,6 +42,12 @@ DriveCalls& driveCalls();
 // Puts `calls` in place (null puts the system's own back) and returns the ones it replaces.
 DriveCalls* setDriveCalls(DriveCalls* calls);
 
+// Why the system refused a write with the error number `error` (errno), in the program's
+// words: the part of a reason after the file's name ("não há espaço livre na unidade").
+// Every reason below is made of these; a writer that meets the system's error number itself
+// (an archive library that reports it) tells it the same way.
+QString refusalText(int error);
+
 // Forces what was written to an open file onto the drive.
 bool syncFile(QFileDevice& file);
 // Forces the file at `path` onto the drive.

@@ -2,9 +2,7 @@
 
 #include "common/ansi.h"
 #include "common/usererror.h"
-#include "common/writefailure.h"
 #include "platform/durablefile.h"
-#include "platform/workwrites.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,30 +28,26 @@ QStringList IniFile::load() const
 // The new text replaces the file only when all of it was written; a failure leaves the
 // old file as it was and is reported, since the caller would otherwise go on as if the
 // value were kept.
-void IniFile::save(const QStringList& lines)
+WriteOutcome IniFile::save(const QStringList& lines)
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
+    const bool existed = QFileInfo::exists(m_path);
     QString text = lines.join(QLatin1String("\r\n"));
     if (!lines.isEmpty())
         text += QLatin1String("\r\n");
     QString reason;
     bool unconfirmed = false;
     const QByteArray bytes = common::toAnsi(text);
-    if (!writeWholeFile(m_path, bytes, {}, &reason, &unconfirmed)) {
-        qWarning("%s: %s", qPrintable(m_path), qPrintable(reason));
-        // Only the folder's sync, after the rename, can fail with the new text in place: the
-        // values are kept and the caller goes on, and the work that saved them tells it in its
-        // box. With no work open to tell it, it is this save's own error, in its words.
-        if (unconfirmed) {
-            if (WorkWrites::note(reason))
-                return;
-            throw common::UserError(reason);
-        }
-        throw common::UserError(QStringLiteral("Não foi possível gravar o arquivo %1: as configurações "
-                                               "anteriores continuam nele. ")
-                                    .arg(QDir::toNativeSeparators(m_path)) +
-                                common::writeFailureAdvice());
-    }
+    if (writeWholeFile(m_path, bytes, {}, &reason, &unconfirmed))
+        return {};
+    qWarning("%s: %s", qPrintable(m_path), qPrintable(reason));
+    // Only the folder's sync, after the rename, can fail with the new text in place: the
+    // values are kept and the caller goes on, telling it.
+    if (unconfirmed)
+        return {WriteOutcome::State::Unconfirmed, reason};
+    throw common::UserError(refusedText(
+        QString(), reason,
+        existed ? QStringLiteral("As configurações anteriores continuam no arquivo.") : QString()));
 }
 
 // A section or key as the file holds it once written: a character windows-1252 cannot hold
@@ -185,25 +179,25 @@ QStringList IniFile::sections() const
     return out;
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+WriteOutcome IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    writeStrings({{section, key, value}});
+    return writeStrings({{section, key, value}});
 }
 
-void IniFile::writeStrings(const QList<Value>& values)
+WriteOutcome IniFile::writeStrings(const QList<Value>& values)
 {
     QStringList lines = load();
     for (const Value& v : values)
         setValue(lines, v.section, v.key, v.value);
-    save(lines);
+    return save(lines);
 }
 
-void IniFile::writeAnew(const QList<Value>& values)
+WriteOutcome IniFile::writeAnew(const QList<Value>& values)
 {
     QStringList lines;
     for (const Value& v : values)
         setValue(lines, v.section, v.key, v.value);
-    save(lines);
+    return save(lines);
 }
 
 void IniFile::setValue(QStringList& lines, const QString& section, const QString& key, const QString& value)
@@ -229,38 +223,38 @@ void IniFile::setValue(QStringList& lines, const QString& section, const QString
     }
 }
 
-void IniFile::writeInteger(const QString& section, const QString& key, int value)
+WriteOutcome IniFile::writeInteger(const QString& section, const QString& key, int value)
 {
-    writeString(section, key, QString::number(value));
+    return writeString(section, key, QString::number(value));
 }
 
-void IniFile::writeBool(const QString& section, const QString& key, bool value)
+WriteOutcome IniFile::writeBool(const QString& section, const QString& key, bool value)
 {
-    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void IniFile::eraseSection(const QString& section)
+WriteOutcome IniFile::eraseSection(const QString& section)
 {
     QStringList lines = load();
     const int header = findSection(lines, section);
     if (header < 0)
-        return;
+        return {};
     const int end = sectionEnd(lines, header);
     lines.erase(lines.begin() + header, lines.begin() + end);
-    save(lines);
+    return save(lines);
 }
 
-void IniFile::deleteKey(const QString& section, const QString& key)
+WriteOutcome IniFile::deleteKey(const QString& section, const QString& key)
 {
     QStringList lines = load();
     const int header = findSection(lines, section);
     if (header < 0)
-        return;
+        return {};
     const int k = findKey(lines, header, key);
     if (k < 0)
-        return;
+        return {};
     lines.removeAt(k);
-    save(lines);
+    return save(lines);
 }
 
 } // namespace platform

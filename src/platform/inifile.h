@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/writeoutcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,9 +10,12 @@ namespace platform {
 // A settings file beside the programs (ConfigT.ini, DadosGerarImp.ini, img_tmp.ini ...),
 // read and written by the rules of Windows profile files: sections and keys are matched
 // without regard to case, values are kept as written, the text is windows-1252, and a
-// write keeps every other line of the file as it was. Each write goes to disk at once; a
-// write that cannot be made throws common::UserError naming the file, and the file keeps
-// its former contents.
+// write keeps every other line of the file as it was. Each write replaces the file whole, on
+// the drive, at once (platform/durablefile.h). A write the drive refuses throws
+// common::UserError with the drive's reason, naming the file, and the file keeps its former
+// contents. A write whose new text is in place, only the drive's word that it reached the
+// disk missing, is done: it returns WriteOutcome::State::Unconfirmed, and the window that
+// asked for it goes on and tells it (platform::unconfirmedText) in its own box.
 class IniFile
 {
 public:
@@ -26,7 +31,7 @@ public:
     QStringList readSection(const QString& section) const; // the keys of a section
     QStringList sections() const;
 
-    void writeString(const QString& section, const QString& key, const QString& value);
+    [[nodiscard]] WriteOutcome writeString(const QString& section, const QString& key, const QString& value);
     // Several values written by one replacement of the file: after a crash the file holds
     // all of them or none, never a part.
     struct Value
@@ -35,18 +40,18 @@ public:
         QString key;
         QString value;
     };
-    void writeStrings(const QList<Value>& values);
+    [[nodiscard]] WriteOutcome writeStrings(const QList<Value>& values);
     // The file replaced, in one step, by one that holds these values alone: nothing of the
     // former file stays.
-    void writeAnew(const QList<Value>& values);
-    void writeInteger(const QString& section, const QString& key, int value);
-    void writeBool(const QString& section, const QString& key, bool value);
-    void eraseSection(const QString& section);
-    void deleteKey(const QString& section, const QString& key);
+    [[nodiscard]] WriteOutcome writeAnew(const QList<Value>& values);
+    [[nodiscard]] WriteOutcome writeInteger(const QString& section, const QString& key, int value);
+    [[nodiscard]] WriteOutcome writeBool(const QString& section, const QString& key, bool value);
+    [[nodiscard]] WriteOutcome eraseSection(const QString& section);
+    [[nodiscard]] WriteOutcome deleteKey(const QString& section, const QString& key);
 
 private:
     QStringList load() const;
-    void save(const QStringList& lines);
+    WriteOutcome save(const QStringList& lines);
     static void setValue(QStringList& lines, const QString& section, const QString& key,
                          const QString& value);
     // Line index of the section header, or -1.

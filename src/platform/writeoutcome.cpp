@@ -1,6 +1,9 @@
 #include "platform/writeoutcome.h"
 
+#include "platform/durablefile.h"
+
 #include <QDir>
+#include <cerrno>
 
 namespace platform {
 
@@ -29,6 +32,38 @@ QString unconfirmedText(const QStringList& names, const QString& folder)
         return unconfirmedText(QDir(folder).filePath(names.first()));
     return sentence(QStringLiteral("%1 na pasta %2")
                         .arg(names.join(QStringLiteral(", ")), QDir::toNativeSeparators(folder)));
+}
+
+QString refusedText(const QString& headline, const QString& reason, const QString& kept)
+{
+    QStringList parts;
+    if (!headline.isEmpty())
+        parts << headline;
+    QString why = reason.trimmed();
+    if (!why.isEmpty()) {
+        why[0] = why[0].toUpper();
+        if (!why.endsWith(QLatin1Char('.')))
+            why += QLatin1Char('.');
+        parts << why;
+    }
+    if (!kept.isEmpty())
+        parts << kept;
+    if (const QString advice = refusalAdvice(reason); !advice.isEmpty())
+        parts << advice;
+    return parts.join(QLatin1Char(' '));
+}
+
+QString refusalAdvice(const QString& reason)
+{
+    bool noRoom = reason.contains(refusalText(ENOSPC));
+#ifdef EDQUOT
+    noRoom = noRoom || reason.contains(refusalText(EDQUOT));
+#endif
+    if (!noRoom)
+        return {};
+    return QStringLiteral(
+        "Libere espaço na unidade (apague ou mova arquivos que não são mais necessários, ou "
+        "use outro pen drive) e tente novamente.");
 }
 
 } // namespace platform

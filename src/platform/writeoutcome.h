@@ -27,4 +27,15 @@ struct WriteOutcome
 QString unconfirmedText(const QString& path);
 QString unconfirmedText(const QStringList& names, const QString& folder);
 
+// The text that tells a file the drive refused, in the box of the work that wrote it:
+// `headline`, the work's own words (may be empty); the `reason` the write gave (the whole-file
+// writes of platform/durablefile.h name the file and say why), as a sentence of its own;
+// `kept`, what stays as it was (may be empty); and what to do where that helps: freeing
+// space, when the drive had no room. Where the reason says it all (a protected or pulled-out
+// drive, a folder the user may not write, a failing disk) no advice follows it.
+QString refusedText(const QString& headline, const QString& reason, const QString& kept = {});
+// The advice refusedText adds after `reason`: what to do about a drive that had no room;
+// empty for any other reason.
+QString refusalAdvice(const QString& reason);
+
 } // namespace platform

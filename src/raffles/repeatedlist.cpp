@@ -2,6 +2,7 @@
 
 #include "common/usererror.h"
 #include "data/database.h"
+#include "platform/durablefile.h"
 #include "raffles/raffletables.h"
 
 #include <QRegularExpression>
@@ -198,6 +199,19 @@ QByteArray writeRif(const QStringList& entries)
         out += "\r\n";
     }
     return out;
+}
+
+platform::WriteOutcome saveRif(const QString& path, const QStringList& entries)
+{
+    QString reason;
+    bool unconfirmed = false;
+    if (platform::writeWholeFile(path, writeRif(entries), {}, &reason, &unconfirmed))
+        return {};
+    qWarning("%s: %s", qPrintable(path), qPrintable(reason));
+    if (unconfirmed)
+        return {platform::WriteOutcome::State::Unconfirmed, reason};
+    throw common::UserError(platform::refusedText(QStringLiteral("A lista não foi gravada."), reason),
+                            kValtremonia6);
 }
 
 QStringList readRif(const QByteArray& bytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/message.h"
+#include "platform/writeoutcome.h"
 #include "raffles/raffleblocks.h"
 
 #include <QByteArray>
@@ -67,6 +68,11 @@ private:
 
 // The ".Rif" list file: windows-1252, one entry per line, each ended by CR LF.
 QByteArray writeRif(const QStringList& entries);
+// Saves the list file at `path` whole (platform/durablefile.h). A file the drive refused
+// throws common::UserError with the drive's reason, naming the file, an earlier file of that
+// name kept; a file in place whose reaching the disk the drive did not confirm is saved, and
+// returned so for the window to tell.
+[[nodiscard]] platform::WriteOutcome saveRif(const QString& path, const QStringList& entries);
 // The entries of a list file (CR LF or LF). Throws common::UserError naming the first line
 // that is not one number or two joined by "-"; blank lines at the end are ignored.
 QStringList readRif(const QByteArray& bytes);

@@ -1,9 +1,7 @@
 #include "raffles/unt_Rifa.h"
 
 #include "common/usererror.h"
-#include "common/writefailure.h"
 #include "data/database.h"
-#include "platform/durablefile.h"
 #include "platform/messages.h"
 #include "platform/onelineedits.h"
 #include "platform/programmode.h"
@@ -864,16 +862,13 @@ void TForm_rifa::Button4Click()
     if (chosen.isEmpty())
         return;
     const QString path = rifFileName(chosen);
-    QString reason;
-    if (!platform::writeWholeFile(path, writeRif(m_list.entries()), {}, &reason)) {
-        qWarning("%s: %s", qPrintable(path), qPrintable(reason));
-        throw common::UserError(
-            QStringLiteral("Não foi possível gravar a lista em %1. ").arg(QDir::toNativeSeparators(path)) +
-                common::writeFailureAdvice(),
-            kValtremonia6);
-    }
+    const platform::WriteOutcome saved = saveRif(path, m_list.entries());
     m_listSaved = true;
-    msg::showMessage(QStringLiteral("Dados Gravados com sucesso!"), this);
+    // Saved either way; a list the drive did not confirm is told so in the same box.
+    if (saved.unconfirmed())
+        msg::warning(platform::unconfirmedText(path), kValtremonia6, this);
+    else
+        msg::showMessage(QStringLiteral("Dados Gravados com sucesso!"), this);
 }
 
 void TForm_rifa::Button3Click()

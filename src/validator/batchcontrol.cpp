@@ -80,9 +80,11 @@ int BatchControl::load(const QString& path)
     platform::IniFile ini(path);
     m_loaded = true;
     if (!QFileInfo::exists(path)) {
-        ini.writeStrings({{kBase, QStringLiteral("TIPOVALID"), QStringLiteral("-1")},
-                          {kLote, QStringLiteral("LIMITE"), QStringLiteral("0")},
-                          {kLote, QStringLiteral("TOTAL_PROCESSADO"), QStringLiteral("0")}});
+        // The defaults, made again at the next start should they be lost: a file the drive did
+        // not confirm is no loss to tell.
+        (void)ini.writeStrings({{kBase, QStringLiteral("TIPOVALID"), QStringLiteral("-1")},
+                                {kLote, QStringLiteral("LIMITE"), QStringLiteral("0")},
+                                {kLote, QStringLiteral("TOTAL_PROCESSADO"), QStringLiteral("0")}});
         limit = 0;
         processed = 0;
         status = Status::Indefinido;
@@ -105,10 +107,10 @@ int BatchControl::load(const QString& path)
     return chance;
 }
 
-void BatchControl::save(const QString& path, int chanceIndex) const
+platform::WriteOutcome BatchControl::save(const QString& path, int chanceIndex) const
 {
     if (!m_loaded)
-        return;
+        return {};
     // One replacement of the file: a crash keeps the former settings or these, whole.
     QList<platform::IniFile::Value> values = {
         {kBase, QStringLiteral("TIPOVALID"), QString::number(chanceIndex)}};
@@ -119,7 +121,7 @@ void BatchControl::save(const QString& path, int chanceIndex) const
     } else {
         values.append({kLote, QStringLiteral("USAR_LOTE"), QStringLiteral("N")});
     }
-    platform::IniFile(path).writeStrings(values);
+    return platform::IniFile(path).writeStrings(values);
 }
 
 std::optional<Message> BatchControl::closedRefusal() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/message.h"
+#include "platform/writeoutcome.h"
 
 #include <QString>
 #include <functional>
@@ -37,8 +38,10 @@ public:
     int load(const QString& path);
     bool loaded() const { return m_loaded; }
     // Writes the chance type and the batch settings; nothing when the settings were never
-    // loaded in this run, so that a start stopped early leaves the file as it was.
-    void save(const QString& path, int chanceIndex) const;
+    // loaded in this run, so that a start stopped early leaves the file as it was. A refusal
+    // throws with the drive's reason; settings in place whose reaching the disk the drive did
+    // not confirm are returned so.
+    [[nodiscard]] platform::WriteOutcome save(const QString& path, int chanceIndex) const;
 
     // Validation refused by the status, whatever the switch ("Fechado", "Concluído").
     std::optional<platform::messages::Message> closedRefusal() const;

@@ -84,7 +84,8 @@ void checkName(const QString& name)
                 .arg(name));
 }
 
-QString exportFile(const QString& source, const QString& drive, const QString& name, bool batchControlOn)
+QString exportFile(const QString& source, const QString& drive, const QString& name, bool batchControlOn,
+                   platform::WriteOutcome* outcome)
 {
     if (drive.trimmed().isEmpty())
         throw UserError(QStringLiteral("Unidade para gravação não foi informada"));
@@ -120,25 +121,32 @@ QString exportFile(const QString& source, const QString& drive, const QString& n
         bytes = copy;
     }
 
-    const QString failed =
-        QStringLiteral("Não foi possível gravar o arquivo %1.dat na pasta \\BingoExporta da unidade "
-                       "escolhida. Nada foi alterado na unidade: uma exportação anterior com esse "
-                       "nome continua como estava. Verifique se a unidade tem espaço e não está "
-                       "protegida contra gravação.")
-            .arg(name);
     // Written whole under a temporary name, synced, compared with the store as the drive
     // holds it, and only then named, the folder synced: "exported" means on the drive.
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     QString reason;
+    bool unconfirmed = false;
     const bool ok = platform::writeWholeFile(
         target, [&bytes](QFileDevice& out) { return out.write(bytes.data(), bytes.size()) == bytes.size(); },
-        {{}, true, digest}, &reason);
+        {{}, true, digest}, &reason, &unconfirmed);
     if (mapped)
         in.unmap(mapped);
     if (!ok) {
         qWarning("%s: %s", qPrintable(target), qPrintable(reason));
-        throw UserError(failed);
+        // Only the folder's sync after the rename failed: the whole export is in place.
+        if (!unconfirmed)
+            throw UserError(platform::refusedText(
+                QStringLiteral("Não foi possível gravar o arquivo %1.dat na pasta \\BingoExporta da unidade "
+                               "escolhida.")
+                    .arg(name),
+                reason,
+                QStringLiteral("Nada foi alterado na unidade: uma exportação anterior com esse nome continua "
+                               "como estava.")));
     }
+    if (outcome)
+        *outcome = {unconfirmed ? platform::WriteOutcome::State::Unconfirmed
+                                : platform::WriteOutcome::State::Written,
+                    unconfirmed ? reason : QString()};
     return target;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/writeoutcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -26,9 +28,11 @@ void checkName(const QString& name);
 // Copies `source` to the drive as name + ".dat": the bytes go to a temporary file beside
 // the target, are read back and compared, and only then replace the target. An earlier
 // export of the same name is refused while batch control is on. Returns the target path.
-// Throws common::UserError with the text the operator sees; a failure leaves an earlier
-// export as it was.
-QString exportFile(const QString& source, const QString& drive, const QString& name, bool batchControlOn);
+// Throws common::UserError with the text the operator sees (the drive's reason for a write
+// it refused); a failure leaves an earlier export as it was. An export in place whose
+// reaching the disk the drive did not confirm is done, and `outcome` (when given) says so.
+QString exportFile(const QString& source, const QString& drive, const QString& name, bool batchControlOn,
+                   platform::WriteOutcome* outcome = nullptr);
 
 } // namespace storeexport
 } // namespace validator

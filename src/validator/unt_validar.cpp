@@ -10,6 +10,7 @@
 #include "platform/programfolder.h"
 #include "platform/termination.h"
 #include "platform/tone.h"
+#include "platform/writeoutcome.h"
 #include "validator/inputbox.h"
 #include "validator/storeexport.h"
 #include "validator/unt_apoiovalidar.h"
@@ -234,9 +235,19 @@ void TForm_validar::AbrirConfigBase()
 
 // The chance type and the batch state go to the settings as soon as they change, so that a
 // program killed or cut off from power starts again with the batch as it was.
+// A drive that did not confirm the file is told once in the window's life: the file is
+// written after every card, and a box after each would stop the queue of buyers for the
+// same news.
 void TForm_validar::saveSettings()
 {
-    run([this] { m_batch.save(folderFile(kConfigBase), CMB_TIPO->currentIndex()); });
+    run([this] {
+        if (m_batch.save(folderFile(kConfigBase), CMB_TIPO->currentIndex()).unconfirmed() &&
+            !m_settingsUnconfirmedTold) {
+            m_settingsUnconfirmedTold = true;
+            messages::warning(platform::unconfirmedText(folderFile(kConfigBase)), messages::kValtremonia,
+                              this);
+        }
+    });
 }
 
 void TForm_validar::showBatch()
@@ -741,8 +752,11 @@ void TForm_validar::Button2Click()
     const QString name = Ed_NomeArq->text().trimmed();
     const QString source = folderFile(m_reexport ? kPrevious : kStore);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    platform::WriteOutcome exported;
+    QString target;
     try {
-        storeexport::exportFile(source, ED_CAMINHOGRAV->currentText(), name, m_batch.switchOn);
+        target =
+            storeexport::exportFile(source, ED_CAMINHOGRAV->currentText(), name, m_batch.switchOn, &exported);
     } catch (...) {
         QGuiApplication::restoreOverrideCursor();
         throw;
@@ -750,14 +764,28 @@ void TForm_validar::Button2Click()
     QGuiApplication::restoreOverrideCursor();
     m_reexport = false;
     m_batch.exported = true;
-    messages::information(
-        QStringLiteral("Dados gravados com Sucesso. Favor verificar acessando a Unidade Escolhida e "
-                       "a pasta \\BingoExporta, e veja se o arquivo ") +
-            name + QStringLiteral(".dat") + QStringLiteral(" está lá!"),
-        messages::kValtremonia, this);
     Panel_exportar->hide();
-    platform::IniFile(folderFile(kConfigBase))
-        .writeString(QStringLiteral("CONTROLE_LOTE"), QStringLiteral("ARQ_GRAV"), name);
+    // The export is made: the name kept for the next one, and whatever became of either file
+    // told in the one box that says the export is done.
+    QStringList notes;
+    if (exported.unconfirmed())
+        notes << platform::unconfirmedText(target);
+    try {
+        if (platform::IniFile(folderFile(kConfigBase))
+                .writeString(QStringLiteral("CONTROLE_LOTE"), QStringLiteral("ARQ_GRAV"), name)
+                .unconfirmed())
+            notes << platform::unconfirmedText(folderFile(kConfigBase));
+    } catch (const UserError& e) {
+        notes << QStringLiteral("O nome do arquivo não foi guardado para a próxima exportação. ") + e.text();
+    }
+    const QString done = QStringLiteral("Dados gravados com Sucesso. Favor verificar acessando a Unidade "
+                                        "Escolhida e a pasta \\BingoExporta, e veja se o arquivo ") +
+                         name + QStringLiteral(".dat") + QStringLiteral(" está lá!");
+    if (notes.isEmpty())
+        messages::information(done, messages::kValtremonia, this);
+    else
+        messages::warning(done + QStringLiteral("\n\n") + notes.join(QStringLiteral("\n\n")),
+                          messages::kValtremonia, this);
 }
 
 void TForm_validar::Button4Click()

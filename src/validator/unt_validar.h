@@ -106,6 +106,8 @@ private:
     bool m_reexport = false;
     bool m_zeroed = false;
     bool m_inExit = false;
+    // Whether the window told already that the drive did not confirm its settings file.
+    bool m_settingsUnconfirmedTold = false;
     platform::Tone* m_tone = nullptr;
 };
 

@@ -59,13 +59,16 @@ const common::CardModel& model20()
     return *common::CardModel::find(20);
 }
 
-// What the user reads when the disk refuses a write of the file at `path`.
-QString diskFullText(const QString& path)
+// What the user reads when the file at `path` may grow no more: the file-size limit, not a
+// full disk (freeing space would not help).
+QString sizeLimitText(const QString& path)
 {
     return QStringLiteral("Não foi possível gravar o arquivo ") + QDir::toNativeSeparators(path) +
            QStringLiteral(
-               ": o disco está cheio. O que já estava gravado continua no arquivo. Libere espaço "
-               "no disco (apague ou mova arquivos que não são mais necessários) e tente novamente.");
+               ": ele chegou ao tamanho máximo que a unidade ou o sistema aceita para um arquivo. O que "
+               "já estava gravado continua no arquivo. Coloque o evento em uma unidade que aceite "
+               "arquivos maiores (ou peça para aumentar o limite de tamanho de arquivo do sistema) e "
+               "tente novamente.");
 }
 } // namespace
 
@@ -300,9 +303,9 @@ void TestFileProblem::diskFullWhileTableGrows_data()
     QTest::newRow("row by row, refused at a row") << false;
 }
 
-// The disk fills up while a table grows: the user is told in Portuguese which file could
-// not be written and to free space, never SQLite's words nor the advice to restore a
-// backup; the rows committed before stay and the file is sound; with space freed, the
+// The table reaches the file-size limit while it grows: the user is told in Portuguese which
+// file could not be written and why, never SQLite's words nor the advice to restore a
+// backup; the rows committed before stay and the file is sound; with the limit lifted, the
 // same write goes through.
 void TestFileProblem::diskFullWhileTableGrows()
 {
@@ -335,7 +338,7 @@ void TestFileProblem::diskFullWhileTableGrows()
             if (transaction)
                 t.rollback();
             // Never SQLite's words nor the advice to restore a backup.
-            QCOMPARE(e.text(), diskFullText(path));
+            QCOMPARE(e.text(), sizeLimitText(path));
         }
     }
     // The run is undone whole; row by row, the rows written before the disk filled stay.
@@ -353,9 +356,9 @@ void TestFileProblem::diskFullWhileTableGrows()
     QCOMPARE(data::checkTableFile(path), data::FileProblem::None);
 }
 
-// A run that holds its own connection commits on a full disk: the user is told, after the
-// run's own words, that the file's disk is full (never the driver's text), the run is
-// rolled back whole, and the connection writes again once space is freed.
+// A run that holds its own connection commits past the file-size limit: the user is told,
+// after the run's own words, that the file may grow no more (never the driver's text), the
+// run is rolled back whole, and the connection writes again once the limit is lifted.
 void TestFileProblem::commitOnAFullDisk()
 {
     QTemporaryDir dir;
@@ -379,7 +382,7 @@ void TestFileProblem::commitOnAFullDisk()
             QFAIL("the full disk was not reported");
         } catch (const data::DiskFullError& e) {
             limit.lift();
-            QCOMPARE(e.text(), QStringLiteral("Não foi possível marcar as cartelas: ") + diskFullText(path));
+            QCOMPARE(e.text(), QStringLiteral("Não foi possível marcar as cartelas: ") + sizeLimitText(path));
         }
     }
     data::Table t(&db, QStringLiteral("cartelas.db"));

@@ -45,6 +45,12 @@ const QString kDiskFull = QStringLiteral(
     "Não foi possível gravar o arquivo %1: o disco está cheio. O que já estava gravado continua no "
     "arquivo. Libere espaço no disco (apague ou mova arquivos que não são mais necessários) e "
     "tente novamente.");
+// The file may grow no more although the drive has room: freeing space would not help.
+const QString kSizeLimit = QStringLiteral(
+    "Não foi possível gravar o arquivo %1: ele chegou ao tamanho máximo que a unidade ou o sistema aceita "
+    "para "
+    "um arquivo. O que já estava gravado continua no arquivo. Coloque o evento em uma unidade que aceite "
+    "arquivos maiores (ou peça para aumentar o limite de tamanho de arquivo do sistema) e tente novamente.");
 const QString kInUse =
     QStringLiteral("O arquivo %1 está em uso por outro programa. Feche o outro programa (ou a "
                    "outra cópia do Valtremonia) e tente novamente.");
@@ -56,6 +62,11 @@ const QString kRunDiskFull = QStringLiteral("O disco do banco de cartelas (carte
 const QString kRunRefused = QStringLiteral(
     "A unidade de disco recusou a gravação do banco de cartelas (cartelas.db). As cartelas geradas antes "
     "disso foram mantidas. Verifique se a unidade (disco ou pen drive) continua conectada e funcionando e "
+    "tente novamente.");
+const QString kRunSizeLimit = QStringLiteral(
+    "O banco de cartelas (cartelas.db) chegou ao tamanho máximo que a unidade ou o sistema aceita para um "
+    "arquivo e não pôde ser gravado. As cartelas geradas antes disso foram mantidas. Coloque o evento em uma "
+    "unidade que aceite arquivos maiores (ou peça para aumentar o limite de tamanho de arquivo do sistema) e "
     "tente novamente.");
 const QString kRunInUse = QStringLiteral(
     "O banco de cartelas (cartelas.db) está em uso por outro programa e não pôde ser gravado. As cartelas "
@@ -118,12 +129,17 @@ void TestFullDrive::refusedWriteIsToldAndLosesNothing_data()
         << "ball"
         << "full drive" << QStringLiteral("Erro na conferência: ") + kDiskFull
         << QStringLiteral("conf_andamento.db");
+    // The file-size limit is told as such, not as a full disk: the drive has room.
     QTest::newRow("a commit past the file-size limit (SQLITE_IOERR_WRITE)")
         << "commit"
-        << "file-size limit" << kDiskFull << cards;
+        << "file-size limit" << kSizeLimit << cards;
     QTest::newRow("a card run past the file-size limit (SQLITE_IOERR_WRITE)")
         << "card run"
-        << "file-size limit" << kRunDiskFull << cards;
+        << "file-size limit" << kRunSizeLimit << cards;
+    QTest::newRow("a ball past the file-size limit (SQLITE_IOERR_WRITE)")
+        << "ball"
+        << "file-size limit" << QStringLiteral("Erro na conferência: ") + kSizeLimit
+        << QStringLiteral("conf_andamento.db");
     QTest::newRow("a commit while another program holds the table (SQLITE_BUSY)")
         << "commit"
         << "held" << kInUse << cards;

@@ -299,7 +299,7 @@ void TestLayoutRows::dadosGerarImp()
     choice.chance = 2;
     choice.formatIndex = 1;
     choice.disposition = 0;
-    designersettings::writeDadosGerarImp(folder.path(), choice);
+    QVERIFY(!designersettings::writeDadosGerarImp(folder.path(), choice).unconfirmed());
     platform::IniFile ini(folder.filePath("DadosGerarImp.ini"));
     QCOMPARE(ini.readInteger("DadosTelaGerarImp", "TIPO", -9), 2);
     QCOMPARE(ini.readInteger("DadosTelaGerarImp", "FORMATO", -9), 1);

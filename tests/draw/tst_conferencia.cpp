@@ -668,10 +668,11 @@ void TestConferencia::closingWriteWithTheCardTableUnwritable_data()
     QTest::newRow("read-only folder") << "read-only"
                                       << "somente para leitura"
                                       << "Libere a gravação";
-    // The card table's rollback journal cannot grow: the disk is full.
-    QTest::newRow("full disk") << "full"
-                               << "o disco está cheio"
-                               << "Libere espaço no disco";
+    // The card table's rollback journal cannot grow past the file-size limit: told as such,
+    // not as a full disk.
+    QTest::newRow("file-size limit") << "full"
+                                     << "chegou ao tamanho máximo"
+                                     << "unidade que aceite arquivos maiores";
 }
 
 // The card table cannot be written when the operator closes the window during a round:

@@ -438,9 +438,10 @@ void TestDrawRules::luckyLookUpAndResults()
     const QDate day(2026, 12, 13);
     LuckyCard unpaid = c42;
     unpaid.validado.clear();
-    recordLuckyResult(dir.path(), day, 42, unpaid);
-    recordLuckyResult(dir.path(), day, 44, lookUpLuckyCard(bank.cards(), 44));
-    recordLuckyResult(dir.path(), day, 42, c42); // the same card again: one line, the later result
+    QVERIFY(!recordLuckyResult(dir.path(), day, 42, unpaid).unconfirmed());
+    QVERIFY(!recordLuckyResult(dir.path(), day, 44, lookUpLuckyCard(bank.cards(), 44)).unconfirmed());
+    // The same card again: one line, the later result.
+    QVERIFY(!recordLuckyResult(dir.path(), day, 42, c42).unconfirmed());
     const QString file = dir.filePath("ResultadoGiroSorte.txt");
     const QString read = python(R"(
 import configparser, sys

@@ -459,7 +459,7 @@ void TestRodadas::replayWhoseStartIsRefused()
         e.recorder.answers = {true, true, true, true};
         QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
     }
-    QVERIFY2(e.recorder.texts().join('|').contains(QString::fromUtf8("Libere espaço no disco")),
+    QVERIFY2(e.recorder.texts().join('|').contains(QString::fromUtf8("chegou ao tamanho máximo")),
              qPrintable(e.recorder.texts().join('|')));
     QCOMPARE(conf.ReativandoRodada, quint8(0));
     QCOMPARE(window.windowOpacity(), 1.0);
@@ -883,9 +883,10 @@ void TestRodadas::roundRecordProblemNamed()
     QSqlDatabase::removeDatabase(QStringLiteral("outro"));
 }
 
-// The disk fills up as a ball is called: the ball is refused (it is recorded before it
-// shows), the operator is told in Portuguese to free space, never SQLite's words; with space
-// freed, the same ball goes in and the round goes on.
+// The round's record reaches the file-size limit as a ball is called: the ball is refused (it
+// is recorded before it shows), the operator is told in Portuguese that the file may grow no
+// more (not that the disk is full), never SQLite's words; with the limit lifted, the same ball
+// goes in and the round goes on.
 void TestRodadas::ballOnAFullDisk()
 {
     DrawEvent e;
@@ -907,8 +908,9 @@ void TestRodadas::ballOnAFullDisk()
     const QString said = e.recorder.texts().last();
     // The message's own words: the path of the file it names lies wherever the scratch folder is.
     const QString ownWords = QString(said).remove(QDir::toNativeSeparators(e.folder.path()));
-    QVERIFY2(said.contains(QString::fromUtf8("o disco está cheio")) &&
-                 said.contains(QString::fromUtf8("Libere espaço no disco")) && !ownWords.contains("disk"),
+    QVERIFY2(said.contains(QString::fromUtf8("chegou ao tamanho máximo")) &&
+                 said.contains(QString::fromUtf8("unidade que aceite arquivos maiores")) &&
+                 !said.contains(QString::fromUtf8("o disco está cheio")) && !ownWords.contains("disk"),
              qPrintable(said));
     conf.Txt_pedra->clear();
     call(conf, 12);

@@ -17,7 +17,10 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTreeView>
+#include <atomic>
 #include <cerrno>
+#include <dlfcn.h>
+#include <optional>
 
 using namespace shell::events;
 using eventsfixture::sql;
@@ -160,7 +163,45 @@ QByteArray sqliteFile(const QString& statement)
     return eventsfixture::bytes(path);
 }
 
+// The hidden name the archive is written under before it takes its own ("...zip-<8 hex>").
+bool isPartialArchive(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.startsWith(QLatin1String(".BackupBingo6.zip-")) && name.size() == 26;
+}
+
+// A drive that refuses the sync of the archive written in the program folder under its hidden
+// name, with its I/O error (a failing disk).
+class ArchiveSyncRefused : public testsupport::DriveCallRecorder
+{
+public:
+    int sync(int descriptor) override
+    {
+        if (isPartialArchive(pathOf(descriptor)))
+            return EIO;
+        return DriveCallRecorder::sync(descriptor);
+    }
+};
+
+// While set, the archive library's last step, the rename of its own temporary file over the
+// hidden archive, is refused with the drive's I/O error (a pen drive pulled out, a failing disk).
+std::atomic<bool> g_archiveRenameRefused{false};
+
 } // namespace
+
+// The archive library renames through the system's call: this program's definition comes
+// first (it exports it, see CMakeLists.txt) and hands every other rename to the system's.
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    if (g_archiveRenameRefused && isPartialArchive(QFile::decodeName(to)) &&
+        !isPartialArchive(QFile::decodeName(from))) {
+        errno = EIO;
+        return -1;
+    }
+    using Call = int (*)(const char*, const char*);
+    static const auto system = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "rename"));
+    return system(from, to);
+}
 
 class TestBackRest : public QObject
 {
@@ -187,6 +228,8 @@ private Q_SLOTS:
     void archiveWithoutItsTablesRestoresNothing();
     void cardTableUnderBothNamesKeepsTheEarlierBackup_data();
     void cardTableUnderBothNamesKeepsTheEarlierBackup();
+    void refusedArchiveIsToldWithTheDrivesReason_data();
+    void refusedArchiveIsToldWithTheDrivesReason();
 };
 
 void TestBackRest::openAndCloseLeavesTheCurrentTableWorking()
@@ -531,10 +574,11 @@ void TestBackRest::unconfirmedBackupIsAWarning()
     window.reject();
 }
 
-// The disk fills up while "INICIAR BACKUP" writes the archive: the organiser is told in
-// Portuguese to free space, never that the backup was made nor the archive library's words;
-// the earlier archive stays whole in the program folder and on the pen drive, no partial
-// archive is left, and with space freed the same click makes the backup.
+// The archive grows past what the system lets a file hold while "INICIAR BACKUP" writes it:
+// the organiser is told so in Portuguese, never that the backup was made nor the archive
+// library's words; the earlier archive stays whole in the program folder and on the pen
+// drive, no partial archive is left, and with the limit lifted the same click makes the
+// backup.
 void TestBackRest::fullDiskKeepsTheEarlierBackup()
 {
     BackupEvent event;
@@ -554,7 +598,7 @@ void TestBackRest::fullDiskKeepsTheEarlierBackup()
         }
         const QString said = event.recorder.texts().last();
         QVERIFY2(said.startsWith("O arquivo de backup não pôde ser gravado na pasta do programa") &&
-                     said.contains(QString::fromUtf8("espaço livre no disco")) &&
+                     said.contains(QString::fromUtf8("o arquivo passou do tamanho máximo")) &&
                      said.contains("O backup anterior foi mantido") &&
                      !said.contains("error", Qt::CaseInsensitive),
                  qPrintable(said));
@@ -732,6 +776,83 @@ void TestBackRest::cardTableUnderBothNamesKeepsTheEarlierBackup()
     QCOMPARE(eventsfixture::bytes(event.file("BackupBingo6.zip")), earlier);
     QCOMPARE(QDir(pen.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"BackupBingo6.zip"});
     QVERIFY(QFile::exists(event.file(working)) && QFile::exists(event.file(atRest)));
+}
+
+void TestBackRest::refusedArchiveIsToldWithTheDrivesReason_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("told"); // the drive's reason, in the program's words
+    const QString driveError = QStringLiteral(
+        "a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar com defeito)");
+    QTest::newRow("the archive past the file-size limit")
+        << "limit" << QStringLiteral("o arquivo passou do tamanho máximo que a unidade ou o sistema aceita");
+    QTest::newRow("the archive library's last step refused (EIO)") << "rename" << driveError;
+    QTest::newRow("the archive's sync refused (EIO)") << "sync" << driveError;
+    // The superuser's folder is a read-only mount; another user's, one without the permission.
+    QTest::newRow("a read-only program folder")
+        << "read-only"
+        << (::geteuid() == 0 ? QStringLiteral("a unidade está protegida contra gravação")
+                             : QStringLiteral("não há permissão para gravar nele ou na sua pasta"));
+}
+
+// "INICIAR BACKUP" where the program folder's drive refuses the archive: the one box says why
+// in the program's words, naming the archive by the name the organiser knows (never the hidden
+// one it is written under), without sending anyone to free space that would not help, and the
+// earlier archive stays, in the program folder and on the pen drive.
+void TestBackRest::refusedArchiveIsToldWithTheDrivesReason()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, told);
+    BackupEvent event;
+    QTemporaryDir pen;
+    const QByteArray earlier = backUpWithTheButton(event, pen.path());
+    QVERIFY(earlier.size() > 8192);
+    const QString archive = event.file("BackupBingo6.zip");
+    {
+        TForm_backRest window;
+        window.show();
+        window.setDestinationFolder(pen.path());
+        event.recorder.messages.clear();
+        {
+            std::optional<testsupport::ProcessFileSizeLimit> limit;
+            std::optional<ArchiveSyncRefused> refusing;
+            std::optional<testsupport::ReadOnlyFolder> readOnly;
+            if (way == "limit") {
+                limit.emplace(rlim_t(earlier.size() / 2));
+                QVERIFY2(limit->ok(), "the process's file-size limit could not be lowered");
+            } else if (way == "sync") {
+                refusing.emplace();
+            } else if (way == "read-only") {
+                readOnly.emplace(event.folder.path());
+                QVERIFY2(readOnly->ok(), qPrintable(readOnly->whyNot()));
+            }
+            g_archiveRenameRefused = way == "rename";
+            QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+            g_archiveRenameRefused = false;
+        }
+        // A read-only folder also keeps the window from giving the tables their working names
+        // back, which it tells in a box of its own.
+        QStringList boxes;
+        for (const QString& text : event.recorder.texts())
+            if (text.startsWith(QStringLiteral("O arquivo de backup")) || way != "read-only")
+                boxes << text;
+        QVERIFY2(boxes.size() == 1, qPrintable(event.recorder.texts().join(QStringLiteral("\n--\n"))));
+        const QString said = boxes.first();
+        QVERIFY2(
+            said.startsWith(QStringLiteral("O arquivo de backup não pôde ser gravado na pasta do programa: "
+                                           "não foi possível gravar %1")
+                                .arg(QDir::toNativeSeparators(archive))),
+            qPrintable(said));
+        QVERIFY2(said.contains(told), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("O backup anterior foi mantido.")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral(".BackupBingo6.zip-")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("espaço")), qPrintable(said));
+        window.reject();
+    }
+    QCOMPARE(eventsfixture::bytes(archive), earlier);
+    QCOMPARE(eventsfixture::bytes(QDir(pen.path()).filePath("BackupBingo6.zip")), earlier);
+    QCOMPARE(QDir(event.folder.path()).entryList({".BackupBingo6*"}, QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_MAIN(TestBackRest)

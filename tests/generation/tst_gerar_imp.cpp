@@ -524,9 +524,9 @@ void TestGerarImp::savedChoicesForTheMessagingService()
         QVERIFY(lastText(recorder).startsWith("Você está tentando usar o recurso de enviar"));
     }
     platform::IniFile ini(event.folder.file("DadosGerarImp.ini"));
-    ini.writeInteger("DadosTelaGerarImp", "TIPO", 0);
-    ini.writeInteger("DadosTelaGerarImp", "FORMATO", 2);
-    ini.writeInteger("DadosTelaGerarImp", "DISPOSICAO", 0);
+    QVERIFY(!ini.writeInteger("DadosTelaGerarImp", "TIPO", 0).unconfirmed());
+    QVERIFY(!ini.writeInteger("DadosTelaGerarImp", "FORMATO", 2).unconfirmed());
+    QVERIFY(!ini.writeInteger("DadosTelaGerarImp", "DISPOSICAO", 0).unconfirmed());
     {
         recorder.messages.clear();
         event.form1->EnvioWhatsApp = 1;
@@ -724,8 +724,9 @@ void TestGerarImp::securityCodesFromTheWindow()
     QCOMPARE(event.cards().count("QRV LIKE 'CS/%'"), 30000);
 }
 
-// The disk fills up during the security-code pass: the organiser is told in Portuguese that
-// the card table's disk is full and to free space; the codes given before stay, the table is
+// The card table reaches the file-size limit during the security-code pass: the organiser is
+// told in Portuguese that the table may grow no more and where room can be found (freeing
+// disk space would not help); the codes given before stay, the table is
 // sound, and with space freed the same click gives the rest.
 void TestGerarImp::securityCodesOnAFullDisk()
 {
@@ -745,9 +746,10 @@ void TestGerarImp::securityCodesOnAFullDisk()
     const QString said = lastText(recorder);
     // The message's own words: the table's path lies wherever the scratch folder is.
     const QString ownWords = QString(said).remove(QDir::toNativeSeparators(path));
-    QVERIFY2(said.contains(QString::fromUtf8("está cheio")) &&
+    QVERIFY2(said.contains(QString::fromUtf8("chegou ao tamanho máximo")) &&
                  said.contains("cartelas24.db", Qt::CaseInsensitive) &&
-                 said.contains(QString::fromUtf8("Libere espaço no disco")) && !ownWords.contains("disk"),
+                 said.contains(QString::fromUtf8("unidade que aceite arquivos maiores")) &&
+                 !said.contains(QString::fromUtf8("Libere espaço")) && !ownWords.contains("disk"),
              qPrintable(said));
     QVERIFY(w.bt_gerar->isEnabled());
     QVERIFY(data::fileQuickCheckOk(path));
@@ -903,9 +905,10 @@ void TestGerarImp::lockedCardTableIsNamedNotReinstalled()
     QCOMPARE(event.cards().count(), 10);
 }
 
-// The disk fills up while "GERAR" writes the bank: the organiser is told that the card
-// table's disk is full and to free space, never to reinstall nor SQLite's words; the cards
-// committed before stay, the table is sound, and with space freed the same click goes on.
+// The card table reaches the file-size limit while "GERAR" writes the bank: the organiser is
+// told that the table may grow no more (not that the disk is full), never to reinstall nor
+// SQLite's words; the cards committed before stay, the table is sound, and with the limit
+// lifted the same click goes on.
 void TestGerarImp::fullDiskIsNamedNotReinstalled()
 {
     Event event(15);
@@ -924,9 +927,10 @@ void TestGerarImp::fullDiskIsNamedNotReinstalled()
             w.bt_gerar->click();
         }
         const QString said = lastText(recorder);
-        QVERIFY2(said.contains(QString::fromUtf8("está cheio")) &&
+        QVERIFY2(said.contains(QString::fromUtf8("chegou ao tamanho máximo")) &&
                      said.contains("cartelas15.db", Qt::CaseInsensitive) &&
-                     said.contains(QString::fromUtf8("Libere espaço no disco")),
+                     said.contains(QString::fromUtf8("unidade que aceite arquivos maiores")) &&
+                     !said.contains(QString::fromUtf8("Libere espaço")),
                  qPrintable(said));
         // The message's own words: the table's path lies wherever the scratch folder is.
         const QString ownWords = QString(said).remove(QDir::toNativeSeparators(path));

@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +51,9 @@ private Q_SLOTS:
     void refusedStepIsToldTruly();
     void unconfirmedIsDoneForACallerThatDoesNotAsk_data();
     void unconfirmedIsDoneForACallerThatDoesNotAsk();
+    void driveOrFolderGoneIsToldSo_data();
+    void driveOrFolderGoneIsToldSo();
+    void readBackRefusedIsToldByTheSystemsOwnError();
 };
 
 namespace {
@@ -93,6 +98,56 @@ public:
         file.close();
         return DriveCallRecorder::dropCachedPages(descriptor);
     }
+};
+
+// A pen drive pulled out while a file is written to it: the folder the file was written
+// into is gone (removed whole) once the temporary file's first sync is made.
+class FolderGoneAtTheSync : public DriveCallRecorder
+{
+public:
+    explicit FolderGoneAtTheSync(const QString& folder) : m_folder(folder) {}
+    int sync(int descriptor) override
+    {
+        const int done = DriveCallRecorder::sync(descriptor);
+        if (!m_gone && pathOf(descriptor).endsWith(QLatin1String(".parcial")))
+            m_gone = QDir(m_folder).removeRecursively();
+        return done;
+    }
+
+private:
+    QString m_folder;
+    bool m_gone = false;
+};
+
+// A process that has used up the files it may open, from the temporary file's first sync on:
+// its soft limit of open files lowered to the descriptors it holds.
+class NoMoreOpenFilesAfterTheSync : public DriveCallRecorder
+{
+public:
+    ~NoMoreOpenFilesAfterTheSync() override
+    {
+        if (m_lowered)
+            ::setrlimit(RLIMIT_NOFILE, &m_before);
+    }
+    int sync(int descriptor) override
+    {
+        const int done = DriveCallRecorder::sync(descriptor);
+        if (!m_lowered && pathOf(descriptor).endsWith(QLatin1String(".parcial")) &&
+            ::getrlimit(RLIMIT_NOFILE, &m_before) == 0) {
+            // The lowest free descriptor is the first one past the limit: none below it is free.
+            const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            ::close(lowestFree);
+            rlimit limit = m_before;
+            limit.rlim_cur = rlim_t(lowestFree);
+            m_lowered = ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+        }
+        return done;
+    }
+    bool lowered() const { return m_lowered; }
+
+private:
+    rlimit m_before{};
+    bool m_lowered = false;
 };
 
 // Runs the writer child; its exit and whether it was killed.
@@ -167,8 +222,9 @@ void TestDurableFile::wholeWriteReachesTheDrive()
         QVERIFY(platform::copyWholeFile(source, target));
         break;
     case Way::Ini:
-        platform::IniFile(target).writeString(QStringLiteral("Tela"), QStringLiteral("FONTE"),
-                                              QStringLiteral("12"));
+        QVERIFY(!platform::IniFile(target)
+                     .writeString(QStringLiteral("Tela"), QStringLiteral("FONTE"), QStringLiteral("12"))
+                     .unconfirmed());
         break;
     }
     const QString fault = recorder.wholeWriteFault(target, checkedFromDrive);
@@ -650,6 +706,80 @@ void TestDurableFile::unconfirmedIsDoneForACallerThatDoesNotAsk()
     // What the work held ended with it: a later work has nothing to tell.
     const platform::WorkWrites later;
     QVERIFY(!later.waiting());
+}
+
+void TestDurableFile::driveOrFolderGoneIsToldSo_data()
+{
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<int>("step");  // a Step refused, or -1: the folder is removed mid-write
+    QTest::addColumn<int>("error"); // the system's error number the step is refused with
+    const int removed = -1;
+    QTest::newRow("the rename, the folder gone") << false << int(Step::Rename) << ENOENT;
+    QTest::newRow("a copy's rename, the folder gone") << true << int(Step::Rename) << ENOENT;
+    QTest::newRow("a copy's read-back sync, the drive gone") << true << int(Step::ReadBackSync) << ENODEV;
+    QTest::newRow("the temporary's sync, the device gone") << false << int(Step::TemporarySync) << ENXIO;
+    QTest::newRow("a copy whose folder is removed as it is written") << true << removed << 0;
+    QTest::newRow("bytes whose folder is removed as they are written") << false << removed << 0;
+}
+
+// A pen drive pulled out (or the folder removed) after the write began is told as the drive
+// or the folder gone, naming the file, never as a missing file the user should look for; no
+// temporary file is left.
+void TestDurableFile::driveOrFolderGoneIsToldSo()
+{
+    QFETCH(bool, copy);
+    QFETCH(int, step);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("BingoExporta"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QStringLiteral("L01.dat"));
+    const QString source = dir.filePath(QStringLiteral("CartelasValidas.dat"));
+    QVERIFY(writeFile(target, "antigo"));
+    QVERIFY(writeFile(source, "novo"));
+    std::optional<testsupport::RefusingDriveCalls> refusing;
+    std::optional<FolderGoneAtTheSync> gone;
+    if (step < 0)
+        gone.emplace(folder);
+    else
+        refusing.emplace(Step(step), error, folder);
+    QString reason;
+    bool unconfirmed = true;
+    const bool written =
+        copy ? platform::copyWholeFile(source, target, {}, &reason, &unconfirmed)
+             : platform::writeWholeFile(target, QByteArray("novo"), {}, &reason, &unconfirmed);
+    refusing.reset();
+    gone.reset();
+    QVERIFY(!written);
+    QVERIFY(!unconfirmed);
+    QCOMPARE(reason,
+             QStringLiteral("não foi possível gravar %1: a unidade ou a pasta deixou de existir durante a "
+                            "gravação (o pen drive pode ter sido retirado, ou a pasta apagada)")
+                 .arg(QDir::toNativeSeparators(target)));
+    QCOMPARE(QFileInfo::exists(folder) ? hiddenFiles(folder) : QStringList(), QStringList());
+}
+
+// The read-back of a copy from the drive that the system refuses to open is told with the
+// system's own reason for that open, not with one the writer supposes.
+void TestDurableFile::readBackRefusedIsToldByTheSystemsOwnError()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("configValid.sys"));
+    const QString source = dir.filePath(QStringLiteral("origem.sys"));
+    QVERIFY(writeFile(target, "antigo"));
+    QVERIFY(writeFile(source, "novo"));
+    QString reason;
+    bool written = true;
+    {
+        NoMoreOpenFilesAfterTheSync drive;
+        written = platform::copyWholeFile(source, target, {}, &reason);
+        QVERIFY(drive.lowered());
+    }
+    QVERIFY(!written);
+    QCOMPARE(reason, QStringLiteral("não foi possível gravar %1: %2")
+                         .arg(QDir::toNativeSeparators(target), platform::refusalText(EMFILE)));
+    QCOMPARE(readAll(target), QByteArray("antigo"));
+    QCOMPARE(hiddenFiles(dir.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDurableFile)

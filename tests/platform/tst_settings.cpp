@@ -5,7 +5,6 @@
 #include "platform/durablefile.h"
 #include "platform/inifile.h"
 #include "platform/settings.h"
-#include "platform/workwrites.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 
@@ -127,8 +126,10 @@ void TestSettings::iniIgnoresCaseAndKeepsOtherLines()
     f.close();
     platform::IniFile ini(path);
     QCOMPARE(ini.readInteger(QStringLiteral("dadostelagerarimp"), QStringLiteral("tipo"), -1), 1);
-    ini.writeInteger(QStringLiteral("DADOSTELAGERARIMP"), QStringLiteral("Formato"), 2);
-    ini.writeInteger(QStringLiteral("DadosTelaGerarImp"), QStringLiteral("DISPOSICAO"), 1);
+    QVERIFY(
+        !ini.writeInteger(QStringLiteral("DADOSTELAGERARIMP"), QStringLiteral("Formato"), 2).unconfirmed());
+    QVERIFY(!ini.writeInteger(QStringLiteral("DadosTelaGerarImp"), QStringLiteral("DISPOSICAO"), 1)
+                 .unconfirmed());
     QCOMPARE(ini.readInteger(QStringLiteral("DadosTelaGerarImp"), QStringLiteral("FORMATO"), -1), 2);
     QCOMPARE(ini.readString(QStringLiteral("outra"), QStringLiteral("x")), QStringLiteral("y"));
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -140,7 +141,9 @@ void TestSettings::iniIsWindows1252()
 {
     const QString path = m_dir->filePath(QStringLiteral("ConfigT.ini"));
     platform::IniFile ini(path);
-    ini.writeString(QStringLiteral("Validacao"), QStringLiteral("Cidade"), QStringLiteral("São João € ok"));
+    QVERIFY(!ini.writeString(QStringLiteral("Validacao"), QStringLiteral("Cidade"),
+                             QStringLiteral("São João € ok"))
+                 .unconfirmed());
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -152,8 +155,9 @@ void TestSettings::iniIsWindows1252()
     // again by the same names: one section and one line, however often they are written.
     const QString section = QString::fromUtf8("Dia Ω");
     const QString key = QString::fromUtf8("CARTELA: 000042 ŁUKASZ");
-    ini.writeStrings({{section, key, QStringLiteral("Não")}, {section, key, QStringLiteral("Sim")}});
-    ini.writeString(section, key, QStringLiteral("Sim"));
+    QVERIFY(!ini.writeStrings({{section, key, QStringLiteral("Não")}, {section, key, QStringLiteral("Sim")}})
+                 .unconfirmed());
+    QVERIFY(!ini.writeString(section, key, QStringLiteral("Sim")).unconfirmed());
     QCOMPARE(ini.sections().size(), 2);
     QCOMPARE(ini.readSection(section).size(), 1);
     QCOMPARE(ini.readString(section, key), QStringLiteral("Sim"));
@@ -171,18 +175,29 @@ void TestSettings::iniMissingFileGivesDefaults()
 void TestSettings::iniWriteErrorIsReported_data()
 {
     QTest::addColumn<QString>("way");
-    QTest::newRow("read-only folder") << "read-only";
-    QTest::newRow("folder that is a file") << "file";
-    // The new text does not fit on the disk: the former file is kept whole, not cut.
-    QTest::newRow("full disk") << "full";
+    QTest::addColumn<QString>("told"); // the drive's reason, in the program's words
+    // The superuser's folder is a read-only mount; another user's, one without the permission.
+    QTest::newRow("read-only folder")
+        << "read-only"
+        << (::geteuid() == 0 ? QStringLiteral("a unidade está protegida contra gravação")
+                             : QStringLiteral("não há permissão para gravar nele ou na sua pasta"));
+    QTest::newRow("folder that is a file") << "file" << QString();
+    // The new text does not fit under the file-size limit: the former file is kept whole,
+    // not cut, and the user is not sent to free space that would not help.
+    QTest::newRow("file-size limit")
+        << "limit" << QStringLiteral("o arquivo passou do tamanho máximo que a unidade ou o sistema aceita");
+    QTest::newRow("the drive refuses the new text's sync")
+        << "sync"
+        << QStringLiteral("a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar com "
+                          "defeito)");
 }
 
-// A value that cannot be written is reported, naming the file, and the file keeps what
-// it held.
+// A value that cannot be written is reported with the drive's reason in the program's words,
+// naming the file, and the file keeps what it held.
 void TestSettings::iniWriteErrorIsReported()
 {
     QFETCH(QString, way);
-    const bool readOnlyFolder = way == "read-only";
+    QFETCH(QString, told);
     QTemporaryDir dir;
     QString path = QDir(dir.path()).filePath(QStringLiteral("ConfigT.ini"));
     const QByteArray before = "[Validacao]\r\nCidade=Lins\r\n";
@@ -192,82 +207,70 @@ void TestSettings::iniWriteErrorIsReported()
         f.write(before);
     }
     std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
-    if (readOnlyFolder) {
+    std::optional<testsupport::RefusingDriveCalls> refusing;
+    if (way == "read-only") {
         readOnly = std::make_unique<testsupport::ReadOnlyFolder>(dir.path());
-        if (!readOnly->ok())
-            QSKIP("the folder cannot be made read-only here");
+        QVERIFY2(readOnly->ok(), qPrintable(readOnly->whyNot()));
     } else if (way == "file") {
         path = QDir(path).filePath(QStringLiteral("dentro.ini"));
+    } else if (way == "sync") {
+        refusing.emplace(testsupport::RefusingDriveCalls::Step::TemporarySync, EIO, dir.path());
     }
     platform::IniFile ini(path);
-    std::optional<testsupport::ProcessFileSizeLimit> full;
-    if (way == "full") {
-        full.emplace(4096);
-        QVERIFY2(full->ok(), "the process's file-size limit could not be lowered");
+    std::optional<testsupport::ProcessFileSizeLimit> limit;
+    if (way == "limit") {
+        limit.emplace(4096);
+        QVERIFY2(limit->ok(), "the process's file-size limit could not be lowered");
     }
     try {
-        ini.writeString(QStringLiteral("Validacao"), QStringLiteral("Cidade"),
-                        way == "full" ? QString(8000, QLatin1Char('B')) : QStringLiteral("Bauru"));
-        full.reset();
+        (void)ini.writeString(QStringLiteral("Validacao"), QStringLiteral("Cidade"),
+                              way == "limit" ? QString(8000, QLatin1Char('B')) : QStringLiteral("Bauru"));
+        limit.reset();
         QFAIL("the write was reported as done");
     } catch (const common::UserError& e) {
-        full.reset();
+        limit.reset();
+        refusing.reset();
+        const QString text = e.text();
         QVERIFY2(
-            e.text().startsWith(
-                QStringLiteral("Não foi possível gravar o arquivo %1").arg(QDir::toNativeSeparators(path))) &&
-                e.text().contains(QStringLiteral("espaço livre no disco")),
-            qPrintable(e.text()));
+            text.startsWith(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(path))),
+            qPrintable(text));
+        QVERIFY2(text.contains(told), qPrintable(text));
+        // Only a file that was there keeps its former settings.
+        QCOMPARE(text.contains(QStringLiteral("As configurações anteriores continuam no arquivo.")),
+                 way != "file");
+        QVERIFY2(!text.contains(QStringLiteral("espaço")), qPrintable(text));
     }
+    refusing.reset();
+    readOnly.reset();
     QFile f(QDir(dir.path()).filePath(QStringLiteral("ConfigT.ini")));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
 }
 
-namespace {
-
-// A drive whose folders refuse a sync (some network shares do): files sync as usual.
-class FolderSyncRefused : public platform::DriveCalls
-{
-public:
-    int sync(int descriptor) override
-    {
-        struct stat st = {};
-        if (::fstat(descriptor, &st) == 0 && S_ISDIR(st.st_mode))
-            return EIO;
-        return DriveCalls::sync(descriptor);
-    }
-};
-
-} // namespace
-
 // The new text is in place but its folder refused the sync: the write is done (the caller
-// goes on) and the work that saved it tells that the new values were written and may not
-// have reached the drive, never that the former ones remain.
+// goes on, no error thrown) and it answers so, for the window that asked for it to tell, with
+// the new values in the file, never the former ones.
 void TestSettings::iniFolderThatRefusesItsSyncIsToldAsSuch()
 {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("ConfigT.ini"));
     platform::IniFile ini(path);
-    FolderSyncRefused refusing;
-    platform::DriveCalls* before = platform::setDriveCalls(&refusing);
+    platform::WriteOutcome outcome;
     QString failed;
-    QString told;
     {
-        platform::WorkWrites work;
+        testsupport::RefusingDriveCalls refusing(testsupport::RefusingDriveCalls::Step::FolderSync, EIO,
+                                                 dir.path());
         try {
-            ini.writeString(QStringLiteral("Validacao"), QStringLiteral("Cidade"), QStringLiteral("Bauru"));
+            outcome = ini.writeString(QStringLiteral("Validacao"), QStringLiteral("Cidade"),
+                                      QStringLiteral("Bauru"));
         } catch (const common::UserError& e) {
             failed = e.text();
         }
-        told = work.take();
     }
-    platform::setDriveCalls(before);
     QCOMPARE(failed, QString());
-    QVERIFY2(
-        told.startsWith(QStringLiteral("A gravação de %1 foi feita, mas a unidade de disco não confirmou")
-                            .arg(QDir::toNativeSeparators(path))),
-        qPrintable(told));
-    QVERIFY(!told.contains(QStringLiteral("anteriores continuam")));
+    QVERIFY(outcome.unconfirmed());
+    QVERIFY(outcome.written());
+    QVERIFY2(outcome.reason.contains(QDir::toNativeSeparators(path)), qPrintable(outcome.reason));
     QCOMPARE(ini.readString(QStringLiteral("Validacao"), QStringLiteral("Cidade")), QStringLiteral("Bauru"));
 }
 

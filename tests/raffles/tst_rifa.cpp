@@ -1,5 +1,7 @@
 #include "data/database.h"
+#include "drivecallrecorder.h"
 #include "platform/programmode.h"
+#include "platform/writeoutcome.h"
 #include "raffles/rafflebank.h"
 #include "raffles/raffletables.h"
 #include "raffles/unt_Rifa.h"
@@ -21,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
+#include <optional>
 
 using raffles::TForm_rifa;
 
@@ -572,6 +576,74 @@ private Q_SLOTS:
         QVERIFY(f.window->btn_gravar->isEnabled());
         QCOMPARE(f.window->DBEdit1->text(), QStringLiteral("FESTA"));
         QCOMPARE(f.window->registerOfModels().count(), 1);
+    }
+
+    void listTheDriveRefusesIsToldWithItsReason_data()
+    {
+        using Step = testsupport::RefusingDriveCalls::Step;
+        QTest::addColumn<int>("step"); // a Step the drive refuses, or -1: the list folder is read-only
+        QTest::addColumn<QString>("told");
+        QTest::newRow("the list's sync refused")
+            << int(Step::TemporarySync)
+            << QStringLiteral("a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar "
+                              "com defeito)");
+        // The superuser's folder is a read-only mount; another user's, one without the permission.
+        QTest::newRow("a read-only list folder")
+            << -1
+            << (::geteuid() == 0 ? QStringLiteral("a unidade está protegida contra gravação")
+                                 : QStringLiteral("não há permissão para gravar nele ou na sua pasta"));
+        QTest::newRow("the list folder's sync refused") << int(Step::FolderSync) << QString();
+    }
+
+    // "Gravar Lista" where the drive refuses the list file: the box says why in the program's
+    // words, naming the file, and an earlier list of that name stays; a list in place whose
+    // reaching the disk the drive did not confirm is saved, and its one box says so.
+    void listTheDriveRefusesIsToldWithItsReason()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, told);
+        Fixture f;
+        f.window->show();
+        f.chooseBlock(0);
+        f.chooseMode(1);
+        QTest::keyClicks(f.window->Ed_pedra_inc, QStringLiteral("17"));
+        QTest::mouseClick(f.window->BTN_INCLURPEDRA, Qt::LeftButton);
+        const QString folder = f.folder.file(QStringLiteral("Rifa"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("lista.Rif"));
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("5\r\n");
+        }
+        f.window->saveAs = path;
+        f.recorder.messages.clear();
+        {
+            std::optional<testsupport::RefusingDriveCalls> refusing;
+            std::optional<testsupport::ReadOnlyFolder> readOnly;
+            if (step < 0) {
+                readOnly.emplace(folder);
+                QVERIFY2(readOnly->ok(), qPrintable(readOnly->whyNot()));
+            } else {
+                refusing.emplace(testsupport::RefusingDriveCalls::Step(step), EIO, folder);
+            }
+            QTest::mouseClick(f.window->Button4, Qt::LeftButton);
+        }
+        QCOMPARE(f.recorder.texts().size(), 1);
+        const QString said = f.recorder.texts().first();
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        if (told.isEmpty()) {
+            QCOMPARE(said, platform::unconfirmedText(path));
+            QCOMPARE(saved.readAll(), QByteArray("17\r\n"));
+            return;
+        }
+        QVERIFY2(
+            said.contains(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(path))),
+            qPrintable(said));
+        QVERIFY2(said.contains(told), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("espaço")), qPrintable(said));
+        QCOMPARE(saved.readAll(), QByteArray("5\r\n"));
     }
 
     void namesAreFoundLiterally()

@@ -136,12 +136,12 @@ void TestBatchControl::saveWritesWhatWasLoaded()
     BatchControl b;
     b.load(iniPath());
     b.countCard();
-    b.save(iniPath(), 2);
+    QVERIFY(!b.save(iniPath(), 2).unconfirmed());
     QCOMPARE(iniText(),
              QStringLiteral("[BASEFIXA]\r\nTIPOVALID=2\r\n[CONTROLE_LOTE]\r\nUSAR_LOTE=S\r\nLIMITE=50\r\n"
                             "TOTAL_PROCESSADO=4\r\nARQ_GRAV=L01\r\n"));
     b.switchOn = false;
-    b.save(iniPath(), 2);
+    QVERIFY(!b.save(iniPath(), 2).unconfirmed());
     QCOMPARE(iniText(),
              QStringLiteral("[BASEFIXA]\r\nTIPOVALID=2\r\n[CONTROLE_LOTE]\r\nUSAR_LOTE=N\r\nLIMITE=50\r\n"
                             "TOTAL_PROCESSADO=4\r\nARQ_GRAV=L01\r\n"));
@@ -153,7 +153,7 @@ void TestBatchControl::notLoadedSavesNothing()
         QStringLiteral("[CONTROLE_LOTE]\r\nUSAR_LOTE=S\r\nLIMITE=50\r\nTOTAL_PROCESSADO=50\r\n");
     writeIni(before);
     BatchControl b; // a start stopped before the settings were read
-    b.save(iniPath(), 0);
+    QVERIFY(!b.save(iniPath(), 0).unconfirmed());
     QCOMPARE(iniText(), before);
 }
 

@@ -1,8 +1,11 @@
 #include "common/ansi.h"
 #include "common/fixedrecord.h"
+#include "drivecallrecorder.h"
 #include "exchangefiles/transfersettings.h"
 #include "platform/programfolder.h"
+#include "platform/writeoutcome.h"
 #include "processfilesizelimit.h"
+#include "readonlyfolder.h"
 #include "testsupport.h"
 #include "validator/inputbox.h"
 #include "validator/storeexport.h"
@@ -27,7 +30,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <csignal>
+#include <optional>
 
 using validator::TForm_validar;
 
@@ -54,6 +59,8 @@ private Q_SLOTS:
     void phoneIsStoredAsTyped();
     void f7RemovesTheCardTypedWithZeros();
     void failedExportKeepsTheFlag();
+    void exportTheDriveRefusesIsToldWithItsReason_data();
+    void exportTheDriveRefusesIsToldWithItsReason();
     void sellerList();
     void f7PromptShowsItsWholeTitle();
     void sellerCodeLeftWithTheMouse_data();
@@ -616,6 +623,74 @@ void TestValidarWindow::failedExportKeepsTheFlag()
         common::fromAnsi(bytesOf(QStringLiteral("configBase.ini"))).contains(QStringLiteral("ARQ_GRAV=L01")));
     w.img_exportarClick();
     QCOMPARE(w.Ed_NomeArq->text(), QStringLiteral("L01"));
+}
+
+void TestValidarWindow::exportTheDriveRefusesIsToldWithItsReason_data()
+{
+    using Step = testsupport::RefusingDriveCalls::Step;
+    QTest::addColumn<int>("step");  // a Step the drive refuses, or -1: the export folder is read-only
+    QTest::addColumn<int>("error"); // the system's error number it is refused with
+    QTest::addColumn<QString>("told");
+    const QString driveError = QStringLiteral(
+        "a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar com defeito)");
+    QTest::newRow("the export's sync refused") << int(Step::TemporarySync) << EIO << driveError;
+    QTest::newRow("the export's read-back refused") << int(Step::ReadBackSync) << EIO << driveError;
+    QTest::newRow("the pen drive pulled out before the rename")
+        << int(Step::Rename) << ENOENT
+        << QStringLiteral("a unidade ou a pasta deixou de existir durante a gravação");
+    // The superuser's folder is a read-only mount; another user's, one without the permission.
+    QTest::newRow("a read-only export folder")
+        << -1 << 0
+        << (::geteuid() == 0 ? QStringLiteral("a unidade está protegida contra gravação")
+                             : QStringLiteral("não há permissão para gravar nele ou na sua pasta"));
+    QTest::newRow("the export folder's sync refused") << int(Step::FolderSync) << EIO << QString();
+}
+
+// "Exportar" onto a drive that refuses the export: the one box says why in the program's
+// words, naming the file, and the export is not taken as made; one in place whose reaching the
+// disk the drive did not confirm is made, and the box that says so says that too.
+void TestValidarWindow::exportTheDriveRefusesIsToldWithItsReason()
+{
+    QFETCH(int, step);
+    QFETCH(int, error);
+    QFETCH(QString, told);
+    QTemporaryDir drive;
+    const QString folder = QDir(drive.path()).filePath(QStringLiteral("BingoExporta"));
+    QVERIFY(QDir().mkpath(folder));
+    validator::storeexport::setDrivesForTesting(QStringList{drive.path()});
+    TForm_validar w;
+    w.show();
+    w.img_exportarClick();
+    w.ED_CAMINHOGRAV->setCurrentIndex(0);
+    w.Ed_NomeArq->setText(QStringLiteral("L01"));
+    m_messages->messages.clear();
+    {
+        std::optional<testsupport::RefusingDriveCalls> refusing;
+        std::optional<testsupport::ReadOnlyFolder> readOnly;
+        if (step < 0) {
+            readOnly.emplace(folder);
+            QVERIFY2(readOnly->ok(), qPrintable(readOnly->whyNot()));
+        } else {
+            refusing.emplace(testsupport::RefusingDriveCalls::Step(step), error, folder);
+        }
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+    }
+    QCOMPARE(m_messages->texts().size(), 1);
+    const QString said = m_messages->texts().first();
+    const QString target = QDir(folder).filePath(QStringLiteral("L01.dat"));
+    if (told.isEmpty()) {
+        QVERIFY2(said.startsWith(QStringLiteral("Dados gravados com Sucesso.")), qPrintable(said));
+        QVERIFY2(said.endsWith(platform::unconfirmedText(target)), qPrintable(said));
+        QVERIFY(w.batch().exported);
+        return;
+    }
+    QVERIFY2(
+        said.contains(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(target))),
+        qPrintable(said));
+    QVERIFY2(said.contains(told), qPrintable(said));
+    QVERIFY2(!said.contains(QStringLiteral("espaço")), qPrintable(said));
+    QVERIFY(!w.batch().exported);
+    QVERIFY(w.Panel_exportar->isVisible());
 }
 
 void TestValidarWindow::sellerList()

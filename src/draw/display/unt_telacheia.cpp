@@ -9,6 +9,7 @@
 #include "platform/programfolder.h"
 #include "platform/sound.h"
 #include "platform/textprompt.h"
+#include "platform/writeoutcome.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -255,9 +256,13 @@ QString TForm_telacheia::configPath() const
     return data::resolvePath(ProgramFolder, QStringLiteral("ConfigT.ini"));
 }
 
-void TForm_telacheia::writeConfig(const QString& key, const QString& value)
+void TForm_telacheia::writeConfig(const QList<std::pair<QString, QString>>& values)
 {
-    platform::IniFile(configPath()).writeString(kConfigSection, key, value);
+    QList<platform::IniFile::Value> lines;
+    for (const auto& [key, value] : values)
+        lines.append({kConfigSection, key, value});
+    if (platform::IniFile(configPath()).writeStrings(lines).unconfirmed())
+        m::warning(platform::unconfirmedText(configPath()), m::kValtremonia, this);
 }
 
 std::optional<QString> TForm_telacheia::askText(const QString& caption, const QString& prompt,
@@ -588,8 +593,8 @@ void TForm_telacheia::fitPrizeName()
 void TForm_telacheia::ocultarPremioEntry()
 {
     Ocultar_premio->setVisible(false);
-    writeConfig(QStringLiteral("MOSTRAR_P"), QStringLiteral("N"));
-    writeConfig(QStringLiteral("PREMIO_EXIBIR"), QString());
+    writeConfig(
+        {{QStringLiteral("MOSTRAR_P"), QStringLiteral("N")}, {QStringLiteral("PREMIO_EXIBIR"), QString()}});
     if (!m_variant.external) {
         Prize.shown = QStringLiteral("N");
         Prize.name.clear();
@@ -603,8 +608,8 @@ void TForm_telacheia::corEntry(int index)
 {
     const BallSetChoice choice = chooseBallSet(index, picturesFolder());
     if (choice.accepted) {
-        writeConfig(QStringLiteral("IMAGEM_BOLA_F"), choice.set.big);
-        writeConfig(QStringLiteral("IMAGEM_BOLA_FP"), choice.set.small);
+        writeConfig({{QStringLiteral("IMAGEM_BOLA_F"), choice.set.big},
+                     {QStringLiteral("IMAGEM_BOLA_FP"), choice.set.small}});
         ImagemBolaGrande = choice.set.big;
         ImagemBolaPequena = choice.set.small;
     } else {
@@ -620,9 +625,9 @@ void TForm_telacheia::estatisticaEntry(bool show)
 {
     Memory& mem = memory();
     if (show) {
-        writeConfig(QStringLiteral("MOSTRAR_ESTATIS"), QStringLiteral("S"));
-        writeConfig(QStringLiteral("M_EST_LEFT"), QStringLiteral("1149"));
-        writeConfig(QStringLiteral("M_EST_TOP"), QStringLiteral("328"));
+        writeConfig({{QStringLiteral("MOSTRAR_ESTATIS"), QStringLiteral("S")},
+                     {QStringLiteral("M_EST_LEFT"), QStringLiteral("1149")},
+                     {QStringLiteral("M_EST_TOP"), QStringLiteral("328")}});
         mem.MostrarEstatistica = QStringLiteral("S");
         Panel_listaEstatistica->move(1149, 328);
         Panel_listaEstatistica->show();
@@ -634,7 +639,7 @@ void TForm_telacheia::estatisticaEntry(bool show)
                            "posição, clicando na barra AZUL e arrastando!"),
             m::kValtremonia, this);
     } else {
-        writeConfig(QStringLiteral("MOSTRAR_ESTATIS"), QStringLiteral("N"));
+        writeConfig({{QStringLiteral("MOSTRAR_ESTATIS"), QStringLiteral("N")}});
         Panel_listaEstatistica->hide();
         Nao_mostrarEst->setChecked(true);
         mem.MostrarEstatistica = QStringLiteral("N");
@@ -651,13 +656,13 @@ void TForm_telacheia::applyBorders(bool show)
 void TForm_telacheia::bordaEntry(bool show)
 {
     applyBorders(show);
-    writeConfig(QStringLiteral("MOSTRAR_B_PAINEL"), show ? QStringLiteral("S") : QStringLiteral("N"));
+    writeConfig({{QStringLiteral("MOSTRAR_B_PAINEL"), show ? QStringLiteral("S") : QStringLiteral("N")}});
     (show ? Sim_mostrarBorda : Nao_mostrarBorda)->setChecked(true);
 }
 
 void TForm_telacheia::narracaoEntry(bool on)
 {
-    writeConfig(QStringLiteral("NARRAR"), on ? QStringLiteral("S") : QStringLiteral("N"));
+    writeConfig({{QStringLiteral("NARRAR"), on ? QStringLiteral("S") : QStringLiteral("N")}});
     memory().NarrarSorteio = on ? 1 : 0;
     (on ? Sim_narrar : Nao_narrar)->setChecked(true);
     if (!on)
@@ -1151,9 +1156,9 @@ void TForm_telacheia::closeEvent(QCloseEvent* event)
     if (!Panel_listaEstatistica->isHidden()) {
         platform::guarded(
             [this, &mem] {
-                writeConfig(QStringLiteral("MOSTRAR_ESTATIS"), QStringLiteral("S"));
-                writeConfig(QStringLiteral("M_EST_LEFT"), QString::number(mem.EstatisticaLeft));
-                writeConfig(QStringLiteral("M_EST_TOP"), QString::number(mem.EstatisticaTop));
+                writeConfig({{QStringLiteral("MOSTRAR_ESTATIS"), QStringLiteral("S")},
+                             {QStringLiteral("M_EST_LEFT"), QString::number(mem.EstatisticaLeft)},
+                             {QStringLiteral("M_EST_TOP"), QString::number(mem.EstatisticaTop)}});
             },
             this);
     }

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QActionGroup;
@@ -211,7 +212,10 @@ private:
     display::GlobeRoundState globeState() const;
     QString picturesFolder() const;
     QString configPath() const;
-    void writeConfig(const QString& key, const QString& value);
+    // Writes the display's choices into ConfigT.ini in one replacement of the file (key,
+    // value): a refusal throws with the drive's reason; a text in place whose reaching the
+    // disk the drive did not confirm is told here, and the display goes on.
+    void writeConfig(const QList<std::pair<QString, QString>>& values);
     bool isLit(int ball) const;
     void setBallColour(int ball, quint8 state);
 

@@ -22,9 +22,9 @@ bool readSendCardImage(const QString& programFolder)
     return platform::IniFile(path).readBool(kSection, kKey, false);
 }
 
-void writeSendCardImage(const QString& programFolder, bool send)
+platform::WriteOutcome writeSendCardImage(const QString& programFolder, bool send)
 {
-    platform::IniFile(sales::configIniPath(programFolder)).writeBool(kSection, kKey, send);
+    return platform::IniFile(sales::configIniPath(programFolder)).writeBool(kSection, kKey, send);
 }
 
 } // namespace sales::orders

@@ -2,7 +2,6 @@
 
 #include "common/ansi.h"
 #include "common/usererror.h"
-#include "common/writefailure.h"
 #include "data/table.h"
 #include "platform/durablefile.h"
 #include "sales/orders/orderlabels.h"
@@ -18,16 +17,6 @@ namespace sales {
 namespace {
 
 constexpr qsizetype kFlushBytes = 256 * 1024;
-
-// The page that could not be written (a full disk, a folder that refuses writes): the former
-// page stays. The system's words go to the log.
-common::UserError writeFailure(const QString& path, const QString& systemText)
-{
-    qWarning("%s: %s", qPrintable(path), qPrintable(systemText));
-    return common::UserError(
-        QStringLiteral("Não foi possível gravar a página %1. ").arg(QDir::toNativeSeparators(path)) +
-        common::writeFailureAdvice());
-}
 
 // The line of the script that builds the order from the buy box's fields, with the labels
 // the validation window reads back.
@@ -218,10 +207,9 @@ QStringList pageStart(const SalesPageOptions& o)
 
 } // namespace
 
-SalesPageWriter::SalesPageWriter(QIODevice& out, const QString& path, const common::CardModel& model,
+SalesPageWriter::SalesPageWriter(QIODevice& out, const common::CardModel& model,
                                  const SalesPageOptions& options)
-    : m_out(out), m_path(path), m_model(model), m_options(options),
-      m_prizeScript(scriptString(options.prizeText))
+    : m_out(out), m_model(model), m_options(options), m_prizeScript(scriptString(options.prizeText))
 {
     for (const QString& text : pageStart(m_options))
         line(text);
@@ -237,10 +225,9 @@ void SalesPageWriter::line(const QString& text)
 
 void SalesPageWriter::flush()
 {
-    if (m_buffer.isEmpty())
+    if (m_buffer.isEmpty() || m_refused)
         return;
-    if (m_out.write(m_buffer) != m_buffer.size())
-        throw writeFailure(m_path, m_out.errorString());
+    m_refused = m_out.write(m_buffer) != m_buffer.size();
     m_buffer.clear();
 }
 
@@ -282,24 +269,26 @@ void SalesPageWriter::addCard(int cartela, const QList<int>& numbers)
     ++m_cards;
 }
 
-void SalesPageWriter::finish()
+bool SalesPageWriter::finish()
 {
     line(QStringLiteral("</body>"));
     line(QStringLiteral("</html>"));
     flush();
+    return !m_refused;
 }
 
 int writeSalesPage(const QString& path, data::Table& cards, const common::CardModel& model,
                    const SalesPageOptions& options, const QList<int>& selected,
-                   const std::function<void(int)>& progress)
+                   const std::function<void(int)>& progress, platform::WriteOutcome* outcome)
 {
     int written = 0;
     QString reason;
+    bool unconfirmed = false;
     // The page is written whole: an unfinished page leaves the old one as it was.
     const bool whole = platform::writeWholeFile(
         path,
         [&](QFileDevice& out) {
-            SalesPageWriter writer(out, path, model, options);
+            SalesPageWriter writer(out, model, options);
             if (!selected.isEmpty()) {
                 QStringList columns{QStringLiteral("\"Cartela\"")};
                 for (int slot = 1; slot <= model.numbers; ++slot)
@@ -312,7 +301,7 @@ int writeSalesPage(const QString& path, data::Table& cards, const common::CardMo
                 q.setForwardOnly(true);
                 qsizetype next = 0;
                 QList<int> numbers(model.numbers);
-                while (q.next() && next < selected.size()) {
+                while (!writer.refused() && q.next() && next < selected.size()) {
                     const int cartela = q.value(0).toInt();
                     while (next < selected.size() && selected.at(next) < cartela)
                         ++next;
@@ -325,13 +314,20 @@ int writeSalesPage(const QString& path, data::Table& cards, const common::CardMo
                         progress(writer.cards());
                 }
             }
-            writer.finish();
             written = writer.cards();
-            return true;
+            return writer.finish();
         },
-        {}, &reason);
-    if (!whole)
-        throw writeFailure(path, reason);
+        {}, &reason, &unconfirmed);
+    if (!whole) {
+        qWarning("%s: %s", qPrintable(path), qPrintable(reason));
+        if (!unconfirmed)
+            throw common::UserError(platform::refusedText(
+                QString(), reason, QStringLiteral("A página anterior continua como estava.")));
+    }
+    if (outcome)
+        *outcome = {unconfirmed ? platform::WriteOutcome::State::Unconfirmed
+                                : platform::WriteOutcome::State::Written,
+                    unconfirmed ? reason : QString()};
     return written;
 }
 

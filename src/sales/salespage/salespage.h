@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/cardmodel.h"
+#include "platform/writeoutcome.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -36,24 +37,25 @@ struct SalesPageOptions
 // Writes the sales page: the head, script, style and buy box, then one block per card,
 // then the end. Lines end in CR LF, the first line is empty, and the text is windows-1252.
 // The page is streamed into `out`; writeSalesPage gives it a temporary file beside the
-// target that takes the target's name only when the page is whole.
+// target that takes the target's name only when the page is whole. A write `out` refuses
+// stops the page: nothing more is written, and the refusal is left to the one who made `out`
+// to tell, with the drive's reason.
 class SalesPageWriter
 {
 public:
-    // `path` names the page in the error the user sees.
-    SalesPageWriter(QIODevice& out, const QString& path, const common::CardModel& model,
-                    const SalesPageOptions& options);
+    SalesPageWriter(QIODevice& out, const common::CardModel& model, const SalesPageOptions& options);
 
     void addCard(int cartela, const QList<int>& numbers);
-    // Ends the page; throws common::UserError when it cannot be written.
-    void finish();
+    // Ends the page; false when `out` refused a write of it.
+    bool finish();
     int cards() const { return m_cards; }
+    bool refused() const { return m_refused; }
 
 private:
     void line(const QString& text);
     void flush();
     QIODevice& m_out;
-    QString m_path;
+    bool m_refused = false;
     const common::CardModel& m_model;
     SalesPageOptions m_options;
     QString m_prizeScript; // the prize text as a script string, the same for every card
@@ -63,9 +65,12 @@ private:
 
 // Writes the page with the cards `selected` (card numbers in ascending order) that are
 // still prepared and unsold when the page is written, in card order; `progress` hears the
-// count written so far. Returns the number of cards on the page.
+// count written so far. Returns the number of cards on the page. A page the drive refused
+// throws common::UserError with the drive's reason, the former page kept; a page in place
+// whose reaching the disk the drive did not confirm is written, and `outcome` (when given)
+// says so, for the window to tell.
 int writeSalesPage(const QString& path, data::Table& cards, const common::CardModel& model,
                    const SalesPageOptions& options, const QList<int>& selected,
-                   const std::function<void(int)>& progress = {});
+                   const std::function<void(int)>& progress = {}, platform::WriteOutcome* outcome = nullptr);
 
 } // namespace sales

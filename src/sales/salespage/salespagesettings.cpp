@@ -2,7 +2,6 @@
 
 #include "common/ansi.h"
 #include "common/usererror.h"
-#include "common/writefailure.h"
 #include "data/fileresolver.h"
 #include "platform/durablefile.h"
 #include "platform/inifile.h"
@@ -40,16 +39,16 @@ std::optional<SalesPageSettings> readSalesPageSettings(const QString& programFol
     return s;
 }
 
-void writeSalesPageSettings(const QString& programFolder, const SalesPageSettings& s)
+platform::WriteOutcome writeSalesPageSettings(const QString& programFolder, const SalesPageSettings& s)
 {
     const QString path = configIniPath(programFolder);
     if (!QFile::exists(path))
-        return;
-    platform::IniFile ini(path);
-    ini.writeString(kSection, QStringLiteral("DDD"), s.ddd);
-    ini.writeString(kSection, QStringLiteral("FONE"), s.fone);
-    ini.writeInteger(kSection, QStringLiteral("TIPOPIX"), s.tipoPix);
-    ini.writeString(kSection, QStringLiteral("CHAVEPIX"), s.chavePix);
+        return {};
+    return platform::IniFile(path).writeStrings(
+        {{kSection, QStringLiteral("DDD"), s.ddd},
+         {kSection, QStringLiteral("FONE"), s.fone},
+         {kSection, QStringLiteral("TIPOPIX"), QString::number(s.tipoPix)},
+         {kSection, QStringLiteral("CHAVEPIX"), s.chavePix}});
 }
 
 QString rulesFilePath(const QString& programFolder)
@@ -70,19 +69,21 @@ QStringList readRulesLines(const QString& programFolder)
     return lines;
 }
 
-void writeRulesLines(const QString& programFolder, const QStringList& lines)
+platform::WriteOutcome writeRulesLines(const QString& programFolder, const QStringList& lines)
 {
     const QString path = rulesFilePath(programFolder);
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += common::toAnsi(line) + "\r\n";
     QString reason;
-    if (!platform::writeWholeFile(path, bytes, {}, &reason)) {
-        qWarning("%s: %s", qPrintable(path), qPrintable(reason));
-        throw common::UserError(
-            QStringLiteral("Não foi possível gravar o arquivo %1. ").arg(QDir::toNativeSeparators(path)) +
-            common::writeFailureAdvice());
-    }
+    bool unconfirmed = false;
+    if (platform::writeWholeFile(path, bytes, {}, &reason, &unconfirmed))
+        return {};
+    qWarning("%s: %s", qPrintable(path), qPrintable(reason));
+    if (unconfirmed)
+        return {platform::WriteOutcome::State::Unconfirmed, reason};
+    throw common::UserError(
+        platform::refusedText(QString(), reason, QStringLiteral("O texto anterior continua no arquivo.")));
 }
 
 QString salesPageFolder(const QString& programFolder)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/writeoutcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -19,15 +21,19 @@ struct SalesPageSettings
 QString configIniPath(const QString& programFolder);
 // The settings when ConfigT.ini exists; none otherwise.
 std::optional<SalesPageSettings> readSalesPageSettings(const QString& programFolder);
-// Writes them when ConfigT.ini exists (the file belongs to the display's settings and is
-// not created here). Throws common::UserError when the write fails.
-void writeSalesPageSettings(const QString& programFolder, const SalesPageSettings& settings);
+// Writes them, in one replacement of the file, when ConfigT.ini exists (the file belongs to
+// the display's settings and is not created here). Throws common::UserError with the drive's
+// reason when the write fails; settings in place whose reaching the disk the drive did not
+// confirm are returned so, for the window to tell.
+[[nodiscard]] platform::WriteOutcome writeSalesPageSettings(const QString& programFolder,
+                                                            const SalesPageSettings& settings);
 
 // The rules box's lines, kept in TextoInfAdd.txt beside the program (windows-1252).
 QString rulesFilePath(const QString& programFolder);
 QStringList readRulesLines(const QString& programFolder);
-// Throws common::UserError when the file cannot be written.
-void writeRulesLines(const QString& programFolder, const QStringList& lines);
+// Throws common::UserError with the drive's reason when the file cannot be written; lines in
+// place whose reaching the disk the drive did not confirm are returned so.
+[[nodiscard]] platform::WriteOutcome writeRulesLines(const QString& programFolder, const QStringList& lines);
 
 // The folder the page is written to: HTML_W beside the program.
 QString salesPageFolder(const QString& programFolder);

@@ -387,6 +387,7 @@ void TForm_GerarHTML::BTN_GERARClick()
             QStringLiteral("Não foi possível criar a pasta %1").arg(QDir::toNativeSeparators(folder)));
     const QList<int> cards = m_cards->cards(Check_ApenasMarcas->isChecked());
 
+    platform::WriteOutcome page;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         G_Gerando->setRange(0, qMax(1, int(cards.size())));
@@ -401,17 +402,24 @@ void TForm_GerarHTML::BTN_GERARClick()
             G_Gerando->hide();
             QApplication::restoreOverrideCursor();
         });
-        writeSalesPage(pagePath(), *shell::Form1->tabcart, model, o, cards, [this](int written) {
-            if (written % 200 == 0) {
-                G_Gerando->setValue(written);
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            }
-        });
+        writeSalesPage(
+            pagePath(), *shell::Form1->tabcart, model, o, cards,
+            [this](int written) {
+                if (written % 200 == 0) {
+                    G_Gerando->setValue(written);
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                }
+            },
+            &page);
         CopyFileToClipboard(pagePath());
     }
-    m::warning(QStringLiteral("Página HTML para vendas no whtasApp GERADA COM SUCESSO com o nome [ "
-                              "VendoCartelas.html ]."),
-               m::kValtremonia, this);
+    // A page in place whose reaching the disk the drive did not confirm is generated too, and
+    // the same box says so.
+    m::warning(
+        QStringLiteral("Página HTML para vendas no whtasApp GERADA COM SUCESSO com o nome [ "
+                       "VendoCartelas.html ].") +
+            (page.unconfirmed() ? QStringLiteral("\n\n") + platform::unconfirmedText(pagePath()) : QString()),
+        m::kValtremonia, this);
 }
 
 void TForm_GerarHTML::CopyFileToClipboard(const QString& path)
@@ -438,9 +446,15 @@ void TForm_GerarHTML::BTN_ABRIRClick()
 void TForm_GerarHTML::FormClose()
 {
     const QString folder = platform::programFolder();
-    writeSalesPageSettings(
-        folder, {Ed_DDD->text(), Ed_Telefone->text(), CMB_TIPOPIX->currentIndex(), ED_PIX->text()});
-    writeRulesLines(folder, Rich_regra->toPlainText().split(QLatin1Char('\n')));
+    QStringList unconfirmed;
+    if (writeSalesPageSettings(
+            folder, {Ed_DDD->text(), Ed_Telefone->text(), CMB_TIPOPIX->currentIndex(), ED_PIX->text()})
+            .unconfirmed())
+        unconfirmed << QFileInfo(configIniPath(folder)).fileName();
+    if (writeRulesLines(folder, Rich_regra->toPlainText().split(QLatin1Char('\n'))).unconfirmed())
+        unconfirmed << QFileInfo(rulesFilePath(folder)).fileName();
+    if (!unconfirmed.isEmpty())
+        m::warning(platform::unconfirmedText(unconfirmed, folder), m::kValtremonia, this);
 }
 
 void TForm_GerarHTML::done(int result)

@@ -12,6 +12,7 @@
 #include "sales/orders/ordersettings.h"
 #include "sales/orders/replacements.h"
 #include "sales/salespage/pagetext.h"
+#include "sales/salespage/salespagesettings.h"
 #include "sales/validation/soldcardsmodel.h"
 #include "sales/validation/unt_validar.h"
 #include "shell/tform1base.h"
@@ -127,11 +128,10 @@ void TForm_validar::Image13Click()
     Panel_validarW->hide();
     if (Panel_Sugestao->isVisible())
         IMG_FECHA_SUGClick();
-    // A setting that cannot be written is only not kept.
-    try {
-        orders::writeSendCardImage(programFolder(), Check_EnviarZap->isChecked());
-    } catch (const UserError&) {
-    }
+    // The panel is closed whatever becomes of the choice; a choice the drive refused is told
+    // with its reason, one in place that the drive did not confirm is told so.
+    if (orders::writeSendCardImage(programFolder(), Check_EnviarZap->isChecked()).unconfirmed())
+        m::warning(platform::unconfirmedText(sales::configIniPath(programFolder())), m::kValtremonia, this);
 }
 
 void TForm_validar::BTN_ColarClick()

@@ -9,6 +9,7 @@
 #include "platform/durablefile.h"
 #include "platform/fileattributes.h"
 #include "platform/lockfiles.h"
+#include "platform/writeoutcome.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,9 +19,14 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <cerrno>
 #include <memory>
 #include <sqlite3.h>
 #include <zip.h>
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace shell::events {
 
@@ -274,6 +280,49 @@ std::unique_ptr<QLockFile> takeLeftLock(const QString& path)
 QString zipText(zip_t* za)
 {
     return QString::fromLocal8Bit(zip_strerror(za));
+}
+
+// Why the archive library could not write the archive, in the program's words: the system's
+// error number it kept (a full or protected drive, a file-size limit, a failing disk), or
+// what it met itself.
+QString zipRefusal(const zip_error_t* error)
+{
+    if (zip_error_code_zip(error) == ZIP_ER_READ || zip_error_code_zip(error) == ZIP_ER_OPEN)
+        return QStringLiteral("um dos arquivos do evento não pôde ser lido (a unidade pode ter sido "
+                              "desconectada ou estar com defeito)");
+    if (zip_error_code_zip(error) == ZIP_ER_MEMORY)
+        return QStringLiteral("faltou memória no computador");
+    if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        return platform::refusalText(zip_error_code_system(error));
+    return platform::refusalText(EIO);
+}
+
+#ifndef Q_OS_WIN
+// The system's error number of making a file at `path` (0 when it can be made; the file
+// made is removed again): what a refused lock file's own error does not say.
+int creationRefusal(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    return 0;
+}
+#endif
+
+// The archive refused in the program folder, named as the user knows it: the drive's reason,
+// and what to do where that helps.
+common::UserError archiveRefused(const QString& reason)
+{
+    const QString advice = platform::refusalAdvice(reason);
+    return common::UserError(
+        QStringLiteral(
+            "O arquivo de backup não pôde ser gravado na pasta do programa: %1. O backup anterior foi "
+            "mantido.")
+            .arg(reason) +
+        (advice.isEmpty() ? QString() : QLatin1Char(' ') + advice));
 }
 
 struct ZipCloser
@@ -636,16 +685,23 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         partLock->unlock();
     };
     int error = 0;
-    zip_t* raw = partLock->tryLock(0)
-                     ? zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error)
-                     : nullptr;
+    const bool locked = partLock->tryLock(0);
+    zip_t* raw =
+        locked ? zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
     if (!raw) {
         partLock->unlock();
-        throw common::UserError(
-            QStringLiteral(
-                "Não foi possível criar o arquivo de backup na pasta do programa %1. Verifique se a "
-                "pasta permite gravação e se há espaço livre no disco.")
-                .arg(QDir::toNativeSeparators(programFolder)));
+        int system = EIO;
+#ifdef Q_OS_WIN
+        if (!locked)
+            system = EACCES;
+#else
+        // Neither the lock file beside the archive nor the archive library say why the
+        // program folder refused them: the system says it, asked to make the same file.
+        if (const int made = creationRefusal(locked ? part : part + QStringLiteral(".lck")); made != 0)
+            system = made;
+#endif
+        throw archiveRefused(QStringLiteral("não foi possível gravar %1: %2")
+                                 .arg(QDir::toNativeSeparators(archive), platform::refusalText(system)));
     }
     ZipHandle za(raw);
 
@@ -677,15 +733,15 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         return outcome;
     }
     if (zip_close(za.get()) != 0) {
-        // The archive library's words (in English) go to the log.
+        // The archive library's own words (in English) go to the log; the user is told why in
+        // the program's words, naming the archive by its name, not the hidden one it is written
+        // under.
         qWarning("%s: %s", qPrintable(part), qPrintable(zipText(za.get())));
+        const QString why = zipRefusal(zip_get_error(za.get()));
         za.reset();
         dropPart();
-        throw common::UserError(
-            QStringLiteral("O arquivo de backup não pôde ser gravado na pasta do programa %1. Verifique o "
-                           "espaço livre no disco (libere espaço, apagando ou movendo arquivos que não são "
-                           "mais necessários) e tente novamente. O backup anterior foi mantido.")
-                .arg(QDir::toNativeSeparators(programFolder)));
+        throw archiveRefused(
+            QStringLiteral("não foi possível gravar %1: %2").arg(QDir::toNativeSeparators(archive), why));
     }
     za.release();
     holds.clear();
@@ -698,6 +754,8 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
     // is what a power cut would leave.
     QString reason;
     const bool synced = platform::dropCachedPages(part, &reason);
+    // The reason names the hidden partial archive; the user knows the archive by its own name.
+    reason.replace(QDir::toNativeSeparators(part), QDir::toNativeSeparators(archive));
     try {
         verifyArchive(part, names, sizes);
     } catch (const DamagedArchive&) {
@@ -713,10 +771,7 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         qWarning("%s: %s", qPrintable(archive), qPrintable(reason));
         if (!unconfirmed) {
             dropPart();
-            throw common::UserError(
-                QStringLiteral("O arquivo de backup não pôde ser gravado na pasta do programa: %1. O backup "
-                               "anterior foi mantido.")
-                    .arg(reason));
+            throw archiveRefused(reason);
         }
         // The archive is in place, only the drive's word is missing: the copy goes on, and the
         // user is told.

@@ -29,6 +29,11 @@ bool LoginSwitch::markerFileExists() const
     return data::fileExists(m_folder, kMarkerFile);
 }
 
+QString LoginSwitch::markerPath() const
+{
+    return data::resolvePath(m_folder, kMarkerFile);
+}
+
 QString LoginSwitch::atNv() const
 {
     platform::Settings key(platform::Settings::Key::Login);
@@ -42,23 +47,30 @@ void LoginSwitch::writeAtNv(const QString& value)
     key.sync();
 }
 
-void LoginSwitch::switchOn()
+platform::WriteOutcome LoginSwitch::switchOn()
 {
     // Only the file's existence is ever tested; its one value is kept as the installations
     // in use have it.
-    platform::IniFile marker(data::resolvePath(m_folder, kMarkerFile));
+    platform::IniFile marker(markerPath());
+    platform::WriteOutcome written;
+    QString refused;
     try {
-        marker.writeString(QStringLiteral("VALTREMONIA"), QStringLiteral("Controle de impressao-Login"),
-                           QStringLiteral("00000"));
-    } catch (const common::UserError&) {
-        // The check below names the file and says that the login stays off.
+        written = marker.writeString(QStringLiteral("VALTREMONIA"),
+                                     QStringLiteral("Controle de impressao-Login"), QStringLiteral("00000"));
+    } catch (const common::UserError& e) {
+        // The drive's reason, told below with what it means for the login.
+        refused = e.text();
     }
-    if (!markerFileExists())
+    if (!refused.isEmpty() || !markerFileExists())
         throw common::UserError(
-            QStringLiteral("Não foi possível criar o arquivo %1 na pasta %2. Verifique se a pasta permite "
-                           "gravação. O controle de acesso via Login/Senha não foi ativado.")
-                .arg(kMarkerFile, QDir::toNativeSeparators(m_folder)));
+            (refused.isEmpty()
+                 ? QStringLiteral("Não foi possível criar o arquivo %1 na pasta %2. Verifique se a "
+                                  "pasta permite gravação.")
+                       .arg(kMarkerFile, QDir::toNativeSeparators(m_folder))
+                 : refused) +
+            QStringLiteral(" O controle de acesso via Login/Senha não foi ativado."));
     writeAtNv(kSim);
+    return written;
 }
 
 void LoginSwitch::switchOff()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/writeoutcome.h"
+
 #include <QString>
 
 namespace shell {
@@ -17,13 +19,17 @@ public:
 
     bool isOn() const;
     bool markerFileExists() const;
+    // The marker file's path in the program folder.
+    QString markerPath() const;
     // The value `AtNv` as stored (empty when missing).
     QString atNv() const;
     void writeAtNv(const QString& value);
 
-    // Each throws common::UserError naming what failed; the switch is then in the state
-    // isOn() tells.
-    void switchOn();
+    // Each throws common::UserError naming what failed (with the drive's reason where a file
+    // was refused); the switch is then in the state isOn() tells. Switching on answers how the
+    // marker file was written: in place, or in place without the drive's word that it reached
+    // the disk (the login is on either way), for the window to tell.
+    platform::WriteOutcome switchOn();
     void switchOff();
 
 private:

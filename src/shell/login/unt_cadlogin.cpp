@@ -342,12 +342,16 @@ void TForm_CadLogin::BTN_ATIVARLOGINClick()
         if (btn_salvar->isEnabled())
             throw common::UserError(
                 QStringLiteral("Favor Salve os Dados em Edição para depois Ativar o Controle!"));
-        m_switch.switchOn();
+        const platform::WriteOutcome marker = m_switch.switchOn();
         m_form.ModoLogin = kModoReabrirLogin;
         BTN_ATIVARLOGIN->setText(kDesativar);
-        platform::messages::information(
-            QStringLiteral("A partir de agora, o sistema irá exigir Login/Senha para entrar"), kValtemonia,
-            this);
+        const QString on = QStringLiteral("A partir de agora, o sistema irá exigir Login/Senha para entrar");
+        if (marker.unconfirmed())
+            platform::messages::warning(on + QStringLiteral("\n\n") +
+                                            platform::unconfirmedText(m_switch.markerPath()),
+                                        kValtemonia, this);
+        else
+            platform::messages::information(on, kValtemonia, this);
         return;
     }
     m_switch.switchOff();

@@ -361,6 +361,57 @@ private Q_SLOTS:
             40);
     }
 
+    void sellersFileTheDriveRefusesIsToldWithItsReason_data()
+    {
+        QTest::addColumn<bool>("readOnly"); // else the drive refuses the file's sync
+        QTest::addColumn<QString>("told");
+        QTest::newRow("the sellers file's sync refused")
+            << false
+            << QStringLiteral("a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar "
+                              "com defeito)");
+        // The superuser's folder is a read-only mount; another user's, one without the permission.
+        QTest::newRow("a read-only program folder")
+            << true
+            << (::geteuid() == 0 ? QStringLiteral("a unidade está protegida contra gravação")
+                                 : QStringLiteral("não há permissão para gravar nele ou na sua pasta"));
+    }
+    // The transfer tab, program and sellers, where the program folder's drive refuses the
+    // sellers file: the box says why in the program's words, naming the file.
+    void sellersFileTheDriveRefusesIsToldWithItsReason()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, told);
+        Fixture f;
+        f.readyToTransfer();
+        TForm_importar w({});
+        w.show();
+        w.PageControl1->setCurrentIndex(1);
+        w.RadioButton1->setChecked(true);
+        TForm_importar::setFolderChooser([&] { return f.drive.path(); });
+        QTest::mouseClick(w.BTN_Procurar, Qt::LeftButton);
+        TForm_importar::setFolderChooser({});
+        f.recorder.messages.clear();
+        {
+            std::optional<testsupport::RefusingDriveCalls> failing;
+            std::optional<testsupport::ReadOnlyFolder> protectedFolder;
+            if (readOnly) {
+                protectedFolder.emplace(f.folder.path());
+                QVERIFY2(protectedFolder->ok(), qPrintable(protectedFolder->whyNot()));
+            } else {
+                failing.emplace(testsupport::RefusingDriveCalls::Step::TemporarySync, EIO, f.folder.path());
+            }
+            QTest::mouseClick(w.Button2, Qt::LeftButton);
+        }
+        QCOMPARE(f.recorder.messages.size(), 1);
+        const QString text = f.recorder.texts().value(0);
+        QVERIFY2(text.contains(
+                     QStringLiteral("Não foi possível gravar %1")
+                         .arg(QDir::toNativeSeparators(f.folder.file(QStringLiteral("TabVendedor.dat"))))),
+                 qPrintable(text));
+        QVERIFY2(text.contains(told), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("espaço")), qPrintable(text));
+    }
+
     void transferOntoAFailingPenIsToldTruly_data()
     {
         using Step = testsupport::RefusingDriveCalls::Step;

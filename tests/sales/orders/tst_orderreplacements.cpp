@@ -162,14 +162,14 @@ void TestOrderReplacements::sendSetting()
     ini.write("[CONFIG]\r\nTEMPO=5\r\n");
     ini.close();
     QVERIFY(!readSendCardImage(dir.path()));
-    writeSendCardImage(dir.path(), true);
+    QVERIFY(!writeSendCardImage(dir.path(), true).unconfirmed());
     QVERIFY(readSendCardImage(dir.path()));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray text = ini.readAll();
     ini.close();
     QVERIFY2(text.contains("[Validar]\r\nEnviarDirVZap=1"), text.constData());
     QVERIFY(text.contains("TEMPO=5"));
-    writeSendCardImage(dir.path(), false);
+    QVERIFY(!writeSendCardImage(dir.path(), false).unconfirmed());
     QVERIFY(!readSendCardImage(dir.path()));
 }
 

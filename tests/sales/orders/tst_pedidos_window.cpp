@@ -6,7 +6,10 @@
 #include "common/cardtable.h"
 #include "common/usererror.h"
 #include "data/table.h"
+#include "drivecallrecorder.h"
 #include "eventfixture.h"
+#include "platform/writeoutcome.h"
+#include "readonlyfolder.h"
 #include "sales/orders/orderlabels.h"
 #include "sales/validation/soldcardsmodel.h"
 #include "sales/validation/unt_validar.h"
@@ -15,6 +18,8 @@
 #include <QDir>
 #include <QSqlQuery>
 #include <QTest>
+#include <cerrno>
+#include <optional>
 
 using sales::validation::TForm_validar;
 
@@ -375,6 +380,60 @@ private Q_SLOTS:
         QVERIFY(!w.Panel_validarW->isVisible());
         w.Image15->click();
         QVERIFY(w.Check_EnviarZap->isChecked());
+    }
+
+    void sendChoiceTheDriveRefusesIsToldWithItsReason_data()
+    {
+        using Step = testsupport::RefusingDriveCalls::Step;
+        QTest::addColumn<int>("step"); // a Step the drive refuses, or -1: the program folder is read-only
+        QTest::addColumn<QString>("told");
+        QTest::newRow("the settings' sync refused")
+            << int(Step::TemporarySync)
+            << QStringLiteral("a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar "
+                              "com defeito)");
+        // The superuser's folder is a read-only mount; another user's, one without the permission.
+        QTest::newRow("a read-only program folder")
+            << -1
+            << (::geteuid() == 0 ? QStringLiteral("a unidade está protegida contra gravação")
+                                 : QStringLiteral("não há permissão para gravar nele ou na sua pasta"));
+        QTest::newRow("the program folder's sync refused") << int(Step::FolderSync) << QString();
+    }
+
+    // "Enviar Cartela por Zap" kept by the close picture where the program folder's drive
+    // refuses ConfigT.ini: the panel closes, and the organiser is told why the choice was not
+    // kept, in the program's words; a choice in place that the drive did not confirm is told so.
+    void sendChoiceTheDriveRefusesIsToldWithItsReason()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, told);
+        Event ev;
+        TForm_validar w;
+        openOrderPanel(w);
+        w.Check_EnviarZap->setChecked(true);
+        ev.recorder.messages.clear();
+        {
+            std::optional<testsupport::RefusingDriveCalls> refusing;
+            std::optional<testsupport::ReadOnlyFolder> readOnly;
+            if (step < 0) {
+                readOnly.emplace(ev.folder.path());
+                QVERIFY2(readOnly->ok(), qPrintable(readOnly->whyNot()));
+            } else {
+                refusing.emplace(testsupport::RefusingDriveCalls::Step(step), EIO, ev.folder.path());
+            }
+            w.Image13->click();
+        }
+        QVERIFY(!w.Panel_validarW->isVisible());
+        QCOMPARE(ev.recorder.texts().size(), 1);
+        const QString said = ev.recorder.texts().first();
+        const QString ini = ev.folder.file("ConfigT.ini");
+        if (told.isEmpty()) {
+            QCOMPARE(said, platform::unconfirmedText(ini));
+            return;
+        }
+        QVERIFY2(
+            said.startsWith(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(ini))),
+            qPrintable(said));
+        QVERIFY2(said.contains(told), qPrintable(said));
     }
 
     // The help of the order panel and the window's help box.

@@ -1,8 +1,12 @@
 // The sales page window on an open event: the lookup, the marks, the refusals before a
 // page is written, the page it writes and what it keeps at close.
 
+#include "drivecallrecorder.h"
 #include "eventfixture.h"
 #include "fakeopener.h"
+#include "platform/writeoutcome.h"
+#include "processfilesizelimit.h"
+#include "readonlyfolder.h"
 #include "sales/salespage/salespagesettings.h"
 #include "sales/salespage/unt_GerarHTML.h"
 
@@ -12,6 +16,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
+#include <cerrno>
+#include <optional>
 
 using sales::TForm_GerarHTML;
 
@@ -84,6 +90,10 @@ private slots:
     void instructions();
     void openFolderTellsThePathWhenNothingOpensIt_data();
     void openFolderTellsThePathWhenNothingOpensIt();
+    void pageTheDriveRefusesIsToldWithItsReason_data();
+    void pageTheDriveRefusesIsToldWithItsReason();
+    void choicesTheDriveRefusesAtCloseAreToldWithTheReason_data();
+    void choicesTheDriveRefusesAtCloseAreToldWithTheReason();
 };
 
 void TestGerarHtml::lookupAndPage()
@@ -317,6 +327,137 @@ void TestGerarHtml::openFolderTellsThePathWhenNothingOpensIt()
              pathShown ? QStringList{QString::fromUtf8("Não foi possível abrir a pasta. Ela está em:\n") +
                                      QDir::toNativeSeparators(folder)}
                        : QStringList());
+}
+
+namespace {
+
+// How a test makes a folder's drive refuse what is written into it.
+struct RefusingFolder
+{
+    RefusingFolder(const QString& way, const QString& folder)
+    {
+        if (way == "sync")
+            refusing.emplace(testsupport::RefusingDriveCalls::Step::TemporarySync, EIO, folder);
+        else if (way == "folder sync")
+            refusing.emplace(testsupport::RefusingDriveCalls::Step::FolderSync, EIO, folder);
+        else if (way == "read-only")
+            readOnly.emplace(folder);
+        else if (way == "limit")
+            limit.emplace(4096);
+    }
+    bool ok() const { return (!readOnly || readOnly->ok()) && (!limit || limit->ok()); }
+    std::optional<testsupport::RefusingDriveCalls> refusing;
+    std::optional<testsupport::ReadOnlyFolder> readOnly;
+    std::optional<testsupport::ProcessFileSizeLimit> limit;
+};
+
+const QString kDriveError = QStringLiteral(
+    "a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar com defeito)");
+
+// The superuser's folder is a read-only mount; another user's, one without the permission.
+QString readOnlyReason()
+{
+    return ::geteuid() == 0 ? QStringLiteral("a unidade está protegida contra gravação")
+                            : QStringLiteral("não há permissão para gravar nele ou na sua pasta");
+}
+
+} // namespace
+
+void TestGerarHtml::pageTheDriveRefusesIsToldWithItsReason_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("told"); // empty: the page is written, only not confirmed
+    QTest::newRow("the page's sync refused") << "sync" << kDriveError;
+    QTest::newRow("a read-only page folder") << "read-only" << readOnlyReason();
+    QTest::newRow("the page past the file-size limit")
+        << "limit" << QStringLiteral("o arquivo passou do tamanho máximo que a unidade ou o sistema aceita");
+    QTest::newRow("the page folder's sync refused") << "folder sync" << QString();
+}
+
+// GERAR where the drive refuses the page: one box with the drive's reason in the program's
+// words, naming the page, and the former page kept; a page in place whose reaching the disk
+// the drive did not confirm is generated, and the same box says so.
+void TestGerarHtml::pageTheDriveRefusesIsToldWithItsReason()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, told);
+    Fixture f(60);
+    TForm_GerarHTML w;
+    w.show();
+    lookUp(w, "1", "60");
+    w.Ed_DDD->setText("11");
+    w.Ed_Telefone->setText("987654321");
+    QTest::mouseClick(w.BTN_GERAR, Qt::LeftButton);
+    const QByteArray earlier = f.pageText().toLatin1();
+    QVERIFY(earlier.size() > 4096);
+    f.recorder.messages.clear();
+    {
+        RefusingFolder refusing(way, QFileInfo(w.pagePath()).absolutePath());
+        QVERIFY(refusing.ok());
+        QTest::mouseClick(w.BTN_GERAR, Qt::LeftButton);
+    }
+    QCOMPARE(f.recorder.texts().size(), 1);
+    const QString said = f.recorder.texts().first();
+    if (told.isEmpty()) {
+        QCOMPARE(said, QStringLiteral("Página HTML para vendas no whtasApp GERADA COM SUCESSO com o nome [ "
+                                      "VendoCartelas.html ].\n\n") +
+                           platform::unconfirmedText(w.pagePath()));
+        return;
+    }
+    QVERIFY2(said.startsWith(
+                 QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(w.pagePath()))),
+             qPrintable(said));
+    QVERIFY2(said.contains(told), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("A página anterior continua como estava.")), qPrintable(said));
+    QVERIFY2(!said.contains(QStringLiteral("espaço")), qPrintable(said));
+    QCOMPARE(f.pageText().toLatin1(), earlier);
+}
+
+void TestGerarHtml::choicesTheDriveRefusesAtCloseAreToldWithTheReason_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("told"); // empty: written, only not confirmed
+    QTest::newRow("the settings' sync refused") << "sync" << kDriveError;
+    QTest::newRow("a read-only program folder") << "read-only" << readOnlyReason();
+    QTest::newRow("the program folder's sync refused") << "folder sync" << QString();
+}
+
+// The window closed where the program folder's drive refuses the organiser's choices
+// (ConfigT.ini, TextoInfAdd.txt): the box says why in the program's words, naming the file;
+// choices in place whose reaching the disk the drive did not confirm are told once, in one box.
+void TestGerarHtml::choicesTheDriveRefusesAtCloseAreToldWithTheReason()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, told);
+    Fixture f;
+    const QString ini = QDir(f.folder.path()).filePath("ConfigT.ini");
+    if (!QFile::exists(ini)) {
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[CONFIG]\r\nX=1\r\n");
+    }
+    TForm_GerarHTML w;
+    w.show();
+    w.Ed_DDD->setText("31");
+    w.Rich_regra->setPlainText(QStringLiteral("Regra um"));
+    f.recorder.messages.clear();
+    {
+        RefusingFolder refusing(way, f.folder.path());
+        QVERIFY(refusing.ok());
+        w.reject();
+    }
+    QCOMPARE(f.recorder.texts().size(), 1);
+    const QString said = f.recorder.texts().first();
+    if (told.isEmpty()) {
+        QCOMPARE(said,
+                 platform::unconfirmedText({QStringLiteral("ConfigT.ini"), QStringLiteral("TextoInfAdd.txt")},
+                                           f.folder.path()));
+        return;
+    }
+    QVERIFY2(said.startsWith(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(ini))),
+             qPrintable(said));
+    QVERIFY2(said.contains(told), qPrintable(said));
+    QVERIFY2(!said.contains(QStringLiteral("espaço")), qPrintable(said));
 }
 
 QTEST_MAIN(TestGerarHtml)

@@ -453,9 +453,9 @@ void TestSalesPage::failedWriteKeepsOldPage()
     QCOMPARE(old.readAll(), QByteArray("old page"));
 }
 
-// The disk fills up while the page is written: the organiser is told in Portuguese which
-// page and what to do, and the former page stays whole (a cut page would be pasted to
-// buyers); with space freed, the page is written.
+// The page grows past the file-size limit while it is written: the organiser is told in
+// Portuguese which page and why, and the former page stays whole (a cut page would be pasted
+// to buyers); with the limit lifted, the page is written.
 void TestSalesPage::fullDiskKeepsOldPage()
 {
     fixture::CardTable table(20, 5);
@@ -476,10 +476,12 @@ void TestSalesPage::fullDiskKeepsOldPage()
             text = e.text();
         }
     }
-    QVERIFY2(text.startsWith(
-                 QStringLiteral("Não foi possível gravar a página %1").arg(QDir::toNativeSeparators(path))) &&
-                 text.contains(QStringLiteral("espaço livre no disco")),
-             qPrintable(text));
+    QVERIFY2(
+        text.startsWith(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(path))) &&
+            text.contains(
+                QStringLiteral("o arquivo passou do tamanho máximo que a unidade ou o sistema aceita")) &&
+            text.contains(QStringLiteral("A página anterior continua como estava.")),
+        qPrintable(text));
     QFile old(path);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old page"));
@@ -505,7 +507,7 @@ void TestSalesPage::pageFilesReachTheDrive()
     testsupport::DriveCallRecorder recorder;
     QString written;
     if (rules) {
-        writeRulesLines(table.folder(), {QStringLiteral("Regras do bingo")});
+        QVERIFY(!writeRulesLines(table.folder(), {QStringLiteral("Regras do bingo")}).unconfirmed());
         written = rulesFilePath(table.folder());
     } else {
         written = QDir(table.folder()).filePath(kSalesPageFile);

@@ -1,7 +1,9 @@
 #include "common/usererror.h"
 #include "data/busytimeout.h"
 #include "data/table.h"
+#include "drivecallrecorder.h"
 #include "platform/settings.h"
+#include "platform/writeoutcome.h"
 #include "readonlyfolder.h"
 #include "shell/dm_bingo.h"
 #include "shell/login/login.h"
@@ -34,8 +36,10 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace shell;
 using platform::messages::Kind;
@@ -220,6 +224,8 @@ private Q_SLOTS:
     void pastedNameIsTakenAsStored();
     void switchInReadOnlyFolder_data();
     void switchInReadOnlyFolder();
+    void switchOnTellsTheDrivesReason_data();
+    void switchOnTellsTheDrivesReason();
     void grabWindows();
 
 private:
@@ -1304,6 +1310,66 @@ void TestLogin::switchInReadOnlyFolder()
     QVERIFY(errors().first().contains(QDir::toNativeSeparators(m_folder->path())));
     QVERIFY(errors().first().endsWith(startsOn ? QStringLiteral("continua ativado.")
                                                : QStringLiteral("não foi ativado.")));
+}
+
+void TestLogin::switchOnTellsTheDrivesReason_data()
+{
+    using Step = testsupport::RefusingDriveCalls::Step;
+    QTest::addColumn<int>("step"); // a Step the drive refuses, or -1: the program folder is read-only
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the marker's sync refused")
+        << int(Step::TemporarySync)
+        << QStringLiteral(
+               "a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar com defeito)");
+    // The superuser's folder is a read-only mount; another user's, one without the permission.
+    QTest::newRow("a read-only program folder")
+        << -1
+        << (::geteuid() == 0 ? QStringLiteral("a unidade está protegida contra gravação")
+                             : QStringLiteral("não há permissão para gravar nele ou na sua pasta"));
+    QTest::newRow("the program folder's sync refused") << int(Step::FolderSync) << QString();
+}
+
+// "Ativar" where the program folder's drive refuses the marker file: the box says why in the
+// program's words, naming the file, and the login stays off; a marker in place whose reaching
+// the disk the drive did not confirm turns the login on, and the box that says so tells that too.
+void TestLogin::switchOnTellsTheDrivesReason()
+{
+    QFETCH(int, step);
+    QFETCH(QString, told);
+    addUser(QStringLiteral("ANA"), kNivelAdministrador, QStringLiteral("1234"));
+    m_form->ModoLogin = kModoSoRelerDados;
+    TForm_CadLogin w(*m_form);
+    w.show();
+    m_messages->messages.clear();
+    {
+        std::optional<testsupport::RefusingDriveCalls> refusing;
+        std::optional<testsupport::ReadOnlyFolder> readOnly;
+        if (step < 0) {
+            readOnly.emplace(m_folder->path());
+            QVERIFY2(readOnly->ok(), qPrintable(readOnly->whyNot()));
+        } else {
+            refusing.emplace(testsupport::RefusingDriveCalls::Step(step), EIO, m_folder->path());
+        }
+        QTest::mouseClick(w.BTN_ATIVARLOGIN, Qt::LeftButton);
+    }
+    QCOMPARE(m_messages->messages.size(), 1);
+    const QString said = m_messages->messages.first().text;
+    const QString marker = m_folder->file(QStringLiteral("ctrllg.dls"));
+    if (told.isEmpty()) {
+        QCOMPARE(said, QStringLiteral("A partir de agora, o sistema irá exigir Login/Senha para entrar\n\n") +
+                           platform::unconfirmedText(marker));
+        QVERIFY(LoginSwitch(m_folder->path()).isOn());
+        QCOMPARE(w.BTN_ATIVARLOGIN->text(), QStringLiteral("Desativar"));
+        return;
+    }
+    QVERIFY2(
+        said.startsWith(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(marker))),
+        qPrintable(said));
+    QVERIFY2(said.contains(told), qPrintable(said));
+    QVERIFY2(said.endsWith(QStringLiteral("O controle de acesso via Login/Senha não foi ativado.")),
+             qPrintable(said));
+    QVERIFY(!LoginSwitch(m_folder->path()).isOn());
+    QCOMPARE(w.BTN_ATIVARLOGIN->text(), QStringLiteral("Ativar"));
 }
 
 namespace {
