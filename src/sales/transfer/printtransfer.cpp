@@ -442,6 +442,10 @@ void build(Run& run, const common::CardModel& model, PrintTransfer::Outcome& out
     rewritePictures(run, copy, layoutTable, QStringLiteral("Imagem_fundo"), QStringLiteral("imagem_fundo"));
     rewritePictures(run, copy, QStringLiteral("DimEtiq.DB"), QStringLiteral("ImgMarcD"),
                     QStringLiteral("ImagemEtiqueta"));
+    // The help manual, which the print module's help menu opens from its own folder.
+    const QString help = data::resolvePath(run.s.programFolder, QStringLiteral("Ajuda.html"));
+    if (isFile(help))
+        run.copy(help, QStringLiteral("Ajuda.html"));
     run.gauge(100);
 
     // 6. Only the cards prepared for the event stay.

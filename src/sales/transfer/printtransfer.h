@@ -15,7 +15,7 @@ class Database;
 namespace sales {
 
 // The folder that the compact print module runs from on another computer: one flat folder
-// under a folder the user picks, holding the print module's program, the current
+// under a folder the user picks, holding the print module's program and help, the current
 // event's tables for the current card model (the card table cut down to the prepared cards,
 // under its at-rest name) and every picture those tables name, copied under bare names that
 // the tables are rewritten to. Each copy is checked. The folder is written under a working

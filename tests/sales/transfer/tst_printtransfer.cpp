@@ -189,8 +189,8 @@ void TestPrintTransfer::folderOfEachModel()
     QStringList expected{"bingo" + s + ".txt", "Pos" + s + ".db", "identifica.db", "Rifa_cad.db",
                          "Rifa_rep.db", "RifaBase.xml", "Bilhete.db", "DimEtiq.DB",
                          PrintTransfer::programName(),
-                         // the default raffle picture that the installation ships
-                         "SemImagem.jpg"};
+                         // the default raffle picture and the help manual that the installation ships
+                         "SemImagem.jpg", "Ajuda.html"};
     expected.sort(Qt::CaseInsensitive);
     QCOMPARE(listing(outcome.folder), expected);
     QVERIFY(QFileInfo(inst.copied(PrintTransfer::programName())).isExecutable());
@@ -199,6 +199,7 @@ void TestPrintTransfer::folderOfEachModel()
     QCOMPARE(outcome.notice.caption, QStringLiteral("VALTREMONIA 6"));
     QVERIFY(outcome.notice.text.startsWith(
         QStringLiteral("IMPORTANTE: Para executar o programa na outra máquina")));
+    QCOMPARE(readFile(inst.copied("Ajuda.html")), readFile(inst.file("Ajuda.html")));
 }
 
 // Two raffle models with pictures, a ticket with its own picture and one with the default
