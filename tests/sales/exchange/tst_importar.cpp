@@ -7,6 +7,7 @@
 #include "eventfixture.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
+#include "platform/writeoutcome.h"
 #include "readonlyfolder.h"
 #include "sales/exchange/unt_importar.h"
 #include "sales/exchange/validatortransfer.h"
