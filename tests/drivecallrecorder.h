@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QString>
+#include <cerrno>
 
 namespace testsupport {
 
@@ -164,6 +165,25 @@ private:
     int m_error;
     QString m_folder;
     QHash<QString, int> m_syncs;
+};
+
+// A drive that refuses with EIO the sync of every folder under `place` (the folder itself
+// included), as a failing pen drive may, and makes every other call as the recorder does.
+class RefusingFolderSyncs : public DriveCallRecorder
+{
+public:
+    explicit RefusingFolderSyncs(const QString& place) : m_place(QFileInfo(place).canonicalFilePath()) {}
+
+    int sync(int descriptor) override
+    {
+        const QString path = pathOf(descriptor);
+        const int done = DriveCallRecorder::sync(descriptor);
+        const bool under = path == m_place || path.startsWith(m_place + QLatin1Char('/'));
+        return under && QFileInfo(path).isDir() ? EIO : done;
+    }
+
+private:
+    QString m_place;
 };
 
 } // namespace testsupport

@@ -20,8 +20,10 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -31,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 #include <csignal>
 
 namespace testsupport {
@@ -347,6 +350,40 @@ OpenedBox catchBox(const std::function<void()>& open, const QString& name)
     poll.start(20);
     open();
     return opened;
+}
+
+QStringList pathsNotThere(const QString& text)
+{
+    QStringList missing;
+    static const QRegularExpression path(QStringLiteral("(/[^\\s(),:;]+)"));
+    for (auto it = path.globalMatch(text); it.hasNext();) {
+        QString named = it.next().captured(1);
+        while (named.endsWith(QLatin1Char('.')))
+            named.chop(1);
+        if (!QFileInfo::exists(named))
+            missing << named;
+    }
+    return missing;
+}
+
+QList<ShownBox> everyBox(const std::function<void()>& open, const QString& name)
+{
+    QList<ShownBox> shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed())
+            return;
+        poll.stop();
+        keepFramedPicture(*box, name + QString::number(shown.size() + 1));
+        shown.append(
+            {box->windowTitle(), box->text(), box->frameGeometry(), box->screen()->availableGeometry()});
+        QTest::keyClick(box, Qt::Key_Return);
+        poll.start(20);
+    });
+    poll.start(20);
+    open();
+    return shown;
 }
 
 } // namespace testsupport

@@ -8,7 +8,9 @@
 
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -121,5 +123,22 @@ struct OpenedBox
 // kept as the picture `name` with the frame a window manager draws (under one), then
 // cancelled.
 OpenedBox catchBox(const std::function<void()>& open, const QString& name);
+
+// A message box as it was shown: its title and text, and where it stood.
+struct ShownBox
+{
+    QString title;
+    QString text;
+    QRect frame;  // with the frame a window manager draws, under one
+    QRect screen; // the free area of the screen it was shown on
+};
+// Runs `open` (the user's click or key) and answers every message box it shows with its
+// default button, each once it is on the screen, measured and kept as the picture `name`
+// and its number with the frame a window manager draws (under one). The boxes in the order
+// they were shown.
+QList<ShownBox> everyBox(const std::function<void()>& open, const QString& name);
+// The paths a message names that are not there: each a slash and what follows up to a
+// space, a parenthesis, a comma, a colon or a semicolon, without the full stops that end it.
+QStringList pathsNotThere(const QString& text);
 
 } // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include "common/ansi.h"
 #include "common/usererror.h"
+#include "platform/durablefile.h"
 #include "platform/inifile.h"
 
 #include <QFile>
@@ -31,16 +32,28 @@ int readPreparedCount(const QString& path, quint8 key)
     return count;
 }
 
+QByteArray encode(int model, int preparedCount, quint8 key)
+{
+    // The scrambled digits are bytes of windows-1252; the file keeps them as such.
+    const QString total =
+        common::fromAnsi(common::TForm1_Embaralhar(QString::number(preparedCount).toLatin1(), key));
+    return common::toAnsi(
+        QStringLiteral("[%1]\r\nModelo=%2\r\nTotalP=%3\r\n").arg(kSection).arg(model).arg(total));
+}
+
 platform::WriteOutcome write(const QString& path, int model, int preparedCount, quint8 key)
 {
     // The file is replaced whole, in one step, by one that holds the two keys alone: nothing
     // of an earlier transfer stays in it, and a failed write (or a kill at any moment)
     // leaves the earlier file whole.
-    return platform::IniFile(path).writeAnew(
-        {{kSection, QStringLiteral("Modelo"), QString::number(model)},
-         // The scrambled digits are bytes of windows-1252; the INI file keeps them as such.
-         {kSection, QStringLiteral("TotalP"),
-          common::fromAnsi(common::TForm1_Embaralhar(QString::number(preparedCount).toLatin1(), key))}});
+    QString reason;
+    bool unconfirmed = false;
+    if (platform::writeWholeFile(path, encode(model, preparedCount, key), {}, &reason, &unconfirmed))
+        return {};
+    if (unconfirmed)
+        return {platform::WriteOutcome::State::Unconfirmed, reason};
+    throw common::UserError(
+        QStringLiteral("O arquivo de configuração não pôde ser gravado: %1.").arg(reason));
 }
 
 } // namespace exchangefiles::transfer

@@ -19,9 +19,13 @@ inline const QString kSection = QStringLiteral("CONFIGURAÇÃO");
 // missing or unreadable, or when `TotalP` is not a count under `key`.
 int readPreparedCount(const QString& path, quint8 key = common::kDefaultScramblerKey);
 
-// Writes the file anew with both keys. Throws common::UserError with the drive's reason,
-// naming the file, when it cannot be written; an earlier file is then left as it was. A file
-// in place whose reaching the disk the drive did not confirm is written; the outcome says so.
+// The file's bytes: the section with both keys, in windows-1252.
+QByteArray encode(int model, int preparedCount, quint8 key = common::kDefaultScramblerKey);
+
+// Writes the file anew with both keys, whole (platform::writeWholeFile). Throws
+// common::UserError naming the file and the system's reason when it cannot be written; an
+// earlier file is then left as it was. A file in place whose folder the drive did not
+// confirm is written: the outcome says so.
 platform::WriteOutcome write(const QString& path, int model, int preparedCount,
                              quint8 key = common::kDefaultScramblerKey);
 

@@ -21,6 +21,7 @@
 #include <qt_windows.h>
 #else
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -38,17 +39,30 @@ int DriveCalls::sync(int descriptor)
 #endif
 }
 
+namespace {
+
+// The system's own error, as the error numbers name it (the same number here; on Windows the
+// nearest one); 0 for none.
+int errorNumber(const std::error_code& ec)
+{
+    if (!ec)
+        return 0;
+    const std::error_condition named = ec.default_error_condition();
+    return named.category() == std::generic_category() && named.value() != 0 ? named.value() : EIO;
+}
+
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
+} // namespace
+
 int DriveCalls::rename(const QString& from, const QString& to)
 {
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
-                            std::filesystem::path(to.toStdU16String()), ec);
-    if (!ec)
-        return 0;
-    // The system's own error, as the error numbers name it (the same number here; on Windows
-    // the nearest one).
-    const std::error_condition named = ec.default_error_condition();
-    return named.category() == std::generic_category() && named.value() != 0 ? named.value() : EIO;
+    std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    return errorNumber(ec);
 }
 
 int DriveCalls::dropCachedPages(int descriptor)
@@ -60,6 +74,19 @@ int DriveCalls::dropCachedPages(int descriptor)
     // Pages still dirty are not dropped: the caller syncs the file first. The call answers
     // with the error number itself.
     return ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+#endif
+}
+
+int DriveCalls::exchange(const QString& first, const QString& second)
+{
+#if defined(Q_OS_LINUX) && defined(RENAME_EXCHANGE)
+    const QByteArray a = QFile::encodeName(first);
+    const QByteArray b = QFile::encodeName(second);
+    return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0 ? 0 : errno;
+#else
+    Q_UNUSED(first);
+    Q_UNUSED(second);
+    return ENOTSUP;
 #endif
 }
 
@@ -566,6 +593,27 @@ bool syncFile(const QString& path)
 bool syncFolder(const QString& folder)
 {
     return syncFolderError(folder) == 0;
+}
+
+int folderSyncError(const QString& folder)
+{
+    return syncFolderError(folder);
+}
+
+int makeFolder(const QString& folder)
+{
+    std::error_code ec;
+    if (!std::filesystem::create_directory(fsPath(folder), ec) && !ec)
+        return EEXIST;
+    return errorNumber(ec);
+}
+
+int removeEntry(const QString& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::remove(fsPath(path), ec) && !ec)
+        return ENOENT;
+    return errorNumber(ec);
 }
 
 bool dropCachedPages(const QString& path, QString* reason)

@@ -27,6 +27,10 @@ public:
     virtual int sync(int descriptor);
     // Renames `from` over `to` in one step.
     virtual int rename(const QString& from, const QString& to);
+    // Gives `first` the name of `second` and `second` the name of `first` in one step (two
+    // folders, say), so that no moment finds either name free. Where the system or the
+    // drive's file system cannot do it (ENOTSUP, ENOSYS or EINVAL), nothing is changed.
+    virtual int exchange(const QString& first, const QString& second);
     // Drops the cached pages of the open file, so that its next read comes from the drive.
     // Where the system offers no way to drop them, it does nothing and succeeds.
     virtual int dropCachedPages(int descriptor);
@@ -54,6 +58,16 @@ bool syncFile(QFileDevice& file);
 bool syncFile(const QString& path);
 // Forces the entries of a folder (files created, renamed or removed in it) onto the drive.
 bool syncFolder(const QString& folder);
+// The same: 0 when done, else the system's error number of the refusal.
+int folderSyncError(const QString& folder);
+// Makes the folder `folder` in an existing one: 0 when done, else the system's error number.
+int makeFolder(const QString& folder);
+// Removes the file, link or empty folder at `path` (a link itself, never what it leads to):
+// 0 when done, else the system's error number.
+int removeEntry(const QString& path);
+// Why the system refused a step (a write, a sync, a rename, a folder made or removed) with
+// the error number `error`, in the program's words, as every whole write tells it.
+QString refusalText(int error);
 // Syncs the file at `path` and drops its pages from the system's cache, so that the next
 // read of it comes from the drive. Where the system offers no way to drop them, the sync
 // alone is made. On failure `reason` (when given) says why, in the program's words.

@@ -1,6 +1,7 @@
 #include "common/cardmodel.h"
 #include "data/fileresolver.h"
 #include "designer/printrequest.h"
+#include "fakeopener.h"
 #include "generation/randomsource.h"
 #include "generation/recreation.h"
 #include "platform/programmode.h"
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void videoLessonsNeedAWebAddress();
     void missingPicturesTellTheUser_data();
     void missingPicturesTellTheUser();
+    void helpOpensFromTheFolder();
     void everyPictureButtonIsOnTheWindow();
     void startUpCreatesTheFormsInOrder();
     void unfinishedRecreationIsToldAtStart();
@@ -320,12 +322,16 @@ void TestPrintModule::videoLessonsNeedAWebAddress()
 void TestPrintModule::missingPicturesTellTheUser_data()
 {
     QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("gone"); // a file of the folder taken away first
     QTest::addColumn<QString>("text");
     QTest::newRow("help") << "Comousar1"
+                          << "Ajuda.html"
                           << "O Manual de Ajuda (Ajuda.html) não foi encontrado";
     QTest::newRow("raffles") << "img_rifa"
+                             << ""
                              << "O cadastro de Rifas não está disponível";
     QTest::newRow("tickets") << "img_ingresso"
+                             << ""
                              << "O cadastro de Ingressos não está disponível";
 }
 
@@ -333,8 +339,11 @@ void TestPrintModule::missingPicturesTellTheUser_data()
 void TestPrintModule::missingPicturesTellTheUser()
 {
     QFETCH(QString, entry);
+    QFETCH(QString, gone);
     QFETCH(QString, text);
     testsupport::TransferFolder folder(20, 10);
+    if (!gone.isEmpty())
+        QVERIFY(QFile::remove(folder.file(gone)));
     testsupport::MessageRecorder messages;
     shell::Tdm dm;
     printmodule::TForm1 form;
@@ -345,6 +354,25 @@ void TestPrintModule::missingPicturesTellTheUser()
         QTest::mouseClick(form.findChild<QWidget*>(entry), Qt::LeftButton);
     QCOMPARE(messages.texts().size(), 1);
     QVERIFY2(messages.texts().constFirst().startsWith(text), qPrintable(messages.texts().constFirst()));
+    form.close();
+}
+
+// "Manual de Ajuda" hands the desktop the help the transfer put in the folder, which is the
+// main program's own.
+void TestPrintModule::helpOpensFromTheFolder()
+{
+    testsupport::TransferFolder folder(20, 10);
+    testsupport::MessageRecorder messages;
+    testsupport::FakeOpener opener(0);
+    QVERIFY(opener.ok());
+    shell::Tdm dm;
+    printmodule::TForm1 form;
+    form.show();
+    form.findChild<QAction*>(QStringLiteral("Comousar1"))->trigger();
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(opener.opened(), QStringList{folder.file(QStringLiteral("Ajuda.html"))});
+    QCOMPARE(read(folder.file(QStringLiteral("Ajuda.html"))),
+             read(QDir(folder.programFolder().path()).filePath(QStringLiteral("Ajuda.html"))));
     form.close();
 }
 

@@ -6,6 +6,7 @@
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
 #include "platform/durablefile.h"
+#include "platform/writeoutcome.h"
 #include "sales/sellertables.h"
 
 #include <QCryptographicHash>
@@ -111,18 +112,27 @@ int ValidatorTransfer::writeSellersFile()
             m::kValtremonia);
     if (sellers.isEmpty()) {
         // No file of another event's sellers may go along.
-        if (QFileInfo::exists(path) && !QFile::remove(path))
-            throw UserError(QStringLiteral("Não foi possível apagar o arquivo de vendedores anterior %1.")
-                                .arg(QDir::toNativeSeparators(path)),
+        if (const int error = QFileInfo::exists(path) ? platform::removeEntry(path) : 0; error != 0)
+            throw UserError(QStringLiteral("Não foi possível apagar o arquivo de vendedores anterior %1: %2.")
+                                .arg(QDir::toNativeSeparators(path), platform::refusalText(error)),
                             m::kValtremonia);
         return 0;
     }
-    ::exchangefiles::writeSellersFile(path, sellers);
+    // The file here is what the transfer copies, checked against the bytes read from it: a
+    // drive that does not confirm its folder here leaves it usable for the copy, and only
+    // the copy on the chosen drive is told.
+    QString reason;
+    bool unconfirmed = false;
+    if (!platform::writeWholeFile(path, ::exchangefiles::encodeSellers(sellers), {}, &reason, &unconfirmed) &&
+        !unconfirmed)
+        throw UserError(QStringLiteral("O arquivo de vendedores não pôde ser gravado: %1.").arg(reason),
+                        m::kValtremonia);
     return int(sellers.size());
 }
 
 void ValidatorTransfer::writeSettings()
 {
+    // As the sellers file: only the copy on the chosen drive is told.
     ::exchangefiles::transfer::write(
         QDir(m_sources.programFolder).filePath(::exchangefiles::transfer::kFileName), m_sources.model,
         m_sources.preparedCount, m_sources.scramblerKey);
@@ -163,13 +173,16 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
                            "do Validador. Escolha outro local.")
                 .arg(kFolderName, QDir::toNativeSeparators(chosen.absoluteFilePath())),
             m::kValtremonia);
-    if (!existing.exists() && !QDir().mkdir(folder))
-        throw UserError(
-            QStringLiteral("Não foi possível criar a pasta %1 em %2. Verifique se o local permite "
-                           "gravação (um Pen-drive protegido contra gravação, uma pasta só de "
-                           "leitura) e escolha outro local.")
-                .arg(kFolderName, QDir::toNativeSeparators(chosen.absoluteFilePath())),
-            m::kValtremonia);
+    if (!existing.exists()) {
+        if (const int error = platform::makeFolder(folder); error != 0)
+            throw UserError(
+                QStringLiteral("Não foi possível criar a pasta %1 em %2: %3. Verifique se o local permite "
+                               "gravação (um Pen-drive protegido contra gravação, uma pasta só de "
+                               "leitura) e escolha outro local.")
+                    .arg(kFolderName, QDir::toNativeSeparators(chosen.absoluteFilePath()),
+                         platform::refusalText(error)),
+                m::kValtremonia);
+    }
 
     QStringList failures;
     QStringList unconfirmed;
@@ -186,23 +199,17 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
             copy(program.filePath(::exchangefiles::kSellersFileName));
         } else {
             const QString stale = QDir(folder).filePath(::exchangefiles::kSellersFileName);
-            if (QFileInfo::exists(stale) && !QFile::remove(stale))
+            if (const int error = QFileInfo::exists(stale) ? platform::removeEntry(stale) : 0; error != 0)
                 failures << QStringLiteral(
-                                "%1: não foi possível apagar o arquivo de vendedores anterior em %2")
-                                .arg(::exchangefiles::kSellersFileName, QDir::toNativeSeparators(folder));
+                                "%1: não foi possível apagar o arquivo de vendedores anterior em %2 (%3)")
+                                .arg(::exchangefiles::kSellersFileName, QDir::toNativeSeparators(folder),
+                                     platform::refusalText(error));
         }
     }
     copy(program.filePath(::exchangefiles::transfer::kFileName));
     // Files in place whose folder the drive did not confirm: written, and told so.
     const QString unconfirmedText =
-        unconfirmed.isEmpty()
-            ? QString()
-            : QStringLiteral(
-                  "A gravação de %1 na pasta %2 foi feita, mas a unidade de disco não confirmou que "
-                  "ela chegou ao disco. Verifique se a unidade (disco ou pen drive) continua "
-                  "conectada e funcionando; se ela for retirada ou o computador for desligado antes "
-                  "de a unidade gravar, a gravação pode se perder.")
-                  .arg(unconfirmed.join(QStringLiteral(", ")), QDir::toNativeSeparators(folder));
+        unconfirmed.isEmpty() ? QString() : platform::unconfirmedText(unconfirmed, folder);
     if (!failures.isEmpty())
         throw UserError(
             QStringLiteral("A transferência do Validador não foi concluída. Não foi possível gravar "

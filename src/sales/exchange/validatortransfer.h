@@ -50,9 +50,11 @@ public:
 
     // Writes TabVendedor.dat in the program folder from the seller table, in code order,
     // and returns the sellers written. Without sellers no file is left there. A seller code
-    // that the file cannot hold (above 999) refuses the transfer, naming every such seller.
+    // that the file cannot hold (above 999) refuses the transfer, naming every such seller;
+    // a file that cannot be written or removed is told with the system's reason.
     int writeSellersFile();
-    // Writes configValid.sys in the program folder.
+    // Writes configValid.sys in the program folder; a file that cannot be written is told
+    // with the system's reason.
     void writeSettings();
 
     // The whole transfer into `chosenFolder`. Throws common::UserError with the operator's

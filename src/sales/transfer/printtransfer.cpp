@@ -7,6 +7,7 @@
 #include "data/interruptedwrite.h"
 #include "data/table.h"
 #include "platform/durablefile.h"
+#include "platform/writeoutcome.h"
 #include "shell/atrest.h"
 #include "shell/programlock.h"
 
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cerrno>
 
 namespace sales {
 
@@ -23,14 +25,36 @@ namespace m = platform::messages;
 
 const QString PrintTransfer::kFolderName = QStringLiteral("Valtremonia_Print");
 const QString PrintTransfer::kWorkingSuffix = QStringLiteral("_incompleta");
+const QString PrintTransfer::kAsideSuffix = QStringLiteral("_anterior");
 
 namespace {
 
 const QString kCaption = m::kValtremonia6Caps;
 
-const QString kCannotCreate = QStringLiteral(
-    "Não foi possivel criar a pasta \\VALTREMONIA_PRINT no Local de Gravação Informado. Caso você "
-    "esteja no Local de gravação, saia e volte a tentar essa Operação!");
+const QString kAdvice = QStringLiteral(
+    "Verifique se o local de gravação tem espaço livre (libere espaço ou use outro Pen-drive) e não está "
+    "protegido contra gravação, e repita a transferência.");
+
+// Why a transfer stopped, in the program's words: what the system refused (or what the
+// sources lack) and whether it was the place written to that refused.
+struct Failure
+{
+    QString reason;
+    bool ofThePlace = true;
+};
+
+// Stops the transfer: caught by PrintTransfer::run, which tells what became of the folders.
+class Stop
+{
+public:
+    explicit Stop(Failure failure) : failure(std::move(failure)) {}
+    Failure failure;
+};
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 // A path as the file system resolves it, links followed, so that two names of one folder
 // compare equal.
@@ -122,35 +146,73 @@ Removal plannedRemoval(const QString& folder)
     return plan;
 }
 
-bool removeLinkOrFile(const QString& path)
+// 0, or the system's error number of the refused removal.
+int removeLinkOrFile(const QString& path)
 {
     const QFileInfo entry(path);
     // A junction is removed as the folder entry it is, never entered.
     if (entry.isJunction())
-        return QDir().rmdir(path);
+        return QDir().rmdir(path) ? 0 : EACCES;
     // A file kept read-only (the card table copied from a read-only medium) is still removed.
     if (!isLink(entry))
         QFile::setPermissions(path, entry.permissions() | QFile::WriteOwner);
-    return QFile::remove(path);
+    return platform::removeEntry(path);
 }
 
-bool carryOut(const Removal& plan)
+// An entry whose removal the system refused, and its error number; none when `error` is 0.
+struct RefusedRemoval
+{
+    QString path;
+    int error = 0;
+
+    explicit operator bool() const { return error != 0; }
+    QString text() const { return QStringLiteral("%1: %2").arg(native(path), platform::refusalText(error)); }
+};
+
+// Removes what the plan names, stopping at the first refusal.
+RefusedRemoval carryOut(const Removal& plan)
 {
     for (const QString& file : plan.files)
-        if (!removeLinkOrFile(file))
-            return false;
+        if (const int error = removeLinkOrFile(file); error != 0)
+            return {file, error};
     for (const QString& folder : plan.folders)
-        if (!QDir().rmdir(folder))
-            return false;
-    return true;
+        if (const int error = platform::removeEntry(folder); error != 0)
+            return {folder, error};
+    return {};
 }
 
-// Removes a transfer folder that the transfer wrote itself and that nothing stops from
-// going (the working folder of a transfer that failed).
-bool removeTransferFolder(const QString& folder)
+// Removes a transfer folder that the transfer wrote itself (the working folder of a
+// transfer that failed, the earlier folder once replaced); empty when done, else why not.
+QString removeTransferFolder(const QString& folder)
 {
     const Removal plan = plannedRemoval(folder);
-    return !plan.stopped() && carryOut(plan);
+    if (!plan.foreign.isEmpty())
+        return QStringLiteral("a pasta %1 não foi gravada pela transferência").arg(native(plan.foreign));
+    if (plan.refused)
+        return QStringLiteral("a pasta %1 não permite apagar o que ela contém").arg(native(folder));
+    const RefusedRemoval refused = carryOut(plan);
+    return refused ? refused.text() : QString();
+}
+
+// A reason given in the working folder's terms names the file as the folder will hold it,
+// by its name inside the folder: the working folder is removed when the transfer stops,
+// and a box never names a file that is not there.
+QString inFolderTerms(QString reason, const QString& working)
+{
+    for (const QString& form : {native(working) + QDir::separator(), working + QLatin1Char('/')})
+        reason.replace(form, QString());
+    return reason;
+}
+
+QString sentence(QString text)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return text;
+    text[0] = text[0].toUpper();
+    if (!text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!')))
+        text += QLatin1Char('.');
+    return text;
 }
 
 // A picture path as stored in a table: absolute, or relative to the program folder.
@@ -170,7 +232,8 @@ bool isFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-// One transfer under way: what it wrote and what failed.
+// One transfer under way. Its first failure stops it (Stop): the folder it writes is then
+// removed whole, so nothing written after would be kept.
 class Run
 {
 public:
@@ -181,7 +244,6 @@ public:
     const PrintTransfer::Sources& s;
     QString folder;
     const PrintTransfer::Progress& progress;
-    QStringList failures;
     int counter = 0;
 
     void gauge(int value, int maximum = 100)
@@ -191,52 +253,49 @@ public:
     }
 
     // Copies a table file of the event folder with its connections closed. A missing
-    // source is a failure only for the tables the print module cannot start without.
+    // source stops the transfer only for the tables the print module cannot start without.
     bool copyTable(const QString& source, const QString& target, bool required)
     {
         if (s.eventDatabase)
             s.eventDatabase->closeFile(source);
         if (!data::fileExists(s.eventFolder, source)) {
             if (required)
-                failures << QStringLiteral("%1: não existe na pasta %2")
-                                .arg(source, QDir::toNativeSeparators(s.eventFolder));
+                throw Stop(
+                    {QStringLiteral("%1 não existe na pasta %2").arg(source, native(s.eventFolder)), false});
             return false;
         }
-        return copyWritable(data::resolvePath(s.eventFolder, source), target);
+        copyWritable(data::resolvePath(s.eventFolder, source), target);
+        return true;
     }
 
     // Copies a table: the copy is rewritten here and worked on by the print module, so a
     // table that is read-only in the event folder (restored from a read-only medium) is
     // writable there.
-    bool copyWritable(const QString& sourcePath, const QString& target)
+    void copyWritable(const QString& sourcePath, const QString& target)
     {
         // A write a crash interrupted is rolled back first: without its journal beside it,
         // the copy would keep the half-written pages as if they were committed.
         if (const data::FileProblem problem = data::rollBackInterruptedWrite(sourcePath);
-            problem != data::FileProblem::None) {
-            failures << data::problemText(problem, sourcePath);
-            return false;
-        }
-        if (!copy(sourcePath, target))
-            return false;
-        const QString copied = data::resolvePath(folder, target);
-        if (!QFile::setPermissions(copied,
-                                   QFile::permissions(copied) | QFile::ReadOwner | QFile::WriteOwner)) {
-            failures << QStringLiteral("%1: não foi possível liberar a gravação da cópia").arg(target);
-            return false;
-        }
-        return true;
+            problem != data::FileProblem::None)
+            throw Stop({data::problemText(problem, sourcePath), false});
+        copy(sourcePath, target, QFile::permissions(sourcePath) | QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    // Copies one file into the transfer folder under `target`, keeping its permissions.
-    bool copy(const QString& sourcePath, const QString& target)
+    // Copies one file into the transfer folder under `target`, with the source's
+    // permissions unless others are given. A copy in place whose folder the drive did not
+    // confirm is kept: the whole folder is synced before it takes its name, and that sync
+    // decides.
+    void copy(const QString& sourcePath, const QString& target, QFileDevice::Permissions permissions = {})
     {
-        if (data::copyFile(QFileInfo(sourcePath).path(), QFileInfo(sourcePath).fileName(), folder, target,
-                           true))
-            return true;
-        failures
-            << QStringLiteral("%1: a cópia de %2 falhou").arg(target, QDir::toNativeSeparators(sourcePath));
-        return false;
+        platform::WholeFile how;
+        how.permissions = permissions;
+        QString reason;
+        bool unconfirmed = false;
+        if (platform::copyWholeFile(sourcePath, data::resolvePath(folder, target), how, &reason,
+                                    &unconfirmed) ||
+            unconfirmed)
+            return;
+        throw Stop({inFolderTerms(reason, folder)});
     }
 
     // Copies the picture named by `stored` as `<base><n>.jpg` with the next counter value;
@@ -248,8 +307,7 @@ public:
             return std::nullopt;
         ++counter;
         const QString name = base + QString::number(counter) + QStringLiteral(".jpg");
-        if (!copy(path, name))
-            return std::nullopt;
+        copy(path, name);
         return name;
     }
 };
@@ -288,6 +346,142 @@ void rewritePictures(Run& run, data::Database& db, const QString& file, const QS
     }
 }
 
+// Writes the transfer folder's contents into the run's folder, in the order the counter
+// of the pictures follows. Throws Stop, or common::UserError from the tables' work.
+void build(Run& run, const common::CardModel& model, PrintTransfer::Outcome& outcome)
+{
+    run.gauge(10);
+
+    // 2. The tables of the current model and of the event.
+    const QString cardTable = model.cardTableFile();
+    const bool haveCards = run.copyTable(cardTable, cardTable, true);
+    run.gauge(20 + (model.numbers == 25   ? 5
+                    : model.numbers == 15 ? 10
+                    : model.numbers == 10 ? 15
+                    : model.numbers == 24 ? 20
+                                          : 0));
+    const QString layoutTable = QStringLiteral("Pos") + model.suffix + QStringLiteral(".db");
+    run.copyTable(model.layoutTableFile(), layoutTable, true);
+    const bool haveEvent =
+        run.copyTable(QStringLiteral("identifica.db"), QStringLiteral("identifica.db"), true);
+    run.gauge(45);
+    run.copyTable(QStringLiteral("Rifa_cad.db"), QStringLiteral("Rifa_cad.db"), false);
+    run.gauge(50);
+    run.copyTable(QStringLiteral("Rifa_rep.db"), QStringLiteral("Rifa_rep.db"), false);
+    run.gauge(53);
+    // The raffle bank under its working name while the program runs, else at rest.
+    if (data::fileExists(run.s.eventFolder, QStringLiteral("RifaBase.db")))
+        run.copyTable(QStringLiteral("RifaBase.db"), QStringLiteral("RifaBase.db"), false);
+    else if (data::fileExists(run.s.eventFolder, QStringLiteral("RifaBase.xml")))
+        run.copyWritable(data::resolvePath(run.s.eventFolder, QStringLiteral("RifaBase.xml")),
+                         QStringLiteral("RifaBase.db"));
+    run.gauge(55);
+    run.copyTable(QStringLiteral("Bilhete.db"), QStringLiteral("Bilhete.db"), false);
+    run.gauge(60);
+    run.copyTable(QStringLiteral("DimEtiq.db"), QStringLiteral("DimEtiq.DB"), false);
+    run.gauge(65);
+
+    data::Database copy(QStringLiteral("BingoQz_ModImpr"));
+    copy.setFolder(run.folder);
+
+    // 3. The event's arts under bare names.
+    if (haveEvent) {
+        data::Table ident(&copy, QStringLiteral("identifica.db"));
+        const QSqlRecord row = ident.firstRow();
+        if (!row.isEmpty()) {
+            QVariantMap values;
+            const QList<QPair<QString, QString>> arts = {
+                {QStringLiteral("Art_borda"), QStringLiteral("Borda.jpg")},
+                {QStringLiteral("Art_capa"), QStringLiteral("Capa.jpg")},
+                {QStringLiteral("Art_cab"), QStringLiteral("Cab.jpg")}};
+            for (const auto& [field, name] : arts) {
+                const QString path = picturePath(row.value(field).toString(), run.s.programFolder);
+                const bool there = isFile(path);
+                if (there)
+                    run.copy(path, name);
+                values[field] = there ? name : QStringLiteral("");
+            }
+            // The four-in-one sheet prints its mini card on the cover's own mini picture,
+            // whose cells stand where that card prints its numbers: it goes with the cover.
+            const QString cover =
+                picturePath(row.value(QStringLiteral("Art_capa")).toString(), run.s.programFolder);
+            if (!values.value(QStringLiteral("Art_capa")).toString().isEmpty()) {
+                const QFileInfo coverFile(cover);
+                const QString miniFolder = QDir(coverFile.path()).filePath(QStringLiteral("MINI"));
+                if (data::fileExists(miniFolder, coverFile.fileName()) &&
+                    QDir(run.folder).mkpath(QStringLiteral("MINI")))
+                    run.copy(data::resolvePath(miniFolder, coverFile.fileName()),
+                             QStringLiteral("MINI/Capa.jpg"));
+            }
+            ident.updateFirstRow(values);
+        }
+        ident.close();
+    }
+    run.gauge(70);
+
+    // 4. The print module's program is copied last (below).
+    run.gauge(80);
+    run.gauge(90);
+
+    // 5. The pictures the tables name, numbered by one counter in this order.
+    const QString defaultRafflePicture =
+        data::resolvePath(run.s.programFolder, QStringLiteral("rifa/SemImagem.jpg"));
+    if (isFile(defaultRafflePicture))
+        run.copy(defaultRafflePicture, QStringLiteral("SemImagem.jpg"));
+    rewritePictures(run, copy, QStringLiteral("Rifa_cad.db"), QStringLiteral("Imagem_rifa"),
+                    QStringLiteral("ImagemDaRifa"));
+    rewritePictures(
+        run, copy, QStringLiteral("Bilhete.db"), QStringLiteral("Imagem_bilh"),
+        QStringLiteral("ImagemDoBilhete"), [](Run& r, const QString& stored) -> std::optional<QString> {
+            // The default ticket art lies in the program's mod folder.
+            if (stored.trimmed() != QLatin1String("Art_ingresso.jpg"))
+                return std::nullopt;
+            return r.copyPicture(data::resolvePath(r.s.programFolder, QStringLiteral("mod/Art_ingresso.jpg")),
+                                 QStringLiteral("ImagemDoBilhete"));
+        });
+    rewritePictures(run, copy, layoutTable, QStringLiteral("Imagem_fundo"), QStringLiteral("imagem_fundo"));
+    rewritePictures(run, copy, QStringLiteral("DimEtiq.DB"), QStringLiteral("ImgMarcD"),
+                    QStringLiteral("ImagemEtiqueta"));
+    // The help manual, which the print module's help menu opens from its own folder.
+    const QString help = data::resolvePath(run.s.programFolder, QStringLiteral("Ajuda.html"));
+    if (isFile(help))
+        run.copy(help, QStringLiteral("Ajuda.html"));
+    run.gauge(100);
+
+    // 6. Only the cards prepared for the event stay.
+    if (haveCards) {
+        QSqlQuery total = copy.exec(
+            cardTable, QStringLiteral("SELECT COUNT(*) FROM %1").arg(data::Database::sqlName(cardTable)));
+        const int all = total.next() ? total.value(0).toInt() : 0;
+        total.finish();
+        run.gauge(0, qMax(all, 1));
+        copy.exec(cardTable, QStringLiteral("DELETE FROM %1 WHERE \"Codigo_cab\" IS NULL")
+                                 .arg(data::Database::sqlName(cardTable)));
+        QSqlQuery kept = copy.exec(
+            cardTable, QStringLiteral("SELECT COUNT(*) FROM %1").arg(data::Database::sqlName(cardTable)));
+        outcome.keptCards = kept.next() ? kept.value(0).toInt() : 0;
+        kept.finish();
+        outcome.removedCards = all - outcome.keptCards;
+        // The removed cards' pages are given back, so the copy is no bigger than it holds.
+        copy.exec(cardTable, QStringLiteral("VACUUM"));
+        run.gauge(outcome.removedCards, qMax(all, 1));
+    }
+    copy.disconnect();
+
+    // 7. The card table and the raffle bank under their at-rest names.
+    const shell::atrest::RenameReport names = shell::atrest::giveAtRestNames(run.folder);
+    if (!names.clean())
+        throw Stop({inFolderTerms(shell::atrest::reportText(names, run.folder), run.folder)});
+
+    // 8. The print module's program, keeping its execute permission; copied last, so
+    // that the working folder of a transfer killed half-way holds no program to start.
+    const QString program = PrintTransfer::programName();
+    if (!data::fileExists(run.s.programFolder, program))
+        throw Stop(
+            {QStringLiteral("%1 não existe na pasta %2").arg(program, native(run.s.programFolder)), false});
+    run.copy(data::resolvePath(run.s.programFolder, program), program);
+}
+
 } // namespace
 
 QString PrintTransfer::programName()
@@ -307,30 +501,40 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         throw common::UserError(QStringLiteral("Nenhum modelo de bingo está ativo."), kCaption);
     const common::CardModel& model = *m_sources.model;
 
-    // 1. The folder, made anew.
-    if (chosenFolder.trimmed().isEmpty() || !QFileInfo(chosenFolder).isDir())
-        throw common::UserError(kCannotCreate, kCaption);
-    const QString folder =
-        QDir::cleanPath(QFileInfo(data::resolvePath(chosenFolder, kFolderName)).absoluteFilePath());
-    // The folder is written under a working name beside it and takes its own name only
-    // when it is whole: a transfer killed half-way never leaves a folder that the print
-    // module would take as a whole card set. A working folder left by such a transfer is
-    // removed here.
-    const QString working = QDir::cleanPath(
-        QFileInfo(data::resolvePath(chosenFolder, kFolderName + kWorkingSuffix)).absoluteFilePath());
-    // Both folders are emptied first, so they must hold none of the data the transfer copies.
-    for (const QString& path : {folder, working}) {
+    // 1. The places: the folder under its own name, the working folder the new one is
+    // written in, and the name the earlier folder takes for a moment where the drive cannot
+    // exchange two names in one step.
+    if (chosenFolder.trimmed().isEmpty())
+        throw common::UserError(
+            QStringLiteral("Escolha a unidade e a pasta onde a pasta %1 será gravada.").arg(kFolderName),
+            kCaption);
+    if (!QFileInfo(chosenFolder).isDir())
+        throw common::UserError(
+            QStringLiteral("O local de gravação %1 não existe. Escolha outra unidade ou pasta.")
+                .arg(native(chosenFolder)),
+            kCaption);
+    const auto place = [&chosenFolder](const QString& name) {
+        return QDir::cleanPath(QFileInfo(data::resolvePath(chosenFolder, name)).absoluteFilePath());
+    };
+    const QString folder = place(kFolderName);
+    const QString working = place(kFolderName + kWorkingSuffix);
+    const QString aside = place(kFolderName + kAsideSuffix);
+    const QString where = QFileInfo(folder).absolutePath();
+    const QList<QString> folders = {folder, working, aside};
+    // The earlier folder and the leftovers are removed, so they must hold none of the data
+    // the transfer copies.
+    for (const QString& path : folders) {
         if (isInside(m_sources.programFolder, path) || isInside(m_sources.eventFolder, path))
             throw common::UserError(
                 QStringLiteral(
                     "A pasta %1 é a pasta do programa ou contém a pasta do programa. Escolha outro local "
                     "de gravação.")
-                    .arg(QDir::toNativeSeparators(path)),
+                    .arg(native(path)),
                 kCaption);
     }
-    for (const QString& path : {folder, working}) {
+    for (const QString& path : folders) {
         // A print module running from the folder has its tables open there under their
-        // working names: emptying the folder would delete them from under it (the system
+        // working names: replacing the folder would delete them from under it (the system
         // lets it where no open file stops a deletion), and what it saves after would be
         // lost. The earlier folder is kept whole and the transfer stops.
         const QFileInfo existing(path);
@@ -338,26 +542,69 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
             throw common::UserError(
                 QStringLiteral("O Módulo Compacto de Impressão (%1) está aberto na pasta %2. Feche-o "
                                "e repita a transferência: a pasta não foi alterada.")
-                    .arg(programName(), QDir::toNativeSeparators(path)),
+                    .arg(programName(), native(path)),
                 kCaption);
     }
-    // What stands in the way of replacing either folder is found before anything in them is
-    // removed: a refusal leaves both as they were.
-    QList<Removal> removals;
-    for (const QString& path : {folder, working}) {
+    for (const QString& path : folders) {
         const QFileInfo existing(path);
-        // A link (or junction) under either name leads elsewhere: emptying it would
+        // A link (or junction) under any of the names leads elsewhere: emptying it would
         // delete the files of the folder it points to.
         if (existing.isSymLink() || existing.isJunction())
             throw common::UserError(
                 QStringLiteral("A pasta %1 é um atalho para outra pasta (%2) e não será esvaziada. Apague o "
                                "atalho ou escolha outro local de gravação.")
-                    .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(existing.symLinkTarget())),
+                    .arg(native(path), native(existing.symLinkTarget())),
                 kCaption);
-        if (!existing.exists())
+        if (existing.exists() && !existing.isDir())
+            throw common::UserError(
+                QStringLiteral("Já existe um arquivo chamado %1 em %2, e a pasta da transferência não pode "
+                               "ter esse nome. Apague ou renomeie o arquivo, ou escolha outro local de "
+                               "gravação.")
+                    .arg(existing.fileName(), native(where)),
+                kCaption);
+    }
+
+    // How a transfer that stops ends: what was refused, what became of the folders, and
+    // what to do.
+    bool began = false;
+    const auto stopped = [&](const Failure& failure, const QString& leftWorking) {
+        QString fate;
+        if (began)
+            fate = leftWorking.isEmpty()
+                       ? QStringLiteral("A pasta incompleta desta transferência foi removida.")
+                       : QStringLiteral("Não foi possível apagar a pasta %1 (%2): ela será apagada na "
+                                        "próxima transferência.")
+                             .arg(native(working), leftWorking);
+        const QString earlier =
+            QFileInfo(folder).isDir()
+                ? QStringLiteral("A pasta %1 da transferência anterior continua como estava.")
+                      .arg(native(folder))
+                : QStringLiteral("Nenhuma pasta %1 foi gravada em %2.").arg(kFolderName, native(where));
+        return common::UserError(
+            QStringLiteral(
+                "A transferência para o Módulo Compacto de Impressão não foi concluída:\n\n%1\n\n%2")
+                    .arg(sentence(failure.reason),
+                         fate.isEmpty() ? earlier : fate + QLatin1Char(' ') + earlier) +
+                (failure.ofThePlace ? QLatin1Char(' ') + kAdvice : QString()),
+            kCaption);
+    };
+
+    // 2. What a transfer killed half-way left. A kill between the two renames of a drive
+    // that cannot exchange names leaves the earlier folder aside and none under its name: it
+    // takes its name back first.
+    if (!QFileInfo::exists(folder) && QFileInfo(aside).isDir()) {
+        if (const int error = platform::driveCalls().rename(aside, folder); error != 0)
+            throw stopped({QStringLiteral("não foi possível devolver à pasta %1, que uma transferência "
+                                          "interrompida deixou, o nome %2: %3")
+                               .arg(native(aside), kFolderName, platform::refusalText(error))},
+                          {});
+    }
+    // What stands in the way of replacing the earlier folder, or of removing a leftover, is
+    // found before anything is removed: a refusal leaves them all as they were.
+    QList<Removal> leftovers;
+    for (const QString& path : folders) {
+        if (!QFileInfo::exists(path))
             continue;
-        if (!existing.isDir())
-            throw common::UserError(kCannotCreate, kCaption);
         const Removal plan = plannedRemoval(path);
         if (!plan.foreign.isEmpty())
             throw common::UserError(
@@ -365,191 +612,113 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
                                "pela transferência nem pelo Módulo Compacto de Impressão. Nada foi apagado. "
                                "Guarde em outro local o que quiser manter dessa pasta, apague-a e repita a "
                                "transferência.")
-                    .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(plan.foreign)),
+                    .arg(native(path), native(plan.foreign)),
                 kCaption);
         if (plan.refused)
-            throw common::UserError(kCannotCreate, kCaption);
-        removals << plan;
+            throw stopped({QStringLiteral("a pasta %1, ou uma pasta dentro dela, não permite apagar arquivos "
+                                          "(está protegida contra gravação ou sem permissão)")
+                               .arg(native(path))},
+                          {});
+        if (path != folder)
+            leftovers << plan;
     }
-    for (const Removal& plan : removals)
-        if (!carryOut(plan))
-            throw common::UserError(kCannotCreate, kCaption);
-    if (!QDir().mkdir(working))
-        throw common::UserError(kCannotCreate, kCaption);
+    for (const Removal& plan : std::as_const(leftovers))
+        if (const RefusedRemoval refused = carryOut(plan))
+            throw stopped({QStringLiteral("não foi possível apagar %1, que uma transferência interrompida "
+                                          "deixou: %2")
+                               .arg(native(refused.path), platform::refusalText(refused.error))},
+                          {});
+
+    // 3. The new folder, written whole under its working name.
+    if (const int error = platform::makeFolder(working); error != 0)
+        throw stopped({QStringLiteral("não foi possível criar a pasta da transferência em %1: %2")
+                           .arg(native(where), platform::refusalText(error))},
+                      {});
+    began = true;
 
     Run run(m_sources, working, progress);
     Outcome outcome;
     outcome.folder = folder;
     try {
-        run.gauge(10);
-
-        // 2. The tables of the current model and of the event.
-        const QString cardTable = model.cardTableFile();
-        const bool haveCards = run.copyTable(cardTable, cardTable, true);
-        run.gauge(20 + (model.numbers == 25   ? 5
-                        : model.numbers == 15 ? 10
-                        : model.numbers == 10 ? 15
-                        : model.numbers == 24 ? 20
-                                              : 0));
-        const QString layoutTable = QStringLiteral("Pos") + model.suffix + QStringLiteral(".db");
-        run.copyTable(model.layoutTableFile(), layoutTable, true);
-        const bool haveEvent =
-            run.copyTable(QStringLiteral("identifica.db"), QStringLiteral("identifica.db"), true);
-        run.gauge(45);
-        run.copyTable(QStringLiteral("Rifa_cad.db"), QStringLiteral("Rifa_cad.db"), false);
-        run.gauge(50);
-        run.copyTable(QStringLiteral("Rifa_rep.db"), QStringLiteral("Rifa_rep.db"), false);
-        run.gauge(53);
-        // The raffle bank under its working name while the program runs, else at rest.
-        if (data::fileExists(m_sources.eventFolder, QStringLiteral("RifaBase.db")))
-            run.copyTable(QStringLiteral("RifaBase.db"), QStringLiteral("RifaBase.db"), false);
-        else if (data::fileExists(m_sources.eventFolder, QStringLiteral("RifaBase.xml")))
-            run.copyWritable(data::resolvePath(m_sources.eventFolder, QStringLiteral("RifaBase.xml")),
-                             QStringLiteral("RifaBase.db"));
-        run.gauge(55);
-        run.copyTable(QStringLiteral("Bilhete.db"), QStringLiteral("Bilhete.db"), false);
-        run.gauge(60);
-        run.copyTable(QStringLiteral("DimEtiq.db"), QStringLiteral("DimEtiq.DB"), false);
-        run.gauge(65);
-
-        data::Database copy(QStringLiteral("BingoQz_ModImpr"));
-        copy.setFolder(working);
-
-        // 3. The event's arts under bare names.
-        if (haveEvent) {
-            data::Table ident(&copy, QStringLiteral("identifica.db"));
-            const QSqlRecord row = ident.firstRow();
-            if (!row.isEmpty()) {
-                QVariantMap values;
-                const QList<QPair<QString, QString>> arts = {
-                    {QStringLiteral("Art_borda"), QStringLiteral("Borda.jpg")},
-                    {QStringLiteral("Art_capa"), QStringLiteral("Capa.jpg")},
-                    {QStringLiteral("Art_cab"), QStringLiteral("Cab.jpg")}};
-                for (const auto& [field, name] : arts) {
-                    const QString path = picturePath(row.value(field).toString(), m_sources.programFolder);
-                    values[field] = isFile(path) && run.copy(path, name) ? name : QStringLiteral("");
-                }
-                // The four-in-one sheet prints its mini card on the cover's own mini picture,
-                // whose cells stand where that card prints its numbers: it goes with the cover.
-                const QString cover =
-                    picturePath(row.value(QStringLiteral("Art_capa")).toString(), m_sources.programFolder);
-                if (!values.value(QStringLiteral("Art_capa")).toString().isEmpty()) {
-                    const QFileInfo coverFile(cover);
-                    const QString miniFolder = QDir(coverFile.path()).filePath(QStringLiteral("MINI"));
-                    if (data::fileExists(miniFolder, coverFile.fileName()) &&
-                        QDir(run.folder).mkpath(QStringLiteral("MINI")))
-                        run.copy(data::resolvePath(miniFolder, coverFile.fileName()),
-                                 QStringLiteral("MINI/Capa.jpg"));
-                }
-                ident.updateFirstRow(values);
-            }
-            ident.close();
+        build(run, model, outcome);
+        // Its files and names are on the drive before it takes the earlier one's place: a
+        // pulled pen drive never holds a folder under its own name that lacks what was
+        // written into it.
+        for (const QString& inside : {QDir(working).filePath(QStringLiteral("MINI")), working}) {
+            if (!QFileInfo(inside).isDir())
+                continue;
+            if (const int error = platform::folderSyncError(inside); error != 0)
+                throw Stop({QStringLiteral("a unidade não confirmou a gravação da nova pasta: %1")
+                                .arg(platform::refusalText(error))});
         }
-        run.gauge(70);
-
-        // 4. The print module's program is copied last (below).
-        run.gauge(80);
-        run.gauge(90);
-
-        // 5. The pictures the tables name, numbered by one counter in this order.
-        const QString defaultRafflePicture =
-            data::resolvePath(m_sources.programFolder, QStringLiteral("rifa/SemImagem.jpg"));
-        if (isFile(defaultRafflePicture))
-            run.copy(defaultRafflePicture, QStringLiteral("SemImagem.jpg"));
-        rewritePictures(run, copy, QStringLiteral("Rifa_cad.db"), QStringLiteral("Imagem_rifa"),
-                        QStringLiteral("ImagemDaRifa"));
-        rewritePictures(run, copy, QStringLiteral("Bilhete.db"), QStringLiteral("Imagem_bilh"),
-                        QStringLiteral("ImagemDoBilhete"),
-                        [](Run& r, const QString& stored) -> std::optional<QString> {
-                            // The default ticket art lies in the program's mod folder.
-                            if (stored.trimmed() != QLatin1String("Art_ingresso.jpg"))
-                                return std::nullopt;
-                            return r.copyPicture(
-                                data::resolvePath(r.s.programFolder, QStringLiteral("mod/Art_ingresso.jpg")),
-                                QStringLiteral("ImagemDoBilhete"));
-                        });
-        rewritePictures(run, copy, layoutTable, QStringLiteral("Imagem_fundo"),
-                        QStringLiteral("imagem_fundo"));
-        rewritePictures(run, copy, QStringLiteral("DimEtiq.DB"), QStringLiteral("ImgMarcD"),
-                        QStringLiteral("ImagemEtiqueta"));
-        run.gauge(100);
-
-        // 6. Only the cards prepared for the event stay.
-        if (haveCards) {
-            QSqlQuery total = copy.exec(
-                cardTable, QStringLiteral("SELECT COUNT(*) FROM %1").arg(data::Database::sqlName(cardTable)));
-            const int all = total.next() ? total.value(0).toInt() : 0;
-            total.finish();
-            run.gauge(0, qMax(all, 1));
-            copy.exec(cardTable, QStringLiteral("DELETE FROM %1 WHERE \"Codigo_cab\" IS NULL")
-                                     .arg(data::Database::sqlName(cardTable)));
-            QSqlQuery kept = copy.exec(
-                cardTable, QStringLiteral("SELECT COUNT(*) FROM %1").arg(data::Database::sqlName(cardTable)));
-            outcome.keptCards = kept.next() ? kept.value(0).toInt() : 0;
-            kept.finish();
-            outcome.removedCards = all - outcome.keptCards;
-            // The removed cards' pages are given back, so the copy is no bigger than it holds.
-            copy.exec(cardTable, QStringLiteral("VACUUM"));
-            run.gauge(outcome.removedCards, qMax(all, 1));
-        }
-        copy.disconnect();
-
-        // 7. The card table and the raffle bank under their at-rest names.
-        const shell::atrest::RenameReport names = shell::atrest::giveAtRestNames(working);
-        if (!names.clean())
-            run.failures << shell::atrest::reportText(names, working);
-
-        // 8. The print module's program, keeping its execute permission; copied last, so
-        // that the working folder of a transfer killed half-way holds no program to start.
-        const QString program = programName();
-        if (data::fileExists(m_sources.programFolder, program))
-            run.copy(data::resolvePath(m_sources.programFolder, program), program);
-        else
-            run.failures << QStringLiteral("%1: não existe na pasta %2")
-                                .arg(program, QDir::toNativeSeparators(m_sources.programFolder));
-
-        // 9. The whole folder under its own name. Its files and names are on the drive first,
-        // and the new name after: a pulled pen drive never holds a folder under its own name
-        // that lacks what was written into it.
-        if (run.failures.isEmpty() && !platform::syncFolder(working))
-            run.failures << QStringLiteral("%1: não foi possível gravar a pasta no disco")
-                                .arg(QDir::toNativeSeparators(working));
-        if (run.failures.isEmpty() && !QDir().rename(working, folder))
-            run.failures << QStringLiteral("%1: não foi possível dar à pasta o nome %2")
-                                .arg(QDir::toNativeSeparators(working), kFolderName);
-        if (run.failures.isEmpty() && !platform::syncFolder(QFileInfo(folder).absolutePath()))
-            run.failures << QStringLiteral("%1: não foi possível gravar a pasta no disco")
-                                .arg(QDir::toNativeSeparators(folder));
-        // The gauge stands full under the notice of a finished transfer.
-        if (run.failures.isEmpty())
-            run.gauge(100);
+    } catch (const Stop& stop) {
+        throw stopped(stop.failure, removeTransferFolder(working));
     } catch (const common::UserError& e) {
-        run.failures << e.text();
+        throw stopped({inFolderTerms(e.text(), working)}, removeTransferFolder(working));
     }
 
-    if (!run.failures.isEmpty()) {
-        const bool removed = removeTransferFolder(working);
-        throw common::UserError(
-            QStringLiteral(
-                "A transferência para o Módulo Compacto de Impressão não foi concluída:\n\n%1\n\n%2 "
-                "Verifique se o local de gravação tem espaço livre (libere espaço ou use outro "
-                "Pen-drive) e não está protegido contra gravação, e repita a transferência.")
-                .arg(run.failures.join(QLatin1Char('\n')),
-                     removed ? QStringLiteral("A pasta %1 incompleta foi removida.")
-                                   .arg(QDir::toNativeSeparators(working))
-                             : QStringLiteral("A pasta %1 ficou incompleta: apague-a antes de usá-la.")
-                                   .arg(QDir::toNativeSeparators(working))),
-            kCaption);
+    // 4. The new folder takes the name. Where the drive exchanges two names in one step,
+    // the earlier folder leaves the name as the new one takes it; elsewhere it is moved
+    // aside first and put back when the new one cannot take the name. Either way a kill
+    // leaves a whole folder under the name, or the earlier one aside, which the next
+    // transfer puts back.
+    QString old;
+    if (QFileInfo::exists(folder)) {
+        int error = platform::driveCalls().exchange(working, folder);
+        if (error == 0) {
+            old = working;
+        } else if (error == ENOTSUP || error == ENOSYS || error == EINVAL) {
+            error = platform::driveCalls().rename(folder, aside);
+            if (error == 0) {
+                error = platform::driveCalls().rename(working, folder);
+                if (error == 0)
+                    old = aside;
+                else if (const int back = platform::driveCalls().rename(aside, folder); back != 0)
+                    throw stopped(
+                        {QStringLiteral("não foi possível dar à nova pasta o nome %1 (%2), nem devolver "
+                                        "esse nome à pasta da transferência anterior, que ficou "
+                                        "como %3: %4. A próxima transferência devolve o nome a ela")
+                             .arg(kFolderName, platform::refusalText(error), native(aside),
+                                  platform::refusalText(back))},
+                        removeTransferFolder(working));
+            }
+        }
+        if (error != 0)
+            throw stopped({QStringLiteral("não foi possível trocar a pasta da transferência anterior pela "
+                                          "nova: %1")
+                               .arg(platform::refusalText(error))},
+                          removeTransferFolder(working));
+    } else if (const int error = platform::driveCalls().rename(working, folder); error != 0) {
+        throw stopped({QStringLiteral("não foi possível dar à nova pasta o nome %1: %2")
+                           .arg(kFolderName, platform::refusalText(error))},
+                      removeTransferFolder(working));
     }
 
-    outcome.notice = m::message(
-        m::Kind::Warning,
+    // 5. The new name on the drive. A drive that does not confirm it still holds the whole
+    // folder under its name: the transfer is done, and the user is told the drive's word is
+    // missing.
+    if (platform::folderSyncError(where) != 0)
+        outcome.written = {platform::WriteOutcome::State::Unconfirmed, {}};
+    // 6. The earlier folder goes. One that cannot be removed is left under the name it
+    // took, where the next transfer removes it.
+    const QString leftOld = old.isEmpty() ? QString() : removeTransferFolder(old);
+    // The gauge stands full under the notice of a finished transfer.
+    run.gauge(100);
+
+    QStringList notice = {
         QStringLiteral(
-            "IMPORTANTE: Para executar o programa na outra máquina, acesse a pasta %1Valtremonia_Print, no "
-            "Meio de Armazenamento que você Gravou e execute o arquivo \"%2\"")
+            "IMPORTANTE: Para executar o programa na outra máquina, acesse a pasta %1Valtremonia_Print, "
+            "no Meio de Armazenamento que você Gravou e execute o arquivo \"%2\"")
             .arg(QDir::separator())
-            .arg(programName()),
-        kCaption);
+            .arg(programName())};
+    if (outcome.written.unconfirmed())
+        notice << platform::unconfirmedText(folder);
+    if (!leftOld.isEmpty())
+        notice << QStringLiteral(
+                      "A pasta da transferência anterior, agora %1, não pôde ser apagada (%2): ela "
+                      "será apagada na próxima transferência.")
+                      .arg(native(old), leftOld);
+    outcome.notice = m::message(m::Kind::Warning, notice.join(QStringLiteral("\n\n")), kCaption);
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/cardmodel.h"
 #include "platform/message.h"
+#include "platform/writeoutcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,12 +15,13 @@ class Database;
 namespace sales {
 
 // The folder that the compact print module runs from on another computer: one flat folder
-// under a folder the user picks, holding the print module's program, the current event's
-// tables for the current card model (the card table cut down to the prepared cards, under
-// its at-rest name) and every picture those tables name, copied under bare names that the
-// tables are rewritten to. Each copy is checked; a transfer that cannot copy everything
-// removes the folder it began and names what failed. The folder is written under a
-// working name and renamed only once it is whole.
+// under a folder the user picks, holding the print module's program and help, the current
+// event's tables for the current card model (the card table cut down to the prepared cards,
+// under its at-rest name) and every picture those tables name, copied under bare names that
+// the tables are rewritten to. Each copy is checked. The folder is written under a working
+// name, synced, and takes its name only once it is whole; an earlier folder keeps the name
+// until then and is removed after. A transfer that stops removes the folder it began, keeps
+// the earlier one as it was and tells why once.
 class PrintTransfer
 {
 public:
@@ -39,7 +41,9 @@ public:
         QString folder;    // the transfer folder
         int keptCards = 0; // cards of the copied card table
         int removedCards = 0;
-        platform::messages::Message notice; // shown once the transfer is done
+        // In place; Unconfirmed when the drive did not confirm the folder's new name.
+        platform::WriteOutcome written;
+        platform::messages::Message notice; // shown once the transfer is done, its one box
     };
 
     // The gauge: a value and its maximum.
@@ -48,6 +52,9 @@ public:
     static const QString kFolderName; // "Valtremonia_Print"
     // The folder is written under its name with this suffix and renamed when it is whole.
     static const QString kWorkingSuffix;
+    // The earlier folder's name for the moment between its leaving the name and the new
+    // folder's taking it, on a drive that cannot exchange two names in one step.
+    static const QString kAsideSuffix;
     // The print module's program as this platform names it ("ValtPrint6", "ValtPrint6.exe").
     static QString programName();
 
@@ -55,10 +62,11 @@ public:
 
     // Writes the transfer folder under `chosenFolder`, replacing an earlier one with the
     // sub-folders the system writes into it (the print module's recreation keeps its copy of
-    // the card table in one). Throws common::UserError with the text the user sees when the
-    // folder cannot be made or replaced (found before anything in the earlier folder is
-    // removed; a sub-folder the system did not write is named), or when anything could not be
-    // copied (the folder is then removed).
+    // the card table in one). Throws common::UserError with the one text the user sees when
+    // the folder cannot be made or replaced (found before anything is removed; a sub-folder
+    // the system did not write is named), or when anything could not be written before the
+    // new folder took the name: the system's reason, and that the earlier folder is as it
+    // was. What a transfer killed half-way left is cleared first.
     Outcome run(const QString& chosenFolder, const Progress& progress = {});
 
 private:

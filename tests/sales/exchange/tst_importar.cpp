@@ -7,6 +7,7 @@
 #include "eventfixture.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
+#include "platform/writeoutcome.h"
 #include "readonlyfolder.h"
 #include "sales/exchange/unt_importar.h"
 #include "sales/exchange/validatortransfer.h"
@@ -471,6 +472,118 @@ private Q_SLOTS:
         for (const char* words :
              {"Unknown error", "Input/output error", "Read-only file system", "Permission denied"})
             QVERIFY2(!text.contains(QLatin1String(words)), qPrintable(text));
+    }
+
+    void refusalsTellTheSystemsReason_data()
+    {
+        QTest::addColumn<QString>("protectedFolder"); // "pen", "program" or "earlier"
+        QTest::addColumn<QString>("told");            // %1: the folder, %2: the system's reason
+        QTest::newRow("a protected pen drive")
+            << "pen" << QStringLiteral("Não foi possível criar a pasta ValtremoniaValid em %1: %2.");
+        QTest::newRow("a protected program folder")
+            << "program"
+            << QStringLiteral("O arquivo de vendedores não pôde ser gravado: não foi possível gravar "
+                              "%1/TabVendedor.dat: %2.");
+        QTest::newRow("an earlier sellers file in a protected folder")
+            << "earlier"
+            << QStringLiteral("TabVendedor.dat: não foi possível apagar o arquivo de vendedores anterior em "
+                              "%1 (%2)");
+    }
+    // The transfer tab onto a place it cannot write, or from a program folder it cannot
+    // write: one box names what could not be done and says why in the system's words.
+    void refusalsTellTheSystemsReason()
+    {
+        QFETCH(QString, protectedFolder);
+        QFETCH(QString, told);
+        Fixture f;
+        f.readyToTransfer();
+        TForm_importar w({});
+        w.show();
+        w.PageControl1->setCurrentIndex(1);
+        w.RadioButton1->setChecked(true);
+        TForm_importar::setFolderChooser([&] { return f.drive.path(); });
+        QTest::mouseClick(w.BTN_Procurar, Qt::LeftButton);
+        TForm_importar::setFolderChooser({});
+        const QString target = QDir(f.drive.path()).filePath(ValidatorTransfer::kFolderName);
+        QString folder = f.drive.path();
+        if (protectedFolder == QLatin1String("program"))
+            folder = f.folder.path();
+        if (protectedFolder == QLatin1String("earlier")) {
+            QTest::mouseClick(w.Button2, Qt::LeftButton);
+            QVERIFY(QFile::exists(QDir(target).filePath(QStringLiteral("TabVendedor.dat"))));
+            f.form.tab_vend->exec(QStringLiteral("DELETE FROM cadVendedor"));
+            folder = target;
+        }
+        f.recorder.messages.clear();
+        {
+            testsupport::ReadOnlyFolder readOnly(folder);
+            QVERIFY2(readOnly.ok(), qPrintable(readOnly.whyNot()));
+            QTest::mouseClick(w.Button2, Qt::LeftButton);
+        }
+        const QString why = ::geteuid() == 0
+                                ? QStringLiteral("a unidade está protegida contra gravação")
+                                : QStringLiteral("não há permissão para gravar nele ou na sua pasta");
+        QCOMPARE(f.recorder.messages.size(), 1);
+        QCOMPARE(int(f.recorder.messages.first().kind), int(platform::messages::Kind::Error));
+        const QString text = f.recorder.texts().first();
+        QVERIFY2(text.contains(told.arg(QDir::toNativeSeparators(folder), why)), qPrintable(text));
+    }
+
+    void oneBoxWhereTheDriveRefusesFolderSyncs_data()
+    {
+        QTest::addColumn<bool>("programDiskToo");
+        QTest::newRow("the pen drive") << false;
+        QTest::newRow("the pen drive and the program's disk") << true;
+    }
+    // The transfer tab onto a pen drive that refuses every folder sync, the program's own
+    // disk with it or not, a transfer having been made onto it before: every file is in
+    // place, and the user sees one box, on the screen and no taller than a 1024 x 768
+    // screen, naming no file that is not there and telling the work as done without the
+    // drive's word.
+    void oneBoxWhereTheDriveRefusesFolderSyncs()
+    {
+        QFETCH(bool, programDiskToo);
+        Fixture f;
+        f.readyToTransfer();
+        TForm_importar w({});
+        w.show();
+        w.PageControl1->setCurrentIndex(1);
+        w.RadioButton1->setChecked(true);
+        TForm_importar::setFolderChooser([&] { return f.drive.path(); });
+        QTest::mouseClick(w.BTN_Procurar, Qt::LeftButton);
+        TForm_importar::setFolderChooser({});
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        QVERIFY2(f.recorder.texts().value(0).startsWith(QStringLiteral("Dados gravados com Sucesso")),
+                 qPrintable(f.recorder.texts().join(QLatin1Char('\n'))));
+        platform::messages::setSink({});
+        QList<testsupport::ShownBox> boxes;
+        {
+            testsupport::RefusingFolderSyncs pen(programDiskToo ? QDir::tempPath() : f.drive.path());
+            boxes = testsupport::everyBox([&] { QTest::mouseClick(w.Button2, Qt::LeftButton); },
+                                          QStringLiteral("importar-sem-confirmacao"));
+        }
+        QStringList texts;
+        for (const testsupport::ShownBox& box : std::as_const(boxes))
+            texts << box.text;
+        QVERIFY2(boxes.size() == 1, qPrintable(texts.join(QStringLiteral("\n---\n"))));
+        const testsupport::ShownBox& box = boxes.first();
+        // The files on the pen drive, as written; nothing of the program's own disk, whose files
+        // are only what the transfer copies.
+        QCOMPARE(box.text, platform::unconfirmedText(
+                               {ValidatorTransfer::programName(), QStringLiteral("TabVendedor.dat"),
+                                QStringLiteral("configValid.sys")},
+                               QDir(f.drive.path()).filePath(ValidatorTransfer::kFolderName)));
+        QVERIFY2(testsupport::pathsNotThere(box.text).isEmpty(),
+                 qPrintable(testsupport::pathsNotThere(box.text).join(' ') + '\n' + box.text));
+        const QString where = QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                  .arg(box.frame.x())
+                                  .arg(box.frame.y())
+                                  .arg(box.frame.width())
+                                  .arg(box.frame.height())
+                                  .arg(box.screen.width())
+                                  .arg(box.screen.height());
+        QVERIFY2(box.frame.width() <= 1024 && box.frame.height() <= 768, qPrintable(where));
+        QVERIFY2(box.screen.contains(box.frame), qPrintable(where));
     }
 };
 

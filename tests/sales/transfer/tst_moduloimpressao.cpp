@@ -1,18 +1,27 @@
 // The transfer window on an open event: the transfer into the chosen folder with the
-// event's tables in use, a place that cannot be written, a transfer killed half-way, and a
-// transfer again onto the folder the print module runs from.
+// event's tables in use, a place that cannot be written, a second transfer that the drive
+// stops half-way, a transfer killed half-way, and a transfer again onto the folder the
+// print module runs from.
 
+#include "data/busytimeout.h"
+#include "data/fileproblem.h"
+#include "drivecallrecorder.h"
 #include "eventfixture.h"
 #include "integritycheck.h"
 #include "killedwrite.h"
+#include "platform/writeoutcome.h"
+#include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 #include "sales/transfer/printtransfer.h"
 #include "sales/transfer/unt_moduloImpressao.h"
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
+#include "smalldrive.h"
 #include "testsupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -21,8 +30,14 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <optional>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using sales::PrintTransfer;
 using sales::TForm_ModuloImpressao;
@@ -64,6 +79,136 @@ void checkEveryTableWhole(const QDir& folder)
         QCOMPARE(it.value() + ' ' + QFileInfo(it.key()).fileName(), "ok " + QFileInfo(it.key()).fileName());
 }
 
+// Every file and folder under `folder` with its bytes, by its path inside `folder`.
+QMap<QString, QByteArray> tree(const QString& folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        QFile file(entry.filePath());
+        entries.insert(QDir(folder).relativeFilePath(entry.filePath()) + (entry.isDir() ? "/" : ""),
+                       entry.isDir() || !file.open(QIODevice::ReadOnly) ? QByteArray() : file.readAll());
+    }
+    return entries;
+}
+
+// One digest of tree(folder), for a child to print what it wrote.
+QByteArray treeDigest(const QString& folder)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const QMap<QString, QByteArray> entries = tree(folder);
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        hash.addData(it.key().toUtf8() + '\0');
+        hash.addData(QCryptographicHash::hash(it.value(), QCryptographicHash::Sha256));
+    }
+    return hash.result().toHex();
+}
+
+QStringList placeListing(const QString& place)
+{
+    return QDir(place).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A drive that moves folders as `exchange` tells: answering ENOTSUP, EINVAL (a drive that
+// cannot exchange two names in one step, as a FAT pen drive), or EIO to an exchange (0: as
+// the system does), and refusing with EIO the rename of the folder `refused` (when given).
+class FolderMoves : public testsupport::DriveCallRecorder
+{
+public:
+    FolderMoves(int exchange, const QString& refused) : m_exchange(exchange), m_refused(refused) {}
+    int exchange(const QString& first, const QString& second) override
+    {
+        return m_exchange != 0 ? m_exchange : platform::DriveCalls::exchange(first, second);
+    }
+    int rename(const QString& from, const QString& to) override
+    {
+        if (!m_refused.isEmpty() && QDir::cleanPath(from) == QDir::cleanPath(m_refused))
+            return EIO;
+        return DriveCallRecorder::rename(from, to);
+    }
+
+private:
+    int m_exchange;
+    QString m_refused;
+};
+
+// A file that cannot be removed while this lives: marked immutable, as only the superuser
+// can mark one (the system then refuses its removal to everyone).
+class UnremovableFile
+{
+public:
+    explicit UnremovableFile(const QString& path) : m_path(path) { m_ok = setImmutable(true); }
+    ~UnremovableFile()
+    {
+        if (m_ok)
+            setImmutable(false);
+    }
+    UnremovableFile(const UnremovableFile&) = delete;
+    UnremovableFile& operator=(const UnremovableFile&) = delete;
+    bool ok() const { return m_ok && !QFile(m_path).remove(); }
+
+private:
+    bool setImmutable(bool on)
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+    QString m_path;
+    bool m_ok = false;
+};
+
+// A table held by another program in the middle of its write: a sqlite3 process that has
+// changed a row and not yet committed, its journal beside the table.
+class TableInAWrite
+{
+public:
+    TableInAWrite(const QString& table, const QString& change)
+    {
+        m_holder.start(QStringLiteral("sqlite3"), {table});
+        m_ok = m_holder.waitForStarted() &&
+               m_holder.write("BEGIN IMMEDIATE;\n" + change.toUtf8() + ";\nSELECT 'held';\n") > 0 &&
+               m_holder.waitForReadyRead(10000) && QFile::exists(table + QStringLiteral("-journal"));
+    }
+    ~TableInAWrite()
+    {
+        m_holder.write("ROLLBACK;\n");
+        m_holder.closeWriteChannel();
+        if (!m_holder.waitForFinished(10000))
+            m_holder.kill();
+        m_holder.waitForFinished();
+    }
+    TableInAWrite(const TableInAWrite&) = delete;
+    TableInAWrite& operator=(const TableInAWrite&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    QProcess m_holder;
+    bool m_ok = false;
+};
+
+// How the second transfer is stopped.
+enum class Refusal {
+    CopySync,
+    CopyRename,
+    NewFolderSync,
+    Exchange,
+    MoveAside,
+    NewName,
+    FullPen,
+    SizeLimit,
+    LeftoverThatStays,
+    TableInAWrite,
+};
+
 } // namespace
 
 class TestModuloImpressao : public QObject
@@ -73,8 +218,13 @@ private slots:
     void transferWithTablesInUse();
     void unwritablePlace();
     void interruptedWriteIsRolledBackBeforeTheCopy();
-    void killedHalfWayLeavesNoFolder_data();
-    void killedHalfWayLeavesNoFolder();
+    void secondTransferStoppedKeepsTheEarlierFolder_data();
+    void secondTransferStoppedKeepsTheEarlierFolder();
+    void secondTransferTakesTheName_data();
+    void secondTransferTakesTheName();
+    void oneBoxWhereTheDriveRefusesFolderSyncs();
+    void killedHalfWayKeepsAWholeFolder_data();
+    void killedHalfWayKeepsAWholeFolder();
     void againOntoThePrintModulesFolder_data();
     void againOntoThePrintModulesFolder();
     void againAfterARecreationInThePrintModule();
@@ -129,7 +279,13 @@ void TestModuloImpressao::unwritablePlace()
     QCOMPARE(f.recorder.messages.size(), 1);
     QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Error);
     QCOMPARE(f.recorder.messages.first().caption, QStringLiteral("VALTREMONIA 6"));
-    QVERIFY(f.recorder.texts().first().startsWith(QStringLiteral("Não foi possivel criar a pasta")));
+    const QString why = ::geteuid() == 0
+                            ? QStringLiteral("a unidade está protegida contra gravação")
+                            : QStringLiteral("não há permissão para gravar nele ou na sua pasta");
+    QVERIFY2(f.recorder.texts().first().contains(
+                 QStringLiteral("Não foi possível criar a pasta da transferência em %1: %2.")
+                     .arg(QDir::toNativeSeparators(place.path()), why)),
+             qPrintable(f.recorder.texts().first()));
     QVERIFY(w.isVisible());
 }
 
@@ -172,22 +328,263 @@ void TestModuloImpressao::interruptedWriteIsRolledBackBeforeTheCopy()
     QSqlDatabase::removeDatabase(QStringLiteral("copia"));
 }
 
-// The program is killed while its gauge shows a step of the transfer: after a whole
-// earlier transfer, with the card table copied but not yet cut, with every file copied, and
-// while the copied card table is being cut. The place then holds no "Valtremonia_Print"
-// and no print module that could start from what the killed transfer left, and the next
-// transfer writes a whole folder and clears what the killed one left.
-void TestModuloImpressao::killedHalfWayLeavesNoFolder_data()
+void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder_data()
 {
-    QTest::addColumn<int>("killAt");
-    QTest::newRow("card table copied") << 25;
-    QTest::newRow("every file copied") << 90;
-    QTest::newRow("cutting the card table") << -1;
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<QString>("told"); // the drive's reason, or what else stopped it
+    const QString driveError = QStringLiteral(
+        "a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar com defeito)");
+    QTest::newRow("a copy's sync") << int(Refusal::CopySync) << driveError;
+    QTest::newRow("a copy's rename") << int(Refusal::CopyRename) << driveError;
+    QTest::newRow("the new folder's sync")
+        << int(Refusal::NewFolderSync)
+        << QStringLiteral("não confirmou a gravação da nova pasta: ") + driveError;
+    QTest::newRow("the folders' exchange") << int(Refusal::Exchange) << driveError;
+    QTest::newRow("the earlier folder moved aside") << int(Refusal::MoveAside) << driveError;
+    QTest::newRow("the new folder named") << int(Refusal::NewName) << driveError;
+    QTest::newRow("a full pen drive")
+        << int(Refusal::FullPen) << QStringLiteral("não há espaço livre na unidade");
+    QTest::newRow("the file-size limit")
+        << int(Refusal::SizeLimit) << QStringLiteral("inteiro: o arquivo passou do tamanho máximo");
+    QTest::newRow("a file left by a killed transfer that cannot be removed")
+        << int(Refusal::LeftoverThatStays)
+        << QStringLiteral("Não foi possível apagar %1, que uma transferência interrompida deixou: não há "
+                          "permissão");
+    QTest::newRow("a table held by another program in the middle of a write")
+        << int(Refusal::TableInAWrite) << QStringLiteral("está em uso por outro programa");
 }
 
-void TestModuloImpressao::killedHalfWayLeavesNoFolder()
+// A transfer made once, then again onto the same place while the drive refuses a step of
+// the second (or its place has no room for it, or another program holds a table it
+// copies): the earlier folder stays byte for byte under its name, the incomplete one is
+// gone, and one box says why, in the drive's words, and that the earlier folder is as it
+// was, naming nothing that is not there.
+void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder()
 {
-    QFETCH(int, killAt);
+    QFETCH(int, refusal);
+    QFETCH(QString, told);
+    const auto is = [refusal](Refusal r) { return refusal == int(r); };
+    Fixture f;
+    QTemporaryDir scratch;
+    std::optional<testsupport::SmallDrive> pen;
+    QString place = scratch.path();
+    if (is(Refusal::FullPen)) {
+        pen.emplace(QDir(scratch.path()).filePath(QStringLiteral("pen")), QStringLiteral("64m"));
+        if (!pen->ok())
+            QSKIP(qPrintable(pen->whyNot()));
+        place = pen->path();
+    }
+    TForm_ModuloImpressao w;
+    w.show();
+    w.setChosenFolder(place);
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QVERIFY2(f.recorder.texts().value(0).startsWith(QStringLiteral("IMPORTANTE:")),
+             qPrintable(f.recorder.texts().join('|')));
+    const QString earlier = QDir(place).filePath(PrintTransfer::kFolderName);
+    const QString working = earlier + PrintTransfer::kWorkingSuffix;
+    const QMap<QString, QByteArray> before = tree(earlier);
+    QVERIFY(before.contains(PrintTransfer::programName()));
+    QStringList left = {PrintTransfer::kFolderName};
+    if (is(Refusal::FullPen)) {
+        // Room for the earlier folder and a little more, not for a second one beside it.
+        qint64 used = 0;
+        for (const QByteArray& bytes : before)
+            used += bytes.size();
+        QVERIFY(pen->resize(QString::number((used + used / 2) / 1024 + 64) + QStringLiteral("k")));
+    }
+    std::optional<testsupport::RefusingDriveCalls> refusing;
+    std::optional<FolderMoves> moves;
+    std::optional<testsupport::ProcessFileSizeLimit> limit;
+    std::optional<UnremovableFile> stays;
+    std::optional<TableInAWrite> held;
+    using Step = testsupport::RefusingDriveCalls::Step;
+    QString unremovable;
+    if (is(Refusal::CopySync))
+        refusing.emplace(Step::TemporarySync, EIO, working);
+    if (is(Refusal::CopyRename))
+        refusing.emplace(Step::Rename, EIO, working);
+    if (is(Refusal::NewFolderSync))
+        refusing.emplace(Step::FolderSync, EIO, working);
+    if (is(Refusal::Exchange))
+        moves.emplace(EIO, QString());
+    if (is(Refusal::MoveAside))
+        moves.emplace(EINVAL, earlier);
+    if (is(Refusal::NewName))
+        moves.emplace(EINVAL, working);
+    if (is(Refusal::SizeLimit)) {
+        limit.emplace(128 * 1024);
+        QVERIFY(limit->ok());
+    }
+    if (is(Refusal::LeftoverThatStays)) {
+        // What a transfer killed half-way left beside the earlier folder.
+        QVERIFY(QDir().mkpath(working));
+        unremovable = QDir(working).filePath(QStringLiteral("identifica.db"));
+        QVERIFY(QFile::copy(QDir(earlier).filePath(QStringLiteral("identifica.db")), unremovable));
+        stays.emplace(unremovable);
+        if (!stays->ok())
+            QSKIP("a file that cannot be removed cannot be made here (only the superuser can mark one)");
+        told = told.arg(QDir::toNativeSeparators(unremovable));
+        left << PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix;
+    }
+    if (is(Refusal::TableInAWrite)) {
+        data::setBusyTimeoutMs(300);
+        const QString table = shell::dm->Database1->filePath(QStringLiteral("identifica.DB"));
+        held.emplace(table, QStringLiteral("UPDATE identifica SET REALIZAR = 'outro'"));
+        QVERIFY(held->ok());
+    }
+
+    f.recorder.messages.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    refusing.reset();
+    moves.reset();
+    limit.reset();
+    held.reset();
+    data::setBusyTimeoutMs(5000);
+
+    QCOMPARE(f.recorder.messages.size(), 1);
+    const QString text = f.recorder.texts().first();
+    QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Error);
+    QVERIFY2(text.startsWith(
+                 QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi concluída")),
+             qPrintable(text));
+    QVERIFY2(text.contains(told), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("A pasta %1 da transferência anterior continua como estava.")
+                               .arg(QDir::toNativeSeparators(earlier))),
+             qPrintable(text));
+    QVERIFY2(testsupport::pathsNotThere(text).isEmpty(),
+             qPrintable(testsupport::pathsNotThere(text).join(' ') + '\n' + text));
+    QCOMPARE(tree(earlier), before);
+    QCOMPARE(placeListing(place), left);
+    QVERIFY(w.BitBtn1->isEnabled());
+
+    // With the drive as it should be, the same click replaces the folder.
+    stays.reset();
+    if (pen)
+        QVERIFY(pen->resize(QStringLiteral("64m")));
+    f.recorder.messages.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QVERIFY2(f.recorder.texts().size() == 1 &&
+                 f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")),
+             qPrintable(f.recorder.texts().join('|')));
+    QCOMPARE(placeListing(place), QStringList{PrintTransfer::kFolderName});
+    checkEveryTableWhole(QDir(earlier));
+}
+
+void TestModuloImpressao::secondTransferTakesTheName_data()
+{
+    QTest::addColumn<int>("exchange");   // how the drive answers an exchange of two names (0: done)
+    QTest::addColumn<bool>("confirmed"); // the drive syncs the place
+    QTest::newRow("names exchanged in one step") << 0 << true;
+    QTest::newRow("a drive that cannot exchange names") << int(EINVAL) << true;
+    QTest::newRow("a system that cannot exchange names") << int(ENOTSUP) << true;
+    QTest::newRow("the new name not confirmed by the drive") << 0 << false;
+}
+
+// The second transfer replaces the earlier folder, which goes once the new one has its
+// name. When the drive does not confirm the new name, the folder is there all the same: the
+// one box is the notice, as a warning that also says the drive did not confirm the folder.
+void TestModuloImpressao::secondTransferTakesTheName()
+{
+    QFETCH(int, exchange);
+    QFETCH(bool, confirmed);
+    Fixture f;
+    QTemporaryDir place;
+    TForm_ModuloImpressao w;
+    w.show();
+    w.setChosenFolder(place.path());
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    const QString folder = QDir(place.path()).filePath(PrintTransfer::kFolderName);
+    const QMap<QString, QByteArray> first = tree(folder);
+    {
+        QFile stray(QDir(folder).filePath(QStringLiteral("sobra.txt")));
+        QVERIFY(stray.open(QIODevice::WriteOnly));
+    }
+    std::optional<FolderMoves> moves;
+    std::optional<testsupport::RefusingDriveCalls> unconfirmed;
+    if (exchange != 0)
+        moves.emplace(exchange, QString());
+    if (!confirmed)
+        unconfirmed.emplace(testsupport::RefusingDriveCalls::Step::FolderSync, EIO, place.path());
+    f.recorder.messages.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    moves.reset();
+    unconfirmed.reset();
+
+    QCOMPARE(f.recorder.messages.size(), 1);
+    QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Warning);
+    const QString text = f.recorder.texts().first();
+    QVERIFY2(text.startsWith(QStringLiteral("IMPORTANTE:")), qPrintable(text));
+    QCOMPARE(text.contains(platform::unconfirmedText(folder)), !confirmed);
+    QVERIFY2(!text.contains(PrintTransfer::kWorkingSuffix), qPrintable(text));
+    QCOMPARE(tree(folder), first);
+    QCOMPARE(placeListing(place.path()), QStringList{PrintTransfer::kFolderName});
+}
+
+// Under a pen drive that refuses every folder sync, a second transfer cannot make its folder
+// sure: the user sees one box, on the screen and no taller than a 1024 x 768 screen,
+// saying what happened to the work as a whole and naming no file that is not there (not
+// the files of the folder the transfer removed); the earlier folder stays.
+void TestModuloImpressao::oneBoxWhereTheDriveRefusesFolderSyncs()
+{
+    Fixture f;
+    QTemporaryDir place;
+    TForm_ModuloImpressao w;
+    w.show();
+    w.setChosenFolder(place.path());
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    const QString folder = QDir(place.path()).filePath(PrintTransfer::kFolderName);
+    const QMap<QString, QByteArray> before = tree(folder);
+    platform::messages::setSink({});
+    QList<testsupport::ShownBox> boxes;
+    {
+        testsupport::RefusingFolderSyncs pen(place.path());
+        boxes = testsupport::everyBox([&] { QTest::mouseClick(w.BitBtn1, Qt::LeftButton); },
+                                      QStringLiteral("moduloimpressao-sem-confirmacao"));
+    }
+    QStringList texts;
+    for (const testsupport::ShownBox& box : std::as_const(boxes))
+        texts << box.text;
+    QCOMPARE(boxes.size(), 1);
+    const testsupport::ShownBox& box = boxes.first();
+    QVERIFY2(box.text.contains(QStringLiteral("não foi concluída")) &&
+                 box.text.contains(QStringLiteral("continua como estava")),
+             qPrintable(box.text));
+    QVERIFY2(testsupport::pathsNotThere(box.text).isEmpty(),
+             qPrintable(testsupport::pathsNotThere(box.text).join(' ')));
+    const QString where = QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                              .arg(box.frame.x())
+                              .arg(box.frame.y())
+                              .arg(box.frame.width())
+                              .arg(box.frame.height())
+                              .arg(box.screen.width())
+                              .arg(box.screen.height());
+    QVERIFY2(box.frame.width() <= 1024 && box.frame.height() <= 768, qPrintable(where));
+    QVERIFY2(box.screen.contains(box.frame), qPrintable(where));
+    QCOMPARE(tree(folder), before);
+}
+
+// The program is killed during a second transfer onto the place of a first: while its
+// gauge shows a step (with the card table copied but not yet cut, with every file copied,
+// while the copied card table is being cut), as the new folder is about to take the name,
+// and once it has it. The name then holds a whole folder as a transfer writes it (the
+// earlier one, or the new one), what the killed transfer left beside it holds no print
+// module unless it is a whole folder, and the next transfer writes a whole folder and
+// clears what the killed one left.
+void TestModuloImpressao::killedHalfWayKeepsAWholeFolder_data()
+{
+    QTest::addColumn<QString>("killAt");
+    QTest::addColumn<bool>("whole"); // what the killed transfer left beside is a whole folder
+    QTest::newRow("card table copied") << "25" << false;
+    QTest::newRow("every file copied") << "90" << false;
+    QTest::newRow("cutting the card table") << "cutting" << false;
+    QTest::newRow("the new folder about to take the name") << "exchange" << true;
+    QTest::newRow("the new folder named") << "named" << true;
+}
+
+void TestModuloImpressao::killedHalfWayKeepsAWholeFolder()
+{
+    QFETCH(QString, killAt);
+    QFETCH(bool, whole);
     QTemporaryDir place;
     // The killed child removes none of its temporary folders (its event, its settings, the
     // program folder it copies from): they all go into a scratch folder removed here.
@@ -196,7 +593,7 @@ void TestModuloImpressao::killedHalfWayLeavesNoFolder()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), childScratch.path());
     env.insert(QStringLiteral("VALT_TRANSFER_KILLED_INTO"), place.path());
-    env.insert(QStringLiteral("VALT_TRANSFER_KILL_AT"), QString::number(killAt));
+    env.insert(QStringLiteral("VALT_TRANSFER_KILL_AT"), killAt);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
@@ -204,9 +601,11 @@ void TestModuloImpressao::killedHalfWayLeavesNoFolder()
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     // The event the killed transfer read from, started and closed again: its tables take
     // their at-rest names, and every one is whole.
-    const QByteArray said = child.readAllStandardOutput();
-    QVERIFY2(said.startsWith("EVENT "), said.constData());
-    const QString event = QString::fromUtf8(said.mid(6).split('\n').first());
+    const QList<QByteArray> said = child.readAllStandardOutput().split('\n');
+    QVERIFY2(said.size() >= 2 && said[0].startsWith("EVENT ") && said[1].startsWith("FIRST "),
+             said.join('\n').constData());
+    const QString event = QString::fromUtf8(said[0].mid(6));
+    const QByteArray first = said[1].mid(6);
     const auto removeEvent = qScopeGuard([&event] { QDir(event).removeRecursively(); });
     shell::atrest::restoreWorkingNames(event);
     const shell::atrest::RenameReport names = shell::atrest::giveAtRestNames(event);
@@ -215,11 +614,17 @@ void TestModuloImpressao::killedHalfWayLeavesNoFolder()
     checkEveryTableWhole(QDir(event));
 
     const QDir copy(QDir(place.path()).filePath(PrintTransfer::kFolderName));
-    QVERIFY2(!copy.exists(), qPrintable(copy.entryList(QDir::Files).join(QLatin1Char(' '))));
-    // What the killed transfer left holds no print module to start from it.
-    QVERIFY(!QFile::exists(QDir(place.path())
-                               .filePath(PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix +
-                                         QLatin1Char('/') + PrintTransfer::programName())));
+    const QString working = copy.path() + PrintTransfer::kWorkingSuffix;
+    QCOMPARE(treeDigest(copy.path()), first);
+    checkEveryTableWhole(copy);
+    if (whole) {
+        // The new folder not yet named, or the earlier one under the name it left for the new
+        // one: either is whole.
+        QCOMPARE(treeDigest(working), first);
+    } else {
+        // What the killed transfer left holds no print module to start from it.
+        QVERIFY(!QFile::exists(QDir(working).filePath(PrintTransfer::programName())));
+    }
 
     Fixture f;
     TForm_ModuloImpressao w;
@@ -368,9 +773,11 @@ void TestModuloImpressao::wholeTitle()
     QVERIFY(testsupport::keepFramedPicture(w, QStringLiteral("moduloimpressao-title")));
 }
 
-// The child of killedHalfWayLeavesNoFolder: transfers once, then transfers again into the
-// same place and is killed when the window's gauge reaches the step it is told.
-static int transferUntilKilled(const QString& place, int killAt)
+// The child of killedHalfWayKeepsAWholeFolder: transfers once, then transfers again into
+// the same place and is killed when the window's gauge reaches the step it is told, or at
+// the exchange of the folders' names (before it is made), or at the sync of the place
+// after it.
+static int transferUntilKilled(const QString& place, const QString& killAt)
 {
     Fixture f;
     // The kill leaves the event's folder behind, in the scratch folder the test gave: the
@@ -381,11 +788,43 @@ static int transferUntilKilled(const QString& place, int killAt)
     w.show();
     w.setChosenFolder(place);
     QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-    if (!QFile::exists(QDir(place).filePath(PrintTransfer::kFolderName + QStringLiteral("/bingo25.txt"))))
+    const QString folder = QDir(place).filePath(PrintTransfer::kFolderName);
+    if (!QFile::exists(QDir(folder).filePath(QStringLiteral("bingo25.txt"))))
         return 2;
-    QObject::connect(w.Gauge1, &QProgressBar::valueChanged, [&w, killAt](int value) {
+    std::printf("FIRST %s\n", treeDigest(folder).constData());
+    std::fflush(stdout);
+
+    class KillingDriveCalls : public testsupport::DriveCallRecorder
+    {
+    public:
+        KillingDriveCalls(const QString& killAt, const QString& place)
+            : m_killAt(killAt), m_place(QFileInfo(place).canonicalFilePath())
+        {}
+        int exchange(const QString& first, const QString& second) override
+        {
+            if (m_killAt == QLatin1String("exchange"))
+                std::raise(SIGKILL);
+            const int done = platform::DriveCalls::exchange(first, second);
+            m_exchanged = done == 0;
+            return done;
+        }
+        int sync(int descriptor) override
+        {
+            if (m_killAt == QLatin1String("named") && m_exchanged && pathOf(descriptor) == m_place)
+                std::raise(SIGKILL);
+            return DriveCallRecorder::sync(descriptor);
+        }
+
+    private:
+        QString m_killAt;
+        QString m_place;
+        bool m_exchanged = false;
+    } calls(killAt, place);
+    bool atStep = false;
+    const int step = killAt.toInt(&atStep);
+    QObject::connect(w.Gauge1, &QProgressBar::valueChanged, [&w, &killAt, atStep, step](int value) {
         const bool cutting = w.Gauge1->maximum() != 100;
-        if ((killAt < 0 && cutting) || (killAt >= 0 && !cutting && value >= killAt))
+        if ((killAt == QLatin1String("cutting") && cutting) || (atStep && !cutting && value >= step))
             std::raise(SIGKILL);
     });
     QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
@@ -397,7 +836,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString place = qEnvironmentVariable("VALT_TRANSFER_KILLED_INTO");
     if (!place.isEmpty())
-        return transferUntilKilled(place, qEnvironmentVariableIntValue("VALT_TRANSFER_KILL_AT"));
+        return transferUntilKilled(place, qEnvironmentVariable("VALT_TRANSFER_KILL_AT"));
     TestModuloImpressao test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using sales::PrintTransfer;
 
@@ -155,6 +156,8 @@ private slots:
     void miniCoverGoesWithTheCover();
     void preparedCardsKept();
     void secondTransferReplacesFolder();
+    void earlierFolderLeftAsideTakesItsNameBack_data();
+    void earlierFolderLeftAsideTakesItsNameBack();
     void unwritablePlaceRefused();
     void folderThatCannotBeEmptiedRefused_data();
     void folderThatCannotBeEmptiedRefused();
@@ -186,8 +189,8 @@ void TestPrintTransfer::folderOfEachModel()
     QStringList expected{"bingo" + s + ".txt", "Pos" + s + ".db", "identifica.db", "Rifa_cad.db",
                          "Rifa_rep.db", "RifaBase.xml", "Bilhete.db", "DimEtiq.DB",
                          PrintTransfer::programName(),
-                         // the default raffle picture that the installation ships
-                         "SemImagem.jpg"};
+                         // the default raffle picture and the help manual that the installation ships
+                         "SemImagem.jpg", "Ajuda.html"};
     expected.sort(Qt::CaseInsensitive);
     QCOMPARE(listing(outcome.folder), expected);
     QVERIFY(QFileInfo(inst.copied(PrintTransfer::programName())).isExecutable());
@@ -196,6 +199,7 @@ void TestPrintTransfer::folderOfEachModel()
     QCOMPARE(outcome.notice.caption, QStringLiteral("VALTREMONIA 6"));
     QVERIFY(outcome.notice.text.startsWith(
         QStringLiteral("IMPORTANTE: Para executar o programa na outra máquina")));
+    QCOMPARE(readFile(inst.copied("Ajuda.html")), readFile(inst.file("Ajuda.html")));
 }
 
 // Two raffle models with pictures, a ticket with its own picture and one with the default
@@ -317,6 +321,47 @@ void TestPrintTransfer::secondTransferReplacesFolder()
     QVERIFY(QFile::exists(inst.copied("bingo15.txt")));
 }
 
+void TestPrintTransfer::earlierFolderLeftAsideTakesItsNameBack_data()
+{
+    QTest::addColumn<bool>("programThere");
+    QTest::newRow("the next transfer stops") << false;
+    QTest::newRow("the next transfer is done") << true;
+}
+
+// A transfer killed between moving the earlier folder aside and naming the new one (on a
+// drive that cannot exchange two names in one step) leaves the earlier folder aside, a
+// whole new one under the working name, and none under the folder's name. The next
+// transfer gives the earlier folder its name back before anything else: one that stops
+// leaves it as it was, one that is done replaces it; either way nothing else is left.
+void TestPrintTransfer::earlierFolderLeftAsideTakesItsNameBack()
+{
+    QFETCH(bool, programThere);
+    Installation inst(25);
+    const QString folder = inst.transfer().folder;
+    const QMap<QString, QByteArray> earlier = tree(folder);
+    const QString aside = folder + PrintTransfer::kAsideSuffix;
+    const QString working = folder + PrintTransfer::kWorkingSuffix;
+    QVERIFY(QDir().rename(folder, aside));
+    QVERIFY(QDir().mkpath(working));
+    writeFile(QDir(working).filePath("identifica.db"), "new");
+    writeFile(QDir(aside).filePath("tmp/bingo25.txt"), "recreation");
+    const QMap<QString, QByteArray> left = tree(aside);
+    if (!programThere)
+        QVERIFY(QFile::remove(inst.file(PrintTransfer::programName())));
+    QString text;
+    try {
+        inst.transfer();
+    } catch (const common::UserError& e) {
+        text = e.text();
+    }
+    QCOMPARE(text.isEmpty(), programThere);
+    QCOMPARE(listing(inst.target()), QStringList{PrintTransfer::kFolderName});
+    QCOMPARE(tree(folder), programThere ? earlier : left);
+}
+
+// A place that cannot be written: the box says why in the system's words (a protected
+// drive for the superuser's read-only mount, a folder without permission for another user),
+// naming the place, and nothing is written.
 void TestPrintTransfer::unwritablePlaceRefused()
 {
     Installation inst(20);
@@ -327,7 +372,16 @@ void TestPrintTransfer::unwritablePlaceRefused()
         inst.transfer();
         QFAIL("the transfer went on");
     } catch (const common::UserError& e) {
-        QVERIFY(e.text().startsWith(QStringLiteral("Não foi possivel criar a pasta \\VALTREMONIA_PRINT")));
+        const QString why = ::geteuid() == 0
+                                ? QStringLiteral("a unidade está protegida contra gravação")
+                                : QStringLiteral("não há permissão para gravar nele ou na sua pasta");
+        QVERIFY2(
+            e.text().startsWith(
+                QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi concluída")) &&
+                e.text().contains(QStringLiteral("Não foi possível criar a pasta da transferência em %1: %2.")
+                                      .arg(QDir::toNativeSeparators(inst.target()), why)) &&
+                e.text().contains(QStringLiteral("Nenhuma pasta Valtremonia_Print foi gravada")),
+            qPrintable(e.text()));
         QCOMPARE(e.caption(), QStringLiteral("VALTREMONIA 6"));
     }
     QVERIFY(!QFileInfo::exists(inst.copied(QString())));
@@ -462,11 +516,13 @@ void TestPrintTransfer::missingProgramRemovesFolder()
 void TestPrintTransfer::fullDriveRemovesFolderAndTellsWhatToDo()
 {
     Installation inst(20);
+    // The program, copied last, is the one file larger than the pen drive takes (the raffle
+    // bank the installation ships is the next largest).
     writeFile(inst.file(PrintTransfer::programName()),
-              QByteArray("#!/bin/sh\n") + QByteArray(256 * 1024, '#') + "\necho print\n");
+              QByteArray("#!/bin/sh\n") + QByteArray(2560 * 1024, '#') + "\necho print\n");
     QString text;
     {
-        testsupport::ProcessFileSizeLimit full(128 * 1024);
+        testsupport::ProcessFileSizeLimit full(2048 * 1024);
         QVERIFY2(full.ok(), "the process's file-size limit could not be lowered");
         try {
             inst.transfer();
