@@ -537,10 +537,9 @@ void TestBackRest::unconfirmedBackupIsAWarning_data()
     QTest::addColumn<bool>("onThePen"); // else the program folder refuses its sync
     QTest::addColumn<QString>("told");
     QTest::newRow("the program folder's sync refused")
-        << false << QStringLiteral("O backup foi gravado em %1, mas a unidade de disco não confirmou");
+        << false << QStringLiteral("A gravação de %1 foi feita, mas a unidade de disco não confirmou");
     QTest::newRow("the pen drive's folder sync refused")
-        << true
-        << QStringLiteral("A cópia do backup em %2 foi gravada, mas a unidade de disco não confirmou");
+        << true << QStringLiteral("A gravação de %2 foi feita, mas a unidade de disco não confirmou");
 }
 
 // "INICIAR BACKUP" where the drive refuses the folder's sync after the archive (or its copy)

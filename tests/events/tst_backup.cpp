@@ -332,9 +332,10 @@ void TestBackup::refusedStepsAreToldTruly_data()
     QTest::newRow("the archive's folder sync")
         << false << int(Step::FolderSync)
         << QStringLiteral(
-               "O backup foi gravado em %1, mas a unidade de disco não confirmou que ele chegou ao "
+               "A gravação de %1 foi feita, mas a unidade de disco não confirmou que ela chegou ao "
                "disco. Verifique se a unidade (disco ou pen drive) continua conectada e funcionando; se "
-               "o computador for desligado antes de a unidade gravar, o backup pode se perder.")
+               "ela for retirada ou o computador for desligado antes de a unidade gravar, a gravação pode "
+               "se perder.")
         << true;
     const QString notCopied =
         QStringLiteral(
@@ -345,10 +346,11 @@ void TestBackup::refusedStepsAreToldTruly_data()
     QTest::newRow("the copy's rename") << true << int(Step::Rename) << notCopied << false;
     QTest::newRow("the copy's folder sync")
         << true << int(Step::FolderSync)
-        << QStringLiteral("A cópia do backup em %3 foi gravada, mas a unidade de disco não confirmou que ela "
-                          "chegou ao disco. Verifique se a unidade (disco ou pen drive) continua conectada e "
-                          "funcionando; se ela for retirada ou o computador for desligado antes de a unidade "
-                          "gravar, a cópia pode se perder.")
+        << QStringLiteral(
+               "A gravação de %3 foi feita, mas a unidade de disco não confirmou que ela chegou ao "
+               "disco. Verifique se a unidade (disco ou pen drive) continua conectada e funcionando; "
+               "se ela for retirada ou o computador for desligado antes de a unidade gravar, a "
+               "gravação pode se perder.")
         << true;
 }
 

@@ -7,6 +7,7 @@
 #include "data/interruptedwrite.h"
 #include "data/table.h"
 #include "platform/durablefile.h"
+#include "platform/workwrites.h"
 #include "platform/writeoutcome.h"
 #include "shell/atrest.h"
 #include "shell/programlock.h"
@@ -640,7 +641,13 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
     Outcome outcome;
     outcome.folder = folder;
     try {
-        build(run, model, outcome);
+        {
+            // The working folder's tables are cut and rewritten here; a commit there whose folder
+            // sync the drive refused is no write to tell: the folder is synced whole below, and
+            // a failure removes it.
+            const platform::WorkWrites workingFolder;
+            build(run, model, outcome);
+        }
         // Its files and names are on the drive before it takes the earlier one's place: a
         // pulled pen drive never holds a folder under its own name that lacks what was
         // written into it.

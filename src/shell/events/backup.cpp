@@ -775,12 +775,7 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         }
         // The archive is in place, only the drive's word is missing: the copy goes on, and the
         // user is told.
-        outcome.unconfirmed =
-            QStringLiteral("O backup foi gravado em %1, mas a unidade de disco não confirmou que ele chegou "
-                           "ao disco. Verifique se a unidade (disco ou pen drive) continua conectada e "
-                           "funcionando; se o computador for desligado antes de a unidade gravar, o backup "
-                           "pode se perder.")
-                .arg(QDir::toNativeSeparators(archive));
+        outcome.unconfirmed = platform::unconfirmedText(archive);
     }
     outcome.archive = archive;
 
@@ -821,13 +816,7 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         // Only the folder's sync, after the rename, failed: the whole copy is in place.
         if (!outcome.unconfirmed.isEmpty())
             outcome.unconfirmed += QStringLiteral("\n\n");
-        outcome.unconfirmed +=
-            QStringLiteral(
-                "A cópia do backup em %1 foi gravada, mas a unidade de disco não confirmou que ela "
-                "chegou ao disco. Verifique se a unidade (disco ou pen drive) continua conectada e "
-                "funcionando; se ela for retirada ou o computador for desligado antes de a unidade "
-                "gravar, a cópia pode se perder.")
-                .arg(QDir::toNativeSeparators(target));
+        outcome.unconfirmed += platform::unconfirmedText(target);
         outcome.copy = target;
         return outcome;
     }
