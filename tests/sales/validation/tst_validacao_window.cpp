@@ -1701,7 +1701,8 @@ private Q_SLOTS:
         const QRectF frame(frames.first()->rect.topLeft() * 0.75, frames.first()->rect.size() * 0.75);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("validadas.pdf"));
-        report::writePdf(previews.reports.first(), pdf);
+        const platform::WriteOutcome written = report::writePdf(previews.reports.first(), pdf);
+        QVERIFY2(written.written(), qPrintable(written.reason));
         const QList<outside::PdfWord> words = outside::pdfWords(pdf).value(0);
         // The title's words: those after the report's heading and before the first column's heading.
         QStringList printed;
