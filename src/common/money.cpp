@@ -49,45 +49,87 @@ QString moneyTextReais(Cents cents)
                                              : QStringLiteral("R$ ") + text;
 }
 
-std::optional<Cents> parseMoney(const QString& typed)
+MoneyReading readMoney(const QString& typed, MoneyMarks marks)
 {
+    MoneyReading reading;
     QString text = typed.trimmed();
-    if (text.startsWith(QStringLiteral("R$")))
+    int signs = 0;
+    const auto takeSign = [&text, &signs] {
+        if (text.startsWith(QLatin1Char('-'))) {
+            ++signs;
+            text = text.mid(1).trimmed();
+        }
+    };
+    takeSign();
+    if (text.startsWith(QLatin1String("R$")))
         text = text.mid(2).trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    QString whole;
-    QString decimals;
-    if (text.contains(QLatin1Char(','))) {
-        // Brazilian form: points group thousands, the comma marks the decimals.
-        static const QRegularExpression form(QStringLiteral("^(\\d{1,3}(?:\\.\\d{3})+|\\d+),(\\d{0,2})$"));
-        const auto m = form.match(text);
-        if (!m.hasMatch())
-            return std::nullopt;
-        whole = m.captured(1).remove(QLatin1Char('.'));
-        decimals = m.captured(2);
-    } else {
-        // Points that group thousands ("1.234", "1.234.567") and no decimals, as the comma
-        // form reads them; else a point followed by one or two digits marks the decimals.
-        static const QRegularExpression grouped(QStringLiteral("^\\d{1,3}(?:\\.\\d{3})+$"));
-        static const QRegularExpression form(QStringLiteral("^(\\d+)(?:\\.(\\d{1,2}))?$"));
-        if (grouped.match(text).hasMatch()) {
-            whole = text.remove(QLatin1Char('.'));
-        } else {
-            const auto m = form.match(text);
-            if (!m.hasMatch())
-                return std::nullopt;
-            whole = m.captured(1);
-            decimals = m.captured(2);
+    else if (text == QLatin1String("R"))
+        text.clear(); // the currency sign being typed
+    takeSign();
+    reading.negative = signs > 0;
+    for (const QChar c : std::as_const(text)) {
+        if (!c.isDigit() && !c.isSpace() && c != QLatin1Char('.') && c != QLatin1Char(',') &&
+            c != QLatin1Char('-')) {
+            reading.state = MoneyReading::State::Foreign;
+            return reading;
         }
     }
-    // Amounts past a hundred billion reais are no commission anyone types.
-    if (whole.size() > 11)
-        return std::nullopt;
-    static_assert(kMaxCents == 99'999'999'999LL * 100 + 99, "the largest amount parseMoney reads");
+    if (signs > 1)
+        return reading;
+    // A space that groups thousands ("1 234,50", as spreadsheets and other locales write
+    // it, also the no-break ones) is left out; a space anywhere else is refused.
+    static const QRegularExpression groupingSpace(
+        QStringLiteral("(?<=\\d)[ \\x{00A0}\\x{202F}](?=\\d{3}(?!\\d))"));
+    text.remove(groupingSpace);
+    if (text.isEmpty()) {
+        reading.state = MoneyReading::State::Partial;
+        return reading;
+    }
+    const QString d = QRegularExpression::escape(QString(marks.decimal));
+    const QString g = QRegularExpression::escape(QString(marks.group));
+    const QString whole = QStringLiteral("([1-9]\\d{0,2}(?:%1\\d{3})+|\\d+)").arg(g);
+    const QRegularExpression wholeOnly(QStringLiteral("^%1$").arg(whole));
+    const QRegularExpression decimalMark(QStringLiteral("^%1?%2(\\d{0,2})$").arg(whole, d));
+    const QRegularExpression groupMarkAsDecimal(QStringLiteral("^%1?%2(\\d{1,2})$").arg(whole, g));
+    const QRegularExpression groupMarkAtTheEnd(QStringLiteral("^%1?%2$").arg(whole, g));
+    QString wholeDigits;
+    QString decimals;
+    if (const auto m = wholeOnly.match(text); m.hasMatch()) {
+        wholeDigits = m.captured(1);
+    } else if (const auto m = decimalMark.match(text); m.hasMatch()) {
+        wholeDigits = m.captured(1);
+        decimals = m.captured(2);
+    } else if (const auto m = groupMarkAsDecimal.match(text); m.hasMatch()) {
+        wholeDigits = m.captured(1);
+        decimals = m.captured(2);
+    } else {
+        if (groupMarkAtTheEnd.match(text).hasMatch())
+            reading.state = MoneyReading::State::Partial;
+        return reading;
+    }
+    wholeDigits.remove(marks.group);
+    if (wholeDigits.isEmpty() && decimals.isEmpty()) {
+        // The decimal mark alone: its digits are still to come.
+        reading.state = MoneyReading::State::Partial;
+        return reading;
+    }
+    // Past this many digits a Cents could wrap round; no box or commission takes that much.
+    if (wholeDigits.size() > 15)
+        return reading;
     while (decimals.size() < 2)
         decimals.append(QLatin1Char('0'));
-    return whole.toLongLong() * 100 + decimals.toLongLong();
+    const Cents cents = wholeDigits.toLongLong() * 100 + decimals.toLongLong();
+    reading.state = MoneyReading::State::Read;
+    reading.cents = reading.negative ? -cents : cents;
+    return reading;
+}
+
+std::optional<Cents> parseMoney(const QString& typed)
+{
+    const MoneyReading reading = readMoney(typed);
+    if (reading.state != MoneyReading::State::Read || reading.negative || reading.cents > kMaxCents)
+        return std::nullopt;
+    return reading.cents;
 }
 
 QLocale moneyLocale()

@@ -32,10 +32,42 @@ QString moneyText(Cents cents);
 // The same after "R$ ": "R$ 60,00", "-R$ 6,00".
 QString moneyTextReais(Cents cents);
 
-// A typed amount: "0,50", "1.234,50", "21", "R$ 15,00", "1.234" (points that group
-// thousands), also "0.50" with a point as the decimal mark when no comma is typed and one or
-// two digits follow it. More than two decimals, signs, letters or an empty text give
-// nothing.
+// The two marks an amount is written with: the decimal mark and the mark that groups
+// thousands. Money is Brazilian ("1.234,50"); a box shown in another locale reads with its
+// locale's marks ("1,234.50").
+struct MoneyMarks
+{
+    QChar decimal = QLatin1Char(',');
+    QChar group = QLatin1Char('.');
+};
+
+// How a typed amount reads, for every money box and for parseMoney alike:
+// - the decimal mark, where present, marks the decimals (at most two): "12,50", "1.234,5";
+// - a group mark groups thousands: the first group has one to three digits and does not
+//   begin with 0, every other group has three: "1.234", "1.234.567";
+// - a last group mark followed by one or two digits marks the decimals instead, also after
+//   groups of thousands: "12.50", "7.5", "1.234.5", "1.234.56";
+// - a currency sign before the amount ("R$ 12,50"), spaces around it, a space that groups
+//   thousands ("1 234,50", also the no-break ones) and one minus sign are read past.
+// Anything else is refused: "0.500" (a group never begins with 0, and three digits are no
+// decimals), "0,500", "2.5,0", "12.3456".
+struct MoneyReading
+{
+    enum class State {
+        Read,    // an amount, in `cents`
+        Partial, // no amount yet, but typing on at its end can make one: "", "-", "12.", "1.234."
+        Refused, // digits, marks, spaces and signs that make no amount
+        Foreign, // a character no amount holds, such as a letter
+    };
+    State state = State::Refused;
+    Cents cents = 0;       // negative when a minus sign was typed
+    bool negative = false; // a minus sign was typed
+};
+MoneyReading readMoney(const QString& typed, MoneyMarks marks = {});
+
+// A typed amount, read as readMoney reads it: "0,50", "1.234,50", "21", "R$ 15,00", "1.234",
+// "0.50", "1.234.5". A sign, an amount past kMaxCents, or anything readMoney does not read
+// gives nothing.
 std::optional<Cents> parseMoney(const QString& text);
 
 // The locale money is written and read in, for the boxes that show an amount and the

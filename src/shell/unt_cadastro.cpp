@@ -116,6 +116,7 @@ void TForm_cadastro::connectHandlers()
         Edit();
     });
     RxDBCalcEdit1->setRange(0, 9999999.99);
+    RxDBCalcEdit1->setAmountName(QStringLiteral("O preço"));
     RxDBCalcEdit1->installEventFilter(this);
     connect(RxDBCalcEdit1, &QDoubleSpinBox::valueChanged, this, [this](double value) {
         if (!m_loading)

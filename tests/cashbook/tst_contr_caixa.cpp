@@ -111,6 +111,8 @@ private Q_SLOTS:
     void pastedDescriptionStaysOnOneLine();
     void typedAmounts_data();
     void typedAmounts();
+    void refusedAmountIsTold_data();
+    void refusedAmountIsTold();
     void moneyIsBrazilianWhateverTheLocale();
 };
 
@@ -651,6 +653,10 @@ void TestContrCaixa::typedAmounts_data()
                                             << "1.234,50" << 1234.5 << "R$ 1.234,50";
     QTest::newRow("point grouping thousands") << "pt_BR"
                                               << "1.234" << 1234.0 << "R$ 1.234,00";
+    QTest::newRow("thousands, then a point and one decimal") << "pt_BR"
+                                                             << "1.234.5" << 1234.5 << "R$ 1.234,50";
+    QTest::newRow("thousands, then a point and two decimals") << "pt_BR"
+                                                              << "1.234.56" << 1234.56 << "R$ 1.234,56";
     QTest::newRow("negative with a point") << "pt_BR"
                                            << "-7.25" << -7.25 << "-R$ 7,25";
     QTest::newRow("comma where the point marks decimals") << "C"
@@ -686,6 +692,75 @@ void TestContrCaixa::typedAmounts()
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries[0].credit, std::optional<double>(stored));
     QCOMPARE(f.LBL_CRE->text(), credit);
+}
+
+void TestContrCaixa::refusedAmountIsTold_data()
+{
+    QTest::addColumn<QLocale>("locale"); // the machine's, which the box does not follow
+    QTest::addColumn<QString>("typed");  // key by key into the emptied box
+    QTest::addColumn<QString>("told");
+    const QString kept = QStringLiteral(" O valor continua R$ 7,25.");
+    const QList<QPair<QByteArray, QLocale>> locales = {
+        {"pt_BR", QLocale(QLocale::Portuguese, QLocale::Brazil)}, {"C", QLocale::c()}};
+    for (const auto& [name, locale] : locales) {
+        const auto row = [&name](const char* tag) -> QTestData& {
+            return QTest::newRow((name + ": " + tag).constData());
+        };
+        row("zero, a point and three digits")
+            << locale << "0.500"
+            << "O valor \"0.500\" não é um valor válido (exemplo: 1.234,50)." + kept;
+        row("zero, a point, a zero and two digits")
+            << locale << "0.050"
+            << "O valor \"0.050\" não é um valor válido (exemplo: 1.234,50)." + kept;
+        row("zero, a comma and three digits")
+            << locale << "0,500"
+            << "O valor \"0,500\" não é um valor válido (exemplo: 1.234,50)." + kept;
+        row("letters") << locale << "abc"
+                       << "O valor não pode ficar em branco." + kept;
+        row("emptied") << locale << ""
+                       << "O valor não pode ficar em branco." + kept;
+        row("digits past the largest amount")
+            << locale << "1234567890"
+            << "O valor \"1234567890\" passa do maior valor aceito, R$ 999.999.999,99." + kept;
+    }
+}
+
+// An amount the value box cannot take, typed key by key, is refused when the box is left:
+// the organiser is told once, in one box, that the amount typed before stands, and INCLUIR
+// enters that amount.
+void TestContrCaixa::refusedAmountIsTold()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, told);
+    QLocale::setDefault(locale);
+    const auto restore =
+        qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); });
+    CashWindow w({"Primeiro"});
+    w.choose(0);
+    TForm_caixa& f = *w.window;
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTest::keyClicks(f.ed_descr, QStringLiteral("Rifa"));
+    f.ed_valor->setFocus();
+    f.ed_valor->selectAll();
+    QTest::keyClicks(f.ed_valor, QStringLiteral("7,25"));
+    QTest::keyClick(f.ed_valor, Qt::Key_Return);
+    f.ed_valor->setFocus();
+    f.ed_valor->selectAll();
+    QTest::keyClick(f.ed_valor, Qt::Key_Backspace);
+    QTest::keyClicks(f.ed_valor, typed);
+    QTest::keyClick(f.ed_valor, Qt::Key_Tab);
+    QVERIFY(!f.ed_valor->hasFocus());
+    QCOMPARE(f.ed_valor->text(), QStringLiteral("7,25"));
+    QTRY_COMPARE(w.recorder.texts(), QStringList{told});
+    f.cmb_tipo->setCurrentIndex(f.cmb_tipo->findText(QStringLiteral("C")));
+    f.CMB_CATEGORIA->setCurrentIndex(f.CMB_CATEGORIA->findText(QStringLiteral("Diversos")));
+    QTest::mouseClick(f.BTN_INCLUIR, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.recorder.texts(), (QStringList{told, QStringLiteral("Dados Lançado no Caixa com Sucesso!")}));
+    QCOMPARE(sqlRows(w.entriesFile(), "SELECT Descricao, Receita FROM Caixa"),
+             QStringList{QStringLiteral("Rifa|7.25")});
 }
 
 // On a machine set to the C locale (C.UTF-8) the cash book writes money as the sellers'

@@ -79,6 +79,9 @@ private slots:
     void typedPrice();
     void pastedPrice_data();
     void pastedPrice();
+    void refusedPriceIsTold_data();
+    void refusedPriceIsTold();
+    void priceBeingTypedOutlastsAnotherWindow();
     void prizePanelWithoutACount();
     void prizeCountOverTenIsWarnedAndStored();
     void prizePanelCloseAsksForPendingPrizes();
@@ -603,6 +606,10 @@ void TestCadastro::typedPrice_data()
         row("thousands without their point") << locale << "1234,56" << false << 1234.56 << "R$ 1.234,56";
         row("keypad point as the decimal mark") << locale << "12.50" << true << 12.5 << "R$ 12,50";
         row("keypad point after thousands") << locale << "1234.5" << true << 1234.5 << "R$ 1.234,50";
+        row("thousands, then a point and one decimal")
+            << locale << "1.234.5" << false << 1234.5 << "R$ 1.234,50";
+        row("thousands, then a point and two decimals")
+            << locale << "1.234.56" << false << 1234.56 << "R$ 1.234,56";
         // A comma after a point that marked the decimals is not taken: 2,50, never 25.
         row("second separator ignored") << locale << "2.5,0" << false << 2.5 << "R$ 2,50";
     }
@@ -699,6 +706,108 @@ void TestCadastro::pastedPrice()
                                             QString::fromLatin1(QTest::currentDataTag())));
     if (stored != 5.0)
         QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
+}
+
+void TestCadastro::refusedPriceIsTold_data()
+{
+    QTest::addColumn<QLocale>("locale"); // the machine's, which the box does not follow
+    QTest::addColumn<QString>("typed");  // key by key into the emptied box
+    QTest::addColumn<QString>("told");
+    const QString kept = QStringLiteral(" O preço continua R$ 7,25.");
+    const QList<QPair<QByteArray, QLocale>> locales = {
+        {"pt_BR", QLocale(QLocale::Portuguese, QLocale::Brazil)}, {"C", QLocale::c()}};
+    for (const auto& [name, locale] : locales) {
+        const auto row = [&name](const char* tag) -> QTestData& {
+            return QTest::newRow((name + ": " + tag).constData());
+        };
+        row("zero, a point and three digits")
+            << locale << "0.500"
+            << "O preço \"0.500\" não é um valor válido (exemplo: 1.234,50)." + kept;
+        row("zero, a point, a zero and two digits")
+            << locale << "0.050"
+            << "O preço \"0.050\" não é um valor válido (exemplo: 1.234,50)." + kept;
+        row("zero, a comma and three digits")
+            << locale << "0,500"
+            << "O preço \"0,500\" não é um valor válido (exemplo: 1.234,50)." + kept;
+        row("letters") << locale << "abc"
+                       << "O preço não pode ficar em branco." + kept;
+        row("negative") << locale << "-5"
+                        << "O preço \"-5\" não pode ser negativo." + kept;
+        row("emptied") << locale << ""
+                       << "O preço não pode ficar em branco." + kept;
+        row("digits past the largest price")
+            << locale << "123456789"
+            << "O preço \"123456789\" passa do maior valor aceito, R$ 9.999.999,99." + kept;
+    }
+}
+
+// A price the box cannot take, typed key by key, is refused when the box is left: the
+// organiser is told once, in one box, that the earlier price stands, and GRAVAR DADOS stores
+// that price. Going through the box again tells nothing more.
+void TestCadastro::refusedPriceIsTold()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, told);
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    Fixture f;
+    f.store("Valor", 7.25);
+    TForm_cadastro w(&f.form);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    replaceText(w.DBEdit7, QStringLiteral("2026-A"));
+    w.RxDBCalcEdit1->setFocus();
+    w.RxDBCalcEdit1->selectAll();
+    QTest::keyClick(w.RxDBCalcEdit1, Qt::Key_Backspace);
+    QTest::keyClicks(w.RxDBCalcEdit1, typed);
+    QTest::keyClick(w.RxDBCalcEdit1, Qt::Key_Tab);
+    QVERIFY(!w.RxDBCalcEdit1->hasFocus());
+    QCOMPARE(w.RxDBCalcEdit1->text(), QStringLiteral("R$ 7,25"));
+    QTRY_COMPARE(f.recorder.texts(), QStringList{told});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QVERIFY(w.RxDBCalcEdit1->hasFocus());
+    QTest::keyClick(w.RxDBCalcEdit1, Qt::Key_Tab);
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.recorder.texts(), (QStringList{told, QStringLiteral("Dados gravados com sucesso!")}));
+    QCOMPARE(f.stored("Valor").toDouble(), 7.25);
+    QCOMPARE(f.stored("Serie").toString(), QStringLiteral("2026-A"));
+}
+
+// Another window taking the keyboard while a price is being typed (here a dialog over the
+// registration) does not leave the box:
+// what was typed is still there when the organiser comes back, nothing is told meanwhile,
+// and leaving the box tells it once.
+void TestCadastro::priceBeingTypedOutlastsAnotherWindow()
+{
+    Fixture f;
+    f.store("Valor", 7.25);
+    TForm_cadastro w(&f.form);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.RxDBCalcEdit1->setFocus();
+    w.RxDBCalcEdit1->selectAll();
+    QTest::keyClick(w.RxDBCalcEdit1, Qt::Key_Backspace);
+    QTest::keyClicks(w.RxDBCalcEdit1, QStringLiteral("-5"));
+    QDialog other(&w);
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), other.windowHandle());
+    other.close();
+    w.activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), w.windowHandle());
+    QCoreApplication::processEvents();
+    QVERIFY(w.RxDBCalcEdit1->hasFocus());
+    QCOMPARE(w.RxDBCalcEdit1->text(), QStringLiteral("R$ -5"));
+    QVERIFY(f.recorder.messages.isEmpty());
+    QTest::keyClick(w.RxDBCalcEdit1, Qt::Key_Tab);
+    QTRY_COMPARE(f.recorder.texts(), QStringList{QStringLiteral(
+                                         "O preço \"-5\" não pode ser negativo. O preço continua R$ 7,25.")});
+    QCOMPARE(f.stored("Valor").toDouble(), 7.25);
 }
 
 void TestCadastro::prizePanelWithoutACount()

@@ -131,6 +131,16 @@ void TestSellerStore::parseMoney_data()
     QTest::newRow("negative") << "-1,00" << false << qint64(0);
     QTest::newRow("letters") << "1,0a" << false << qint64(0);
     QTest::newRow("bad grouping") << "1.23,00" << false << qint64(0);
+    // After groups of thousands, a last point followed by one or two digits marks the
+    // decimals; a group never begins with 0, so a point before three digits after a lone 0
+    // is neither a group nor decimals.
+    QTest::newRow("thousands, then a point and one decimal") << "1.234.5" << true << qint64(123450);
+    QTest::newRow("thousands, then a point and two decimals") << "1.234.56" << true << qint64(123456);
+    QTest::newRow("zero, a point and three digits") << "0.500" << false << qint64(0);
+    QTest::newRow("zero, a point and a zero before two digits") << "0.050" << false << qint64(0);
+    QTest::newRow("zero, a comma and three digits") << "0,500" << false << qint64(0);
+    QTest::newRow("a group led by a zero") << "01.234" << false << qint64(0);
+    QTest::newRow("a point after thousands with no decimals") << "1.234." << false << qint64(0);
 }
 
 void TestSellerStore::parseMoney()

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void badDeliveryLineChangesNothing();
     void quantityTakesDigitsAndComma();
     void deliveryPastTheLargestCommissionIsRefused();
+    void commissionAsTyped_data();
+    void commissionAsTyped();
     void deleteAsksAndTakesDeliveries();
     void locate_data();
     void locate();
@@ -397,6 +399,84 @@ void TestSellerWindows::deliveryPastTheLargestCommissionIsRefused()
     QTest::mouseClick(w.BTN_INCLUIRCART, Qt::LeftButton);
     QCOMPARE(w.DBGrid2->rowCount(), 1);
     QCOMPARE(w.DBGrid2->item(0, 4)->text(), QStringLiteral("99.999.999.999,99"));
+}
+
+void TestSellerWindows::commissionAsTyped_data()
+{
+    QTest::addColumn<QString>("box"); // the register's "COMISSÃO" or the write-off's "COMISSÃO PAGA"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // as sqlite3 prints the column; empty: refused, nothing changed
+    for (const char* box : {"Curr_comissao", "C_comissao"}) {
+        const auto row = [box](const char* tag) -> QTestData& {
+            return QTest::newRow((QByteArray(box) + ": " + tag).constData());
+        };
+        row("thousands, then a point and one decimal") << box << "1.234.5"
+                                                       << "1234.5";
+        row("thousands, then a point and two decimals") << box << "1.234.56"
+                                                        << "1234.56";
+        row("zero, a point and three digits") << box << "0.500"
+                                              << "";
+        row("zero, a point, a zero and two digits") << box << "0.050"
+                                                    << "";
+        row("zero, a comma and three digits") << box << "0,500"
+                                              << "";
+    }
+}
+
+// A commission typed key by key into either commission box is stored as the amount it
+// reads, or refused by its window, naming what was typed, with nothing stored.
+void TestSellerWindows::commissionAsTyped()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Fixture f;
+    f.seller(1, QStringLiteral("ANA"));
+    const auto read = [&f](const char* name) {
+        const testsupport::SqliteRun run = testsupport::runSqlite(
+            f.folder.file(QStringLiteral("cart_entre.DB")),
+            QStringLiteral("SELECT quote(%1) FROM cart_entre ORDER BY Itens").arg(QLatin1String(name)));
+        return QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    QString told;
+    QStringList before;
+    QStringList after;
+    if (box == QLatin1String("Curr_comissao")) {
+        TForm_vendedor w(f.db);
+        w.show();
+        w.DateEdit1->setText(QStringLiteral("01/12/26"));
+        w.QUANT->selectAll();
+        QTest::keyClicks(w.QUANT, QStringLiteral("10"));
+        before = read("Comissao");
+        w.Curr_comissao->setFocus();
+        w.Curr_comissao->selectAll();
+        QTest::keyClicks(w.Curr_comissao, typed);
+        QTest::keyClick(w.Curr_comissao, Qt::Key_Return);
+        QTest::mouseClick(w.BTN_INCLUIRCART, Qt::LeftButton);
+        after = read("Comissao");
+        told = stored.isEmpty()
+                   ? QStringLiteral("A comissão \"%1\" não é um valor válido (exemplo: 0,50).").arg(typed)
+                   : QStringLiteral("Cartelas inclusas para o Vendedor com sucesso!");
+    } else {
+        const qint64 item = f.store.addDelivery(1, {QDate(2026, 12, 1), 50, 50});
+        TForm_BaixaTelaApoio apoio(f.store, *f.store.delivery(item), {});
+        apoio.show();
+        apoio.Rx_qut->setFocus();
+        apoio.Rx_qut->selectAll();
+        QTest::keyClicks(apoio.Rx_qut, QStringLiteral("10"));
+        before = read("Comis_paga");
+        apoio.C_comissao->setFocus();
+        apoio.C_comissao->selectAll();
+        QTest::keyClicks(apoio.C_comissao, typed);
+        QTest::mouseClick(apoio.Btn_confirma, Qt::LeftButton);
+        after = read("Comis_paga");
+        told =
+            stored.isEmpty()
+                ? QStringLiteral("A comissão paga \"%1\" não é um valor válido (exemplo: 15,00).").arg(typed)
+                : QStringLiteral("Dados da Baixa Gravados com Sucesso!");
+    }
+    QCOMPARE(after, stored.isEmpty() ? before : QStringList{stored});
+    QCOMPARE(f.recorder.texts(), QStringList{told});
 }
 
 void TestSellerWindows::deleteAsksAndTakesDeliveries()
