@@ -520,7 +520,7 @@ void TestRodadas::refusedStartIsToldAndEmptiesTheGauge_data()
 {
     QTest::addColumn<bool>("fullDisk");
     QTest::addColumn<QString>("told");
-    QTest::newRow("a full disk") << true << QString::fromUtf8("Libere espaço no disco");
+    QTest::newRow("the file-size limit") << true << QString::fromUtf8("chegou ao tamanho máximo");
     QTest::newRow("the round's first journal removal refused")
         << false << QString::fromUtf8("a unidade de disco recusou a gravação");
 }

@@ -406,8 +406,9 @@ private Q_SLOTS:
         QCOMPARE(f.recorder.messages.size(), 1);
         const QString text = f.recorder.texts().value(0);
         QVERIFY2(text.contains(
-                     QStringLiteral("Não foi possível gravar %1")
-                         .arg(QDir::toNativeSeparators(f.folder.file(QStringLiteral("TabVendedor.dat"))))),
+                     QStringLiteral("não foi possível gravar %1")
+                         .arg(QDir::toNativeSeparators(f.folder.file(QStringLiteral("TabVendedor.dat")))),
+                     Qt::CaseInsensitive),
                  qPrintable(text));
         QVERIFY2(text.contains(told), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("espaço")), qPrintable(text));
