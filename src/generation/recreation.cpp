@@ -256,6 +256,12 @@ QString unfinishedNotePath(const QString& eventFolder, const common::CardModel& 
                              QStringLiteral("Recriacao%1.ini").arg(model.suffix));
 }
 
+void forgetUnfinishedRecreations(const QString& eventFolder)
+{
+    for (const common::CardModel& model : common::CardModel::all())
+        removeNote(unfinishedNotePath(eventFolder, model));
+}
+
 QString unfinishedRecreations(const QString& eventFolder)
 {
     QStringList said;

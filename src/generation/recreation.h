@@ -66,6 +66,10 @@ QString unfinishedNotePath(const QString& eventFolder, const common::CardModel& 
 // interrupted; it must not be open elsewhere. Empty when nothing is left unfinished.
 QString unfinishedRecreations(const QString& eventFolder);
 
+// Removes the notes of unfinished recreations of an event folder: its banks were put back
+// whole by a restore of a backup, and no recreation is left to tell.
+void forgetUnfinishedRecreations(const QString& eventFolder);
+
 // The hooks of a recreation run, besides the generator's own (`run`).
 struct RecreationHooks
 {

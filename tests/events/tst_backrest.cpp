@@ -3,6 +3,8 @@
 #include "drivecallrecorder.h"
 #include "eventfixture.h"
 #include "eventsfixture.h"
+#include "generation/recreation.h"
+#include "platform/inifile.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 #include "shell/dm_bingo.h"
@@ -209,6 +211,7 @@ class TestBackRest : public QObject
 private Q_SLOTS:
     void openAndCloseLeavesTheCurrentTableWorking();
     void backupThenRestore();
+    void restoreForgetsAnUnfinishedRecreation();
     void backupPressedTwiceMakesTwoArchives();
     void backupGoesToTheDriveChosenAfterAClickInTheTree_data();
     void backupGoesToTheDriveChosenAfterAClickInTheTree();
@@ -298,6 +301,38 @@ void TestBackRest::backupThenRestore()
 
 // "INICIAR BACKUP" pressed twice in one window, to a second pen drive: both backups are
 // made, each holding the current card table under its at-rest name, whole.
+// A recreation stopped after it deleted the bank leaves its note, and every start tells it;
+// the user then restores the backup, which puts the bank back whole: the next start tells no
+// recreation any more.
+void TestBackRest::restoreForgetsAnUnfinishedRecreation()
+{
+    BackupEvent event;
+    QTemporaryDir pen;
+    QVERIFY(!backUpWithTheButton(event, pen.path()).isEmpty());
+    const common::CardModel& model = common::CardModel::byNumbers(25);
+    const QString note = generation::recreation::unfinishedNotePath(event.folder.path(), model);
+    QVERIFY(QDir().mkpath(QFileInfo(note).absolutePath()));
+    QVERIFY(!platform::IniFile(note)
+                 .writeInteger(QStringLiteral("Recriacao"), QStringLiteral("Cartelas"), 3000)
+                 .unconfirmed());
+    event.form.tabcart->close();
+    dm->Database1->closeFile(model.cardTableFile());
+    QVERIFY(!generation::recreation::unfinishedRecreations(event.folder.path()).isEmpty());
+    {
+        TForm_backRest window;
+        event.recorder.answers = {true};
+        restoreFrom(window, pen.path(), 0);
+        QVERIFY2(
+            event.recorder.texts().last().startsWith(QStringLiteral("Arquivos do Backup foram extraídos")),
+            qPrintable(event.recorder.texts().last()));
+        window.accept();
+    }
+    event.form.tabcart->close();
+    dm->Database1->closeFile(model.cardTableFile());
+    QCOMPARE(generation::recreation::unfinishedRecreations(event.folder.path()), QString());
+    QVERIFY(!QFileInfo::exists(note));
+}
+
 void TestBackRest::backupPressedTwiceMakesTwoArchives()
 {
     BackupEvent event;

@@ -3,6 +3,7 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/fileresolver.h"
+#include "generation/recreation.h"
 #include "platform/fileattributes.h"
 #include "platform/messages.h"
 #include "platform/termination.h"
@@ -341,6 +342,8 @@ void TForm_backRest::BitBtn5Click()
             }
         });
         staged.commit();
+        // The banks are the backup's now: a recreation left unfinished before is no more.
+        generation::recreation::forgetUnfinishedRecreations(eventFolder());
     } catch (const DamagedArchive&) {
         cursor.dismiss();
         QApplication::restoreOverrideCursor();
