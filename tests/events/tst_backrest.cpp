@@ -569,20 +569,28 @@ void TestBackRest::failedBackupIsNoSuccess()
 
 void TestBackRest::unconfirmedBackupIsAWarning_data()
 {
-    QTest::addColumn<bool>("onThePen"); // else the program folder refuses its sync
+    QTest::addColumn<bool>("onThePen");  // else the program folder refuses its sync
+    QTest::addColumn<bool>("copyFails"); // the pen drive is protected: the copy is refused
     QTest::addColumn<QString>("told");
     QTest::newRow("the program folder's sync refused")
-        << false << QStringLiteral("A gravação de %1 foi feita, mas a unidade de disco não confirmou");
+        << false << false
+        << QStringLiteral("A gravação de %1 foi feita, mas a unidade de disco não confirmou");
     QTest::newRow("the pen drive's folder sync refused")
-        << true << QStringLiteral("A gravação de %2 foi feita, mas a unidade de disco não confirmou");
+        << true << false
+        << QStringLiteral("A gravação de %2 foi feita, mas a unidade de disco não confirmou");
+    QTest::newRow("the program folder's sync refused, then the copy")
+        << false << true
+        << QStringLiteral("A gravação de %1 foi feita, mas a unidade de disco não confirmou");
 }
 
 // "INICIAR BACKUP" where the drive refuses the folder's sync after the archive (or its copy)
 // took its name: the backup is in place, and the organiser is told so in one warning that
-// says the drive did not confirm it, never that it failed nor that it was made.
+// says where the backup is and that the drive did not confirm it, never that it failed. When
+// the copy to the pen drive then fails, its error still tells the archive's missing word.
 void TestBackRest::unconfirmedBackupIsAWarning()
 {
     QFETCH(bool, onThePen);
+    QFETCH(bool, copyFails);
     QFETCH(QString, told);
     BackupEvent event;
     QTemporaryDir pen;
@@ -591,6 +599,11 @@ void TestBackRest::unconfirmedBackupIsAWarning()
     window.setDestinationFolder(pen.path());
     event.recorder.messages.clear();
     {
+        std::optional<testsupport::ReadOnlyFolder> protectedPen;
+        if (copyFails) {
+            protectedPen.emplace(pen.path());
+            QVERIFY2(protectedPen->ok(), qPrintable(protectedPen->whyNot()));
+        }
         testsupport::RefusingDriveCalls refusing(testsupport::RefusingDriveCalls::Step::FolderSync, EIO,
                                                  onThePen ? pen.path() : dm->programFolder());
         QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
@@ -598,13 +611,23 @@ void TestBackRest::unconfirmedBackupIsAWarning()
     const QString archive = QDir(dm->programFolder()).filePath("BackupBingo6.zip");
     const QString copy = QDir(pen.path()).filePath("BackupBingo6.zip");
     QCOMPARE(event.recorder.messages.size(), 1);
-    QCOMPARE(event.recorder.messages.first().kind, platform::messages::Kind::Warning);
     const QString text = event.recorder.texts().first();
-    QVERIFY2(text.startsWith(QString(told)
+    const QString sentence = QString(told)
                                  .replace(QStringLiteral("%1"), QDir::toNativeSeparators(archive))
-                                 .replace(QStringLiteral("%2"), QDir::toNativeSeparators(copy))),
-             qPrintable(text));
-    QCOMPARE(eventsfixture::bytes(copy), eventsfixture::bytes(archive));
+                                 .replace(QStringLiteral("%2"), QDir::toNativeSeparators(copy));
+    QVERIFY2(text.contains(sentence), qPrintable(text));
+    if (copyFails) {
+        QCOMPARE(event.recorder.messages.first().kind, platform::messages::Kind::Error);
+        QVERIFY2(text.contains(QStringLiteral("NÃO pôde ser copiado")), qPrintable(text));
+        QVERIFY(!QFileInfo::exists(copy));
+    } else {
+        QCOMPARE(event.recorder.messages.first().kind, platform::messages::Kind::Warning);
+        QVERIFY2(text.startsWith(
+                     QStringLiteral("Backup Concluído com Sucesso!\n\nO arquivo do backup está em:\n") +
+                     QDir::toNativeSeparators(copy)),
+                 qPrintable(text));
+        QCOMPARE(eventsfixture::bytes(copy), eventsfixture::bytes(archive));
+    }
     window.reject();
 }
 

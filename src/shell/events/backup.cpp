@@ -805,6 +805,8 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
     if (!noted || !platform::copyWholeFile(archive, target, {}, &reason, &unconfirmed)) {
         dropNote();
         qWarning("%s: %s", qPrintable(target), qPrintable(reason));
+        // The archive itself, when the drive did not confirm it either, is still told: the
+        // failed copy is no reason to drop what is known of the backup that stands.
         if (!noted || !unconfirmed)
             throw common::UserError(
                 QStringLiteral(
@@ -812,7 +814,8 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
                     "escolhido permite gravação e tem espaço livre, e se o arquivo %3 não está aberto em "
                     "outro programa, e tente novamente.")
                     .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(destination),
-                         QDir::toNativeSeparators(target), reason));
+                         QDir::toNativeSeparators(target), reason) +
+                (outcome.unconfirmed.isEmpty() ? QString() : QStringLiteral("\n\n") + outcome.unconfirmed));
         // Only the folder's sync, after the rename, failed: the whole copy is in place.
         if (!outcome.unconfirmed.isEmpty())
             outcome.unconfirmed += QStringLiteral("\n\n");

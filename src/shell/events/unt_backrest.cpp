@@ -276,12 +276,13 @@ void TForm_backRest::BitBtn3Click()
             m::kValtremonia, this);
         return;
     }
+    // Where the backup is, always; with the drive's missing word, one warning that says both.
+    const QString done = QStringLiteral("Backup Concluído com Sucesso!\n\nO arquivo do backup está em:\n") +
+                         QDir::toNativeSeparators(outcome.copy);
     if (!outcome.unconfirmed.isEmpty())
-        m::warning(outcome.unconfirmed, m::kValtremonia, this);
+        m::warning(done + QStringLiteral("\n\n") + outcome.unconfirmed, m::kValtremonia, this);
     else
-        m::showMessage(QStringLiteral("Backup Concluído com Sucesso!\n\nO arquivo do backup está em:\n") +
-                           QDir::toNativeSeparators(outcome.copy),
-                       this);
+        m::showMessage(done, this);
     atrest::markWorkingFiles(eventFolder());
 }
 
