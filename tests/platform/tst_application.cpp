@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/durablefile.h"
 #include "platform/messages.h"
+#include "platform/textprompt.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -21,6 +22,7 @@ private slots:
     void aWriteNoWorkTellsIsNeverToldByALaterEvent();
     void aWorkTellsItsWritesOnceInItsOwnBox_data();
     void aWorkTellsItsWritesOnceInItsOwnBox();
+    void aQuestionWhoseWindowGoesAwayEndsUnanswered();
 };
 
 namespace {
@@ -138,6 +140,23 @@ void TestApplication::aWorkTellsItsWritesOnceInItsOwnBox()
                  qPrintable(first.text));
     QCOMPARE(boxes.told.last().text, QStringLiteral("Outro trabalho."));
     QCOMPARE(int(boxes.told.last().kind), int(platform::messages::Kind::Information));
+}
+
+// A one-line question up over a window that is freed while it waits (the session's end
+// closing and freeing the window): the question goes with its window and ends unanswered,
+// and nothing is freed twice.
+void TestApplication::aQuestionWhoseWindowGoesAwayEndsUnanswered()
+{
+    auto* window = new QWidget;
+    window->show();
+    QTimer::singleShot(50, [&window] {
+        delete window;
+        window = nullptr;
+    });
+    const std::optional<QString> answer = platform::askText(window, QStringLiteral("Localizar"),
+                                                            QStringLiteral("Número:"), QStringLiteral("12"));
+    QVERIFY(!answer.has_value());
+    QCOMPARE(window, nullptr);
 }
 
 // The texts Qt draws itself (the menu of a text field, the buttons of its standard dialogs)
