@@ -222,8 +222,7 @@ void TestRecreation::failedCopyStopsBeforeAnythingIsDeleted()
     bank.database().closeFile(bank.model().cardTableFile());
     QVERIFY(QDir(bank.folder()).mkdir("tmp"));
     testsupport::ReadOnlyFolder readOnly(QDir(bank.folder()).filePath("tmp"));
-    if (!readOnly.ok())
-        QSKIP("the folder cannot be made read-only here");
+    QVERIFY2(readOnly.ok(), "the folder cannot be made read-only here");
     QVERIFY_THROWS_EXCEPTION(common::UserError, recreation::ensureOneTimeCopy(bank.folder(), bank.model()));
     QVERIFY(!recreation::hasOneTimeCopy(bank.folder(), bank.model()));
     QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas"), 40);
@@ -337,8 +336,7 @@ void TestRecreation::nothingIsDeletedWithoutTheNote()
     fillBank(bank, 40);
     QVERIFY(QDir(bank.folder()).mkdir("tmp"));
     testsupport::ReadOnlyFolder readOnly(QDir(bank.folder()).filePath("tmp"));
-    if (!readOnly.ok())
-        QSKIP("the folder cannot be made read-only here");
+    QVERIFY2(readOnly.ok(), "the folder cannot be made read-only here");
     SeededRandom random(2);
     try {
         recreation::recreate(bank.cards(), 20, 40, random);
@@ -365,8 +363,7 @@ void TestRecreation::wholeBankLeftWithItsNoteIsNotTold()
     };
     SeededRandom random(9);
     QVERIFY(!recreation::recreate(bank.cards(), 20, 50, random, hooks).stopped);
-    if (!readOnly->ok())
-        QSKIP("the folder cannot be made read-only here");
+    QVERIFY2(readOnly->ok(), "the folder cannot be made read-only here");
     QCOMPARE(QDir(tmp).entryList(QDir::Files | QDir::Hidden).size(), 1);
     readOnly.reset();
     bank.cards().close();

@@ -707,10 +707,9 @@ void TestReportOutput::printFromThePreviewToAFile()
     if (file.contains(QLatin1String("somente-leitura"))) {
         QDir().mkpath(QFileInfo(file).path());
         readOnly.emplace(QFileInfo(file).path());
-        if (!readOnly->ok())
-            QSKIP("no read-only folder can be made here");
-    } else if (!written && !QFileInfo::exists(file)) {
-        QSKIP("no /dev/full here");
+        QVERIFY2(readOnly->ok(), "no read-only folder can be made here");
+    } else if (!written) {
+        QVERIFY2(QFileInfo::exists(file), "no /dev/full here");
     }
     const PreparedReport prepared =
         cardReport(Paper::A4, Orientation::Portrait, 1, 300).prepare(cards({1, 2}));
@@ -762,8 +761,7 @@ void TestReportOutput::printOverAnEarlierPdf()
         QCOMPARE(outside::pdfInfo(first).pages, 1);
     }
     FailingDrive failing(drive, dir.path(), earlier);
-    if (!failing.whyNot().isEmpty())
-        QSKIP(qPrintable(failing.whyNot()));
+    QVERIFY2(failing.whyNot().isEmpty(), qPrintable(failing.whyNot()));
     const QString file = failing.pdf();
 
     const PreviewPrint seen = printFromThePreview(prepared, file);
@@ -813,8 +811,7 @@ void TestReportOutput::writePdfOverAnEarlierOne()
              QString());
     const QByteArray earlier = fileBytes(first);
     FailingDrive failing(drive, dir.path(), earlier);
-    if (!failing.whyNot().isEmpty())
-        QSKIP(qPrintable(failing.whyNot()));
+    QVERIFY2(failing.whyNot().isEmpty(), qPrintable(failing.whyNot()));
     const QString file = failing.pdf();
 
     const platform::WriteOutcome outcome = writePdf(prepared, file);

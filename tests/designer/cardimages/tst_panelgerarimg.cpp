@@ -462,14 +462,12 @@ void TestPanelGerarImg::refusedImageNamesItsFileAndReason()
     std::optional<testsupport::SmallDrive> small;
     if (drive == QLatin1String("read-only")) {
         readOnly.emplace(d.imageFolder());
-        if (!readOnly->ok())
-            QSKIP(qPrintable(readOnly->whyNot()));
+        QVERIFY2(readOnly->ok(), qPrintable(readOnly->whyNot()));
     } else {
         // Room for a few blocks of an image, not for a whole one (the run empties the folder
         // first, so the drive is not filled with a file of its own).
         small.emplace(d.imageFolder(), QStringLiteral("8k"));
-        if (!small->ok())
-            QSKIP(qPrintable(small->whyNot()));
+        QVERIFY2(small->ok(), qPrintable(small->whyNot()));
     }
     QTest::mouseClick(d.pu().BTN_Sapp, Qt::LeftButton);
     QCOMPARE(d.recorder.messages.size(), 1);

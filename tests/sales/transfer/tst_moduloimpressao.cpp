@@ -269,8 +269,7 @@ void TestModuloImpressao::unwritablePlace()
     Fixture f;
     QTemporaryDir place;
     testsupport::ReadOnlyFolder readOnly(place.path());
-    if (!readOnly.ok())
-        QSKIP("the folder cannot be made read-only here");
+    QVERIFY2(readOnly.ok(), "the folder cannot be made read-only here");
     TForm_ModuloImpressao w;
     w.show();
     w.setChosenFolder(place.path());
@@ -370,8 +369,7 @@ void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder()
     QString place = scratch.path();
     if (is(Refusal::FullPen)) {
         pen.emplace(QDir(scratch.path()).filePath(QStringLiteral("pen")), QStringLiteral("64m"));
-        if (!pen->ok())
-            QSKIP(qPrintable(pen->whyNot()));
+        QVERIFY2(pen->ok(), qPrintable(pen->whyNot()));
         place = pen->path();
     }
     TForm_ModuloImpressao w;
@@ -421,8 +419,8 @@ void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder()
         unremovable = QDir(working).filePath(QStringLiteral("identifica.db"));
         QVERIFY(QFile::copy(QDir(earlier).filePath(QStringLiteral("identifica.db")), unremovable));
         stays.emplace(unremovable);
-        if (!stays->ok())
-            QSKIP("a file that cannot be removed cannot be made here (only the superuser can mark one)");
+        QVERIFY2(stays->ok(),
+                 "a file that cannot be removed cannot be made here (only the superuser can mark one)");
         told = told.arg(QDir::toNativeSeparators(unremovable));
         left << PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix;
     }
