@@ -491,7 +491,7 @@ void TestBackRest::restoreMessages()
     else if (archive == "climbing")
         eventsfixture::writeZip(path, {{"identifica.DB", "x"}, {"../identifica.DB", "x"}});
     else if (archive == "absolute")
-        eventsfixture::writeZip(path, {{"/etc/x.db", "x"}});
+        eventsfixture::writeZip(path, {{QDir(pen.path()).filePath("x.db"), "x"}});
     else if (archive == "damaged") {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
