@@ -3,6 +3,10 @@
 // A folder made read-only for the length of a test. An ordinary user gets it by the file
 // permissions; the superuser ignores those, so there the folder is bind-mounted read-only
 // over itself (and unmounted again). ok() is false where neither can be done.
+//
+// The folder is given back writable when the fixture goes, also while files opened through
+// the mount are still open (the mount is then detached and goes with their last handle); a
+// folder that cannot be given back fails the running test, so that no mount outlives it.
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
+#include <QTest>
 #include <unistd.h>
 
 namespace testsupport {
@@ -44,6 +49,10 @@ public:
             while (it.hasNext())
                 QFile::setPermissions(it.next(), QFile::ReadOwner | QFile::WriteOwner);
         }
+        if ((m_mounted || m_chmodded) && !QFileInfo(m_path).isWritable())
+            QTest::qFail(
+                qPrintable(QStringLiteral("the read-only folder %1 could not be given back").arg(m_path)),
+                __FILE__, __LINE__);
     }
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
@@ -67,10 +76,15 @@ private:
         p.start(QStringLiteral("mount"), args);
         return p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
+    // A mount whose files are still open cannot be taken away at once: it is detached, and
+    // goes when the last of them is closed.
     void unmount()
     {
         QProcess p;
         p.start(QStringLiteral("umount"), {m_path});
+        if (p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return;
+        p.start(QStringLiteral("umount"), {QStringLiteral("-l"), m_path});
         p.waitForFinished();
     }
     QString m_path;

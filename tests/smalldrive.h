@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -46,6 +48,13 @@ public:
             p.start(QStringLiteral("umount"), {QStringLiteral("-l"), m_path});
             p.waitForFinished();
         }
+        // A drive that stays mounted would outlive the test and its folder: the test fails.
+        struct stat drive = {}, above = {};
+        if (::stat(QFile::encodeName(m_path).constData(), &drive) != 0 ||
+            ::stat(QFile::encodeName(m_path + QStringLiteral("/..")).constData(), &above) != 0 ||
+            drive.st_dev != above.st_dev)
+            QTest::qFail(qPrintable(QStringLiteral("the small drive %1 could not be unmounted").arg(m_path)),
+                         __FILE__, __LINE__);
     }
     SmallDrive(const SmallDrive&) = delete;
     SmallDrive& operator=(const SmallDrive&) = delete;

@@ -38,6 +38,18 @@ bool fileExists(const QString& folder, const QString& name)
     return QFileInfo::exists(resolvePath(folder, name));
 }
 
+QStringList spellingsOf(const QString& folder, const QString& name)
+{
+    QStringList found;
+    const QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const auto& n : names) {
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            found << n;
+    }
+    return found;
+}
+
 bool renameNoOverwrite(const QString& folder, const QString& from, const QString& to)
 {
     const QString source = resolvePath(folder, from);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace data {
 
@@ -12,6 +13,12 @@ namespace data {
 // with either slash.
 QString resolvePath(const QString& folder, const QString& name);
 bool fileExists(const QString& folder, const QString& name);
+
+// The names under which `name` exists in `folder`, as the drive holds them: the names that
+// resolvePath matches to `name`. A case-blind drive holds one at most; a drive that tells
+// case apart may hold several (a folder copied there from a case-blind drive, or a file
+// made beside another under another case), and each is a file of its own.
+QStringList spellingsOf(const QString& folder, const QString& name);
 
 // Renames a file inside its folder and nothing else. Does nothing when the source is
 // missing; fails (returns false) without touching either file when the target exists.

@@ -8,12 +8,14 @@
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
+#include "platform/windowframe.h"
 #include "shell/tform1base.h"
 
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QScopeGuard>
 
@@ -97,6 +99,8 @@ TForm_sorteio::TForm_sorteio(QWidget* parent) : QDialog(parent)
 
 TForm_sorteio::~TForm_sorteio()
 {
+    // However the window ends, the main window is not left see-through behind it.
+    setMainWindowTransparent(false);
     delete m_conferencia.data();
     if (Form_sorteio == this)
         Form_sorteio = nullptr;
@@ -123,6 +127,15 @@ void TForm_sorteio::showEvent(QShowEvent* event)
         m_shown = true;
         FormShow();
     }
+}
+
+void TForm_sorteio::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // The window has ended (its loop left by a close, a refusal of the session or a done()):
+    // the main window it made see-through comes back. A minimised window hides on its own.
+    if (!event->spontaneous())
+        setMainWindowTransparent(false);
 }
 
 void TForm_sorteio::FormShow()
@@ -517,11 +530,7 @@ bool TForm_sorteio::FormClose()
         Panel_ampliar_sort->hide();
         Timer3.setInterval(0);
         Giro.stop();
-        // Changing the border hides a shown window: it is shown again.
-        const bool visible = isVisible();
-        setWindowFlag(Qt::FramelessWindowHint, false);
-        if (visible)
-            show();
+        platform::setWindowFramed(this, true);
         Bevel_Contorno->show();
         if (!Chk_Ocultar->isChecked())
             setMainWindowTransparent(false);
@@ -732,10 +741,7 @@ void TForm_sorteio::IMG_AmplicarTelaSorteioClick()
     const QString shown = Label65->text().toInt() == 0 ? QStringLiteral("000000") : Label65->text();
     LBL_NUM_SORT_AMPLIAR->setText(shown);
     LBL_PAGO_AMPLI->setText(Label67->text());
-    const bool visible = isVisible();
-    setWindowFlag(Qt::FramelessWindowHint, true);
-    if (visible)
-        show();
+    platform::setWindowFramed(this, false);
     Bevel_Contorno->hide();
     setMainWindowTransparent(true);
     Check_telaAmpliada->setChecked(Check_pagas->isChecked());

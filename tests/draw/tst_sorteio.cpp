@@ -21,11 +21,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 // The tests play no sound on the machine they run on: sounds are recorded where a test looks
 // at them and dropped elsewhere. A player of the system's sound stack can hang the test's
@@ -757,39 +761,108 @@ void TestSorteio::luckyResultThatCannotBeRecorded()
 void TestSorteio::enlargedViewCloses_data()
 {
     QTest::addColumn<bool>("fromDisplay");
-    QTest::newRow("from the main window: back to the window") << false;
-    QTest::newRow("from the full-screen display: the window ends") << true;
+    QTest::addColumn<bool>("hideBackground"); // "Ocultar Tela Fundo" checked first
+    QTest::addColumn<QString>("end");         // what ends the window once back to normal
+    QTest::newRow("from the main window, ended by Esc") << false << false << "escape";
+    QTest::newRow("from the main window, ended by its close") << false << false << "close";
+    QTest::newRow("from the main window, background hidden, ended by Esc") << false << true << "escape";
+    QTest::newRow("from the main window, ended with the view up") << false << false << "done";
+    QTest::newRow("from the full-screen display: the close image ends it") << true << false << "";
 }
 
+// The draw window opened and run in its own modal loop as the program does, the lucky
+// draw's enlarged view opened by its image and closed by its close image: the same window
+// stays the modal one throughout, back to its normal view (or ended, when the full-screen
+// display opened it), and once it has ended, by whichever road, the main window is opaque
+// and takes clicks again.
 void TestSorteio::enlargedViewCloses()
 {
     QFETCH(bool, fromDisplay);
+    QFETCH(bool, hideBackground);
+    QFETCH(QString, end);
     DrawEvent e(20, 3);
-    if (fromDisplay) {
-        bool closed = false;
-        QTimer::singleShot(0, [&] {
-            auto* w = qobject_cast<TForm_sorteio*>(QApplication::activeModalWidget());
-            QVERIFY(w);
-            QVERIFY(!w->Panel_ampliar_sort->isHidden());
-            QCOMPARE(shell::Form1->SorteioPelaTelaCheia, quint8(1));
-            w->Image3Click();
-            closed = !w->isVisible();
-            if (!closed)
-                w->done(0);
+    QWidget& main = e.form;
+    main.resize(400, 300);
+    QPushButton probe(QStringLiteral("probe"), &main);
+    int probeClicks = 0;
+    connect(&probe, &QPushButton::clicked, [&probeClicks] { ++probeClicks; });
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    // Steps run inside the window's loop, each from a timer of its own; a step bound to a
+    // window that has ended never runs.
+    QPointer<TForm_sorteio> opened;
+    QStringList stepsDone;
+    auto later = [](QObject* context, std::function<void()> step) { QTimer::singleShot(50, context, step); };
+    // A step that fails ends the modal window, so that the test goes on to tell it.
+    auto endOnFailure = [] {
+        return qScopeGuard([] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                d && QTest::currentTestFailed())
+                d->done(QDialog::Rejected);
         });
-        TForm_sorteio::abrirGiroDaSorte(nullptr);
-        QVERIFY(closed);
+    };
+    std::function<void()> closeImage = [&] {
+        const auto failed = endOnFailure();
+        TForm_sorteio* w = opened;
+        QCOMPARE(QApplication::activeModalWidget(), w);
+        QVERIFY(w->isVisible());
+        QVERIFY(w->Panel_ampliar_sort->isVisible());
+        QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(main.windowOpacity(), 0.0);
+        stepsDone << "enlarged";
+        if (end == QLatin1String("done")) {
+            w->done(QDialog::Rejected);
+            return;
+        }
+        QTest::mouseClick(w->Image3, Qt::LeftButton);
+        if (fromDisplay)
+            return;
+        later(w, [&] {
+            const auto failed = endOnFailure();
+            TForm_sorteio* back = opened;
+            QCOMPARE(QApplication::activeModalWidget(), back);
+            QVERIFY(back->isVisible());
+            QVERIFY(back->Panel_ampliar_sort->isHidden());
+            QVERIFY(!(back->windowFlags() & Qt::FramelessWindowHint));
+            QCOMPARE(main.windowOpacity(), hideBackground ? 0.0 : 1.0);
+            stepsDone << "normal";
+            if (end == QLatin1String("escape"))
+                QTest::keyClick(back, Qt::Key_Escape);
+            else
+                back->close();
+        });
+    };
+    QTimer::singleShot(0, [&] {
+        const auto failed = endOnFailure();
+        auto* w = qobject_cast<TForm_sorteio*>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        opened = w;
+        if (hideBackground)
+            QTest::mouseClick(w->Chk_Ocultar, Qt::LeftButton);
+        if (!fromDisplay) {
+            QTest::mouseClick(w->Img_Giro, Qt::LeftButton);
+            QTest::mouseClick(w->IMG_AmplicarTelaSorteio, Qt::LeftButton);
+        }
+        later(w, closeImage);
+    });
+    if (fromDisplay) {
+        TForm_sorteio::abrirGiroDaSorte(&main);
         QCOMPARE(shell::Form1->SorteioPelaTelaCheia, quint8(0));
-        return;
+    } else {
+        // As the main window opens it.
+        TForm_sorteio window(&main);
+        window.exec();
     }
-    TForm_sorteio w;
-    w.show();
-    w.IMG_AmplicarTelaSorteioClick();
-    QCOMPARE(w.LBL_NUM_SORT_AMPLIAR->text(), QString("000000"));
-    w.Image3Click();
-    QVERIFY(w.isVisible());
-    QVERIFY(w.Panel_ampliar_sort->isHidden());
-    QVERIFY(w.close());
+    QVERIFY(!opened);
+    QStringList expected = {"enlarged"};
+    if (!fromDisplay && end != QLatin1String("done"))
+        expected << "normal";
+    QCOMPARE(stepsDone, expected);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(main.windowOpacity(), 1.0);
+    QTest::mouseClick(&probe, Qt::LeftButton);
+    QCOMPARE(probeClicks, 1);
 }
 
 // The draw window through a turn, the lucky draw and its enlarged view, each drawn; with

@@ -231,6 +231,7 @@ private Q_SLOTS:
     void archiveWithoutItsTablesRestoresNothing();
     void cardTableUnderBothNamesKeepsTheEarlierBackup_data();
     void cardTableUnderBothNamesKeepsTheEarlierBackup();
+    void cardTableBesideAnotherCaseNamesTheFileInUse();
     void refusedArchiveIsToldWithTheDrivesReason_data();
     void refusedArchiveIsToldWithTheDrivesReason();
 };
@@ -490,7 +491,7 @@ void TestBackRest::restoreMessages()
     else if (archive == "climbing")
         eventsfixture::writeZip(path, {{"identifica.DB", "x"}, {"../identifica.DB", "x"}});
     else if (archive == "absolute")
-        eventsfixture::writeZip(path, {{"/etc/x.db", "x"}});
+        eventsfixture::writeZip(path, {{QDir(pen.path()).filePath("x.db"), "x"}});
     else if (archive == "damaged") {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -833,6 +834,45 @@ void TestBackRest::cardTableUnderBothNamesKeepsTheEarlierBackup()
     QCOMPARE(eventsfixture::bytes(event.file("BackupBingo6.zip")), earlier);
     QCOMPARE(QDir(pen.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"BackupBingo6.zip"});
     QVERIFY(QFile::exists(event.file(working)) && QFile::exists(event.file(atRest)));
+}
+
+// An empty "Cartelas25.db" beside the real "cartelas25.db", as a folder copied from a
+// case-blind drive can hold on a drive that tells case apart (this one): "INICIAR BACKUP"
+// refuses naming the real table, the one the program opened, as the one in use; the real
+// table keeps its name and its cards, and the program goes on with it.
+void TestBackRest::cardTableBesideAnotherCaseNamesTheFileInUse()
+{
+    BackupEvent event;
+    QTemporaryDir pen;
+    const QByteArray earlier = backUpWithTheButton(event, pen.path());
+    QVERIFY(!earlier.isEmpty());
+    {
+        QFile twin(event.file("Cartelas25.db"));
+        QVERIFY(twin.open(QIODevice::WriteOnly));
+    }
+    QVERIFY2(QDir(event.folder.path()).entryList({"cartelas25.db"}, QDir::Files | QDir::Hidden).size() == 2,
+             "the event folder lies on a drive that does not tell case apart");
+    const QByteArray real = eventsfixture::bytes(event.file("cartelas25.db"));
+    {
+        TForm_backRest window;
+        window.show();
+        window.setDestinationFolder(pen.path());
+        QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+        const QString said = event.recorder.texts().last();
+        QVERIFY2(said.startsWith("O backup NÃO foi feito") &&
+                     said.contains("Cartelas25.db e cartelas25.db") &&
+                     said.contains("o programa usa cartelas25.db."),
+                 qPrintable(said));
+        window.reject();
+    }
+    QCOMPARE(eventsfixture::bytes(QDir(pen.path()).filePath("BackupBingo6.zip")), earlier);
+    QVERIFY(!QFile::exists(event.file("bingo25.txt")));
+    QCOMPARE(eventsfixture::bytes(event.file("Cartelas25.db")), QByteArray());
+    QCOMPARE(event.form.tabcart->filePath(), event.file("cartelas25.db"));
+    event.form.tabcart->close();
+    dm->Database1->disconnect();
+    QCOMPARE(eventsfixture::bytes(event.file("cartelas25.db")), real);
+    QCOMPARE(eventsfixture::sqlNumber(event.file("cartelas25.db"), "SELECT COUNT(*) FROM cartelas25"), 50);
 }
 
 void TestBackRest::refusedArchiveIsToldWithTheDrivesReason_data()

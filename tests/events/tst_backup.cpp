@@ -477,7 +477,9 @@ void TestBackup::refusesEntriesWithPaths_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::newRow("parent") << "../x.db";
-    QTest::newRow("absolute") << "/etc/x.db";
+    // An absolute name inside the test's own folder: a refusal that failed writes nothing
+    // outside it.
+    QTest::newRow("absolute") << "/x.db";
     QTest::newRow("sub-folder") << "sub/identifica.DB";
     QTest::newRow("backslash parent") << "..\\x.db";
     QTest::newRow("drive") << "C:x.db";
@@ -489,6 +491,8 @@ void TestBackup::refusesEntriesWithPaths()
     QFETCH(QString, entry);
     eventsfixture::Installed program;
     QTemporaryDir outside;
+    if (entry.startsWith(QLatin1Char('/')))
+        entry = QDir(outside.path()).filePath(entry.mid(1));
     const QString archive = QDir(outside.path()).filePath("BackupBingo6.zip");
     eventsfixture::writeZip(archive, {{"identifica.DB", "bytes"}, {entry, "evil"}});
     const auto before = folderFiles(program.path());

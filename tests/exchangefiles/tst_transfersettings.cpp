@@ -107,9 +107,9 @@ void TestTransferSettings::killedWriteLeavesAWholeFile()
         QFAIL("strace is not on PATH (scripts/deps installs it)");
     QTemporaryDir dir;
     const QString path = dir.filePath(transfer::kFileName);
-    const QString log =
-        QDir(QDir::tempPath())
-            .filePath(QStringLiteral("passos-%1.txt").arg(QCoreApplication::applicationPid()));
+    // The trace goes to a folder of the test's own, gone with it whatever the test meets.
+    QTemporaryDir traces;
+    const QString log = traces.filePath(QStringLiteral("passos.txt"));
     transfer::write(path, 20, 300);
 
     // The steps of a write, in order: the nth call of each kind.

@@ -689,7 +689,7 @@ void TestReportOutput::printFromThePreviewToAFile_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("written");
     QTest::newRow("folder that can be written") << QStringLiteral("cartelas.pdf") << true;
-    QTest::newRow("disk full") << QStringLiteral("/dev/full") << false;
+    QTest::newRow("disk full") << QStringLiteral("pendrive-cheio/cartelas.pdf") << false;
     QTest::newRow("read-only folder") << QStringLiteral("somente-leitura/cartelas.pdf") << false;
 }
 
@@ -704,12 +704,16 @@ void TestReportOutput::printFromThePreviewToAFile()
     if (QDir::isRelativePath(file))
         file = dir.filePath(file);
     std::optional<testsupport::ReadOnlyFolder> readOnly;
+    // A full drive of the test's own, never a device of the machine.
+    std::optional<testsupport::SmallDrive> full;
     if (file.contains(QLatin1String("somente-leitura"))) {
         QDir().mkpath(QFileInfo(file).path());
         readOnly.emplace(QFileInfo(file).path());
         QVERIFY2(readOnly->ok(), "no read-only folder can be made here");
-    } else if (!written) {
-        QVERIFY2(QFileInfo::exists(file), "no /dev/full here");
+    } else if (file.contains(QLatin1String("pendrive-cheio"))) {
+        full.emplace(QFileInfo(file).path(), QStringLiteral("1m"));
+        QVERIFY2(full->ok(), qPrintable(full->whyNot()));
+        QVERIFY2(full->fill(), "the small drive did not fill up");
     }
     const PreparedReport prepared =
         cardReport(Paper::A4, Orientation::Portrait, 1, 300).prepare(cards({1, 2}));
@@ -728,8 +732,7 @@ void TestReportOutput::printFromThePreviewToAFile()
                                                         "não foi feita.")
                                              .arg(QDir::toNativeSeparators(file))),
                  qPrintable(told.first()));
-        if (readOnly)
-            QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(!QFileInfo::exists(file));
     }
 }
 

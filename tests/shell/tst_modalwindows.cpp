@@ -1,14 +1,18 @@
 // The main program's windows over one another, as the event team opens them: while the
 // conference runs its round, the main window takes no click, so no sale, seller change or
-// backup can start beside the round in the same program.
+// backup can start beside the round in the same program; the draw window's enlarged lucky
+// draw keeps the draw window the modal one, and leaves the main window as it found it.
 
 #include "draw/unt_conferencia.h"
+#include "draw/unt_sorteio.h"
 #include "eventfixture.h"
 #include "shell/mainwindow/proj_bingo.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 using namespace shell;
 
@@ -64,6 +68,54 @@ private Q_SLOTS:
         QVERIFY(conferenceOpen);
         QCOMPARE(openedMeanwhile, QStringList());
         // Once the conference is closed the same click opens the validation window.
+        f.click("img_validar");
+        QCOMPARE(f.form.opened, QStringList{"validar"});
+    }
+
+    // SORTEIO, the side panel "Giro da Sorte", "Ampliar Tela": the enlarged view covers the
+    // same draw window, still the modal one, and the main window behind goes see-through;
+    // the close image brings the window back to normal and the main window back in view;
+    // Esc ends the draw window, and the main window takes clicks again.
+    void enlargedLuckyDrawKeepsTheDrawWindowModal()
+    {
+        Fixture f;
+        f.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        QPointer<draw::TForm_sorteio> drawWindow;
+        QStringList seen;
+        // Each step runs from a timer of its own inside the draw window's loop, and only while
+        // that window lives; a failed step ends the window so that the test can tell it.
+        auto step = [&](std::function<void(draw::TForm_sorteio&)> what) {
+            QTimer::singleShot(50, drawWindow.data(), [&, what] {
+                what(*drawWindow);
+                if (QTest::currentTestFailed() && drawWindow)
+                    drawWindow->done(0);
+            });
+        };
+        QTimer::singleShot(0, [&] {
+            drawWindow = qobject_cast<draw::TForm_sorteio*>(QApplication::activeModalWidget());
+            QVERIFY(drawWindow);
+            QTest::mouseClick(drawWindow->Img_Giro, Qt::LeftButton);
+            QTest::mouseClick(drawWindow->IMG_AmplicarTelaSorteio, Qt::LeftButton);
+            step([&](draw::TForm_sorteio& w) {
+                QCOMPARE(QApplication::activeModalWidget(), &w);
+                QVERIFY(w.Panel_ampliar_sort->isVisible());
+                QCOMPARE(f.form.windowOpacity(), 0.0);
+                seen << "enlarged";
+                QTest::mouseClick(w.Image3, Qt::LeftButton);
+                step([&](draw::TForm_sorteio& back) {
+                    QCOMPARE(QApplication::activeModalWidget(), &back);
+                    QVERIFY(back.Panel_ampliar_sort->isHidden());
+                    QCOMPARE(f.form.windowOpacity(), 1.0);
+                    seen << "normal";
+                    QTest::keyClick(&back, Qt::Key_Escape);
+                });
+            });
+        });
+        f.click("img_sorteio");
+        QCOMPARE(seen, (QStringList{"enlarged", "normal"}));
+        QVERIFY(!drawWindow);
+        QCOMPARE(f.form.windowOpacity(), 1.0);
         f.click("img_validar");
         QCOMPARE(f.form.opened, QStringList{"validar"});
     }

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void otherScramblerKeyWritesNothing();
     void qrCodeSettingIsReadBeforeTheLoginGate();
     void heldUsersTableShowsTheSplash();
+    void eventChooserLeavesTheSplashInView();
     void splashSaysWhileTheCardBankIsChecked();
 
 private:
@@ -573,6 +574,55 @@ void TestStartup::heldUsersTableShowsTheSplash()
     }
     holder.closeWriteChannel();
     QVERIFY(holder.waitForFinished());
+}
+
+// With two events the chooser comes up at start-up over the splash, which the program
+// shows first: the splash stays on the screen whole beside the chooser, not hidden under
+// it as an empty frame, and is back in the middle of the screen once an event is chosen.
+void TestStartup::eventChooserLeavesTheSplashInView()
+{
+    testsupport::ProgramFolder folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("BINGO_02")));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("eventos"));
+        db.setDatabaseName(folder.file(QStringLiteral("Event_ger.db")));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(
+            QStringLiteral("INSERT INTO Event_ger VALUES ('Festa Junina', '2026-06-24', 'BINGO_02')")));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("eventos"));
+
+    testsupport::MessageRecorder messages;
+    shell::TForm_splash splash;
+    splash.showOnScreen();
+    const QPoint centred = splash.pos();
+    QRect splashSeen;
+    QRect chooserSeen;
+    QTimer::singleShot(0, [&] {
+        QWidget* chooser = QApplication::activeModalWidget();
+        QVERIFY(chooser);
+        chooserSeen = chooser->frameGeometry();
+        splashSeen = splash.isVisible() ? splash.frameGeometry() : QRect();
+        chooser->close();
+    });
+    shell::Tdm dm;
+    shell::TForm1 form;
+    QVERIFY(!chooserSeen.isEmpty());
+    QVERIFY(!splashSeen.isEmpty());
+    QVERIFY2(!chooserSeen.intersects(splashSeen),
+             qPrintable(QStringLiteral("chooser %1,%2 %3x%4 over the splash %5,%6")
+                            .arg(chooserSeen.x())
+                            .arg(chooserSeen.y())
+                            .arg(chooserSeen.width())
+                            .arg(chooserSeen.height())
+                            .arg(splashSeen.x())
+                            .arg(splashSeen.y())));
+    const QRect screen = splash.screen()->availableGeometry();
+    QVERIFY(screen.contains(chooserSeen) && screen.contains(splashSeen));
+    QCOMPARE(splash.pos(), centred);
 }
 
 namespace {

@@ -611,17 +611,27 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
     // A card table found under both its names would go into the archive twice, and a
     // restore refuses such an archive whole: the backup is refused before it can replace
     // an earlier archive that can still be restored.
-    auto listed = [&files](const QString& name) { return files.contains(name, Qt::CaseInsensitive); };
+    // Names are compared as the drive holds them: on a drive that tells case apart,
+    // "Cartelas.db" beside "cartelas.db" is a second file. The one in use is the one the
+    // program opens: the working name's own spelling first, else the at-rest file.
     QStringList doubled;
     for (const auto& model : common::CardModel::all()) {
-        if (!listed(model.cardTableFile()) || !listed(model.atRestFile()) ||
-            !data::fileExists(eventFolder, model.cardTableFile()) ||
-            !data::fileExists(eventFolder, model.atRestFile()))
+        QStringList present;
+        for (const QString& name : {model.cardTableFile(), model.atRestFile()}) {
+            for (const QString& spelling : data::spellingsOf(eventFolder, name))
+                if (files.contains(spelling))
+                    present << spelling;
+        }
+        if (present.size() < 2)
             continue;
-        const QString working = QFileInfo(data::resolvePath(eventFolder, model.cardTableFile())).fileName();
-        const QString atRest = QFileInfo(data::resolvePath(eventFolder, model.atRestFile())).fileName();
+        const QString inUse =
+            QFileInfo(data::resolvePath(eventFolder, data::fileExists(eventFolder, model.cardTableFile())
+                                                         ? model.cardTableFile()
+                                                         : model.atRestFile()))
+                .fileName();
+        present.removeOne(inUse);
         doubled << QStringLiteral("- %1 e %2 estão os dois na pasta do evento; o programa usa %2.")
-                       .arg(atRest, working);
+                       .arg(present.join(QStringLiteral(" e ")), inUse);
     }
     if (!doubled.isEmpty())
         throw common::UserError(

@@ -144,6 +144,11 @@ void TForm_backRest::putTablesAtRest()
     dm->Database1->disconnect();
     const QString folder = eventFolder();
     for (const auto& model : common::CardModel::all()) {
+        // A card table beside a file whose name differs only in case keeps its name: moved
+        // away, it would leave its working name to the other file, which the program would
+        // then open. The backup refuses such a folder, naming the file in use.
+        if (data::spellingsOf(folder, model.cardTableFile()).size() > 1)
+            continue;
         platform::setHiddenSystem(data::resolvePath(folder, model.cardTableFile()), false);
         data::renameNoOverwrite(folder, model.cardTableFile(), model.atRestFile());
         platform::setHiddenSystem(data::resolvePath(folder, model.atRestFile()), false);

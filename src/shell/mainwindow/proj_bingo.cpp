@@ -31,6 +31,7 @@
 #include "shell/modelactivation.h"
 #include "shell/notes/unt_anota.h"
 #include "shell/tform_sobre.h"
+#include "shell/tform_splash.h"
 #include "shell/unt_avisoresolucao.h"
 #include "shell/unt_cadastro.h"
 #include "ui_proj_bingo.h"
@@ -44,6 +45,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QWindow>
@@ -58,6 +60,34 @@ static void registerMainWindowPictures()
 namespace shell {
 
 namespace {
+
+// The start-up's splash while it is on the screen.
+QWidget* shownSplash()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TForm_splash*>(w) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Places the splash and the chooser one above the other, as a pair centred on the splash's
+// screen, so that the chooser hides no part of the splash. Where the screen is too small
+// for both they stay where they are.
+void placeClearOfTheSplash(QWidget& splash, QWidget& chooser)
+{
+    const QScreen* screen = splash.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int gap = 8;
+    const int height = splash.frameGeometry().height() + gap + chooser.frameGeometry().height();
+    if (height > area.height() || chooser.frameGeometry().width() > area.width())
+        return;
+    const int top = area.top() + (area.height() - height) / 2;
+    splash.move(area.left() + (area.width() - splash.frameGeometry().width()) / 2, top);
+    chooser.move(area.left() + (area.width() - chooser.frameGeometry().width()) / 2,
+                 top + splash.frameGeometry().height() + gap);
+}
 
 const QString kWhite = QStringLiteral("color: #ffffff; background: transparent;");
 // Light yellow of a menu label under the mouse (red and green full, blue at half).
@@ -550,12 +580,19 @@ void TForm1::openEventManager()
 }
 
 // The start-up's chooser: the event manager cut down to its list and one button. Closing
-// it without connecting leaves the program on the default event.
+// it without connecting leaves the program on the default event. The splash stays in view
+// beside it, whole, and goes back to the middle of the screen once an event is chosen.
 void TForm1::openEventChooser()
 {
     events::TForm_Gerencia window(this);
     window.showAsChooser();
+    QPointer<QWidget> splash = shownSplash();
+    const QPoint splashAt = splash ? splash->pos() : QPoint();
+    if (splash)
+        placeClearOfTheSplash(*splash, window);
     window.exec();
+    if (splash)
+        splash->move(splashAt);
 }
 
 void TForm1::openResolutionNotice()
