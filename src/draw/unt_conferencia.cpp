@@ -734,6 +734,9 @@ void TForm_conferencia::quinaCheck()
     TForm_mostrarquina window(*shell::Form1->Tab_atual_conf, *e, this);
     MaiorQuina = 0;
     window.exec();
+    // Closed unanswered at the session's end: there is no answer to record.
+    if (window.tag() == 0)
+        return;
     // The answer is made durable before the next ball can be called.
     platform::guarded(
         [&] {
