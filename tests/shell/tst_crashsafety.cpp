@@ -359,6 +359,8 @@ void TestCrashSafety::endedDuringARun_data()
     QTest::newRow("security codes, SIGTERM") << "codes" << int(SIGTERM) << "uncoded";
     QTest::newRow("card generation, SIGHUP") << "generate" << int(SIGHUP) << "";
     QTest::newRow("conference round, SIGTERM") << "round" << int(SIGTERM) << "prepared";
+    QTest::newRow("conference round, three balls, F10's window up, SIGTERM")
+        << "recorded" << int(SIGTERM) << "prepared";
 }
 
 // The session ends (logout, shutdown) while the main program runs a generation or a
@@ -409,10 +411,20 @@ void TestCrashSafety::endedDuringARun()
     // Nothing of a write-ahead log is left beside the round's files.
     QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*-shm"), QStringLiteral("*-wal")}, QDir::Files),
              QStringList());
-    if (mode == QLatin1String("round")) {
-        QCOMPARE(sqlRows(folder.file(QStringLiteral("Conf_Grav.db")),
-                         QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")),
-                 QStringList{QStringLiteral("10")});
+    if (mode == QLatin1String("round") || mode == QLatin1String("recorded")) {
+        // The round's files are plain files again, as they are copied and archived with the
+        // event: the write and read versions in their header (bytes 18 and 19) are 1 and 1,
+        // 2 and 2 in write-ahead mode.
+        for (const QString& name : {QStringLiteral("Conf_Grav.db"), QStringLiteral("conf_andamento.db")}) {
+            QFile f(folder.file(name));
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(name));
+            const QByteArray header = f.read(20);
+            QCOMPARE(header.mid(18, 2).toHex(' '), QByteArray("01 01"));
+        }
+        QCOMPARE(
+            sqlRows(folder.file(QStringLiteral("Conf_Grav.db")),
+                    QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")),
+            QStringList{mode == QLatin1String("round") ? QStringLiteral("10") : QStringLiteral("07-12-33")});
         return;
     }
     // The run was stopped half-way and kept whole cards numbered from 1.
