@@ -161,6 +161,42 @@ QByteArray endSessionAtWaitingBox(QProcess& program)
     return said;
 }
 
+SessionEnd endSessionAtWaitingBoxRepeatedly(QProcess& program, int signal)
+{
+    SessionEnd end;
+    QByteArray before;
+    while (!before.contains("waiting: ") && program.waitForReadyRead(60000))
+        before += program.readAllStandardOutput();
+    const qsizetype at = before.indexOf("waiting: ");
+    if (at >= 0)
+        ::kill(pid_t(program.processId()), signal);
+    if (at < 0) {
+        end.said = before;
+        program.kill();
+        program.waitForFinished();
+        end.errors = program.readAllStandardError();
+        return end;
+    }
+    QDeadlineTimer deadline(10000);
+    end.said = before.mid(at);
+    program.waitForFinished(300);
+    // A program that has not been waited for keeps its process number: these reach it or
+    // nothing.
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        if (program.state() == QProcess::Running)
+            ::kill(pid_t(program.processId()), signal);
+    }
+    end.ended =
+        program.state() == QProcess::NotRunning || program.waitForFinished(int(deadline.remainingTime()));
+    end.said += program.readAllStandardOutput();
+    if (!end.ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    end.errors = program.readAllStandardError();
+    return end;
+}
+
 namespace {
 
 // The state and the processor time (in clock ticks) of a process's main thread, and what

@@ -64,6 +64,20 @@ public:
 // (the program ended, or a minute passed), nothing is sent.
 QByteArray endSessionAtWaitingBox(QProcess& program);
 
+// How a program run as a child took the end of its session, asked again and again.
+struct SessionEnd
+{
+    bool ended = false; // within 10 s of the first request
+    QByteArray said;    // its output from the line "waiting: " on
+    QByteArray errors;  // its whole error output
+};
+
+// As endSessionAtWaitingBox, with `signal` as the request, then, a moment later, the
+// requests a logout sends to a program that is still there (SIGTERM, SIGHUP, SIGINT), and
+// waits up to 10 s from the first for the program to end. A program still running then is
+// killed.
+SessionEnd endSessionAtWaitingBoxRepeatedly(QProcess& program, int signal);
+
 // Waits until the program run as `process` rests in its event loop: its main thread asleep
 // in the poll of its events and its processor time standing still from one look to the
 // next. A program rests there once it waits for its user (a box up, its main window shown

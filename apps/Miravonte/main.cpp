@@ -3,6 +3,7 @@
 #include "drawscreen/unt_telacheiaexterna.h"
 #include "platform/application.h"
 #include "platform/durablefile.h"
+#include "platform/termination.h"
 
 int main(int argc, char** argv)
 {
@@ -11,12 +12,14 @@ int main(int argc, char** argv)
     platform::Application app(argc, argv);
     platform::Application::setProgramName(QStringLiteral("Tela Cheia Externa - Valtremonia 6.0"));
     app.setQuitOnLastWindowClosed(true);
+    // A session that ends closes the window as the user would, and the program ends normally
+    // as the other programs of the system do.
+    platform::closeWindowsOnTermination();
 
     auto* window = new drawscreen::TelaCheiaExterna;
-    window->setAttribute(Qt::WA_DeleteOnClose);
     // Every file is taken from the program's own folder, the one the main program filled.
     window->ProgramFolder = platform::Application::programFolder();
     window->setWindowTitle(QStringLiteral("Tela Cheia Externa - Valtremonia 6.0"));
     window->showMaximized();
-    return app.exec();
+    return platform::runEventLoop(window);
 }

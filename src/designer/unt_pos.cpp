@@ -18,6 +18,7 @@
 #include "platform/programfolder.h"
 #include "platform/programmode.h"
 #include "platform/settings.h"
+#include "platform/termination.h"
 #include "report/wincolor.h"
 #include "shell/dm_bingo.h"
 #include "shell/tform1base.h"
@@ -1839,8 +1840,10 @@ bool TForm_pos::FormClose()
             QStringLiteral(
                 "Você fez alterações na personalização da cartela e não salvou, deseja salvar agora?"),
             m::kValtremonia60, this, true)) {
-        // A save that fails keeps the window open, so that nothing is lost.
-        if (!platform::guarded([this] { botaoSalvarAtivoClick(); }, this))
+        // A save that fails keeps the window open, so that nothing is lost; at the session's
+        // end the window closes all the same, the changes lost with the program.
+        if (!platform::guarded([this] { botaoSalvarAtivoClick(); }, this) &&
+            !platform::terminationRequested())
             return false;
     }
     RegistroPos.reset();

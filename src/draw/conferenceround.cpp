@@ -10,14 +10,17 @@
 
 namespace draw {
 
+// Held by every operation on the round, each of which may write through the round's logs:
+// the files need settling again afterwards.
 class ConferenceRound::BusyGuard
 {
 public:
-    explicit BusyGuard(bool& busy) : m_busy(busy)
+    explicit BusyGuard(ConferenceRound& round) : m_busy(round.m_busy)
     {
         if (m_busy)
             throw common::UserError(busyText());
         m_busy = true;
+        round.m_settled = false;
     }
     ~BusyGuard() { m_busy = false; }
 
@@ -38,7 +41,20 @@ ConferenceRound::ConferenceRound(data::Database& db, const common::CardModel& mo
 ConferenceRound::~ConferenceRound()
 {
     releaseCardPages();
+    // A round freed without its window's closing (the draw window frees the conference it
+    // linked) settles its files here; nobody is left to tell a failure to.
+    if (!m_settled) {
+        try {
+            m_store->settle();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void ConferenceRound::settle()
+{
     m_store->settle();
+    m_settled = true;
 }
 
 void ConferenceRound::holdCardPages()
@@ -99,7 +115,7 @@ QString ConferenceRound::busyText()
 void ConferenceRound::start(const RoundSettings& settings, bool showLowest,
                             const std::function<void()>& progress)
 {
-    BusyGuard guard(m_busy);
+    BusyGuard guard(*this);
     // A round that cannot start holds no memory for its cards (an earlier round whose
     // write failed goes on, and keeps its own).
     auto release = qScopeGuard([this] {
@@ -129,7 +145,7 @@ void ConferenceRound::start(const RoundSettings& settings, bool showLowest,
 
 bool ConferenceRound::resume()
 {
-    BusyGuard guard(m_busy);
+    BusyGuard guard(*this);
     m_engine = m_store->resume(*m_cards);
     if (m_engine)
         holdCardPages();
@@ -140,7 +156,7 @@ bool ConferenceRound::resume()
 
 void ConferenceRound::reset()
 {
-    BusyGuard guard(m_busy);
+    BusyGuard guard(*this);
     if (m_engine)
         m_store->bringCardTableUpToDate(*m_engine);
     m_engine.reset();
@@ -149,7 +165,7 @@ void ConferenceRound::reset()
 
 ConferenceRound::Result ConferenceRound::include(int ball, const QString& eventTitle)
 {
-    BusyGuard guard(m_busy);
+    BusyGuard guard(*this);
     if (!m_engine || ball < 1 || ball > m_model.balls)
         return Result::OutOfRange;
     if (m_engine->isCalled(ball))
@@ -166,7 +182,7 @@ ConferenceRound::Result ConferenceRound::include(int ball, const QString& eventT
 
 ConferenceRound::Result ConferenceRound::remove(int ball)
 {
-    BusyGuard guard(m_busy);
+    BusyGuard guard(*this);
     if (!m_engine || ball < 1 || ball > m_model.balls)
         return Result::OutOfRange;
     if (!m_engine->isCalled(ball))
@@ -190,7 +206,7 @@ ConferenceRound::Result ConferenceRound::remove(int ball)
 
 void ConferenceRound::answerQuina(bool goOn)
 {
-    BusyGuard guard(m_busy);
+    BusyGuard guard(*this);
     if (!m_engine)
         return;
     m_store->recordQuinaAnswer(goOn);
@@ -199,7 +215,7 @@ void ConferenceRound::answerQuina(bool goOn)
 
 void ConferenceRound::bringCardTableUpToDate()
 {
-    BusyGuard guard(m_busy);
+    BusyGuard guard(*this);
     if (m_engine)
         m_store->bringCardTableUpToDate(*m_engine);
 }

@@ -51,6 +51,12 @@ public:
 
     // Writes the scores to the card table (closing the window); the round stays.
     void bringCardTableUpToDate();
+    // Turns the round's files back into plain files (closing the window, while the tables
+    // are still open); the round stays, and its next ball writes through its logs again.
+    // Throws common::UserError when the files cannot be settled.
+    void settle();
+    // Whether the files were settled after the round's last operation.
+    bool settled() const { return m_settled; }
 
     ConferenceEngine* engine() const { return m_engine.get(); }
     RoundStore& store() { return *m_store; }
@@ -86,6 +92,7 @@ private:
     std::unique_ptr<QTimer> m_readAheadTimer;
     std::unique_ptr<ConferenceEngine> m_engine;
     bool m_busy = false;
+    bool m_settled = false;
 };
 
 } // namespace draw

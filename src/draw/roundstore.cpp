@@ -192,10 +192,14 @@ void enterRoundMode(QSqlDatabase& c, const QString& recordPath)
 void RoundStore::settle()
 {
     // Back to plain files beside each other (they are copied and zipped with the event);
-    // a file still open elsewhere keeps its log until that closes.
+    // a file still open elsewhere keeps its log until that closes. The files are settled
+    // also when the winners that wait for the round row cannot be written; either failure
+    // is told afterwards.
+    std::exception_ptr failure;
     try {
         writePendingWinners();
     } catch (const std::exception&) {
+        failure = std::current_exception();
     }
     try {
         // SQLite leaves write-ahead mode only from the file's last connection: the round
@@ -214,7 +218,11 @@ void RoundStore::settle()
         q.finish();
         q.exec(QStringLiteral("DETACH DATABASE cg"));
     } catch (const std::exception&) {
+        if (!failure)
+            failure = std::current_exception();
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 common::TableDef RoundStore::roundRecordDefinition()

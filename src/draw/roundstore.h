@@ -96,7 +96,9 @@ public:
     void bringCardTableUpToDate(ConferenceEngine& engine);
 
     // Turns the journal and the round record back into plain single files (when the
-    // window closes; during a round they write through logs, see recordBall()).
+    // window closes; during a round they write through logs, see recordBall()). Throws
+    // common::UserError when the files cannot be reached (the database disconnected, the
+    // record unreadable) or the waiting winners cannot be written.
     void settle();
 
     // Continues a recorded round in its own row (a replayed round): the next balls update

@@ -176,7 +176,9 @@ TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
 
 TForm_conferencia::~TForm_conferencia()
 {
-    if (m_round && m_round->running())
+    // Freed without its closing (the draw window frees the conference it linked): the card
+    // table is brought up to date here. A window that closed did so, and settled the files.
+    if (m_round && m_round->running() && !m_round->settled())
         platform::guarded([this] { m_round->bringCardTableUpToDate(); });
     if (Form_conferencia == this)
         Form_conferencia = nullptr;
@@ -734,6 +736,9 @@ void TForm_conferencia::quinaCheck()
     TForm_mostrarquina window(*shell::Form1->Tab_atual_conf, *e, this);
     MaiorQuina = 0;
     window.exec();
+    // Closed unanswered at the session's end: there is no answer to record.
+    if (window.tag() == 0)
+        return;
     // The answer is made durable before the next ball can be called.
     platform::guarded(
         [&] {
@@ -1028,6 +1033,9 @@ void TForm_conferencia::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The round's files go back to plain files now, while the tables are open: at the
+    // session's end the main window's closing, which puts them at rest, comes next.
+    platform::guarded([this] { m_round->settle(); }, this);
     Timer2.stop();
     QDialog::closeEvent(event);
 }

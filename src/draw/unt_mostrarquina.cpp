@@ -6,6 +6,7 @@
 #include "draw/unt_conf.h"
 #include "draw/unt_conferencia.h"
 #include "platform/messages.h"
+#include "platform/termination.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -106,7 +107,9 @@ void TForm_mostrarquina::showEvent(QShowEvent* event)
 
 void TForm_mostrarquina::closeEvent(QCloseEvent* event)
 {
-    if (m_tag == 0) {
+    // At the session's end the window closes unanswered: no answer is recorded, and the
+    // round's files keep the balls called.
+    if (m_tag == 0 && !platform::terminationRequested()) {
         m::showMessage(
             QStringLiteral("O painel de aviso de Quina está aguardando sua posição. Antes de chamar outra "
                            "pedra, você terá que responder ao aviso."),

@@ -13,7 +13,8 @@ namespace draw {
 class ConferenceEngine;
 
 // The quina window: the cards that completed five numbers in a line, and the operator's
-// decision on how the round goes on. It cannot be closed unanswered.
+// decision on how the round goes on. It cannot be closed unanswered, except at the end of the
+// session.
 class TForm_mostrarquina : public QDialog, public Ui::TForm_mostrarquina
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
+#include "platform/termination.h"
 #include "platform/windowframe.h"
 #include "shell/tform1base.h"
 
@@ -542,7 +543,9 @@ bool TForm_sorteio::FormClose()
         m::showMessage(QStringLiteral("Calma!!! Aguarde a pedra aparecer."), this);
         return false;
     }
-    if (ListBox1->count() > 0) {
+    // At the session's end the window closes under its drawn balls: the conference linked to
+    // it keeps them in the round's files as it closes.
+    if (ListBox1->count() > 0 && !platform::terminationRequested()) {
         m::warning(QStringLiteral("Você está com um Sorteio em Andamento e não poderá Sair. Caso queira Sair "
                                   "Realmente,terá clicar no botão ZERAR SORTEIO."),
                    m::kValtremonia6Caps, this);

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QSpacerItem>
 
 namespace platform::messages {
@@ -63,10 +64,15 @@ bool deliver(const Message& told, QWidget* parent)
     if (g_sink)
         return g_sink(m);
     // The session is ending: no box would be answered, and one left waiting keeps the
-    // program from its closing steps. The text goes to the log; a question takes the
-    // answer of a box closed without a choice.
+    // program from its closing steps. The text goes to the log, once: a window that waits
+    // for a run to stop tells the same text at every try of the closing. A question takes
+    // the answer of a box closed without a choice.
     if (terminationRequested()) {
-        qWarning("%s", qPrintable(m.text));
+        static QSet<QString> logged;
+        if (!logged.contains(m.text)) {
+            logged.insert(m.text);
+            qWarning("%s", qPrintable(m.text));
+        }
         return m.kind != Kind::Question;
     }
     QMessageBox box(parent);

@@ -65,11 +65,29 @@ bool terminationRequested()
 #ifdef Q_OS_UNIX
 namespace {
 
+void closeFromTheTop();
+
+// Tries the closing again shortly. There is one such try waiting at a time, however many
+// requests came: each later request tries at once, and the windows a run keeps open are
+// tried again at the same pace.
+void closeAgainShortly()
+{
+    static bool queued = false;
+    if (queued)
+        return;
+    queued = true;
+    QTimer::singleShot(100, qApp, [] {
+        queued = false;
+        closeFromTheTop();
+    });
+}
+
 // Closes the windows from the top down: the boxes and modal windows first, each over the
 // window that opened it, the main window (whose closing gives the tables their at-rest
-// names) only once nothing above it is left. A window busy with a run refuses; the run
-// stops at its next step on its own, and the closing is tried again shortly, until every
-// window is closed.
+// names) only once nothing above it is left. Once the end is asked, a window gives way
+// whatever it would ask or refuse on an ordinary close (what it holds unsaved is dropped),
+// except one busy with a run: that one refuses, the run stops at its next step on its own,
+// and the closing is tried again shortly, until every window is closed.
 //
 // While the program is still starting, only the boxes and modal windows are closed, the
 // ones open now and those the start-up opens later: the start-up may be inside the main
@@ -106,7 +124,7 @@ void closeFromTheTop()
     }
     closing = false;
     if (refused || !g_loopRuns)
-        QTimer::singleShot(100, qApp, &closeFromTheTop);
+        closeAgainShortly();
 }
 
 int g_signalPipe[2] = {-1, -1};

@@ -18,7 +18,11 @@ namespace platform {
 void closeWindowsOnTermination();
 
 // Whether the system has asked the program to stop: a window that would keep itself open
-// on an ordinary close (hiding a panel instead) closes for good then.
+// on an ordinary close (hiding a panel instead, asking whether to drop an edit, refusing
+// while a round or an answer is pending, or while a save on the way out fails) closes for
+// good then, dropping what it holds unsaved; only a window waiting for a run that stops on
+// its own still refuses, until the run has stopped. The session ends whatever the window
+// would ask, and what a refusal would protect is lost with the program's kill anyway.
 bool terminationRequested();
 
 // Runs the application's event loop until its last window closes, then frees the main

@@ -969,7 +969,9 @@ void TForm_rifa::reject()
     // would leave the build running unseen and the main window free to start another.
     if (m_building)
         return;
-    if (!m_list.isEmpty() && !m_listSaved &&
+    // At the session's end the unsaved list is dropped without the question: the program
+    // ends whatever the answer.
+    if (!m_list.isEmpty() && !m_listSaved && !platform::terminationRequested() &&
         !msg::question(QStringLiteral("A Lista de Números a Repetir não foi gravada e será perdida. Deseja "
                                       "fechar assim mesmo?"),
                        kValtremonia6, this))

@@ -579,7 +579,10 @@ bool TForm_cadastro::FormCloseQuery()
 {
     if (!btn_salvarpremios->isEnabled() && !BTN_GRAVARDADOS->isEnabled())
         return true;
-    if (!platform::messages::question(
+    // At the session's end the edit is dropped without the question: the program ends
+    // whatever the answer.
+    if (!platform::terminationRequested() &&
+        !platform::messages::question(
             QStringLiteral("Você editou dados do Cadastro do Bingo e Não Gravou... deseja sair sem Gravar?"),
             platform::messages::kValtremonia6, this))
         return false;

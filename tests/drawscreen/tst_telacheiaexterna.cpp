@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 
 using namespace drawscreen;
 
@@ -95,6 +96,8 @@ private slots:
     void textsShownAsTheyStand();
     void longOrganiserNameFitsTheStrip_data();
     void longOrganiserNameFitsTheStrip();
+    void endedBySystem_data();
+    void endedBySystem();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -676,6 +679,50 @@ void TestTelaCheiaExterna::longOrganiserNameFitsTheStrip()
     };
     w->Mostrar_nome->trigger();
     QCOMPARE(fontPixels(label), 27);
+}
+
+void TestTelaCheiaExterna::endedBySystem_data()
+{
+    QTest::addColumn<bool>("board"); // the draw file there to show
+    QTest::addColumn<int>("signal");
+    QTest::newRow("the board shown, SIGTERM (shutdown)") << true << int(SIGTERM);
+    QTest::newRow("the board shown, SIGHUP (session closed)") << true << int(SIGHUP);
+    QTest::newRow("the missing draw file's warning up, SIGTERM") << false << int(SIGTERM);
+}
+
+// The real program, in its folder, ended by the system (logout, shutdown) while it shows the
+// board or its warning of the missing draw file: it closes its window as the user would and
+// ends normally, as the other programs of the system do.
+void TestTelaCheiaExterna::endedBySystem()
+{
+    QFETCH(bool, board);
+    QFETCH(int, signal);
+    if (board)
+        writeFile(m_dir->filePath(QStringLiteral("Sorteadas.json")),
+                  drawFile(QStringLiteral("07 12 45"), "Ins"));
+    const QString program = m_dir->filePath(QStringLiteral("Miravonte"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("VALT_MIRAVONTE"), program));
+    QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner);
+    QTemporaryDir config;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QDir::tempPath());
+    process.start(program, {});
+    QVERIFY(process.waitForStarted());
+    // Up, and waiting for its user or for the next reading of the draw file.
+    QVERIFY(testsupport::waitUntilAtRest(process));
+    ::kill(pid_t(process.processId()), signal);
+    const bool ended = process.waitForFinished(10000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    QVERIFY2(ended, process.readAllStandardError().right(300).constData());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
 }
 
 QTEST_MAIN(TestTelaCheiaExterna)

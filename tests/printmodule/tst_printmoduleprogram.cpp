@@ -33,6 +33,8 @@ private Q_SLOTS:
     void endedByTheGenerationWindow_data();
     void endedByTheGenerationWindow();
     void endedAtTheRegistrationsNotice();
+    void endedWithTheRegistrationEdited_data();
+    void endedWithTheRegistrationEdited();
 
 private:
     // Starts the program of `folder` (the built one copied there when the folder has
@@ -399,6 +401,45 @@ void TestPrintModuleProgram::endedAtTheRegistrationsNotice()
     QVERIFY(!data::fileExists(folder.path(), QStringLiteral("cartelas.db")));
     QVERIFY(!data::fileExists(folder.path(), QStringLiteral("RifaBase.db")));
     QVERIFY(data::fileExists(folder.path(), QStringLiteral("RifaBase.xml")));
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
+    QCOMPARE(cardRows(folder.file(QStringLiteral("bingo.txt"))), before);
+}
+
+void TestPrintModuleProgram::endedWithTheRegistrationEdited_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGHUP (session closed)") << int(SIGHUP);
+    QTest::newRow("SIGTERM (shutdown)") << int(SIGTERM);
+}
+
+// The print module on a transferred folder: CADASTRO DO BINGO with the place typed and not
+// saved, and the session ends (logout, shutdown), asked more than once. The window gives way
+// without its question, the edit dropped: the program ends within seconds, normally, with
+// the card table under its at-rest name only, holding the cards it held, the lock given up,
+// and the question told at most once.
+void TestPrintModuleProgram::endedWithTheRegistrationEdited()
+{
+    QFETCH(int, signal);
+    testsupport::TransferFolder folder(20, 20);
+    const QStringList before = cardRows(folder.file(QStringLiteral("bingo.txt")));
+    QVERIFY(!before.isEmpty());
+    QTemporaryDir config;
+    QTemporaryDir unused;
+    QProcess program;
+    const QString step = QStringLiteral("o local digitado");
+    program.start(QStringLiteral(VALT_BOX_END_WORKER),
+                  {folder.path(), config.path(), QStringLiteral("edit"), unused.path(), step});
+    QVERIFY(program.waitForStarted());
+    const testsupport::SessionEnd end = testsupport::endSessionAtWaitingBoxRepeatedly(program, signal);
+    const QByteArray shown = end.said + '\n' + end.errors.right(600);
+    QVERIFY2(end.said.startsWith("waiting: " + step.toUtf8()), shown.constData());
+    QVERIFY2(end.ended, shown.constData());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(QString::fromLocal8Bit(end.errors)
+                     .count(QStringLiteral("Você editou dados do Cadastro do Bingo e Não Gravou")) <= 1,
+             shown.constData());
+    QVERIFY(!data::fileExists(folder.path(), QStringLiteral("cartelas.db")));
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("Valtremonia.lck"))));
     QCOMPARE(cardRows(folder.file(QStringLiteral("bingo.txt"))), before);
 }

@@ -1,5 +1,5 @@
-// box_end_worker <program folder> <settings folder> codes|raffles|registration|restore
-//                <archive folder> <box>
+// box_end_worker <program folder> <settings folder> codes|raffles|registration|restore|
+//                edit|draw|reset|users|list|quina|note <archive folder> <box>
 //
 // The main program as its main builds it (the folder's lock, the data module, the main
 // window that its loop frees, the transfer window of the raffles' F5, the handling of the end
@@ -11,14 +11,25 @@
 // archive of <archive folder>, its question answered Sim ("restore": the notice after the
 // files are in place).
 //
+// Or driven to a window that refuses an ordinary close: CADASTRO DO BINGO with the place
+// typed and not saved ("edit"); SORTEIO with one ball drawn ("draw"), then ZERAR SORTEIO
+// ("reset", its question left up); USUÁRIOS with Novo and a name typed ("users"); RIFAS
+// with block 0 to 9,999, a list of repeated numbers holding 1234 and not written to a file
+// ("list"); the conference with a round started and quina play on, balls called in order
+// until the quina window shows ("quina"); the notes with a line typed while another
+// connection holds their table for writing, so that their save on the way out fails
+// ("note"). Once there it prints "waiting: <box>".
+//
 // The box whose text begins with <box> is left unanswered, printed as "waiting: <text>", for
 // the test to end the session while it is up; every other box is answered (Sim, or its one
 // button) and printed as "box: <text>". Every window that goes on the screen is printed as
 // "window: <title>" when it does.
 //
 // Built with VALT_PRINT_MODULE, it is the print module as its main builds it, on a folder
-// the transfer wrote, where "registration" is the one way.
+// the transfer wrote, where "registration" and "edit" are the ways.
 #include "common/usererror.h"
+#include "data/busytimeout.h"
+#include "data/database.h"
 #include "platform/application.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
@@ -33,9 +44,15 @@
 #include "printmodule/startup.h"
 #include "printmodule/valtprint.h"
 #else
+#include "draw/unt_conferencia.h"
+#include "draw/unt_mostrarquina.h"
+#include "draw/unt_sorteio.h"
 #include "sales/transfer/unt_moduloImpressao.h"
 #include "shell/events/unt_backrest.h"
+#include "shell/login/unt_cadlogin.h"
 #include "shell/mainwindow/proj_bingo.h"
+#include "shell/notes/notestore.h"
+#include "shell/notes/unt_anota.h"
 #endif
 
 #include <QAbstractButton>
@@ -45,6 +62,10 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -117,6 +138,9 @@ int main(int argc, char** argv)
     WindowWatch watch;
     app.installEventFilter(&watch);
 
+    // A table held by another connection fails its writes soon.
+    if (mode == QLatin1String("note"))
+        data::setBusyTimeoutMs(100);
     QObject owner;
 #ifdef VALT_PRINT_MODULE
     auto* form1 = printmodule::createForms(owner, [](int) {});
@@ -158,7 +182,10 @@ int main(int argc, char** argv)
             stepped = true;
             registration->DBEdit3->setFocus();
             press(registration->DBEdit3, Qt::Key_X, QStringLiteral("X"));
-            QTimer::singleShot(0, registration->BTN_GRAVARDADOS, &QAbstractButton::click);
+            if (mode == QLatin1String("edit"))
+                say("waiting", waitAt);
+            else
+                QTimer::singleShot(0, registration->BTN_GRAVARDADOS, &QAbstractButton::click);
         }
 #ifndef VALT_PRINT_MODULE
         else if (auto* backup = qobject_cast<shell::events::TForm_backRest*>(top)) {
@@ -171,6 +198,82 @@ int main(int argc, char** argv)
 #endif
     });
     user.start(20);
+#ifndef VALT_PRINT_MODULE
+    // The steps to a window that refuses an ordinary close, each taken when its window is on
+    // top and no box is up; once there, nothing more is done.
+    int phase = 0;
+    int balls = 0;
+    QTimer refusing;
+    QObject::connect(&refusing, &QTimer::timeout, [&] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (!top || qobject_cast<QMessageBox*>(top) || phase < 0)
+            return;
+        const auto there = [&] {
+            phase = -1;
+            say("waiting", waitAt);
+        };
+        const auto type = [](QWidget* target, const QString& text) {
+            target->setFocus();
+            for (const QChar c : text)
+                press(target, Qt::Key(c.toUpper().unicode()), QString(c));
+        };
+        if (auto* drawing = qobject_cast<draw::TForm_sorteio*>(top)) {
+            if (phase == 0) {
+                phase = 1;
+                QTimer::singleShot(0, drawing->Image1, &QAbstractButton::click);
+            } else if (drawing->ListBox1->count() == 1 && drawing->SorteioOcupado == 0) {
+                if (mode == QLatin1String("reset")) {
+                    phase = -1;
+                    QTimer::singleShot(0, drawing->Img_zerarSorteio, &QAbstractButton::click);
+                } else {
+                    there();
+                }
+            }
+        } else if (auto* users = qobject_cast<shell::TForm_CadLogin*>(top)) {
+            users->btn_novo->click();
+            type(users->DBEdit1, QStringLiteral("ANA"));
+            there();
+        } else if (auto* raffles = qobject_cast<raffles::TForm_rifa*>(top);
+                   raffles && mode == QLatin1String("list")) {
+            raffles->ComboBox1->setCurrentIndex(0);
+            raffles->ComboBox1Select();
+            raffles->ComboBox2->setCurrentIndex(raffles->ComboBox2->findText(
+                QStringLiteral("IMPRIMIR TODOS OS BILHETES, IREI REPETIR ALGUNS")));
+            raffles->ComboBox2Select();
+            type(raffles->Ed_pedra_inc, QStringLiteral("1234"));
+            raffles->BTN_INCLURPEDRA->click();
+            there();
+        } else if (auto* round = qobject_cast<draw::TForm_conferencia*>(top)) {
+            if (phase == 0) {
+                phase = 1;
+                round->RDB_C1->setChecked(true);
+                round->check_quina->setChecked(true);
+                round->RDB_COND2->click();
+                QTimer::singleShot(0, round->bitbtn15, &QAbstractButton::click);
+            } else if (round->bitbtn15->text() == QLatin1String("ZERAR") && balls < 75 &&
+                       round->LBL_TOTALPEDRAS_CHAM->text().toInt() == balls) {
+                // The balls in order, one at a time, until the quina window shows.
+                round->Txt_pedra->setText(QString::number(++balls));
+                QTimer::singleShot(0, round->Txt_pedra, [round] {
+                    round->Txt_pedra->setFocus();
+                    press(round->Txt_pedra, Qt::Key_Return);
+                });
+            }
+        } else if (qobject_cast<draw::TForm_mostrarquina*>(top)) {
+            there();
+        } else if (auto* notes = qobject_cast<shell::TForm_anota*>(top)) {
+            type(notes->DB_RICH, QStringLiteral("Rever"));
+            // Another connection holds the notes' table for writing: their save fails.
+            QSqlDatabase holder =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            holder.setDatabaseName(shell::dm->Database2->filePath(shell::kNotesFile));
+            if (holder.open())
+                QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE"));
+            there();
+        }
+    });
+    refusing.start(20);
+#endif
     QTimer::singleShot(0, form1, [form1, mode] {
         platform::guarded(
             [form1, mode] {
@@ -178,11 +281,21 @@ int main(int argc, char** argv)
                     form1->TForm1_img_gerarClick();
                 else if (mode == QLatin1String("raffles"))
                     form1->TForm1_img_rifaClick();
-                else if (mode == QLatin1String("registration"))
+                else if (mode == QLatin1String("registration") || mode == QLatin1String("edit"))
                     form1->TForm1_img_cadastroClick();
 #ifndef VALT_PRINT_MODULE
                 else if (mode == QLatin1String("restore"))
                     form1->TForm1_EfetuarRestauraoViacpiaSeguro1Click();
+                else if (mode == QLatin1String("draw") || mode == QLatin1String("reset"))
+                    form1->TForm1_img_sorteioClick();
+                else if (mode == QLatin1String("users"))
+                    form1->TForm1_img_loginClick();
+                else if (mode == QLatin1String("list"))
+                    form1->TForm1_img_rifaClick();
+                else if (mode == QLatin1String("quina"))
+                    form1->TForm1_img_confeClick();
+                else if (mode == QLatin1String("note"))
+                    form1->TForm1_img_anotaClick();
 #endif
             },
             form1);

@@ -1,4 +1,4 @@
-// session_end_worker <program folder> <settings folder> generate|codes|round|start
+// session_end_worker <program folder> <settings folder> generate|codes|round|recorded|start
 //
 // The main program as its main builds it (the folder's lock, the data module, the main
 // window, the handling of the end of a session), driven as the user drives it: the
@@ -6,12 +6,15 @@
 // the first chance ("generate") or the security-code pass over the cards without a code
 // ("codes"), the notice and the question before the pass answered on their own boxes; or
 // the conference window, a round started (its question and notice answered) and ball 10
-// called ("round"). Prints "running" once the run has begun or the ball is in, so that a
-// test can end the session there; every other message box is a real box that waits.
+// called ("round"), or balls 7, 12 and 33 called and F10 pressed, the recorded rounds'
+// window left up ("recorded"). Prints "running" once the run has begun or the balls are in
+// (and that window is up), so that a test can end the session there; every other message
+// box is a real box that waits.
 // With "start" the session ends as the main window is about to show: the request to stop
 // is already waiting when the window's show steps (the splash over the card bank's check)
 // run.
 #include "common/usererror.h"
+#include "draw/unt_conf_gravada.h"
 #include "draw/unt_conferencia.h"
 #include "generation/unt_gerar_imp.h"
 #include "platform/application.h"
@@ -42,7 +45,8 @@ int main(int argc, char** argv)
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QString mode = QString::fromLocal8Bit(argv[3]);
     const bool codes = mode == QLatin1String("codes");
-    const bool round = mode == QLatin1String("round");
+    const bool recorded = mode == QLatin1String("recorded");
+    const bool round = mode == QLatin1String("round") || recorded;
     const bool start = mode == QLatin1String("start");
     platform::Application::setProgramName(QStringLiteral("ValtreMonia 6.0"));
     platform::Settings::setProgramKey(QStringLiteral("REG_QMX6"));
@@ -108,9 +112,17 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, window->bt_gerar, &QAbstractButton::click);
     });
     bool ballCalled = false;
+    const QList<int> balls = recorded ? QList<int>{7, 12, 33} : QList<int>{10};
+    int called = 0;
     QTimer roundUser;
     QObject::connect(&roundUser, &QTimer::timeout, [&] {
         QWidget* top = QApplication::activeModalWidget();
+        if (recorded && !told && qobject_cast<draw::TForm_CONF_GRAVADA*>(top)) {
+            told = true;
+            std::printf("running\n");
+            std::fflush(stdout);
+            return;
+        }
         if (auto* box = qobject_cast<QMessageBox*>(top)) {
             // The question that starts the round is answered Yes, its notice read.
             if (!started || ballCalled)
@@ -128,15 +140,27 @@ int main(int argc, char** argv)
             window->RDB_C1->setChecked(true);
             window->RDB_COND2->click();
             QTimer::singleShot(0, window->bitbtn15, &QAbstractButton::click);
-        } else if (!ballCalled && window->bitbtn15->text() == QLatin1String("ZERAR")) {
-            ballCalled = true;
-            window->Txt_pedra->setText(QStringLiteral("10"));
+        } else if (!ballCalled && window->bitbtn15->text() == QLatin1String("ZERAR") &&
+                   window->LBL_TOTALPEDRAS_CHAM->text() == QString::number(called)) {
+            window->Txt_pedra->setText(QString::number(balls.at(called++)));
+            ballCalled = called == balls.size();
             window->Txt_pedra->setFocus();
             for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
                 QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier);
                 QCoreApplication::sendEvent(window->Txt_pedra, &key);
             }
-        } else if (ballCalled && !told && window->LBL_TOTALPEDRAS_CHAM->text() == QLatin1String("1")) {
+        } else if (ballCalled && !told && window->LBL_TOTALPEDRAS_CHAM->text() == QString::number(called)) {
+            if (recorded) {
+                QTimer::singleShot(0, window, [window] {
+                    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                        QKeyEvent key(type, Qt::Key_F10, Qt::NoModifier);
+                        QCoreApplication::sendEvent(window, &key);
+                    }
+                });
+                ballCalled = false;
+                called = -1; // nothing more to call
+                return;
+            }
             told = true;
             std::printf("running\n");
             std::fflush(stdout);

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void endedByTheGenerationWindow();
     void endedWhileAHandlersBoxIsUp_data();
     void endedWhileAHandlersBoxIsUp();
+    void endedWhileAWindowRefusesItsClose_data();
+    void endedWhileAWindowRefusesItsClose();
     void recreationCutShortIsToldAtTheNextStart_data();
     void recreationCutShortIsToldAtTheNextStart();
     void killedRun_data();
@@ -357,6 +359,8 @@ void TestCrashSafety::endedDuringARun_data()
     QTest::newRow("security codes, SIGTERM") << "codes" << int(SIGTERM) << "uncoded";
     QTest::newRow("card generation, SIGHUP") << "generate" << int(SIGHUP) << "";
     QTest::newRow("conference round, SIGTERM") << "round" << int(SIGTERM) << "prepared";
+    QTest::newRow("conference round, three balls, F10's window up, SIGTERM")
+        << "recorded" << int(SIGTERM) << "prepared";
 }
 
 // The session ends (logout, shutdown) while the main program runs a generation or a
@@ -407,10 +411,20 @@ void TestCrashSafety::endedDuringARun()
     // Nothing of a write-ahead log is left beside the round's files.
     QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*-shm"), QStringLiteral("*-wal")}, QDir::Files),
              QStringList());
-    if (mode == QLatin1String("round")) {
-        QCOMPARE(sqlRows(folder.file(QStringLiteral("Conf_Grav.db")),
-                         QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")),
-                 QStringList{QStringLiteral("10")});
+    if (mode == QLatin1String("round") || mode == QLatin1String("recorded")) {
+        // The round's files are plain files again, as they are copied and archived with the
+        // event: the write and read versions in their header (bytes 18 and 19) are 1 and 1,
+        // 2 and 2 in write-ahead mode.
+        for (const QString& name : {QStringLiteral("Conf_Grav.db"), QStringLiteral("conf_andamento.db")}) {
+            QFile f(folder.file(name));
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(name));
+            const QByteArray header = f.read(20);
+            QCOMPARE(header.mid(18, 2).toHex(' '), QByteArray("01 01"));
+        }
+        QCOMPARE(
+            sqlRows(folder.file(QStringLiteral("Conf_Grav.db")),
+                    QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")),
+            QStringList{mode == QLatin1String("round") ? QStringLiteral("10") : QStringLiteral("07-12-33")});
         return;
     }
     // The run was stopped half-way and kept whole cards numbered from 1.
@@ -652,6 +666,95 @@ void TestCrashSafety::endedWhileAHandlersBoxIsUp()
     } catch (const common::UserError& e) {
         QFAIL(qPrintable(e.text()));
     }
+}
+
+void TestCrashSafety::endedWhileAWindowRefusesItsClose_data()
+{
+    QTest::addColumn<QString>("mode");    // the user's way to the window (box_end_worker)
+    QTest::addColumn<QString>("box");     // the box left up, or the step reached, when the session ends
+    QTest::addColumn<QString>("refusal"); // what the window tells on an ordinary close
+    QTest::addColumn<int>("model");       // of the event's prepared cards
+    QTest::newRow("SORTEIO, one ball drawn")
+        << "draw"
+        << "uma pedra sorteada"
+        << "Você está com um Sorteio em Andamento e não poderá Sair." << 20;
+    QTest::newRow("SORTEIO, ZERAR SORTEIO's question up")
+        << "reset"
+        << "Deseja zerar sorteio"
+        << "Você está com um Sorteio em Andamento e não poderá Sair." << 20;
+    QTest::newRow("CADASTRO DO BINGO, an edit not saved")
+        << "edit"
+        << "o local digitado"
+        << "Você editou dados do Cadastro do Bingo e Não Gravou... deseja sair sem Gravar?" << 20;
+    QTest::newRow("USUÁRIOS, Novo with a name typed")
+        << "users"
+        << "um nome digitado"
+        << "Favor Salve ou Cancele dados em Edição antes de Fechar esse cadastro!" << 20;
+    QTest::newRow("RIFAS, a list of repeated numbers not written")
+        << "list"
+        << "1234 na lista"
+        << "A Lista de Números a Repetir não foi gravada e será perdida." << 20;
+    QTest::newRow("notes, their save failing") << "note"
+                                               << "uma linha digitada"
+                                               << "As anotações não puderam ser gravadas." << 20;
+    QTest::newRow("the conference's quina window, unanswered")
+        << "quina"
+        << "a janela da quina"
+        << "O painel de aviso de Quina está aguardando sua posição." << 25;
+}
+
+// The real program, on a folder with 200 prepared cards, ends with the session (logout,
+// shutdown) while a window is in a state in which an ordinary close is refused or asked
+// about: a draw under way, a registration or a user typed and not saved, a list of repeated
+// numbers not written, notes whose save fails. A logout asks more than once. The window
+// gives way: the program ends within seconds, normally, every table under its at-rest name
+// with nothing beside it and its lock given up, having told a refusal at most once.
+void TestCrashSafety::endedWhileAWindowRefusesItsClose()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, box);
+    QFETCH(QString, refusal);
+    QFETCH(int, model);
+    testsupport::ProgramFolder folder;
+    QVERIFY(shell::atrest::restoreWorkingNames(folder.path()).clean());
+    const auto& cardModel = common::CardModel::byNumbers(model);
+    {
+        data::Database db(QStringLiteral("Banco"));
+        db.setFolder(folder.path());
+        data::Table table(&db, cardModel.cardTableFile());
+        table.open();
+        generation::SeededRandom random(58);
+        generation::CardGenerator(table, cardModel.numbers, random).run(1, 0, 200);
+        table.exec(QStringLiteral("UPDATE %1 SET Codigo_cab=1").arg(table.sqlName()));
+        table.close();
+    }
+    if (model != 20) {
+        // The event registered for the model, as CADASTRO DO BINGO leaves it.
+        testsupport::MessageRecorder messages;
+        shell::Tdm dm;
+        dm.connectEventDatabase();
+        shell::TForm1Base form;
+        form.tabIdent->updateFirstRow({{QStringLiteral("ModeloB"), cardModel.displayName}});
+        form.TForm1_AtivarModeloBingo();
+        QCOMPARE(messages.texts(), QStringList());
+    }
+    QVERIFY(shell::atrest::giveAtRestNames(folder.path()).clean());
+
+    QTemporaryDir config;
+    QTemporaryDir unused;
+    QProcess program;
+    program.setProcessEnvironment(offscreenEnvironment());
+    program.start(QStringLiteral(VALT_BOX_END_WORKER),
+                  {folder.path(), config.path(), mode, unused.path(), box});
+    QVERIFY(program.waitForStarted());
+    const testsupport::SessionEnd end = testsupport::endSessionAtWaitingBoxRepeatedly(program, SIGTERM);
+    const QByteArray shown = end.said + '\n' + end.errors.right(600);
+    QVERIFY2(end.said.startsWith("waiting: " + box.toUtf8()), shown.constData());
+    QVERIFY2(end.ended, shown.constData());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(QString::fromLocal8Bit(end.errors).count(refusal) <= 1, shown.constData());
+    requireAtRest(folder);
 }
 
 void TestCrashSafety::recreationCutShortIsToldAtTheNextStart_data()

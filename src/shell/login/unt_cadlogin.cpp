@@ -4,6 +4,7 @@
 #include "data/table.h"
 #include "platform/messages.h"
 #include "platform/onelineedits.h"
+#include "platform/termination.h"
 #include "shell/dm_bingo.h"
 #include "shell/login/loginrules.h"
 #include "shell/login/unt_login.h"
@@ -376,6 +377,13 @@ void TForm_CadLogin::Image1Click()
 
 bool TForm_CadLogin::FormCloseQuery()
 {
+    // At the session's end the window closes as it stands: a user typed and not saved is
+    // dropped, as Cancelar drops it, and the advice on the login switch is not given.
+    if (platform::terminationRequested()) {
+        endEdit();
+        AtivarBotao(false);
+        return true;
+    }
     std::optional<int> stored;
     try {
         stored = m_table->count();

@@ -1,6 +1,7 @@
 #include "shell/notes/unt_anota.h"
 
 #include "platform/messages.h"
+#include "platform/termination.h"
 #include "platform/textprompt.h"
 #include "report/richtext.h"
 #include "shell/notes/noteprint.h"
@@ -360,6 +361,10 @@ bool TForm_anota::FormCloseQuery()
     } catch (const std::exception& e) {
         platform::messages::showException(e, this);
     }
+    // At the session's end the window closes without the question: the changes that could
+    // not be saved are lost, as the program ends whatever the answer.
+    if (platform::terminationRequested())
+        return true;
     return platform::messages::question(
         QStringLiteral(
             "As anotações não puderam ser gravadas. Deseja fechar assim mesmo e perder as alterações?"),
