@@ -219,7 +219,7 @@ void TestRecriar::stopAskedAtTheLastCardIsAWholeRecreation()
     QVERIFY2(anyStartsWith(texts, "Processo Concluído com Sucesso. Analise"), qPrintable(texts.join('|')));
     QVERIFY2(texts.last().endsWith("Deseja Fazer o Backup AGORA?"), qPrintable(texts.last()));
     QVERIFY(!w.Panel_recriar->isVisible());
-    for (const QString& where : {"Cartela > 0", "A1C2 > 0", "A1C3 > 0"})
+    for (const char* where : {"Cartela > 0", "A1C2 > 0", "A1C3 > 0"})
         QCOMPARE(event.count(where), 3000);
     // Nothing is left for the next start to tell.
     QCOMPARE(QDir(QDir(event.folder.path()).filePath("tmp")).entryList({"Recriacao*"}), QStringList());
