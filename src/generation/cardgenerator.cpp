@@ -362,8 +362,10 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
             result.done += int(pending.size());
             if (drawError)
                 std::rethrow_exception(drawError);
+            // A stop seen once the last card is stored ends nothing: every card is
+            // committed, and the run is whole.
             if (batch.afterCard(result.done, count, callbacks)) {
-                result.stopped = true;
+                result.stopped = result.done < count;
                 break;
             }
         }

@@ -280,6 +280,17 @@ QString unfinishedRecreations(const QString& eventFolder)
     return said.join(QStringLiteral("\n\n"));
 }
 
+QString refusalWhileUnfinished(const QString& eventFolder, const QString& refused)
+{
+    const QString said = unfinishedRecreations(eventFolder);
+    if (said.isEmpty())
+        return {};
+    return refused + QStringLiteral(":\n\n") + said +
+           QStringLiteral("\n\nUma cópia deste banco de cartelas incompleto tomaria o lugar da anterior, que "
+                          "pode ser a única com o banco completo. Conclua a Recriação, ou restaure a base "
+                          "anterior, antes de copiá-lo.");
+}
+
 RecreationResult recreate(data::Table& cards, int modelNumbers, int count, RandomSource& random,
                           const RecreationHooks& hooks)
 {
@@ -289,15 +300,23 @@ RecreationResult recreate(data::Table& cards, int modelNumbers, int count, Rando
         cards.exec(QStringLiteral("DELETE FROM %1 WHERE Cartela <= ?").arg(cards.sqlName()), {count})
             .numRowsAffected();
     CardGenerator generator(cards, modelNumbers, random);
+    // A stop confirmed after a chance's last card leaves that chance whole, and still ends
+    // the recreation before the next chance; after the last chance's, the bank is whole.
+    bool stopConfirmed = false;
+    RunCallbacks callbacks = hooks.run;
+    callbacks.confirmStop = [&hooks, &stopConfirmed](int done) {
+        stopConfirmed = !hooks.run.confirmStop || hooks.run.confirmStop(done);
+        return stopConfirmed;
+    };
     for (int chance = 1; chance <= 3; ++chance) {
         result.lastChance = chance;
         if (hooks.beforeChance && !hooks.beforeChance(chance)) {
             result.stopped = true;
             return result;
         }
-        const RunResult run = generator.run(chance, 0, count, hooks.run);
+        const RunResult run = generator.run(chance, 0, count, callbacks);
         result.cards[chance - 1] = run.done;
-        if (run.stopped) {
+        if (run.stopped || (stopConfirmed && chance < 3)) {
             result.stopped = true;
             return result;
         }

@@ -66,6 +66,13 @@ QString unfinishedNotePath(const QString& eventFolder, const common::CardModel& 
 // interrupted; it must not be open elsewhere. Empty when nothing is left unfinished.
 QString unfinishedRecreations(const QString& eventFolder);
 
+// A backup or a transfer of an event whose recreation is unfinished would carry the broken
+// bank away and put it in place of the last copy that may still hold the whole one. The text
+// that refuses it: `refused` (what was not done), what the start tells of the unfinished
+// recreations (unfinishedRecreations) and why. Empty when none is left unfinished in the
+// folder, and the backup or transfer may go on.
+QString refusalWhileUnfinished(const QString& eventFolder, const QString& refused);
+
 // Removes the notes of unfinished recreations of an event folder: its banks were put back
 // whole by a restore of a backup, and no recreation is left to tell.
 void forgetUnfinishedRecreations(const QString& eventFolder);

@@ -395,6 +395,18 @@ bool TForm_gerar_imp::recreationPanelAllowsClose()
 void TForm_gerar_imp::btn_backupClick()
 {
     if (!m_recreated) {
+        // A recreation left unfinished left a broken bank: it is told as the start tells it,
+        // and no backup of it is advised, since it would replace the last good one.
+        const QString unfinished =
+            Form1 && Form1->tabcart ? recreation::unfinishedRecreations(Form1->tabcart->database()->folder())
+                                    : QString();
+        if (!unfinished.isEmpty()) {
+            m::warning(QStringLiteral("Não detectamos Nova Base Recriada no Momento.\n\n") + unfinished +
+                           QStringLiteral("\n\nNão faça o backup desta base: ele tomaria o lugar do último "
+                                          "backup, que pode ser o único com o banco de cartelas completo."),
+                       m::kValtremonia6, this);
+            return;
+        }
         m::showMessage(
             QStringLiteral(
                 "Não detectamos Nova Base Recriada no Momento. Caso tenha feito e saído dessa Tela "

@@ -18,6 +18,7 @@
 #include <QFileSystemModel>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <atomic>
 #include <cerrno>
@@ -212,6 +213,8 @@ private Q_SLOTS:
     void openAndCloseLeavesTheCurrentTableWorking();
     void backupThenRestore();
     void restoreForgetsAnUnfinishedRecreation();
+    void unfinishedRecreationKeepsTheEarlierBackup_data();
+    void unfinishedRecreationKeepsTheEarlierBackup();
     void backupPressedTwiceMakesTwoArchives();
     void backupGoesToTheDriveChosenAfterAClickInTheTree_data();
     void backupGoesToTheDriveChosenAfterAClickInTheTree();
@@ -332,6 +335,68 @@ void TestBackRest::restoreForgetsAnUnfinishedRecreation()
     dm->Database1->closeFile(model.cardTableFile());
     QCOMPARE(generation::recreation::unfinishedRecreations(event.folder.path()), QString());
     QVERIFY(!QFileInfo::exists(note));
+}
+
+void TestBackRest::unfinishedRecreationKeepsTheEarlierBackup_data()
+{
+    QTest::addColumn<bool>("chance2Missing"); // the bank left without its chance-2 grids
+    QTest::newRow("a bank without chance 2") << true;
+    QTest::newRow("a whole bank, its note left behind") << false;
+}
+
+// A recreation cut short left its note and a bank without chance 2; the user opens the
+// backup window from the menu and clicks "INICIAR BACKUP": the backup is refused with what
+// the start tells of the bank, and both archives keep the earlier backup's bytes. A note
+// left beside a whole bank refuses nothing, and is dropped.
+void TestBackRest::unfinishedRecreationKeepsTheEarlierBackup()
+{
+    QFETCH(bool, chance2Missing);
+    BackupEvent event;
+    QTemporaryDir pen;
+    const QByteArray earlier = backUpWithTheButton(event, pen.path());
+    QVERIFY(!earlier.isEmpty());
+    const QString archive = QDir(pen.path()).filePath("BackupBingo6.zip");
+
+    const common::CardModel& model = common::CardModel::byNumbers(25);
+    event.form.tabcart->close();
+    dm->Database1->closeFile(model.cardTableFile());
+    const QString table = event.file(model.cardTableFile());
+    const int cards = sql(table, "SELECT COUNT(*) FROM cartelas25").toInt();
+    QVERIFY(cards > 0);
+    // Every card has its chance-3 grid; its chance-2 grid only in a bank made whole.
+    sql(table, chance2Missing ? "UPDATE cartelas25 SET A1C2 = NULL, A1C3 = A1"
+                              : "UPDATE cartelas25 SET A1C2 = A1, A1C3 = A1");
+    const QString note = generation::recreation::unfinishedNotePath(event.folder.path(), model);
+    QVERIFY(QDir().mkpath(QFileInfo(note).absolutePath()));
+    QVERIFY(!platform::IniFile(note)
+                 .writeInteger(QStringLiteral("Recriacao"), QStringLiteral("Cartelas"), cards)
+                 .unconfirmed());
+
+    // MANUTENÇÃO's window, opened as the menu opens it.
+    const qsizetype before = event.recorder.texts().size();
+    {
+        TForm_backRest window;
+        QTimer::singleShot(0, &window, [&] {
+            window.setDestinationFolder(pen.path());
+            QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+            window.accept();
+        });
+        window.exec();
+    }
+    const QString said = event.recorder.texts().last();
+    if (!chance2Missing) {
+        QCOMPARE(said, backupDone(pen.path()));
+        QVERIFY(!QFileInfo::exists(note));
+        return;
+    }
+    QVERIFY2(said.startsWith(QStringLiteral("O backup NÃO foi feito")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("(%1 na Chance 1, 0 na Chance 2 e %1 na Chance 3)").arg(cards)),
+             qPrintable(said));
+    QCOMPARE(event.recorder.texts().size(), before + 1);
+    QCOMPARE(eventsfixture::bytes(archive), earlier);
+    QCOMPARE(eventsfixture::bytes(event.file("BackupBingo6.zip")), earlier);
+    QCOMPARE(QDir(pen.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"BackupBingo6.zip"});
+    QVERIFY(QFileInfo::exists(note));
 }
 
 void TestBackRest::backupPressedTwiceMakesTwoArchives()

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <optional>
 
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void recreatesEveryCardWithThreeGrids();
     void stopEndsTheWholeRecreation_data();
     void stopEndsTheWholeRecreation();
+    void stopAfterTheLastCardOfAChance_data();
+    void stopAfterTheLastCardOfAChance();
     void oneTimeCopyIsMadeOnceAndPutBack();
     void oneTimeCopyIsOnTheDriveWhole_data();
     void oneTimeCopyIsOnTheDriveWhole();
@@ -136,6 +139,53 @@ void TestRecreation::stopEndsTheWholeRecreation()
     if (stopChance <= 2)
         QCOMPARE(counts.c3, 0);
     QVERIFY(counts.c1 < 100 || counts.c2 < 100 || counts.c3 < 100);
+}
+
+void TestRecreation::stopAfterTheLastCardOfAChance_data()
+{
+    QTest::addColumn<int>("stopChance");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("chance 3, the last") << 3 << true;
+    QTest::newRow("chance 1") << 1 << false;
+}
+
+// A stop asked while a chance's last card is written is seen once every card of that
+// chance is committed: that chance is whole. After the last chance the bank is the new
+// one, whole, and its note is gone; after an earlier chance the recreation ends there.
+void TestRecreation::stopAfterTheLastCardOfAChance()
+{
+    QFETCH(int, stopChance);
+    QFETCH(bool, whole);
+    fixture::Bank bank(20);
+    fillBank(bank, 100);
+    SeededRandom random(6);
+    int current = 0;
+    bool atTheLastCard = false;
+    QList<int> started;
+    recreation::RecreationHooks hooks;
+    hooks.beforeChance = [&](int c) {
+        current = c;
+        started << c;
+        return true;
+    };
+    hooks.run.progress = [&](int done, int total) { atTheLastCard = done == total; };
+    hooks.run.stopRequested = [&] { return current == stopChance && atTheLastCard; };
+    hooks.run.confirmStop = [](int) { return true; };
+    const auto r = recreation::recreate(bank.cards(), 20, 100, random, hooks);
+    QCOMPARE(r.stopped, !whole);
+    QCOMPARE(r.whole(), whole);
+    QCOMPARE(r.lastChance, stopChance);
+    QCOMPARE(started.last(), stopChance);
+    for (int chance = 1; chance <= 3; ++chance)
+        QCOMPARE(r.cards[chance - 1], chance <= stopChance ? 100 : 0);
+    QCOMPARE(QFileInfo::exists(r.note), !whole);
+    bank.cards().close();
+    bank.database().closeFile(bank.model().cardTableFile());
+    const QString said = recreation::unfinishedRecreations(bank.folder());
+    if (whole)
+        QCOMPARE(said, QString());
+    else
+        QVERIFY2(said.contains("somente a Chance 1 foi concluída"), qPrintable(said));
 }
 
 void TestRecreation::oneTimeCopyIsMadeOnceAndPutBack()

@@ -4,6 +4,7 @@
 #include "eventfixture.h"
 #include "generation/cardgenerator.h"
 #include "generation/randomsource.h"
+#include "generation/recreation.h"
 #include "generation/recreationpanel.h"
 #include "generation/unt_gerar_imp.h"
 #include "killedwrite.h"
@@ -96,6 +97,7 @@ class TestRecriar : public QObject
 private Q_SLOTS:
     void recreationRuns();
     void stopEndsTheRecreationAndLocksTheWindow();
+    void stopAskedAtTheLastCardIsAWholeRecreation();
     void enterOnThePanelActsOnNothing_data();
     void enterOnThePanelActsOnNothing();
     void closingTheWindowDuringARecreationAsks_data();
@@ -185,6 +187,42 @@ void TestRecriar::stopEndsTheRecreationAndLocksTheWindow()
     // The leave asked for during the run happens once it ended.
     QVERIFY(!w.Panel_recriar->isVisible());
     QVERIFY(w.recriar->BitBtn1->isEnabled());
+}
+
+// The panel closed while chance 3's last cards are written ("Faltam 0"), its question
+// answered Sim: every card of every chance is committed, so the recreation is told as done,
+// its note goes, and the backup of the new bank is offered as the panel closes.
+void TestRecriar::stopAskedAtTheLastCardIsAWholeRecreation()
+{
+    Event event(3000);
+    TForm_gerar_imp w;
+    w.show();
+    QTest::mouseClick(w.BTN_RECRIAR, Qt::LeftButton);
+    // Recreate? Sim; the close's question: Sim. The backup's question then: Não.
+    event.recorder.answers = {true, true};
+    bool closed = false;
+    auto* probe = new QTimer(&w);
+    probe->setInterval(1);
+    QObject::connect(probe, &QTimer::timeout, &w, [&] {
+        if (!w.isRunning() || w.recriar->LBL_CHANCE->text() != QLatin1String("Chance 3") ||
+            w.prog_g2->value() != w.prog_g2->maximum() || w.lbl_faltam2->text() != QLatin1String("0"))
+            return;
+        probe->stop();
+        closed = true;
+        QTest::mouseClick(w.recriar->Image7, Qt::LeftButton);
+    });
+    probe->start();
+    QTest::mouseClick(w.recriar->BitBtn1, Qt::LeftButton);
+    QVERIFY(closed);
+    const QStringList texts = event.recorder.texts();
+    QVERIFY2(!anyStartsWith(texts, "A Recriação foi PARADA"), qPrintable(texts.join('|')));
+    QVERIFY2(anyStartsWith(texts, "Processo Concluído com Sucesso. Analise"), qPrintable(texts.join('|')));
+    QVERIFY2(texts.last().endsWith("Deseja Fazer o Backup AGORA?"), qPrintable(texts.last()));
+    QVERIFY(!w.Panel_recriar->isVisible());
+    for (const char* where : {"Cartela > 0", "A1C2 > 0", "A1C3 > 0"})
+        QCOMPARE(event.count(where), 3000);
+    // Nothing is left for the next start to tell.
+    QCOMPARE(QDir(QDir(event.folder.path()).filePath("tmp")).entryList({"Recriacao*"}), QStringList());
 }
 
 void TestRecriar::enterOnThePanelActsOnNothing_data()
@@ -329,6 +367,12 @@ void TestRecriar::recreationCutShortOffersNoBackup()
         QVERIFY2(!text.contains("Backup dessa Nova Base"), qPrintable(texts.join('|')));
     QVERIFY2(texts.last().startsWith("Não detectamos Nova Base Recriada no Momento."),
              qPrintable(texts.last()));
+    // The bank is told as the next start tells it, and the backup of MANUTENÇÃO, which would
+    // replace the last good backup with it, is not advised.
+    const QString unfinished = recreation::unfinishedRecreations(event.folder.path());
+    QVERIFY(!unfinished.isEmpty());
+    QVERIFY2(texts.last().contains(unfinished), qPrintable(texts.last()));
+    QVERIFY2(!texts.last().contains("MANUTENÇÃO"), qPrintable(texts.last()));
 }
 
 // The note by which the next start tells a recreation cut short is in place, but its folder's

@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
+#include "generation/recreation.h"
 #include "platform/durablefile.h"
 #include "platform/writeoutcome.h"
 #include "sales/sellertables.h"
@@ -140,6 +141,13 @@ void ValidatorTransfer::writeSettings()
 
 ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, Kind kind)
 {
+    // A recreation left unfinished left a broken bank: the settings sent would be those of
+    // that bank, in place of the earlier folder's.
+    if (const QString refusal = generation::recreation::refusalWhileUnfinished(
+            m_sources.eventDatabase ? m_sources.eventDatabase->folder() : m_sources.programFolder,
+            QStringLiteral("A transferência do Validador NÃO foi feita, e nenhum arquivo foi alterado"));
+        !refusal.isEmpty())
+        throw UserError(refusal, m::kValtremonia);
     if (kind == Kind::None)
         throw UserError(QStringLiteral("Favor informar o TIPO a transferir!"));
     if (chosenFolder.trimmed().isEmpty())

@@ -6,6 +6,7 @@
 #include "data/fileresolver.h"
 #include "data/interruptedwrite.h"
 #include "data/table.h"
+#include "generation/recreation.h"
 #include "platform/durablefile.h"
 #include "platform/workwrites.h"
 #include "platform/writeoutcome.h"
@@ -501,6 +502,14 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
     if (!m_sources.model)
         throw common::UserError(QStringLiteral("Nenhum modelo de bingo está ativo."), kCaption);
     const common::CardModel& model = *m_sources.model;
+    // A recreation left unfinished left a broken bank: its copy would take the place of the
+    // earlier folder's, which may hold the only whole bank.
+    if (const QString refusal = generation::recreation::refusalWhileUnfinished(
+            m_sources.eventFolder,
+            QStringLiteral("A transferência para o Módulo Compacto de Impressão NÃO foi feita, e nenhuma "
+                           "pasta foi alterada"));
+        !refusal.isEmpty())
+        throw common::UserError(refusal, kCaption);
 
     // 1. The places: the folder under its own name, the working folder the new one is
     // written in, and the name the earlier folder takes for a moment where the drive cannot

@@ -6,6 +6,7 @@
 #include "data/fileproblem.h"
 #include "data/fileresolver.h"
 #include "data/interruptedwrite.h"
+#include "generation/recreation.h"
 #include "platform/durablefile.h"
 #include "platform/fileattributes.h"
 #include "platform/lockfiles.h"
@@ -601,6 +602,13 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
                           const QString& destination,
                           const std::function<void(int, const QString&)>& fileDone)
 {
+    // A recreation left unfinished left a broken bank: its archive would take the place of
+    // the last one, which may hold the only whole bank.
+    if (const QString refusal = generation::recreation::refusalWhileUnfinished(
+            eventFolder, QStringLiteral("O backup NÃO foi feito, e nenhum backup anterior foi alterado"));
+        !refusal.isEmpty())
+        throw common::UserError(refusal);
+
     BackupOutcome outcome;
     if (destination.isEmpty() || !QFileInfo(destination).isDir())
         throw common::UserError(QStringLiteral("Escolha uma pasta existente para gravar o backup: %1")

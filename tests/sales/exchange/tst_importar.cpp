@@ -2,11 +2,14 @@
 // without a batch, the question before a file is imported again, the rules panel, and the
 // validator's folder written through the transfer tab.
 
+#include "common/cardmodel.h"
 #include "data/fileproblem.h"
 #include "drivecallrecorder.h"
 #include "eventfixture.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
+#include "generation/recreation.h"
+#include "platform/inifile.h"
 #include "platform/writeoutcome.h"
 #include "readonlyfolder.h"
 #include "sales/exchange/unt_importar.h"
@@ -14,8 +17,10 @@
 #include "sales/validation/unt_validar.h"
 #include "unwritabletable.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -585,6 +590,60 @@ private Q_SLOTS:
                                   .arg(box.screen.height());
         QVERIFY2(box.frame.width() <= 1024 && box.frame.height() <= 768, qPrintable(where));
         QVERIFY2(box.screen.contains(box.frame), qPrintable(where));
+    }
+
+    // A recreation cut short left its note and a bank without its chances 2 and 3; the
+    // transfer tab, in the window opened as the validation window opens it, is asked for the
+    // transfer again: it is refused with what the start tells of the bank, and the earlier
+    // validator folder keeps every file as it was.
+    void unfinishedRecreationKeepsTheEarlierFolder()
+    {
+        Fixture f;
+        f.readyToTransfer();
+        TForm_importar::setFolderChooser([&] { return f.drive.path(); });
+        const auto clear = qScopeGuard([] { TForm_importar::setFolderChooser({}); });
+        const auto transfer = [] {
+            QTimer::singleShot(0, [] {
+                auto* w = qobject_cast<TForm_importar*>(QApplication::activeModalWidget());
+                QVERIFY(w);
+                w->PageControl1->setCurrentIndex(1);
+                QTest::mouseClick(w->RadioButton1, Qt::LeftButton);
+                QTest::mouseClick(w->BTN_Procurar, Qt::LeftButton);
+                QTest::mouseClick(w->Button2, Qt::LeftButton);
+                w->close();
+            });
+            sales::exchange::openImportWindow(nullptr);
+        };
+        transfer();
+        QVERIFY2(f.recorder.texts().value(0).startsWith(QStringLiteral("Dados gravados com Sucesso")),
+                 qPrintable(f.recorder.texts().join(QLatin1Char('\n'))));
+        const QDir target(QDir(f.drive.path()).filePath(ValidatorTransfer::kFolderName));
+        const auto contents = [&target] {
+            QMap<QString, QByteArray> files;
+            for (const QString& name : target.entryList(QDir::Files | QDir::Hidden)) {
+                QFile file(target.filePath(name));
+                files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+            }
+            return files;
+        };
+        const QMap<QString, QByteArray> before = contents();
+        QVERIFY(before.contains(QStringLiteral("configValid.sys")));
+
+        const common::CardModel& model = common::CardModel::byNumbers(20);
+        const QString note = generation::recreation::unfinishedNotePath(shell::dm->eventFolder(), model);
+        QVERIFY(QDir().mkpath(QFileInfo(note).absolutePath()));
+        QVERIFY(!platform::IniFile(note)
+                     .writeInteger(QStringLiteral("Recriacao"), QStringLiteral("Cartelas"), 50)
+                     .unconfirmed());
+        f.recorder.messages.clear();
+        transfer();
+        QCOMPARE(f.recorder.messages.size(), 1);
+        const QString text = f.recorder.texts().first();
+        QVERIFY2(text.startsWith(QStringLiteral("A transferência do Validador NÃO foi feita")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("(50 na Chance 1, 0 na Chance 2 e 0 na Chance 3)")),
+                 qPrintable(text));
+        QCOMPARE(contents(), before);
     }
 };
 

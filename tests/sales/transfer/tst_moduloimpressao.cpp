@@ -7,8 +7,10 @@
 #include "data/fileproblem.h"
 #include "drivecallrecorder.h"
 #include "eventfixture.h"
+#include "generation/recreation.h"
 #include "integritycheck.h"
 #include "killedwrite.h"
+#include "platform/inifile.h"
 #include "platform/writeoutcome.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
@@ -19,6 +21,7 @@
 #include "smalldrive.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -30,6 +33,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -228,6 +232,7 @@ private slots:
     void againOntoThePrintModulesFolder_data();
     void againOntoThePrintModulesFolder();
     void againAfterARecreationInThePrintModule();
+    void unfinishedRecreationKeepsTheEarlierFolder();
     void wholeTitle();
 };
 
@@ -753,6 +758,50 @@ void TestModuloImpressao::againAfterARecreationInThePrintModule()
              QStringList{PrintTransfer::kFolderName});
     QVERIFY(QFileInfo(copy.filePath(PrintTransfer::programName())).isExecutable());
     checkEveryTableWhole(copy);
+}
+
+// A recreation cut short left its note and a bank without its chances 2 and 3; F5's window,
+// opened as F5 opens it, is asked for the transfer again: it is refused with what the start
+// tells of the bank, and the earlier folder stays byte for byte, alone in its place.
+void TestModuloImpressao::unfinishedRecreationKeepsTheEarlierFolder()
+{
+    Fixture f;
+    QTemporaryDir place;
+    const auto transfer = [&place] {
+        QTimer::singleShot(0, [&place] {
+            auto* w = qobject_cast<TForm_ModuloImpressao*>(QApplication::activeModalWidget());
+            QVERIFY(w);
+            w->setChosenFolder(place.path());
+            QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+            w->close();
+        });
+        sales::openTransferWindow(nullptr);
+    };
+    transfer();
+    QVERIFY2(f.recorder.texts().size() == 1 &&
+                 f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")),
+             qPrintable(f.recorder.texts().join(QLatin1Char('|'))));
+    const QString earlier = QDir(place.path()).filePath(PrintTransfer::kFolderName);
+    const QMap<QString, QByteArray> before = tree(earlier);
+    QVERIFY(before.contains(QStringLiteral("bingo25.txt")));
+
+    const common::CardModel& model = common::CardModel::byNumbers(25);
+    const QString note = generation::recreation::unfinishedNotePath(shell::dm->eventFolder(), model);
+    QVERIFY(QDir().mkpath(QFileInfo(note).absolutePath()));
+    QVERIFY(!platform::IniFile(note)
+                 .writeInteger(QStringLiteral("Recriacao"), QStringLiteral("Cartelas"), 30)
+                 .unconfirmed());
+    f.recorder.messages.clear();
+    transfer();
+    QCOMPARE(f.recorder.messages.size(), 1);
+    const QString text = f.recorder.texts().first();
+    QVERIFY2(
+        text.startsWith(QStringLiteral("A transferência para o Módulo Compacto de Impressão NÃO foi feita")),
+        qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("(30 na Chance 1, 0 na Chance 2 e 0 na Chance 3)")),
+             qPrintable(text));
+    QCOMPARE(tree(earlier), before);
+    QCOMPARE(placeListing(place.path()), QStringList{PrintTransfer::kFolderName});
 }
 
 // The window is as wide as its long title needs, for a window manager to draw it whole
