@@ -248,8 +248,9 @@ void TForm_resultados::pageShown(int page)
 void TForm_resultados::ChecarCartela1Click()
 {
     shell::Form1->ChecagemPeloResultado = 1;
-    const bool wasVisible = isVisible();
-    hide();
+    // The check opens above this window, which stays in view under it: hiding a window that
+    // runs in its own modal loop (as every opener runs this one) would end that loop, and the
+    // list would be gone when the check closes.
     TForm_conf check(m_conferencia);
     const ConferenceEngine* e = m_conferencia->round() ? m_conferencia->round()->engine() : nullptr;
     const int points = LBL_PONTOS->text().toInt();
@@ -279,8 +280,6 @@ void TForm_resultados::ChecarCartela1Click()
     }
     check.exec();
     shell::Form1->ChecagemPeloResultado = 0;
-    if (wasVisible)
-        show();
 }
 
 void TForm_resultados::VerPontuacao(const QString& score, const QString& total)

@@ -44,6 +44,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -231,6 +232,7 @@ private Q_SLOTS:
     void ballOnAFullDisk();
     void ballTheDriveRefusedStaysOutAfterAKill();
     void resultsWindowPages();
+    void resultsWindowOutlastsACardCheck();
     void drawFileFollowsTheRound();
     void networkActivationAndFailureOnce();
     void networkDrawFileWithTheCardTableLocked();
@@ -1004,6 +1006,47 @@ void TestRodadas::resultsWindowPages()
     QCOMPARE(results.lbl_totalcart->text(), QString("7"));
     QCOMPARE(results.LBL_PONTOS->text(), conf.Lbl_maiorponto->text());
     QVERIFY(testsupport::keepPicture(results, "draw-results"));
+}
+
+// The results window runs in its own modal loop (every opener uses exec()): a card checked
+// from its list opens the check above it, and closing the check goes back to the list.
+void TestRodadas::resultsWindowOutlastsACardCheck()
+{
+    DrawEvent e;
+    TForm_conferencia conf;
+    conf.show();
+    start(conf, e.recorder);
+    for (int b : {1, 16, 31, 46, 61, 2, 17})
+        call(conf, b);
+    bool checkOpened = false;
+    bool resultsBack = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<TForm_resultados> results =
+            qobject_cast<TForm_resultados*>(QApplication::activeModalWidget());
+        QVERIFY(results);
+        QVERIFY(QTest::qWaitForWindowExposed(results));
+        QTableView* grid = results->DBGrid5;
+        QVERIFY(grid->model()->rowCount() > 0);
+        const QModelIndex first = grid->model()->index(0, 0);
+        grid->setCurrentIndex(first);
+        QTimer::singleShot(0, [&, results] {
+            auto* check = qobject_cast<TForm_conf*>(QApplication::activeModalWidget());
+            checkOpened = check != nullptr;
+            QTimer::singleShot(0, [&, results] {
+                resultsBack = results && results->isVisible() && QApplication::activeModalWidget() == results;
+                if (results)
+                    results->close();
+            });
+            if (check)
+                check->close();
+        });
+        const QPoint at = grid->visualRect(first).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    });
+    conf.abrirResultados();
+    QVERIFY(checkOpened);
+    QVERIFY(resultsBack);
 }
 
 void TestRodadas::drawFileFollowsTheRound()
