@@ -235,14 +235,17 @@ int main(int argc, char** argv)
             there();
         } else if (auto* raffles = qobject_cast<raffles::TForm_rifa*>(top);
                    raffles && mode == QLatin1String("list")) {
-            raffles->ComboBox1->setCurrentIndex(0);
+            raffles->ComboBox1->setCurrentIndex(raffles->ComboBox1->findText(QStringLiteral("DE 0 À 9.999")));
             raffles->ComboBox1Select();
             raffles->ComboBox2->setCurrentIndex(raffles->ComboBox2->findText(
                 QStringLiteral("IMPRIMIR TODOS OS BILHETES, IREI REPETIR ALGUNS")));
             raffles->ComboBox2Select();
             type(raffles->Ed_pedra_inc, QStringLiteral("1234"));
             raffles->BTN_INCLURPEDRA->click();
-            there();
+            if (raffles->repeatedList().count() == 1)
+                there();
+            else
+                phase = -1;
         } else if (auto* round = qobject_cast<draw::TForm_conferencia*>(top)) {
             if (phase == 0) {
                 phase = 1;
