@@ -27,7 +27,8 @@ struct RunCallbacks
     std::function<bool(int done)> confirmStop;
 };
 
-// What a run did: the cards it finished and whether it ended on a stop.
+// What a run did: the cards it finished and whether a stop ended it before its last card
+// (a stop seen once every card is stored leaves the run whole).
 struct RunResult
 {
     int done = 0;
