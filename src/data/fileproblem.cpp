@@ -256,7 +256,7 @@ FileProblem refusedWriteOf(const std::exception& error, const QString& path)
 
 bool keepUnconfirmed(FileProblem problem, const QString& path)
 {
-    return problem == FileProblem::Unconfirmed && platform::WorkWrites::note(problemText(problem, path));
+    return problem == FileProblem::Unconfirmed && platform::WorkWrites::note(path);
 }
 
 void throwProblem(FileProblem problem, const QString& path, const QString& prefix, const QString& caption)

@@ -474,13 +474,13 @@ bool putInPlace(const QString& temporary, const QString& path, bool syncFolder, 
     return true;
 }
 
-// A file in place whose folder's sync the drive refused, for a caller that does not ask
-// (`unconfirmed` not given): the write is done, noted in the work that made it, which tells
-// it in its box (platform/workwrites.h). False when no work is open to tell it: the caller
-// then gets it as its failure, whose words say the file was written.
-bool noteUnconfirmed(const QString& why)
+// A file in place at `path` whose folder's sync the drive refused, for a caller that does not
+// ask (`unconfirmed` not given): the write is done, noted in the work that made it, which
+// tells it in its box (platform/workwrites.h). False when no work is open to tell it: the
+// caller then gets it as its failure, whose words say the file was written.
+bool noteUnconfirmed(const QString& path)
 {
-    return WorkWrites::note(why);
+    return WorkWrites::note(path);
 }
 
 // The write itself. `expected`, when given, is asked after `write` for the digest the file
@@ -548,7 +548,7 @@ bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& wr
     if (!placed) {
         if (unconfirmed)
             *unconfirmed = renamed;
-        if (!renamed || unconfirmed || !noteUnconfirmed(why))
+        if (!renamed || unconfirmed || !noteUnconfirmed(path))
             return fail(why);
     }
     out.close();
@@ -734,7 +734,7 @@ bool putWholeFileInPlace(const QString& temporary, const QString& path, QString*
         return true;
     if (unconfirmed)
         *unconfirmed = renamed;
-    if (renamed && !unconfirmed && noteUnconfirmed(why))
+    if (renamed && !unconfirmed && noteUnconfirmed(path))
         return true;
     if (reason)
         *reason = why;
