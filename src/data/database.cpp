@@ -186,13 +186,13 @@ QString Database::sqlName(const QString& fileName)
 // outermost savepoint) and whose write the drive did not confirm is taken as done: the work
 // that made it tells it (see keepUnconfirmed). Any other statement meeting that answer did
 // not write what it was asked to: a read that rolled back a write a crash left, and whose
-// folder sync the drive refused, is a refused write, never a write done.
+// folder sync the drive refused, fails in words of its own, never as a write done.
 static void throwSqlError(const QSqlQuery& q, const QString& path, const QString& sql, bool endedTransaction)
 {
     logDatabaseError(path, q.lastError(), sql);
-    FileProblem problem = problemAt(q.lastError(), path);
+    const FileProblem problem = problemAt(q.lastError(), path);
     if (problem == FileProblem::Unconfirmed && !endedTransaction)
-        problem = FileProblem::RefusedWrite;
+        throwUndoneWriteUnconfirmed(path);
     if (keepUnconfirmed(problem, path))
         return;
     if (problem != FileProblem::Other)
@@ -440,14 +440,14 @@ QSqlQuery execOn(QSqlDatabase& connection, const QString& sql, const QVariantLis
     const QString path = tableFilePath(connection);
     logDatabaseError(path, q.lastError(), sql);
     const FileProblem met = problemAt(q.lastError(), path);
-    const FileProblem problem =
-        met == FileProblem::Unconfirmed && !endedTransaction ? FileProblem::RefusedWrite : met;
-    if (keepUnconfirmed(problem, path))
+    if (met == FileProblem::Unconfirmed && !endedTransaction)
+        throwUndoneWriteUnconfirmed(path, prefix);
+    if (keepUnconfirmed(met, path))
         return q;
     if (met == FileProblem::RefusedWrite || met == FileProblem::DiskFull)
         writeOverRefusedCommit(connection);
-    if (problem != FileProblem::Other)
-        throwProblem(problem, path, prefix);
+    if (met != FileProblem::Other)
+        throwProblem(met, path, prefix);
     throw common::UserError(prefix + q.lastError().text());
 }
 

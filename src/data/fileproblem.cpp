@@ -256,7 +256,19 @@ FileProblem refusedWriteOf(const std::exception& error, const QString& path)
 
 bool keepUnconfirmed(FileProblem problem, const QString& path)
 {
-    return problem == FileProblem::Unconfirmed && platform::WorkWrites::note(problemText(problem, path));
+    return problem == FileProblem::Unconfirmed && platform::WorkWrites::note(path);
+}
+
+void throwUndoneWriteUnconfirmed(const QString& path, const QString& prefix)
+{
+    throw RefusedWriteError(
+        prefix +
+        QStringLiteral(
+            "Não foi possível usar o arquivo %1: ele tinha uma gravação interrompida (de um programa "
+            "fechado ou de um desligamento no meio dela), que foi desfeita agora, mas a unidade de "
+            "disco não confirmou que isso chegou ao disco. Nada foi gravado. Verifique se a unidade "
+            "(disco ou pen drive) continua conectada e funcionando e tente novamente.")
+            .arg(QDir::toNativeSeparators(path)));
 }
 
 void throwProblem(FileProblem problem, const QString& path, const QString& prefix, const QString& caption)

@@ -89,6 +89,14 @@ public:
 // through the native path, told apart as problemAt() does), None for any other error.
 FileProblem refusedWriteOf(const std::exception& error, const QString& path);
 
+// Throws the error of a statement that ends no transaction (a read, a step inside an open
+// one) and that met, beside the table file at `path`, the journal of a write a crash cut
+// short: the write was undone, but the drive refused the sync of the folder after it, so the
+// table is not one to go on with. The user made no write: the words say what happened to the
+// file, not that a write of theirs was refused (its type is still the refused write's: the
+// drive refused a step, and nothing of the statement was kept).
+[[noreturn]] void throwUndoneWriteUnconfirmed(const QString& path, const QString& prefix = QString());
+
 // Throws the error the user sees for `problem` at `path` (DiskFullError for a full disk,
 // RefusedWriteError for another refused write, UnconfirmedWriteError for a write the drive
 // did not confirm), its text after `prefix`.

@@ -106,6 +106,17 @@ bool DriveCalls::hold(int descriptor)
 #endif
 }
 
+int DriveCalls::setMode(int descriptor, unsigned mode)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(descriptor);
+    Q_UNUSED(mode);
+    return ENOSYS;
+#else
+    return ::fchmod(descriptor, mode_t(mode)) == 0 ? 0 : errno;
+#endif
+}
+
 namespace {
 
 DriveCalls g_systemCalls;
@@ -341,24 +352,71 @@ QString writeRefusal(QFile& out, const QString& path)
     return QStringLiteral("a gravação de %1 foi interrompida").arg(name);
 }
 
+#ifndef Q_OS_WIN
+// The mode bits of Qt's permissions (the owner's and the user's alike: this user owns the file).
+mode_t modeOf(QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    const std::pair<QFileDevice::Permissions, mode_t> bits[] = {
+        {QFileDevice::ReadOwner | QFileDevice::ReadUser, S_IRUSR},
+        {QFileDevice::WriteOwner | QFileDevice::WriteUser, S_IWUSR},
+        {QFileDevice::ExeOwner | QFileDevice::ExeUser, S_IXUSR},
+        {QFileDevice::ReadGroup, S_IRGRP},
+        {QFileDevice::WriteGroup, S_IWGRP},
+        {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH},
+        {QFileDevice::WriteOther, S_IWOTH},
+        {QFileDevice::ExeOther, S_IXOTH},
+    };
+    for (const auto& [given, bit] : bits)
+        if (permissions & given)
+            mode |= bit;
+    return mode;
+}
+#endif
+
 // Gives the temporary file `out` of `path` the permissions asked for, else those of the
 // file it replaces (a link in its place is not followed), else leaves the system's default.
-bool givePermissions(QFile& out, const QString& path, const WholeFile& how)
+// Empty when done, else why not, in the program's words.
+QString givePermissions(QFile& out, const QString& path, const WholeFile& how)
 {
-    if (how.permissions.toInt() != 0)
-        return out.setPermissions(how.permissions);
+    const QString refused =
+        QStringLiteral("não foi possível dar as permissões ao arquivo %1").arg(native(path));
 #ifdef Q_OS_WIN
+    if (how.permissions.toInt() != 0)
+        return out.setPermissions(how.permissions) ? QString() : refused;
     const QFileInfo replaced(path);
     if (replaced.isSymLink() || !replaced.isFile())
-        return true;
-    return out.setPermissions(replaced.permissions());
+        return {};
+    return out.setPermissions(replaced.permissions()) ? QString() : refused;
 #else
-    // The mode bits themselves: Qt's permissions tell what this user may do, and would give a
-    // read-only file its owner's write bit back for a user who may write anything.
-    struct stat replaced = {};
-    if (::lstat(QFile::encodeName(path).constData(), &replaced) != 0 || !S_ISREG(replaced.st_mode))
-        return true;
-    return ::fchmod(out.handle(), replaced.st_mode & 07777) == 0;
+    mode_t wanted = 0;
+    if (how.permissions.toInt() != 0) {
+        wanted = modeOf(how.permissions);
+    } else {
+        // The mode bits themselves: Qt's permissions tell what this user may do, and would give
+        // a read-only file its owner's write bit back for a user who may write anything.
+        struct stat replaced = {};
+        if (::lstat(QFile::encodeName(path).constData(), &replaced) != 0 || !S_ISREG(replaced.st_mode))
+            return {};
+        wanted = replaced.st_mode & 07777;
+    }
+    const int error = driveCalls().setMode(out.handle(), wanted);
+    if (error == 0)
+        return {};
+    if (error != EPERM && error != ENOSYS && error != ENOTSUP && error != EOPNOTSUPP)
+        return refused + QStringLiteral(": ") + refusalText(error);
+    // A drive that keeps no modes of its own files (a FAT pen drive) gives every file the
+    // mode it was mounted with, and this writer, who made the file, is refused the change. The
+    // file is written with the drive's mode, unless that lets other users read or write what
+    // the mode asked for keeps from them.
+    struct stat made = {};
+    if (::fstat(out.handle(), &made) == 0 &&
+        (made.st_mode & ~wanted & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)) == 0)
+        return {};
+    return refused + QStringLiteral(
+                         ": a unidade não guarda permissões de arquivo (como um pen drive formatado em FAT), "
+                         "e nela o arquivo ficaria aberto a outros usuários do computador");
 #endif
 }
 
@@ -474,13 +532,13 @@ bool putInPlace(const QString& temporary, const QString& path, bool syncFolder, 
     return true;
 }
 
-// A file in place whose folder's sync the drive refused, for a caller that does not ask
-// (`unconfirmed` not given): the write is done, noted in the work that made it, which tells
-// it in its box (platform/workwrites.h). False when no work is open to tell it: the caller
-// then gets it as its failure, whose words say the file was written.
-bool noteUnconfirmed(const QString& why)
+// A file in place at `path` whose folder's sync the drive refused, for a caller that does not
+// ask (`unconfirmed` not given): the write is done, noted in the work that made it, which
+// tells it in its box (platform/workwrites.h). False when no work is open to tell it: the
+// caller then gets it as its failure, whose words say the file was written.
+bool noteUnconfirmed(const QString& path)
 {
-    return WorkWrites::note(why);
+    return WorkWrites::note(path);
 }
 
 // The write itself. `expected`, when given, is asked after `write` for the digest the file
@@ -514,8 +572,8 @@ bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& wr
     made = true;
     // Given before the first byte: what a file readable by its owner alone holds is never in
     // a file others may read.
-    if (!givePermissions(out, path, how))
-        return fail(QStringLiteral("não foi possível dar as permissões ao arquivo %1").arg(native(path)));
+    if (const QString refused = givePermissions(out, path, how); !refused.isEmpty())
+        return fail(refused);
     try {
         if (!write(out) || out.error() != QFileDevice::NoError)
             return fail(writeRefusal(out, path));
@@ -548,7 +606,7 @@ bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& wr
     if (!placed) {
         if (unconfirmed)
             *unconfirmed = renamed;
-        if (!renamed || unconfirmed || !noteUnconfirmed(why))
+        if (!renamed || unconfirmed || !noteUnconfirmed(path))
             return fail(why);
     }
     out.close();
@@ -722,11 +780,14 @@ bool putWholeFileInPlace(const QString& temporary, const QString& path, QString*
     QString why;
     // The temporary takes the mode of the file it replaces before its name, synced with it.
     QFile file(temporary);
-    const bool given = file.open(QIODevice::ReadOnly) && givePermissions(file, path, {});
-    const int error = given ? syncError(file) : 0;
+    const QString refused = file.open(QIODevice::ReadOnly)
+                                ? givePermissions(file, path, {})
+                                : QStringLiteral("não foi possível dar as permissões ao arquivo %1: %2")
+                                      .arg(native(path), file.errorString());
+    const int error = refused.isEmpty() ? syncError(file) : 0;
     file.close();
-    if (!given)
-        why = QStringLiteral("não foi possível dar as permissões ao arquivo %1").arg(native(path));
+    if (!refused.isEmpty())
+        why = refused;
     else if (error != 0)
         why = notWritten(path, error);
     bool renamed = false;
@@ -734,7 +795,7 @@ bool putWholeFileInPlace(const QString& temporary, const QString& path, QString*
         return true;
     if (unconfirmed)
         *unconfirmed = renamed;
-    if (renamed && !unconfirmed && noteUnconfirmed(why))
+    if (renamed && !unconfirmed && noteUnconfirmed(path))
         return true;
     if (reason)
         *reason = why;

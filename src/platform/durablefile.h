@@ -39,6 +39,10 @@ public:
     // sweep that took it for a leftover and removes it. Where the system has no such holds
     // (a sweep cannot take one either) it succeeds.
     virtual bool hold(int descriptor);
+    // Gives the open file `descriptor` the mode bits `mode` (as chmod takes them). A drive
+    // whose file system keeps no modes of its own (a FAT pen drive) refuses it: EPERM,
+    // ENOSYS or ENOTSUP.
+    virtual int setMode(int descriptor, unsigned mode);
 };
 
 // The calls in place: the system's own unless a test put others.
@@ -80,7 +84,9 @@ QByteArray driveSha256(const QString& path);
 struct WholeFile
 {
     // Given to the file when set; else a file replaced keeps its own, and a new one (or one
-    // that takes the place of a link) gets the system's default.
+    // that takes the place of a link) gets the system's default. On a drive that keeps no
+    // modes of its own the file has the drive's, unless those let other users read or write
+    // what these keep from them: the write then fails and says why.
     QFileDevice::Permissions permissions;
     bool replace = true; // an existing file is replaced; else kept, and the write fails
     QByteArray

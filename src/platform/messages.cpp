@@ -6,11 +6,17 @@
 #include "platform/workwrites.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSet>
 #include <QSpacerItem>
+#include <QStyle>
 
 namespace platform::messages {
 
@@ -39,6 +45,48 @@ void keepTitleWhole(QMessageBox& box)
     const int width = widthForTitle(box, box.windowTitle()) - margins.left() - margins.right();
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                   grid->columnCount());
+}
+
+// A box never grows past the screen it opens on. A text taller than the room the screen
+// leaves it (a work that tells many folders, a long list) is shown in a scrolled area as wide
+// as the box's own text would be, and the box keeps its buttons in view below it. The room
+// is the screen's available height less what a window manager draws around a window.
+void fitScreen(QMessageBox& box, QWidget* parent)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!grid || !label || !buttons || !screen)
+        return;
+    box.ensurePolished();
+    label->ensurePolished();
+    const QRect available = screen->availableGeometry();
+    const int frame = box.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * box.fontMetrics().height();
+    const QMargins margins = grid->contentsMargins();
+    const int spacing = qMax(0, grid->verticalSpacing());
+    const int around = margins.top() + margins.bottom() + 2 * spacing + buttons->sizeHint().height();
+    const int room = available.height() - frame - around;
+    // As wide as the box lays a long text out: half the screen, at most 500 pixels.
+    const int width = qMin(available.width() / 2, 500);
+    const bool wrapped = label->wordWrap();
+    label->setWordWrap(true);
+    const int height = label->heightForWidth(width - box.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    label->setWordWrap(wrapped);
+    if (height <= room || room <= 0)
+        return;
+    auto* text = new QScrollArea;
+    text->setObjectName(QStringLiteral("textoRolavel"));
+    text->setFrameShape(QFrame::NoFrame);
+    text->setFocusPolicy(Qt::NoFocus);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text->setWidgetResizable(true);
+    text->viewport()->setAutoFillBackground(false);
+    delete grid->replaceWidget(label, text);
+    label->setWordWrap(true);
+    text->setWidget(label);
+    text->setFixedSize(width, room);
 }
 
 // A box that tells how a work ended (a notice, an information, a warning) also tells the
@@ -103,10 +151,12 @@ bool deliver(const Message& told, QWidget* parent)
         QAbstractButton* no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
         box.setDefaultButton(qobject_cast<QPushButton*>(m.defaultYes ? yes : no));
         box.setEscapeButton(no);
+        fitScreen(box, parent);
         box.exec();
         return box.clickedButton() == yes;
     }
     box.addButton(QMessageBox::Ok);
+    fitScreen(box, parent);
     box.exec();
     return true;
 }
@@ -168,9 +218,9 @@ void showException(const std::exception& e, QWidget* parent)
 
 void tellWorkWrites(WorkWrites& work, QWidget* parent)
 {
-    if (!work.waiting())
-        return;
-    deliver({Kind::Warning, applicationCaption(), work.take(), false}, parent);
+    const QPointer<QWidget> window(parent);
+    while (work.waiting())
+        deliver({Kind::Warning, applicationCaption(), work.take(), false}, window.data());
 }
 
 } // namespace platform::messages

@@ -41,8 +41,9 @@ bool show(const Message& message, QWidget* parent = nullptr);
 // Shows the text of an error that escaped an operation.
 void showException(const std::exception& e, QWidget* parent = nullptr);
 
-// Tells, in one warning box, the writes of `work` the drive did not confirm that no box of
-// the work has told yet: the work ended without a box that tells its end.
+// Tells, in a warning box, the writes of `work` the drive did not confirm that no box of the
+// work has told yet: the work ended without a box that tells its end. A write noted while that
+// box is up (a timer's, a loop's under it) is told in a box after it: nothing is left untold.
 void tellWorkWrites(WorkWrites& work, QWidget* parent = nullptr);
 
 } // namespace messages
@@ -51,19 +52,22 @@ void tellWorkWrites(WorkWrites& work, QWidget* parent = nullptr);
 // Handlers of windows run their work through this, the event-loop boundary of the system.
 // The writes of the work that the drive did not confirm are told by the work's own box that
 // tells its end (see WorkWrites), or, when it showed none, here, once; a work that failed
-// tells its failure alone. `parent` is only read while it lives: the work may close it.
+// tells its failure alone (what it wrote may be what it undid), and then only what was noted
+// while that failure's box was up. `parent` is only read while it lives: the work may close it.
 template <typename Fn> bool guarded(Fn&& fn, QWidget* parent = nullptr)
 {
     const QPointer<QWidget> window(parent);
     WorkWrites work;
+    bool done = true;
     try {
         fn();
     } catch (const std::exception& e) {
+        work.take();
         messages::showException(e, window.data());
-        return false;
+        done = false;
     }
     messages::tellWorkWrites(work, window.data());
-    return true;
+    return done;
 }
 
 } // namespace platform

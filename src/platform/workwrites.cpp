@@ -1,5 +1,9 @@
 #include "platform/workwrites.h"
 
+#include "platform/writeoutcome.h"
+
+#include <QFileInfo>
+
 namespace platform {
 
 namespace {
@@ -14,13 +18,37 @@ WorkWrites::WorkWrites() : m_outer(t_innermost)
 WorkWrites::~WorkWrites()
 {
     t_innermost = m_outer;
+    if (!waiting())
+        return;
+    if (m_outer) {
+        for (const Folder& folder : std::as_const(m_folders))
+            for (const QString& name : folder.names)
+                m_outer->add(folder.path, name);
+        return;
+    }
+    // The outermost work on a thread with no box to tell it: the log keeps it.
+    qWarning("%s", qPrintable(take()));
+}
+
+void WorkWrites::add(const QString& folder, const QString& name)
+{
+    for (Folder& known : m_folders) {
+        if (known.path != folder)
+            continue;
+        if (!known.names.contains(name))
+            known.names.append(name);
+        return;
+    }
+    m_folders.append({folder, {name}});
 }
 
 QString WorkWrites::take()
 {
-    const QString text = m_texts.join(QStringLiteral("\n\n"));
-    m_texts.clear();
-    return text;
+    QStringList paragraphs;
+    for (const Folder& folder : std::as_const(m_folders))
+        paragraphs << unconfirmedText(folder.names, folder.path);
+    m_folders.clear();
+    return paragraphs.join(QStringLiteral("\n\n"));
 }
 
 WorkWrites* WorkWrites::current()
@@ -28,13 +56,13 @@ WorkWrites* WorkWrites::current()
     return t_innermost;
 }
 
-bool WorkWrites::note(const QString& text)
+bool WorkWrites::note(const QString& path)
 {
     WorkWrites* work = t_innermost;
     if (!work)
         return false;
-    if (!work->m_texts.contains(text))
-        work->m_texts.append(text);
+    const QFileInfo file(path);
+    work->add(file.absolutePath(), file.fileName());
     return true;
 }
 

@@ -142,6 +142,8 @@ void TestUnconfirmedCommit::readThatRollsBackACrashedWriteFails()
     QVERIFY2(!failed.isEmpty(), qPrintable(QStringLiteral("read %1 rows").arg(read.value_or(-1))));
     QVERIFY2(failed.contains(QDir::toNativeSeparators(path)), qPrintable(failed));
     QVERIFY2(!failed.contains(QStringLiteral("foi feita")), qPrintable(failed));
+    // The user made no write: none is told as refused.
+    QVERIFY2(!failed.contains(QStringLiteral("gravar")), qPrintable(failed));
     QVERIFY2(told.isEmpty(), qPrintable(told));
     // The next read finds the crashed write rolled back: the committed rows alone.
     QCOMPARE(rows(db), 20);

@@ -1,9 +1,11 @@
 #include "common/usererror.h"
+#include "data/writegathering.h"
 #include "draw/conferenceround.h"
 #include "drawfixture.h"
 #include "sqlitereader.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTest>
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void longWinnersListReachesTheRowWhenSettled();
     void ballsStayInTheirOwnRound();
     void failedWriteLeavesTheBallUncalled();
+    void roundRefusedWhereTheFileCannotTakeItsMode();
     void fileLeftWithoutItsTableIsCompleted_data();
     void fileLeftWithoutItsTableIsCompleted();
     void cardTableCaughtUpOnClose();
@@ -256,6 +259,36 @@ void TestRoundStore::ballsStayInTheirOwnRound()
     QCOMPARE(sqlRows(bank.file(RoundStore::roundRecordFile()),
                      "SELECT NOME_EVENTO||':'||PEDRAS_CHAM FROM Conf_Grav ORDER BY COD_GRAV"),
              (QStringList{"A:01-02", "OUTRA:99"}));
+}
+
+// A file layer without shared memory (dot-file locks, as where a share cannot lock) answers the
+// switch to the round's write-ahead mode with the rollback mode it keeps, and no error. The
+// round does not start on it unnoticed: the user is told that the file could not take the
+// round's mode, and no ball is called.
+void TestRoundStore::roundRefusedWhereTheFileCannotTakeItsMode()
+{
+    // The table layer's own file layer is in place first; connections opened under the
+    // dot-file layer below go straight to it.
+    data::gatherTableWrites();
+    sqlite3_vfs* const before = sqlite3_vfs_find(nullptr);
+    sqlite3_vfs* const dotFiles = sqlite3_vfs_find("unix-dotfile");
+    QVERIFY(before && dotFiles);
+    QCOMPARE(sqlite3_vfs_register(dotFiles, 1), SQLITE_OK);
+    const auto restore = qScopeGuard([before] { sqlite3_vfs_register(before, 1); });
+    Bank bank(20);
+    QRandomGenerator rng(3);
+    bank.addRandom(1, 20, 3, rng);
+    ConferenceRound round(bank.database(), bank.model());
+    QString told;
+    try {
+        round.start({3, false, false}, false);
+        round.include(7, "BINGO");
+    } catch (const common::UserError& e) {
+        told = e.text();
+    }
+    QVERIFY2(told.contains(QStringLiteral("não pôde passar ao modo de gravação da rodada")),
+             qPrintable(told));
+    QVERIFY(!round.engine() || round.engine()->calledBalls().isEmpty());
 }
 
 void TestRoundStore::failedWriteLeavesTheBallUncalled()

@@ -1,5 +1,6 @@
 #include "common/cardmodel.h"
 #include "data/database.h"
+#include "drivecallrecorder.h"
 #include "eventfixture.h"
 #include "eventsfixture.h"
 #include "platform/messages.h"
@@ -10,13 +11,16 @@
 #include "shell/events/unt_gerencia.h"
 #include "shell/mainwindow/proj_bingo.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -79,6 +83,7 @@ private Q_SLOTS:
     void deletionTakesTheStageFoldersOfRestores();
     void createdEventKeepsNoCreationMark();
     void creationToldSuccessfulOnlyOnceStored();
+    void creationOnADriveThatRefusesFolderSyncsTellsTheFolderOnce();
     void calendarInPortuguese();
 };
 
@@ -464,6 +469,65 @@ void TestGerencia::creationToldSuccessfulOnlyOnceStored()
     QVERIFY(seen);
     QCOMPARE(rowsAtSuccess, QStringLiteral("Bingo da Escola|BINGO_02"));
     QVERIFY(!markAtSuccess);
+}
+
+// An event created where the drive refuses every folder's sync (a failing pen drive, a share):
+// the tables are in the new folder, the drive's word missing. The boxes the user answers (real
+// ones, as the window shows them) tell that folder once, each box within its screen with its
+// button in view.
+void TestGerencia::creationOnADriveThatRefusesFolderSyncsTellsTheFolderOnce()
+{
+    ManagedEvent event;
+    TForm_Gerencia window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.ui->BTN_NOVO, Qt::LeftButton);
+    QTest::keyClicks(window.ui->DBEdit1, QStringLiteral("Bingo da Escola"));
+    struct Seen
+    {
+        QString text;
+        QRect frame;
+        QRect available;
+        QRect button;
+    };
+    QList<Seen> boxes;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&boxes] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("answered").toBool())
+            return;
+        box->setProperty("answered", true);
+        QAbstractButton* ok = box->buttons().constFirst();
+        boxes.append({box->text(), box->frameGeometry(), box->screen()->availableGeometry(),
+                      QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())});
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    answerer.start(20);
+    {
+        // Real boxes, answered as the user answers them.
+        platform::messages::setSink({});
+        const auto recordAgain = qScopeGuard([&event] {
+            platform::messages::setSink(
+                [&event](const platform::messages::Message& m) { return event.recorder.record(m); });
+        });
+        const testsupport::RefusingFolderSyncs drive(event.folder.path());
+        QTest::mouseClick(window.ui->BTN_NOVO, Qt::LeftButton);
+    }
+    answerer.stop();
+    QCOMPARE(window.rows().size(), 2);
+    const QString folder = QDir::toNativeSeparators(event.file(QStringLiteral("BINGO_02")));
+    QStringList told;
+    for (const Seen& box : std::as_const(boxes)) {
+        if (box.text.contains(QStringLiteral("a unidade de disco não confirmou")))
+            told << box.text;
+        QVERIFY2(
+            box.available.contains(box.frame),
+            qPrintable(QStringLiteral("a box of %1x%2 px").arg(box.frame.width()).arg(box.frame.height())));
+        QVERIFY(box.available.contains(box.button));
+    }
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().count(folder + QStringLiteral(" foi feita")), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("identifica.DB")), qPrintable(told.first()));
 }
 
 QTEST_MAIN(TestGerencia)

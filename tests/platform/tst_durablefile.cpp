@@ -54,6 +54,8 @@ private Q_SLOTS:
     void driveOrFolderGoneIsToldSo_data();
     void driveOrFolderGoneIsToldSo();
     void readBackRefusedIsToldByTheSystemsOwnError();
+    void driveWithoutModesKeepsItsOwn_data();
+    void driveWithoutModesKeepsItsOwn();
 };
 
 namespace {
@@ -780,6 +782,87 @@ void TestDurableFile::readBackRefusedIsToldByTheSystemsOwnError()
                          .arg(QDir::toNativeSeparators(target), platform::refusalText(EMFILE)));
     QCOMPARE(readAll(target), QByteArray("antigo"));
     QCOMPARE(hiddenFiles(dir.path()), QStringList());
+}
+
+namespace {
+
+// A drive that keeps no modes of its own files (a FAT pen drive through FUSE): every new file
+// has the mode `driveMode`, and a change of mode is refused with `error`.
+class DriveWithoutModes : public DriveCallRecorder
+{
+public:
+    DriveWithoutModes(int error, mode_t driveMode) : m_error(error), m_driveMode(driveMode) {}
+    int setMode(int descriptor, unsigned) override
+    {
+        // The mode the drive gives every file, which the writer then cannot change.
+        if (::fchmod(descriptor, m_driveMode) != 0)
+            return errno;
+        return m_error;
+    }
+
+private:
+    int m_error;
+    mode_t m_driveMode;
+};
+
+} // namespace
+
+void TestDurableFile::driveWithoutModesKeepsItsOwn_data()
+{
+    QTest::addColumn<int>("error");     // the refusal of the change of mode
+    QTest::addColumn<int>("driveMode"); // every file's on the drive
+    QTest::addColumn<int>("asked");     // the mode asked (0: the replaced file's own, 0644)
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("a copy, the drive answers ENOSYS") << ENOSYS << 0755 << 0 << true << true;
+    QTest::newRow("a file replaced, the drive answers EPERM") << EPERM << 0644 << 0 << false << true;
+    QTest::newRow("a file for its owner alone, the drive answers EPERM")
+        << EPERM << 0600 << 0600 << false << true;
+    // A drive on which the file would be open to every user of the computer: the write is
+    // refused, and says why.
+    QTest::newRow("a file for its owner alone on a drive open to all")
+        << EPERM << 0666 << 0600 << false << false;
+}
+
+// A drive that cannot change a file's mode (a FAT pen drive) takes whole files with its own
+// mode, as it takes every file; only a mode that would open the file to other users refuses
+// the write, and the reason says so.
+void TestDurableFile::driveWithoutModesKeepsItsOwn()
+{
+    QFETCH(int, error);
+    QFETCH(int, driveMode);
+    QFETCH(int, asked);
+    QFETCH(bool, copy);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Valtremonia_Print/cartelas.db"));
+    const QString source = dir.filePath(QStringLiteral("fonte.db"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Valtremonia_Print")));
+    QVERIFY(writeFile(source, "novo"));
+    if (!copy) {
+        QVERIFY(writeFile(target, "antigo"));
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(driveMode)), 0);
+    }
+    platform::WholeFile how;
+    if (asked == 0600)
+        how.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QString reason;
+    bool done = false;
+    {
+        const DriveWithoutModes drive(error, mode_t(driveMode));
+        done = copy ? platform::copyWholeFile(source, target, how, &reason)
+                    : platform::writeWholeFile(target, QByteArray("novo"), how, &reason);
+    }
+    QCOMPARE(done, written);
+    QCOMPARE(readAll(target), written ? QByteArray("novo") : QByteArray("antigo"));
+    if (!written) {
+        QVERIFY2(reason.startsWith(QStringLiteral("não foi possível dar as permissões ao arquivo %1: ")
+                                       .arg(QDir::toNativeSeparators(target))),
+                 qPrintable(reason));
+        QVERIFY2(reason.contains(QStringLiteral("a unidade não guarda permissões de arquivo")),
+                 qPrintable(reason));
+    }
+    QCOMPARE(hiddenFiles(QFileInfo(target).absolutePath()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDurableFile)

@@ -15,8 +15,12 @@ private Q_SLOTS:
 void TestTermination::windowOpenedAfterTheEnd_data()
 {
     QTest::addColumn<QString>("opening");
-    QTest::newRow("modal window") << "exec";
-    QTest::newRow("window left open") << "show";
+    QTest::addColumn<QByteArray>("answer"); // printed by a question asked after the end
+    QTest::newRow("modal window") << "exec" << QByteArray();
+    QTest::newRow("window left open") << "show" << QByteArray();
+    // No one is there to answer: the question takes the answer of a box closed without a
+    // choice, never the "Sim" that would go on to delete.
+    QTest::newRow("question") << "question" << QByteArray("\nanswer: Não\n");
 }
 
 // The closing of the windows answers the notice and closes the main window; the window the
@@ -25,6 +29,7 @@ void TestTermination::windowOpenedAfterTheEnd_data()
 void TestTermination::windowOpenedAfterTheEnd()
 {
     QFETCH(QString, opening);
+    QFETCH(QByteArray, answer);
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -47,6 +52,8 @@ void TestTermination::windowOpenedAfterTheEnd()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(!after.contains("\nwindow: ") && !after.contains("\nran: "), after.constData());
+    if (!answer.isEmpty())
+        QVERIFY2(after.contains(answer), after.constData());
 }
 
 QTEST_GUILESS_MAIN(TestTermination)

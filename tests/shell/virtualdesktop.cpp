@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 
-VirtualDesktop::VirtualDesktop()
+VirtualDesktop::VirtualDesktop(const QString& screen)
 {
     for (const char* tool : {"Xvfb", "openbox"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
@@ -14,8 +14,7 @@ VirtualDesktop::VirtualDesktop()
     // The display takes a free number and says which.
     m_display.start(QStringLiteral("Xvfb"),
                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                     QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                     QStringLiteral("tcp")});
+                     QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_display.waitForStarted()) {
         m_error = QStringLiteral("Xvfb did not start");
         return;

@@ -6,12 +6,14 @@
 #include <QStringList>
 
 // A desktop for the real programs, as on a user's computer: a virtual X display (Xvfb) of
-// 1024 x 768 and a window manager (openbox) managing it, for as long as the object lives.
+// 1024 x 768 (or the size given) and a window manager (openbox) managing it, for as long as
+// the object lives.
 class VirtualDesktop
 {
 public:
-    // Starts the display and the window manager; error() says what failed.
-    VirtualDesktop();
+    // Starts the display of `screen` ("<width>x<height>x<depth>", as Xvfb takes it) and the
+    // window manager; error() says what failed.
+    explicit VirtualDesktop(const QString& screen = QStringLiteral("1024x768x24"));
     ~VirtualDesktop();
     VirtualDesktop(const VirtualDesktop&) = delete;
     VirtualDesktop& operator=(const VirtualDesktop&) = delete;

@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cerrno>
@@ -653,8 +654,10 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         {
             // The working folder's tables are cut and rewritten here; a commit there whose folder
             // sync the drive refused is no write to tell: the folder is synced whole below, and
-            // a failure removes it.
-            const platform::WorkWrites workingFolder;
+            // a failure removes it. So what the work holds is forgotten as it ends, whichever
+            // way, and never handed to the transfer's own work.
+            platform::WorkWrites workingFolder;
+            const auto forget = qScopeGuard([&workingFolder] { workingFolder.take(); });
             build(run, model, outcome);
         }
         // Its files and names are on the drive before it takes the earlier one's place: a
