@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
@@ -420,6 +421,33 @@ QList<ShownBox> everyBox(const std::function<void()>& open, const QString& name)
     poll.start(20);
     open();
     return shown;
+}
+
+QPoint pointOfPosition(QLineEdit* edit, int position)
+{
+    const int y = edit->height() / 2;
+    for (int x = 0; x < edit->width(); ++x)
+        if (edit->cursorPositionAt(QPoint(x, y)) == position)
+            return QPoint(x, y);
+    return QPoint(-1, y);
+}
+
+HomeFolder::HomeFolder() : m_earlier(qgetenv("HOME")), m_hadOne(qEnvironmentVariableIsSet("HOME"))
+{
+    qputenv("HOME", QFile::encodeName(m_dir.path()));
+}
+
+HomeFolder::~HomeFolder()
+{
+    if (m_hadOne)
+        qputenv("HOME", m_earlier);
+    else
+        qunsetenv("HOME");
+}
+
+QString HomeFolder::path() const
+{
+    return m_dir.path();
 }
 
 } // namespace testsupport

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QLineEdit;
 class QProcess;
 class QWidget;
 
@@ -108,6 +110,25 @@ QString calendarHeading(QDateEdit* box);
 // row holds it whole, less when the row cuts its top (the accent of "Ú") or its foot off; -1
 // when the list does not open. The list is closed again.
 int drawnFirstLetterHeight(QComboBox* list, int row);
+
+// The point of a line edit that a click puts the cursor before character `position` of
+// what it shows (the mask's blanks included): the leftmost such point, on its middle line.
+QPoint pointOfPosition(QLineEdit* edit, int position);
+
+// The user's home folder ($HOME) is a temporary folder while this lives, so that what a
+// window offers or writes at home stays in the test's own folder; the real one comes back.
+class HomeFolder
+{
+public:
+    HomeFolder();
+    ~HomeFolder();
+    QString path() const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_earlier;
+    bool m_hadOne = false;
+};
 
 // A picture of `w` as it is drawn now, for a person to look at: kept as `name`.png in the
 // folder the environment variable `folder` names, when it names one. True when the window

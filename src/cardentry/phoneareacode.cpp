@@ -1,5 +1,7 @@
 #include "cardentry/phoneareacode.h"
 
+#include "common/usererror.h"
+
 namespace cardentry {
 
 namespace {
@@ -15,6 +17,23 @@ QString digitsOf(const QString& text)
 
 } // namespace
 
+QString areaCodeFromAnswer(const QString& answer)
+{
+    QString code = answer;
+    code.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    code = code.simplified().remove(QLatin1Char(' '));
+    if (code.isEmpty())
+        return code;
+    if (code.startsWith(QLatin1Char('0')))
+        code.remove(0, 1);
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (code.size() == 2 && digit(code.at(0)) && digit(code.at(1)) && code.at(0) != QLatin1Char('0'))
+        return code;
+    throw common::UserError(QStringLiteral("O DDD informado [ %1 ] não serve. Informe só os 2 números do "
+                                           "DDD, com ou sem o 0 da frente. Ex.: 11 ou 011")
+                                .arg(answer.trimmed()));
+}
+
 bool phoneHoldsOnlyAreaCode(const QString& phone, const QString& areaCode)
 {
     const QString code = digitsOf(areaCode);
@@ -27,16 +46,6 @@ bool areaCodeGoesIn(const QString& phone, const QString& areaCode, Qt::FocusReas
         return false;
     return !digitsOf(areaCode).isEmpty() &&
            (digitsOf(phone).isEmpty() || phoneHoldsOnlyAreaCode(phone, areaCode));
-}
-
-int nextDigitPosition(const QString& shown, const QString& inputMask)
-{
-    // A mask without ";c" shows its empty places as spaces.
-    const qsizetype semicolon = inputMask.lastIndexOf(QLatin1Char(';'));
-    const QChar blank =
-        semicolon >= 0 && semicolon + 1 < inputMask.size() ? inputMask.at(semicolon + 1) : QLatin1Char(' ');
-    const qsizetype at = shown.indexOf(blank);
-    return int(at >= 0 ? at : shown.size());
 }
 
 } // namespace cardentry

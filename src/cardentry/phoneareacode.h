@@ -8,6 +8,13 @@
 // holds beyond the area code is the operator's, never replaced by it.
 namespace cardentry {
 
+// The temporary area code an answer to "Informe o DDD usado mais frequente" gives: its two
+// digits once spaces, brackets and a leading trunk 0 are taken out ("011", "(11)", "0 11" and
+// "11" give "11"), since the phone box's mask has two places for it and a third digit would
+// push the number on. An empty answer gives no area code (empty). Anything else throws
+// common::UserError saying what to answer.
+QString areaCodeFromAnswer(const QString& answer);
+
 // The phone box holds the area code's digits and nothing more.
 bool phoneHoldsOnlyAreaCode(const QString& phone, const QString& areaCode);
 
@@ -16,10 +23,5 @@ bool phoneHoldsOnlyAreaCode(const QString& phone, const QString& areaCode);
 // the window moving on from the buyer). The window getting the focus back, from another
 // program or from a box closed over it, or a pop-up closing, leaves the box as it is.
 bool areaCodeGoesIn(const QString& phone, const QString& areaCode, Qt::FocusReason reason);
-
-// Where the next typed digit goes in a box that shows `shown` under `inputMask`
-// ("(99)99999-9999;_"): its first empty place, shown as the mask's blank character; the end
-// when every place is filled.
-int nextDigitPosition(const QString& shown, const QString& inputMask);
 
 } // namespace cardentry

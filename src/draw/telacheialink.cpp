@@ -85,8 +85,8 @@ void TelaCheiaLink::open()
         if (c.AbrirResultados)
             c.AbrirResultados();
     });
-    connect(&window, &TForm_telacheia::winnerWindowRequested, this, [&window] {
-        TForm_cs alert(&window);
+    connect(&window, &TForm_telacheia::winnerWindowRequested, this, [&window, &c] {
+        TForm_cs alert([&c](const QString& heading) { c.abrirResultados(heading); }, &window);
         alert.exec();
     });
     if (c.PrepararTelaCheia)

@@ -706,10 +706,7 @@ void TForm_conferencia::winnerTest(bool inclusion)
         if (inclusion && TelaCheiaAberta == 1) {
             // Over the full-screen display, where the audience looks.
             QWidget* over = m_telaCheia->display() ? static_cast<QWidget*>(m_telaCheia->display()) : this;
-            TForm_cs alert(over);
-            alert.openResults = [this] {
-                abrirResultados(QStringLiteral("RELAÇÃO DE CARTELA(S) GANHADORA(S)"));
-            };
+            TForm_cs alert([this](const QString& heading) { abrirResultados(heading); }, over);
             alert.exec();
         }
     } else {

@@ -1,10 +1,12 @@
 #include "draw/unt_cs.h"
 
 #include <QKeyEvent>
+#include <utility>
 
 namespace draw {
 
-TForm_cs::TForm_cs(QWidget* parent) : QDialog(parent)
+TForm_cs::TForm_cs(ResultsOpener openResults, QWidget* parent)
+    : QDialog(parent), m_openResults(std::move(openResults))
 {
     setupUi(this);
     setFixedSize(size());
@@ -22,8 +24,8 @@ void TForm_cs::Timer1Timer()
 void TForm_cs::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F7) {
-        if (openResults)
-            openResults();
+        if (m_openResults)
+            m_openResults(QStringLiteral("RELAÇÃO DE CARTELA(S) GANHADORA(S)"));
         return;
     }
     QDialog::keyPressEvent(event);

@@ -2,11 +2,14 @@
 
 #include "platform/textprompt.h"
 
+#include <QFileDialog>
+
 namespace validator {
 
 namespace {
 InputSink g_sink;
-}
+FolderSink g_folderSink;
+} // namespace
 
 void setInputSink(InputSink sink)
 {
@@ -18,6 +21,18 @@ QString inputBox(QWidget* parent, const QString& caption, const QString& prompt,
     if (g_sink)
         return g_sink(caption, prompt, value);
     return platform::askText(parent, caption, prompt, value).value_or(value);
+}
+
+void setFolderSink(FolderSink sink)
+{
+    g_folderSink = std::move(sink);
+}
+
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& start)
+{
+    if (g_folderSink)
+        return g_folderSink(caption, start);
+    return QFileDialog::getExistingDirectory(parent, caption, start);
 }
 
 } // namespace validator

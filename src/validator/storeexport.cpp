@@ -4,6 +4,7 @@
 #include "common/fixedrecord.h"
 #include "common/usererror.h"
 #include "platform/durablefile.h"
+#include "platform/userplaces.h"
 #include "validator/validstore.h"
 
 #include <QCryptographicHash>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStorageInfo>
 
 namespace validator::storeexport {
 
@@ -38,26 +38,7 @@ QStringList availableDrives()
 {
     if (g_testDrives)
         return *g_testDrives;
-    QStringList out;
-#ifdef Q_OS_WIN
-    for (const QFileInfo& d : QDir::drives())
-        out << d.absolutePath().left(2);
-#else
-    static const QStringList hidden = {"/proc", "/sys", "/dev", "/run", "/boot", "/snap", "/var", "/tmp"};
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
-        if (!v.isValid() || !v.isReady() || v.isReadOnly())
-            continue;
-        const QString root = v.rootPath();
-        bool skip = false;
-        for (const QString& h : hidden)
-            if (root == h || root.startsWith(h + QLatin1Char('/')))
-                skip = !root.startsWith(QLatin1String("/run/media/"));
-        if (!skip)
-            out << root;
-    }
-    out.sort();
-#endif
-    return out;
+    return platform::userPlaces(true);
 }
 
 QString targetPath(const QString& drive, const QString& name)

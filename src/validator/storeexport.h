@@ -8,17 +8,17 @@
 
 namespace validator {
 
-// The export of the store to a removable drive, folder `BingoExporta` at the drive's root,
-// for the main program to import.
+// The export of the store to a removable drive or a chosen folder, folder `BingoExporta` in
+// it, for the main program to import.
 namespace storeexport {
 
-// The drives offered for an export: the logical drives on Windows ("E:"), the mounted
-// writable volumes elsewhere (their mount folders).
+// The places offered for an export: the home folder first, then the writable volumes' roots
+// ("E:/" on Windows, the mount folders elsewhere).
 QStringList availableDrives();
 // Tests offer their own "drives" (temporary folders); nullopt goes back to the real ones.
 void setDrivesForTesting(const std::optional<QStringList>& drives);
 
-// The export file's path for a drive and a name.
+// The export file's path for a drive ("E:" stands for its root) or folder and a name.
 QString targetPath(const QString& drive, const QString& name);
 
 // Refuses a name that is not a plain file name (empty, separators, "..", characters or

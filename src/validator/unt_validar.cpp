@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QValidator>
 
@@ -117,13 +118,14 @@ TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
     connect(Chk_ultimoDDD, &QCheckBox::clicked, this, [this](bool on) {
         if (!on)
             return;
-        DDDValidacao = inputBox(this, QStringLiteral("Controle de DDD Padrão"),
-                                QStringLiteral("Informe o DDD usado mais frequente"), DDDValidacao)
-                           .trimmed();
-        if (DDDValidacao.isEmpty()) {
-            Chk_ultimoDDD->setChecked(false);
+        const QString answer = inputBox(this, QStringLiteral("Controle de DDD Padrão"),
+                                        QStringLiteral("Informe o DDD usado mais frequente"), DDDValidacao);
+        // The box stays checked only with an area code; a refused answer keeps the one in use.
+        const auto checkedWithACode =
+            qScopeGuard([this] { Chk_ultimoDDD->setChecked(!DDDValidacao.isEmpty()); });
+        if (!platform::guarded([&] { DDDValidacao = cardentry::areaCodeFromAnswer(answer); }, this) ||
+            DDDValidacao.isEmpty())
             return;
-        }
         messages::showMessage(
             QStringLiteral("A partir de agora, enquanto não fechar essa Tela de Validação, ao "
                            "entrar no campo de Telefone, ele já colocará o DDD: ") +
@@ -149,6 +151,8 @@ TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
     connect(CMB_TIPO, &QComboBox::activated, this, [this] { saveSettings(); });
     connect(BTN_Recomecar, &QPushButton::clicked, this, [this] { run([this] { BTN_RecomecarClick(); }); });
     connect(img_exportar, &QToolButton::clicked, this, [this] { run([this] { img_exportarClick(); }); });
+    connect(BTN_PastaExporta, &QToolButton::clicked, this,
+            [this] { run([this] { BTN_PastaExportaClick(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { run([this] { Button2Click(); }); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connect(Btn_ReExportar, &QPushButton::clicked, this, [this] { run([this] { Btn_ReExportarClick(); }); });
@@ -747,6 +751,21 @@ void TForm_validar::img_exportarClick()
         ini.readString(QStringLiteral("CONTROLE_LOTE"), QStringLiteral("ARQ_GRAV"), Ed_NomeArq->text()));
 }
 
+void TForm_validar::BTN_PastaExportaClick()
+{
+    const QString shown = ED_CAMINHOGRAV->currentText();
+    const QString folder = chooseFolder(this, QStringLiteral("Pasta para Exportar as Validações"),
+                                        shown.isEmpty() ? QDir::homePath() : shown);
+    if (folder.isEmpty())
+        return;
+    int at = ED_CAMINHOGRAV->findText(folder);
+    if (at < 0) {
+        ED_CAMINHOGRAV->addItem(folder);
+        at = ED_CAMINHOGRAV->count() - 1;
+    }
+    ED_CAMINHOGRAV->setCurrentIndex(at);
+}
+
 void TForm_validar::Button2Click()
 {
     const QString name = Ed_NomeArq->text().trimmed();
@@ -847,8 +866,7 @@ bool TForm_validar::eventFilter(QObject* watched, QEvent* event)
             cardentry::areaCodeGoesIn(ed_telefone->text(), DDDValidacao,
                                       static_cast<QFocusEvent*>(event)->reason())) {
             ed_telefone->setText(DDDValidacao);
-            ed_telefone->setCursorPosition(
-                cardentry::nextDigitPosition(ed_telefone->displayText(), ed_telefone->inputMask()));
+            ed_telefone->setCursorPosition(ed_telefone->firstEmptyPosition());
         }
         return true;
     }
@@ -856,8 +874,7 @@ bool TForm_validar::eventFilter(QObject* watched, QEvent* event)
         ed_telefone->event(event);
         if (Chk_ultimoDDD->isChecked() && !ed_telefone->hasSelectedText() &&
             cardentry::phoneHoldsOnlyAreaCode(ed_telefone->text(), DDDValidacao))
-            ed_telefone->setCursorPosition(
-                cardentry::nextDigitPosition(ed_telefone->displayText(), ed_telefone->inputMask()));
+            ed_telefone->setCursorPosition(ed_telefone->firstEmptyPosition());
         return true;
     }
     if (watched == ed_CodVend && event->type() == QEvent::FocusOut) {

@@ -58,6 +58,8 @@ public:
     void RxCalc_LIMITEExit();
     void BTN_RecomecarClick();
     void img_exportarClick();
+    // "...": any folder the operator chooses joins the list and is chosen.
+    void BTN_PastaExportaClick();
     void Button2Click();
     void Button4Click();
     void Btn_ReExportarClick();

@@ -1,3 +1,4 @@
+#include "cardentry/phoneareacode.h"
 #include "common/usererror.h"
 #include "sales/validation/cardentry.h"
 #include "validator/cardentry.h"
@@ -130,6 +131,45 @@ private Q_SLOTS:
         } catch (const common::UserError& e) {
             QCOMPARE(e.text(), expected);
         }
+    }
+
+    // The answer to "Definir um DDD Temporário" as both programs put it into the phone box's two
+    // places: the area code's two digits, or refused ("refused") with the answer named.
+    void areaCodeAnswers_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("areaCode");
+        QTest::newRow("two digits") << "11"
+                                    << "11";
+        QTest::newRow("with its trunk 0") << "011"
+                                          << "11";
+        QTest::newRow("in brackets with the trunk 0 and spaces") << " ( 0 21 ) "
+                                                                 << "21";
+        QTest::newRow("nothing") << "  "
+                                 << "";
+        QTest::newRow("three digits") << "119"
+                                      << "refused";
+        QTest::newRow("one digit after the trunk 0") << "01"
+                                                     << "refused";
+        QTest::newRow("two trunk zeros") << "0011"
+                                         << "refused";
+        QTest::newRow("a letter") << "1a"
+                                  << "refused";
+        QTest::newRow("a dash") << "1-1"
+                                << "refused";
+    }
+    void areaCodeAnswers()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, areaCode);
+        QString given;
+        try {
+            given = cardentry::areaCodeFromAnswer(answer);
+        } catch (const common::UserError& e) {
+            QVERIFY2(e.text().contains(QStringLiteral("[ %1 ]").arg(answer.trimmed())), qPrintable(e.text()));
+            given = QStringLiteral("refused");
+        }
+        QCOMPARE(given, areaCode);
     }
 
     // What the card field lets through and when a scanner's number stands for an Enter: the

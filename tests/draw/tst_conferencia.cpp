@@ -734,7 +734,7 @@ void TestConferencia::closingWriteWithTheCardTableUnwritable()
 
 void TestConferencia::alertWindow()
 {
-    TForm_cs alert;
+    TForm_cs alert([](const QString&) {});
     alert.show();
     QCOMPARE(alert.Timer1.interval(), 1000);
     QVERIFY(testsupport::keepPicture(alert, QStringLiteral("alerta")));

@@ -118,6 +118,7 @@ private Q_SLOTS:
     void gaugeBesideTheResultsHintAsTheRoundStarts();
     void resultsColumnsHoldTheirTexts_data();
     void resultsColumnsHoldTheirTexts();
+    void winnerAlertOfTheOpeningDisplayOpensTheWinners();
 };
 
 void TestTelaCheiaLink::openingNeedsChanceAndCondition()
@@ -530,6 +531,70 @@ void TestTelaCheiaLink::resultsColumnsHoldTheirTexts()
         QVERIFY2(cutColumns.isEmpty(), qPrintable(cutColumns.join(QStringLiteral("; "))));
     else
         QCOMPARE(window.width(), screen.width());
+}
+
+// The display opened during a round that already has a winner shows the winner alert over
+// itself; F7 on that alert opens the winners' list, as it does on the alert of the win.
+void TestTelaCheiaLink::winnerAlertOfTheOpeningDisplayOpensTheWinners()
+{
+    Event event(20, 3);
+    data::Table& cards = *event.form1->tabcart;
+    QList<int> balls;
+    {
+        QSqlQuery q = cards.exec(QStringLiteral("SELECT * FROM %1 WHERE \"Cartela\"=1").arg(cards.sqlName()));
+        QVERIFY(q.next());
+        for (int s = 1; s <= 20; ++s)
+            balls << q.value(common::CardModel::slotField(s, 1)).toInt();
+    }
+    testsupport::MessageRecorder rec;
+    TForm_conferencia c;
+    c.show();
+    c.RDB_C1->setChecked(true);
+    c.RDB_COND2->click();
+    rec.answers << true; // "Deseja iniciar Conferência do Sorteio atual??"
+    c.bitbtn15->click();
+    for (int ball : balls) {
+        c.Txt_pedra->setText(QString::number(ball));
+        QTest::keyClick(c.Txt_pedra, Qt::Key_Return);
+    }
+    QCOMPARE(c.Label78->text(), QStringLiteral("JÁ TEMOS GANHADOR..."));
+
+    // What the operator meets once the display opens: the alert, F7 on it, the list closed,
+    // the alert closed, then the display closed.
+    bool alertSeen = false;
+    bool f7Pressed = false;
+    QStringList resultsOpened;
+    int ticks = 0;
+    QTimer operatorSteps;
+    QObject::connect(&operatorSteps, &QTimer::timeout, &c, [&] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (++ticks > 250) { // nothing more will come: whatever is open closes
+            if (top)
+                top->close();
+            return;
+        }
+        if (auto* results = qobject_cast<TForm_resultados*>(top)) {
+            resultsOpened << results->LBL_NOMERESULTADOS->text();
+            results->close();
+        } else if (auto* alert = qobject_cast<TForm_cs*>(top)) {
+            alertSeen = true;
+            if (f7Pressed) {
+                alert->close();
+                return;
+            }
+            f7Pressed = true;
+            // From a timer of its own: what F7 opens runs its loop inside the key press, and
+            // these steps must go on meanwhile.
+            QTimer::singleShot(0, alert, [alert] { QTest::keyClick(alert, Qt::Key_F7); });
+        } else if (auto* display = qobject_cast<TForm_telacheia*>(top); display && f7Pressed) {
+            display->close();
+        }
+    });
+    operatorSteps.start(20);
+    c.IMG_TelaCheiaLocal->click();
+    operatorSteps.stop();
+    QVERIFY(alertSeen);
+    QCOMPARE(resultsOpened, QStringList{QStringLiteral("RELAÇÃO DE CARTELA(S) GANHADORA(S)")});
 }
 
 int main(int argc, char** argv)

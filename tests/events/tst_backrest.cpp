@@ -424,7 +424,7 @@ void TestBackRest::backupPressedTwiceMakesTwoArchives()
 void TestBackRest::backupGoesToTheDriveChosenAfterAClickInTheTree_data()
 {
     QTest::addColumn<bool>("driveChosenFirst"); // another drive chosen before the click
-    QTest::newRow("a folder of the system's drive") << false;
+    QTest::newRow("a folder of the home folder") << false;
     QTest::newRow("a folder of another drive") << true;
 }
 
@@ -435,9 +435,11 @@ void TestBackRest::backupGoesToTheDriveChosenAfterAClickInTheTree()
 {
     QFETCH(bool, driveChosenFirst);
     BackupEvent event;
+    testsupport::HomeFolder home;
     QTemporaryDir disk;
     QTemporaryDir pen;
     QVERIFY(QDir(disk.path()).mkpath("Backups/2025"));
+    QVERIFY(QDir(home.path()).mkpath("Backups/2025"));
     TForm_backRest window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -448,10 +450,10 @@ void TestBackRest::backupGoesToTheDriveChosenAfterAClickInTheTree()
         chooseDrive(window.ui->drive, disk.path());
         clicked = QDir(disk.path()).filePath("Backups");
     } else {
-        // The window opens on the system's first drive; the folder that holds the temporary
-        // folders is one of its own.
-        QCOMPARE(shownFolder(window.ui->diretorio), window.ui->drive->itemText(0));
-        clicked = QDir::rootPath() + disk.path().section('/', 1, 1);
+        // The window opens on the first place of the list, the user's home folder.
+        QCOMPARE(window.ui->drive->itemText(0), home.path());
+        QCOMPARE(shownFolder(window.ui->diretorio), home.path());
+        clicked = QDir(home.path()).filePath("Backups");
     }
     clickFolder(window.ui->diretorio, clicked);
     QCOMPARE(shownFolder(window.ui->diretorio), clicked);

@@ -57,8 +57,12 @@ private Q_SLOTS:
     void extraFieldsWriteTheSale();
     void phoneIsStoredAsTyped_data();
     void phoneIsStoredAsTyped();
+    void phoneTakesWhatIsTyped_data();
+    void phoneTakesWhatIsTyped();
     void f7RemovesTheCardTypedWithZeros();
     void failedExportKeepsTheFlag();
+    void exportReachesTheHomeFolderAndAnyFolder_data();
+    void exportReachesTheHomeFolderAndAnyFolder();
     void exportTheDriveRefusesIsToldWithItsReason_data();
     void exportTheDriveRefusesIsToldWithItsReason();
     void sellerList();
@@ -568,6 +572,101 @@ void TestValidarWindow::phoneIsStoredAsTyped()
     QCOMPARE(w.store().records().first().Fone, fone);
 }
 
+void TestValidarWindow::phoneTakesWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("answer"); // to "Definir um DDD Temporário"; empty: not used
+    QTest::addColumn<QString>("before"); // typed after a Tab into the phone box
+    QTest::addColumn<int>("click");      // at this place of the box; -1 none, -2 past the text
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("fone"); // as stored
+    QTest::addColumn<QString>("told"); // the refusal of the answer
+    const QString refused = QStringLiteral(
+        "O DDD informado [ 119 ] não serve. Informe só os 2 números do DDD, com ou sem o 0 da frente. "
+        "Ex.: 11 ou 011");
+    QTest::newRow("area code answered with its trunk 0") << "011"
+                                                         << "" << -1 << "987654321"
+                                                         << "11987654321"
+                                                         << "";
+    QTest::newRow("area code answered in brackets, with spaces") << " (0 11) "
+                                                                 << "" << -1 << "987654321"
+                                                                 << "11987654321"
+                                                                 << "";
+    QTest::newRow("area code of three digits refused") << "119"
+                                                       << "" << -1 << "11987654321"
+                                                       << "11987654321" << refused;
+    QTest::newRow("half-typed phone, click past the text") << ""
+                                                           << "1198765" << -2 << "4321"
+                                                           << "11987654321"
+                                                           << "";
+    QTest::newRow("half-typed phone, click on the blanks") << ""
+                                                           << "1198765" << 12 << "4321"
+                                                           << "11987654321"
+                                                           << "";
+    QTest::newRow("empty phone, click on the blanks") << ""
+                                                      << "" << 8 << "11988887777"
+                                                      << "11988887777"
+                                                      << "";
+    QTest::newRow("typed phone, click on a digit mends it") << ""
+                                                            << "11987654321" << 5 << "\b8"
+                                                            << "11887654321"
+                                                            << "";
+}
+
+// The phone is stored as typed whatever the operator did on the way: an area code answered
+// with its trunk 0, brackets or spaces goes in as its two digits (an answer that is none is
+// refused in words, and no area code goes in), and a click into the blanks of a half-typed or
+// empty phone types on at its first empty place, while a click on a typed digit stays there
+// to mend it.
+void TestValidarWindow::phoneTakesWhatIsTyped()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, before);
+    QFETCH(int, click);
+    QFETCH(QString, typed);
+    QFETCH(QString, fone);
+    QFETCH(QString, told);
+    TForm_validar w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.CMB_TIPO->setCurrentIndex(2);
+    QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+    QTest::mouseClick(w.CheckBox2, Qt::LeftButton, {}, QPoint(6, w.CheckBox2->height() / 2));
+    if (!answer.isEmpty()) {
+        m_inputs << answer;
+        QTest::mouseClick(w.Chk_ultimoDDD, Qt::LeftButton, {}, QPoint(6, w.Chk_ultimoDDD->height() / 2));
+        QCOMPARE(w.Chk_ultimoDDD->isChecked(), told.isEmpty());
+        if (!told.isEmpty())
+            QCOMPARE(m_messages->texts().last(), told);
+    }
+    w.ED_CARTELA->setFocus();
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("27"));
+    QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    QCOMPARE(w.focusWidget(), w.DateEdit1);
+    QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    QCOMPARE(w.focusWidget(), w.ed_comprador);
+    QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
+    if (click == -1 || !before.isEmpty()) {
+        QTest::keyClick(w.ed_comprador, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(w.ed_telefone, before);
+    }
+    if (click != -1) {
+        const QPoint at = click == -2 ? QPoint(w.ed_telefone->width() - 8, w.ed_telefone->height() / 2)
+                                      : testsupport::pointOfPosition(w.ed_telefone, click);
+        QVERIFY(at.x() >= 0);
+        QTest::mouseClick(w.ed_telefone, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(w.focusWidget(), w.ed_telefone);
+    QTest::keyClicks(w.ed_telefone, typed);
+    w.ed_CodVend->setFocus();
+    QTest::keyClicks(w.ed_CodVend, QStringLiteral("7"));
+    QTest::keyClick(w.ed_CodVend, Qt::Key_Return);
+    QVERIFY2(w.store().recordCount() == 1, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(w.store().records().first().Fone, fone);
+}
+
 void TestValidarWindow::f7RemovesTheCardTypedWithZeros()
 {
     TForm_validar w;
@@ -623,6 +722,54 @@ void TestValidarWindow::failedExportKeepsTheFlag()
         common::fromAnsi(bytesOf(QStringLiteral("configBase.ini"))).contains(QStringLiteral("ARQ_GRAV=L01")));
     w.img_exportarClick();
     QCOMPARE(w.Ed_NomeArq->text(), QStringLiteral("L01"));
+}
+
+void TestValidarWindow::exportReachesTheHomeFolderAndAnyFolder_data()
+{
+    QTest::addColumn<bool>("chooser"); // the folder chosen with "...", else the list's first place
+    QTest::newRow("the home folder, first of the list") << false;
+    QTest::newRow("a folder chosen with the chooser") << true;
+}
+
+// A machine with no pen drive still has places for the night's sales: "Unidade" offers the
+// user's home folder first, and "..." reaches any folder; the export writes
+// <place>/BingoExporta/<name>.dat there.
+void TestValidarWindow::exportReachesTheHomeFolderAndAnyFolder()
+{
+    QFETCH(bool, chooser);
+    testsupport::HomeFolder home;
+    QTemporaryDir other;
+    QCOMPARE(validator::storeexport::availableDrives().value(0), home.path());
+    QStringList asked;
+    validator::setFolderSink([&](const QString&, const QString& start) {
+        asked << start;
+        return other.path();
+    });
+    const auto noChooser = qScopeGuard([] { validator::setFolderSink({}); });
+    TForm_validar w;
+    w.show();
+    w.CMB_TIPO->setCurrentIndex(0);
+    w.ED_CARTELA->setText(QStringLiteral("5"));
+    w.Button7Click();
+    QTest::mouseClick(w.img_exportar, Qt::LeftButton);
+    QVERIFY(w.Panel_exportar->isVisible());
+    QCOMPARE(w.ED_CAMINHOGRAV->itemText(0), home.path());
+    QString place = home.path();
+    if (chooser) {
+        QTest::mouseClick(w.BTN_PastaExporta, Qt::LeftButton);
+        QCOMPARE(asked, QStringList{home.path()});
+        place = other.path();
+    } else {
+        w.ED_CAMINHOGRAV->setCurrentIndex(0);
+    }
+    QCOMPARE(w.ED_CAMINHOGRAV->currentText(), place);
+    w.Ed_NomeArq->clear();
+    QTest::keyClicks(w.Ed_NomeArq, QStringLiteral("NOITE_01"));
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    QVERIFY2(w.batch().exported, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QFile exported(QDir(place).filePath(QStringLiteral("BingoExporta/NOITE_01.dat")));
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(exported.readAll(), bytesOf(QStringLiteral("CartelasValidas.dat")));
 }
 
 void TestValidarWindow::exportTheDriveRefusesIsToldWithItsReason_data()

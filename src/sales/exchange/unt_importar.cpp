@@ -7,6 +7,7 @@
 #include "generation/randomsource.h"
 #include "platform/messages.h"
 #include "platform/programfolder.h"
+#include "platform/userplaces.h"
 #include "sales/exchange/validatorimport.h"
 #include "sales/validation/unt_validar.h"
 #include "shell/dm_bingo.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QScopeGuard>
-#include <QStorageInfo>
 
 namespace sales::exchange {
 
@@ -38,18 +38,6 @@ TForm_importar::Chooser& folderChooser()
 {
     static TForm_importar::Chooser chooser;
     return chooser;
-}
-
-// The places a user can write to: the home folder, then the roots of the mounted volumes.
-QStringList writableRoots()
-{
-    QStringList roots{QDir::toNativeSeparators(QDir::homePath())};
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
-        const QString root = QDir::toNativeSeparators(s.rootPath());
-        if (s.isValid() && s.isReady() && !s.isReadOnly() && !roots.contains(root))
-            roots << root;
-    }
-    return roots;
 }
 
 data::Database& eventDatabase()
@@ -110,7 +98,8 @@ TForm_importar::TForm_importar(Context context, QWidget* parent)
             DBEdit1->setCursorPosition(pos);
         }
     });
-    ED_CAMINHOGRAV->addItems(writableRoots());
+    for (const QString& place : platform::userPlaces(true))
+        ED_CAMINHOGRAV->addItem(QDir::toNativeSeparators(place));
     ED_CAMINHOGRAV->setCurrentIndex(-1);
     connect(ED_CAMINHOGRAV, &QComboBox::currentTextChanged, this, [this] { showDestination(); });
     showDestination();

@@ -49,7 +49,7 @@ TForm_BaixaTelaApoio::TForm_BaixaTelaApoio(SellerStore& store, const Delivery& d
     connect(Rx_qut, &QLineEdit::editingFinished, this, [this] { Rx_qutExit(); });
     connect(Btn_confirma, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { Btn_confirmaClick(); }, this); });
-    for (QLineEdit* e : {Rx_qut, Data_devolucao, C_comissao, Data_pagto})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{Rx_qut, Data_devolucao, C_comissao, Data_pagto})
         e->installEventFilter(this);
 }
 

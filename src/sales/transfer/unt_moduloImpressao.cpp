@@ -4,6 +4,7 @@
 #include "common/usererror.h"
 #include "platform/messages.h"
 #include "platform/textprompt.h"
+#include "platform/userplaces.h"
 #include "sales/transfer/printtransfer.h"
 #include "shell/dm_bingo.h"
 #include "shell/tform1base.h"
@@ -13,24 +14,8 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QScopeGuard>
-#include <QStorageInfo>
 
 namespace sales {
-
-namespace {
-
-// The places a user can write to: the roots of the mounted volumes, the home folder first.
-QStringList driveRoots()
-{
-    QStringList roots{QDir::homePath()};
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
-        if (s.isValid() && s.isReady() && !s.isReadOnly() && !roots.contains(s.rootPath()))
-            roots << s.rootPath();
-    }
-    return roots;
-}
-
-} // namespace
 
 TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
 {
@@ -50,7 +35,7 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
     DirectoryListBox1->setModel(m_folders);
     for (int c = 1; c < m_folders->columnCount(); ++c)
         DirectoryListBox1->hideColumn(c);
-    DriveComboBox1->addItems(driveRoots());
+    DriveComboBox1->addItems(platform::userPlaces(true));
     connect(DriveComboBox1, &QComboBox::activated, this,
             [this](int) { setChosenFolder(DriveComboBox1->currentText()); });
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,

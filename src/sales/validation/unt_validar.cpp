@@ -1043,19 +1043,19 @@ void TForm_validar::Button3Click()
 
 void TForm_validar::Chk_ultimoDDDMouseUp()
 {
-    if (Chk_ultimoDDD->isChecked()) {
-        const auto answer = ask(QStringLiteral("Controle de DDD Padrão"),
-                                QStringLiteral("Informe o DDD usado mais frequente"), DDDValidacao);
-        DDDValidacao = answer.value_or(DDDValidacao).trimmed();
-        if (!DDDValidacao.isEmpty())
-            m::showMessage(
-                QStringLiteral("A partir de agora, enquanto não fechar essa Tela de Validação, ao entrar no "
-                               "campo de Telefone, ele já colocará o DDD: ") +
-                    DDDValidacao,
-                this);
-    }
-    if (DDDValidacao.isEmpty())
-        Chk_ultimoDDD->setChecked(false);
+    if (!Chk_ultimoDDD->isChecked())
+        return;
+    const auto answer = ask(QStringLiteral("Controle de DDD Padrão"),
+                            QStringLiteral("Informe o DDD usado mais frequente"), DDDValidacao);
+    // The box stays checked only with an area code; a refused answer keeps the one in use.
+    const auto checkedWithACode = qScopeGuard([this] { Chk_ultimoDDD->setChecked(!DDDValidacao.isEmpty()); });
+    DDDValidacao = cardentry::areaCodeFromAnswer(answer.value_or(DDDValidacao));
+    if (!DDDValidacao.isEmpty())
+        m::showMessage(
+            QStringLiteral("A partir de agora, enquanto não fechar essa Tela de Validação, ao entrar no "
+                           "campo de Telefone, ele já colocará o DDD: ") +
+                DDDValidacao,
+            this);
 }
 
 void TForm_validar::ed_telefoneEnter(Qt::FocusReason reason)
@@ -1064,8 +1064,7 @@ void TForm_validar::ed_telefoneEnter(Qt::FocusReason reason)
         return;
     ed_telefone->setText(DDDValidacao);
     // Typing goes on after the area code and its closing bracket.
-    ed_telefone->setCursorPosition(
-        cardentry::nextDigitPosition(ed_telefone->displayText(), ed_telefone->inputMask()));
+    ed_telefone->setCursorPosition(ed_telefone->firstEmptyPosition());
 }
 
 void TForm_validar::ed_telefoneClick()
@@ -1075,8 +1074,7 @@ void TForm_validar::ed_telefoneClick()
     if (!Chk_ultimoDDD->isChecked() || ed_telefone->hasSelectedText() ||
         !cardentry::phoneHoldsOnlyAreaCode(ed_telefone->text(), DDDValidacao))
         return;
-    ed_telefone->setCursorPosition(
-        cardentry::nextDigitPosition(ed_telefone->displayText(), ed_telefone->inputMask()));
+    ed_telefone->setCursorPosition(ed_telefone->firstEmptyPosition());
 }
 
 void TForm_validar::Image2Click()

@@ -226,7 +226,8 @@ void TForm_validar::offerReplacements(qint64 soldCard)
         ED_CARTELA->clear();
         m_parsedText.clear();
     }
-    for (QLineEdit* e : {ed_comprador, ed_telefone, ed_endereco, ed_cidade, ed_CodVend, ed_nomVend})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{ed_comprador, ed_telefone, ed_endereco, ed_cidade,
+                                                          ed_CodVend, ed_nomVend})
         e->clear();
     DBGrid_Sugestao->setFocus();
 }

@@ -7,6 +7,7 @@
 #include "platform/fileattributes.h"
 #include "platform/messages.h"
 #include "platform/termination.h"
+#include "platform/userplaces.h"
 #include "shell/atrest.h"
 #include "shell/dm_bingo.h"
 #include "shell/events/backup.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QScopeGuard>
-#include <QStorageInfo>
 #include <QTreeView>
 
 namespace shell::events {
@@ -37,20 +37,6 @@ const QString kRestoreAdvice = QStringLiteral(
     "Se a restaução automática Falhar, você poderá abrir o arquivo compactado e descompactar seu conteúdo "
     "dentro "
     "da Pasta de Instalação do Programa, mas não esqueça de fazer isso, com o Programa fechado.");
-
-// The drives a user can choose: the roots of the mounted volumes, the system's first.
-QStringList driveRoots()
-{
-    QStringList roots;
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
-        if (s.isValid() && s.isReady() && !roots.contains(s.rootPath()))
-            roots << s.rootPath();
-    }
-    roots.sort();
-    if (roots.isEmpty())
-        roots << QDir::rootPath();
-    return roots;
-}
 
 QFileSystemModel* folderModel(QObject* parent)
 {
@@ -130,11 +116,14 @@ QString TForm_backRest::eventFolder() const
 void TForm_backRest::FormCreate()
 {
     putTablesAtRest();
-    const QStringList roots = driveRoots();
-    ui->drive->addItems(roots);
-    ui->Drive_rest->addItems(roots);
-    setDestinationFolder(roots.first());
-    setRestoreFolder(roots.first());
+    // The backup goes to a writable place, the home folder first; a restore also reads from
+    // a volume mounted read-only.
+    const QStringList destinations = platform::userPlaces(true);
+    const QStringList sources = platform::userPlaces(false);
+    ui->drive->addItems(destinations);
+    ui->Drive_rest->addItems(sources);
+    setDestinationFolder(destinations.first());
+    setRestoreFolder(sources.first());
 }
 
 // Every table of the event closes and the card tables take their at-rest names, before

@@ -106,6 +106,8 @@ private Q_SLOTS:
     void pastedLinesStayOnOneLine_data();
     void pastedLinesStayOnOneLine();
     void deliveriesIncludeAlterAndDelete();
+    void deliveryDateTakesWhatIsTyped_data();
+    void deliveryDateTakesWhatIsTyped();
     void badDeliveryLineChangesNothing_data();
     void badDeliveryLineChangesNothing();
     void quantityTakesDigitsAndComma();
@@ -313,6 +315,39 @@ void TestSellerWindows::deliveriesIncludeAlterAndDelete()
     QCOMPARE(w.shownDeliveries().size(), 1);
     QCOMPARE(f.deliveriesRows().size(), 1);
     QCOMPARE(w.deliveriesMenu()->actions(), (QList<QAction*>{w.Opcoes1, w.EXCLUIR1, w.ALTERAR1}));
+}
+
+void TestSellerWindows::deliveryDateTakesWhatIsTyped_data()
+{
+    QTest::addColumn<int>("click"); // at this place of the empty date box; -2 past its end
+    QTest::newRow("click on the blanks") << 7;
+    QTest::newRow("click past the end") << -2;
+    QTest::newRow("click at the start") << 0;
+}
+
+// A click anywhere into the empty delivery date, then the date typed: the delivery is
+// included on the date typed.
+void TestSellerWindows::deliveryDateTakesWhatIsTyped()
+{
+    QFETCH(int, click);
+    Fixture f;
+    f.seller(1, QStringLiteral("ANA"));
+    TForm_vendedor w(f.db);
+    w.show();
+    w.DateEdit1->clear();
+    w.QUANT->setText(QStringLiteral("50"));
+    w.Curr_comissao->setText(QStringLiteral("0,50"));
+    const QPoint at = click == -2 ? QPoint(w.DateEdit1->width() - 4, w.DateEdit1->height() / 2)
+                                  : testsupport::pointOfPosition(w.DateEdit1, click);
+    QVERIFY(at.x() >= 0);
+    QTest::mouseClick(w.DateEdit1, Qt::LeftButton, {}, at);
+    QTest::keyClicks(w.DateEdit1, QStringLiteral("161226"));
+    QCOMPARE(w.DateEdit1->text(), QStringLiteral("16/12/26"));
+    QTest::mouseClick(w.BTN_INCLUIRCART, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts(),
+             QStringList{QStringLiteral("Cartelas inclusas para o Vendedor com sucesso!")});
+    QCOMPARE(w.shownDeliveries().size(), 1);
+    QCOMPARE(w.shownDeliveries().first().dataEntrega, QDate(2026, 12, 16));
 }
 
 void TestSellerWindows::badDeliveryLineChangesNothing_data()
@@ -842,7 +877,8 @@ void TestSellerWindows::readOnlyFieldsAreLegible()
     writeOff.show();
     QCOMPARE(writeOff.Data_entrega->text(), QStringLiteral("01/12/26"));
     QVERIFY(testsupport::keepPicture(writeOff, QStringLiteral("baixa_apoio")));
-    for (QLineEdit* field : {sellers.dbcod, writeOff.Data_entrega, writeOff.Rx_TOTAL_ENT}) {
+    for (QLineEdit* field :
+         std::initializer_list<QLineEdit*>{sellers.dbcod, writeOff.Data_entrega, writeOff.Rx_TOTAL_ENT}) {
         QVERIFY2(field->isReadOnly() || !field->isEnabled(), qPrintable(field->objectName()));
         QVERIFY2(darkestGray(field) < 60, qPrintable(field->objectName()));
     }

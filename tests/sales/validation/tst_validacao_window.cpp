@@ -1032,6 +1032,97 @@ private Q_SLOTS:
         QCOMPARE(ev.card(5, QStringLiteral("Fone")).toString(), fone);
     }
 
+    // The phone is sold as typed whatever the operator did on the way: an area code answered
+    // with its trunk 0, brackets or spaces goes in as its two digits (an answer that is none
+    // is refused in words, and no area code goes in), and a click into the blanks of a
+    // half-typed or empty phone types on at its first empty place, while a click on a typed
+    // digit stays there to mend it.
+    void phoneTakesWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("answer"); // to "Definir um DDD Temporário"; empty: not used
+        QTest::addColumn<QString>("before"); // typed after a Tab into the phone box
+        QTest::addColumn<int>("click");      // at this place of the box; -1 none, -2 past the text
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("fone"); // as stored
+        QTest::addColumn<QString>("told"); // the refusal of the answer
+        const QString refused = QStringLiteral(
+            "O DDD informado [ 119 ] não serve. Informe só os 2 números do DDD, com ou sem o 0 da frente. "
+            "Ex.: 11 ou 011");
+        QTest::newRow("area code answered with its trunk 0") << "011"
+                                                             << "" << -1 << "987654321"
+                                                             << "11987654321"
+                                                             << "";
+        QTest::newRow("area code answered in brackets, with spaces") << " (0 11) "
+                                                                     << "" << -1 << "987654321"
+                                                                     << "11987654321"
+                                                                     << "";
+        QTest::newRow("area code of three digits refused") << "119"
+                                                           << "" << -1 << "11987654321"
+                                                           << "11987654321" << refused;
+        QTest::newRow("half-typed phone, click past the text") << ""
+                                                               << "1198765" << -2 << "4321"
+                                                               << "11987654321"
+                                                               << "";
+        QTest::newRow("half-typed phone, click on the blanks") << ""
+                                                               << "1198765" << 12 << "4321"
+                                                               << "11987654321"
+                                                               << "";
+        QTest::newRow("empty phone, click on the blanks") << ""
+                                                          << "" << 8 << "11988887777"
+                                                          << "11988887777"
+                                                          << "";
+        QTest::newRow("typed phone, click on a digit mends it") << ""
+                                                                << "11987654321" << 5 << "\b8"
+                                                                << "11887654321"
+                                                                << "";
+    }
+    void phoneTakesWhatIsTyped()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, before);
+        QFETCH(int, click);
+        QFETCH(QString, typed);
+        QFETCH(QString, fone);
+        QFETCH(QString, told);
+        Event ev;
+        Answers answers;
+        TForm_validar::DDDValidacao.clear();
+        TForm_validar w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        w.CMB_TIPO->setCurrentIndex(0);
+        QTest::mouseClick(w.CheckBox2, Qt::LeftButton, {}, QPoint(6, w.CheckBox2->height() / 2));
+        if (!answer.isEmpty()) {
+            answers.queue << answer;
+            QTest::mouseClick(w.Chk_ultimoDDD, Qt::LeftButton, {}, QPoint(6, w.Chk_ultimoDDD->height() / 2));
+            QCOMPARE(w.Chk_ultimoDDD->isChecked(), told.isEmpty());
+            if (!told.isEmpty())
+                QCOMPARE(ev.texts().last(), told);
+        }
+        typeCard(w, QStringLiteral("5"));
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.ed_comprador);
+        QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
+        if (click == -1 || !before.isEmpty()) {
+            QTest::keyClick(w.ed_comprador, Qt::Key_Tab);
+            QTest::keyClicks(w.ed_telefone, before);
+        }
+        if (click != -1) {
+            const QPoint at = click == -2 ? QPoint(w.ed_telefone->width() - 8, w.ed_telefone->height() / 2)
+                                          : testsupport::pointOfPosition(w.ed_telefone, click);
+            QVERIFY(at.x() >= 0);
+            QTest::mouseClick(w.ed_telefone, Qt::LeftButton, {}, at);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(w.focusWidget(), w.ed_telefone);
+        QTest::keyClicks(w.ed_telefone, typed);
+        QTest::mouseClick(w.Button7, Qt::LeftButton);
+        QCOMPARE(ev.card(5, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QCOMPARE(ev.card(5, QStringLiteral("Fone")).toString(), fone);
+    }
+
     // The buyer's name and address pasted over several lines or from a spreadsheet row are
     // sold on one line, as the fields show them: the winner lists and the draw screens show
     // the name as one line.

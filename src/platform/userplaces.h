@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+namespace platform {
+
+// The places a chooser of drives offers: the user's home folder first, so that a machine with
+// no pen drive still offers a place of the user's own, then the roots of the mounted volumes
+// that are ready ("E:/" on Windows, the mount folders elsewhere), without the system's own
+// volumes (/proc, /sys, /dev, /run, /boot, /snap, /var, /tmp; a drive under /run/media is
+// offered). `writableOnly` leaves out the volumes mounted read-only, for a chooser of where a
+// file goes; one of where a file comes from offers them too. Paths as Qt writes them ("/").
+QStringList userPlaces(bool writableOnly);
+
+} // namespace platform
