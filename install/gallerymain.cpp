@@ -41,17 +41,15 @@ int main(int argc, char** argv)
             const QByteArray sum = QCryptographicHash::hash(file, QCryptographicHash::Sha256);
             QString reason = QStringLiteral("não foi desenhado");
             if (!file.isEmpty() && QDir().mkpath(QFileInfo(path).path()) &&
-                platform::writeWholeFile(path, file, {{}, true, sum}, &reason))
+                platform::writeWholeFile(path, file, {{}, true, platform::checksum(file)}, &reason))
                 record.set(picture.name, sum);
             else
                 failures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
         });
     QString reason;
     const QByteArray text = record.text();
-    if (failures.isEmpty() &&
-        !platform::writeWholeFile(folder.filePath(install::GalleryRecord::fileName()), text,
-                                  {{}, true, QCryptographicHash::hash(text, QCryptographicHash::Sha256)},
-                                  &reason))
+    if (failures.isEmpty() && !platform::writeWholeFile(folder.filePath(install::GalleryRecord::fileName()),
+                                                        text, {{}, true, platform::checksum(text)}, &reason))
         failures << QStringLiteral("%1: %2").arg(
             QDir::toNativeSeparators(folder.filePath(install::GalleryRecord::fileName())), reason);
     if (!failures.isEmpty()) {

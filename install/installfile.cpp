@@ -3,7 +3,6 @@
 #include "common/usererror.h"
 #include "platform/durablefile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -114,8 +113,7 @@ bool endsAsItsFormatSays(QFile& f, const QString& suffix)
 void writeWhole(const QString& path, const QByteArray& bytes)
 {
     QString reason;
-    if (!platform::writeWholeFile(
-            path, bytes, {{}, true, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)}, &reason))
+    if (!platform::writeWholeFile(path, bytes, {{}, true, platform::checksum(bytes)}, &reason))
         throw notWritten(path, reason);
 }
 
@@ -130,20 +128,18 @@ void writeWholeStep(const QString& path, const QByteArray& bytes)
 
 void copyWhole(const QString& source, const QString& target)
 {
+    // Read once: the bytes in memory are written and are what the copy on the drive is
+    // compared with.
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw common::UserError(QStringLiteral("Não foi possível ler %1: %2")
                                     .arg(QDir::toNativeSeparators(source), in.errorString()));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&in) || !in.seek(0))
-        throw common::UserError(QStringLiteral("Não foi possível ler %1: %2")
-                                    .arg(QDir::toNativeSeparators(source), in.errorString()));
-    QString reason;
-    const bool written = platform::writeWholeFile(target, in, {{}, true, hash.result()}, &reason);
+    const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         throw common::UserError(QStringLiteral("Não foi possível ler %1: %2")
                                     .arg(QDir::toNativeSeparators(source), in.errorString()));
-    if (!written)
+    QString reason;
+    if (!platform::writeWholeFile(target, bytes, {{}, true, platform::checksum(bytes)}, &reason))
         throw notWritten(target, reason);
 }
 

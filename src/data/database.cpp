@@ -212,28 +212,28 @@ sqlite3_stmt* nativeStatement(const QSqlQuery& q)
     return nullptr;
 }
 
-// The first word of `sql`, past spaces and comments, in capitals.
-QString firstWord(const QString& sql)
+// Whether the first word of `sql`, past spaces and comments, is `word` (in any case).
+bool firstWordIs(QStringView sql, QLatin1StringView word)
 {
-    int i = 0;
-    const int n = int(sql.size());
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
     while (i < n) {
         if (sql.at(i).isSpace()) {
             ++i;
-        } else if (sql.mid(i, 2) == QLatin1String("--")) {
-            const int end = int(sql.indexOf(QLatin1Char('\n'), i));
+        } else if (sql.mid(i).startsWith(u"--")) {
+            const qsizetype end = sql.indexOf(u'\n', i);
             i = end < 0 ? n : end + 1;
-        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
-            const int end = int(sql.indexOf(QLatin1String("*/"), i + 2));
+        } else if (sql.mid(i).startsWith(u"/*")) {
+            const qsizetype end = sql.indexOf(u"*/", i + 2);
             i = end < 0 ? n : end + 2;
         } else {
             break;
         }
     }
-    int end = i;
+    qsizetype end = i;
     while (end < n && sql.at(end).isLetter())
         ++end;
-    return sql.mid(i, end - i).toUpper();
+    return sql.mid(i, end - i).compare(word, Qt::CaseInsensitive) == 0;
 }
 
 // Prepares `sql` on `q`, binds `params` and runs it; false when it failed (q's error says
@@ -244,6 +244,10 @@ QString firstWord(const QString& sql)
 // (rows changed, the new row's key) while a commit the drive did not confirm is taken as done
 // and told by the work (see keepUnconfirmed); a statement that fails is rolled back with its
 // transaction.
+//
+// Every statement of the table layer goes through here: what is asked of SQLite is asked of
+// the prepared statement itself (no handle looked up through the driver), and the text's
+// first word is read only for a statement that writes.
 bool runStatement(QSqlDatabase& db, QSqlQuery& q, const QString& sql, const QVariantList& params,
                   const QString& prefix, bool* endedTransaction)
 {
@@ -253,19 +257,21 @@ bool runStatement(QSqlDatabase& db, QSqlQuery& q, const QString& sql, const QVar
     for (const auto& p : params)
         q.addBindValue(p);
     sqlite3_stmt* statement = nativeStatement(q);
-    const QString word = firstWord(sql);
+    sqlite3* connection = statement ? sqlite3_db_handle(statement) : nullptr;
+    const auto inAutocommit = [connection] { return connection && sqlite3_get_autocommit(connection) != 0; };
     // SQLite counts a BEGIN IMMEDIATE or EXCLUSIVE as writing (it takes the write lock); it
     // opens a transaction, it ends none.
-    const bool writes = statement && sqlite3_stmt_readonly(statement) == 0 && word != QLatin1String("BEGIN");
-    const bool outside = outsideTransaction(db);
+    const bool writes =
+        statement && sqlite3_stmt_readonly(statement) == 0 && !firstWordIs(sql, QLatin1StringView("BEGIN"));
+    const bool outside = inAutocommit();
     // A change of journal mode and a VACUUM refuse to run inside a transaction.
-    const bool own = writes && outside && word != QLatin1String("PRAGMA") &&
-                     word != QLatin1String("VACUUM") && db.transaction();
+    const bool own = writes && outside && !firstWordIs(sql, QLatin1StringView("PRAGMA")) &&
+                     !firstWordIs(sql, QLatin1StringView("VACUUM")) && db.transaction();
     if (!q.exec()) {
         if (own)
             db.rollback();
         else
-            *endedTransaction = outside ? writes : outsideTransaction(db);
+            *endedTransaction = outside ? writes : inAutocommit();
         return false;
     }
     if (own)

@@ -3,7 +3,6 @@
 #include "platform/workwrites.h"
 #include "platform/writeoutcome.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,6 +14,8 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <new>
+#include <xxhash.h>
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
@@ -489,27 +490,66 @@ bool makeTemporary(QFile& out, const QFileInfo& info, QString* temporary, QStrin
     return false;
 }
 
-// What a read-back of the file at `path` from the drive gives: its digest, or why it cannot
-// be read (a refused sync of it, a refused read).
+// The checksum of bytes taken as they pass, piece by piece (see platform::checksum).
+class Checksum
+{
+public:
+    Checksum() : m_state(XXH3_createState())
+    {
+        if (!m_state)
+            throw std::bad_alloc();
+        XXH3_128bits_reset(m_state);
+    }
+    ~Checksum() { XXH3_freeState(m_state); }
+    Checksum(const Checksum&) = delete;
+    Checksum& operator=(const Checksum&) = delete;
+
+    void add(const char* bytes, qint64 size) { XXH3_128bits_update(m_state, bytes, size_t(size)); }
+    QByteArray result() const
+    {
+        XXH128_canonical_t canonical;
+        XXH128_canonicalFromHash(&canonical, XXH3_128bits_digest(m_state));
+        return QByteArray(reinterpret_cast<const char*>(canonical.digest), sizeof canonical.digest);
+    }
+
+private:
+    XXH3_state_t* m_state;
+};
+
+// The piece in which a copy's source and a read-back are read: a few system calls for the
+// largest file copied (the print module's program, a card table).
+constexpr qint64 kPiece = qint64(1) << 20;
+
+// What a read-back of a file from the drive gives: its checksum, or why it cannot be read (a
+// refused drop of its cached pages, a refused read).
 struct ReadBack
 {
-    QByteArray digest;
+    QByteArray checksum;
     QString failure;
 };
 
+// Reads back the file at `path` as the drive holds it: synced, its cached pages dropped, then
+// read once, in large pieces, into its checksum. `named` is the name the user knows it by.
 ReadBack readBack(const QString& path, const QString& named)
 {
     if (const int error = dropPagesError(path); error != 0)
         return {{}, notWritten(named, error)};
+    const QString unreadable =
+        QStringLiteral(
+            "não foi possível reler %1 da unidade para conferir a gravação: a unidade acusou um erro "
+            "de leitura (ela pode ter sido desconectada ou estar com defeito)")
+            .arg(native(named));
     QFile f(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
-        return {
-            {},
-            QStringLiteral("não foi possível reler %1 da unidade para conferir a gravação: a unidade "
-                           "acusou um erro de leitura (ela pode ter sido desconectada ou estar com defeito)")
-                .arg(native(named))};
-    return {hash.result(), {}};
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {{}, unreadable};
+    Checksum sum;
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    qint64 read = 0;
+    while ((read = f.read(piece.data(), kPiece)) > 0)
+        sum.add(piece.constData(), read);
+    if (read < 0)
+        return {{}, unreadable};
+    return {sum.result(), {}};
 }
 
 // The last steps of a whole write, once `temporary` holds the whole file, synced: renames it
@@ -541,7 +581,7 @@ bool noteUnconfirmed(const QString& path)
     return WorkWrites::note(path);
 }
 
-// The write itself. `expected`, when given, is asked after `write` for the digest the file
+// The write itself. `expected`, when given, is asked after `write` for the checksum the file
 // must have as the drive holds it; an empty answer fails the write.
 bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& write, const WholeFile& how,
                 const std::function<QByteArray()>& expected, QString* reason, bool* unconfirmed)
@@ -584,13 +624,13 @@ bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& wr
     if (const int error = syncError(out); error != 0)
         return fail(notWritten(path, error));
     if (expected) {
-        const QByteArray digest = expected();
-        if (digest.isEmpty())
+        const QByteArray meant = expected();
+        if (meant.isEmpty())
             return fail(QStringLiteral("o arquivo gravado não confere com o original ao ser relido"));
         const ReadBack held = readBack(temporary, path);
         if (!held.failure.isEmpty())
             return fail(held.failure);
-        if (held.digest != digest)
+        if (held.checksum != meant)
             return fail(QStringLiteral("o arquivo gravado não confere com o original ao ser relido"));
     }
     if (!how.replace && present())
@@ -682,18 +722,20 @@ bool dropCachedPages(const QString& path, QString* reason)
     return error == 0;
 }
 
-QByteArray driveSha256(const QString& path)
+QByteArray checksum(QByteArrayView bytes)
 {
-    return readBack(path, path).digest;
+    Checksum sum;
+    sum.add(bytes.data(), bytes.size());
+    return sum.result();
 }
 
 bool writeWholeFile(const QString& path, const std::function<bool(QFileDevice&)>& write, const WholeFile& how,
                     QString* reason, bool* unconfirmed)
 {
-    const QByteArray digest = how.sha256;
+    const QByteArray meant = how.checksum;
     return writeWhole(
-        path, write, how, digest.isEmpty() ? std::function<QByteArray()>() : [digest] { return digest; },
-        reason, unconfirmed);
+        path, write, how, meant.isEmpty() ? std::function<QByteArray()>() : [meant] { return meant; }, reason,
+        unconfirmed);
 }
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, const WholeFile& how, QString* reason,
@@ -731,7 +773,7 @@ bool copyWholeFile(const QString& source, const QString& path, const WholeFile& 
     if (unconfirmed)
         *unconfirmed = false;
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (reason)
             *reason = in.errorString();
         return false;
@@ -742,25 +784,27 @@ bool copyWholeFile(const QString& source, const QString& path, const WholeFile& 
     const QFileInfo replaced(path);
     if (copy.permissions.toInt() == 0 && (replaced.isSymLink() || !replaced.isFile()))
         copy.permissions = in.permissions();
-    // The digest of the bytes as they are read: the copy must be them, also on the drive.
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // The checksum of the bytes as they pass, read once: the copy must be them, also on the
+    // drive.
+    Checksum sum;
     bool readFailed = false;
     const bool written = writeWhole(
         path,
         [&](QFileDevice& out) {
-            QByteArray block;
-            while (!(block = in.read(1 << 20)).isEmpty()) {
-                hash.addData(block);
-                if (out.write(block) != block.size())
+            QByteArray piece(kPiece, Qt::Uninitialized);
+            qint64 read = 0;
+            while ((read = in.read(piece.data(), kPiece)) > 0) {
+                sum.add(piece.constData(), read);
+                if (out.write(piece.constData(), read) != read)
                     return false;
             }
-            readFailed = !in.atEnd() || in.error() != QFileDevice::NoError;
+            readFailed = read < 0 || in.error() != QFileDevice::NoError;
             return !readFailed;
         },
         copy,
         [&]() -> QByteArray {
-            const QByteArray digest = hash.result();
-            return how.sha256.isEmpty() || how.sha256 == digest ? digest : QByteArray();
+            const QByteArray meant = sum.result();
+            return how.checksum.isEmpty() || how.checksum == meant ? meant : QByteArray();
         },
         reason, unconfirmed);
     if (!written && reason && readFailed)

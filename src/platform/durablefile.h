@@ -76,9 +76,10 @@ QString refusalText(int error);
 // read of it comes from the drive. Where the system offers no way to drop them, the sync
 // alone is made. On failure `reason` (when given) says why, in the program's words.
 bool dropCachedPages(const QString& path, QString* reason = nullptr);
-// The SHA-256 of the file as the drive holds it (synced, its cached pages dropped, then
-// read); empty when it cannot be read.
-QByteArray driveSha256(const QString& path);
+// The checksum by which a file read back from the drive is compared with the bytes meant for
+// it: a fast 128-bit hash (XXH3), which finds a copy that a failing drive or a bad pen drive
+// changed, not an attack. Taken of `bytes` as one piece or in pieces, it is the same.
+QByteArray checksum(QByteArrayView bytes);
 
 // How writeWholeFile writes.
 struct WholeFile
@@ -89,8 +90,9 @@ struct WholeFile
     // what these keep from them: the write then fails and says why.
     QFileDevice::Permissions permissions;
     bool replace = true; // an existing file is replaced; else kept, and the write fails
-    QByteArray
-        sha256; // when set, the file as the drive holds it must have this digest before it takes its name
+    // When set (platform::checksum of the bytes meant), the file as the drive holds it must
+    // have this checksum before it takes its name.
+    QByteArray checksum;
     // The folder is synced after the rename. A file rewritten many times a minute where only
     // its wholeness matters (the draw file in a share another computer mounts, whose folder
     // may refuse a sync) leaves it out.

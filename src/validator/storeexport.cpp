@@ -7,7 +7,6 @@
 #include "platform/userplaces.h"
 #include "validator/validstore.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,12 +103,12 @@ QString exportFile(const QString& source, const QString& drive, const QString& n
 
     // Written whole under a temporary name, synced, compared with the store as the drive
     // holds it, and only then named, the folder synced: "exported" means on the drive.
-    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    const QByteArray meant = platform::checksum(bytes);
     QString reason;
     bool unconfirmed = false;
     const bool ok = platform::writeWholeFile(
         target, [&bytes](QFileDevice& out) { return out.write(bytes.data(), bytes.size()) == bytes.size(); },
-        {{}, true, digest}, &reason, &unconfirmed);
+        {{}, true, meant}, &reason, &unconfirmed);
     if (mapped)
         in.unmap(mapped);
     if (!ok) {

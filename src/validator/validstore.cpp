@@ -5,7 +5,6 @@
 #include "platform/durablefile.h"
 #include "platform/lockfiles.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -337,7 +336,7 @@ void ValidStore::moveToPrevious(const QString& previousPath)
         // The copy is written beside the previous store and checked, as the drive holds it,
         // before it replaces it; only then is the store emptied.
         platform::WholeFile how;
-        how.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+        how.checksum = platform::checksum(bytes);
         QString reason;
         if (!platform::writeWholeFile(
                 previousPath,

@@ -7,7 +7,6 @@
 #include "smalldrive.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -84,22 +83,27 @@ QStringList hiddenFiles(const QString& folder)
     return hidden;
 }
 
-// A drive that holds other bytes than were written: the first byte of a temporary file comes
-// back changed when it is read back from the drive (after its cached pages are dropped).
+// A drive that holds other bytes than were written: one byte of a temporary file (at `at`,
+// the first by default) comes back changed when it is read back from the drive (after its
+// cached pages are dropped).
 class ChangedOnTheDrive : public DriveCallRecorder
 {
 public:
+    explicit ChangedOnTheDrive(qint64 at = 0) : m_at(at) {}
     int dropCachedPages(int descriptor) override
     {
         const QString path = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(descriptor)).symLinkTarget();
         QFile file(path);
-        char first = 0;
-        if (path.endsWith(QLatin1String(".parcial")) && file.open(QIODevice::ReadWrite) &&
-            file.getChar(&first) && file.seek(0))
-            file.putChar(char(first ^ 0x20));
+        char byte = 0;
+        if (path.endsWith(QLatin1String(".parcial")) && file.open(QIODevice::ReadWrite) && file.seek(m_at) &&
+            file.getChar(&byte) && file.seek(m_at))
+            file.putChar(char(byte ^ 0x20));
         file.close();
         return DriveCallRecorder::dropCachedPages(descriptor);
     }
+
+private:
+    qint64 m_at;
 };
 
 // A pen drive pulled out while a file is written to it: the folder the file was written
@@ -209,7 +213,7 @@ void TestDurableFile::wholeWriteReachesTheDrive()
         break;
     case Way::BytesChecked: {
         platform::WholeFile how;
-        how.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+        how.checksum = platform::checksum(bytes);
         QVERIFY(platform::writeWholeFile(target, bytes, how));
         break;
     }
@@ -238,34 +242,48 @@ void TestDurableFile::wholeWriteReachesTheDrive()
 void TestDurableFile::failedCheckKeepsTheFormerFile_data()
 {
     QTest::addColumn<bool>("copy");
-    QTest::addColumn<bool>("digest");  // the caller gives a digest, of other bytes
-    QTest::addColumn<bool>("changed"); // the drive gives back a changed byte
-    QTest::newRow("bytes against another digest") << false << true << false;
-    QTest::newRow("a copy against another digest") << true << true << false;
+    QTest::addColumn<bool>("digest");    // the caller gives a checksum, of other bytes
+    QTest::addColumn<qint64>("changed"); // the byte the drive gives back changed, or -1
+    QTest::addColumn<int>("size");       // of the new bytes
+    QTest::newRow("bytes against another digest") << false << true << qint64(-1) << 4;
+    QTest::newRow("a copy against another digest") << true << true << qint64(-1) << 4;
     // A copy is compared with its source as the drive holds it, also when the caller gave
     // no digest.
-    QTest::newRow("a copy the drive changed, no digest given") << true << false << true;
+    QTest::newRow("a copy the drive changed, no digest given") << true << false << qint64(0) << 4;
+    // Copies and read-backs go in pieces of a mebibyte: a byte changed in any piece is found.
+    const int pieces = (5 << 20) / 2;
+    QTest::newRow("a copy of several pieces, its second piece changed")
+        << true << false << qint64((1 << 20) + 7) << pieces;
+    QTest::newRow("a copy of several pieces, its last byte changed")
+        << true << false << qint64(pieces - 1) << pieces;
+    QTest::newRow("bytes with their own checksum, the last byte changed")
+        << false << false << qint64(pieces - 1) << pieces;
 }
 
 void TestDurableFile::failedCheckKeepsTheFormerFile()
 {
     QFETCH(bool, copy);
     QFETCH(bool, digest);
-    QFETCH(bool, changed);
+    QFETCH(qint64, changed);
+    QFETCH(int, size);
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("vendedores.dat"));
     const QString source = dir.filePath(QStringLiteral("origem.dat"));
+    QByteArray bytes = "novo";
+    while (bytes.size() < size)
+        bytes += QByteArray::number(bytes.size()) + ';';
+    bytes.truncate(size);
     QVERIFY(writeFile(target, "antigo"));
-    QVERIFY(writeFile(source, "novo"));
+    QVERIFY(writeFile(source, bytes));
     platform::WholeFile how;
-    if (digest)
-        how.sha256 = QCryptographicHash::hash("outro", QCryptographicHash::Sha256);
+    how.checksum = platform::checksum(digest ? QByteArray("outro") : bytes);
     std::optional<ChangedOnTheDrive> drive;
-    if (changed)
-        drive.emplace();
+    if (changed >= 0)
+        drive.emplace(changed);
     QString reason;
-    const bool written = copy ? platform::copyWholeFile(source, target, how, &reason)
-                              : platform::writeWholeFile(target, QByteArray("novo"), how, &reason);
+    const bool written =
+        copy ? platform::copyWholeFile(source, target, digest ? how : platform::WholeFile{}, &reason)
+             : platform::writeWholeFile(target, bytes, how, &reason);
     QVERIFY(!written);
     QCOMPARE(reason, QStringLiteral("o arquivo gravado não confere com o original ao ser relido"));
     QCOMPARE(readAll(target), QByteArray("antigo"));

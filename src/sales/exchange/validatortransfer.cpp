@@ -10,7 +10,6 @@
 #include "platform/writeoutcome.h"
 #include "sales/sellertables.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,10 +40,10 @@ struct Copied
     bool unconfirmed = false; // written, but the drive did not confirm it
 };
 
-// Copies one file into `folder` under its own name: the bytes go to a temporary file there,
-// are synced, compared with the source as the drive holds them, and only then replace an
-// earlier copy, the folder synced after. The copy keeps the source's permissions (a program
-// stays executable).
+// Copies one file into `folder` under its own name, as platform::copyWholeFile copies: the
+// bytes, read once, go to a temporary file there, are synced, compared with the source as the
+// drive holds them, and only then replace an earlier copy, the folder synced after. The copy
+// keeps the source's permissions (a program stays executable).
 Copied copyChecked(const QString& source, const QString& folder)
 {
     const QString name = QFileInfo(source).fileName();
@@ -52,16 +51,14 @@ Copied copyChecked(const QString& source, const QString& folder)
     if (!in.open(QIODevice::ReadOnly))
         return {QStringLiteral("%1: não foi possível ler %2 (%3)")
                     .arg(name, QDir::toNativeSeparators(source), in.errorString())};
-    const QByteArray bytes = in.readAll();
+    in.close();
     const QString target = QDir(folder).filePath(name);
     if (QFileInfo::exists(target) && !QFileInfo(target).isSymLink())
         QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
     QString reason;
     bool unconfirmed = false;
-    if (platform::writeWholeFile(target, bytes,
-                                 {QFile::permissions(source) | QFile::WriteOwner, true,
-                                  QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)},
-                                 &reason, &unconfirmed))
+    if (platform::copyWholeFile(source, target, {QFile::permissions(source) | QFile::WriteOwner, true, {}},
+                                &reason, &unconfirmed))
         return {};
     qWarning("%s: %s", qPrintable(target), qPrintable(reason));
     if (unconfirmed)

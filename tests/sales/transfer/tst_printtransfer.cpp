@@ -5,6 +5,7 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "data/table.h"
+#include "drivecallrecorder.h"
 #include "installedcopy.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
@@ -44,6 +45,31 @@ QByteArray readFile(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A pen drive that gives back one byte of a file changed: the byte at `at` of the temporary
+// file of `name` reads back flipped once its cached pages are dropped.
+class ByteChangedOnTheDrive : public testsupport::DriveCallRecorder
+{
+public:
+    ByteChangedOnTheDrive(const QString& name, qint64 at) : m_prefix(QLatin1Char('.') + name + '.'), m_at(at)
+    {}
+    int dropCachedPages(int descriptor) override
+    {
+        const QString path = pathOf(descriptor);
+        const QString name = QFileInfo(path).fileName();
+        QFile file(path);
+        char byte = 0;
+        if (name.startsWith(m_prefix) && name.endsWith(QLatin1String(".parcial")) &&
+            file.open(QIODevice::ReadWrite) && file.seek(m_at) && file.getChar(&byte) && file.seek(m_at))
+            file.putChar(char(byte ^ 0x01));
+        file.close();
+        return DriveCallRecorder::dropCachedPages(descriptor);
+    }
+
+private:
+    QString m_prefix;
+    qint64 m_at;
+};
 
 // An installed program folder with the event's tables under their working names, the
 // print module's program beside it, and the raffle, ticket and label tables the transfer
@@ -166,6 +192,8 @@ private slots:
     void linkInsideTheFolderIsNeverFollowed_data();
     void linkInsideTheFolderIsNeverFollowed();
     void missingProgramRemovesFolder();
+    void copyChangedOnTheDriveKeepsTheEarlierFolder_data();
+    void copyChangedOnTheDriveKeepsTheEarlierFolder();
     void fullDriveRemovesFolderAndTellsWhatToDo();
     void programFolderNeverEmptied();
     void readOnlyTablesGiveWritableCopies();
@@ -507,6 +535,43 @@ void TestPrintTransfer::missingProgramRemovesFolder()
         QVERIFY(e.text().contains(QStringLiteral("foi removida")));
     }
     QVERIFY(!QFileInfo::exists(inst.copied(QString())));
+}
+
+void TestPrintTransfer::copyChangedOnTheDriveKeepsTheEarlierFolder_data()
+{
+    QTest::addColumn<bool>("program"); // the file changed: the program, else the card table
+    QTest::addColumn<qint64>("at");    // the byte changed, from the start; -1 the last one
+    QTest::newRow("the card table, a byte of its header") << false << qint64(20);
+    QTest::newRow("the print module's program, its last byte") << true << qint64(-1);
+}
+
+// A pen drive that gives back other bytes than were written to it (one byte, anywhere in a
+// file of several mebibytes) stops the transfer: the copy read back from the drive is not the
+// source, and the earlier folder stays as it was.
+void TestPrintTransfer::copyChangedOnTheDriveKeepsTheEarlierFolder()
+{
+    QFETCH(bool, program);
+    QFETCH(qint64, at);
+    Installation inst(20);
+    const QByteArray bytes = QByteArray("#!/bin/sh\n") + QByteArray(3 * 1024 * 1024, '#') + "\necho print\n";
+    writeFile(inst.file(PrintTransfer::programName()), bytes);
+    const QString folder = inst.transfer().folder;
+    const QMap<QString, QByteArray> earlier = tree(folder);
+    QVERIFY(earlier.contains(program ? PrintTransfer::programName() : inst.model.atRestFile()));
+    QString text;
+    {
+        ByteChangedOnTheDrive drive(program ? PrintTransfer::programName() : inst.model.cardTableFile(),
+                                    at >= 0 ? at : bytes.size() - 1);
+        try {
+            inst.transfer();
+        } catch (const common::UserError& e) {
+            text = e.text();
+        }
+    }
+    QVERIFY2(text.contains(QStringLiteral("arquivo gravado não confere com o original ao ser relido")),
+             qPrintable(text));
+    QCOMPARE(tree(folder), earlier);
+    QCOMPARE(listing(inst.target()), QStringList{PrintTransfer::kFolderName});
 }
 
 // The pen drive fills up during the transfer: the organiser is told in Portuguese what
