@@ -530,13 +530,13 @@ void TestPrintTransfer::fullDriveRemovesFolderAndTellsWhatToDo()
             text = e.text();
         }
     }
-    QVERIFY2(
-        text.startsWith(QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi "
-                                       "concluída")) &&
-            text.contains(PrintTransfer::programName()) && text.contains(QStringLiteral("foi removida")) &&
-            text.contains(QStringLiteral("o arquivo passou do tamanho máximo")) &&
-            !text.contains(QStringLiteral("espaço")),
-        qPrintable(text));
+    QVERIFY2(text.startsWith(QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi "
+                                            "concluída")) &&
+                 text.contains(PrintTransfer::programName()) &&
+                 text.contains(QStringLiteral("foi removida")) &&
+                 text.contains(QStringLiteral("o arquivo passou do tamanho máximo")) &&
+                 !text.contains(QStringLiteral("espaço")),
+             qPrintable(text));
     QCOMPARE(listing(inst.target()), QStringList());
     inst.transfer();
     QVERIFY(QFile::exists(inst.copied(PrintTransfer::programName())));
