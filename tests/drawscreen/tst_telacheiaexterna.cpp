@@ -380,9 +380,12 @@ void TestTelaCheiaExterna::missingBallPictureNamedWhereItBelongs()
     QVERIFY2(match.hasMatch(), qPrintable(m_messages.join(QLatin1Char('|'))));
     QCOMPARE(match.captured(1), folder.isEmpty() ? QStringLiteral("a pasta") : QStringLiteral("o arquivo"));
     QCOMPARE(match.captured(2), QDir::toNativeSeparators(m_dir->filePath(named)));
+    // With the folder missing, every box names it as the folder it is, in one spelling.
     if (folder.isEmpty())
         for (const QString& text : std::as_const(m_messages))
-            QVERIFY2(!text.contains(QStringLiteral("img_bolas")), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("img_bolas")) &&
+                         !text.contains(QStringLiteral("arquivo %1.").arg(match.captured(2))),
+                     qPrintable(text));
     const QString picture = folder.isEmpty()
                                 ? QDir(m_dir->filePath(named)).filePath(QStringLiteral("Bola_telacheia.jpg"))
                                 : m_dir->filePath(named);
