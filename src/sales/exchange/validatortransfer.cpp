@@ -214,6 +214,17 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
             text += QStringLiteral("\n\n") + platform::unconfirmedText(unconfirmed, folder);
         return UserError(text, m::kValtremonia);
     };
+    // No sellers are sent: a sellers file of another event may not stay beside the program.
+    // It goes first, so that a refusal leaves every file as it was.
+    if (kind == Kind::ProgramAndSellers && out.sellers == 0) {
+        const QString stale = QDir(folder).filePath(::exchangefiles::kSellersFileName);
+        if (const int error = QFileInfo::exists(stale) ? platform::removeEntry(stale) : 0; error != 0)
+            throw refused(
+                QStringLiteral("%1: não foi possível apagar o arquivo de vendedores anterior em %2 (%3)")
+                    .arg(::exchangefiles::kSellersFileName, QDir::toNativeSeparators(folder),
+                         platform::refusalText(error)),
+                platform::refusalText(error), 0);
+    }
     for (qsizetype i = 0; i < sources.size(); ++i) {
         const QString name = QFileInfo(sources[i]).fileName();
         const Copied copied = copyChecked(sources[i], folder);
@@ -222,16 +233,6 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
         written << name;
         if (copied.unconfirmed)
             unconfirmed << name;
-        // Only the program is sent: a sellers file of another event may not stay beside it.
-        if (i == 0 && kind == Kind::ProgramAndSellers && out.sellers == 0) {
-            const QString stale = QDir(folder).filePath(::exchangefiles::kSellersFileName);
-            if (const int error = QFileInfo::exists(stale) ? platform::removeEntry(stale) : 0; error != 0)
-                throw refused(
-                    QStringLiteral("%1: não foi possível apagar o arquivo de vendedores anterior em %2 (%3)")
-                        .arg(::exchangefiles::kSellersFileName, QDir::toNativeSeparators(folder),
-                             platform::refusalText(error)),
-                    platform::refusalText(error), 1);
-        }
     }
     // Files in place whose folder the drive did not confirm: written, and told so.
     const QString unconfirmedText =
