@@ -135,17 +135,23 @@ void TelaCheiaExterna::startChecks()
 {
     const QString pictures = data::resolvePath(ProgramFolder, variant().ballPicturesFolder);
     const bool ballPicture = data::fileExists(pictures, QStringLiteral("Bola_telacheia.jpg"));
-    // The picture is named where it belongs: in the ball pictures' folder under its own
-    // spelling when the folder is there.
-    if (!ballPicture && !data::fileExists(ProgramFolder, QStringLiteral("ConfigT.ini")))
-        platform::messages::warning(
-            QStringLiteral(
-                "Não foi possivel localizar o arquivo [ %1 ] do sistema de exibição de Tela Externa, "
-                "sem ele, o sistema não vai rodar correto!")
-                .arg(QDir::toNativeSeparators(
-                    QDir(data::resolvePath(ProgramFolder, QStringLiteral("img_bolas")))
-                        .filePath(QStringLiteral("Bola_telacheia.jpg")))),
-            QStringLiteral("Valtremonia"), this);
+    // The picture is named where it belongs: in the ball pictures' folder this screen reads,
+    // under its own spelling when the folder is there; a folder that is missing whole is
+    // named as the folder it is.
+    if (!ballPicture && !data::fileExists(ProgramFolder, QStringLiteral("ConfigT.ini"))) {
+        const QString text =
+            QFileInfo(pictures).isDir()
+                ? QStringLiteral("Não foi possivel localizar o arquivo [ %1 ] do sistema de exibição de Tela "
+                                 "Externa, sem ele, o sistema não vai rodar correto!")
+                      .arg(QDir::toNativeSeparators(
+                          QDir(pictures).filePath(QStringLiteral("Bola_telacheia.jpg"))))
+                : QStringLiteral(
+                      "Não foi possivel localizar a pasta [ %1 ] do sistema de exibição de Tela "
+                      "Externa, com as imagens das bolas (como Bola_telacheia.jpg); sem ela, o sistema "
+                      "não vai rodar correto!")
+                      .arg(QDir::toNativeSeparators(pictures));
+        platform::messages::warning(text, QStringLiteral("Valtremonia"), this);
+    }
     if (!ImagemBolaGrande.isEmpty() && !data::fileExists(pictures, ImagemBolaGrande))
         platform::messages::warning(
             QStringLiteral(

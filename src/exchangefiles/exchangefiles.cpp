@@ -83,15 +83,11 @@ QByteArray encodeSellers(const QList<TRegVendedorExp>& sellers)
 
 platform::WriteOutcome writeSellersFile(const QString& path, const QList<TRegVendedorExp>& sellers)
 {
-    QString reason;
-    bool unconfirmed = false;
-    if (platform::writeWholeFile(path, encodeSellers(sellers), {}, &reason, &unconfirmed))
-        return {};
-    qWarning("%s: %s", qPrintable(path), qPrintable(reason));
-    if (unconfirmed)
-        return {platform::WriteOutcome::State::Unconfirmed, reason};
+    const platform::WriteOutcome outcome = platform::writeWhole(path, encodeSellers(sellers));
+    if (outcome.written())
+        return outcome;
     throw common::UserError(
-        platform::refusedText(QStringLiteral("O arquivo de vendedores não foi gravado."), reason));
+        platform::refusedText(QStringLiteral("O arquivo de vendedores não foi gravado."), outcome.reason));
 }
 
 } // namespace exchangefiles

@@ -46,14 +46,11 @@ platform::WriteOutcome write(const QString& path, int model, int preparedCount, 
     // The file is replaced whole, in one step, by one that holds the two keys alone: nothing
     // of an earlier transfer stays in it, and a failed write (or a kill at any moment)
     // leaves the earlier file whole.
-    QString reason;
-    bool unconfirmed = false;
-    if (platform::writeWholeFile(path, encode(model, preparedCount, key), {}, &reason, &unconfirmed))
-        return {};
-    if (unconfirmed)
-        return {platform::WriteOutcome::State::Unconfirmed, reason};
-    throw common::UserError(
-        QStringLiteral("O arquivo de configuração não pôde ser gravado: %1.").arg(reason));
+    const platform::WriteOutcome outcome = platform::writeWhole(path, encode(model, preparedCount, key));
+    if (outcome.written())
+        return outcome;
+    throw common::UserError(platform::refusedText(
+        QStringLiteral("O arquivo de configuração não pôde ser gravado."), outcome.reason));
 }
 
 } // namespace exchangefiles::transfer

@@ -33,31 +33,30 @@ QString native(const QString& path)
 // bytes of `from`; its folder is on the drive before this returns. The recreation that
 // follows is committed to the drive at once, so the copy meant to undo it must be there
 // before it. A copy in place whose folder sync the drive refused is made; `written` says so.
-bool verifiedCopy(const QString& from, const QString& to, platform::WriteOutcome* written)
+// Returns why the copy was not made, in the program's words, naming the file (the table
+// that could not be read or is damaged, or the drive's refusal of the copy); empty when it
+// was.
+QString verifiedCopy(const QString& from, const QString& to, platform::WriteOutcome* written)
 {
     // A write a crash interrupted on either file is rolled back first: copied without its
     // journal, `from` would bring its half-written pages along; replaced with its journal
     // left beside it, `to` would have the old pages written back over the copy at the next
     // open.
     for (const QString& table : {from, to})
-        if (data::rollBackInterruptedWrite(table) != data::FileProblem::None)
-            return false;
+        if (const data::FileProblem problem = data::rollBackInterruptedWrite(table);
+            problem != data::FileProblem::None)
+            return data::problemText(problem, table);
     // The copy holds the same bytes as `from` (checked from the drive), so it is as sound.
     if (!data::fileQuickCheckOk(from))
-        return false;
+        return data::problemText(data::FileProblem::Damaged, from);
     platform::WholeFile how;
     how.permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    QString reason;
-    bool unconfirmed = false;
-    if (platform::copyWholeFile(from, to, how, &reason, &unconfirmed))
-        return true;
-    if (unconfirmed) {
-        if (written)
-            *written = {platform::WriteOutcome::State::Unconfirmed, reason};
-        return true;
-    }
-    qWarning("%s: %s", qPrintable(native(to)), qPrintable(reason));
-    return false;
+    const platform::WriteOutcome outcome = platform::copyWhole(from, to, how);
+    if (!outcome.written())
+        return outcome.reason;
+    if (outcome.unconfirmed() && written)
+        *written = outcome;
+    return {};
 }
 
 const QString kNoteSection = QStringLiteral("Recriacao");
@@ -79,15 +78,12 @@ void writeNote(const QString& eventFolder, const common::CardModel& model, int c
         throw common::UserError(
             QStringLiteral("Não foi possível criar a pasta %1. A recriação foi cancelada e nada foi apagado.")
                 .arg(native(tmp)));
-    QString reason;
-    bool unconfirmed = false;
-    if (platform::writeWholeFile(result.note, text, {}, &reason, &unconfirmed))
+    result.noteWritten = platform::writeWhole(result.note, text);
+    if (result.noteWritten.written())
         return;
-    if (unconfirmed) {
-        result.noteWritten = {platform::WriteOutcome::State::Unconfirmed, reason};
-        return;
-    }
-    throw common::UserError(reason + QStringLiteral(" A recriação foi cancelada e nada foi apagado."));
+    throw common::UserError(
+        platform::refusedText(QString(), result.noteWritten.reason,
+                              QStringLiteral("A recriação foi cancelada e nada foi apagado.")));
 }
 
 // Removes the note of a recreation that ended whole, or of a bank put back whole. A note
@@ -217,13 +213,11 @@ bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& mode
                            "Nada foi apagado.")
                 .arg(native(QDir(eventFolder).filePath(QStringLiteral("tmp")))));
     const QString copy = oneTimeCopyPath(eventFolder, model);
-    if (!verifiedCopy(table, copy, written))
-        throw common::UserError(
-            QStringLiteral(
-                "Não foi possível fazer a cópia de segurança da base de cartelas em %1 (verifique o espaço "
-                "livre no disco e se a pasta permite gravação). A recriação foi cancelada e nada foi "
-                "apagado.")
-                .arg(native(copy)));
+    if (const QString reason = verifiedCopy(table, copy, written); !reason.isEmpty())
+        throw common::UserError(platform::refusedText(
+            QStringLiteral("Não foi possível fazer a cópia de segurança da base de cartelas em %1.")
+                .arg(native(copy)),
+            reason, QStringLiteral("A recriação foi cancelada e nada foi apagado.")));
     return true;
 }
 
@@ -239,12 +233,10 @@ void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& mod
         data::resolvePath(QDir(eventFolder).filePath(QStringLiteral("tmp")), model.atRestFile());
     const QString table = data::resolvePath(eventFolder, model.cardTableFile());
     const bool hidden = QFileInfo::exists(table);
-    if (!verifiedCopy(copy, table, written))
+    if (const QString reason = verifiedCopy(copy, table, written); !reason.isEmpty())
         throw common::UserError(
-            QStringLiteral(
-                "A base anterior NÃO pôde ser restaurada: a cópia %1 está danificada ou a tabela %2 não "
-                "pôde ser substituída. A tabela de cartelas ficou como estava.")
-                .arg(native(copy), native(table)));
+            platform::refusedText(QStringLiteral("A base anterior NÃO pôde ser restaurada."), reason,
+                                  QStringLiteral("A tabela de cartelas ficou como estava.")));
     if (hidden)
         platform::setHiddenSystem(table, true);
     removeNote(unfinishedNotePath(eventFolder, model));

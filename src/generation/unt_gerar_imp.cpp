@@ -965,8 +965,14 @@ void TForm_gerar_imp::BTN_GerarQRCClick()
             if (r.stopped)
                 m::information(QStringLiteral("Processo Paralizado. Você pode continuar depois!"),
                                m::kValtremonia, this);
-            else
+            else {
+                // Every card has its code: the pass's count and its buttons have nothing
+                // left to show or to do.
+                for (QWidget* w :
+                     std::initializer_list<QWidget*>{Label27, lbl_faltam, BTN_GerarQRC, btn_pararQrCode})
+                    w->hide();
                 m::information(QStringLiteral("Processo concluído"), m::kValtremonia, this);
+            }
         },
         this);
 }

@@ -35,18 +35,13 @@ WriteOutcome IniFile::save(const QStringList& lines)
     QString text = lines.join(QLatin1String("\r\n"));
     if (!lines.isEmpty())
         text += QLatin1String("\r\n");
-    QString reason;
-    bool unconfirmed = false;
-    const QByteArray bytes = common::toAnsi(text);
-    if (writeWholeFile(m_path, bytes, {}, &reason, &unconfirmed))
-        return {};
-    qWarning("%s: %s", qPrintable(m_path), qPrintable(reason));
     // Only the folder's sync, after the rename, can fail with the new text in place: the
     // values are kept and the caller goes on, telling it.
-    if (unconfirmed)
-        return {WriteOutcome::State::Unconfirmed, reason};
+    const WriteOutcome outcome = writeWhole(m_path, common::toAnsi(text));
+    if (outcome.written())
+        return outcome;
     throw common::UserError(refusedText(
-        QString(), reason,
+        QString(), outcome.reason,
         existed ? QStringLiteral("As configurações anteriores continuam no arquivo.") : QString()));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/durablefile.h"
 
 #include <QDir>
+#include <QLocale>
 #include <cerrno>
 
 namespace platform {
@@ -20,6 +21,26 @@ QString sentence(const QString& what)
 }
 
 } // namespace
+
+WriteOutcome writeWhole(const QString& path, const QByteArray& bytes, const WholeFile& how)
+{
+    QString reason;
+    bool unconfirmed = false;
+    if (writeWholeFile(path, bytes, how, &reason, &unconfirmed))
+        return {};
+    qWarning("%s: %s", qPrintable(QDir::toNativeSeparators(path)), qPrintable(reason));
+    return {unconfirmed ? WriteOutcome::State::Unconfirmed : WriteOutcome::State::Refused, reason};
+}
+
+WriteOutcome copyWhole(const QString& source, const QString& path, const WholeFile& how)
+{
+    QString reason;
+    bool unconfirmed = false;
+    if (copyWholeFile(source, path, how, &reason, &unconfirmed))
+        return {};
+    qWarning("%s: %s", qPrintable(QDir::toNativeSeparators(path)), qPrintable(reason));
+    return {unconfirmed ? WriteOutcome::State::Unconfirmed : WriteOutcome::State::Refused, reason};
+}
 
 QString unconfirmedText(const QString& path)
 {
@@ -53,17 +74,37 @@ QString refusedText(const QString& headline, const QString& reason, const QStrin
     return parts.join(QLatin1Char(' '));
 }
 
+bool noRoom(const QString& reason)
+{
+    bool full = reason.contains(refusalText(ENOSPC));
+#ifdef EDQUOT
+    full = full || reason.contains(refusalText(EDQUOT));
+#endif
+    return full;
+}
+
 QString refusalAdvice(const QString& reason)
 {
-    bool noRoom = reason.contains(refusalText(ENOSPC));
-#ifdef EDQUOT
-    noRoom = noRoom || reason.contains(refusalText(EDQUOT));
-#endif
-    if (!noRoom)
+    if (!noRoom(reason))
         return {};
     return QStringLiteral(
         "Libere espaço na unidade (apague ou mova arquivos que não são mais necessários, ou "
         "use outro pen drive) e tente novamente.");
+}
+
+QString roomBesideAdvice(const QString& reason, const QString& earlier, qint64 bytes)
+{
+    if (!noRoom(reason))
+        return {};
+    const QString size =
+        QLocale(QLocale::Portuguese, QLocale::Brazil)
+            .formattedDataSize(qMax<qint64>(bytes, 1), 1, QLocale::DataSizeTraditionalFormat);
+    return QStringLiteral(
+               "A nova cópia é gravada ao lado da anterior, %1, que só é substituída quando a nova "
+               "está completa e nunca é apagada sem que você peça: a unidade precisa ter livre cerca "
+               "de %2, o tamanho dela. Libere esse espaço (apague ou mova arquivos que não são mais "
+               "necessários, ou use outro pen drive) e tente novamente.")
+        .arg(QDir::toNativeSeparators(earlier), size);
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/durablefile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,15 @@ struct WriteOutcome
     bool unconfirmed() const { return state == State::Unconfirmed; }
 };
 
+// Writes `bytes` whole to `path` (writeWholeFile) and returns what came of it: Written;
+// Unconfirmed, the new file in place without the drive's word that it reached the disk
+// (`reason` is then the one sentence that tells it); or Refused, `path` as it was and
+// `reason` saying why in the program's words, naming the file (also logged). Every writer
+// that tells its own box takes the outcome from here.
+WriteOutcome writeWhole(const QString& path, const QByteArray& bytes, const WholeFile& how = {});
+// The same for a copy of the file at `source` (copyWholeFile).
+WriteOutcome copyWhole(const QString& source, const QString& path, const WholeFile& how = {});
+
 // The one sentence that tells files in place whose reaching the disk the drive did not
 // confirm: the file at `path` (or a folder), or the files `names` inside `folder`. Every box
 // that tells such a write uses it.
@@ -37,5 +48,12 @@ QString refusedText(const QString& headline, const QString& reason, const QStrin
 // The advice refusedText adds after `reason`: what to do about a drive that had no room;
 // empty for any other reason.
 QString refusalAdvice(const QString& reason);
+// The advice for a new copy written beside an earlier one that it replaces only once it is
+// whole (`earlier`, a file or folder of about `bytes`): where the drive had no room, that
+// the new one needs about that size free beside the earlier, which is never deleted unasked;
+// empty for any other reason.
+QString roomBesideAdvice(const QString& reason, const QString& earlier, qint64 bytes);
+// Whether the drive refused for want of room (the reason of a whole-file write).
+bool noRoom(const QString& reason);
 
 } // namespace platform

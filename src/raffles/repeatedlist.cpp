@@ -203,14 +203,10 @@ QByteArray writeRif(const QStringList& entries)
 
 platform::WriteOutcome saveRif(const QString& path, const QStringList& entries)
 {
-    QString reason;
-    bool unconfirmed = false;
-    if (platform::writeWholeFile(path, writeRif(entries), {}, &reason, &unconfirmed))
-        return {};
-    qWarning("%s: %s", qPrintable(path), qPrintable(reason));
-    if (unconfirmed)
-        return {platform::WriteOutcome::State::Unconfirmed, reason};
-    throw common::UserError(platform::refusedText(QStringLiteral("A lista não foi gravada."), reason),
+    const platform::WriteOutcome outcome = platform::writeWhole(path, writeRif(entries));
+    if (outcome.written())
+        return outcome;
+    throw common::UserError(platform::refusedText(QStringLiteral("A lista não foi gravada."), outcome.reason),
                             kValtremonia6);
 }
 

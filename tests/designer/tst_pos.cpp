@@ -812,6 +812,14 @@ void TestPos::startPrintingButtonOpensThePrintPanel()
     auto* u = w.ui();
     QCOMPARE(u->Image58->text(), QString("INICIAR IMPRESSÃO"));
     QVERIFY(u->Image58->isVisible());
+    // No part of the button lies under the prize panel beside it.
+    QVERIFY(u->Img_painelPremios->isVisible() || u->Img_painelPremiosMaior->isVisible());
+    const QRect button(u->Image58->mapTo(&w, QPoint(0, 0)), u->Image58->size());
+    for (QWidget* panel :
+         {static_cast<QWidget*>(u->Img_painelPremios), static_cast<QWidget*>(u->Img_painelPremiosMaior)})
+        if (panel->isVisible())
+            QVERIFY2(!button.intersects(QRect(panel->mapTo(&w, QPoint(0, 0)), panel->size())),
+                     qPrintable(panel->objectName()));
     QTest::keyClick(u->ED_COL, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(u->ED_COL, "50");
     QVERIFY(w.unsaved());

@@ -348,43 +348,58 @@ void TestTelaCheiaExterna::startWithoutFileWarnsAndShows75()
 void TestTelaCheiaExterna::missingBallPictureNamedWhereItBelongs_data()
 {
     QTest::addColumn<QString>("folder");
-    QTest::newRow("no ball pictures' folder") << QString();
-    QTest::newRow("the activation's folder without the picture") << QStringLiteral("Img_bolas");
+    QTest::addColumn<QString>("named"); // what the box names, inside the program folder
+    QTest::newRow("no ball pictures' folder") << QString() << QStringLiteral("IMG_BOLAS");
+    QTest::newRow("the activation's folder without the picture")
+        << QStringLiteral("Img_bolas") << QStringLiteral("Img_bolas/Bola_telacheia.jpg");
 }
 
 // Started where the ball picture is missing (and no ConfigT.ini says otherwise), the screen
-// names the picture's path as the system writes paths; a picture put at that very path is
-// found at the next start, which warns no more.
+// names what is missing as the system writes paths, in the folder it reads the pictures
+// from: the folder itself, as a folder, when it is not there; else the picture in it. A
+// picture put where it was named is found at the next start, which warns no more; the
+// screen's other box on the same start names no other spelling of the folder.
 void TestTelaCheiaExterna::missingBallPictureNamedWhereItBelongs()
 {
     QFETCH(QString, folder);
+    QFETCH(QString, named);
     QVERIFY(QDir(m_dir->filePath(QStringLiteral("IMG_BOLAS"))).removeRecursively());
     if (!folder.isEmpty())
         QVERIFY(QDir(m_dir->path()).mkdir(folder));
-    static const QRegularExpression named(
-        QStringLiteral("^Não foi possivel localizar o arquivo \\[ (.+) \\] do sistema de exibição de Tela "
-                       "Externa, sem ele, o sistema não vai rodar correto!$"));
-    const auto namedPath = [this] {
+    static const QRegularExpression namedBox(
+        QStringLiteral("^Não foi possivel localizar (o arquivo|a pasta) \\[ (.+) \\] do sistema de exibição "
+                       "de Tela Externa, "));
+    const auto namedMatch = [this] {
         for (const QString& text : std::as_const(m_messages))
-            if (const auto match = named.match(text); match.hasMatch())
-                return match.captured(1);
-        return QString();
+            if (const auto match = namedBox.match(text); match.hasMatch())
+                return match;
+        return QRegularExpressionMatch();
     };
-    QString path;
+    QRegularExpressionMatch match;
     {
         auto w = open();
-        path = namedPath();
+        match = namedMatch();
     }
-    QVERIFY2(!path.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
-    QCOMPARE(QFileInfo(QDir::fromNativeSeparators(path)).fileName(), QStringLiteral("Bola_telacheia.jpg"));
+    QVERIFY2(match.hasMatch(), qPrintable(m_messages.join(QLatin1Char('|'))));
+    QCOMPARE(match.captured(1), folder.isEmpty() ? QStringLiteral("a pasta") : QStringLiteral("o arquivo"));
+    QCOMPARE(match.captured(2), QDir::toNativeSeparators(m_dir->filePath(named)));
+    // With the folder missing, every box names it as the folder it is, in one spelling.
+    if (folder.isEmpty())
+        for (const QString& text : std::as_const(m_messages))
+            QVERIFY2(!text.contains(QStringLiteral("img_bolas")) &&
+                         !text.contains(QStringLiteral("arquivo %1.").arg(match.captured(2))),
+                     qPrintable(text));
+    const QString picture = folder.isEmpty()
+                                ? QDir(m_dir->filePath(named)).filePath(QStringLiteral("Bola_telacheia.jpg"))
+                                : m_dir->filePath(named);
     QImage ball(40, 40, QImage::Format_RGB32);
     ball.fill(Qt::darkCyan);
-    QVERIFY(QDir().mkpath(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath()));
-    QVERIFY(ball.save(QDir::fromNativeSeparators(path), "JPG"));
+    QVERIFY(QDir().mkpath(QFileInfo(picture).absolutePath()));
+    QVERIFY(ball.save(picture, "JPG"));
     QFile::remove(m_dir->filePath(QStringLiteral("ConfigT.ini")));
     m_messages.clear();
     auto again = open();
-    QVERIFY2(namedPath().isEmpty(), qPrintable(namedPath()));
+    QVERIFY2(!namedMatch().hasMatch(), qPrintable(namedMatch().captured(0)));
 }
 
 void TestTelaCheiaExterna::sixtyBallFileHidesTheLastBalls()

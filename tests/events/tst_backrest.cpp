@@ -9,6 +9,7 @@
 #include "readonlyfolder.h"
 #include "shell/dm_bingo.h"
 #include "shell/events/unt_backrest.h"
+#include "smalldrive.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -237,6 +238,9 @@ private Q_SLOTS:
     void cardTableBesideAnotherCaseNamesTheFileInUse();
     void refusedArchiveIsToldWithTheDrivesReason_data();
     void refusedArchiveIsToldWithTheDrivesReason();
+    void refusedCopyIsToldWithItsReason_data();
+    void refusedCopyIsToldWithItsReason();
+    void refusedStagingIsToldWithItsReason();
 };
 
 void TestBackRest::openAndCloseLeavesTheCurrentTableWorking()
@@ -1017,6 +1021,104 @@ void TestBackRest::refusedArchiveIsToldWithTheDrivesReason()
     QCOMPARE(eventsfixture::bytes(QDir(pen.path()).filePath("BackupBingo6.zip")), earlier);
     QCOMPARE(QDir(event.folder.path()).entryList({".BackupBingo6*"}, QDir::Files | QDir::Hidden),
              QStringList());
+}
+
+void TestBackRest::refusedCopyIsToldWithItsReason_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("beside"); // whether the box tells the room needed beside the earlier copy
+    QTest::newRow("a pen with no room for a second copy beside the earlier")
+        << "full" << QStringLiteral("não há espaço livre na unidade") << true;
+    QTest::newRow("a pen pulled out during the copy")
+        << "pulled"
+        << QStringLiteral(
+               "a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar com defeito)")
+        << false;
+}
+
+// The backup is written in the program folder, but its copy onto the chosen pen drive is
+// refused: the box gives the drive's reason first, and only where the pen had no room says
+// what to do: the new copy is written beside the earlier BackupBingo6.zip, which is never
+// deleted unasked, and needs about its size free. The earlier copy stays on the pen.
+void TestBackRest::refusedCopyIsToldWithItsReason()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, told);
+    QFETCH(bool, beside);
+    BackupEvent event;
+    QTemporaryDir scratch;
+    testsupport::SmallDrive pen(QDir(scratch.path()).filePath("pen"), QStringLiteral("16m"));
+    QVERIFY2(pen.ok(), qPrintable(pen.whyNot()));
+    const QByteArray earlier = backUpWithTheButton(event, pen.path());
+    QVERIFY(earlier.size() > 8192);
+    const QString copy = QDir(pen.path()).filePath("BackupBingo6.zip");
+    std::optional<testsupport::RefusingDriveCalls> pulled;
+    if (way == "full")
+        QVERIFY(pen.resize(QString::number((earlier.size() + earlier.size() / 2) / 1024 + 8) + "k"));
+    else
+        pulled.emplace(testsupport::RefusingDriveCalls::Step::Rename, EIO, pen.path());
+    {
+        TForm_backRest window;
+        window.show();
+        window.setDestinationFolder(pen.path());
+        event.recorder.messages.clear();
+        QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+        pulled.reset();
+        const QString said = event.recorder.texts().last();
+        QVERIFY2(
+            said.startsWith(QStringLiteral("O backup foi gravado em %1, mas NÃO pôde ser copiado para %2: ")
+                                .arg(QDir::toNativeSeparators(event.file("BackupBingo6.zip")),
+                                     QDir::toNativeSeparators(pen.path()))) &&
+                said.contains(told),
+            qPrintable(said));
+        const QString besideWords =
+            QStringLiteral(
+                "A nova cópia é gravada ao lado da anterior, %1, que só é substituída quando a nova "
+                "está completa e nunca é apagada sem que você peça")
+                .arg(QDir::toNativeSeparators(copy));
+        QVERIFY2(said.contains(besideWords) == beside, qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("espaço")) == beside, qPrintable(said));
+        window.reject();
+    }
+    QCOMPARE(eventsfixture::bytes(copy), earlier);
+}
+
+// A restore whose staging copy of an entry is refused (here past the file-size limit) tells
+// the drive's reason and that nothing was restored, never to free disk space, which would
+// not help; the event folder stays as it was.
+void TestBackRest::refusedStagingIsToldWithItsReason()
+{
+    BackupEvent event;
+    QTemporaryDir pen;
+    QByteArray note(64 * 1024, 'n');
+    eventsfixture::writeZip(
+        QDir(pen.path()).filePath("BackupBingo6.zip"),
+        {{"cadVendedor.db", eventsfixture::bytes(event.file("cadVendedor.db"))}, {"anotacao.txt", note}});
+    event.form.tabcart->close();
+    dm->Database1->disconnect();
+    const auto before = folderHashes(event.folder.path());
+    {
+        TForm_backRest window;
+        window.show();
+        window.chooseRestore();
+        window.setRestoreFolder(pen.path());
+        window.ui->Files_rest->setCurrentRow(0);
+        event.recorder.answers = {true};
+        {
+            testsupport::ProcessFileSizeLimit limit(16 * 1024);
+            QVERIFY2(limit.ok(), "the process's file-size limit could not be lowered");
+            QTest::mouseClick(window.ui->BitBtn5, Qt::LeftButton);
+        }
+        const QString said = event.recorder.texts().last();
+        QVERIFY2(said.contains("anotacao.txt") && said.contains("o arquivo passou do tamanho máximo") &&
+                     said.contains("Nada foi restaurado.") && !said.contains("espaço"),
+                 qPrintable(said));
+        window.reject();
+    }
+    event.form.tabcart->close();
+    dm->Database1->disconnect();
+    QCOMPARE(folderHashes(event.folder.path()), before);
 }
 
 QTEST_MAIN(TestBackRest)

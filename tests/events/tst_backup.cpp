@@ -466,7 +466,7 @@ void TestBackup::readOnlyDestination()
                                 ? QStringLiteral("a unidade está protegida contra gravação")
                                 : QStringLiteral("não há permissão para gravar nele ou na sua pasta");
         QVERIFY2(e.text().contains(
-                     QStringLiteral(": não foi possível gravar %1: %2. ")
+                     QStringLiteral(": não foi possível gravar %1: %2.")
                          .arg(QDir::toNativeSeparators(QDir(pen.path()).filePath("BackupBingo6.zip")), why)),
                  qPrintable(e.text()));
     }

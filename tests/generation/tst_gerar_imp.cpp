@@ -717,11 +717,20 @@ void TestGerarImp::securityCodesFromTheWindow()
     QVERIFY(coded > 0 && coded < 30000);
     QCOMPARE(w.Label27->text(), QStringLiteral("Gerando QrCode Nº"));
     QVERIFY(w.bt_gerar->isEnabled());
+    // Stopped, the pass can go on: its count and buttons stay.
+    for (QWidget* shown :
+         std::initializer_list<QWidget*>{w.Label27, w.lbl_faltam, w.BTN_GerarQRC, w.btn_pararQrCode})
+        QVERIFY2(shown->isVisible(), qPrintable(shown->objectName()));
 
     recorder.answers = {true};
     w.BTN_GerarQRC->click();
     QCOMPARE(lastText(recorder), QStringLiteral("Processo concluído"));
     QCOMPARE(event.cards().count("QRV LIKE 'CS/%'"), 30000);
+    // Every card has its code: the window shows no count of a pass under way and offers no
+    // pass with nothing left to do.
+    for (QWidget* gone :
+         std::initializer_list<QWidget*>{w.Label27, w.lbl_faltam, w.BTN_GerarQRC, w.btn_pararQrCode})
+        QVERIFY2(!gone->isVisible(), qPrintable(gone->objectName()));
 }
 
 // The card table reaches the file-size limit during the security-code pass: the organiser is

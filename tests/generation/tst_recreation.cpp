@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <cerrno>
 #include <optional>
 
 using namespace generation;
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void oneTimeCopyIsOnTheDriveWhole();
     void oneTimeCopyIsPerEvent();
     void failedCopyStopsBeforeAnythingIsDeleted();
+    void refusedCopyIsToldWithItsReason_data();
+    void refusedCopyIsToldWithItsReason();
     void restoreWithoutCopy();
     void unfinishedRecreationIsTold_data();
     void unfinishedRecreationIsTold();
@@ -276,6 +279,59 @@ void TestRecreation::failedCopyStopsBeforeAnythingIsDeleted()
     QVERIFY_THROWS_EXCEPTION(common::UserError, recreation::ensureOneTimeCopy(bank.folder(), bank.model()));
     QVERIFY(!recreation::hasOneTimeCopy(bank.folder(), bank.model()));
     QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas"), 40);
+}
+
+void TestRecreation::refusedCopyIsToldWithItsReason_data()
+{
+    QTest::addColumn<bool>("putBack");
+    QTest::addColumn<QString>("headline");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("the copy made before a recreation")
+        << false << QStringLiteral("Não foi possível fazer a cópia de segurança da base de cartelas em")
+        << QStringLiteral("A recriação foi cancelada e nada foi apagado.");
+    QTest::newRow("the copy put back (F12)")
+        << true << QStringLiteral("A base anterior NÃO pôde ser restaurada.")
+        << QStringLiteral("A tabela de cartelas ficou como estava.");
+}
+
+// The drive refuses the write of the one-time copy (a pen drive pulled out, a failing disk):
+// the box gives the drive's own reason, naming the file, and what stays as it was; it
+// neither tells to free space nor calls a sound copy damaged.
+void TestRecreation::refusedCopyIsToldWithItsReason()
+{
+    QFETCH(bool, putBack);
+    QFETCH(QString, headline);
+    QFETCH(QString, kept);
+    fixture::Bank bank(25);
+    fillBank(bank, 40);
+    bank.cards().close();
+    bank.database().closeFile(bank.model().cardTableFile());
+    if (putBack)
+        QVERIFY(recreation::ensureOneTimeCopy(bank.folder(), bank.model()));
+    const QString target =
+        putBack ? bank.cardFile() : recreation::oneTimeCopyPath(bank.folder(), bank.model());
+    const QByteArray before = bytes(target);
+    QString text;
+    {
+        testsupport::RefusingDriveCalls refusing(testsupport::RefusingDriveCalls::Step::Rename, EIO,
+                                                 QFileInfo(target).absolutePath());
+        try {
+            if (putBack)
+                recreation::restoreOneTimeCopy(bank.folder(), bank.model());
+            else
+                recreation::ensureOneTimeCopy(bank.folder(), bank.model());
+        } catch (const common::UserError& e) {
+            text = e.text();
+        }
+    }
+    QVERIFY2(text.startsWith(headline), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Não foi possível gravar %1: a unidade acusou um erro de gravação")
+                               .arg(QDir::toNativeSeparators(target))),
+             qPrintable(text));
+    QVERIFY2(text.contains(kept), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("espaço")) && !text.contains(QStringLiteral("danificad")),
+             qPrintable(text));
+    QCOMPARE(bytes(target), before);
 }
 
 void TestRecreation::restoreWithoutCopy()

@@ -2,6 +2,7 @@
 
 #include "common/usererror.h"
 #include "platform/durablefile.h"
+#include "platform/writeoutcome.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,11 +55,7 @@ void saveImageWhole(const QString& path, const std::function<bool(QIODevice&)>& 
         return;
     qWarning("%s: %s", qPrintable(path), qPrintable(reason));
     throw common::UserError(
-        QStringLiteral(
-            "Não foi possível gravar a imagem da cartela: %1. Verifique se há espaço livre no disco e "
-            "se a pasta permite gravação (libere espaço, apagando ou movendo arquivos que não são "
-            "mais necessários) e gere as imagens novamente.")
-            .arg(reason));
+        platform::refusedText(QStringLiteral("Não foi possível gravar a imagem da cartela."), reason));
 }
 
 void syncImageFolder(const QString& folder)

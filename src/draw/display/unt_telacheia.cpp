@@ -514,7 +514,13 @@ void TForm_telacheia::UsarImagemBola(int kind)
     const QString name = kind == 1 ? ImagemBolaGrande : ImagemBolaPequena;
     const QString path = data::resolvePath(picturesFolder(), name);
     QPixmap picture;
-    if (name.isEmpty() || !picture.load(path))
+    // With no picture named (none was found at the start) the path is the folder itself:
+    // it is told as the folder it is.
+    if (name.isEmpty())
+        throw common::UserError(
+            QStringLiteral("Não foi possível abrir as imagens das bolas: nenhuma foi encontrada na pasta %1.")
+                .arg(QDir::toNativeSeparators(picturesFolder())));
+    if (!picture.load(path))
         throw common::UserError(
             QStringLiteral("Não foi possível abrir o arquivo %1.").arg(QDir::toNativeSeparators(path)));
     for (int k = 1; k <= 75; ++k)

@@ -36,8 +36,9 @@ const QString kNoDrive = QStringLiteral(
 // How the copy of one file ended.
 struct Copied
 {
-    QString failure;          // why it was not written; empty when it was
-    bool unconfirmed = false; // written, but the drive did not confirm it
+    QString failure;            // why it was not written; empty when it was
+    bool unconfirmed = false;   // written, but the drive did not confirm it
+    QString reason = QString(); // the drive's own reason, for the advice that may follow it
 };
 
 // Copies one file into `folder` under its own name, as platform::copyWholeFile copies: the
@@ -65,7 +66,8 @@ Copied copyChecked(const QString& source, const QString& folder)
         return {{}, true};
     // The reason says, in the program's words, which step the system refused and why.
     return {QStringLiteral("%1: não foi possível gravar em %2 (%3)")
-                .arg(name, QDir::toNativeSeparators(folder), reason)};
+                .arg(name, QDir::toNativeSeparators(folder), reason),
+            false, reason};
 }
 
 } // namespace
@@ -189,41 +191,57 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
                 m::kValtremonia);
     }
 
-    QStringList failures;
+    // The files go in this order, and the first refusal stops the transfer: no settings of
+    // this transfer reach a folder whose program is still the earlier one. The box names
+    // what was written before the refusal and what was left as it was.
+    QStringList written;
     QStringList unconfirmed;
-    auto copy = [&](const QString& source) {
-        const Copied copied = copyChecked(source, folder);
-        if (!copied.failure.isEmpty())
-            failures << copied.failure;
-        if (copied.unconfirmed)
-            unconfirmed << QFileInfo(source).fileName();
+    QStringList sources = {executable};
+    if (kind == Kind::ProgramAndSellers && out.sellers > 0)
+        sources << program.filePath(::exchangefiles::kSellersFileName);
+    sources << program.filePath(::exchangefiles::transfer::kFileName);
+    const auto refused = [&](const QString& failure, const QString& reason, qsizetype next) {
+        QStringList left;
+        for (qsizetype i = next; i < sources.size(); ++i)
+            left << QFileInfo(sources[i]).fileName();
+        QString text =
+            QStringLiteral("A transferência do Validador não foi concluída. Não foi possível gravar "
+                           "na pasta %1:\n\n%2")
+                .arg(QDir::toNativeSeparators(folder), failure);
+        if (!written.isEmpty())
+            text += QStringLiteral("\n\nJá foram gravados nela: %1.").arg(written.join(QStringLiteral(", ")));
+        if (!left.isEmpty())
+            text += QStringLiteral("\n\nNão foram gravados, e continuam como estavam: %1.")
+                        .arg(left.join(QStringLiteral(", ")));
+        if (const QString advice = platform::refusalAdvice(reason); !advice.isEmpty())
+            text += QStringLiteral("\n\n") + advice;
+        if (!unconfirmed.isEmpty())
+            text += QStringLiteral("\n\n") + platform::unconfirmedText(unconfirmed, folder);
+        return UserError(text, m::kValtremonia);
     };
-    copy(executable);
-    if (kind == Kind::ProgramAndSellers) {
-        if (out.sellers > 0) {
-            copy(program.filePath(::exchangefiles::kSellersFileName));
-        } else {
-            const QString stale = QDir(folder).filePath(::exchangefiles::kSellersFileName);
-            if (const int error = QFileInfo::exists(stale) ? platform::removeEntry(stale) : 0; error != 0)
-                failures << QStringLiteral(
-                                "%1: não foi possível apagar o arquivo de vendedores anterior em %2 (%3)")
-                                .arg(::exchangefiles::kSellersFileName, QDir::toNativeSeparators(folder),
-                                     platform::refusalText(error));
-        }
+    // No sellers are sent: a sellers file of another event may not stay beside the program.
+    // It goes first, so that a refusal leaves every file as it was.
+    if (kind == Kind::ProgramAndSellers && out.sellers == 0) {
+        const QString stale = QDir(folder).filePath(::exchangefiles::kSellersFileName);
+        if (const int error = QFileInfo::exists(stale) ? platform::removeEntry(stale) : 0; error != 0)
+            throw refused(
+                QStringLiteral("%1: não foi possível apagar o arquivo de vendedores anterior em %2 (%3)")
+                    .arg(::exchangefiles::kSellersFileName, QDir::toNativeSeparators(folder),
+                         platform::refusalText(error)),
+                platform::refusalText(error), 0);
     }
-    copy(program.filePath(::exchangefiles::transfer::kFileName));
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        const QString name = QFileInfo(sources[i]).fileName();
+        const Copied copied = copyChecked(sources[i], folder);
+        if (!copied.failure.isEmpty())
+            throw refused(copied.failure, copied.reason, i + 1);
+        written << name;
+        if (copied.unconfirmed)
+            unconfirmed << name;
+    }
     // Files in place whose folder the drive did not confirm: written, and told so.
     const QString unconfirmedText =
         unconfirmed.isEmpty() ? QString() : platform::unconfirmedText(unconfirmed, folder);
-    if (!failures.isEmpty())
-        throw UserError(
-            QStringLiteral("A transferência do Validador não foi concluída. Não foi possível gravar "
-                           "na pasta %1:\n\n%2\n\nVerifique se o local de gravação tem espaço livre "
-                           "(libere espaço ou use outro Pen-drive) e não está protegido contra gravação, "
-                           "e repita a transferência.")
-                    .arg(QDir::toNativeSeparators(folder), failures.join(QLatin1Char('\n'))) +
-                (unconfirmedText.isEmpty() ? QString() : QStringLiteral("\n\n") + unconfirmedText),
-            m::kValtremonia);
     if (!unconfirmed.isEmpty()) {
         // Every file is in place: the transfer is done, with the drive's word missing.
         out.success = m::message(m::Kind::Warning, unconfirmedText, m::kValtremonia);

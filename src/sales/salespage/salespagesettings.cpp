@@ -75,15 +75,11 @@ platform::WriteOutcome writeRulesLines(const QString& programFolder, const QStri
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += common::toAnsi(line) + "\r\n";
-    QString reason;
-    bool unconfirmed = false;
-    if (platform::writeWholeFile(path, bytes, {}, &reason, &unconfirmed))
-        return {};
-    qWarning("%s: %s", qPrintable(path), qPrintable(reason));
-    if (unconfirmed)
-        return {platform::WriteOutcome::State::Unconfirmed, reason};
-    throw common::UserError(
-        platform::refusedText(QString(), reason, QStringLiteral("O texto anterior continua no arquivo.")));
+    const platform::WriteOutcome outcome = platform::writeWhole(path, bytes);
+    if (outcome.written())
+        return outcome;
+    throw common::UserError(platform::refusedText(QString(), outcome.reason,
+                                                  QStringLiteral("O texto anterior continua no arquivo.")));
 }
 
 QString salesPageFolder(const QString& programFolder)

@@ -34,10 +34,6 @@ namespace {
 
 const QString kCaption = m::kValtremonia6Caps;
 
-const QString kAdvice = QStringLiteral(
-    "Verifique se o local de gravação tem espaço livre (libere espaço ou use outro Pen-drive) e não está "
-    "protegido contra gravação, e repita a transferência.");
-
 // Why a transfer stopped, in the program's words: what the system refused (or what the
 // sources lack) and whether it was the place written to that refused.
 struct Failure
@@ -216,6 +212,17 @@ QString sentence(QString text)
     if (!text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!')))
         text += QLatin1Char('.');
     return text;
+}
+
+// The bytes of the files in `folder` and its sub-folders, links not followed.
+qint64 folderSize(const QString& folder)
+{
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        bytes += it.nextFileInfo().size();
+    return bytes;
 }
 
 // A picture path as stored in a table: absolute, or relative to the program folder.
@@ -576,27 +583,46 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
     }
 
     // How a transfer that stops ends: what was refused, what became of the folders, and
-    // what to do.
+    // what to do. Whether the earlier folder stands under its name is known from what the
+    // transfer did to it, not from a look at the drive at the stop: a pen drive pulled out
+    // shows no folder at all, yet the earlier one is on it untouched.
     bool began = false;
+    bool earlierInPlace = QFileInfo(folder).isDir();
     const auto stopped = [&](const Failure& failure, const QString& leftWorking) {
         QString fate;
-        if (began)
+        // A place that is gone at the stop (a pen drive pulled out) was not looked into: what
+        // this transfer began there is removed by the next one.
+        if (began && !QFileInfo(where).isDir())
+            fate = QStringLiteral("O local de gravação %1 não está mais acessível (o pen drive pode ter sido "
+                                  "retirado): a pasta incompleta desta transferência, se ficou nele, será "
+                                  "apagada na próxima transferência.")
+                       .arg(native(where));
+        else if (began)
             fate = leftWorking.isEmpty()
                        ? QStringLiteral("A pasta incompleta desta transferência foi removida.")
                        : QStringLiteral("Não foi possível apagar a pasta %1 (%2): ela será apagada na "
                                         "próxima transferência.")
                              .arg(native(working), leftWorking);
         const QString earlier =
-            QFileInfo(folder).isDir()
+            earlierInPlace
                 ? QStringLiteral("A pasta %1 da transferência anterior continua como estava.")
                       .arg(native(folder))
                 : QStringLiteral("Nenhuma pasta %1 foi gravada em %2.").arg(kFolderName, native(where));
+        // What to do only where the drive had no room: beside an earlier folder, the new one
+        // needs about its size free next to it.
+        QString advice;
+        if (failure.ofThePlace)
+            advice = earlierInPlace ? platform::roomBesideAdvice(failure.reason, folder, folderSize(folder))
+                                    : platform::refusalAdvice(failure.reason);
+        // Nothing of this transfer stands: the gauge does not show a part of it as done.
+        if (progress)
+            progress(0, 100);
         return common::UserError(
             QStringLiteral(
                 "A transferência para o Módulo Compacto de Impressão não foi concluída:\n\n%1\n\n%2")
                     .arg(sentence(failure.reason),
                          fate.isEmpty() ? earlier : fate + QLatin1Char(' ') + earlier) +
-                (failure.ofThePlace ? QLatin1Char(' ') + kAdvice : QString()),
+                (advice.isEmpty() ? QString() : QLatin1Char(' ') + advice),
             kCaption);
     };
 
@@ -606,9 +632,10 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
     if (!QFileInfo::exists(folder) && QFileInfo(aside).isDir()) {
         if (const int error = platform::driveCalls().rename(aside, folder); error != 0)
             throw stopped({QStringLiteral("não foi possível devolver à pasta %1, que uma transferência "
-                                          "interrompida deixou, o nome %2: %3")
+                                          "anterior deixou, o nome %2: %3")
                                .arg(native(aside), kFolderName, platform::refusalText(error))},
                           {});
+        earlierInPlace = true;
     }
     // What stands in the way of replacing the earlier folder, or of removing a leftover, is
     // found before anything is removed: a refusal leaves them all as they were.
@@ -635,7 +662,7 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
     }
     for (const Removal& plan : std::as_const(leftovers))
         if (const RefusedRemoval refused = carryOut(plan))
-            throw stopped({QStringLiteral("não foi possível apagar %1, que uma transferência interrompida "
+            throw stopped({QStringLiteral("não foi possível apagar %1, que uma transferência anterior "
                                           "deixou: %2")
                                .arg(native(refused.path), platform::refusalText(refused.error))},
                           {});
@@ -692,7 +719,8 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
                 error = platform::driveCalls().rename(working, folder);
                 if (error == 0)
                     old = aside;
-                else if (const int back = platform::driveCalls().rename(aside, folder); back != 0)
+                else if (const int back = platform::driveCalls().rename(aside, folder); back != 0) {
+                    earlierInPlace = false;
                     throw stopped(
                         {QStringLiteral("não foi possível dar à nova pasta o nome %1 (%2), nem devolver "
                                         "esse nome à pasta da transferência anterior, que ficou "
@@ -700,6 +728,7 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
                              .arg(kFolderName, platform::refusalText(error), native(aside),
                                   platform::refusalText(back))},
                         removeTransferFolder(working));
+                }
             }
         }
         if (error != 0)
@@ -725,11 +754,9 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
     run.gauge(100);
 
     QStringList notice = {
-        QStringLiteral(
-            "IMPORTANTE: Para executar o programa na outra máquina, acesse a pasta %1Valtremonia_Print, "
-            "no Meio de Armazenamento que você Gravou e execute o arquivo \"%2\"")
-            .arg(QDir::separator())
-            .arg(programName())};
+        QStringLiteral("IMPORTANTE: Para executar o programa na outra máquina, acesse a pasta %1, "
+                       "no Meio de Armazenamento que você Gravou e execute o arquivo \"%2\"")
+            .arg(native(folder), programName())};
     if (outcome.written.unconfirmed())
         notice << platform::unconfirmedText(folder);
     if (!leftOld.isEmpty())

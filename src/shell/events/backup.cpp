@@ -825,15 +825,18 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         qWarning("%s: %s", qPrintable(target), qPrintable(reason));
         // The archive itself, when the drive did not confirm it either, is still told: the
         // failed copy is no reason to drop what is known of the backup that stands.
-        if (!noted || !unconfirmed)
+        // The reason first; what to do only where the drive had no room, and there, beside
+        // an earlier copy, the room the new one needs next to it.
+        if (!noted || !unconfirmed) {
+            const QString advice = QFileInfo::exists(target)
+                                       ? platform::roomBesideAdvice(reason, target, QFileInfo(archive).size())
+                                       : platform::refusalAdvice(reason);
             throw common::UserError(
-                QStringLiteral(
-                    "O backup foi gravado em %1, mas NÃO pôde ser copiado para %2: %4. Verifique se o local "
-                    "escolhido permite gravação e tem espaço livre, e se o arquivo %3 não está aberto em "
-                    "outro programa, e tente novamente.")
-                    .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(destination),
-                         QDir::toNativeSeparators(target), reason) +
+                QStringLiteral("O backup foi gravado em %1, mas NÃO pôde ser copiado para %2: %3.")
+                    .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(destination), reason) +
+                (advice.isEmpty() ? QString() : QLatin1Char(' ') + advice) +
                 (outcome.unconfirmed.isEmpty() ? QString() : QStringLiteral("\n\n") + outcome.unconfirmed));
+        }
         // Only the folder's sync, after the rename, failed: the whole copy is in place.
         if (!outcome.unconfirmed.isEmpty())
             outcome.unconfirmed += QStringLiteral("\n\n");
@@ -920,31 +923,33 @@ void StagedRestore::extract(const QString& archive)
         if (!zf)
             throw DamagedArchive(name);
         const QString path = QDir(m_stage).filePath(name);
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly)) {
-            zip_fclose(zf);
-            throw common::UserError(
-                QStringLiteral(
-                    "Não foi possível gravar %1: nada foi restaurado. Verifique o espaço livre no disco.")
-                    .arg(QDir::toNativeSeparators(path)));
-        }
+        // Each entry is written whole through the shared write, which says why the drive
+        // refused it, naming the file; the stage's folder is synced when it is put in place.
         qint64 total = 0;
         zip_int64_t n = 0;
-        bool written = true;
-        while ((n = zip_fread(zf, buffer.data(), buffer.size())) > 0) {
-            written = written && out.write(buffer.constData(), n) == n;
-            total += n;
-        }
+        bool cut = false;
+        platform::WholeFile how;
+        how.syncFolder = false;
+        QString reason;
+        bool unconfirmed = false;
+        const bool written = platform::writeWholeFile(
+            path,
+            [&](QFileDevice& out) {
+                while ((n = zip_fread(zf, buffer.data(), buffer.size())) > 0) {
+                    if (out.write(buffer.constData(), n) != n)
+                        return false;
+                    total += n;
+                }
+                cut = n < 0 || ((st.valid & ZIP_STAT_SIZE) && total != qint64(st.size));
+                return !cut;
+            },
+            how, &reason, &unconfirmed);
         zip_fclose(zf);
-        written = syncToDisk(out) && written;
-        out.close();
-        if (n < 0 || ((st.valid & ZIP_STAT_SIZE) && total != qint64(st.size)))
+        if (cut)
             throw DamagedArchive(name);
         if (!written)
             throw common::UserError(
-                QStringLiteral(
-                    "Não foi possível gravar %1: nada foi restaurado. Verifique o espaço livre no disco.")
-                    .arg(QDir::toNativeSeparators(path)));
+                platform::refusedText(QString(), reason, QStringLiteral("Nada foi restaurado.")));
         // A file named as a table replaces a table: it must be that table, whole. Its
         // stage copy is only read, so the check changes nothing.
         if (!isNamedAsTable(name) && !isTableFile(path))

@@ -286,10 +286,10 @@ void TestCardImageRender::fileThatCannotBeWritten()
     QCOMPARE(t.files(), written);
 }
 
-// The disk fills up while a card's image is written: the run stops naming the file and
-// telling what to do, in Portuguese; no cut image stands under the card's name (the image
-// of an earlier run stays whole) and no partial file is left. With space freed, the same
-// run writes the image.
+// A card's image reaches the file-size limit while it is written: the run stops naming the
+// file and why, in Portuguese; no cut image stands under the card's name (the image of an
+// earlier run stays whole) and no partial file is left. With the limit lifted, the same run
+// writes the image.
 void TestCardImageRender::diskFullLeavesNoCutImage()
 {
     Cards t;
@@ -313,7 +313,11 @@ void TestCardImageRender::diskFullLeavesNoCutImage()
     } catch (const common::UserError& e) {
         full.lift();
         QVERIFY2(e.text().contains(QStringLiteral("Não foi possível gravar a imagem")), qPrintable(e.text()));
-        QVERIFY2(e.text().contains(QStringLiteral("espaço livre no disco")), qPrintable(e.text()));
+        // The file-size limit is no full disk: the reason is told, and freeing space is not
+        // advised.
+        QVERIFY2(e.text().contains(QStringLiteral("o arquivo passou do tamanho máximo")) &&
+                     !e.text().contains(QStringLiteral("espaço")),
+                 qPrintable(e.text()));
         QVERIFY2(e.text().contains(QStringLiteral("Cartela")), qPrintable(e.text()));
     }
     QVERIFY(earlier.open(QIODevice::ReadOnly));

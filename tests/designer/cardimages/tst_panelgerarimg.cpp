@@ -364,8 +364,9 @@ void TestPanelGerarImg::refusedRangeChangesNothing()
     QCOMPARE(d.marked(), QStringList{});
 }
 
-// The disk fills up while "Gerar Imagem" writes the images: the organiser is told in
-// Portuguese which image could not be written and to free space; no cut image stands
+// The images reach the file-size limit while "Gerar Imagem" writes them: the organiser is
+// told in Portuguese which image could not be written and why (freeing disk space would not
+// help, so it is not advised); no cut image stands
 // under a card's name to be sent to a buyer, no card is marked as sent and nothing goes
 // to the clipboard; with space freed, the same click writes every image.
 void TestPanelGerarImg::fullDiskLeavesNoCutImage()
@@ -382,7 +383,7 @@ void TestPanelGerarImg::fullDiskLeavesNoCutImage()
     QVERIFY(!d.recorder.texts().isEmpty());
     const QString said = d.recorder.texts().last();
     QVERIFY2(said.startsWith("Não foi possível gravar a imagem") && said.contains("Cartela") &&
-                 said.contains(QString::fromUtf8("espaço livre no disco")),
+                 said.contains("passou do tamanho máximo") && !said.contains("espaço"),
              qPrintable(said));
     QCOMPARE(d.marked(), QStringList{});
     QCOMPARE(clipboardFile(), QString());
@@ -440,29 +441,39 @@ void TestPanelGerarImg::refusedImageNamesItsFileAndReason_data()
 {
     QTest::addColumn<QString>("drive");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("freeSpace"); // whether the box tells to free space
     // The superuser's read-only folder is a read-only mount: the drive itself is protected.
     QTest::newRow("read-only folder")
         << "read-only"
         << (::geteuid() == 0 ? "a unidade está protegida contra gravação"
-                             : "não há permissão para gravar nele ou na sua pasta");
+                             : "não há permissão para gravar nele ou na sua pasta")
+        << false;
     QTest::newRow("full drive") << "full"
-                                << "não há espaço livre na unidade";
+                                << "não há espaço livre na unidade" << true;
+    QTest::newRow("file-size limit") << "limit"
+                                     << "o arquivo passou do tamanho máximo" << false;
 }
 
-// The image folder refuses the images (a read-only folder, a full drive): the box names the
-// card's own image file and the drive's reason, never a hidden temporary file; no image is
+// The image folder refuses the images (a read-only folder, a full drive, the file-size
+// limit): the box names the card's own image file and the drive's reason, never a hidden
+// temporary file, and tells to free space only where the drive had no room; no image is
 // left and no card is marked as sent.
 void TestPanelGerarImg::refusedImageNamesItsFileAndReason()
 {
     QFETCH(QString, drive);
     QFETCH(QString, reason);
+    QFETCH(bool, freeSpace);
     Designer d;
     d.open("2;3");
     std::optional<testsupport::ReadOnlyFolder> readOnly;
     std::optional<testsupport::SmallDrive> small;
+    std::optional<testsupport::ProcessFileSizeLimit> limit;
     if (drive == QLatin1String("read-only")) {
         readOnly.emplace(d.imageFolder());
         QVERIFY2(readOnly->ok(), qPrintable(readOnly->whyNot()));
+    } else if (drive == QLatin1String("limit")) {
+        limit.emplace(4096);
+        QVERIFY2(limit->ok(), "the process's file-size limit could not be lowered");
     } else {
         // Room for a few blocks of an image, not for a whole one (the run empties the folder
         // first, so the drive is not filled with a file of its own).
@@ -470,12 +481,14 @@ void TestPanelGerarImg::refusedImageNamesItsFileAndReason()
         QVERIFY2(small->ok(), qPrintable(small->whyNot()));
     }
     QTest::mouseClick(d.pu().BTN_Sapp, Qt::LeftButton);
+    limit.reset();
     QCOMPARE(d.recorder.messages.size(), 1);
     const QString said = d.recorder.texts().first();
     const QString image = QDir::toNativeSeparators(designer::cardimages::imageFilePath(d.imageFolder(), 2));
     QVERIFY2(said.startsWith("Não foi possível gravar a imagem") && said.contains(image) &&
                  said.contains(reason) && !said.contains(".parcial"),
              qPrintable(said));
+    QVERIFY2(said.contains("Libere espaço") == freeSpace, qPrintable(said));
     QCOMPARE(QDir(d.imageFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     QCOMPARE(d.marked(), QStringList{});
 }

@@ -245,9 +245,10 @@ private Q_SLOTS:
                  qPrintable(text));
     }
 
-    // An existing validator folder that cannot be written: every file that failed is named,
+    // An existing validator folder that cannot be written: the first file refused is named,
     // with the reason in the program's words (a protected drive for the superuser's read-only
-    // mount, a folder without permission for another user).
+    // mount, a folder without permission for another user), and the transfer stops there,
+    // naming what was left as it was.
     void failedCopiesAreNamed()
     {
         Folders f;
@@ -258,15 +259,70 @@ private Q_SLOTS:
         const QString text = refusal([&] { f.transfer().run(f.drive(), Kind::ProgramOnly); });
         QVERIFY2(text.startsWith(QStringLiteral("A transferência do Validador não foi concluída.")),
                  qPrintable(text));
-        QVERIFY(text.contains(ValidatorTransfer::programName() + QStringLiteral(":")));
-        QVERIFY(text.contains(QStringLiteral("configValid.sys:")));
         const QString why = ::geteuid() == 0
                                 ? QStringLiteral("a unidade está protegida contra gravação")
                                 : QStringLiteral("não há permissão para gravar nele ou na sua pasta");
         QVERIFY2(text.contains(
-                     QStringLiteral("(não foi possível gravar %1: %2)")
-                         .arg(QDir::toNativeSeparators(f.target(QStringLiteral("configValid.sys"))), why)),
+                     QStringLiteral("%1: não foi possível gravar em %2 (não foi possível gravar %3: %4)")
+                         .arg(ValidatorTransfer::programName(), QDir::toNativeSeparators(f.target()),
+                              QDir::toNativeSeparators(f.target(ValidatorTransfer::programName())), why)),
                  qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("Não foram gravados, e continuam como estavam: configValid.sys.")),
+            qPrintable(text));
+    }
+
+    // The program's copy is refused on a drive that takes the other files: the transfer stops
+    // there, so the earlier program is never paired with the settings of this transfer; the
+    // box names the refusal and what was left as it was, and tells no space advice for a
+    // drive that was not full.
+    void refusedProgramKeepsTheEarlierSettings_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("program only") << int(Kind::ProgramOnly) << QStringLiteral("configValid.sys");
+        QTest::newRow("program and sellers")
+            << int(Kind::ProgramAndSellers)
+            << QStringLiteral("%1, configValid.sys").arg(::exchangefiles::kSellersFileName);
+    }
+    void refusedProgramKeepsTheEarlierSettings()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, left);
+        Folders f;
+        f.addSeller(7, QStringLiteral("Ana"));
+        f.transfer(25, 1500).run(f.drive(), Kind(kind));
+        const QByteArray settings = bytesOf(f.target(QStringLiteral("configValid.sys")));
+        QVERIFY(!settings.isEmpty());
+        {
+            QFile program(f.programFile());
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.write("#!/bin/sh\necho validador novo\n");
+        }
+        // The drive refuses the program's copy alone, with its I/O error.
+        class ProgramRefused : public testsupport::DriveCallRecorder
+        {
+        public:
+            int rename(const QString& from, const QString& to) override
+            {
+                if (QFileInfo(to).fileName() == ValidatorTransfer::programName())
+                    return EIO;
+                return DriveCallRecorder::rename(from, to);
+            }
+        };
+        QString text;
+        {
+            ProgramRefused refusing;
+            text = refusal([&] { f.transfer(20, 900).run(f.drive(), Kind(kind)); });
+        }
+        QVERIFY2(text.startsWith(QStringLiteral("A transferência do Validador não foi concluída.")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("a unidade acusou um erro de gravação")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Não foram gravados, e continuam como estavam: %1.").arg(left)),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("espaço")), qPrintable(text));
+        QCOMPARE(bytesOf(f.target(QStringLiteral("configValid.sys"))), settings);
+        QCOMPARE(bytesOf(f.target(ValidatorTransfer::programName())), kProgramBytes);
     }
 
     void refusedStepsAreToldTruly_data()
@@ -364,8 +420,8 @@ private Q_SLOTS:
         QVERIFY2(text.startsWith(QStringLiteral("A transferência do Validador não foi concluída.")),
                  qPrintable(text));
         QVERIFY2(text.contains(ValidatorTransfer::programName() + QStringLiteral(":")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("espaço livre")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("outro Pen-drive")), qPrintable(text));
+        // The size limit is no full drive: freeing space is not what helps.
+        QVERIFY2(!text.contains(QStringLiteral("Libere espaço")), qPrintable(text));
         QVERIFY2(!text.contains(QLatin1String("too large")), qPrintable(text));
         // The system's reason for the copy cut short, in the program's words, with its file.
         QVERIFY2(text.contains(

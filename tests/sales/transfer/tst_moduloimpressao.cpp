@@ -211,6 +211,30 @@ enum class Refusal {
     SizeLimit,
     LeftoverThatStays,
     TableInAWrite,
+    PenPulled,
+};
+
+// A pen drive pulled out while a copy of the transfer is renamed into place: the place
+// itself is gone (moved away, here) and the rename fails with the drive's I/O error. The
+// pen goes back in by putBack().
+class PulledPen : public testsupport::DriveCallRecorder
+{
+public:
+    PulledPen(const QString& place, const QString& working) : m_place(place), m_working(working) {}
+    int rename(const QString& from, const QString& to) override
+    {
+        if (!m_pulled && QFileInfo(to).absolutePath() == m_working) {
+            m_pulled = QDir().rename(m_place, m_place + QStringLiteral("-fora"));
+            return EIO;
+        }
+        return DriveCallRecorder::rename(from, to);
+    }
+    bool putBack() { return !m_pulled || QDir().rename(m_place + QStringLiteral("-fora"), m_place); }
+
+private:
+    QString m_place;
+    QString m_working;
+    bool m_pulled = false;
 };
 
 } // namespace
@@ -251,9 +275,11 @@ void TestModuloImpressao::transferWithTablesInUse()
     QCOMPARE(f.recorder.messages.size(), 1);
     QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Warning);
     QVERIFY(f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")));
-    // The folder to look for is written with this system's separator.
-    QVERIFY2(f.recorder.texts().first().contains(QStringLiteral("acesse a pasta ") + QDir::separator() +
-                                                 QStringLiteral("Valtremonia_Print, no Meio")),
+    // The folder to look for is the one written, under the folder the user chose, as this
+    // system writes paths.
+    QVERIFY2(f.recorder.texts().first().contains(
+                 QStringLiteral("acesse a pasta %1, no Meio")
+                     .arg(QDir::toNativeSeparators(QDir(place.path()).filePath(PrintTransfer::kFolderName)))),
              qPrintable(f.recorder.texts().first()));
     // The notice is the click's last step: the gauge stands as it stood under it, full.
     QCOMPARE(w.Gauge1->value(), w.Gauge1->maximum());
@@ -336,37 +362,47 @@ void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder_data()
 {
     QTest::addColumn<int>("refusal");
     QTest::addColumn<QString>("told"); // the drive's reason, or what else stopped it
+    QTest::addColumn<bool>("room");    // whether the box tells the room the new folder needs
     const QString driveError = QStringLiteral(
         "a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar com defeito)");
-    QTest::newRow("a copy's sync") << int(Refusal::CopySync) << driveError;
-    QTest::newRow("a copy's rename") << int(Refusal::CopyRename) << driveError;
+    QTest::newRow("a copy's sync") << int(Refusal::CopySync) << driveError << false;
+    QTest::newRow("a copy's rename") << int(Refusal::CopyRename) << driveError << false;
     QTest::newRow("the new folder's sync")
         << int(Refusal::NewFolderSync)
-        << QStringLiteral("não confirmou a gravação da nova pasta: ") + driveError;
-    QTest::newRow("the folders' exchange") << int(Refusal::Exchange) << driveError;
-    QTest::newRow("the earlier folder moved aside") << int(Refusal::MoveAside) << driveError;
-    QTest::newRow("the new folder named") << int(Refusal::NewName) << driveError;
+        << QStringLiteral("não confirmou a gravação da nova pasta: ") + driveError << false;
+    QTest::newRow("the folders' exchange") << int(Refusal::Exchange) << driveError << false;
+    QTest::newRow("the earlier folder moved aside") << int(Refusal::MoveAside) << driveError << false;
+    QTest::newRow("the new folder named") << int(Refusal::NewName) << driveError << false;
     QTest::newRow("a full pen drive")
-        << int(Refusal::FullPen) << QStringLiteral("não há espaço livre na unidade");
+        << int(Refusal::FullPen) << QStringLiteral("não há espaço livre na unidade") << true;
     QTest::newRow("the file-size limit")
-        << int(Refusal::SizeLimit) << QStringLiteral("inteiro: o arquivo passou do tamanho máximo");
+        << int(Refusal::SizeLimit) << QStringLiteral("inteiro: o arquivo passou do tamanho máximo") << false;
     QTest::newRow("a file left by a killed transfer that cannot be removed")
         << int(Refusal::LeftoverThatStays)
-        << QStringLiteral("Não foi possível apagar %1, que uma transferência interrompida deixou: não há "
-                          "permissão");
+        << QStringLiteral("Não foi possível apagar %1, que uma transferência anterior deixou: não há "
+                          "permissão")
+        << false;
     QTest::newRow("a table held by another program in the middle of a write")
-        << int(Refusal::TableInAWrite) << QStringLiteral("está em uso por outro programa");
+        << int(Refusal::TableInAWrite) << QStringLiteral("está em uso por outro programa") << false;
+    QTest::newRow("a pen drive pulled out")
+        << int(Refusal::PenPulled)
+        << QStringLiteral("a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar com "
+                          "defeito)")
+        << false;
 }
 
 // A transfer made once, then again onto the same place while the drive refuses a step of
 // the second (or its place has no room for it, or another program holds a table it
 // copies): the earlier folder stays byte for byte under its name, the incomplete one is
 // gone, and one box says why, in the drive's words, and that the earlier folder is as it
-// was, naming nothing that is not there.
+// was (also when the pen drive was pulled out), naming nothing that is not there; only where
+// the pen had no room does it tell what to do: the new folder is written beside the earlier
+// one and needs about its size free. The gauge shows nothing of the transfer as done.
 void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder()
 {
     QFETCH(int, refusal);
     QFETCH(QString, told);
+    QFETCH(bool, room);
     const auto is = [refusal](Refusal r) { return refusal == int(r); };
     Fixture f;
     QTemporaryDir scratch;
@@ -400,6 +436,7 @@ void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder()
     std::optional<testsupport::ProcessFileSizeLimit> limit;
     std::optional<UnremovableFile> stays;
     std::optional<TableInAWrite> held;
+    std::optional<PulledPen> pulled;
     using Step = testsupport::RefusingDriveCalls::Step;
     QString unremovable;
     if (is(Refusal::CopySync))
@@ -429,6 +466,10 @@ void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder()
         told = told.arg(QDir::toNativeSeparators(unremovable));
         left << PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix;
     }
+    if (is(Refusal::PenPulled)) {
+        pulled.emplace(place, working);
+        left << PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix;
+    }
     if (is(Refusal::TableInAWrite)) {
         data::setBusyTimeoutMs(300);
         const QString table = shell::dm->Database1->filePath(QStringLiteral("identifica.DB"));
@@ -442,7 +483,12 @@ void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder()
     moves.reset();
     limit.reset();
     held.reset();
+    if (pulled) {
+        QVERIFY(pulled->putBack());
+        pulled.reset();
+    }
     data::setBusyTimeoutMs(5000);
+    QCOMPARE(w.Gauge1->value(), 0);
 
     QCOMPARE(f.recorder.messages.size(), 1);
     const QString text = f.recorder.texts().first();
@@ -456,6 +502,12 @@ void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder()
              qPrintable(text));
     QVERIFY2(testsupport::pathsNotThere(text).isEmpty(),
              qPrintable(testsupport::pathsNotThere(text).join(' ') + '\n' + text));
+    const QString roomWords =
+        QStringLiteral("A nova cópia é gravada ao lado da anterior, %1, que só é substituída "
+                       "quando a nova está completa e nunca é apagada sem que você peça")
+            .arg(QDir::toNativeSeparators(earlier));
+    QVERIFY2(text.contains(roomWords) == room, qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Libere")) == room, qPrintable(text));
     QCOMPARE(tree(earlier), before);
     QCOMPARE(placeListing(place), left);
     QVERIFY(w.BitBtn1->isEnabled());

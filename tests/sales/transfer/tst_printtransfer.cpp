@@ -574,10 +574,10 @@ void TestPrintTransfer::copyChangedOnTheDriveKeepsTheEarlierFolder()
     QCOMPARE(listing(inst.target()), QStringList{PrintTransfer::kFolderName});
 }
 
-// The pen drive fills up during the transfer: the organiser is told in Portuguese what
-// failed, that the incomplete folder was removed, and to free space or use another pen
-// drive; no folder is left for the print module to take as a whole card set, and with space
-// freed the same transfer writes the folder.
+// A file of the transfer reaches the file-size limit: the organiser is told in Portuguese
+// what failed and why, and that the incomplete folder was removed, without the advice to
+// free space, which would not help; no folder is left for the print module to take as a
+// whole card set, and with the limit lifted the same transfer writes the folder.
 void TestPrintTransfer::fullDriveRemovesFolderAndTellsWhatToDo()
 {
     Installation inst(20);
@@ -595,12 +595,13 @@ void TestPrintTransfer::fullDriveRemovesFolderAndTellsWhatToDo()
             text = e.text();
         }
     }
-    QVERIFY2(
-        text.startsWith(QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi "
-                                       "concluída")) &&
-            text.contains(PrintTransfer::programName()) && text.contains(QStringLiteral("foi removida")) &&
-            text.contains(QStringLiteral("espaço livre")) && text.contains(QStringLiteral("outro Pen-drive")),
-        qPrintable(text));
+    QVERIFY2(text.startsWith(QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi "
+                                            "concluída")) &&
+                 text.contains(PrintTransfer::programName()) &&
+                 text.contains(QStringLiteral("foi removida")) &&
+                 text.contains(QStringLiteral("o arquivo passou do tamanho máximo")) &&
+                 !text.contains(QStringLiteral("espaço")),
+             qPrintable(text));
     QCOMPARE(listing(inst.target()), QStringList());
     inst.transfer();
     QVERIFY(QFile::exists(inst.copied(PrintTransfer::programName())));
