@@ -744,13 +744,15 @@ void TestBackup::killedRestoreIsCompletedOrUndone_data()
 {
     QTest::addColumn<QString>("stop"); // where the restore is killed
     QTest::addColumn<bool>("restored");
-    QTest::addColumn<QString>("told"); // what the next start says
+    QTest::addColumn<QString>("told");     // what the next start says
+    QTest::addColumn<bool>("halfAnEntry"); // killed while an entry was being extracted
     const QString completed = "A restauração foi concluída agora";
-    QTest::newRow("extracted, nothing moved") << "staged" << false << "Nada foi alterado";
-    QTest::newRow("list written, nothing moved") << "0" << true << completed;
-    QTest::newRow("first table moved aside") << "1" << true << completed;
-    QTest::newRow("half of the moves") << "half" << true << completed;
-    QTest::newRow("all moves but the last") << "last" << true << completed;
+    QTest::newRow("extracted, nothing moved") << "staged" << false << "Nada foi alterado" << false;
+    QTest::newRow("an entry half extracted") << "staged" << false << "Nada foi alterado" << true;
+    QTest::newRow("list written, nothing moved") << "0" << true << completed << false;
+    QTest::newRow("first table moved aside") << "1" << true << completed << false;
+    QTest::newRow("half of the moves") << "half" << true << completed << false;
+    QTest::newRow("all moves but the last") << "last" << true << completed << false;
 }
 
 // A restore killed in its last step, followed by a start and a close: every table is
@@ -760,6 +762,7 @@ void TestBackup::killedRestoreIsCompletedOrUndone()
     QFETCH(QString, stop);
     QFETCH(bool, restored);
     QFETCH(QString, told);
+    QFETCH(bool, halfAnEntry);
     eventsfixture::Installed program;
     prepareEvent(program);
     QTemporaryDir pen;
@@ -784,6 +787,14 @@ void TestBackup::killedRestoreIsCompletedOrUndone()
     QVERIFY(startWorker(worker, {"restore", out.copy, program.path(), stop},
                         stop == "staged" ? QByteArray("STAGED") : "MOVED " + stop.toUtf8()));
     killWorker(worker);
+    // Each entry is extracted under the whole-file write's temporary name: a kill in the
+    // middle of one leaves that temporary in the stage folder.
+    if (halfAnEntry) {
+        const QStringList stages = stageFolders(program.path());
+        QCOMPARE(stages.size(), 1);
+        QFile half(QDir(stages.first()).filePath(".cartelas.db.0a1b2c3d.parcial"));
+        QVERIFY(half.open(QIODevice::WriteOnly) && half.write(QByteArray(1000, 'x')) == 1000);
+    }
 
     const QString said = startAndClose(program.path());
     QVERIFY2(said.contains(told) && said.count("O programa foi encerrado") == 1, qPrintable(said));

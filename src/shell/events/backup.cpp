@@ -1126,6 +1126,9 @@ StageOutcome recoverStageFolder(const QString& eventFolder, const QString& stage
     if (!stagePattern().match(info.fileName()).hasMatch() || info.isSymLink() || !info.isDir() ||
         QFileInfo(info.absolutePath()) != QFileInfo(eventFolder))
         return StageOutcome::Left;
+    // The entries are extracted through the shared whole-file write: a restore killed in the
+    // middle of one left its temporary file, which no live writer holds.
+    platform::removeLeftovers(stage);
     // Tables a dead restore moved aside and that nothing here can put back stay where they
     // are, and the caller is told where they lie.
     const QString aside = asideFolder(stage);
