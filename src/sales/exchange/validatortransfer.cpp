@@ -41,7 +41,7 @@ struct Copied
     QString reason = QString(); // the drive's own reason, for the advice that may follow it
 };
 
-// Copies one file into `folder` under its own name, as platform::copyWholeFile copies: the
+// Copies one file into `folder` under its own name through platform::copyWhole: the
 // bytes, read once, go to a temporary file there, are synced, compared with the source as the
 // drive holds them, and only then replace an earlier copy, the folder synced after. The copy
 // keeps the source's permissions (a program stays executable).
@@ -56,18 +56,14 @@ Copied copyChecked(const QString& source, const QString& folder)
     const QString target = QDir(folder).filePath(name);
     if (QFileInfo::exists(target) && !QFileInfo(target).isSymLink())
         QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
-    QString reason;
-    bool unconfirmed = false;
-    if (platform::copyWholeFile(source, target, {QFile::permissions(source) | QFile::WriteOwner, true, {}},
-                                &reason, &unconfirmed))
-        return {};
-    qWarning("%s: %s", qPrintable(target), qPrintable(reason));
-    if (unconfirmed)
-        return {{}, true};
+    const platform::WriteOutcome outcome =
+        platform::copyWhole(source, target, {QFile::permissions(source) | QFile::WriteOwner, true, {}});
+    if (outcome.written())
+        return {{}, outcome.unconfirmed()};
     // The reason says, in the program's words, which step the system refused and why.
     return {QStringLiteral("%1: não foi possível gravar em %2 (%3)")
-                .arg(name, QDir::toNativeSeparators(folder), reason),
-            false, reason};
+                .arg(name, QDir::toNativeSeparators(folder), outcome.reason),
+            false, outcome.reason};
 }
 
 } // namespace
