@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
+#include "exchangefiles/validations.h"
 #include "generation/recreation.h"
 #include "platform/durablefile.h"
 #include "platform/writeoutcome.h"
@@ -215,6 +216,35 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
             text += QStringLiteral("\n\n") + platform::unconfirmedText(unconfirmed, folder);
         return UserError(text, m::kValtremonia);
     };
+    // Validations the folder keeps stay as they are: the operator is told how many and what
+    // becomes of them. Those of a validator that noted no transfer were made under the
+    // configValid.sys found here, which this transfer replaces: it is noted first.
+    namespace v = ::exchangefiles::validations;
+    const v::TransferSettings now{m_sources.model, m_sources.preparedCount};
+    v::Kept kept = v::read(folder);
+    if (kept.any()) {
+        if (!kept.begunUnder) {
+            kept.begunUnder =
+                v::readTransferSettings(QDir(folder).filePath(::exchangefiles::transfer::kFileName));
+            if (kept.begunUnder) {
+                try {
+                    (void)v::noteBegunUnder(folder, *kept.begunUnder);
+                } catch (const UserError& e) {
+                    throw refused(e.text(), e.text(), 0);
+                }
+            }
+        }
+        out.notices << m::message(
+            m::Kind::Warning,
+            kept.begunUnder == now
+                ? QStringLiteral("A pasta %1 guarda %2, feitas com as mesmas configurações de transferência "
+                                 "(%3). Elas continuam nela como estavam, e o Validador continua as "
+                                 "validações a partir delas. Se forem de outro evento, exporte-as para ele "
+                                 "e use \"Zerar Validações\" antes de validar as cartelas deste.")
+                      .arg(QDir::toNativeSeparators(folder), kept.text(), now.text())
+                : v::otherTransferText(kept, now),
+            m::kValtremonia);
+    }
     // No sellers are sent: a sellers file of another event may not stay beside the program.
     // It goes first, so that a refusal leaves every file as it was.
     if (kind == Kind::ProgramAndSellers && out.sellers == 0) {
