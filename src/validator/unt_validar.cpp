@@ -789,7 +789,9 @@ void TForm_validar::img_exportarClick()
     Panel_exportar->raise();
     ED_CAMINHOGRAV->clear();
     ED_CAMINHOGRAV->addItems(storeexport::availableDrives());
-    ED_CAMINHOGRAV->setCurrentIndex(-1);
+    // The first place offered (the home folder) is chosen: a machine without a pen drive
+    // exports there without a choice to make.
+    ED_CAMINHOGRAV->setCurrentIndex(ED_CAMINHOGRAV->count() > 0 ? 0 : -1);
     const platform::IniFile ini(folderFile(kConfigBase));
     Ed_NomeArq->setText(
         ini.readString(QStringLiteral("CONTROLE_LOTE"), QStringLiteral("ARQ_GRAV"), Ed_NomeArq->text()));
@@ -842,8 +844,9 @@ void TForm_validar::Button2Click()
         notes << QStringLiteral("O nome do arquivo não foi guardado para a próxima exportação. ") + e.text();
     }
     const QString done = QStringLiteral("Dados gravados com Sucesso. Favor verificar acessando a Unidade "
-                                        "Escolhida e a pasta \\BingoExporta, e veja se o arquivo ") +
-                         name + QStringLiteral(".dat") + QStringLiteral(" está lá!");
+                                        "Escolhida e a pasta ") +
+                         QDir::separator() + QStringLiteral("BingoExporta, e veja se o arquivo ") + name +
+                         QStringLiteral(".dat") + QStringLiteral(" está lá!");
     if (notes.isEmpty())
         messages::information(done, messages::kValtremonia, this);
     else

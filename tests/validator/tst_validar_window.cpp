@@ -711,7 +711,8 @@ void TestValidarWindow::failedExportKeepsTheFlag()
     w.ED_CAMINHOGRAV->setCurrentIndex(0);
     QVERIFY(!platform::guarded([&] { w.Button2Click(); }));
     QCOMPARE(m_messages->texts().last(),
-             QStringLiteral("Não foi possível criar a pasta: \\BingoExporta na Unidade que você informou!"));
+             QStringLiteral("Não foi possível criar a pasta: %1BingoExporta na Unidade que você informou!")
+                 .arg(QDir::separator()));
     QVERIFY(!w.batch().exported);
     QVERIFY(w.Panel_exportar->isVisible());
 
@@ -730,7 +731,7 @@ void TestValidarWindow::failedExportKeepsTheFlag()
 void TestValidarWindow::exportReachesTheHomeFolderAndAnyFolder_data()
 {
     QTest::addColumn<bool>("chooser"); // the folder chosen with "...", else the list's first place
-    QTest::newRow("the home folder, first of the list") << false;
+    QTest::newRow("the home folder, first of the list, chosen as the box opens") << false;
     QTest::newRow("a folder chosen with the chooser") << true;
 }
 
@@ -762,14 +763,17 @@ void TestValidarWindow::exportReachesTheHomeFolderAndAnyFolder()
         QTest::mouseClick(w.BTN_PastaExporta, Qt::LeftButton);
         QCOMPARE(asked, QStringList{home.path()});
         place = other.path();
-    } else {
-        w.ED_CAMINHOGRAV->setCurrentIndex(0);
     }
     QCOMPARE(w.ED_CAMINHOGRAV->currentText(), place);
     w.Ed_NomeArq->clear();
     QTest::keyClicks(w.Ed_NomeArq, QStringLiteral("NOITE_01"));
     QTest::mouseClick(w.Button2, Qt::LeftButton);
     QVERIFY2(w.batch().exported, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    // The folder named as this system writes folders.
+    QVERIFY2(m_messages->texts().last().contains(QStringLiteral("a pasta %1BingoExporta, e veja se o arquivo "
+                                                                "NOITE_01.dat está lá!")
+                                                     .arg(QDir::separator())),
+             qPrintable(m_messages->texts().last()));
     QFile exported(QDir(place).filePath(QStringLiteral("BingoExporta/NOITE_01.dat")));
     QVERIFY(exported.open(QIODevice::ReadOnly));
     QCOMPARE(exported.readAll(), bytesOf(QStringLiteral("CartelasValidas.dat")));
