@@ -76,7 +76,8 @@ QString exportFile(const QString& source, const QString& drive, const QString& n
         root.mkpath(QStringLiteral("BingoExporta"));
     if (!QFileInfo(folder).isDir())
         throw UserError(
-            QStringLiteral("Não foi possível criar a pasta: \\BingoExporta na Unidade que você informou!"));
+            QStringLiteral("Não foi possível criar a pasta: %1BingoExporta na Unidade que você informou!")
+                .arg(QDir::separator()));
     const QString target = targetPath(drive, name);
     if (QFileInfo::exists(target) && batchControlOn)
         throw UserError(QStringLiteral(
@@ -116,9 +117,9 @@ QString exportFile(const QString& source, const QString& drive, const QString& n
         // Only the folder's sync after the rename failed: the whole export is in place.
         if (!unconfirmed)
             throw UserError(platform::refusedText(
-                QStringLiteral("Não foi possível gravar o arquivo %1.dat na pasta \\BingoExporta da unidade "
+                QStringLiteral("Não foi possível gravar o arquivo %1.dat na pasta %2BingoExporta da unidade "
                                "escolhida.")
-                    .arg(name),
+                    .arg(name, QDir::separator()),
                 reason,
                 QStringLiteral("Nada foi alterado na unidade: uma exportação anterior com esse nome continua "
                                "como estava.")));

@@ -4,6 +4,7 @@
 #include "common/fixedrecord.h"
 #include "common/usererror.h"
 #include "exchangefiles/transfersettings.h"
+#include "exchangefiles/validations.h"
 #include "platform/inifile.h"
 #include "platform/listrows.h"
 #include "platform/portuguesedates.h"
@@ -226,6 +227,28 @@ void TForm_validar::FormShow()
         return; // the settings stay unread, and so unwritten at close
     }
     run([this] { AbrirConfigBase(); });
+    run([this] { checkTransferOfValidations(); });
+}
+
+void TForm_validar::checkTransferOfValidations()
+{
+    namespace v = exchangefiles::validations;
+    // Settings that cannot be read whole are no settings the validations could match.
+    const v::TransferSettings now = v::readTransferSettings(folderFile(exchangefiles::transfer::kFileName))
+                                        .value_or(v::TransferSettings{0, m_validation.preparedCount});
+    v::Kept kept = v::read(platform::programFolder());
+    kept.stored = m_store.recordCount(); // the open store, an incomplete tail already cut
+    kept.processed = m_batch.switchOn ? m_batch.processed : 0;
+    m_validation.otherTransfer.clear();
+    if (!kept.any()) {
+        if (kept.begunUnder != now && now.model != 0)
+            (void)v::noteBegunUnder(platform::programFolder(), now);
+        return;
+    }
+    if (kept.begunUnder == now)
+        return;
+    m_validation.otherTransfer = v::otherTransferText(kept, now);
+    messages::warning(m_validation.otherTransfer, messages::kValtremonia, this);
 }
 
 void TForm_validar::AbrirConfigBase()
@@ -365,6 +388,11 @@ bool TForm_validar::ED_CARTELAExit()
     if (!ok) {
         ED_CARTELA->setFocus();
         ED_CARTELA->selectAll();
+        // Validations of another transfer refuse every card, not this entry: the field is
+        // emptied, so that leaving it for "Exportar" or "Zerar Validações" is not refused
+        // again.
+        if (!m_validation.otherTransfer.isEmpty())
+            ED_CARTELA->clear();
     }
     m_inExit = false;
     return ok;
@@ -714,8 +742,14 @@ void TForm_validar::Image4Click()
 
 void TForm_validar::Button6Click()
 {
-    if (!messages::question(QStringLiteral("Tem certeza que deseja Zerar sua Validações"),
-                            messages::kValtremonia, this)) {
+    // Validations of another transfer are erased together, the previous store and the
+    // batch's count included: what is left of them would keep refusing this event's cards.
+    const bool otherTransfer = !m_validation.otherTransfer.isEmpty();
+    QString question = QStringLiteral("Tem certeza que deseja Zerar sua Validações");
+    if (otherTransfer)
+        question += QStringLiteral("? Serão apagadas as validações feitas para outra transferência: %1.")
+                        .arg(exchangefiles::validations::read(platform::programFolder()).text());
+    if (!messages::question(question, messages::kValtremonia, this)) {
         messages::showMessage(QStringLiteral("Processo Cancelado!"), this);
         return;
     }
@@ -724,6 +758,16 @@ void TForm_validar::Button6Click()
                  QStringLiteral("Digite S para Confirmar ou N para Cancelar"), QStringLiteral("N"));
     if (answer.trimmed().toUpper() != QLatin1String("S"))
         throw UserError(QStringLiteral("Processo Cancelado!"));
+    if (otherTransfer) {
+        const QString previous = folderFile(kPrevious);
+        if (const int error = QFileInfo::exists(previous) ? platform::removeEntry(previous) : 0; error != 0)
+            throw UserError(QStringLiteral("Não foi possível apagar %1: %2. Nenhuma validação foi apagada.")
+                                .arg(QDir::toNativeSeparators(previous), platform::refusalText(error)));
+        if (m_batch.processed != 0) {
+            m_batch.processed = 0;
+            saveSettings();
+        }
+    }
     m_store.erase();
     messages::showMessage(
         QStringLiteral("Cartelas zeradas com Sucesso. Confira clicando em Ver Validadas após o "
@@ -745,7 +789,9 @@ void TForm_validar::img_exportarClick()
     Panel_exportar->raise();
     ED_CAMINHOGRAV->clear();
     ED_CAMINHOGRAV->addItems(storeexport::availableDrives());
-    ED_CAMINHOGRAV->setCurrentIndex(-1);
+    // The first place offered (the home folder) is chosen: a machine without a pen drive
+    // exports there without a choice to make.
+    ED_CAMINHOGRAV->setCurrentIndex(ED_CAMINHOGRAV->count() > 0 ? 0 : -1);
     const platform::IniFile ini(folderFile(kConfigBase));
     Ed_NomeArq->setText(
         ini.readString(QStringLiteral("CONTROLE_LOTE"), QStringLiteral("ARQ_GRAV"), Ed_NomeArq->text()));
@@ -798,8 +844,9 @@ void TForm_validar::Button2Click()
         notes << QStringLiteral("O nome do arquivo não foi guardado para a próxima exportação. ") + e.text();
     }
     const QString done = QStringLiteral("Dados gravados com Sucesso. Favor verificar acessando a Unidade "
-                                        "Escolhida e a pasta \\BingoExporta, e veja se o arquivo ") +
-                         name + QStringLiteral(".dat") + QStringLiteral(" está lá!");
+                                        "Escolhida e a pasta ") +
+                         QDir::separator() + QStringLiteral("BingoExporta, e veja se o arquivo ") + name +
+                         QStringLiteral(".dat") + QStringLiteral(" está lá!");
     if (notes.isEmpty())
         messages::information(done, messages::kValtremonia, this);
     else

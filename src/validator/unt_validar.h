@@ -52,6 +52,10 @@ public:
     void Image4Click();
     void Button6Click();
     void AbrirConfigBase();
+    // Start-up: validations kept from other transfer settings than configValid.sys's are
+    // told, and no card is validated until they are erased; an empty folder notes the
+    // settings its validations begin under.
+    void checkTransferOfValidations();
     void Check_LoteMouseUp();
     void MostrarPainel_lotes();
     void RxCalc_LIMITEEnter();

@@ -6,6 +6,8 @@ namespace validator {
 
 CardEntry Validation::accept(const QString& text, const QString& sellerName) const
 {
+    if (!otherTransfer.isEmpty())
+        throw common::UserError(otherTransfer);
     if (m_batch.switchOn && m_batch.limit == 0)
         throw common::UserError(
             QStringLiteral("O Recurso de Validar Cartelas por LOTE está ativo, mas você não "
@@ -29,6 +31,8 @@ QString unknownSellerText()
 bool Validation::write(const CardEntry& entry, int chanceIndex, bool extraFields, const SaleFields& typed,
                        const QDate& today)
 {
+    if (!otherTransfer.isEmpty())
+        throw common::UserError(otherTransfer);
     checkPreparedBound(entry, preparedCount);
     // The seller is looked up here, whatever the window did with the code: a code left in
     // the field without its lookup never sells a card without the seller it names.

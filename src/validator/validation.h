@@ -23,6 +23,10 @@ public:
     int preparedCount = 0;
     // The sellers file beside the validator; none when it was not found.
     const SellerFile* sellers = nullptr;
+    // Validations kept in the folder from other transfer settings than the ones in force:
+    // the text that refuses every card until they are erased, so that the store never
+    // mixes two events' cards; empty when there are none.
+    QString otherTransfer;
 
     // The checks made when the card field is left: batch limit given, the entry's shape,
     // the prepared-card bound, the fixed seller's cards and the store. Throws

@@ -146,8 +146,9 @@ void TestStoreExport::folderThatCannotBeMade()
         QFAIL("exported");
     } catch (const common::UserError& e) {
         QCOMPARE(e.text(),
-                 QStringLiteral("Não foi possível criar a pasta: \\BingoExporta na Unidade que você "
-                                "informou!"));
+                 QStringLiteral("Não foi possível criar a pasta: %1BingoExporta na Unidade que você "
+                                "informou!")
+                     .arg(QDir::separator()));
     }
 }
 

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void sellerCodeLeftWithTheMouse_data();
     void sellerCodeLeftWithTheMouse();
     void batchRoundThenZeroing();
+    void validationsOfAnotherTransferAreToldAtStart_data();
+    void validationsOfAnotherTransferAreToldAtStart();
     void batchStateSurvivesAKill();
     void secondValidatorOnTheFolderIsRefused();
     void f7AfterARefusalAsksOnlyForTheCard();
@@ -188,7 +190,8 @@ void TestValidarWindow::firstStartCreatesTheStoreAndTheSettings()
     QVERIFY(QFile::exists(file(QStringLiteral("CartelasValidas.dat"))));
     QCOMPARE(common::fromAnsi(bytesOf(QStringLiteral("configBase.ini"))),
              QStringLiteral(
-                 "[BASEFIXA]\r\nTIPOVALID=-1\r\n\r\n[CONTROLE_LOTE]\r\nLIMITE=0\r\nTOTAL_PROCESSADO=0\r\n"));
+                 "[BASEFIXA]\r\nTIPOVALID=-1\r\n\r\n[CONTROLE_LOTE]\r\nLIMITE=0\r\nTOTAL_PROCESSADO=0\r\n"
+                 "\r\n[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=500\r\n"));
     QCOMPARE(w.CMB_TIPO->currentIndex(), -1);
     QCOMPARE(w.LBL_StatusLote->text(), QStringLiteral("Indefinido"));
     QCOMPARE(w.RX_TOTALCARTPREPA->text(), QStringLiteral("500"));
@@ -708,7 +711,8 @@ void TestValidarWindow::failedExportKeepsTheFlag()
     w.ED_CAMINHOGRAV->setCurrentIndex(0);
     QVERIFY(!platform::guarded([&] { w.Button2Click(); }));
     QCOMPARE(m_messages->texts().last(),
-             QStringLiteral("Não foi possível criar a pasta: \\BingoExporta na Unidade que você informou!"));
+             QStringLiteral("Não foi possível criar a pasta: %1BingoExporta na Unidade que você informou!")
+                 .arg(QDir::separator()));
     QVERIFY(!w.batch().exported);
     QVERIFY(w.Panel_exportar->isVisible());
 
@@ -727,7 +731,7 @@ void TestValidarWindow::failedExportKeepsTheFlag()
 void TestValidarWindow::exportReachesTheHomeFolderAndAnyFolder_data()
 {
     QTest::addColumn<bool>("chooser"); // the folder chosen with "...", else the list's first place
-    QTest::newRow("the home folder, first of the list") << false;
+    QTest::newRow("the home folder, first of the list, chosen as the box opens") << false;
     QTest::newRow("a folder chosen with the chooser") << true;
 }
 
@@ -759,14 +763,17 @@ void TestValidarWindow::exportReachesTheHomeFolderAndAnyFolder()
         QTest::mouseClick(w.BTN_PastaExporta, Qt::LeftButton);
         QCOMPARE(asked, QStringList{home.path()});
         place = other.path();
-    } else {
-        w.ED_CAMINHOGRAV->setCurrentIndex(0);
     }
     QCOMPARE(w.ED_CAMINHOGRAV->currentText(), place);
     w.Ed_NomeArq->clear();
     QTest::keyClicks(w.Ed_NomeArq, QStringLiteral("NOITE_01"));
     QTest::mouseClick(w.Button2, Qt::LeftButton);
     QVERIFY2(w.batch().exported, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    // The folder named as this system writes folders.
+    QVERIFY2(m_messages->texts().last().contains(QStringLiteral("a pasta %1BingoExporta, e veja se o arquivo "
+                                                                "NOITE_01.dat está lá!")
+                                                     .arg(QDir::separator())),
+             qPrintable(m_messages->texts().last()));
     QFile exported(QDir(place).filePath(QStringLiteral("BingoExporta/NOITE_01.dat")));
     QVERIFY(exported.open(QIODevice::ReadOnly));
     QCOMPARE(exported.readAll(), bytesOf(QStringLiteral("CartelasValidas.dat")));
@@ -997,6 +1004,108 @@ void TestValidarWindow::batchRoundThenZeroing()
                  settings.contains(QStringLiteral("LIMITE=2")) &&
                  settings.contains(QStringLiteral("TOTAL_PROCESSADO=2")),
              qPrintable(settings));
+}
+
+void TestValidarWindow::validationsOfAnotherTransferAreToldAtStart_data()
+{
+    QTest::addColumn<bool>("noted");
+    QTest::addColumn<bool>("previous"); // a previous store of the same event beside the store
+    QTest::addColumn<QString>("told");
+    QTest::newRow("begun under a 75x20 transfer, a previous store beside it")
+        << true << true
+        << QStringLiteral("A pasta do Validador guarda 2 cartelas validadas em CartelasValidas.dat e 1 "
+                          "cartela validada em CartelasValidasAnterior.dat, feitas para outra transferência "
+                          "(cartelas 75x20, 500 preparadas); a transferência atual é de cartelas 75x15, 600 "
+                          "preparadas.\n\nNada disso foi apagado");
+    // A store of a validator that noted nothing: which event it holds cannot be told.
+    QTest::newRow("begun with nothing noted")
+        << false << false
+        << QStringLiteral("A pasta do Validador guarda 2 cartelas validadas em CartelasValidas.dat, e não "
+                          "há registro da transferência para a qual elas foram feitas; a transferência "
+                          "atual é de cartelas 75x15, 600 preparadas.");
+}
+
+// Cards validated for a 75x20 event, then the folder transferred again for a 75x15 event:
+// the next start tells the operator, validates no card of the new event into the store of
+// the earlier one, and keeps the store until "Zerar Validações" erases it; the start after
+// that validates for the new event.
+void TestValidarWindow::validationsOfAnotherTransferAreToldAtStart()
+{
+    QFETCH(bool, noted);
+    QFETCH(bool, previous);
+    QFETCH(QString, told);
+    const auto validate = [](TForm_validar& w, const QString& card) {
+        QTest::keyClicks(w.ED_CARTELA, card);
+        QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    };
+    {
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        validate(w, QStringLiteral("365"));
+        validate(w, QStringLiteral("436"));
+        QCOMPARE(w.store().recordCount(), qint64(2));
+        w.close();
+    }
+    if (!noted) {
+        QFile config(file(QStringLiteral("configBase.ini")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("[BASEFIXA]\r\nTIPOVALID=0\r\n");
+    }
+    const QByteArray store = bytesOf(QStringLiteral("CartelasValidas.dat"));
+    if (previous) {
+        QFile earlier(file(QStringLiteral("CartelasValidasAnterior.dat")));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write(store.left(249));
+    }
+    exchangefiles::transfer::write(file(exchangefiles::transfer::kFileName), 15, 600);
+    m_messages->messages.clear();
+    {
+        TForm_validar w;
+        w.show();
+        QVERIFY2(!m_messages->texts().isEmpty() && m_messages->texts().first().startsWith(told),
+                 qPrintable(m_messages->texts().join(QStringLiteral("|"))));
+        w.CMB_TIPO->setCurrentIndex(0);
+        // Refused as the field is left, and again by "Validar".
+        m_messages->messages.clear();
+        validate(w, QStringLiteral("10"));
+        QVERIFY2(m_messages->texts().size() == 1 && m_messages->texts().first().startsWith(told),
+                 qPrintable(m_messages->texts().join(QStringLiteral("|"))));
+        // Every card is refused, not the one typed: the field is emptied.
+        QCOMPARE(w.ED_CARTELA->text(), QString());
+        m_messages->messages.clear();
+        w.ED_CARTELA->setText(QStringLiteral("20"));
+        w.Button7->click();
+        QVERIFY2(m_messages->texts().size() == 1 && m_messages->texts().first().startsWith(told),
+                 qPrintable(m_messages->texts().join(QStringLiteral("|"))));
+        QCOMPARE(bytesOf(QStringLiteral("CartelasValidas.dat")), store);
+        // Erased only when asked, the program ending as zeroing ends it. The button is
+        // clicked from the card field, which the click leaves.
+        w.ED_CARTELA->setFocus();
+        QTest::keyClicks(w.ED_CARTELA, QStringLiteral("30"));
+        QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+        m_messages->messages.clear();
+        m_messages->answers << true;
+        m_inputs << QStringLiteral("S");
+        QTest::mouseClick(w.Button6, Qt::LeftButton);
+        QVERIFY2(m_messages->messages.size() == 3, qPrintable(m_messages->texts().join(QStringLiteral("|"))));
+        QVERIFY2(m_messages->texts().first().contains(
+                     QStringLiteral("Serão apagadas as validações feitas para outra transferência: 2 "
+                                    "cartelas validadas em CartelasValidas.dat")),
+                 qPrintable(m_messages->texts().join(QStringLiteral("|"))));
+        QVERIFY(w.zeroed());
+        QVERIFY(!QFile::exists(file(QStringLiteral("CartelasValidasAnterior.dat"))));
+    }
+    m_messages->messages.clear();
+    TForm_validar w;
+    w.show();
+    QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join(QStringLiteral("|"))));
+    w.CMB_TIPO->setCurrentIndex(0);
+    validate(w, QStringLiteral("10"));
+    QCOMPARE(w.store().recordCount(), qint64(1));
+    QCOMPARE(w.store().records().first().Cartela, QStringLiteral("10"));
+    QVERIFY(common::fromAnsi(bytesOf(QStringLiteral("configBase.ini")))
+                .contains(QStringLiteral("[VALIDACOES]\r\nMODELO=15\r\nPREPARADAS=600\r\n")));
 }
 
 // The validator killed right after two validations fill a batch of two: the batch comes

@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
+#include "exchangefiles/validations.h"
 #include "generation/recreation.h"
 #include "platform/durablefile.h"
 #include "platform/writeoutcome.h"
@@ -41,7 +42,7 @@ struct Copied
     QString reason = QString(); // the drive's own reason, for the advice that may follow it
 };
 
-// Copies one file into `folder` under its own name, as platform::copyWholeFile copies: the
+// Copies one file into `folder` under its own name through platform::copyWhole: the
 // bytes, read once, go to a temporary file there, are synced, compared with the source as the
 // drive holds them, and only then replace an earlier copy, the folder synced after. The copy
 // keeps the source's permissions (a program stays executable).
@@ -56,18 +57,14 @@ Copied copyChecked(const QString& source, const QString& folder)
     const QString target = QDir(folder).filePath(name);
     if (QFileInfo::exists(target) && !QFileInfo(target).isSymLink())
         QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
-    QString reason;
-    bool unconfirmed = false;
-    if (platform::copyWholeFile(source, target, {QFile::permissions(source) | QFile::WriteOwner, true, {}},
-                                &reason, &unconfirmed))
-        return {};
-    qWarning("%s: %s", qPrintable(target), qPrintable(reason));
-    if (unconfirmed)
-        return {{}, true};
+    const platform::WriteOutcome outcome =
+        platform::copyWhole(source, target, {QFile::permissions(source) | QFile::WriteOwner, true, {}});
+    if (outcome.written())
+        return {{}, outcome.unconfirmed()};
     // The reason says, in the program's words, which step the system refused and why.
     return {QStringLiteral("%1: não foi possível gravar em %2 (%3)")
-                .arg(name, QDir::toNativeSeparators(folder), reason),
-            false, reason};
+                .arg(name, QDir::toNativeSeparators(folder), outcome.reason),
+            false, outcome.reason};
 }
 
 } // namespace
@@ -219,6 +216,35 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
             text += QStringLiteral("\n\n") + platform::unconfirmedText(unconfirmed, folder);
         return UserError(text, m::kValtremonia);
     };
+    // Validations the folder keeps stay as they are: the operator is told how many and what
+    // becomes of them. Those of a validator that noted no transfer were made under the
+    // configValid.sys found here, which this transfer replaces: it is noted first.
+    namespace v = ::exchangefiles::validations;
+    const v::TransferSettings now{m_sources.model, m_sources.preparedCount};
+    v::Kept kept = v::read(folder);
+    if (kept.any()) {
+        if (!kept.begunUnder) {
+            kept.begunUnder =
+                v::readTransferSettings(QDir(folder).filePath(::exchangefiles::transfer::kFileName));
+            if (kept.begunUnder) {
+                try {
+                    (void)v::noteBegunUnder(folder, *kept.begunUnder);
+                } catch (const UserError& e) {
+                    throw refused(e.text(), e.text(), 0);
+                }
+            }
+        }
+        out.notices << m::message(
+            m::Kind::Warning,
+            kept.begunUnder == now
+                ? QStringLiteral("A pasta %1 guarda %2, feitas com as mesmas configurações de transferência "
+                                 "(%3). Elas continuam nela como estavam, e o Validador continua as "
+                                 "validações a partir delas. Se forem de outro evento, exporte-as para ele "
+                                 "e use \"Zerar Validações\" antes de validar as cartelas deste.")
+                      .arg(QDir::toNativeSeparators(folder), kept.text(), now.text())
+                : v::otherTransferText(kept, now),
+            m::kValtremonia);
+    }
     // No sellers are sent: a sellers file of another event may not stay beside the program.
     // It goes first, so that a refusal leaves every file as it was.
     if (kind == Kind::ProgramAndSellers && out.sellers == 0) {

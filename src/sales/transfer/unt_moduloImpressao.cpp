@@ -31,7 +31,6 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
     setFixedSize(size());
     m_folders = new QFileSystemModel(this);
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_folders->setRootPath(QString());
     DirectoryListBox1->setModel(m_folders);
     for (int c = 1; c < m_folders->columnCount(); ++c)
         DirectoryListBox1->hideColumn(c);
@@ -50,14 +49,38 @@ TForm_ModuloImpressao::~TForm_ModuloImpressao() = default;
 QString TForm_ModuloImpressao::chosenFolder() const
 {
     const QModelIndex index = DirectoryListBox1->currentIndex();
-    return index.isValid() ? m_folders->filePath(index) : QString();
+    return index.isValid() ? m_folders->filePath(index) : m_place;
 }
 
 void TForm_ModuloImpressao::setChosenFolder(const QString& folder)
 {
-    const QModelIndex index = m_folders->index(folder);
-    DirectoryListBox1->setCurrentIndex(index);
-    DirectoryListBox1->scrollTo(index);
+    // The tree shows the folders of the place that holds `folder` (one of the places
+    // offered, or the folder itself), never the whole file system around it: the place is
+    // its root, and a folder chosen in the tree lies on that place.
+    const QString chosen = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    QString place;
+    for (int i = 0; i < DriveComboBox1->count(); ++i) {
+        const QString offered = QDir::cleanPath(DriveComboBox1->itemText(i));
+        const bool holds =
+            chosen == offered ||
+            chosen.startsWith(offered.endsWith(QLatin1Char('/')) ? offered : offered + QLatin1Char('/'));
+        if (holds && offered.size() > place.size()) {
+            place = offered;
+            DriveComboBox1->setCurrentIndex(i);
+        }
+    }
+    if (place.isEmpty())
+        place = chosen;
+    m_place = place;
+    m_folders->setRootPath(place);
+    DirectoryListBox1->setRootIndex(m_folders->index(place));
+    if (chosen == place) {
+        DirectoryListBox1->setCurrentIndex(QModelIndex());
+    } else {
+        const QModelIndex index = m_folders->index(chosen);
+        DirectoryListBox1->setCurrentIndex(index);
+        DirectoryListBox1->scrollTo(index);
+    }
     showChosenFolder();
 }
 

@@ -20,7 +20,8 @@ public:
     // Runs the transfer into the chosen folder.
     void BitBtn1Click();
 
-    // The folder under which the transfer folder is made.
+    // The folder under which the transfer folder is made: the folder chosen in the tree, or
+    // the place chosen above it.
     QString chosenFolder() const;
     void setChosenFolder(const QString& folder);
 
@@ -30,6 +31,7 @@ protected:
 private:
     void showChosenFolder();
     QFileSystemModel* m_folders = nullptr;
+    QString m_place; // the place the tree shows; the chosen folder when none is chosen in it
     bool m_running = false;
 };
 

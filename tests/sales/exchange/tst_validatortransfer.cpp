@@ -1,3 +1,4 @@
+#include "common/fixedrecord.h"
 #include "common/usererror.h"
 #include "data/database.h"
 #include "drivecallrecorder.h"
@@ -197,6 +198,108 @@ private Q_SLOTS:
         // Only the program may still go.
         f.transfer().run(f.drive(), Kind::ProgramOnly);
         QVERIFY(QFileInfo::exists(f.target(ValidatorTransfer::programName())));
+    }
+
+    // A validator folder reused for another event: the validations it keeps are counted and
+    // told with what becomes of them, and stay byte for byte; the settings they were begun
+    // under are noted for the validator's start when nothing noted them.
+    void validationsInTheFolderAreToldAndKept_data()
+    {
+        QTest::addColumn<int>("earlierModel");
+        QTest::addColumn<int>("earlierPrepared");
+        QTest::addColumn<QByteArray>("configBase");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("previous");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("noted");
+        const QString other = QStringLiteral(
+            "A pasta do Validador guarda %1, feitas para outra transferência (%2); a transferência "
+            "atual é de cartelas 75x15, 600 preparadas.\n\nNada disso foi apagado");
+        QTest::newRow("two cards of a 75x20 event, nothing noted")
+            << 20 << 800 << QByteArray("[BASEFIXA]\r\nTIPOVALID=0\r\n") << 2 << 0
+            << other.arg(QStringLiteral("2 cartelas validadas em CartelasValidas.dat"),
+                         QStringLiteral("cartelas 75x20, 800 preparadas"))
+            << QStringLiteral("[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=800\r\n");
+        QTest::newRow("noted 75x20 under settings already of 75x15")
+            << 15 << 600 << QByteArray("[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=800\r\n") << 2 << 0
+            << other.arg(QStringLiteral("2 cartelas validadas em CartelasValidas.dat"),
+                         QStringLiteral("cartelas 75x20, 800 preparadas"))
+            << QStringLiteral("[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=800\r\n");
+        QTest::newRow("the previous store and the batch's count")
+            << 20 << 800 << QByteArray("[CONTROLE_LOTE]\r\nUSAR_LOTE=S\r\nLIMITE=5\r\nTOTAL_PROCESSADO=3\r\n")
+            << 0 << 1
+            << other.arg(QStringLiteral("1 cartela validada em CartelasValidasAnterior.dat e 3 cartelas "
+                                        "contadas no lote em configBase.ini"),
+                         QStringLiteral("cartelas 75x20, 800 preparadas"))
+            << QStringLiteral("TOTAL_PROCESSADO=3\r\n");
+        QTest::newRow("no transfer known for them")
+            << 0 << 0 << QByteArray() << 2 << 0
+            << QStringLiteral("A pasta do Validador guarda 2 cartelas validadas em CartelasValidas.dat, e "
+                              "não há registro da transferência para a qual elas foram feitas")
+            << QString();
+        QTest::newRow("the same settings")
+            << 15 << 600 << QByteArray() << 2 << 0
+            << QStringLiteral("guarda 2 cartelas validadas em CartelasValidas.dat, feitas com as mesmas "
+                              "configurações de transferência (cartelas 75x15, 600 preparadas). Elas "
+                              "continuam nela como estavam")
+            << QStringLiteral("[VALIDACOES]\r\nMODELO=15\r\nPREPARADAS=600\r\n");
+    }
+    void validationsInTheFolderAreToldAndKept()
+    {
+        QFETCH(int, earlierModel);
+        QFETCH(int, earlierPrepared);
+        QFETCH(QByteArray, configBase);
+        QFETCH(int, stored);
+        QFETCH(int, previous);
+        QFETCH(QString, told);
+        QFETCH(QString, noted);
+        Folders f;
+        f.addSeller(7, QStringLiteral("JOÃO"));
+        QDir().mkpath(f.target());
+        if (earlierModel != 0)
+            ::exchangefiles::transfer::write(f.target(QStringLiteral("configValid.sys")), earlierModel,
+                                             earlierPrepared);
+        const auto records = [](std::initializer_list<const char*> cards) {
+            QByteArray bytes;
+            for (const char* card : cards) {
+                common::TRegCartelaValida r;
+                r.Cartela = QString::fromLatin1(card);
+                r.Validado = QStringLiteral("S");
+                r.Tipo = QStringLiteral("1");
+                bytes += r.encode();
+            }
+            return bytes;
+        };
+        const QByteArray store = records({"365", "436"}).left(stored * 249);
+        const QByteArray earlier = records({"120"}).left(previous * 249);
+        const auto put = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        };
+        put(f.target(QStringLiteral("CartelasValidas.dat")), store);
+        if (previous > 0)
+            put(f.target(QStringLiteral("CartelasValidasAnterior.dat")), earlier);
+        if (!configBase.isEmpty())
+            put(f.target(QStringLiteral("configBase.ini")), configBase);
+
+        const auto o = f.transfer(15, 600).run(f.drive(), Kind::ProgramAndSellers);
+
+        QStringList texts;
+        for (const auto& notice : o.notices)
+            texts << notice.text;
+        QVERIFY2(texts.size() == 1 && texts.first().contains(told),
+                 qPrintable(texts.join(QStringLiteral("|"))));
+        // Nothing of them deleted or changed; the transfer itself done.
+        QCOMPARE(bytesOf(f.target(QStringLiteral("CartelasValidas.dat"))), store);
+        if (previous > 0)
+            QCOMPARE(bytesOf(f.target(QStringLiteral("CartelasValidasAnterior.dat"))), earlier);
+        const QString base = QString::fromLatin1(bytesOf(f.target(QStringLiteral("configBase.ini"))));
+        QVERIFY2(base.contains(noted), qPrintable(base));
+        QVERIFY2(base.contains(QString::fromLatin1(configBase)), qPrintable(base));
+        QVERIFY(o.success.text.startsWith(QStringLiteral("Dados gravados com Sucesso")));
+        QCOMPARE(::exchangefiles::transfer::readPreparedCount(f.target(QStringLiteral("configValid.sys"))),
+                 600);
     }
 
     void refusals_data()

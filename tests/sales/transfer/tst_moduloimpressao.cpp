@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
@@ -258,6 +259,7 @@ private slots:
     void againAfterARecreationInThePrintModule();
     void unfinishedRecreationKeepsTheEarlierFolder();
     void wholeTitle();
+    void treeFollowsTheChosenPlace();
 };
 
 void TestModuloImpressao::transferWithTablesInUse()
@@ -928,6 +930,39 @@ static int transferUntilKilled(const QString& place, const QString& killAt)
     });
     QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
     return 3;
+}
+
+// The tree under "Unidade" shows the folders of the place chosen above it, the home folder
+// when the window opens, never the whole file system from its root.
+void TestModuloImpressao::treeFollowsTheChosenPlace()
+{
+    testsupport::HomeFolder home;
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("PEN/EVENTO")));
+    TForm_ModuloImpressao w;
+    w.show();
+    QCOMPARE(w.DriveComboBox1->currentText(), home.path());
+    const auto shownRoot = [&w] {
+        return static_cast<QFileSystemModel*>(w.DirectoryListBox1->model())
+            ->filePath(w.DirectoryListBox1->rootIndex());
+    };
+    QCOMPARE(shownRoot(), home.path());
+    QCOMPARE(w.chosenFolder(), home.path());
+    QCOMPARE(w.LBL_Destino->text(),
+             QStringLiteral("Será gravada em:\n%1")
+                 .arg(QDir::toNativeSeparators(QDir(home.path()).filePath(PrintTransfer::kFolderName))));
+    // A folder of the place chosen in the tree with the keyboard.
+    w.DirectoryListBox1->setFocus();
+    QTRY_VERIFY(w.DirectoryListBox1->model()->rowCount(w.DirectoryListBox1->rootIndex()) > 0);
+    QTest::keyClick(w.DirectoryListBox1, Qt::Key_Down);
+    QTRY_COMPARE(w.chosenFolder(), QDir(home.path()).filePath(QStringLiteral("PEN")));
+    QCOMPARE(shownRoot(), home.path());
+    // The place chosen again above it: the place itself, the tree still its own.
+    w.DriveComboBox1->setFocus();
+    QTest::keyClick(w.DriveComboBox1, Qt::Key_F4);
+    QTRY_VERIFY(w.DriveComboBox1->view()->isVisible());
+    QTest::keyClick(w.DriveComboBox1->view(), Qt::Key_Return);
+    QCOMPARE(w.chosenFolder(), home.path());
+    QCOMPARE(shownRoot(), home.path());
 }
 
 int main(int argc, char** argv)
