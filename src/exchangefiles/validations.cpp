@@ -47,6 +47,11 @@ QString TransferSettings::text() const
         .arg(name, cards(preparedCount, QStringLiteral("preparada"), QStringLiteral("preparadas")));
 }
 
+bool continuesUnder(const std::optional<TransferSettings>& begun, const TransferSettings& now)
+{
+    return begun && begun->model == now.model && now.preparedCount >= begun->preparedCount;
+}
+
 std::optional<TransferSettings> readTransferSettings(const QString& path)
 {
     if (!QFileInfo(path).isFile())

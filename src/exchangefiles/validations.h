@@ -31,6 +31,12 @@ struct TransferSettings
     QString text() const;
 };
 
+// Whether validations begun under `begun` go on under `now`: the same card model with as many
+// prepared cards or more, as when the event's organiser prepares more cards to sell and
+// transfers the validator again. Another model, or fewer prepared cards, is another bank,
+// where the cards validated before may be other cards or none.
+bool continuesUnder(const std::optional<TransferSettings>& begun, const TransferSettings& now);
+
 // The settings of the `configValid.sys` at `path`; nothing when it is missing or does not
 // hold both keys as a transfer writes them.
 std::optional<TransferSettings> readTransferSettings(const QString& path);

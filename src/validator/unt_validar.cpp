@@ -247,6 +247,12 @@ void TForm_validar::checkTransferOfValidations()
     }
     if (kept.begunUnder == now)
         return;
+    // More cards prepared for the same model: the same event's validations go on, under the
+    // count noted now.
+    if (v::continuesUnder(kept.begunUnder, now)) {
+        (void)v::noteBegunUnder(platform::programFolder(), now);
+        return;
+    }
     m_validation.otherTransfer = v::otherTransferText(kept, now);
     messages::warning(m_validation.otherTransfer, messages::kValtremonia, this);
 }

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void batchRoundThenZeroing();
     void validationsOfAnotherTransferAreToldAtStart_data();
     void validationsOfAnotherTransferAreToldAtStart();
+    void moreCardsPreparedContinueTheValidations();
     void batchStateSurvivesAKill();
     void secondValidatorOnTheFolderIsRefused();
     void f7AfterARefusalAsksOnlyForTheCard();
@@ -1106,6 +1107,33 @@ void TestValidarWindow::validationsOfAnotherTransferAreToldAtStart()
     QCOMPARE(w.store().records().first().Cartela, QStringLiteral("10"));
     QVERIFY(common::fromAnsi(bytesOf(QStringLiteral("configBase.ini")))
                 .contains(QStringLiteral("[VALIDACOES]\r\nMODELO=15\r\nPREPARADAS=600\r\n")));
+}
+
+// The organiser prepares more cards of the same model and transfers the validator again in
+// the middle of the sale: the validations go on without a word, under the new count.
+void TestValidarWindow::moreCardsPreparedContinueTheValidations()
+{
+    {
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        QTest::keyClicks(w.ED_CARTELA, QStringLiteral("365"));
+        QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+        QCOMPARE(w.store().recordCount(), qint64(1));
+        w.close();
+    }
+    exchangefiles::transfer::write(file(exchangefiles::transfer::kFileName), 20, 800);
+    m_messages->messages.clear();
+    TForm_validar w;
+    w.show();
+    QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join(QStringLiteral("|"))));
+    w.CMB_TIPO->setCurrentIndex(0);
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("700"));
+    QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    QCOMPARE(w.store().recordCount(), qint64(2));
+    QCOMPARE(w.store().records().last().Cartela, QStringLiteral("700"));
+    QVERIFY(common::fromAnsi(bytesOf(QStringLiteral("configBase.ini")))
+                .contains(QStringLiteral("[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=800\r\n")));
 }
 
 // The validator killed right after two validations fill a batch of two: the batch comes

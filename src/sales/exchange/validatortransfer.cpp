@@ -242,6 +242,13 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
                                  "validações a partir delas. Se forem de outro evento, exporte-as para ele "
                                  "e use \"Zerar Validações\" antes de validar as cartelas deste.")
                       .arg(QDir::toNativeSeparators(folder), kept.text(), now.text())
+            : v::continuesUnder(kept.begunUnder, now)
+                ? QStringLiteral("A pasta %1 guarda %2, feitas para o mesmo modelo de cartela com menos "
+                                 "cartelas preparadas (%3); a transferência atual é de %4. Elas continuam "
+                                 "nela como estavam, e o Validador continua as validações a partir delas. "
+                                 "Se forem de outro evento, exporte-as para ele e use \"Zerar Validações\" "
+                                 "antes de validar as cartelas deste.")
+                      .arg(QDir::toNativeSeparators(folder), kept.text(), kept.begunUnder->text(), now.text())
                 : v::otherTransferText(kept, now),
             m::kValtremonia);
     }

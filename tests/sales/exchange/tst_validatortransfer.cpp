@@ -243,6 +243,20 @@ private Q_SLOTS:
                               "configurações de transferência (cartelas 75x15, 600 preparadas). Elas "
                               "continuam nela como estavam")
             << QStringLiteral("[VALIDACOES]\r\nMODELO=15\r\nPREPARADAS=600\r\n");
+        // More cards prepared for the same model: the same event's sale goes on.
+        QTest::newRow("more cards prepared for the same model")
+            << 15 << 400 << QByteArray() << 2 << 0
+            << QStringLiteral("guarda 2 cartelas validadas em CartelasValidas.dat, feitas para o mesmo "
+                              "modelo de cartela com menos cartelas preparadas (cartelas 75x15, 400 "
+                              "preparadas); a transferência atual é de cartelas 75x15, 600 preparadas. Elas "
+                              "continuam nela como estavam")
+            << QStringLiteral("[VALIDACOES]\r\nMODELO=15\r\nPREPARADAS=400\r\n");
+        // Fewer cards on the same model is another bank.
+        QTest::newRow("fewer cards prepared for the same model")
+            << 15 << 900 << QByteArray() << 2 << 0
+            << other.arg(QStringLiteral("2 cartelas validadas em CartelasValidas.dat"),
+                         QStringLiteral("cartelas 75x15, 900 preparadas"))
+            << QStringLiteral("[VALIDACOES]\r\nMODELO=15\r\nPREPARADAS=900\r\n");
     }
     void validationsInTheFolderAreToldAndKept()
     {
