@@ -182,7 +182,7 @@ QString unfinishedText(const QString& eventFolder, const common::CardModel& mode
         text +=
             QStringLiteral(" O banco de cartelas ficou incompleto: tem %1 das %2 cartelas que a recriação "
                            "ia criar (%1 na Chance 1, %3 na Chance 2 e %4 na Chance 3), e %5. Recrie "
-                           "novamente as %2 cartelas antes de usar as cartelas: a tela de Recriação "
+                           "novamente as %2 cartelas antes de usá-las: a tela de Recriação "
                            "oferece esse total mesmo com menos cartelas no banco.")
                 .arg(bank.cards)
                 .arg(count)

@@ -332,8 +332,7 @@ void TForm_gerar_imp::BitBtn1Click()
         // recreation of unknown size left an empty bank) the copy F12 puts back or a restore.
         const int offer = LBL_SALDO_RECRIAR->text().trimmed().toInt();
         const QString wayOut =
-            offer > 0
-                ? QStringLiteral("Recrie novamente as %1 cartelas antes de usar as cartelas.").arg(offer)
+            offer > 0 ? QStringLiteral("Recrie novamente as %1 cartelas antes de usá-las.").arg(offer)
             : recreation::hasOneTimeCopy(cards.database()->folder(), model)
                 ? QStringLiteral("Restaure a base anterior com a tecla F12, ou o último backup (MANUTENÇÃO), "
                                  "antes de usar as cartelas.")
