@@ -74,9 +74,9 @@ std::optional<int> unfinishedCount(const QString& eventFolder, const common::Car
 // note whose bank holds every card it was to make with its three chances (the program ended
 // after the last commit, before the note went) is removed, and nothing is told of it; a note
 // whose count cannot be read is told as a recreation of unknown size and stays. Reads the
-// card table under its
-// working name, else under its at-rest name, after rolling back a write a crash
-// interrupted; it must not be open elsewhere. Empty when nothing is left unfinished.
+// card table under its working name, else under its at-rest name, after rolling back a
+// write a crash interrupted; it must not be open elsewhere. Empty when nothing is left
+// unfinished.
 QString unfinishedRecreations(const QString& eventFolder);
 
 // A backup or a transfer of an event whose recreation is unfinished would carry the broken
