@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <limits>
 
 namespace generation::recreation {
 
@@ -63,12 +64,18 @@ const QString kNoteSection = QStringLiteral("Recriacao");
 
 // Writes the note of a recreation of `count` cards before anything is deleted. A note the
 // drive refused stops the recreation there: without it a run cut short would be told by
-// nobody.
+// nobody. A note already there is of a recreation left unfinished: it names the bank that
+// recreation was to make, which this run does not make whole unless it makes as many cards,
+// so a note of as many cards or more, or of a count that cannot be read, stays as it is.
 void writeNote(const QString& eventFolder, const common::CardModel& model, int count,
                RecreationResult& result)
 {
     const QString tmp = QDir(eventFolder).filePath(QStringLiteral("tmp"));
     result.note = unfinishedNotePath(eventFolder, model);
+    const std::optional<int> earlier = unfinishedCount(eventFolder, model);
+    result.noted = !earlier ? count : *earlier > 0 ? qMax(*earlier, count) : 0;
+    if (earlier && (*earlier == 0 || *earlier >= count))
+        return;
     const QByteArray text = QStringLiteral("[%1]\r\nModelo=%2\r\nCartelas=%3\r\nInicio=%4\r\n")
                                 .arg(kNoteSection, model.displayName)
                                 .arg(count)
@@ -159,24 +166,40 @@ QString chancesDone(const BankState& bank, int count)
     return QStringLiteral("somente as Chances %1 e %2 foram concluídas").arg(chances.at(0), chances.at(1));
 }
 
+// `count` is 0 for a note whose count cannot be read; the bank is then read whole. Every way
+// out named is one the windows take: the recreation panel offers the noted count even from a
+// smaller bank, and the cards of the bank for a note of unknown size (none from an empty bank,
+// where only a restore or F12's copy is left).
 QString unfinishedText(const QString& eventFolder, const common::CardModel& model, int count,
-                       const BankState& bank)
+                       const BankState& bank, const QString& note)
 {
     QString text = QStringLiteral("A Recriação das cartelas do modelo %1 na pasta %2 não foi concluída: o "
                                   "programa foi encerrado ou a recriação foi parada antes do fim.")
                        .arg(model.displayName, native(eventFolder));
     if (!bank.problem.isEmpty())
         text += QStringLiteral(" O banco de cartelas não pôde ser lido: %1").arg(bank.problem);
-    else
+    else if (count > 0)
         text +=
             QStringLiteral(" O banco de cartelas ficou incompleto: tem %1 das %2 cartelas que a recriação "
                            "ia criar (%1 na Chance 1, %3 na Chance 2 e %4 na Chance 3), e %5. Recrie "
-                           "novamente antes de usar as cartelas.")
+                           "novamente as %2 cartelas antes de usá-las: a tela de Recriação "
+                           "oferece esse total mesmo com menos cartelas no banco.")
                 .arg(bank.cards)
                 .arg(count)
                 .arg(bank.chance2)
                 .arg(bank.chance3)
                 .arg(chancesDone(bank, count));
+    else
+        text += QStringLiteral(" O arquivo %1 não diz quantas cartelas a recriação ia criar, e o banco de "
+                               "cartelas pode estar incompleto: tem %2 cartelas (%2 na Chance 1, %3 na "
+                               "Chance 2 e %4 na Chance 3). %5")
+                    .arg(native(note))
+                    .arg(bank.cards)
+                    .arg(bank.chance2)
+                    .arg(bank.chance3)
+                    .arg(bank.cards > 0 ? QStringLiteral("Recrie novamente as cartelas antes de usá-las.")
+                                        : QStringLiteral("Restaure o último backup (MANUTENÇÃO) antes de "
+                                                         "usar as cartelas."));
     if (hasOneTimeCopy(eventFolder, model))
         text += QStringLiteral(" A base de antes da primeira recriação deste evento está guardada em %1: a "
                                "tecla F12 na tela de Recriação a restaura.")
@@ -248,6 +271,16 @@ QString unfinishedNotePath(const QString& eventFolder, const common::CardModel& 
                              QStringLiteral("Recriacao%1.ini").arg(model.suffix));
 }
 
+std::optional<int> unfinishedCount(const QString& eventFolder, const common::CardModel& model)
+{
+    const QString note = unfinishedNotePath(eventFolder, model);
+    if (!QFileInfo(note).isFile())
+        return std::nullopt;
+    // A note that cannot be read, or says no positive count, is still a recreation left
+    // unfinished: taken for none, its bank of 0 cards between 1 and 0 would pass for whole.
+    return qMax(0, platform::IniFile(note).readInteger(kNoteSection, QStringLiteral("Cartelas")));
+}
+
 void forgetUnfinishedRecreations(const QString& eventFolder)
 {
     for (const common::CardModel& model : common::CardModel::all())
@@ -258,16 +291,19 @@ QString unfinishedRecreations(const QString& eventFolder)
 {
     QStringList said;
     for (const common::CardModel& model : common::CardModel::all()) {
-        const QString note = unfinishedNotePath(eventFolder, model);
-        if (!QFileInfo(note).isFile())
+        const std::optional<int> count = unfinishedCount(eventFolder, model);
+        if (!count)
             continue;
-        const int count = platform::IniFile(note).readInteger(kNoteSection, QStringLiteral("Cartelas"));
-        const BankState bank = readBank(eventFolder, model, count);
-        if (bank.problem.isEmpty() && bank.cards == count && bank.chance2 == count && bank.chance3 == count) {
+        const QString note = unfinishedNotePath(eventFolder, model);
+        // A note of unknown size is told with every card of the bank, and never found whole.
+        const BankState bank =
+            readBank(eventFolder, model, *count > 0 ? *count : std::numeric_limits<int>::max());
+        if (*count > 0 && bank.problem.isEmpty() && bank.cards == *count && bank.chance2 == *count &&
+            bank.chance3 == *count) {
             removeNote(note);
             continue;
         }
-        said << unfinishedText(eventFolder, model, count, bank);
+        said << unfinishedText(eventFolder, model, *count, bank, note);
     }
     return said.join(QStringLiteral("\n\n"));
 }
@@ -313,8 +349,12 @@ RecreationResult recreate(data::Table& cards, int modelNumbers, int count, Rando
             return result;
         }
     }
-    // Every chance is committed: the bank is whole, and nothing is left to tell.
-    removeNote(result.note);
+    // Every chance is committed: this run's cards are whole. The note goes unless it names a
+    // larger bank, which is still not whole; a note of unknown size goes with any whole run.
+    if (result.noted <= count) {
+        removeNote(result.note);
+        result.noteStands = false;
+    }
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace common {
 class CardModel;
@@ -54,16 +55,28 @@ void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& mod
 // committed: the next start finds it and tells the user what the bank holds.
 //
 // The note of a recreation of the model in an event folder: tmp/Recriacao25.ini ...
+//
+// The note names the cards of the bank its recreation was to make, and keeps naming them
+// until a bank of that count is whole again (or F12's copy or a restore of a backup puts one
+// back): a later recreation of fewer cards, a generation or a deletion of the bank leave it
+// as it is, so that the smaller bank is never taken for the whole one.
 QString unfinishedNotePath(const QString& eventFolder, const common::CardModel& model);
+
+// The cards the recreation of the model left unfinished in the event folder was to make:
+// nothing when no note is there; 0 when a note is there whose count is not a positive number
+// (empty, damaged, unreadable): a recreation of unknown size, still unfinished.
+std::optional<int> unfinishedCount(const QString& eventFolder, const common::CardModel& model);
 
 // What the next start must tell of the recreations left unfinished in an event folder
 // (the program folder for the default event), one paragraph each: the model, the cards
 // its bank holds against the cards the recreation was to make, the chances done, and the
-// one-time copy that F12 puts back, where one is kept. A note whose bank holds every card
-// it was to make with its three chances (the program ended after the last commit, before
-// the note went) is removed, and nothing is told of it. Reads the card table under its
-// working name, else under its at-rest name, after rolling back a write a crash
-// interrupted; it must not be open elsewhere. Empty when nothing is left unfinished.
+// one-time copy that F12 puts back, where one is kept, and the way out the windows offer. A
+// note whose bank holds every card it was to make with its three chances (the program ended
+// after the last commit, before the note went) is removed, and nothing is told of it; a note
+// whose count cannot be read is told as a recreation of unknown size and stays. Reads the
+// card table under its working name, else under its at-rest name, after rolling back a
+// write a crash interrupted; it must not be open elsewhere. Empty when nothing is left
+// unfinished.
 QString unfinishedRecreations(const QString& eventFolder);
 
 // A backup or a transfer of an event whose recreation is unfinished would carry the broken
@@ -93,18 +106,28 @@ struct RecreationResult
     bool stopped = false;
     int cards[3] = {0, 0, 0}; // cards that got a grid of each chance
     // The note that the recreation is under way (see unfinishedNotePath): in place, but
-    // the drive may not have confirmed it. Only a run that did not end whole leaves it.
+    // the drive may not have confirmed it.
     QString note;
     platform::WriteOutcome noteWritten;
+    // The cards the note names: this run's count, or the larger count of a recreation left
+    // unfinished before it; 0 for an earlier note whose count cannot be read.
+    int noted = 0;
+    // The note is still in place: the run did not end whole, or it made fewer cards than the
+    // unfinished recreation the note remembers.
+    bool noteStands = true;
 
-    // Every chance generated to its end: the bank is the new one, whole.
+    // Every chance generated to its end: the cards of this run are new, with three grids.
     bool whole() const { return !stopped && lastChance == 3; }
+    // The bank the note named is whole: nothing is left unfinished, and it may be backed up.
+    bool bankWhole() const { return whole() && !noteStands; }
 };
 
 // Deletes cards 1 to `count` and generates `count` cards with three grids each. A stop
 // (the generator's confirmed stop, or beforeChance answering no) ends the whole run:
 // no later chance is generated. The note of the recreation is written before anything is
-// deleted and removed once the run ended whole; a note that cannot be written throws
+// deleted and removed once the run ended whole. A note left by an unfinished recreation of
+// more cards, or whose count cannot be read, is kept as it is; one of more cards stays after
+// this run too, since the bank it names is not whole. A note that cannot be written throws
 // common::UserError with nothing deleted. An error of the run goes on to the caller with
 // the note left in place.
 RecreationResult recreate(data::Table& cards, int modelNumbers, int count, RandomSource& random,

@@ -171,6 +171,9 @@ private:
     void leaveTheWindow();
     void buildRecreationPanel();
     void lockRecreation(bool running);
+    // The cards the recreation panel offers to recreate: the bank's balance, or the cards a
+    // recreation left unfinished was to make where they are more.
+    QString recreationOffer() const;
 
     QList<QWidget*> m_runLocked;
     bool m_recreated = false;

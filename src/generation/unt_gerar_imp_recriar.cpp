@@ -111,10 +111,26 @@ void TForm_gerar_imp::BTN_RECRIARClick()
         recriar->RichEdit1->clear();
     m_previewOpen = false;
     recriar->showCard({}, {});
-    LBL_SALDO_RECRIAR->setText(ED_SALDOATUAL->text());
+    LBL_SALDO_RECRIAR->setText(recreationOffer());
     BASEDADOS(QString());
     // The keys go to the panel, not to the controls it covers (see keyPressEvent).
     recriar->RichEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+// A recreation left unfinished is mended only by a bank of its count made whole again: the
+// panel offers that count even when the bank now holds fewer cards (emptied, cut short or
+// generated anew), since a recreation of fewer cards would leave it unfinished.
+QString TForm_gerar_imp::recreationOffer() const
+{
+    const QString balance = ED_SALDOATUAL->text();
+    const common::CardModel* model = currentModel();
+    if (!model || !Form1 || !Form1->tabcart)
+        return balance;
+    const std::optional<int> noted =
+        recreation::unfinishedCount(Form1->tabcart->database()->folder(), *model);
+    if (!noted || *noted <= balance.trimmed().toInt())
+        return balance;
+    return QString::number(*noted);
 }
 
 void TForm_gerar_imp::BASEDADOS(const QString& suffix)
@@ -285,7 +301,8 @@ void TForm_gerar_imp::BitBtn1Click()
         } catch (const std::exception& e) {
             failure = runFailureMessage(e, cards.filePath());
         }
-        m_recreated = !failure && result.whole();
+        // A run of fewer cards than a recreation left unfinished leaves its bank unfinished.
+        m_recreated = !failure && result.bankWhole();
         // A new bank wants its own backup, whatever was backed up before.
         if (m_recreated)
             recriar->btn_backup->setProperty("Tag", 0);
@@ -293,10 +310,15 @@ void TForm_gerar_imp::BitBtn1Click()
     PararGeracao = 0;
     prog_g2->setValue(0);
     lbl_faltam2->setText(QStringLiteral("0"));
+    // What the next start would tell of a whole run that left a larger recreation unfinished.
+    const QString stillUnfinished = !failure && result.whole() && result.noteStands
+                                        ? recreation::unfinishedRecreations(cards.database()->folder())
+                                        : QString();
     cards.open();
     m_previewOpen = true;
     DBNavigator1Click(0);
     MostrarSaldoDivido();
+    LBL_SALDO_RECRIAR->setText(recreationOffer());
     // The note of a run that did not end whole stays for the next start to tell; one the drive
     // did not confirm may not be there after a power cut, and the user is told so with the stop.
     const QString noteUnconfirmed = !m_recreated && result.noteWritten.unconfirmed()
@@ -306,15 +328,30 @@ void TForm_gerar_imp::BitBtn1Click()
         failure->text += noteUnconfirmed;
         m::show(*failure, this);
     } else if (result.stopped) {
+        // The way out named is one the windows take: the count this panel now offers, else (a
+        // recreation of unknown size left an empty bank) the copy F12 puts back or a restore.
+        const int offer = LBL_SALDO_RECRIAR->text().trimmed().toInt();
+        const QString wayOut =
+            offer > 0 ? QStringLiteral("Recrie novamente as %1 cartelas antes de usá-las.").arg(offer)
+            : recreation::hasOneTimeCopy(cards.database()->folder(), model)
+                ? QStringLiteral("Restaure a base anterior com a tecla F12, ou o último backup (MANUTENÇÃO), "
+                                 "antes de usar as cartelas.")
+                : QStringLiteral("Restaure o último backup (MANUTENÇÃO) antes de usar as cartelas.");
         m::warning(QStringLiteral(
                        "A Recriação foi PARADA durante a Chance %1 e não foi concluída: o banco de cartelas "
-                       "ficou incompleto (%2 cartelas na Chance 1, %3 na Chance 2 e %4 na Chance 3). "
-                       "Recrie novamente antes de usar as cartelas.")
+                       "ficou incompleto (%2 cartelas na Chance 1, %3 na Chance 2 e %4 na Chance 3). %5")
                            .arg(result.lastChance)
                            .arg(result.cards[0])
                            .arg(result.cards[1])
-                           .arg(result.cards[2]) +
+                           .arg(result.cards[2])
+                           .arg(wayOut) +
                        noteUnconfirmed,
+                   m::kValtremonia6, this);
+    } else if (!m_recreated) {
+        m::warning(QStringLiteral("A Recriação de %1 cartelas foi concluída, mas o banco de cartelas de uma "
+                                  "recriação anterior continua incompleto.")
+                           .arg(count) +
+                       (stillUnfinished.isEmpty() ? QString() : QStringLiteral("\n\n") + stillUnfinished),
                    m::kValtremonia6, this);
     } else {
         m::warning(QStringLiteral(

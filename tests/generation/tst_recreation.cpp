@@ -5,10 +5,12 @@
 #include "generation/chancecounts.h"
 #include "generation/recreation.h"
 #include "readonlyfolder.h"
+#include "shell/events/backup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <optional>
@@ -33,6 +35,33 @@ void fillBank(fixture::Bank& bank, int n)
         generator.run(chance, 0, n);
     bank.cards().exec(QStringLiteral("UPDATE %1 SET Identifica = 'Comprador', QRV = 'CS/' || Cartela")
                           .arg(bank.cards().sqlName()));
+}
+
+// Closes the card table, so that a reader or a backup finds it at rest on the drive.
+void closeCards(fixture::Bank& bank)
+{
+    bank.cards().close();
+    bank.database().closeFile(bank.model().cardTableFile());
+}
+
+// The backup of the card table into `pen` (and the program folder, here the event's own).
+void backUp(fixture::Bank& bank, const QString& pen)
+{
+    closeCards(bank);
+    shell::events::writeBackup(bank.folder(), {QFileInfo(bank.cardFile()).fileName()}, bank.folder(), pen);
+}
+
+// A backup asked now: it must be refused, and both archives keep the earlier backup's bytes.
+void backupIsRefused(fixture::Bank& bank, const QString& pen, const QByteArray& earlier)
+{
+    try {
+        backUp(bank, pen);
+        QFAIL("the backup of a bank left unfinished was made");
+    } catch (const common::UserError& e) {
+        QVERIFY2(e.text().startsWith("O backup NÃO foi feito"), qPrintable(e.text()));
+    }
+    QCOMPARE(bytes(QDir(pen).filePath(shell::events::kBackupArchive)), earlier);
+    QCOMPARE(bytes(QDir(bank.folder()).filePath(shell::events::kBackupArchive)), earlier);
 }
 
 } // namespace
@@ -60,6 +89,10 @@ private Q_SLOTS:
     void nothingIsDeletedWithoutTheNote();
     void wholeBankLeftWithItsNoteIsNotTold();
     void bankPutBackIsNotTold();
+    void smallerRecreationKeepsTheUnfinishedOne_data();
+    void smallerRecreationKeepsTheUnfinishedOne();
+    void unreadableNoteIsAnUnfinishedRecreation_data();
+    void unreadableNoteIsAnUnfinishedRecreation();
 };
 
 void TestRecreation::recreatesEveryCardWithThreeGrids_data()
@@ -501,6 +534,105 @@ void TestRecreation::bankPutBackIsNotTold()
     recreation::restoreOneTimeCopy(bank.folder(), bank.model());
     QCOMPARE(recreation::unfinishedRecreations(bank.folder()), QString());
     QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas25 WHERE A1C2 IS NULL"), 60);
+}
+
+void TestRecreation::smallerRecreationKeepsTheUnfinishedOne_data()
+{
+    QTest::addColumn<QString>("bank"); // what the bank holds beside the note of 3,000 cards
+    QTest::newRow("0 cards") << "empty";
+    QTest::newRow("1,000 of 3,000 in chance 1") << "cut";
+    QTest::newRow("1,000 after a generation of 1,000") << "generated";
+}
+
+// A recreation of 3,000 cards, backed up before, is left unfinished; the bank then holds fewer
+// cards, and the recreation of the bank's count (as the panel offered it from the balance)
+// runs to its end. The note still names the 3,000 cards: the backup is refused with them, and
+// both archives keep the earlier backup's bytes.
+void TestRecreation::smallerRecreationKeepsTheUnfinishedOne()
+{
+    QFETCH(QString, bank);
+    fixture::Bank b(20);
+    fillBank(b, 3000);
+    QTemporaryDir pen;
+    backUp(b, pen.path());
+    const QByteArray earlier = bytes(QDir(pen.path()).filePath(shell::events::kBackupArchive));
+    QVERIFY(!earlier.isEmpty());
+
+    b.cards().open();
+    recreation::RecreationHooks hooks;
+    // Stopped at the box before chance 1 (every card deleted), or before chance 2.
+    hooks.beforeChance = [&](int c) { return bank == QLatin1String("cut") ? c < 2 : false; };
+    SeededRandom random(6);
+    QVERIFY(recreation::recreate(b.cards(), 20, 3000, random, hooks).stopped);
+    // A kill during chance 1 leaves the cards its commits reached.
+    if (bank == QLatin1String("cut"))
+        b.cards().exec(QStringLiteral("DELETE FROM %1 WHERE Cartela > 1000").arg(b.cards().sqlName()));
+    if (bank == QLatin1String("generated")) {
+        CardGenerator generator(b.cards(), 20, random);
+        for (int chance = 1; chance <= 3; ++chance)
+            generator.run(chance, 0, 1000);
+    }
+    const int count = ChanceCounts::read(b.cards()).records;
+    QCOMPARE(count, bank == QLatin1String("empty") ? 0 : 1000);
+
+    const auto smaller = recreation::recreate(b.cards(), 20, count, random);
+    QVERIFY(smaller.whole());
+    closeCards(b);
+    const QString refusal = recreation::refusalWhileUnfinished(b.folder(), "O backup NÃO foi feito");
+    QVERIFY2(refusal.contains(QStringLiteral("tem %1 das 3000 cartelas").arg(count)), qPrintable(refusal));
+    QCOMPARE(recreation::unfinishedCount(b.folder(), b.model()), std::optional<int>(3000));
+    backupIsRefused(b, pen.path(), earlier);
+}
+
+void TestRecreation::unreadableNoteIsAnUnfinishedRecreation_data()
+{
+    QTest::addColumn<QByteArray>("note");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("garbage") << QByteArray("garbage");
+    QTest::newRow("no Cartelas=") << QByteArray(
+        "[Recriacao]\r\nModelo=75x20\r\nInicio=2026-12-01T10:00:00\r\n");
+    QTest::newRow("Cartelas=abc") << QByteArray("[Recriacao]\r\nModelo=75x20\r\nCartelas=abc\r\n");
+    QTest::newRow("Cartelas=0") << QByteArray("[Recriacao]\r\nModelo=75x20\r\nCartelas=0\r\n");
+}
+
+// A note whose count cannot be read beside an emptied bank is a recreation of unknown size
+// left unfinished: it is told, the backup is refused with both archives kept, and neither
+// the telling nor a recreation stopped since changes the note.
+void TestRecreation::unreadableNoteIsAnUnfinishedRecreation()
+{
+    QFETCH(QByteArray, note);
+    fixture::Bank b(20);
+    fillBank(b, 40);
+    QTemporaryDir pen;
+    backUp(b, pen.path());
+    const QByteArray earlier = bytes(QDir(pen.path()).filePath(shell::events::kBackupArchive));
+    QVERIFY(!earlier.isEmpty());
+    b.cards().open();
+    b.cards().exec(QStringLiteral("DELETE FROM %1").arg(b.cards().sqlName()));
+    closeCards(b);
+    const QString path = recreation::unfinishedNotePath(b.folder(), b.model());
+    QVERIFY(QDir(b.folder()).mkpath("tmp"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(note), qint64(note.size()));
+    }
+
+    const QString said = recreation::unfinishedRecreations(b.folder());
+    QVERIFY2(said.contains("não diz quantas cartelas a recriação ia criar"), qPrintable(said));
+    QVERIFY2(said.contains("tem 0 cartelas"), qPrintable(said));
+    backupIsRefused(b, pen.path(), earlier);
+    QCOMPARE(bytes(path), note);
+
+    // A recreation stopped before its first chance leaves the note as it was.
+    b.cards().open();
+    recreation::RecreationHooks hooks;
+    hooks.beforeChance = [](int) { return false; };
+    SeededRandom random(8);
+    QVERIFY(recreation::recreate(b.cards(), 20, 40, random, hooks).stopped);
+    closeCards(b);
+    QCOMPARE(bytes(path), note);
+    backupIsRefused(b, pen.path(), earlier);
 }
 
 QTEST_GUILESS_MAIN(TestRecreation)

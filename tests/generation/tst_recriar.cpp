@@ -110,6 +110,8 @@ private Q_SLOTS:
     void f12NeverLeavesTheEventWithoutItsCardTable();
     void f12AfterAKilledWriteKeepsTheCopyWhole();
     void emptyBankIsRefused();
+    void unfinishedRecreationIsOfferedWhole_data();
+    void unfinishedRecreationIsOfferedWhole();
 };
 
 void TestRecriar::recreationRuns()
@@ -538,6 +540,81 @@ void TestRecriar::f12AfterAKilledWriteKeepsTheCopyWhole()
     QVERIFY(open.waitForFinished(30000));
     QCOMPARE(open.readAllStandardOutput().trimmed(), QByteArray("ok"));
     QCOMPARE(event.tableBytes(), original);
+}
+
+void TestRecriar::unfinishedRecreationIsOfferedWhole_data()
+{
+    QTest::addColumn<QString>("left");  // how the recreation of 3,000 cards was left unfinished:
+                                        // "killed" (as a kill leaves it), "stopped" in this panel
+    QTest::addColumn<QString>("after"); // then: "cut" (a kill's last commit at card 1,000 of
+                                        // chance 1), "Excluir Todas", "Gerar 1000" (after it)
+    QTest::newRow("killed at 0 cards") << "killed"
+                                       << "";
+    QTest::newRow("killed at 1,000 of 3,000 in chance 1") << "killed"
+                                                          << "cut";
+    QTest::newRow("stopped here, then Excluir Todas") << "stopped"
+                                                      << "Excluir Todas";
+    QTest::newRow("stopped here, then Excluir Todas and + Gerar mais Cartelas + 1,000") << "stopped"
+                                                                                        << "Gerar 1000";
+}
+
+// A recreation of 3,000 cards left unfinished, and a bank of fewer cards beside it (left so,
+// or emptied and generated anew in this window). The panel, opened again, offers the 3,000
+// cards, and their recreation makes the bank whole: the note goes and the backup of the new
+// bank is due. A stop in the panel names that way out.
+void TestRecriar::unfinishedRecreationIsOfferedWhole()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, after);
+    Event event(3000);
+    if (left == QLatin1String("killed")) {
+        recreation::RecreationHooks hooks;
+        hooks.beforeChance = [&](int c) { return after == QLatin1String("cut") ? c < 2 : false; };
+        SeededRandom random(4);
+        QVERIFY(recreation::recreate(*event.form.tabcart, 20, 3000, random, hooks).stopped);
+        if (after == QLatin1String("cut"))
+            event.form.tabcart->exec(
+                QStringLiteral("DELETE FROM %1 WHERE Cartela > 1000").arg(event.form.tabcart->sqlName()));
+    }
+    TForm_gerar_imp w;
+    w.show();
+    if (left == QLatin1String("stopped")) {
+        QTest::mouseClick(w.BTN_RECRIAR, Qt::LeftButton);
+        // Recreate? Sim; the panel's close during the run: Sim.
+        event.recorder.answers = {true, true};
+        onceRunning(w, [&] { w.recriar->Image7->click(); });
+        QTest::mouseClick(w.recriar->BitBtn1, Qt::LeftButton);
+        const QString stop = event.recorder.texts().filter("A Recriação foi PARADA").value(0);
+        QVERIFY2(stop.contains("Recrie novamente as 3000 cartelas"), qPrintable(stop));
+        QVERIFY(!w.Panel_recriar->isVisible());
+        event.recorder.answers = {true};
+        QTest::mouseClick(w.bt_Excluir, Qt::LeftButton);
+        QCOMPARE(event.recorder.texts().last(), QString("Todas as cartelas foram excluídas com sucesso!"));
+    }
+    if (after == QLatin1String("Gerar 1000")) {
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        w.Edit2->clear();
+        QTest::keyClicks(w.Edit2, "1000");
+        QTest::mouseClick(w.bt_gerar, Qt::LeftButton);
+        QVERIFY2(event.recorder.texts().last().startsWith("Cartelas geradas com Sucesso."),
+                 qPrintable(event.recorder.texts().last()));
+        QCOMPARE(w.ED_SALDOATUAL->text(), QString("1000"));
+    }
+
+    QTest::mouseClick(w.BTN_RECRIAR, Qt::LeftButton);
+    QCOMPARE(w.LBL_SALDO_RECRIAR->text(), QString("3000"));
+    event.recorder.messages.clear();
+    event.recorder.answers = {true};
+    QTest::mouseClick(w.recriar->BitBtn1, Qt::LeftButton);
+    const QStringList texts = event.recorder.texts();
+    QVERIFY2(anyStartsWith(texts, "Processo Concluído com Sucesso. Analise"), qPrintable(texts.join('|')));
+    QCOMPARE(event.count("Cartela BETWEEN 1 AND 3000 AND A1C2 > 0 AND A1C3 > 0"), 3000);
+    QVERIFY(w.bankRecreated());
+    event.form.tabcart->close();
+    shell::dm->Database1->closeFile(event.form.tabcart->tableName());
+    QCOMPARE(recreation::unfinishedRecreations(event.folder.path()), QString());
+    QVERIFY(!QFileInfo::exists(
+        recreation::unfinishedNotePath(event.folder.path(), common::CardModel::byNumbers(20))));
 }
 
 QTEST_MAIN(TestRecriar)
