@@ -732,7 +732,7 @@ void TestValidarWindow::phoneTakesWhatIsTyped()
     QTest::keyClicks(w.ed_CodVend, QStringLiteral("7"));
     QTest::keyClick(w.ed_CodVend, Qt::Key_Return);
     if (!refused.isEmpty()) {
-        QCOMPARE(m_messages->texts().last(), refused);
+        QCOMPARE(m_messages->texts().value(m_messages->texts().size() - 1), refused);
         QCOMPARE(w.store().recordCount(), qint64(0));
         QCOMPARE(w.focusWidget(), w.ed_telefone);
         return;

@@ -1189,7 +1189,7 @@ private Q_SLOTS:
         }
         QTest::mouseClick(w.Button7, Qt::LeftButton);
         if (!refused.isEmpty()) {
-            QCOMPARE(ev.texts().last(), refused);
+            QCOMPARE(ev.texts().value(ev.texts().size() - 1), refused);
             QCOMPARE(ev.sold(), 0);
             QCOMPARE(w.focusWidget(), w.ed_telefone);
             return;
