@@ -474,6 +474,10 @@ void TestValidarWindow::phoneIsStoredAsTyped_data()
     QTest::newRow("area code rubbed out, the box's menu opened and closed") << "menu"
                                                                             << "\b\b"
                                                                             << "";
+    // The buyer gave no phone: the area code the window put in is no phone, and none is kept.
+    QTest::newRow("only the area code the window put in") << "Tab in"
+                                                          << ""
+                                                          << "";
 }
 
 // A phone typed after "Definir um DDD Temporário" is stored as typed: the window left for

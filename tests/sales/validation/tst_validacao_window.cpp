@@ -945,6 +945,10 @@ private Q_SLOTS:
         QTest::newRow("area code rubbed out, the box's menu opened and closed") << "menu"
                                                                                 << "\b\b"
                                                                                 << "";
+        // The buyer gave no phone: the area code the window put in is no phone, and none is kept.
+        QTest::newRow("only the area code the window put in") << "Tab in"
+                                                              << ""
+                                                              << "";
     }
     void phoneIsSoldAsTyped()
     {
