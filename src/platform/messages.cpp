@@ -52,6 +52,8 @@ void keepTitleWhole(QMessageBox& box)
 // refusal) gets a place to wrap between each of its characters: a label wraps only at spaces,
 // and would take the word whole, growing the box past the screen's edge or drawing the
 // word's end beyond it. The places are zero-width spaces: the word reads as it was typed.
+// Only what is shown carries them, never the box's text (what it copies and what is read
+// back from it).
 QString wrappableWords(const QString& text, const QFontMetrics& metrics, int line)
 {
     const QChar anywhere(0x200B);
@@ -109,8 +111,24 @@ void fitScreen(QMessageBox& box, QWidget* parent)
         (icon && !icon->pixmap().isNull() ? icon->sizeHint().width() + qMax(0, grid->horizontalSpacing())
                                           : 0);
     const QString wrappable = wrappableWords(label->text(), label->fontMetrics(), qMax(1, line));
-    if (wrappable != label->text())
-        label->setText(wrappable);
+    if (wrappable != label->text()) {
+        // The box's own label keeps the text as told, out of sight; a label like it shows the
+        // text with its places to wrap.
+        auto* shown = new QLabel(wrappable);
+        shown->setObjectName(QStringLiteral("textoQuebravel"));
+        shown->setTextFormat(Qt::PlainText);
+        shown->setWordWrap(true);
+        shown->setAlignment(label->alignment());
+        shown->setContentsMargins(label->contentsMargins());
+        shown->setIndent(label->indent());
+        shown->setMargin(label->margin());
+        shown->setFont(label->font());
+        shown->setSizePolicy(label->sizePolicy());
+        shown->setTextInteractionFlags(label->textInteractionFlags());
+        delete grid->replaceWidget(label, shown);
+        label->hide();
+        label = shown;
+    }
     const bool wrapped = label->wordWrap();
     label->setWordWrap(true);
     const int height = label->heightForWidth(width - box.style()->pixelMetric(QStyle::PM_ScrollBarExtent));

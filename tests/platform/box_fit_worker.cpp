@@ -68,7 +68,10 @@ int main(int argc, char** argv)
         say("frame", box->frameGeometry());
         QAbstractButton* ok = box->buttons().constFirst();
         say("button", QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()));
-        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        // The label that shows the text (the icon's has none).
+        for (const auto* label : box->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
             // What shows of it: a text in a scrolled area shows in its viewport only.
             const QRect shown = label->visibleRegion().boundingRect();
             const int wide = qMax(label->width(), label->minimumSizeHint().width());

@@ -310,23 +310,33 @@ void TestApplication::aLongBoxFitsItsScreen_data()
     QTest::addColumn<int>("paragraphs");
     QTest::addColumn<int>("words"); // in each paragraph
     QTest::addColumn<bool>("question");
-    QTest::newRow("40 paragraphs") << 40 << 40 << false;
-    QTest::newRow("one paragraph of 3000 words") << 1 << 3000 << false;
-    QTest::newRow("a question of 40 paragraphs") << 40 << 40 << true;
-    QTest::newRow("a short notice") << 1 << 3 << false;
+    QTest::addColumn<int>("word"); // a last paragraph of one word of this many digits; 0 none
+    QTest::newRow("40 paragraphs") << 40 << 40 << false << 0;
+    QTest::newRow("one paragraph of 3000 words") << 1 << 3000 << false << 0;
+    QTest::newRow("a question of 40 paragraphs") << 40 << 40 << true << 0;
+    QTest::newRow("a short notice") << 1 << 3 << false << 0;
+    QTest::newRow("a word of 400 digits") << 1 << 3 << false << 400;
+    QTest::newRow("40 paragraphs and a word of 400 digits") << 40 << 40 << false << 400;
 }
 
-// Whatever a box says, it opens within its screen's available height, its text whole (read by
-// scrolling), and its buttons in view, where the user clicks them.
+// Whatever a box says, it opens within its screen's available height and width, its text
+// whole (read by scrolling) and as told, and its buttons in view, where the user clicks them.
 void TestApplication::aLongBoxFitsItsScreen()
 {
     QFETCH(int, paragraphs);
     QFETCH(int, words);
     QFETCH(bool, question);
+    QFETCH(int, word);
     QStringList all;
     for (int p = 1; p <= paragraphs; ++p)
         all << QStringLiteral("Parágrafo %1: ").arg(p) +
                    QStringList(words, QStringLiteral("palavra")).join(QLatin1Char(' '));
+    if (word > 0) {
+        QString digits;
+        for (int i = 0; i < word; ++i)
+            digits += QChar(u'0' + (i + 1) % 10);
+        all << digits;
+    }
     const QString text = all.join(QStringLiteral("\n\n"));
     QWidget window;
     window.show();
