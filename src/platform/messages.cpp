@@ -125,6 +125,9 @@ void fitScreen(QMessageBox& box, QWidget* parent)
         shown->setFont(label->font());
         shown->setSizePolicy(label->sizePolicy());
         shown->setTextInteractionFlags(label->textInteractionFlags());
+        // As wide as the box lays out a text longer than its line; the places to wrap would
+        // otherwise let the box shrink around its text, and grow past the screen's height.
+        shown->setMinimumWidth(line);
         delete grid->replaceWidget(label, shown);
         label->hide();
         label = shown;
