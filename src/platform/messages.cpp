@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -47,10 +48,44 @@ void keepTitleWhole(QMessageBox& box)
                   grid->columnCount());
 }
 
-// A box never grows past the screen it opens on. A text taller than the room the screen
-// leaves it (a work that tells many folders, a long list) is shown in a scrolled area as wide
-// as the box's own text would be, and the box keeps its buttons in view below it. The room
-// is the screen's available height less what a window manager draws around a window.
+// A word wider than the line it is shown on (an answer typed without spaces, echoed in a
+// refusal) gets a place to wrap between each of its characters: a label wraps only at spaces,
+// and would take the word whole, growing the box past the screen's edge or drawing the
+// word's end beyond it. The places are zero-width spaces: the word reads as it was typed.
+// Only what is shown carries them, never the box's text (what it copies and what is read
+// back from it).
+QString wrappableWords(const QString& text, const QFontMetrics& metrics, int line)
+{
+    const QChar anywhere(0x200B);
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QString word = text.mid(start, end - start);
+        if (metrics.horizontalAdvance(word) <= line) {
+            out += word;
+        } else {
+            for (qsizetype i = 0; i < word.size(); ++i) {
+                out += word.at(i);
+                if (i + 1 < word.size() && !word.at(i).isHighSurrogate())
+                    out += anywhere;
+            }
+        }
+        while (end < text.size() && text.at(end).isSpace())
+            out += text.at(end++);
+        start = end;
+    }
+    return out;
+}
+
+// A box never grows past the screen it opens on, in its width nor in its height. A word
+// wider than the box's line wraps within it. A text taller than the room the screen leaves it
+// (a work that tells many folders, a long list) is shown in a scrolled area as wide as the
+// box's own text would be, and the box keeps its buttons in view below it. The room is the
+// screen's available height less what a window manager draws around a window.
 void fitScreen(QMessageBox& box, QWidget* parent)
 {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
@@ -69,6 +104,34 @@ void fitScreen(QMessageBox& box, QWidget* parent)
     const int room = available.height() - frame - around;
     // As wide as the box lays a long text out: half the screen, at most 500 pixels.
     const int width = qMin(available.width() / 2, 500);
+    // The label's line: the box's width less its margins, its icon and a scroll bar.
+    const auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+    const int line =
+        width - margins.left() - margins.right() - box.style()->pixelMetric(QStyle::PM_ScrollBarExtent) -
+        (icon && !icon->pixmap().isNull() ? icon->sizeHint().width() + qMax(0, grid->horizontalSpacing())
+                                          : 0);
+    const QString wrappable = wrappableWords(label->text(), label->fontMetrics(), qMax(1, line));
+    if (wrappable != label->text()) {
+        // The box's own label keeps the text as told, out of sight; a label like it shows the
+        // text with its places to wrap.
+        auto* shown = new QLabel(wrappable);
+        shown->setObjectName(QStringLiteral("textoQuebravel"));
+        shown->setTextFormat(Qt::PlainText);
+        shown->setWordWrap(true);
+        shown->setAlignment(label->alignment());
+        shown->setContentsMargins(label->contentsMargins());
+        shown->setIndent(label->indent());
+        shown->setMargin(label->margin());
+        shown->setFont(label->font());
+        shown->setSizePolicy(label->sizePolicy());
+        shown->setTextInteractionFlags(label->textInteractionFlags());
+        // As wide as the box lays out a text longer than its line; the places to wrap would
+        // otherwise let the box shrink around its text, and grow past the screen's height.
+        shown->setMinimumWidth(line);
+        delete grid->replaceWidget(label, shown);
+        label->hide();
+        label = shown;
+    }
     const bool wrapped = label->wordWrap();
     label->setWordWrap(true);
     const int height = label->heightForWidth(width - box.style()->pixelMetric(QStyle::PM_ScrollBarExtent));

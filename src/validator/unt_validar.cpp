@@ -108,6 +108,7 @@ TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
          std::initializer_list<QObject*>{ED_CARTELA, DateEdit1, ed_comprador, ed_telefone, ed_endereco,
                                          ed_cidade, ed_CodVend, RxCalc_LIMITE, Label115})
         o->installEventFilter(this);
+    ed_telefone->setInsertRule(&cardentry::withoutTrunkPrefix);
 
     connect(ED_CARTELA, &QLineEdit::textChanged, this, [this] { ED_CARTELAChange(); });
     connect(Button7, &QPushButton::clicked, this, [this] { run([this] { Button7Click(); }); });
@@ -465,6 +466,17 @@ void TForm_validar::Button7Click()
             QStringLiteral("É obrigatório informar a Data quando se utiliza Campos Extras. Se for a data "
                            "de hoje, Usar a Data de Hoje Automática"));
     }
+    // The phone whole or none, before anything is stored.
+    QString phone;
+    if (extra) {
+        try {
+            phone = cardentry::phoneToStore(ed_telefone->displayText(),
+                                            Chk_ultimoDDD->isChecked() ? DDDValidacao : QString());
+        } catch (const UserError&) {
+            ed_telefone->setFocus();
+            throw;
+        }
+    }
     if (const auto refusal = m_batch.limitRefusal(m_entry.count())) {
         prompt(*refusal);
         return;
@@ -479,7 +491,7 @@ void TForm_validar::Button7Click()
     fields.buyer = ed_comprador->text();
     fields.address = ed_endereco->text();
     fields.city = ed_cidade->text();
-    fields.phone = ed_telefone->text();
+    fields.phone = phone;
     fields.sellerCode = ed_CodVend->text().trimmed();
     fields.sellerName = ed_nomVend->text();
     const bool sellerUsedUp =

@@ -172,6 +172,51 @@ private Q_SLOTS:
         QCOMPARE(given, areaCode);
     }
 
+    // The phone of a sale as both programs store it from what the box shows: whole, or none
+    // when the box holds nothing or only the temporary area code the window put in; anything
+    // else refused ("refused") with the phone named.
+    void phoneStored_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("areaCode"); // the temporary one in use
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("mobile") << "(11)98765-4321"
+                                << ""
+                                << "11987654321";
+        QTest::newRow("landline") << "(11)33334-444_"
+                                  << ""
+                                  << "1133334444";
+        QTest::newRow("empty") << "(__)_____-____"
+                               << ""
+                               << "";
+        QTest::newRow("only the temporary area code") << "(19)_____-____"
+                                                      << "19"
+                                                      << "";
+        QTest::newRow("only an area code typed") << "(19)_____-____"
+                                                 << ""
+                                                 << "refused";
+        QTest::newRow("nine digits") << "(11)98765-43__"
+                                     << "19"
+                                     << "refused";
+        QTest::newRow("area code starting with 0") << "(01)19876-5432"
+                                                   << ""
+                                                   << "refused";
+    }
+    void phoneStored()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, areaCode);
+        QFETCH(QString, stored);
+        QString given;
+        try {
+            given = cardentry::phoneToStore(shown, areaCode);
+        } catch (const common::UserError& e) {
+            QVERIFY2(e.text().contains(QStringLiteral("[ %1 ]").arg(shown)), qPrintable(e.text()));
+            given = QStringLiteral("refused");
+        }
+        QCOMPARE(given, stored);
+    }
+
     // What the card field lets through and when a scanner's number stands for an Enter: the
     // same in both programs, since both ask these.
     void fieldKeys()

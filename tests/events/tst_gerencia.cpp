@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegion>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
@@ -323,17 +324,26 @@ void TestGerencia::startupOffersTheChooser()
                        "'2025-01-01', 'BINGO_02')");
     shell::Tdm module;
     bool offered = false;
+    QStringList showing;
     QTimer::singleShot(0, [&] {
         auto* chooser = qobject_cast<TForm_Gerencia*>(QApplication::activeModalWidget());
         if (!chooser)
             return;
-        offered = chooser->ui->Panel_GER->isVisible() && chooser->height() == 230;
+        offered = chooser->ui->Panel_GER->isVisible();
+        // The chooser is its panel: nothing of the manager hidden under it shows past its edges.
+        for (QWidget* part : chooser->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRegion past =
+                QRegion(part->geometry() & chooser->rect()) - chooser->ui->Panel_GER->geometry();
+            if (part != chooser->ui->Panel_GER && part->isVisible() && !past.isEmpty())
+                showing << part->objectName();
+        }
         grabWindow(*chooser, "events-chooser");
         chooser->ui->DBGrid1->setCurrentCell(1, 0);
         chooser->ui->Button1->click();
     });
     shell::TForm1 main;
     QVERIFY(offered);
+    QVERIFY2(showing.isEmpty(), qPrintable(showing.join(QStringLiteral(", "))));
     QCOMPARE(dm->CurrentEventFolder, QString("BINGO_02"));
     QCOMPARE(main.LBL_GER->text(), QString("Bingo do Bairro"));
     QCOMPARE(QFileInfo(dm->Database1->folder()), QFileInfo(folder.file("BINGO_02")));

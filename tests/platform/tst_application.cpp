@@ -310,23 +310,33 @@ void TestApplication::aLongBoxFitsItsScreen_data()
     QTest::addColumn<int>("paragraphs");
     QTest::addColumn<int>("words"); // in each paragraph
     QTest::addColumn<bool>("question");
-    QTest::newRow("40 paragraphs") << 40 << 40 << false;
-    QTest::newRow("one paragraph of 3000 words") << 1 << 3000 << false;
-    QTest::newRow("a question of 40 paragraphs") << 40 << 40 << true;
-    QTest::newRow("a short notice") << 1 << 3 << false;
+    QTest::addColumn<int>("word"); // a last paragraph of one word of this many digits; 0 none
+    QTest::newRow("40 paragraphs") << 40 << 40 << false << 0;
+    QTest::newRow("one paragraph of 3000 words") << 1 << 3000 << false << 0;
+    QTest::newRow("a question of 40 paragraphs") << 40 << 40 << true << 0;
+    QTest::newRow("a short notice") << 1 << 3 << false << 0;
+    QTest::newRow("a word of 400 digits") << 1 << 3 << false << 400;
+    QTest::newRow("40 paragraphs and a word of 400 digits") << 40 << 40 << false << 400;
 }
 
-// Whatever a box says, it opens within its screen's available height, its text whole (read by
-// scrolling), and its buttons in view, where the user clicks them.
+// Whatever a box says, it opens within its screen's available height and width, its text
+// whole (read by scrolling) and as told, and its buttons in view, where the user clicks them.
 void TestApplication::aLongBoxFitsItsScreen()
 {
     QFETCH(int, paragraphs);
     QFETCH(int, words);
     QFETCH(bool, question);
+    QFETCH(int, word);
     QStringList all;
     for (int p = 1; p <= paragraphs; ++p)
         all << QStringLiteral("Parágrafo %1: ").arg(p) +
                    QStringList(words, QStringLiteral("palavra")).join(QLatin1Char(' '));
+    if (word > 0) {
+        QString digits;
+        for (int i = 0; i < word; ++i)
+            digits += QChar(u'0' + (i + 1) % 10);
+        all << digits;
+    }
     const QString text = all.join(QStringLiteral("\n\n"));
     QWidget window;
     window.show();
@@ -368,23 +378,28 @@ void TestApplication::aLongBoxFitsItsScreen()
 void TestApplication::aLongBoxFitsARealDesktop_data()
 {
     QTest::addColumn<QString>("screen");
-    QTest::addColumn<int>("paragraphs");
-    QTest::newRow("40 paragraphs on 1366 x 768") << QStringLiteral("1366x768x24") << 40;
-    QTest::newRow("40 paragraphs on 1024 x 768") << QStringLiteral("1024x768x24") << 40;
+    QTest::addColumn<QStringList>("shown"); // the worker's arguments: what the box says
+    QTest::newRow("40 paragraphs on 1366 x 768") << QStringLiteral("1366x768x24") << QStringList{"40"};
+    QTest::newRow("40 paragraphs on 1024 x 768") << QStringLiteral("1024x768x24") << QStringList{"40"};
+    // An answer typed without a space, echoed whole in its refusal.
+    QTest::newRow("a 400-character word on 1024 x 768")
+        << QStringLiteral("1024x768x24") << QStringList{"word", "400"};
+    QTest::newRow("a 400-character word on 1366 x 768")
+        << QStringLiteral("1366x768x24") << QStringList{"word", "400"};
 }
 
 // The same on a desktop as the user has it: an X display with a window manager, which frames
 // the box with its title bar and places it. The whole frame stays on the screen, and the
-// button the user clicks with it.
+// button the user clicks and the text with it: a word wider than the screen included.
 void TestApplication::aLongBoxFitsARealDesktop()
 {
     QFETCH(QString, screen);
-    QFETCH(int, paragraphs);
+    QFETCH(QStringList, shown);
     const VirtualDesktop desktop(screen);
     QVERIFY2(desktop.error().isEmpty(), qPrintable(desktop.error()));
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QVERIFY(desktop.start(program, QStringLiteral(VALT_BOX_FIT_WORKER), {QString::number(paragraphs)}));
+    QVERIFY(desktop.start(program, QStringLiteral(VALT_BOX_FIT_WORKER), shown));
     QByteArray said;
     while (!said.contains("answered\n") && program.waitForReadyRead(30000))
         said += program.readAllStandardOutput();
@@ -406,6 +421,7 @@ void TestApplication::aLongBoxFitsARealDesktop()
     QVERIFY2(!available.isEmpty() && !seen.value("frame").isEmpty(), said.constData());
     QVERIFY2(available.contains(seen.value("frame")), said.constData());
     QVERIFY2(available.contains(seen.value("button")), said.constData());
+    QVERIFY2(!seen.value("text").isEmpty() && available.contains(seen.value("text")), said.constData());
 }
 
 // The texts Qt draws itself (the menu of a text field, the buttons of its standard dialogs)

@@ -420,7 +420,7 @@ void TestValidarWindow::extraFieldsWriteTheSale()
     QVERIFY(w.ed_comprador->isEnabled());
     w.DateEdit1->setDate(QDate(2026, 7, 1));
     w.ed_comprador->insert(QStringLiteral("JOÃO D'ÁVILA"));
-    QTest::keyClicks(w.ed_telefone, QStringLiteral("1998765"));
+    QTest::keyClicks(w.ed_telefone, QStringLiteral("1998765432"));
     w.ed_cidade->insert(QStringLiteral("campinas/sp "));
     w.ed_cidade->insert(QStringLiteral("✓"));
     QCOMPARE(w.ed_cidade->text(), QStringLiteral("CAMPINAS/SP ")); // capitals; the check mark is refused
@@ -433,7 +433,7 @@ void TestValidarWindow::extraFieldsWriteTheSale()
     const auto r = w.store().records().first();
     QCOMPARE(r.Data, QStringLiteral("01/07/2026"));
     QCOMPARE(r.Comprador, QStringLiteral("JOÃO D'ÁVILA"));
-    QCOMPARE(r.Fone, QStringLiteral("1998765"));
+    QCOMPARE(r.Fone, QStringLiteral("1998765432"));
     QCOMPARE(r.Cidade, QStringLiteral("CAMPINAS/SP "));
     QCOMPARE(r.Vendedor, QStringLiteral("7-") + w.store().records().first().Vendedor.mid(2));
     QVERIFY(r.Vendedor.startsWith(QStringLiteral("7-")));
@@ -478,6 +478,10 @@ void TestValidarWindow::phoneIsStoredAsTyped_data()
     QTest::newRow("area code rubbed out, the box's menu opened and closed") << "menu"
                                                                             << "\b\b"
                                                                             << "";
+    // The buyer gave no phone: the area code the window put in is no phone, and none is kept.
+    QTest::newRow("only the area code the window put in") << "Tab in"
+                                                          << ""
+                                                          << "";
 }
 
 // A phone typed after "Definir um DDD Temporário" is stored as typed: the window left for
@@ -581,54 +585,105 @@ void TestValidarWindow::phoneTakesWhatIsTyped_data()
     QTest::addColumn<QString>("answer"); // to "Definir um DDD Temporário"; empty: not used
     QTest::addColumn<QString>("before"); // typed after a Tab into the phone box
     QTest::addColumn<int>("click");      // at this place of the box; -1 none, -2 past the text
+    QTest::addColumn<QString>("move");   // then: "End", "away and back", "paste" (the typed text)
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("fone"); // as stored
-    QTest::addColumn<QString>("told"); // the refusal of the answer
+    QTest::addColumn<QString>("fone");    // as stored
+    QTest::addColumn<QString>("told");    // the refusal of the answer
+    QTest::addColumn<QString>("refused"); // the refusal of the validation: nothing is stored
     const QString refused = QStringLiteral(
         "O DDD informado [ 119 ] não serve. Informe só os 2 números do DDD, com ou sem o 0 da frente. "
         "Ex.: 11 ou 011");
     QTest::newRow("area code answered with its trunk 0") << "011"
-                                                         << "" << -1 << "987654321"
+                                                         << "" << -1 << ""
+                                                         << "987654321"
                                                          << "11987654321"
+                                                         << ""
                                                          << "";
     QTest::newRow("area code answered in brackets, with spaces") << " (0 11) "
-                                                                 << "" << -1 << "987654321"
+                                                                 << "" << -1 << ""
+                                                                 << "987654321"
                                                                  << "11987654321"
+                                                                 << ""
                                                                  << "";
     QTest::newRow("area code of three digits refused") << "119"
-                                                       << "" << -1 << "11987654321"
-                                                       << "11987654321" << refused;
+                                                       << "" << -1 << ""
+                                                       << "11987654321"
+                                                       << "11987654321" << refused << "";
     QTest::newRow("half-typed phone, click past the text") << ""
-                                                           << "1198765" << -2 << "4321"
+                                                           << "1198765" << -2 << ""
+                                                           << "4321"
                                                            << "11987654321"
+                                                           << ""
                                                            << "";
     QTest::newRow("half-typed phone, click on the blanks") << ""
-                                                           << "1198765" << 12 << "4321"
+                                                           << "1198765" << 12 << ""
+                                                           << "4321"
                                                            << "11987654321"
+                                                           << ""
                                                            << "";
     QTest::newRow("empty phone, click on the blanks") << ""
-                                                      << "" << 8 << "11988887777"
+                                                      << "" << 8 << ""
                                                       << "11988887777"
+                                                      << "11988887777"
+                                                      << ""
                                                       << "";
     QTest::newRow("typed phone, click on a digit mends it") << ""
-                                                            << "11987654321" << 5 << "\b8"
+                                                            << "11987654321" << 5 << ""
+                                                            << "\b8"
                                                             << "11887654321"
+                                                            << ""
                                                             << "";
+    QTest::newRow("typed with its trunk 0 into the empty box") << ""
+                                                               << "" << -1 << ""
+                                                               << "011987654321"
+                                                               << "11987654321"
+                                                               << ""
+                                                               << "";
+    QTest::newRow("pasted with its trunk 0, brackets and a space") << ""
+                                                                   << "" << -1 << "paste"
+                                                                   << "(011) 98765-4321"
+                                                                   << "11987654321"
+                                                                   << ""
+                                                                   << "";
+    QTest::newRow("half-typed phone, End") << ""
+                                           << "1198765" << -1 << "End"
+                                           << "4321"
+                                           << "11987654321"
+                                           << ""
+                                           << "";
+    QTest::newRow("half-typed phone, Tab away and Shift+Tab back") << ""
+                                                                   << "1198765" << -1 << "away and back"
+                                                                   << "4321"
+                                                                   << "11987654321"
+                                                                   << ""
+                                                                   << "";
+    QTest::newRow("half-typed phone refused") << ""
+                                              << "1198765" << -1 << ""
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "O Telefone informado [ (11)98765-____ ] está incompleto. "
+                                                 "Informe o DDD e o número inteiros (10 ou 11 números) ou "
+                                                 "deixe o Telefone em branco.";
 }
 
 // The phone is stored as typed whatever the operator did on the way: an area code answered
 // with its trunk 0, brackets or spaces goes in as its two digits (an answer that is none is
 // refused in words, and no area code goes in), and a click into the blanks of a half-typed or
 // empty phone types on at its first empty place, while a click on a typed digit stays there
-// to mend it.
+// to mend it. A trunk 0 typed or pasted before the area code is left out; End, or leaving the
+// box and coming back by the keyboard, types on at the first empty place; a phone left half
+// typed is refused in words and nothing is stored.
 void TestValidarWindow::phoneTakesWhatIsTyped()
 {
     QFETCH(QString, answer);
     QFETCH(QString, before);
     QFETCH(int, click);
+    QFETCH(QString, move);
     QFETCH(QString, typed);
     QFETCH(QString, fone);
     QFETCH(QString, told);
+    QFETCH(QString, refused);
     TForm_validar w;
     w.show();
     w.activateWindow();
@@ -663,10 +718,33 @@ void TestValidarWindow::phoneTakesWhatIsTyped()
         QCoreApplication::processEvents();
     }
     QCOMPARE(w.focusWidget(), w.ed_telefone);
-    QTest::keyClicks(w.ed_telefone, typed);
+    if (move == QLatin1String("End")) {
+        QTest::keyClick(w.ed_telefone, Qt::Key_End);
+    } else if (move == QLatin1String("away and back")) {
+        // On to the address, then back past the area code's check box.
+        QTest::keyClick(w.ed_telefone, Qt::Key_Tab);
+        QCOMPARE(w.focusWidget(), w.ed_endereco);
+        QTest::keyClick(w.ed_endereco, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(w.focusWidget(), w.Chk_ultimoDDD);
+        QTest::keyClick(w.Chk_ultimoDDD, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.focusWidget(), w.ed_telefone);
+    }
+    if (move == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(typed);
+        QTest::keyClick(w.ed_telefone, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(w.ed_telefone, typed);
+    }
     w.ed_CodVend->setFocus();
     QTest::keyClicks(w.ed_CodVend, QStringLiteral("7"));
     QTest::keyClick(w.ed_CodVend, Qt::Key_Return);
+    if (!refused.isEmpty()) {
+        QCOMPARE(m_messages->texts().value(m_messages->texts().size() - 1), refused);
+        QCOMPARE(w.store().recordCount(), qint64(0));
+        QCOMPARE(w.focusWidget(), w.ed_telefone);
+        return;
+    }
     QVERIFY2(w.store().recordCount() == 1, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
     QCOMPARE(w.store().records().first().Fone, fone);
 }

@@ -235,6 +235,7 @@ TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
                                          ed_cidade, ed_CodVend, ED_NumST_Cart, Ed_CidVal, DBEdit1, DBEdit2})
         w->installEventFilter(this);
     ed_telefone->installEventFilter(this);
+    ed_telefone->setInsertRule(&cardentry::withoutTrunkPrefix);
 
     // The batch grid's menu and the list's menu, in their order.
     Pop_lotes = new QMenu(this);
@@ -630,6 +631,17 @@ void TForm_validar::Button7Click()
             QStringLiteral("É obrigatório informar a Data quando se utiliza Campos Extras. Se for a data "
                            "de hoje, Usar a Data de Hoje Automática"));
     }
+    // The phone whole or none, before anything is stored.
+    QString phone;
+    if (extraFields() && !invalidating) {
+        try {
+            phone = cardentry::phoneToStore(ed_telefone->displayText(),
+                                            Chk_ultimoDDD->isChecked() ? DDDValidacao : QString());
+        } catch (const UserError&) {
+            ed_telefone->setFocus();
+            throw;
+        }
+    }
     // The seller's code as it stands now, however the field was left: its name shown, or the
     // sale refused.
     if (extraFields() && !invalidating && ed_CodVend->isEnabled() && !ed_CodVend->text().trimmed().isEmpty())
@@ -655,7 +667,7 @@ void TForm_validar::Button7Click()
         request.batch = batches().takePosition();
     request.fields.date = dateOf(DateEdit1);
     request.fields.buyer = ed_comprador->text();
-    request.fields.phone = ed_telefone->text();
+    request.fields.phone = phone;
     request.fields.address = ed_endereco->text();
     request.fields.city = ed_cidade->text();
     if (ed_CodVend->isEnabled() && !ed_CodVend->text().trimmed().isEmpty()) {

@@ -46,7 +46,9 @@ void TForm_Gerencia::showAsChooser()
     ui->Panel_GER->show();
     ui->Panel_GER->raise();
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(width(), 230);
+    // The window ends where the panel does: below it lie the manager's notes, hidden by the
+    // panel and not part of the chooser.
+    setFixedSize(width(), ui->Panel_GER->geometry().bottom() + 1);
 }
 
 void TForm_Gerencia::showEvent(QShowEvent* event)

@@ -22,8 +22,8 @@ public:
     explicit TForm_Gerencia(QWidget* parent = nullptr);
     ~TForm_Gerencia() override;
 
-    // The start-up's chooser: the chooser panel at (2, 1), the window 230 high and
-    // borderless.
+    // The start-up's chooser: the chooser panel at (2, 1), the window ending with the panel
+    // and borderless.
     void showAsChooser();
 
     void FormShow();
