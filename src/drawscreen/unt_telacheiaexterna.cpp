@@ -128,7 +128,7 @@ void TelaCheiaExterna::showEvent(QShowEvent* event)
                 storedOrganiserFontSize(setting(QStringLiteral("Mostrar_org_fonte"), QString())));
     }
     fitOrganiserName();
-    QTimer::singleShot(0, this, [this] { startChecks(); });
+    QTimer::singleShot(0, this, [this] { platform::guarded([this] { startChecks(); }, this); });
 }
 
 void TelaCheiaExterna::startChecks()

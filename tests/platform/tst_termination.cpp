@@ -21,6 +21,9 @@ void TestTermination::windowOpenedAfterTheEnd_data()
     // No one is there to answer: the question takes the answer of a box closed without a
     // choice, never the "Sim" that would go on to delete.
     QTest::newRow("question") << "question" << QByteArray("\nanswer: Não\n");
+    // The same handler run as the windows run theirs (platform::guarded): the end that closed
+    // its notice stops it there; it neither asks its question nor opens its window.
+    QTest::newRow("handler of a window") << "guarded" << QByteArray();
 }
 
 // The closing of the windows answers the notice and closes the main window; the window the
@@ -52,6 +55,8 @@ void TestTermination::windowOpenedAfterTheEnd()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(!after.contains("\nwindow: ") && !after.contains("\nran: "), after.constData());
+    if (opening == QLatin1String("guarded"))
+        QVERIFY2(!after.contains("\nanswer: "), after.constData());
     if (!answer.isEmpty())
         QVERIFY2(after.contains(answer), after.constData());
 }

@@ -701,6 +701,10 @@ void TestCrashSafety::endedWhileAWindowRefusesItsClose_data()
         << "quina"
         << "a janela da quina"
         << "O painel de aviso de Quina está aguardando sua posição." << 25;
+    QTest::newRow("SORTEIO with its conference, the conference's notice up on the first ball")
+        << "linked"
+        << "Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"
+        << "Você está com um Sorteio em Andamento e não poderá Sair." << 20;
 }
 
 // The real program, on a folder with 200 prepared cards, ends with the session (logout,
@@ -755,6 +759,17 @@ void TestCrashSafety::endedWhileAWindowRefusesItsClose()
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(QString::fromLocal8Bit(end.errors).count(refusal) <= 1, shown.constData());
     requireAtRest(folder);
+    if (mode == QLatin1String("linked")) {
+        // The notice the end closed was the last step before the ball: no ball came out, so
+        // none was scored, and none is recorded as called for the next start to replay.
+        QCOMPARE(sqlRows(folder.file(QStringLiteral("conf_andamento.db")),
+                         QStringLiteral("SELECT count(*) FROM conf_andamento WHERE OPERACAO='I'")),
+                 QStringList{QStringLiteral("0")});
+        QCOMPARE(
+            sqlRows(folder.file(QStringLiteral("Conf_Grav.db")),
+                    QStringLiteral("SELECT count(*) FROM Conf_Grav WHERE coalesce(PEDRAS_CHAM, '') <> ''")),
+            QStringList{QStringLiteral("0")});
+    }
 }
 
 void TestCrashSafety::recreationCutShortIsToldAtTheNextStart_data()
