@@ -710,9 +710,11 @@ void TestCrashSafety::endedWhileAWindowRefusesItsClose_data()
 // The real program, on a folder with 200 prepared cards, ends with the session (logout,
 // shutdown) while a window is in a state in which an ordinary close is refused or asked
 // about: a draw under way, a registration or a user typed and not saved, a list of repeated
-// numbers not written, notes whose save fails. A logout asks more than once. The window
-// gives way: the program ends within seconds, normally, every table under its at-rest name
-// with nothing beside it and its lock given up, having told a refusal at most once.
+// numbers not written, notes whose save fails, the quina window unanswered; or while the
+// conference's notice is up as the draw starts its round on the first ball. A logout asks
+// more than once. The window gives way: the program ends within seconds, normally, every
+// table under its at-rest name with nothing beside it and its lock given up, having told a
+// refusal at most once; no answer to the quina and no ball the hall did not see is recorded.
 void TestCrashSafety::endedWhileAWindowRefusesItsClose()
 {
     QFETCH(QString, mode);
@@ -759,6 +761,12 @@ void TestCrashSafety::endedWhileAWindowRefusesItsClose()
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(QString::fromLocal8Bit(end.errors).count(refusal) <= 1, shown.constData());
     requireAtRest(folder);
+    if (mode == QLatin1String("quina")) {
+        // Closed unanswered: no answer to the quina is in the round's journal.
+        QCOMPARE(sqlRows(folder.file(QStringLiteral("conf_andamento.db")),
+                         QStringLiteral("SELECT count(*) FROM conf_andamento WHERE OPERACAO='Q'")),
+                 QStringList{QStringLiteral("0")});
+    }
     if (mode == QLatin1String("linked")) {
         // The notice the end closed was the last step before the ball: no ball came out, so
         // none was scored, and none is recorded as called for the next start to replay.
