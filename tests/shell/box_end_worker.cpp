@@ -1,5 +1,5 @@
 // box_end_worker <program folder> <settings folder> codes|raffles|registration|restore|
-//                edit|draw|reset|users|list|quina|note|linked <archive folder> <box>
+//                edit|draw|reset|users|list|quina|note|linked|replay <archive folder> <box>
 //
 // The main program as its main builds it (the folder's lock, the data module, the main
 // window that its loop frees, the transfer window of the raffles' F5, the handling of the end
@@ -22,7 +22,10 @@
 //
 // Or SORTEIO with "Fazer Conferência" ticked, the conference set (Conferir Única/Dupla/Tripla,
 // Todas Cartelas, INICIAR, Sim) and closed, then "Sortear Pedra" ("linked"): the box left up
-// is the one the conference shows as the draw starts its round on that first ball.
+// is the one the conference shows as the draw starts its round on that first ball. Or the
+// conference, F10, the last recorded round selected and "Reativar" answered Sim ("replay"):
+// the box left up is the one the conference shows as the round starts again, before its
+// balls are replayed.
 //
 // The box whose text begins with <box> is left unanswered, printed as "waiting: <text>", for
 // the test to end the session while it is up; every other box is answered (Sim, or its one
@@ -48,6 +51,7 @@
 #include "printmodule/startup.h"
 #include "printmodule/valtprint.h"
 #else
+#include "draw/unt_conf_gravada.h"
 #include "draw/unt_conferencia.h"
 #include "draw/unt_mostrarquina.h"
 #include "draw/unt_sorteio.h"
@@ -157,7 +161,7 @@ int main(int argc, char** argv)
     // The user's steps, each taken once, when its window is the one on top.
     bool stepped = false;
     // Whether a box beginning with <box> is the one to leave up yet.
-    bool armed = mode != QLatin1String("linked");
+    bool armed = mode != QLatin1String("linked") && mode != QLatin1String("replay");
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         QWidget* top = QApplication::activeModalWidget();
@@ -263,6 +267,20 @@ int main(int argc, char** argv)
             else
                 phase = -1;
         } else if (auto* round = qobject_cast<draw::TForm_conferencia*>(top);
+                   round && mode == QLatin1String("replay")) {
+            if (phase == 0) {
+                phase = 1;
+                QTimer::singleShot(0, round, [round] { press(round, Qt::Key_F10); });
+            }
+        } else if (auto* recorded = qobject_cast<draw::TForm_CONF_GRAVADA*>(top);
+                   recorded && mode == QLatin1String("replay")) {
+            if (phase == 1) {
+                phase = -1;
+                armed = true;
+                recorded->selectRow(recorded->rowCount() - 1);
+                QTimer::singleShot(0, recorded->BitBtn2, &QAbstractButton::click);
+            }
+        } else if (auto* round = qobject_cast<draw::TForm_conferencia*>(top);
                    round && mode == QLatin1String("linked")) {
             // INICIAR here only marks the type: the draw starts the round on its first ball.
             if (phase == 1) {
@@ -327,7 +345,7 @@ int main(int argc, char** argv)
                     form1->TForm1_img_loginClick();
                 else if (mode == QLatin1String("list"))
                     form1->TForm1_img_rifaClick();
-                else if (mode == QLatin1String("quina"))
+                else if (mode == QLatin1String("quina") || mode == QLatin1String("replay"))
                     form1->TForm1_img_confeClick();
                 else if (mode == QLatin1String("note"))
                     form1->TForm1_img_anotaClick();

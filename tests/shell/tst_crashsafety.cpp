@@ -705,6 +705,10 @@ void TestCrashSafety::endedWhileAWindowRefusesItsClose_data()
         << "linked"
         << "Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"
         << "Você está com um Sorteio em Andamento e não poderá Sair." << 20;
+    QTest::newRow("the conference's notice up as a recorded round is reactivated")
+        << "replay"
+        << "Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"
+        << "Você está com um sorteio em andamento, e não será permitido fechar o programa." << 20;
 }
 
 // The real program, on a folder with 200 prepared cards, ends with the session (logout,
@@ -745,6 +749,15 @@ void TestCrashSafety::endedWhileAWindowRefusesItsClose()
         QCOMPARE(messages.texts(), QStringList());
     }
     QVERIFY(shell::atrest::giveAtRestNames(folder.path()).clean());
+    if (mode == QLatin1String("replay")) {
+        // A round of an earlier run, recorded with three balls and no winner.
+        QCOMPARE(sqlRows(folder.file(QStringLiteral("Conf_Grav.db")),
+                         QStringLiteral(
+                             "INSERT INTO Conf_Grav (DATA_GRAV, NOME_EVENTO, PEDRAS_CHAM, HORA_INICIO, "
+                             "RODADA, NUM_PEDRA_CHAM, TIPO_CHANCE, COND_CONF, CART_GANHA) VALUES "
+                             "('2026-12-15', 'BINGO', '07-12-33', '20:05', 1, 3, 'ÚNICA', 'TODAS', '')")),
+                 QStringList());
+    }
 
     QTemporaryDir config;
     QTemporaryDir unused;
@@ -766,6 +779,16 @@ void TestCrashSafety::endedWhileAWindowRefusesItsClose()
         QCOMPARE(sqlRows(folder.file(QStringLiteral("conf_andamento.db")),
                          QStringLiteral("SELECT count(*) FROM conf_andamento WHERE OPERACAO='Q'")),
                  QStringList{QStringLiteral("0")});
+    }
+    if (mode == QLatin1String("replay")) {
+        // The replay that would follow the notice did not run: no ball of it was scored
+        // again, and the recorded round keeps its balls.
+        QCOMPARE(sqlRows(folder.file(QStringLiteral("conf_andamento.db")),
+                         QStringLiteral("SELECT count(*) FROM conf_andamento WHERE OPERACAO='I'")),
+                 QStringList{QStringLiteral("0")});
+        QCOMPARE(sqlRows(folder.file(QStringLiteral("Conf_Grav.db")),
+                         QStringLiteral("SELECT PEDRAS_CHAM || '|' || NUM_PEDRA_CHAM FROM Conf_Grav")),
+                 QStringList{QStringLiteral("07-12-33|3")});
     }
     if (mode == QLatin1String("linked")) {
         // The notice the end closed was the last step before the ball: no ball came out, so
