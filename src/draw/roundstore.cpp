@@ -10,6 +10,7 @@
 #include "data/table.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -187,12 +188,41 @@ void enterRoundMode(QSqlDatabase& c, const QString& recordPath)
     }
 }
 
+// Puts one of the files of a round's connection (`schema`, the file at `path`) back into
+// rollback mode, and makes sure that it is: while another connection has the file open,
+// SQLite answers the switch with the mode it keeps, without an error, and the file would be
+// copied and archived as a write-ahead file. Throws common::UserError naming the file when the
+// mode read back is not the rollback journal.
+void leaveWriteAhead(QSqlDatabase& c, const QString& schema, const QString& path)
+{
+    {
+        QSqlQuery q(c);
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema)))
+            while (q.next()) {
+            }
+    }
+    QString mode;
+    {
+        QSqlQuery q(c);
+        if (q.exec(QStringLiteral("PRAGMA %1.journal_mode").arg(schema)) && q.next())
+            mode = q.value(0).toString();
+    }
+    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0)
+        return;
+    throw common::UserError(
+        QStringLiteral("Erro na conferência: o arquivo %1 não pôde voltar ao modo normal de gravação, pois "
+                       "está aberto em outro programa. Feche esse programa antes de copiar ou arquivar o "
+                       "evento.")
+            .arg(QDir::toNativeSeparators(path)));
+}
+
 } // namespace
 
 void RoundStore::settle()
 {
     // Back to plain files beside each other (they are copied and zipped with the event);
-    // a file still open elsewhere keeps its log until that closes. The files are settled
+    // a file still open elsewhere keeps write-ahead mode, which is told. The files are settled
     // also when the winners that wait for the round row cannot be written; either failure
     // is told afterwards.
     std::exception_ptr failure;
@@ -212,11 +242,17 @@ void RoundStore::settle()
         if (!recordAttached(c))
             runOnRecord(c, record, QStringLiteral("ATTACH DATABASE ? AS cg"),
                         {data::existingFileUri(record)});
-        QSqlQuery q(c);
-        q.exec(QStringLiteral("PRAGMA cg.journal_mode=DELETE"));
-        q.exec(QStringLiteral("PRAGMA main.journal_mode=DELETE"));
-        q.finish();
-        q.exec(QStringLiteral("DETACH DATABASE cg"));
+        // Both files are tried, and the record detached, whatever the first one answers.
+        const auto detach = qScopeGuard([&c] { QSqlQuery(c).exec(QStringLiteral("DETACH DATABASE cg")); });
+        std::exception_ptr recordFailure;
+        try {
+            leaveWriteAhead(c, QStringLiteral("cg"), record);
+        } catch (const std::exception&) {
+            recordFailure = std::current_exception();
+        }
+        leaveWriteAhead(c, QStringLiteral("main"), data::tableFilePath(c));
+        if (recordFailure)
+            std::rethrow_exception(recordFailure);
     } catch (const std::exception&) {
         if (!failure)
             failure = std::current_exception();

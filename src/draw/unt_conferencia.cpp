@@ -178,8 +178,14 @@ TForm_conferencia::~TForm_conferencia()
 {
     // Freed without its closing (the draw window frees the conference it linked): the card
     // table is brought up to date here. A window that closed did so, and settled the files.
-    if (m_round && m_round->running() && !m_round->settled())
-        platform::guarded([this] { m_round->bringCardTableUpToDate(); });
+    // A destructor lets nothing out: an error box the session's end closed stops this work
+    // here, and the handler that frees the window goes on.
+    if (m_round && m_round->running() && !m_round->settled()) {
+        try {
+            platform::guarded([this] { m_round->bringCardTableUpToDate(); });
+        } catch (const platform::SessionEnded&) {
+        }
+    }
     if (Form_conferencia == this)
         Form_conferencia = nullptr;
 }
@@ -473,9 +479,6 @@ void TForm_conferencia::IniciarConf()
     } else {
         if (shell::Form1->TotalCartelas.toInt() <= 100) {
             m::showMessage(fewCardsNotice(), this);
-            // The session's end closed the notice: no round starts under the closed windows.
-            if (platform::terminationRequested())
-                return;
         }
         m_round->start(settings, MostrarMenosPontos == 1, progress);
         InicioRodada = QDateTime::currentDateTime();

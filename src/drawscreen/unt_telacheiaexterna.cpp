@@ -115,6 +115,14 @@ void TelaCheiaExterna::writeSetting(const QString& key, const QString& value)
 
 void TelaCheiaExterna::showEvent(QShowEvent* event)
 {
+    // The start-up is one work: once the session's end has closed one of its boxes (the
+    // display's own show steps tell a missing picture), it neither goes on nor queues the
+    // checks that would tell the next ones.
+    platform::guarded([this, event] { startUp(event); }, this);
+}
+
+void TelaCheiaExterna::startUp(QShowEvent* event)
+{
     draw::TForm_telacheia::showEvent(event);
     if (m_started)
         return;
@@ -128,7 +136,7 @@ void TelaCheiaExterna::showEvent(QShowEvent* event)
                 storedOrganiserFontSize(setting(QStringLiteral("Mostrar_org_fonte"), QString())));
     }
     fitOrganiserName();
-    QTimer::singleShot(0, this, [this] { startChecks(); });
+    QTimer::singleShot(0, this, [this] { platform::guarded([this] { startChecks(); }, this); });
 }
 
 void TelaCheiaExterna::startChecks()

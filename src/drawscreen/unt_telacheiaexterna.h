@@ -52,6 +52,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void startUp(QShowEvent* event);
     void startChecks();
     void applyBoardSize(int totalBalls);
     void placeStripElements(bool withPrize);

@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "platform/programfolder.h"
+#include "platform/termination.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -23,6 +24,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    const EventDelivery delivery;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

@@ -216,11 +216,13 @@ bool deliver(const Message& told, QWidget* parent)
         box.setEscapeButton(no);
         fitScreen(box, parent);
         box.exec();
+        stopHandlerIfTheEndClosedItsBox();
         return box.clickedButton() == yes;
     }
     box.addButton(QMessageBox::Ok);
     fitScreen(box, parent);
     box.exec();
+    stopHandlerIfTheEndClosedItsBox();
     return true;
 }
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/message.h"
+#include "platform/termination.h"
 #include "platform/workwrites.h"
 
 #include <QPointer>
@@ -54,19 +55,29 @@ void tellWorkWrites(WorkWrites& work, QWidget* parent = nullptr);
 // tells its end (see WorkWrites), or, when it showed none, here, once; a work that failed
 // tells its failure alone (what it wrote may be what it undid), and then only what was noted
 // while that failure's box was up. `parent` is only read while it lives: the work may close it.
+// A work whose box the session's end closed stops there (see SessionEnded) and is not done.
 template <typename Fn> bool guarded(Fn&& fn, QWidget* parent = nullptr)
 {
     const QPointer<QWidget> window(parent);
+    const HandlerWork handler;
     WorkWrites work;
     bool done = true;
     try {
-        fn();
-    } catch (const std::exception& e) {
-        work.take();
-        messages::showException(e, window.data());
-        done = false;
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            work.take();
+            messages::showException(e, window.data());
+            done = false;
+        }
+        messages::tellWorkWrites(work, window.data());
+    } catch (const SessionEnded&) {
+        // The session is ending: what the drive did not confirm goes to the log.
+        messages::tellWorkWrites(work, nullptr);
+        if (!handler.outermost())
+            throw;
+        return false;
     }
-    messages::tellWorkWrites(work, window.data());
     return done;
 }
 

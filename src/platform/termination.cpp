@@ -1,6 +1,7 @@
 #include "platform/termination.h"
 
 #include <QApplication>
+#include <QList>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -60,6 +61,47 @@ void endForGood()
 bool terminationRequested()
 {
     return g_terminating;
+}
+
+namespace {
+// The events being delivered now, one inside the other.
+int g_deliveries = 0;
+// The delivery each handler's work under way belongs to, the innermost last.
+QList<int> g_handlerWorks;
+} // namespace
+
+EventDelivery::EventDelivery()
+{
+    ++g_deliveries;
+}
+
+EventDelivery::~EventDelivery()
+{
+    --g_deliveries;
+}
+
+HandlerWork::HandlerWork() : m_delivery(g_deliveries)
+{
+    g_handlerWorks.append(m_delivery);
+}
+
+HandlerWork::~HandlerWork()
+{
+    g_handlerWorks.removeLast();
+}
+
+bool HandlerWork::outermost() const
+{
+    const qsizetype n = g_handlerWorks.size();
+    return n < 2 || g_handlerWorks.at(n - 2) != m_delivery;
+}
+
+void stopHandlerIfTheEndClosedItsBox()
+{
+    if (!g_terminating || g_handlerWorks.isEmpty())
+        return;
+    if (g_handlerWorks.constLast() == g_deliveries)
+        throw SessionEnded{};
 }
 
 #ifdef Q_OS_UNIX

@@ -38,4 +38,46 @@ bool terminationRequested();
 // instead of running on.
 int runEventLoop(QWidget* mainWindow);
 
+// Once the end is asked, a handler whose box the end closed starts no new work: no ball, no
+// scoring, no replay, no run goes on under the closed windows. The box does not return to
+// it: it throws SessionEnded, which unwinds the handler (its scope guards still put back what
+// they hold) up to the guarded() that runs it, the outermost of the same event, which drops
+// it without a word. A box that no handler's guarded() runs directly (one that a window's
+// close asks, or one shown inside another event under the handler) returns as before: the
+// unwinding would cross an event's delivery or skip a window's closing steps.
+struct SessionEnded
+{
+};
+
+// The work of one handler, as guarded() runs it: where a box closed by the end unwinds to.
+class HandlerWork
+{
+public:
+    HandlerWork();
+    ~HandlerWork();
+    HandlerWork(const HandlerWork&) = delete;
+    HandlerWork& operator=(const HandlerWork&) = delete;
+    // Whether no handler's work of the same event encloses this one: the one that drops the
+    // unwinding; an inner one passes it on, so that its caller starts no new work either.
+    bool outermost() const;
+
+private:
+    int m_delivery;
+};
+
+// One event's delivery to its receiver (the application's notify); a box counts them to know
+// whether its handler's work is the innermost one.
+class EventDelivery
+{
+public:
+    EventDelivery();
+    ~EventDelivery();
+    EventDelivery(const EventDelivery&) = delete;
+    EventDelivery& operator=(const EventDelivery&) = delete;
+};
+
+// Called by a box shown before the end was asked, once it is gone: throws SessionEnded when
+// the end closed it and a handler's work of the same event waits on it directly.
+void stopHandlerIfTheEndClosedItsBox();
+
 } // namespace platform

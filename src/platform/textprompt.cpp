@@ -1,5 +1,7 @@
 #include "platform/textprompt.h"
 
+#include "platform/termination.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QInputDialog>
@@ -40,12 +42,14 @@ std::optional<QString> askText(QWidget* parent, const QString& caption, const QS
         const QMargins margins = box->layout() ? box->layout()->contentsMargins() : QMargins();
         field->setMinimumWidth(widthForTitle(*box, caption) - margins.left() - margins.right());
     }
+    const bool shownBeforeTheEnd = !terminationRequested();
     const int answer = box->exec();
-    if (!box)
-        return std::nullopt;
-    const QString text = box->textValue();
+    const bool freed = !box;
+    const QString text = freed ? QString() : box->textValue();
     delete box.data();
-    if (answer != QDialog::Accepted)
+    if (shownBeforeTheEnd)
+        stopHandlerIfTheEndClosedItsBox();
+    if (freed || answer != QDialog::Accepted)
         return std::nullopt;
     return text;
 }

@@ -5,6 +5,7 @@
 #include "sqlitereader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void calledBallsAndStartTime();
     void journalSyncsEveryBall_data();
     void journalSyncsEveryBall();
+    void settleHeldByAnotherConnectionIsTold_data();
+    void settleHeldByAnotherConnectionIsTold();
     void titleWithAnApostrophe();
     void everyWinnerIsStored();
     void longWinnersListReachesTheRowWhenSettled();
@@ -159,6 +162,58 @@ void TestRoundStore::journalSyncsEveryBall()
     };
     QCOMPARE(pragma("PRAGMA main.synchronous"), QStringLiteral("3"));
     QCOMPARE(pragma("PRAGMA main.journal_mode"), journalMode);
+}
+
+void TestRoundStore::settleHeldByAnotherConnectionIsTold_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("the journal") << RoundStore::journalFile();
+    QTest::newRow("the round record") << RoundStore::roundRecordFile();
+}
+
+// Another connection reading one of the round's files keeps it in write-ahead mode: the
+// settle says so, naming the file, and the round is not taken as settled. Once that
+// connection is gone, the settle leaves both files plain (their header's write and read
+// versions 1 and 1, as they are copied and archived with the event).
+void TestRoundStore::settleHeldByAnotherConnectionIsTold()
+{
+    QFETCH(QString, file);
+    Bank bank(20);
+    QRandomGenerator rng(2);
+    bank.addRandom(1, 20, 3, rng);
+    ConferenceRound round(bank.database(), bank.model());
+    round.start({3, false, false}, false);
+    QCOMPARE(round.include(7, "BINGO"), ConferenceRound::Result::Done);
+    const auto header = [&bank](const QString& name) {
+        QFile f(bank.file(name));
+        return f.open(QIODevice::ReadOnly) ? f.read(20).mid(18, 2).toHex(' ') : QByteArray("<erro>");
+    };
+    {
+        const auto forgetReader = qScopeGuard([] { QSqlDatabase::removeDatabase(QStringLiteral("leitor")); });
+        {
+            QSqlDatabase reader =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitor"));
+            reader.setDatabaseName(bank.file(file));
+            QVERIFY(reader.open());
+            QSqlQuery q(reader);
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next());
+            q.finish();
+            QString told;
+            try {
+                round.settle();
+            } catch (const common::UserError& e) {
+                told = e.text();
+            }
+            QVERIFY2(told.contains(QFileInfo(bank.file(file)).fileName()), qPrintable(told));
+            QVERIFY(!round.settled());
+            QCOMPARE(header(file), QByteArray("02 02"));
+            reader.close();
+        }
+    }
+    round.settle();
+    QVERIFY(round.settled());
+    for (const QString& name : {RoundStore::journalFile(), RoundStore::roundRecordFile()})
+        QCOMPARE(header(name), QByteArray("01 01"));
 }
 
 void TestRoundStore::titleWithAnApostrophe()

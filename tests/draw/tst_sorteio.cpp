@@ -124,6 +124,7 @@ private Q_SLOTS:
     void refusedStartDrawsNothing();
     void resetAnsweredNoKeepsTheConferenceLink();
     void conferenceKeepsTheDrawWindowsRound();
+    void linkedConferenceFreedWithoutItsCloseSettlesTheFiles();
     void closingWithBallsRefusedAndResetEmpties();
     void luckyDrawOneCard();
     void luckyDrawPaidOnly_data();
@@ -244,6 +245,43 @@ void TestSorteio::takeBackPassesTheBallToTheConference()
     QVERIFY(!conf->isCalledOnPanel(7));
     QCOMPARE(w.ListBox1->count(), 0);
     QVERIFY(!w.Chk_Conferencia->isEnabled()); // switched only after the reset
+    shell::Form1->img_sorteioTag = 0;
+}
+
+// The draw window's conference, seen through "Ver andamento" and closed during the round (its
+// files settled then), scores the next ball the globe draws, and is freed with the draw window
+// without a close of its own: the round's files are left plain all the same, as they are
+// copied and archived with the event (the write and read versions of their header, bytes 18
+// and 19, are 1 and 1; 2 and 2 in write-ahead mode).
+void TestSorteio::linkedConferenceFreedWithoutItsCloseSettlesTheFiles()
+{
+    DrawEvent e(20, 30);
+    shell::Form1->img_sorteioTag = 1;
+    // The screen-resolution notice was answered "never again" on this computer.
+    platform::Settings().writeInteger(QStringLiteral("AvisoRes"), 0);
+    int next = 7;
+    setRandomSource([&next](int, int) { return next; });
+    {
+        TForm_sorteio w;
+        w.show();
+        conferenceOn(w);
+        e.recorder.answers = {true, true, true};
+        w.Image1->click();
+        finishTurn(w);
+        QVERIFY(w.conferencia() && w.conferencia()->isCalledOnPanel(7));
+        QTimer::singleShot(0, [] { Form_conferencia->close(); });
+        w.Img_Ver->click();
+        QVERIFY(w.conferencia()->round()->settled());
+        next = 12;
+        w.Image1->click();
+        finishTurn(w);
+        QVERIFY(w.conferencia()->isCalledOnPanel(12));
+    }
+    for (const QString& name : {QStringLiteral("conf_andamento.db"), QStringLiteral("Conf_Grav.db")}) {
+        QFile f(e.module->Database1->filePath(name));
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(name));
+        QCOMPARE(f.read(20).mid(18, 2).toHex(' '), QByteArray("01 01"));
+    }
     shell::Form1->img_sorteioTag = 0;
 }
 

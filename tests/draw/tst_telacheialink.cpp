@@ -119,6 +119,7 @@ private Q_SLOTS:
     void resultsColumnsHoldTheirTexts_data();
     void resultsColumnsHoldTheirTexts();
     void winnerAlertOfTheOpeningDisplayOpensTheWinners();
+    void winnerAlertOfTheWinOverTheDisplayOpensTheWinners();
 };
 
 void TestTelaCheiaLink::openingNeedsChanceAndCondition()
@@ -593,6 +594,68 @@ void TestTelaCheiaLink::winnerAlertOfTheOpeningDisplayOpensTheWinners()
     operatorSteps.start(20);
     c.IMG_TelaCheiaLocal->click();
     operatorSteps.stop();
+    QVERIFY(alertSeen);
+    QCOMPARE(resultsOpened, QStringList{QStringLiteral("RELAÇÃO DE CARTELA(S) GANHADORA(S)")});
+}
+
+// A round played on the display: the ball that makes a winner brings the conference's own
+// winner alert over the display, where the audience looks; F7 on that alert opens the
+// winners' list, as it does on the alert the opening display shows.
+void TestTelaCheiaLink::winnerAlertOfTheWinOverTheDisplayOpensTheWinners()
+{
+    Event event(20, 3);
+    data::Table& cards = *event.form1->tabcart;
+    QList<int> balls;
+    {
+        QSqlQuery q = cards.exec(QStringLiteral("SELECT * FROM %1 WHERE \"Cartela\"=1").arg(cards.sqlName()));
+        QVERIFY(q.next());
+        for (int s = 1; s <= 20; ++s)
+            balls << q.value(common::CardModel::slotField(s, 1)).toInt();
+    }
+    testsupport::MessageRecorder rec;
+    TForm_conferencia c;
+    c.show();
+    c.RDB_C1->setChecked(true);
+    c.RDB_COND2->click();
+    bool alertSeen = false;
+    bool f7Pressed = false;
+    QStringList resultsOpened;
+    onDisplay(c, [&](TForm_telacheia& d) {
+        rec.answers << true; // "Deseja iniciar Conferência do Sorteio atual??"
+        d.btn_iniciar->click();
+        // The operator on the alert of the win: F7, the list closed, then the alert closed.
+        int ticks = 0;
+        QTimer operatorSteps;
+        QObject::connect(&operatorSteps, &QTimer::timeout, &c, [&] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (++ticks > 500) { // nothing more will come: whatever is open closes
+                if (top && top != &d)
+                    top->close();
+                return;
+            }
+            if (auto* results = qobject_cast<TForm_resultados*>(top)) {
+                resultsOpened << results->LBL_NOMERESULTADOS->text();
+                results->close();
+            } else if (auto* alert = qobject_cast<TForm_cs*>(top)) {
+                alertSeen = true;
+                if (f7Pressed) {
+                    alert->close();
+                    return;
+                }
+                f7Pressed = true;
+                // From a timer of its own: what F7 opens runs its loop inside the key press,
+                // and these steps must go on meanwhile.
+                QTimer::singleShot(0, alert, [alert] { QTest::keyClick(alert, Qt::Key_F7); });
+            }
+        });
+        operatorSteps.start(20);
+        for (int ball : balls) {
+            d.Txt_pedra->setText(QString::number(ball));
+            QTest::keyClick(d.Txt_pedra, Qt::Key_Return);
+        }
+        operatorSteps.stop();
+    });
+    QCOMPARE(c.Label78->text(), QStringLiteral("JÁ TEMOS GANHADOR..."));
     QVERIFY(alertSeen);
     QCOMPARE(resultsOpened, QStringList{QStringLiteral("RELAÇÃO DE CARTELA(S) GANHADORA(S)")});
 }

@@ -698,20 +698,28 @@ void TestTelaCheiaExterna::longOrganiserNameFitsTheStrip()
 
 void TestTelaCheiaExterna::endedBySystem_data()
 {
-    QTest::addColumn<bool>("board"); // the draw file there to show
+    QTest::addColumn<bool>("board");   // the draw file there to show
+    QTest::addColumn<bool>("picture"); // the big ball's picture there
     QTest::addColumn<int>("signal");
-    QTest::newRow("the board shown, SIGTERM (shutdown)") << true << int(SIGTERM);
-    QTest::newRow("the board shown, SIGHUP (session closed)") << true << int(SIGHUP);
-    QTest::newRow("the missing draw file's warning up, SIGTERM") << false << int(SIGTERM);
+    QTest::newRow("the board shown, SIGTERM (shutdown)") << true << true << int(SIGTERM);
+    QTest::newRow("the board shown, SIGHUP (session closed)") << true << true << int(SIGHUP);
+    QTest::newRow("the missing draw file's warning up, SIGTERM") << false << true << int(SIGTERM);
+    // The start-up's first box (the display's missing picture), its warnings to come after it.
+    QTest::newRow("the missing ball picture's box up, warnings to follow, SIGTERM")
+        << false << false << int(SIGTERM);
 }
 
 // The real program, in its folder, ended by the system (logout, shutdown) while it shows the
 // board or its warning of the missing draw file: it closes its window as the user would and
-// ends normally, as the other programs of the system do.
+// ends normally, as the other programs of the system do. The start-up whose warning the end
+// closed goes no further: it tells none of its later warnings, not even to the log.
 void TestTelaCheiaExterna::endedBySystem()
 {
     QFETCH(bool, board);
+    QFETCH(bool, picture);
     QFETCH(int, signal);
+    if (!picture)
+        QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("IMG_BOLAS/Bola_telacheia.jpg"))));
     if (board)
         writeFile(m_dir->filePath(QStringLiteral("Sorteadas.json")),
                   drawFile(QStringLiteral("07 12 45"), "Ins"));
@@ -735,9 +743,12 @@ void TestTelaCheiaExterna::endedBySystem()
         process.kill();
         process.waitForFinished();
     }
-    QVERIFY2(ended, process.readAllStandardError().right(300).constData());
+    const QByteArray errors = process.readAllStandardError();
+    QVERIFY2(ended, errors.right(300).constData());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+    if (!picture)
+        QVERIFY2(!errors.contains("Sorteadas.json"), errors.constData());
 }
 
 QTEST_MAIN(TestTelaCheiaExterna)

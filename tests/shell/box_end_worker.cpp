@@ -1,5 +1,5 @@
 // box_end_worker <program folder> <settings folder> codes|raffles|registration|restore|
-//                edit|draw|reset|users|list|quina|note <archive folder> <box>
+//                edit|draw|reset|users|list|quina|note|linked|replay <archive folder> <box>
 //
 // The main program as its main builds it (the folder's lock, the data module, the main
 // window that its loop frees, the transfer window of the raffles' F5, the handling of the end
@@ -19,6 +19,13 @@
 // until the quina window shows ("quina"); the notes with a line typed while another
 // connection holds their table for writing, so that their save on the way out fails
 // ("note"). Once there it prints "waiting: <box>".
+//
+// Or SORTEIO with "Fazer Conferência" ticked, the conference set (Conferir Única/Dupla/Tripla,
+// Todas Cartelas, INICIAR, Sim) and closed, then "Sortear Pedra" ("linked"): the box left up
+// is the one the conference shows as the draw starts its round on that first ball. Or the
+// conference, F10, the last recorded round selected and "Reativar" answered Sim ("replay"):
+// the box left up is the one the conference shows as the round starts again, before its
+// balls are replayed.
 //
 // The box whose text begins with <box> is left unanswered, printed as "waiting: <text>", for
 // the test to end the session while it is up; every other box is answered (Sim, or its one
@@ -44,6 +51,7 @@
 #include "printmodule/startup.h"
 #include "printmodule/valtprint.h"
 #else
+#include "draw/unt_conf_gravada.h"
 #include "draw/unt_conferencia.h"
 #include "draw/unt_mostrarquina.h"
 #include "draw/unt_sorteio.h"
@@ -152,6 +160,8 @@ int main(int argc, char** argv)
 
     // The user's steps, each taken once, when its window is the one on top.
     bool stepped = false;
+    // Whether a box beginning with <box> is the one to leave up yet.
+    bool armed = mode != QLatin1String("linked") && mode != QLatin1String("replay");
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         QWidget* top = QApplication::activeModalWidget();
@@ -159,7 +169,7 @@ int main(int argc, char** argv)
             if (!box->isVisible() || box->property("answered").toBool())
                 return;
             box->setProperty("answered", true);
-            if (box->text().simplified().startsWith(waitAt)) {
+            if (armed && box->text().simplified().startsWith(waitAt)) {
                 say("waiting", box->text());
                 return;
             }
@@ -217,7 +227,17 @@ int main(int argc, char** argv)
             for (const QChar c : text)
                 press(target, Qt::Key(c.toUpper().unicode()), QString(c));
         };
-        if (auto* drawing = qobject_cast<draw::TForm_sorteio*>(top)) {
+        if (auto* drawing = qobject_cast<draw::TForm_sorteio*>(top);
+            drawing && mode == QLatin1String("linked")) {
+            if (phase == 0) {
+                phase = 1;
+                QTimer::singleShot(0, drawing->Chk_Conferencia, &QAbstractButton::click);
+            } else if (phase == 2 && drawing->conferencia()) {
+                phase = -1;
+                armed = true;
+                QTimer::singleShot(0, drawing->Image1, &QAbstractButton::click);
+            }
+        } else if (auto* drawing = qobject_cast<draw::TForm_sorteio*>(top)) {
             if (phase == 0) {
                 phase = 1;
                 QTimer::singleShot(0, drawing->Image1, &QAbstractButton::click);
@@ -246,6 +266,35 @@ int main(int argc, char** argv)
                 there();
             else
                 phase = -1;
+        } else if (auto* round = qobject_cast<draw::TForm_conferencia*>(top);
+                   round && mode == QLatin1String("replay")) {
+            if (phase == 0) {
+                phase = 1;
+                QTimer::singleShot(0, round, [round] { press(round, Qt::Key_F10); });
+            }
+        } else if (auto* recorded = qobject_cast<draw::TForm_CONF_GRAVADA*>(top);
+                   recorded && mode == QLatin1String("replay")) {
+            if (phase == 1) {
+                phase = -1;
+                armed = true;
+                recorded->selectRow(recorded->rowCount() - 1);
+                QTimer::singleShot(0, recorded->BitBtn2, &QAbstractButton::click);
+            }
+        } else if (auto* round = qobject_cast<draw::TForm_conferencia*>(top);
+                   round && mode == QLatin1String("linked")) {
+            // INICIAR here only marks the type: the draw starts the round on its first ball.
+            if (phase == 1) {
+                phase = 3;
+                round->RDB_C3->setChecked(true);
+                round->RDB_COND2->click();
+                QTimer::singleShot(0, round, [round, &phase] {
+                    round->bitbtn15->click();
+                    phase = 4;
+                });
+            } else if (phase == 4) {
+                phase = 2;
+                QTimer::singleShot(0, round, &QWidget::close);
+            }
         } else if (auto* round = qobject_cast<draw::TForm_conferencia*>(top)) {
             if (phase == 0) {
                 phase = 1;
@@ -289,13 +338,14 @@ int main(int argc, char** argv)
 #ifndef VALT_PRINT_MODULE
                 else if (mode == QLatin1String("restore"))
                     form1->TForm1_EfetuarRestauraoViacpiaSeguro1Click();
-                else if (mode == QLatin1String("draw") || mode == QLatin1String("reset"))
+                else if (mode == QLatin1String("draw") || mode == QLatin1String("reset") ||
+                         mode == QLatin1String("linked"))
                     form1->TForm1_img_sorteioClick();
                 else if (mode == QLatin1String("users"))
                     form1->TForm1_img_loginClick();
                 else if (mode == QLatin1String("list"))
                     form1->TForm1_img_rifaClick();
-                else if (mode == QLatin1String("quina"))
+                else if (mode == QLatin1String("quina") || mode == QLatin1String("replay"))
                     form1->TForm1_img_confeClick();
                 else if (mode == QLatin1String("note"))
                     form1->TForm1_img_anotaClick();

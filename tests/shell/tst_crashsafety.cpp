@@ -701,14 +701,24 @@ void TestCrashSafety::endedWhileAWindowRefusesItsClose_data()
         << "quina"
         << "a janela da quina"
         << "O painel de aviso de Quina está aguardando sua posição." << 25;
+    QTest::newRow("SORTEIO with its conference, the conference's notice up on the first ball")
+        << "linked"
+        << "Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"
+        << "Você está com um Sorteio em Andamento e não poderá Sair." << 20;
+    QTest::newRow("the conference's notice up as a recorded round is reactivated")
+        << "replay"
+        << "Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"
+        << "Você está com um sorteio em andamento, e não será permitido fechar o programa." << 20;
 }
 
 // The real program, on a folder with 200 prepared cards, ends with the session (logout,
 // shutdown) while a window is in a state in which an ordinary close is refused or asked
 // about: a draw under way, a registration or a user typed and not saved, a list of repeated
-// numbers not written, notes whose save fails. A logout asks more than once. The window
-// gives way: the program ends within seconds, normally, every table under its at-rest name
-// with nothing beside it and its lock given up, having told a refusal at most once.
+// numbers not written, notes whose save fails, the quina window unanswered; or while the
+// conference's notice is up as the draw starts its round on the first ball. A logout asks
+// more than once. The window gives way: the program ends within seconds, normally, every
+// table under its at-rest name with nothing beside it and its lock given up, having told a
+// refusal at most once; no answer to the quina and no ball the hall did not see is recorded.
 void TestCrashSafety::endedWhileAWindowRefusesItsClose()
 {
     QFETCH(QString, mode);
@@ -739,6 +749,15 @@ void TestCrashSafety::endedWhileAWindowRefusesItsClose()
         QCOMPARE(messages.texts(), QStringList());
     }
     QVERIFY(shell::atrest::giveAtRestNames(folder.path()).clean());
+    if (mode == QLatin1String("replay")) {
+        // A round of an earlier run, recorded with three balls and no winner.
+        QCOMPARE(sqlRows(folder.file(QStringLiteral("Conf_Grav.db")),
+                         QStringLiteral(
+                             "INSERT INTO Conf_Grav (DATA_GRAV, NOME_EVENTO, PEDRAS_CHAM, HORA_INICIO, "
+                             "RODADA, NUM_PEDRA_CHAM, TIPO_CHANCE, COND_CONF, CART_GANHA) VALUES "
+                             "('2026-12-15', 'BINGO', '07-12-33', '20:05', 1, 3, 'ÚNICA', 'TODAS', '')")),
+                 QStringList());
+    }
 
     QTemporaryDir config;
     QTemporaryDir unused;
@@ -755,6 +774,33 @@ void TestCrashSafety::endedWhileAWindowRefusesItsClose()
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(QString::fromLocal8Bit(end.errors).count(refusal) <= 1, shown.constData());
     requireAtRest(folder);
+    if (mode == QLatin1String("quina")) {
+        // Closed unanswered: no answer to the quina is in the round's journal.
+        QCOMPARE(sqlRows(folder.file(QStringLiteral("conf_andamento.db")),
+                         QStringLiteral("SELECT count(*) FROM conf_andamento WHERE OPERACAO='Q'")),
+                 QStringList{QStringLiteral("0")});
+    }
+    if (mode == QLatin1String("replay")) {
+        // The replay that would follow the notice did not run: no ball of it was scored
+        // again, and the recorded round keeps its balls.
+        QCOMPARE(sqlRows(folder.file(QStringLiteral("conf_andamento.db")),
+                         QStringLiteral("SELECT count(*) FROM conf_andamento WHERE OPERACAO='I'")),
+                 QStringList{QStringLiteral("0")});
+        QCOMPARE(sqlRows(folder.file(QStringLiteral("Conf_Grav.db")),
+                         QStringLiteral("SELECT PEDRAS_CHAM || '|' || NUM_PEDRA_CHAM FROM Conf_Grav")),
+                 QStringList{QStringLiteral("07-12-33|3")});
+    }
+    if (mode == QLatin1String("linked")) {
+        // The notice the end closed was the last step before the ball: no ball came out, so
+        // none was scored, and none is recorded as called for the next start to replay.
+        QCOMPARE(sqlRows(folder.file(QStringLiteral("conf_andamento.db")),
+                         QStringLiteral("SELECT count(*) FROM conf_andamento WHERE OPERACAO='I'")),
+                 QStringList{QStringLiteral("0")});
+        QCOMPARE(
+            sqlRows(folder.file(QStringLiteral("Conf_Grav.db")),
+                    QStringLiteral("SELECT count(*) FROM Conf_Grav WHERE coalesce(PEDRAS_CHAM, '') <> ''")),
+            QStringList{QStringLiteral("0")});
+    }
 }
 
 void TestCrashSafety::recreationCutShortIsToldAtTheNextStart_data()

@@ -12,7 +12,6 @@
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
-#include "platform/termination.h"
 #include "platform/textprompt.h"
 #include "platform/waitcursor.h"
 #include "shell/tform1base.h"
@@ -259,10 +258,6 @@ void Panel_GerarIMG::BTN_SappClick()
                            "os premios e número mais para baixo desse Título"),
             m::kValtremoniaCaps, this);
         shell::Form1->img_validarTag = 1;
-        // The session's end closed the warning, and the windows with it: the run, which would
-        // empty the images' folder, is not started.
-        if (platform::terminationRequested())
-            return;
     }
 
     CardImageJob job;

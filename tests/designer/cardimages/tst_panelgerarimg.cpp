@@ -33,9 +33,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
 #include <QUrlQuery>
+#include <csignal>
 #include <optional>
 #include <unistd.h>
 
@@ -202,6 +204,7 @@ private Q_SLOTS:
     void sentListCommands();
     void copyNoticeBlinksAndEnds();
     void noBackgroundNoticeOncePerRun();
+    void sessionEndedAtTheNoBackgroundNoticeKeepsTheImages();
     void printModuleOffersNone();
 };
 
@@ -755,6 +758,44 @@ void TestPanelGerarImg::noBackgroundNoticeOncePerRun()
     QCOMPARE(d.form.img_validarTag, 1);
     QCOMPARE(d.files(), QStringList{"Cartela2.jpg"});
     d.form.EnvioWhatsApp = 0;
+}
+
+// The session ends (logout, shutdown) while the no-background notice of the first messaging
+// run is up: the run that would follow the notice, emptying the images' folder first, is not
+// started. The images of the earlier run, still to be sent, stay byte for byte, and the
+// program ends normally.
+void TestPanelGerarImg::sessionEndedAtTheNoBackgroundNoticeKeepsTheImages()
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VALT_IMAGES_END_WORKER), {});
+    QVERIFY(program.waitForStarted());
+    QByteArray said;
+    while (!said.contains("waiting: ") && program.waitForReadyRead(60000))
+        said += program.readAllStandardOutput();
+    QVERIFY2(said.contains("waiting: Você não está usando IMAGEM DE FUNDO"), said.constData());
+    ::kill(pid_t(program.processId()), SIGTERM);
+    const bool ended = program.waitForFinished(30000);
+    said += program.readAllStandardOutput();
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    QVERIFY2(ended, said.constData());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QStringList before;
+    QStringList after;
+    for (const QByteArray& line : said.split('\n')) {
+        if (line.startsWith("before: "))
+            before << QString::fromUtf8(line.mid(8));
+        else if (line.startsWith("after: "))
+            after << QString::fromUtf8(line.mid(7));
+    }
+    QCOMPARE(before.size(), 2);
+    QCOMPARE(after, before);
 }
 
 // The print module's designer has no card images: their controls are hidden and the panel
