@@ -185,6 +185,12 @@ RefusedRemoval carryOut(const Removal& plan)
 // transfer that failed, the earlier folder once replaced); empty when done, else why not.
 QString removeTransferFolder(const QString& folder)
 {
+    // A folder this transfer made that is no longer there went with its drive (a pen drive
+    // pulled out, its mount point left empty): no permission is lacking, and it is removed
+    // by the next transfer once the drive is back.
+    if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink())
+        return QStringLiteral("a pasta %1 não está mais acessível (o pen drive pode ter sido retirado)")
+            .arg(native(folder));
     const Removal plan = plannedRemoval(folder);
     if (!plan.foreign.isEmpty())
         return QStringLiteral("a pasta %1 não foi gravada pela transferência").arg(native(plan.foreign));
@@ -631,7 +637,9 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         QString fate;
         // A place that is gone at the stop (a pen drive pulled out) was not looked into: what
         // this transfer began there is removed by the next one.
-        if (began && !QFileInfo(where).isDir())
+        // So is a working folder that went with its drive while its place stayed (the empty
+        // mount point of a pen drive pulled out).
+        if (began && (!QFileInfo(where).isDir() || (!leftWorking.isEmpty() && !QFileInfo::exists(working))))
             fate = QStringLiteral("O local de gravação %1 não está mais acessível (o pen drive pode ter sido "
                                   "retirado): a pasta incompleta desta transferência, se ficou nele, será "
                                   "apagada na próxima transferência.")
