@@ -30,6 +30,9 @@ protected:
 private:
     void showChosenFolder();
     QFileSystemModel* m_folders = nullptr;
+    // The folder the user chose (or setChosenFolder gave), kept while it is gone from the tree.
+    QString m_chosen;
+    bool m_foldersLeaving = false; // the tree is removing folders the file system no longer has
     bool m_running = false;
 };
 

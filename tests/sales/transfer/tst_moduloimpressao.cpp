@@ -276,6 +276,7 @@ private slots:
     void secondTransferTakesTheName_data();
     void secondTransferTakesTheName();
     void oneBoxWhereTheDriveRefusesFolderSyncs();
+    void chosenFolderGoneAndBackStaysChosen();
     void killedHalfWayKeepsAWholeFolder_data();
     void killedHalfWayKeepsAWholeFolder();
     void againOntoThePrintModulesFolder_data();
@@ -653,6 +654,41 @@ void TestModuloImpressao::oneBoxWhereTheDriveRefusesFolderSyncs()
     QVERIFY2(box.frame.width() <= 1024 && box.frame.height() <= 768, qPrintable(where));
     QVERIFY2(box.screen.contains(box.frame), qPrintable(where));
     QCOMPARE(tree(folder), before);
+}
+
+// The chosen folder leaves the file system and comes back (a pen drive pulled out and put
+// back in): the tree loses it, and its highlighted row moves to a neighbouring folder, yet
+// the transfer still goes where the user chose; nothing is written beside it.
+void TestModuloImpressao::chosenFolderGoneAndBackStaysChosen()
+{
+    Fixture f;
+    QTemporaryDir scratch;
+    const QString place = QDir(scratch.path()).filePath(QStringLiteral("pendrive"));
+    const QString neighbour = QDir(scratch.path()).filePath(QStringLiteral("outra"));
+    QVERIFY(QDir().mkpath(place) && QDir().mkpath(neighbour));
+    TForm_ModuloImpressao w;
+    w.show();
+    w.setChosenFolder(place);
+    QCOMPARE(w.chosenFolder(), place);
+    const QPersistentModelIndex chosen = w.DirectoryListBox1->currentIndex();
+    QVERIFY(QDir().rename(place, place + QStringLiteral("-fora")));
+    // The tree sees the folder go: its highlighted row is another one.
+    QTRY_VERIFY_WITH_TIMEOUT(!chosen.isValid() || w.DirectoryListBox1->currentIndex() != chosen, 20000);
+    QVERIFY(QDir().rename(place + QStringLiteral("-fora"), place));
+    f.recorder.messages.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QVERIFY2(f.recorder.texts().size() == 1 &&
+                 f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")),
+             qPrintable(f.recorder.texts().join('|')));
+    QVERIFY2(placeListing(place) == QStringList{PrintTransfer::kFolderName} &&
+                 placeListing(neighbour).isEmpty() &&
+                 placeListing(scratch.path()) ==
+                     (QStringList{QStringLiteral("outra"), QStringLiteral("pendrive")}),
+             qPrintable(QStringLiteral("the transfer wrote into %1; %2 holds %3, %4 holds %5")
+                            .arg(w.chosenFolder(), place, placeListing(place).join(QStringLiteral(", ")),
+                                 scratch.path(), placeListing(scratch.path()).join(QStringLiteral(", ")))));
+    QVERIFY2(w.LBL_Destino->text().contains(QDir::toNativeSeparators(place)),
+             qPrintable(w.LBL_Destino->text()));
 }
 
 // The program is killed during a second transfer onto the place of a first: while its
