@@ -295,10 +295,6 @@ private:
     int m_firstError = 0;
 };
 
-} // namespace
-
-namespace {
-
 // A step of the write refused by the system: the file was not written.
 QString notWritten(const QString& path, int error)
 {
