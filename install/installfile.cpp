@@ -110,14 +110,14 @@ bool endsAsItsFormatSays(QFile& f, const QString& suffix)
 
 } // namespace
 
-void writeWhole(const QString& path, const QByteArray& bytes)
+void writeInstalledFile(const QString& path, const QByteArray& bytes)
 {
     QString reason;
     if (!platform::writeWholeFile(path, bytes, {{}, true, platform::checksum(bytes)}, &reason))
         throw notWritten(path, reason);
 }
 
-void writeWholeStep(const QString& path, const QByteArray& bytes)
+void writeInstalledStep(const QString& path, const QByteArray& bytes)
 {
     QString reason;
     platform::WholeFile how;
@@ -126,7 +126,7 @@ void writeWholeStep(const QString& path, const QByteArray& bytes)
         throw notWritten(path, reason);
 }
 
-void copyWhole(const QString& source, const QString& target)
+void copyInstalledFile(const QString& source, const QString& target)
 {
     // Read once: the bytes in memory are written and are what the copy on the drive is
     // compared with.

@@ -7,24 +7,26 @@
 
 namespace install {
 
-// Files the installation writes are written whole or not at all: each goes to a temporary
-// name beside its target, unbuffered so that a refused write is seen at once, is synced and
-// read back from the drive, and only then takes the target's name, its folder synced after.
-// A full drive or a folder that refuses writes leaves no truncated file. Both throw
-// common::UserError naming the file and the reason.
+// Files the installation writes are written whole or not at all, through the shared
+// whole-file write (platform/durablefile.h): each goes to a temporary name beside its target,
+// unbuffered so that a refused write is seen at once, is synced and read back from the drive,
+// and only then takes the target's name, its folder synced after. A full drive or a folder
+// that refuses writes leaves no truncated file. Unlike the shared writes, which return what
+// came of the write, these throw common::UserError naming the file and the reason, which ends
+// the writer's step for the installation's summary.
 
 // Writes `bytes` to `path`.
-void writeWhole(const QString& path, const QByteArray& bytes);
+void writeInstalledFile(const QString& path, const QByteArray& bytes);
 
 // Writes `bytes` to `path` whole (synced before it takes the name) for a file a run
 // rewrites at every step, with neither the read-back nor the folder's sync: a power cut
 // may leave the file as one of its earlier whole versions. The run's last write of it is a
-// writeWhole.
-void writeWholeStep(const QString& path, const QByteArray& bytes);
+// writeInstalledFile.
+void writeInstalledStep(const QString& path, const QByteArray& bytes);
 
 // Copies the file `source` (a resource or a program) to `target`, replacing an older copy
 // only once the new one is complete.
-void copyWhole(const QString& source, const QString& target);
+void copyInstalledFile(const QString& source, const QString& target);
 
 // Whether a file the installation finds in place is whole, so that it is kept (it may be
 // the organiser's own): a picture or a sound that begins as its format begins must hold

@@ -153,7 +153,7 @@ QStringList copyPrograms(const QString& fromFolder, const QString& folder)
         const QString target = QDir(folder).filePath(QFileInfo(source).fileName());
         try {
             // The older copy is replaced only once the new one is complete.
-            copyWhole(source, target);
+            copyInstalledFile(source, target);
             if (!QFile::setPermissions(target, QFile::permissions(source)) || !platform::syncFile(target))
                 throw common::UserError(QStringLiteral("Não foi possível tornar %1 executável")
                                             .arg(QDir::toNativeSeparators(target)));

@@ -39,7 +39,7 @@ void writeDisplayFiles(const QString& folder, RewrittenFiles& rewritten)
             // A cut file under another spelling of its name is replaced under that spelling.
             const QString path =
                 data::fileExists(folder, name) ? data::resolvePath(folder, name) : target.filePath(name);
-            copyWhole(source, path);
+            copyInstalledFile(source, path);
             QFile::setPermissions(path,
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
             if (!why.isEmpty())
@@ -52,8 +52,8 @@ void writeDisplayFiles(const QString& folder, RewrittenFiles& rewritten)
         target.mkpath(QStringLiteral("Public"));
         try {
             // The INI file as the display writes it, written as every file this tool ships is.
-            writeWhole(target.filePath(QStringLiteral("Public/img_tmp.ini")),
-                       "[TEMPO_IMAGEM]\r\nTEMPO=8\r\n");
+            writeInstalledFile(target.filePath(QStringLiteral("Public/img_tmp.ini")),
+                               "[TEMPO_IMAGEM]\r\nTEMPO=8\r\n");
         } catch (const common::UserError& e) {
             failures << e.text();
         }

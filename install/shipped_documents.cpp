@@ -32,7 +32,7 @@ void writeShippedDocuments(const QString& folder, RewrittenFiles& rewritten)
         if (isWhole(target, source, &why))
             continue;
         try {
-            copyWhole(source, target);
+            copyInstalledFile(source, target);
             if (!why.isEmpty())
                 rewritten.append({name, why});
         } catch (const common::UserError& e) {

@@ -126,7 +126,7 @@ static void writeOnce(const QString& folder, const QString& name, const QByteArr
     if (isWhole(target, {}, &why))
         return;
     try {
-        writeWhole(target, bytes);
+        writeInstalledFile(target, bytes);
         if (!why.isEmpty())
             rewritten.append({name, why});
     } catch (const common::UserError& e) {

@@ -92,7 +92,7 @@ void writeRaffleFiles(const QString& folder, RewrittenFiles& rewritten)
             QString why;
             if (isWhole(target, {}, &why))
                 continue;
-            copyWhole(QStringLiteral(":/install/raffles/") + QString::fromLatin1(name), target);
+            copyInstalledFile(QStringLiteral(":/install/raffles/") + QString::fromLatin1(name), target);
             QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ReadGroup | QFileDevice::ReadOther);
             if (!why.isEmpty())

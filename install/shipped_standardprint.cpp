@@ -267,8 +267,9 @@ void writeShippedArts(const QString& folder, RewrittenFiles& rewritten)
         if (text == recordOnDrive && (step || !lastWasStep))
             return true;
         try {
-            writePicture(recordPath,
-                         [&] { step ? writeWholeStep(recordPath, text) : writeWhole(recordPath, text); });
+            writePicture(recordPath, [&] {
+                step ? writeInstalledStep(recordPath, text) : writeInstalledFile(recordPath, text);
+            });
             recordOnDrive = text;
             lastWasStep = step;
             return true;
@@ -307,7 +308,7 @@ void writeShippedArts(const QString& folder, RewrittenFiles& rewritten)
     for (const GalleryPicture& picture : toCopy) {
         const QString target = dir.filePath(picture.name);
         try {
-            writePicture(target, [&] { copyWhole(builtDir.filePath(picture.name), target); });
+            writePicture(target, [&] { copyInstalledFile(builtDir.filePath(picture.name), target); });
             written(picture, built.sha256(picture.name));
         } catch (const common::UserError& e) {
             failures << e.text();
@@ -319,7 +320,7 @@ void writeShippedArts(const QString& folder, RewrittenFiles& rewritten)
             if (bytes.isEmpty())
                 throw common::UserError(
                     QStringLiteral("Não foi possível desenhar %1").arg(QDir::toNativeSeparators(target)));
-            writePicture(target, [&] { writeWhole(target, bytes); });
+            writePicture(target, [&] { writeInstalledFile(target, bytes); });
             written(picture, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
         } catch (const common::UserError& e) {
             failures << e.text();

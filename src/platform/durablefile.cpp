@@ -233,11 +233,67 @@ QString refusalText(int error)
         return QStringLiteral("a unidade ou a pasta deixou de existir durante a gravação (o pen drive pode "
                               "ter sido retirado, ou a pasta apagada)");
     default:
-        return QStringLiteral("o sistema recusou a gravação (%1)").arg(qt_error_string(error));
+        // The system's number of the error: its own words are not the program's language.
+        return QStringLiteral("o sistema recusou a gravação (erro %1)").arg(error);
     }
 }
 
 namespace {
+
+// Why the system refused a read of a file with the error number `error`, in the program's
+// words: the part of a reason after the file's name.
+QString readRefusalText(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("não há permissão para lê-lo");
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return QStringLiteral(
+            "o arquivo ou a unidade deixou de existir (o pen drive pode ter sido retirado)");
+    case EIO:
+        return QStringLiteral("a unidade acusou um erro de leitura (ela pode ter sido desconectada ou estar "
+                              "com defeito)");
+    default:
+        return QStringLiteral("o sistema recusou a leitura (erro %1)").arg(error);
+    }
+}
+
+// A file that keeps the system's error number of its first refused read or write, which Qt
+// does not keep (it keeps the system's words, in the system's language).
+class ErrorKeepingFile : public QFile
+{
+public:
+    using QFile::QFile;
+    // 0 until a read or write was refused.
+    int firstError() const { return m_firstError; }
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        errno = 0;
+        const qint64 read = QFile::readData(data, size);
+        keep(read < 0);
+        return read;
+    }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        errno = 0;
+        const qint64 written = QFile::writeData(data, size);
+        keep(written < size);
+        return written;
+    }
+
+private:
+    void keep(bool refused)
+    {
+        if (refused && m_firstError == 0 && errno != 0)
+            m_firstError = errno;
+    }
+    int m_firstError = 0;
+};
 
 // A step of the write refused by the system: the file was not written.
 QString notWritten(const QString& path, int error)
@@ -334,9 +390,13 @@ int dropPagesError(const QString& path)
 // outright is told by Qt; one it cut short (a drive that filled up, a file-size limit) is
 // taken for done, and its reason lost: one more byte written draws it from the system. The
 // temporary file is removed after, so the byte goes nowhere.
-QString writeRefusal(QFile& out, const QString& path)
+QString writeRefusal(ErrorKeepingFile& out, const QString& path)
 {
     const QString name = QDir::toNativeSeparators(path);
+    // The first refusal's own error number tells why, also when the drive takes the next byte.
+    if (out.firstError() != 0)
+        return QStringLiteral("não foi possível gravar %1 inteiro: %2")
+            .arg(name, refusalText(out.firstError()));
 #ifndef Q_OS_WIN
     const char byte = 0;
     ssize_t written = 0;
@@ -348,8 +408,11 @@ QString writeRefusal(QFile& out, const QString& path)
         return QStringLiteral("não foi possível gravar %1 inteiro: %2").arg(name, refusalText(error));
     }
 #endif
+    // Refused without an error number kept: told by the kind of refusal Qt keeps, in the
+    // program's words.
     if (out.error() != QFileDevice::NoError)
-        return QStringLiteral("não foi possível gravar %1 inteiro: %2").arg(name, out.errorString());
+        return QStringLiteral("não foi possível gravar %1 inteiro: %2")
+            .arg(name, refusalText(out.error() == QFileDevice::ResourceError ? ENOSPC : EIO));
     return QStringLiteral("a gravação de %1 foi interrompida").arg(name);
 }
 
@@ -591,7 +654,7 @@ bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& wr
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     sweepLeftovers(folder);
-    QFile out;
+    ErrorKeepingFile out;
     QString temporary;
     bool made = false;
     auto fail = [&](const QString& why) {
@@ -625,13 +688,17 @@ bool writeWhole(const QString& path, const std::function<bool(QFileDevice&)>& wr
         return fail(notWritten(path, error));
     if (expected) {
         const QByteArray meant = expected();
+        const QString mismatch =
+            QStringLiteral("não foi possível gravar %1: o arquivo gravado não confere com o original ao ser "
+                           "relido")
+                .arg(native(path));
         if (meant.isEmpty())
-            return fail(QStringLiteral("o arquivo gravado não confere com o original ao ser relido"));
+            return fail(mismatch);
         const ReadBack held = readBack(temporary, path);
         if (!held.failure.isEmpty())
             return fail(held.failure);
         if (held.checksum != meant)
-            return fail(QStringLiteral("o arquivo gravado não confere com o original ao ser relido"));
+            return fail(mismatch);
     }
     if (!how.replace && present())
         return fail(exists);
@@ -762,8 +829,13 @@ bool writeWholeFile(const QString& path, QIODevice& source, const WholeFile& how
             return !readFailed;
         },
         how, reason, unconfirmed);
-    if (!written && reason && readFailed)
-        *reason = source.errorString();
+    if (!written && reason && readFailed) {
+        const auto* file = qobject_cast<const QFileDevice*>(&source);
+        *reason = file ? QStringLiteral("não foi possível ler %1: %2")
+                             .arg(native(file->fileName()), readRefusalText(EIO))
+                       : QStringLiteral("não foi possível gravar %1: o que seria gravado não pôde ser lido")
+                             .arg(native(path));
+    }
     return written;
 }
 
@@ -772,10 +844,20 @@ bool copyWholeFile(const QString& source, const QString& path, const WholeFile& 
 {
     if (unconfirmed)
         *unconfirmed = false;
-    QFile in(source);
+    ErrorKeepingFile in(source);
+    const auto unreadable = [&source](int error) {
+        return QStringLiteral("não foi possível ler %1: %2").arg(native(source), readRefusalText(error));
+    };
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (reason)
-            *reason = in.errorString();
+        if (reason) {
+#ifdef Q_OS_WIN
+            *reason = unreadable(EACCES);
+#else
+            // Qt keeps no error number of its refused open: the system's own open tells it.
+            const int error = openRefusal(source, O_RDONLY);
+            *reason = unreadable(error != 0 ? error : EIO);
+#endif
+        }
         return false;
     }
     // A file replaced keeps its own permissions (the write gives them); a new copy, or one
@@ -808,7 +890,7 @@ bool copyWholeFile(const QString& source, const QString& path, const WholeFile& 
         },
         reason, unconfirmed);
     if (!written && reason && readFailed)
-        *reason = in.errorString();
+        *reason = unreadable(in.firstError() != 0 ? in.firstError() : EIO);
     return written;
 }
 

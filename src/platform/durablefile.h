@@ -128,7 +128,9 @@ bool writeWholeFile(const QString& path, QIODevice& source, const WholeFile& how
 // Copies the file at `source` to `path` as writeWholeFile writes: the copy takes its name
 // only once the drive holds exactly the bytes read from `source` (read back from the
 // drive, not from the system's cache). Unless `how` gives permissions, a file replaced keeps
-// its own and a new copy gets the source's.
+// its own and a new copy gets the source's. A source that cannot be opened, or whose read fails
+// before its end (after any piece), fails the copy: `reason` then names the source and says
+// why, in the program's words.
 bool copyWholeFile(const QString& source, const QString& path, const WholeFile& how = {},
                    QString* reason = nullptr, bool* unconfirmed = nullptr);
 

@@ -4,6 +4,7 @@
 #include "platform/workwrites.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
+#include "refusedfilecalls.h"
 #include "smalldrive.h"
 
 #include <QBuffer>
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void readBackRefusedIsToldByTheSystemsOwnError();
     void driveWithoutModesKeepsItsOwn_data();
     void driveWithoutModesKeepsItsOwn();
+    void refusedReadOrWriteIsToldInTheProgramsWords_data();
+    void refusedReadOrWriteIsToldInTheProgramsWords();
 };
 
 namespace {
@@ -285,7 +288,10 @@ void TestDurableFile::failedCheckKeepsTheFormerFile()
         copy ? platform::copyWholeFile(source, target, digest ? how : platform::WholeFile{}, &reason)
              : platform::writeWholeFile(target, bytes, how, &reason);
     QVERIFY(!written);
-    QCOMPARE(reason, QStringLiteral("o arquivo gravado não confere com o original ao ser relido"));
+    QCOMPARE(reason,
+             QStringLiteral("não foi possível gravar %1: o arquivo gravado não confere com o original "
+                            "ao ser relido")
+                 .arg(QDir::toNativeSeparators(target)));
     QCOMPARE(readAll(target), QByteArray("antigo"));
     QCOMPARE(hiddenFiles(dir.path()), QStringList());
 }
@@ -881,6 +887,89 @@ void TestDurableFile::driveWithoutModesKeepsItsOwn()
                  qPrintable(reason));
     }
     QCOMPARE(hiddenFiles(QFileInfo(target).absolutePath()), QStringList());
+}
+
+void TestDurableFile::refusedReadOrWriteIsToldInTheProgramsWords_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("sourceRead"); // the source's read refused, else a write
+    QTest::addColumn<int>("error");       // the system's error number of the refusal
+    QTest::addColumn<QString>("told");    // the reason, with %1 for the target and %2 for the source
+    const QString unreadable =
+        QStringLiteral("não foi possível ler %2: a unidade acusou um erro de leitura (ela pode ter sido "
+                       "desconectada ou estar com defeito)");
+    // The drive refuses one write with an I/O error and takes the next byte: the refusal's own
+    // error tells why.
+    QTest::newRow("a write refused, the next byte taken")
+        << int(Way::Bytes) << false << EIO
+        << QStringLiteral(
+               "não foi possível gravar %1 inteiro: a unidade acusou um erro de gravação (ela pode "
+               "ter sido desconectada ou estar com defeito)");
+    QTest::newRow("a copy's write refused, the next byte taken")
+        << int(Way::Copy) << false << EIO
+        << QStringLiteral(
+               "não foi possível gravar %1 inteiro: a unidade acusou um erro de gravação (ela pode "
+               "ter sido desconectada ou estar com defeito)");
+    // A quota refuses the block a large write needs and takes a byte that fits the last one.
+    QTest::newRow("a write past the user's quota, the next byte taken")
+        << int(Way::Bytes) << false << EDQUOT
+        << QStringLiteral("não foi possível gravar %1 inteiro: acabou o espaço reservado a este usuário na "
+                          "unidade");
+    // The source gives its first piece (a mebibyte) and then an I/O error: what was read is
+    // not the file, and the copy never takes the name.
+    QTest::newRow("a copy whose source read fails after its first piece")
+        << int(Way::Copy) << true << EIO << unreadable;
+    QTest::newRow("what a file reads, its read failing after its first piece")
+        << int(Way::Device) << true << EIO << unreadable;
+}
+
+// A read or write the system refuses is told in the program's words, naming the file, with
+// the reason of the refusal itself, never in the system library's English; the former file
+// stays, and no temporary is left.
+void TestDurableFile::refusedReadOrWriteIsToldInTheProgramsWords()
+{
+    QFETCH(int, way);
+    QFETCH(bool, sourceRead);
+    QFETCH(int, error);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("cartelas.db"));
+    const QString source = dir.filePath(QStringLiteral("origem.db"));
+    const QByteArray bytes = QByteArray(3 << 20, 'c') + "fim";
+    QVERIFY(writeFile(target, "antigo"));
+    QVERIFY(writeFile(source, bytes));
+    QString reason;
+    bool written = true;
+    int refused = 0;
+    {
+        std::optional<testsupport::RefuseReadsAfter> reads;
+        std::optional<testsupport::RefuseFirstWrite> writes;
+        if (sourceRead)
+            reads.emplace(QFileInfo(source).canonicalFilePath().toStdString(), qint64(1) << 20, error);
+        else
+            writes.emplace(QFileInfo(dir.path()).canonicalFilePath().toStdString(), ".parcial", error);
+        switch (Way(way)) {
+        case Way::Copy:
+            written = platform::copyWholeFile(source, target, {}, &reason);
+            break;
+        case Way::Device: {
+            QFile in(source);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            written = platform::writeWholeFile(target, in, {}, &reason);
+            break;
+        }
+        default:
+            written = platform::writeWholeFile(target, bytes, {}, &reason);
+            break;
+        }
+        refused = reads ? reads->refused() : writes->refused();
+    }
+    QVERIFY2(refused > 0, "nothing was refused");
+    QVERIFY(!written);
+    QCOMPARE(reason, told.replace(QStringLiteral("%1"), QDir::toNativeSeparators(target))
+                         .replace(QStringLiteral("%2"), QDir::toNativeSeparators(source)));
+    QCOMPARE(readAll(target), QByteArray("antigo"));
+    QCOMPARE(hiddenFiles(dir.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDurableFile)

@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <cerrno>
 
 namespace sales {
@@ -184,6 +185,12 @@ RefusedRemoval carryOut(const Removal& plan)
 // transfer that failed, the earlier folder once replaced); empty when done, else why not.
 QString removeTransferFolder(const QString& folder)
 {
+    // A folder this transfer made that is no longer there went with its drive (a pen drive
+    // pulled out, its mount point left empty): no permission is lacking, and it is removed
+    // by the next transfer once the drive is back.
+    if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink())
+        return QStringLiteral("a pasta %1 não está mais acessível (o pen drive pode ter sido retirado)")
+            .arg(native(folder));
     const Removal plan = plannedRemoval(folder);
     if (!plan.foreign.isEmpty())
         return QStringLiteral("a pasta %1 não foi gravada pela transferência").arg(native(plan.foreign));
@@ -247,12 +254,17 @@ bool isFile(const QString& path)
 class Run
 {
 public:
-    Run(const PrintTransfer::Sources& s, const QString& folder, const PrintTransfer::Progress& progress)
-        : s(s), folder(folder), progress(progress)
+    Run(const PrintTransfer::Sources& s, const QString& folder, const QString& work,
+        const PrintTransfer::Progress& progress)
+        : s(s), folder(folder), work(work), progress(progress)
     {}
 
     const PrintTransfer::Sources& s;
-    QString folder;
+    QString folder; // the working folder on the chosen drive
+    // The folder on this computer where the tables are copied and finished (the arts and
+    // pictures renamed, the card table cut): the drive receives each table once, finished,
+    // through the checked copy, so what the print module reads is what was checked.
+    QString work;
     const PrintTransfer::Progress& progress;
     int counter = 0;
 
@@ -278,9 +290,9 @@ public:
         return true;
     }
 
-    // Copies a table: the copy is rewritten here and worked on by the print module, so a
-    // table that is read-only in the event folder (restored from a read-only medium) is
-    // writable there.
+    // Copies a table into the work folder, to be finished there: the copy is rewritten there
+    // and worked on by the print module, so a table that is read-only in the event folder
+    // (restored from a read-only medium) is writable in both.
     void copyWritable(const QString& sourcePath, const QString& target)
     {
         // A write a crash interrupted is rolled back first: without its journal beside it,
@@ -288,7 +300,37 @@ public:
         if (const data::FileProblem problem = data::rollBackInterruptedWrite(sourcePath);
             problem != data::FileProblem::None)
             throw Stop({data::problemText(problem, sourcePath), false});
-        copy(sourcePath, target, QFile::permissions(sourcePath) | QFile::ReadOwner | QFile::WriteOwner);
+        // The work folder is this transfer's own and goes with it (its name is not synced);
+        // a refusal there is this computer's, told with the system's reason.
+        platform::WholeFile how;
+        how.permissions = QFile::permissions(sourcePath) | QFile::ReadOwner | QFile::WriteOwner;
+        how.syncFolder = false;
+        QString reason;
+        if (!platform::copyWholeFile(sourcePath, data::resolvePath(work, target), how, &reason))
+            throw Stop({QStringLiteral("%1 (na cópia de trabalho que a transferência faz das tabelas neste "
+                                       "computador, em %2)")
+                            .arg(inFolderTerms(reason, work), native(QDir::tempPath())),
+                        false});
+    }
+
+    // Copies the finished tables of the work folder into the transfer folder under their
+    // names, each through the checked copy. A journal beside a table means a write that did
+    // not end: the table is not carried without it, and the transfer stops.
+    void copyFinishedTables()
+    {
+        const QFileInfoList tables = QDir(work).entryInfoList(QDir::Files | QDir::Hidden | QDir::System,
+                                                              QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo& table : tables) {
+            const QString name = table.fileName();
+            if (name.endsWith(QLatin1String("-journal"), Qt::CaseInsensitive) ||
+                name.endsWith(QLatin1String("-wal"), Qt::CaseInsensitive))
+                throw Stop({QStringLiteral("a tabela %1 não terminou de ser gravada na pasta de trabalho %2, "
+                                           "neste computador")
+                                .arg(name.left(name.lastIndexOf(QLatin1Char('-'))), native(work)),
+                            false});
+        }
+        for (const QFileInfo& table : tables)
+            copy(table.filePath(), table.fileName(), table.permissions());
     }
 
     // Copies one file into the transfer folder under `target`, with the source's
@@ -338,7 +380,7 @@ void rewritePictures(Run& run, data::Database& db, const QString& file, const QS
                      const QString& base,
                      const std::function<std::optional<QString>(Run&, const QString&)>& special = {})
 {
-    if (!data::fileExists(run.folder, file) || !hasColumn(db, file, column))
+    if (!data::fileExists(run.work, file) || !hasColumn(db, file, column))
         return;
     const QString table = data::Database::sqlName(file);
     const QString col = QStringLiteral("\"%1\"").arg(column);
@@ -391,8 +433,9 @@ void build(Run& run, const common::CardModel& model, PrintTransfer::Outcome& out
     run.copyTable(QStringLiteral("DimEtiq.db"), QStringLiteral("DimEtiq.DB"), false);
     run.gauge(65);
 
+    // The tables are worked on in the work folder, on this computer.
     data::Database copy(QStringLiteral("BingoQz_ModImpr"));
-    copy.setFolder(run.folder);
+    copy.setFolder(run.work);
 
     // 3. The event's arts under bare names.
     if (haveEvent) {
@@ -478,10 +521,12 @@ void build(Run& run, const common::CardModel& model, PrintTransfer::Outcome& out
     }
     copy.disconnect();
 
-    // 7. The card table and the raffle bank under their at-rest names.
-    const shell::atrest::RenameReport names = shell::atrest::giveAtRestNames(run.folder);
+    // 7. The card table and the raffle bank under their at-rest names, and the finished
+    // tables into the transfer folder.
+    const shell::atrest::RenameReport names = shell::atrest::giveAtRestNames(run.work);
     if (!names.clean())
-        throw Stop({inFolderTerms(shell::atrest::reportText(names, run.folder), run.folder)});
+        throw Stop({inFolderTerms(shell::atrest::reportText(names, run.work), run.work), false});
+    run.copyFinishedTables();
 
     // 8. The print module's program, keeping its execute permission; copied last, so
     // that the working folder of a transfer killed half-way holds no program to start.
@@ -592,7 +637,9 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         QString fate;
         // A place that is gone at the stop (a pen drive pulled out) was not looked into: what
         // this transfer began there is removed by the next one.
-        if (began && !QFileInfo(where).isDir())
+        // So is a working folder that went with its drive while its place stayed (the empty
+        // mount point of a pen drive pulled out).
+        if (began && (!QFileInfo(where).isDir() || (!leftWorking.isEmpty() && !QFileInfo::exists(working))))
             fate = QStringLiteral("O local de gravação %1 não está mais acessível (o pen drive pode ter sido "
                                   "retirado): a pasta incompleta desta transferência, se ficou nele, será "
                                   "apagada na próxima transferência.")
@@ -667,22 +714,29 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
                                .arg(native(refused.path), platform::refusalText(refused.error))},
                           {});
 
-    // 3. The new folder, written whole under its working name.
+    // 3. The new folder, written whole under its working name; its tables are finished first
+    // in a folder of this computer that goes when the transfer ends.
+    const QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("valt_transferencia-XXXXXX")));
+    if (!work.isValid())
+        throw stopped({QStringLiteral("não foi possível criar uma pasta de trabalho em %1, neste computador")
+                           .arg(native(QDir::tempPath())),
+                       false},
+                      {});
     if (const int error = platform::makeFolder(working); error != 0)
         throw stopped({QStringLiteral("não foi possível criar a pasta da transferência em %1: %2")
                            .arg(native(where), platform::refusalText(error))},
                       {});
     began = true;
 
-    Run run(m_sources, working, progress);
+    Run run(m_sources, working, work.path(), progress);
     Outcome outcome;
     outcome.folder = folder;
     try {
         {
-            // The working folder's tables are cut and rewritten here; a commit there whose folder
-            // sync the drive refused is no write to tell: the folder is synced whole below, and
-            // a failure removes it. So what the work holds is forgotten as it ends, whichever
-            // way, and never handed to the transfer's own work.
+            // The tables are cut and rewritten in the work folder, whose copies go: a commit
+            // there whose folder sync the system refused is no write to tell. So what the work
+            // holds is forgotten as it ends, whichever way, and never handed to the transfer's
+            // own work.
             platform::WorkWrites workingFolder;
             const auto forget = qScopeGuard([&workingFolder] { workingFolder.take(); });
             build(run, model, outcome);
@@ -700,7 +754,9 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
     } catch (const Stop& stop) {
         throw stopped(stop.failure, removeTransferFolder(working));
     } catch (const common::UserError& e) {
-        throw stopped({inFolderTerms(e.text(), working)}, removeTransferFolder(working));
+        // The tables' work is done on this computer: what it tells is not of the drive.
+        throw stopped({inFolderTerms(inFolderTerms(e.text(), working), work.path()), false},
+                      removeTransferFolder(working));
     }
 
     // 4. The new folder takes the name. Where the drive exchanges two names in one step,

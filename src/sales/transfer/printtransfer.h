@@ -18,7 +18,9 @@ namespace sales {
 // under a folder the user picks, holding the print module's program and help, the current
 // event's tables for the current card model (the card table cut down to the prepared cards,
 // under its at-rest name) and every picture those tables name, copied under bare names that
-// the tables are rewritten to. Each copy is checked. The folder is written under a working
+// the tables are rewritten to. The tables are cut and rewritten on this computer and copied
+// only once finished, so that every file of the folder is written once, by a copy checked
+// against the bytes it was made from as the drive holds it. The folder is written under a working
 // name, synced, and takes its name only once it is whole; an earlier folder keeps the name
 // until then and is removed after. A transfer that stops removes the folder it began, keeps
 // the earlier one as it was and tells why once.

@@ -31,6 +31,21 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
     setFixedSize(size());
     m_folders = new QFileSystemModel(this);
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    // A folder that leaves the file system (a pen drive pulled out) leaves the tree, whose
+    // highlighted row then moves to a neighbouring folder: no choice of the user's. The chosen
+    // folder stays chosen (a transfer into it says it is not there), and is highlighted again
+    // once it is back. Connected before the tree's own selection follows the removal.
+    connect(m_folders, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_foldersLeaving = true; });
+    connect(m_folders, &QAbstractItemModel::rowsRemoved, this, [this] { m_foldersLeaving = false; });
+    connect(m_folders, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                for (int row = first; row <= last; ++row) {
+                    const QModelIndex back = m_folders->index(row, 0, parent);
+                    if (!m_chosen.isEmpty() && m_folders->filePath(back) == m_chosen &&
+                        DirectoryListBox1->currentIndex() != back)
+                        DirectoryListBox1->setCurrentIndex(back);
+                }
+            });
     DirectoryListBox1->setModel(m_folders);
     for (int c = 1; c < m_folders->columnCount(); ++c)
         DirectoryListBox1->hideColumn(c);
@@ -38,7 +53,11 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
     connect(DriveComboBox1, &QComboBox::activated, this,
             [this](int) { setChosenFolder(DriveComboBox1->currentText()); });
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { showChosenFolder(); });
+            [this](const QModelIndex& current) {
+                if (!m_foldersLeaving)
+                    m_chosen = current.isValid() ? m_folders->filePath(current) : m_place;
+                showChosenFolder();
+            });
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { BitBtn1Click(); }, this); });
     setChosenFolder(DriveComboBox1->itemText(0));
@@ -48,8 +67,7 @@ TForm_ModuloImpressao::~TForm_ModuloImpressao() = default;
 
 QString TForm_ModuloImpressao::chosenFolder() const
 {
-    const QModelIndex index = DirectoryListBox1->currentIndex();
-    return index.isValid() ? m_folders->filePath(index) : m_place;
+    return m_chosen;
 }
 
 void TForm_ModuloImpressao::setChosenFolder(const QString& folder)
@@ -76,10 +94,12 @@ void TForm_ModuloImpressao::setChosenFolder(const QString& folder)
     DirectoryListBox1->setRootIndex(m_folders->index(place));
     if (chosen == place) {
         DirectoryListBox1->setCurrentIndex(QModelIndex());
+        m_chosen = place;
     } else {
         const QModelIndex index = m_folders->index(chosen);
         DirectoryListBox1->setCurrentIndex(index);
         DirectoryListBox1->scrollTo(index);
+        m_chosen = index.isValid() ? m_folders->filePath(index) : QString();
     }
     showChosenFolder();
 }

@@ -32,6 +32,9 @@ private:
     void showChosenFolder();
     QFileSystemModel* m_folders = nullptr;
     QString m_place; // the place the tree shows; the chosen folder when none is chosen in it
+    // The folder the user chose (or setChosenFolder gave), kept while it is gone from the tree.
+    QString m_chosen;
+    bool m_foldersLeaving = false; // the tree is removing folders the file system no longer has
     bool m_running = false;
 };
 

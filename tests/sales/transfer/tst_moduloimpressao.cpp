@@ -99,16 +99,32 @@ QMap<QString, QByteArray> tree(const QString& folder)
     return entries;
 }
 
-// One digest of tree(folder), for a child to print what it wrote.
+// tree(folder) as one line, each entry by its path and the start of its bytes' digest, for a
+// child to print what it wrote and a test to tell what differs.
 QByteArray treeDigest(const QString& folder)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArrayList lines;
     const QMap<QString, QByteArray> entries = tree(folder);
-    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-        hash.addData(it.key().toUtf8() + '\0');
-        hash.addData(QCryptographicHash::hash(it.value(), QCryptographicHash::Sha256));
-    }
-    return hash.result().toHex();
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        lines << it.key().toUtf8() + ' ' +
+                     QCryptographicHash::hash(it.value(), QCryptographicHash::Sha256).toHex().left(12);
+    return lines.join(" | ");
+}
+
+// What differs between two trees as treeDigest() prints them: the entries only one holds, or
+// holds with other bytes.
+QString treeDifference(const QByteArray& found, const QByteArray& expected)
+{
+    const QByteArrayList a = found.isEmpty() ? QByteArrayList() : found.split('|');
+    const QByteArrayList b = expected.isEmpty() ? QByteArrayList() : expected.split('|');
+    QStringList lines;
+    for (const QByteArray& entry : a)
+        if (!b.contains(entry))
+            lines << QStringLiteral("found %1").arg(QString::fromUtf8(entry.trimmed()));
+    for (const QByteArray& entry : b)
+        if (!a.contains(entry))
+            lines << QStringLiteral("missing %1").arg(QString::fromUtf8(entry.trimmed()));
+    return lines.join('\n');
 }
 
 QStringList placeListing(const QString& place)
@@ -213,28 +229,37 @@ enum class Refusal {
     LeftoverThatStays,
     TableInAWrite,
     PenPulled,
+    PenPulledFromItsMountPoint,
 };
 
 // A pen drive pulled out while a copy of the transfer is renamed into place: the place
-// itself is gone (moved away, here) and the rename fails with the drive's I/O error. The
-// pen goes back in by putBack().
+// itself is gone (moved away, here), or only the folder it was mounted on stays, empty; the
+// rename fails with the drive's I/O error. The pen goes back in by putBack().
 class PulledPen : public testsupport::DriveCallRecorder
 {
 public:
-    PulledPen(const QString& place, const QString& working) : m_place(place), m_working(working) {}
+    PulledPen(const QString& place, const QString& working, bool mountPointStays)
+        : m_place(place), m_working(working), m_mountPointStays(mountPointStays)
+    {}
     int rename(const QString& from, const QString& to) override
     {
         if (!m_pulled && QFileInfo(to).absolutePath() == m_working) {
-            m_pulled = QDir().rename(m_place, m_place + QStringLiteral("-fora"));
+            m_pulled = QDir().rename(m_place, m_place + QStringLiteral("-fora")) &&
+                       (!m_mountPointStays || QDir().mkdir(m_place));
             return EIO;
         }
         return DriveCallRecorder::rename(from, to);
     }
-    bool putBack() { return !m_pulled || QDir().rename(m_place + QStringLiteral("-fora"), m_place); }
+    bool putBack()
+    {
+        return !m_pulled || ((!m_mountPointStays || QDir().rmdir(m_place)) &&
+                             QDir().rename(m_place + QStringLiteral("-fora"), m_place));
+    }
 
 private:
     QString m_place;
     QString m_working;
+    bool m_mountPointStays;
     bool m_pulled = false;
 };
 
@@ -252,6 +277,7 @@ private slots:
     void secondTransferTakesTheName_data();
     void secondTransferTakesTheName();
     void oneBoxWhereTheDriveRefusesFolderSyncs();
+    void chosenFolderGoneAndBackStaysChosen();
     void killedHalfWayKeepsAWholeFolder_data();
     void killedHalfWayKeepsAWholeFolder();
     void againOntoThePrintModulesFolder_data();
@@ -391,6 +417,13 @@ void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder_data()
         << QStringLiteral("a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar com "
                           "defeito)")
         << false;
+    // The folder the pen was mounted on stays, empty: the folder the transfer began went with
+    // the drive, which is no lack of permission.
+    QTest::newRow("a pen drive pulled out of the folder it was mounted on")
+        << int(Refusal::PenPulledFromItsMountPoint)
+        << QStringLiteral("a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar com "
+                          "defeito)")
+        << false;
 }
 
 // A transfer made once, then again onto the same place while the drive refuses a step of
@@ -468,8 +501,8 @@ void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder()
         told = told.arg(QDir::toNativeSeparators(unremovable));
         left << PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix;
     }
-    if (is(Refusal::PenPulled)) {
-        pulled.emplace(place, working);
+    if (is(Refusal::PenPulled) || is(Refusal::PenPulledFromItsMountPoint)) {
+        pulled.emplace(place, working, is(Refusal::PenPulledFromItsMountPoint));
         left << PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix;
     }
     if (is(Refusal::TableInAWrite)) {
@@ -499,6 +532,8 @@ void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder()
                  QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi concluída")),
              qPrintable(text));
     QVERIFY2(text.contains(told), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("não permite apagar")) || is(Refusal::LeftoverThatStays),
+             qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("A pasta %1 da transferência anterior continua como estava.")
                                .arg(QDir::toNativeSeparators(earlier))),
              qPrintable(text));
@@ -511,7 +546,7 @@ void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder()
     QVERIFY2(text.contains(roomWords) == room, qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Libere")) == room, qPrintable(text));
     QCOMPARE(tree(earlier), before);
-    QCOMPARE(placeListing(place), left);
+    QVERIFY2(placeListing(place) == left, qPrintable(placeListing(place).join(QStringLiteral(", "))));
     QVERIFY(w.BitBtn1->isEnabled());
 
     // With the drive as it should be, the same click replaces the folder.
@@ -523,7 +558,10 @@ void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder()
     QVERIFY2(f.recorder.texts().size() == 1 &&
                  f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")),
              qPrintable(f.recorder.texts().join('|')));
-    QCOMPARE(placeListing(place), QStringList{PrintTransfer::kFolderName});
+    // What the place holds after the retry, and where the window wrote it.
+    QVERIFY2(placeListing(place) == QStringList{PrintTransfer::kFolderName},
+             qPrintable(QStringLiteral("%1 holds %2; the retry wrote into %3")
+                            .arg(place, placeListing(place).join(QStringLiteral(", ")), w.chosenFolder())));
     checkEveryTableWhole(QDir(earlier));
 }
 
@@ -620,6 +658,41 @@ void TestModuloImpressao::oneBoxWhereTheDriveRefusesFolderSyncs()
     QCOMPARE(tree(folder), before);
 }
 
+// The chosen folder leaves the file system and comes back (a pen drive pulled out and put
+// back in): the tree loses it, and its highlighted row moves to a neighbouring folder, yet
+// the transfer still goes where the user chose; nothing is written beside it.
+void TestModuloImpressao::chosenFolderGoneAndBackStaysChosen()
+{
+    Fixture f;
+    QTemporaryDir scratch;
+    const QString place = QDir(scratch.path()).filePath(QStringLiteral("pendrive"));
+    const QString neighbour = QDir(scratch.path()).filePath(QStringLiteral("outra"));
+    QVERIFY(QDir().mkpath(place) && QDir().mkpath(neighbour));
+    TForm_ModuloImpressao w;
+    w.show();
+    w.setChosenFolder(place);
+    QCOMPARE(w.chosenFolder(), place);
+    const QPersistentModelIndex chosen = w.DirectoryListBox1->currentIndex();
+    QVERIFY(QDir().rename(place, place + QStringLiteral("-fora")));
+    // The tree sees the folder go: its highlighted row is another one.
+    QTRY_VERIFY_WITH_TIMEOUT(!chosen.isValid() || w.DirectoryListBox1->currentIndex() != chosen, 20000);
+    QVERIFY(QDir().rename(place + QStringLiteral("-fora"), place));
+    f.recorder.messages.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QVERIFY2(f.recorder.texts().size() == 1 &&
+                 f.recorder.texts().first().startsWith(QStringLiteral("IMPORTANTE:")),
+             qPrintable(f.recorder.texts().join('|')));
+    QVERIFY2(placeListing(place) == QStringList{PrintTransfer::kFolderName} &&
+                 placeListing(neighbour).isEmpty() &&
+                 placeListing(scratch.path()) ==
+                     (QStringList{QStringLiteral("outra"), QStringLiteral("pendrive")}),
+             qPrintable(QStringLiteral("the transfer wrote into %1; %2 holds %3, %4 holds %5")
+                            .arg(w.chosenFolder(), place, placeListing(place).join(QStringLiteral(", ")),
+                                 scratch.path(), placeListing(scratch.path()).join(QStringLiteral(", ")))));
+    QVERIFY2(w.LBL_Destino->text().contains(QDir::toNativeSeparators(place)),
+             qPrintable(w.LBL_Destino->text()));
+}
+
 // The program is killed during a second transfer onto the place of a first: while its
 // gauge shows a step (with the card table copied but not yet cut, with every file copied,
 // while the copied card table is being cut), as the new folder is about to take the name,
@@ -672,12 +745,17 @@ void TestModuloImpressao::killedHalfWayKeepsAWholeFolder()
 
     const QDir copy(QDir(place.path()).filePath(PrintTransfer::kFolderName));
     const QString working = copy.path() + PrintTransfer::kWorkingSuffix;
-    QCOMPARE(treeDigest(copy.path()), first);
+    QVERIFY2(treeDigest(copy.path()) == first,
+             qPrintable(copy.path() + '\n' + treeDifference(treeDigest(copy.path()), first)));
     checkEveryTableWhole(copy);
     if (whole) {
         // The new folder not yet named, or the earlier one under the name it left for the new
         // one: either is whole.
-        QCOMPARE(treeDigest(working), first);
+        QVERIFY2(treeDigest(working) == first,
+                 qPrintable(QStringLiteral("%1 (the place holds %2; the child said %3)\n")
+                                .arg(working, placeListing(place.path()).join(QStringLiteral(", ")),
+                                     QString::fromUtf8(said.mid(2).join(' '))) +
+                            treeDifference(treeDigest(working), first)));
     } else {
         // What the killed transfer left holds no print module to start from it.
         QVERIFY(!QFile::exists(QDir(working).filePath(PrintTransfer::programName())));
@@ -903,6 +981,9 @@ static int transferUntilKilled(const QString& place, const QString& killAt)
         {}
         int exchange(const QString& first, const QString& second) override
         {
+            // The names it was about to exchange, for the test to tell where it wrote.
+            std::printf("EXCHANGE %s %s\n", qPrintable(first), qPrintable(second));
+            std::fflush(stdout);
             if (m_killAt == QLatin1String("exchange"))
                 std::raise(SIGKILL);
             const int done = platform::DriveCalls::exchange(first, second);

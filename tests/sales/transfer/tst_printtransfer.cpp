@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
+#include "refusedfilecalls.h"
 #include "sales/transfer/printtransfer.h"
 #include "shell/atrest.h"
 #include "sqlitereader.h"
@@ -21,6 +22,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <optional>
 #include <unistd.h>
 
 using sales::PrintTransfer;
@@ -46,29 +49,98 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A pen drive that gives back one byte of a file changed: the byte at `at` of the temporary
-// file of `name` reads back flipped once its cached pages are dropped.
+// A pen drive under `place` that gives back one byte of a file changed: the byte at `at` of
+// the temporary file of any of `names` reads back flipped once its cached pages are dropped.
 class ByteChangedOnTheDrive : public testsupport::DriveCallRecorder
 {
 public:
-    ByteChangedOnTheDrive(const QString& name, qint64 at) : m_prefix(QLatin1Char('.') + name + '.'), m_at(at)
+    ByteChangedOnTheDrive(const QString& place, const QStringList& names, qint64 at)
+        : m_place(QFileInfo(place).canonicalFilePath()), m_names(names), m_at(at)
     {}
     int dropCachedPages(int descriptor) override
     {
         const QString path = pathOf(descriptor);
+        if (!path.startsWith(m_place + QLatin1Char('/')))
+            return DriveCallRecorder::dropCachedPages(descriptor);
         const QString name = QFileInfo(path).fileName();
+        const bool ofTheFile = std::any_of(m_names.cbegin(), m_names.cend(), [&name](const QString& file) {
+            return name.startsWith(QLatin1Char('.') + file + QLatin1Char('.'));
+        });
         QFile file(path);
         char byte = 0;
-        if (name.startsWith(m_prefix) && name.endsWith(QLatin1String(".parcial")) &&
-            file.open(QIODevice::ReadWrite) && file.seek(m_at) && file.getChar(&byte) && file.seek(m_at))
+        if (ofTheFile && name.endsWith(QLatin1String(".parcial")) && file.open(QIODevice::ReadWrite) &&
+            file.seek(m_at) && file.getChar(&byte) && file.seek(m_at))
             file.putChar(char(byte ^ 0x01));
         file.close();
         return DriveCallRecorder::dropCachedPages(descriptor);
     }
 
 private:
-    QString m_prefix;
+    QString m_place;
+    QStringList m_names;
     qint64 m_at;
+};
+
+// A pen drive that stores one byte of the card table's rewrite wrong: the first time the drive
+// is asked to sync or read back a card table under `place` (under either of its `names`, a
+// temporary file of it, or in a folder synced) that holds other bytes than the event's table
+// `source`, the barcode "002169" in it is stored as "002179", another card's.
+class RewriteChangedOnTheDrive : public testsupport::DriveCallRecorder
+{
+public:
+    RewriteChangedOnTheDrive(const QString& place, const QStringList& names, const QByteArray& source)
+        : m_place(QFileInfo(place).canonicalFilePath()), m_names(names), m_source(source)
+    {}
+    int sync(int descriptor) override
+    {
+        change(pathOf(descriptor));
+        return DriveCallRecorder::sync(descriptor);
+    }
+    int dropCachedPages(int descriptor) override
+    {
+        change(pathOf(descriptor));
+        return DriveCallRecorder::dropCachedPages(descriptor);
+    }
+    bool changed() const { return m_changed; }
+
+private:
+    bool isCardTable(const QString& name) const
+    {
+        for (const QString& table : m_names)
+            if (name == table || (name.startsWith(QLatin1Char('.') + table + QLatin1Char('.')) &&
+                                  name.endsWith(QLatin1String(".parcial"))))
+                return true;
+        return false;
+    }
+    void change(const QString& path)
+    {
+        if (m_changed || !path.startsWith(m_place + QLatin1Char('/')))
+            return;
+        QStringList tables;
+        if (QFileInfo(path).isDir()) {
+            for (const QString& name : QDir(path).entryList(QDir::Files | QDir::Hidden))
+                if (isCardTable(name))
+                    tables << QDir(path).filePath(name);
+        } else if (isCardTable(QFileInfo(path).fileName())) {
+            tables << path;
+        }
+        for (const QString& table : std::as_const(tables)) {
+            QFile file(table);
+            if (!file.open(QIODevice::ReadWrite))
+                continue;
+            const QByteArray bytes = file.readAll();
+            const qsizetype at = bytes.indexOf("002169");
+            if (bytes == m_source || at < 0)
+                continue;
+            m_changed = file.seek(at + 4) && file.putChar('7');
+            return;
+        }
+    }
+
+    QString m_place;
+    QStringList m_names;
+    QByteArray m_source;
+    bool m_changed = false;
 };
 
 // An installed program folder with the event's tables under their working names, the
@@ -169,6 +241,9 @@ QMap<QString, QByteArray> tree(const QString& folder)
     return entries;
 }
 
+// Which file of a transfer the drive changes, and when.
+enum class Changed { CardTable, Program, CardTableRewrite };
+
 } // namespace
 
 class TestPrintTransfer : public QObject
@@ -195,6 +270,7 @@ private slots:
     void copyChangedOnTheDriveKeepsTheEarlierFolder_data();
     void copyChangedOnTheDriveKeepsTheEarlierFolder();
     void fullDriveRemovesFolderAndTellsWhatToDo();
+    void refusedWriteToldInTheProgramsWords();
     void programFolderNeverEmptied();
     void readOnlyTablesGiveWritableCopies();
     void linkedFolderNeverEmptied_data();
@@ -539,36 +615,52 @@ void TestPrintTransfer::missingProgramRemovesFolder()
 
 void TestPrintTransfer::copyChangedOnTheDriveKeepsTheEarlierFolder_data()
 {
-    QTest::addColumn<bool>("program"); // the file changed: the program, else the card table
-    QTest::addColumn<qint64>("at");    // the byte changed, from the start; -1 the last one
-    QTest::newRow("the card table, a byte of its header") << false << qint64(20);
-    QTest::newRow("the print module's program, its last byte") << true << qint64(-1);
+    QTest::addColumn<int>("changed"); // the file changed, and when
+    QTest::addColumn<qint64>("at");   // the byte changed, from the start; -1 the last one
+    QTest::newRow("the card table, a byte of its header") << int(Changed::CardTable) << qint64(20);
+    QTest::newRow("the print module's program, its last byte") << int(Changed::Program) << qint64(-1);
+    // The card table is cut to the prepared cards after it is copied: a byte of what the cut
+    // wrote (card 2169's barcode) stored wrong by the drive is found as well.
+    QTest::newRow("the card table, a page its cut rewrote") << int(Changed::CardTableRewrite) << qint64(-1);
 }
 
 // A pen drive that gives back other bytes than were written to it (one byte, anywhere in a
-// file of several mebibytes) stops the transfer: the copy read back from the drive is not the
-// source, and the earlier folder stays as it was.
+// file of several mebibytes, or in what the transfer wrote to a table after copying it) stops
+// the transfer, naming the file: what the drive holds is not what the transfer meant, and the
+// earlier folder stays as it was.
 void TestPrintTransfer::copyChangedOnTheDriveKeepsTheEarlierFolder()
 {
-    QFETCH(bool, program);
+    QFETCH(int, changed);
     QFETCH(qint64, at);
-    Installation inst(20);
+    const bool program = Changed(changed) == Changed::Program;
+    Installation inst(20, 2500, 2200);
     const QByteArray bytes = QByteArray("#!/bin/sh\n") + QByteArray(3 * 1024 * 1024, '#') + "\necho print\n";
     writeFile(inst.file(PrintTransfer::programName()), bytes);
     const QString folder = inst.transfer().folder;
     const QMap<QString, QByteArray> earlier = tree(folder);
-    QVERIFY(earlier.contains(program ? PrintTransfer::programName() : inst.model.atRestFile()));
+    const QString named = program ? PrintTransfer::programName() : inst.model.atRestFile();
+    QVERIFY(earlier.contains(named));
+    // The card table goes to the drive under its working name or its at-rest one.
+    const QStringList names = program ? QStringList{named} : QStringList{inst.model.cardTableFile(), named};
     QString text;
     {
-        ByteChangedOnTheDrive drive(program ? PrintTransfer::programName() : inst.model.cardTableFile(),
-                                    at >= 0 ? at : bytes.size() - 1);
+        std::optional<ByteChangedOnTheDrive> copied;
+        std::optional<RewriteChangedOnTheDrive> rewritten;
+        if (Changed(changed) == Changed::CardTableRewrite)
+            rewritten.emplace(inst.target(), names, readFile(inst.file(inst.model.cardTableFile())));
+        else
+            copied.emplace(inst.target(), names, at >= 0 ? at : bytes.size() - 1);
         try {
             inst.transfer();
         } catch (const common::UserError& e) {
             text = e.text();
         }
+        if (rewritten)
+            QVERIFY2(rewritten->changed(), "the drive found no rewritten card table to change");
     }
-    QVERIFY2(text.contains(QStringLiteral("arquivo gravado não confere com o original ao ser relido")),
+    QVERIFY2(text.contains(QStringLiteral("Não foi possível gravar %1: o arquivo gravado não confere com o "
+                                          "original ao ser relido")
+                               .arg(named)),
              qPrintable(text));
     QCOMPARE(tree(folder), earlier);
     QCOMPARE(listing(inst.target()), QStringList{PrintTransfer::kFolderName});
@@ -605,6 +697,36 @@ void TestPrintTransfer::fullDriveRemovesFolderAndTellsWhatToDo()
     QCOMPARE(listing(inst.target()), QStringList());
     inst.transfer();
     QVERIFY(QFile::exists(inst.copied(PrintTransfer::programName())));
+    QCOMPARE(listing(inst.target()), QStringList{PrintTransfer::kFolderName});
+}
+
+// The drive refuses one write of a copy with an I/O error and takes the byte written after
+// it: the box tells the refusal in the program's words, naming the file, never in the system
+// library's English; the earlier folder stays.
+void TestPrintTransfer::refusedWriteToldInTheProgramsWords()
+{
+    Installation inst(20);
+    const QString folder = inst.transfer().folder;
+    const QMap<QString, QByteArray> earlier = tree(folder);
+    QString text;
+    {
+        testsupport::RefuseFirstWrite refused(QFileInfo(inst.target()).canonicalFilePath().toStdString(),
+                                              ".parcial", EIO);
+        try {
+            inst.transfer();
+        } catch (const common::UserError& e) {
+            text = e.text();
+        }
+        QCOMPARE(refused.refused(), 1);
+    }
+    QVERIFY2(
+        text.startsWith(QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi "
+                                       "concluída:\n\nNão foi possível gravar ")) &&
+            text.contains(QStringLiteral(" inteiro: a unidade acusou um erro de gravação (ela pode ter sido "
+                                         "desconectada ou estar com defeito).")) &&
+            !text.contains(QStringLiteral("Input/output error")),
+        qPrintable(text));
+    QCOMPARE(tree(folder), earlier);
     QCOMPARE(listing(inst.target()), QStringList{PrintTransfer::kFolderName});
 }
 
