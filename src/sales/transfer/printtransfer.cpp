@@ -13,10 +13,12 @@
 #include "shell/atrest.h"
 #include "shell/programlock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -77,6 +79,36 @@ bool isInside(const QString& path, const QString& folder)
 // tmp, the one-time copy of the card table that a recreation in the print module keeps
 // there. They go with the folder they are in.
 const QStringList kOwnSubFolders = {QStringLiteral("MINI"), QStringLiteral("tmp")};
+
+// The folder of this computer where a transfer finishes the tables before they go to the
+// drive, and the lock a running transfer holds in it.
+const QString kWorkPattern = QStringLiteral("valt_transferencia-*");
+const QString kWorkLock = QStringLiteral(".em_uso");
+// A work folder that holds no lock yet is one a transfer has just made, unless it is older.
+constexpr qint64 kUnlockedWorkAge = 10 * 60;
+
+// A transfer killed before its end (a crash, a power cut, the program ended by force) leaves
+// its work folder behind, with copies of the event's tables: the next transfer removes every
+// such folder that no running transfer holds. A lock whose transfer is gone is taken; a lock
+// is never taken for stale by its age alone, since a large transfer runs for minutes.
+void removeAbandonedWorkFolders(const QString& temp)
+{
+    const QFileInfoList found =
+        QDir(temp).entryInfoList({kWorkPattern}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo& folder : found) {
+        const QString lockPath = QDir(folder.filePath()).filePath(kWorkLock);
+        QLockFile lock(lockPath);
+        lock.setStaleLockTime(0);
+        if (QFileInfo::exists(lockPath)) {
+            if (!lock.tryLock(0))
+                continue; // a transfer running now, in this or another copy of the program
+        } else if (folder.lastModified().secsTo(QDateTime::currentDateTime()) < kUnlockedWorkAge) {
+            continue;
+        }
+        lock.unlock();
+        QDir(folder.filePath()).removeRecursively();
+    }
+}
 
 bool isLink(const QFileInfo& entry)
 {
@@ -330,7 +362,8 @@ public:
                             false});
         }
         for (const QFileInfo& table : tables)
-            copy(table.filePath(), table.fileName(), table.permissions());
+            if (table.fileName() != kWorkLock) // the running transfer's own lock, not a table
+                copy(table.filePath(), table.fileName(), table.permissions());
     }
 
     // Copies one file into the transfer folder under `target`, with the source's
@@ -716,8 +749,10 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
 
     // 3. The new folder, written whole under its working name; its tables are finished first
     // in a folder of this computer that goes when the transfer ends.
+    removeAbandonedWorkFolders(QDir::tempPath());
     const QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("valt_transferencia-XXXXXX")));
-    if (!work.isValid())
+    QLockFile workLock(QDir(work.path()).filePath(kWorkLock));
+    if (!work.isValid() || !workLock.tryLock(0))
         throw stopped({QStringLiteral("não foi possível criar uma pasta de trabalho em %1, neste computador")
                            .arg(native(QDir::tempPath())),
                        false},

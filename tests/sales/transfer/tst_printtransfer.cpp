@@ -20,10 +20,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <optional>
+#include <sys/time.h>
 #include <unistd.h>
 
 using sales::PrintTransfer;
@@ -267,6 +271,7 @@ private slots:
     void linkInsideTheFolderIsNeverFollowed_data();
     void linkInsideTheFolderIsNeverFollowed();
     void missingProgramRemovesFolder();
+    void abandonedWorkFoldersAreRemoved();
     void copyChangedOnTheDriveKeepsTheEarlierFolder_data();
     void copyChangedOnTheDriveKeepsTheEarlierFolder();
     void fullDriveRemovesFolderAndTellsWhatToDo();
@@ -611,6 +616,48 @@ void TestPrintTransfer::missingProgramRemovesFolder()
         QVERIFY(e.text().contains(QStringLiteral("foi removida")));
     }
     QVERIFY(!QFileInfo::exists(inst.copied(QString())));
+}
+
+// A transfer killed before its end leaves its work folder, with copies of the event's
+// tables, in the system's temporary folder: the next transfer removes those no running
+// transfer holds, and leaves a running one's.
+void TestPrintTransfer::abandonedWorkFoldersAreRemoved()
+{
+    const QDir temp(QDir::tempPath());
+    const auto workFolder = [&](const QString& name) {
+        const QString path = temp.filePath(QStringLiteral("valt_transferencia-") + name);
+        writeFile(QDir(path).filePath(QStringLiteral("bingo.txt")), QByteArray(4096, 'x'));
+        return path;
+    };
+    // Killed with its lock: the lock names a process that is gone.
+    const QString killed = workFolder(QStringLiteral("killed"));
+    writeFile(QDir(killed).filePath(QStringLiteral(".em_uso")),
+              "2147483647\nValtremonia\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    // Killed before it took its lock, twenty minutes ago.
+    const QString old = workFolder(QStringLiteral("unlocked"));
+    const struct timeval before[2] = {{::time(nullptr) - 1200, 0}, {::time(nullptr) - 1200, 0}};
+    QCOMPARE(::utimes(QFile::encodeName(old).constData(), before), 0);
+    // Running now (its lock held), and one just made that takes its lock next.
+    const QString running = workFolder(QStringLiteral("running"));
+    QLockFile held(QDir(running).filePath(QStringLiteral(".em_uso")));
+    QVERIFY(held.tryLock(0));
+    const QString fresh = workFolder(QStringLiteral("fresh"));
+    const auto cleanup = qScopeGuard([&] {
+        held.unlock();
+        for (const QString& path : {killed, old, running, fresh})
+            QDir(path).removeRecursively();
+    });
+
+    Installation inst(20);
+    inst.transfer();
+
+    QVERIFY2(!QFileInfo::exists(killed), qPrintable(killed));
+    QVERIFY2(!QFileInfo::exists(old), qPrintable(old));
+    QVERIFY(QFileInfo::exists(QDir(running).filePath(QStringLiteral("bingo.txt"))));
+    QVERIFY(QFileInfo::exists(QDir(fresh).filePath(QStringLiteral("bingo.txt"))));
+    // The transfer's own lock is no table: it stays out of the folder it wrote, and goes with
+    // its work folder.
+    QVERIFY(!QFileInfo::exists(inst.copied(QStringLiteral(".em_uso"))));
 }
 
 void TestPrintTransfer::copyChangedOnTheDriveKeepsTheEarlierFolder_data()
