@@ -14,10 +14,14 @@ namespace install {
 
 namespace {
 
+// The whole-file write's reason names the file itself ("não foi possível gravar X inteiro:
+// ..."): it is told as the sentence it is; a reason that does not name it gets the name first.
 common::UserError notWritten(const QString& path, const QString& reason)
 {
-    return common::UserError(
-        QStringLiteral("Não foi possível gravar %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    const QString name = QDir::toNativeSeparators(path);
+    if (reason.contains(name) && !reason.isEmpty())
+        return common::UserError(reason.at(0).toUpper() + reason.mid(1));
+    return common::UserError(QStringLiteral("Não foi possível gravar %1: %2").arg(name, reason));
 }
 
 // Whether the JPEG in `b` (from its start marker on) holds its image data and the end
@@ -130,14 +134,18 @@ void copyInstalledFile(const QString& source, const QString& target)
 {
     // Read once: the bytes in memory are written and are what the copy on the drive is
     // compared with.
+    // A source that cannot be read is told in the program's words, not the system library's.
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        throw common::UserError(QStringLiteral("Não foi possível ler %1: %2")
-                                    .arg(QDir::toNativeSeparators(source), in.errorString()));
+        throw common::UserError(
+            QStringLiteral(
+                "Não foi possível ler %1: o arquivo não existe ou não pode ser aberto para leitura")
+                .arg(QDir::toNativeSeparators(source)));
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        throw common::UserError(QStringLiteral("Não foi possível ler %1: %2")
-                                    .arg(QDir::toNativeSeparators(source), in.errorString()));
+        throw common::UserError(
+            QStringLiteral("Não foi possível ler %1: a leitura do arquivo falhou antes do fim")
+                .arg(QDir::toNativeSeparators(source)));
     QString reason;
     if (!platform::writeWholeFile(target, bytes, {{}, true, platform::checksum(bytes)}, &reason))
         throw notWritten(target, reason);

@@ -429,13 +429,17 @@ void TestInstall::namesWhatItCouldNotWrite()
              1);
     QVERIFY2(errors.contains(QStringLiteral("O programa Valtremonia não foi copiado.")), qPrintable(errors));
     QVERIFY2(errors.contains(QStringLiteral("O programa ValtPrint6 não foi copiado.")), qPrintable(errors));
-    if (target == QLatin1String("limit"))
+    if (target == QLatin1String("limit")) {
+        // Named once, in one sentence.
+        const QString program =
+            QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Valtremonia")));
         QVERIFY2(
-            errors.contains(
-                QStringLiteral("não foi possível gravar %1 inteiro: o arquivo passou do tamanho "
-                               "máximo que a unidade ou o sistema aceita")
-                    .arg(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Valtremonia"))))),
+            errors.contains(QStringLiteral("Não foi possível gravar %1 inteiro: o arquivo passou do tamanho "
+                                           "máximo que a unidade ou o sistema aceita")
+                                .arg(program)),
             qPrintable(errors));
+        QVERIFY2(!errors.contains(QStringLiteral("%1: não foi possível").arg(program)), qPrintable(errors));
+    }
     QVERIFY(!QFileInfo(QDir(folder).filePath(QStringLiteral("Valtremonia"))).isFile());
     QVERIFY(!QFileInfo(QDir(folder).filePath(QStringLiteral("ValtPrint6"))).isFile());
     if (target == QLatin1String("read-only"))
