@@ -219,6 +219,8 @@ private Q_SLOTS:
     void backupPressedTwiceMakesTwoArchives();
     void backupGoesToTheDriveChosenAfterAClickInTheTree_data();
     void backupGoesToTheDriveChosenAfterAClickInTheTree();
+    void chosenFolderGoneAndBackStaysChosen_data();
+    void chosenFolderGoneAndBackStaysChosen();
     void restoreFromTheDriveChosenAfterACancel_data();
     void restoreFromTheDriveChosenAfterACancel();
     void restoreMessages_data();
@@ -470,6 +472,48 @@ void TestBackRest::backupGoesToTheDriveChosenAfterAClickInTheTree()
     QCOMPARE(eventsfixture::unzipTest(QDir(pen.path()).filePath("BackupBingo6.zip")), 0);
     QVERIFY(!QFile::exists(QDir(clicked).filePath("BackupBingo6.zip")));
     window.accept();
+}
+
+void TestBackRest::chosenFolderGoneAndBackStaysChosen_data()
+{
+    QTest::addColumn<bool>("restore"); // the restore's tree, else the backup's
+    QTest::newRow("the backup's destination") << false;
+    QTest::newRow("the restore's source") << true;
+}
+
+// A folder of the pen drive clicked in the tree, then the pen pulled out and put back: the
+// tree loses the folder's row and its selection, which is no choice of the user's. The
+// folder clicked stays the one chosen, and its row is selected again once it is back, so the
+// backup never goes to the drive's root or a neighbouring folder instead.
+void TestBackRest::chosenFolderGoneAndBackStaysChosen()
+{
+    QFETCH(bool, restore);
+    BackupEvent event;
+    QTemporaryDir pen;
+    const QString chosen = QDir(pen.path()).filePath("Backups");
+    QVERIFY(QDir(pen.path()).mkpath("Backups") && QDir(pen.path()).mkpath("Outra"));
+    TForm_backRest window;
+    if (restore)
+        window.chooseRestore();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QComboBox* drives = restore ? window.ui->Drive_rest : window.ui->drive;
+    QTreeView* tree = restore ? window.ui->Directory_rest : window.ui->diretorio;
+    const auto folder = [&] { return restore ? window.restoreFolder() : window.destinationFolder(); };
+    drives->addItem(pen.path());
+    chooseDrive(drives, pen.path());
+    clickFolder(tree, chosen);
+    QCOMPARE(folder(), chosen);
+    QVERIFY(QDir().rename(chosen, chosen + "-fora"));
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->selectedRows().isEmpty() ||
+                                 model->filePath(tree->selectionModel()->selectedRows().first()) != chosen,
+                             20000);
+    QCOMPARE(folder(), chosen);
+    QVERIFY(QDir().rename(chosen + "-fora", chosen));
+    QTRY_COMPARE_WITH_TIMEOUT(shownFolder(tree), chosen, 20000);
+    QCOMPARE(folder(), chosen);
+    window.reject();
 }
 
 void TestBackRest::restoreFromTheDriveChosenAfterACancel_data()

@@ -19,6 +19,7 @@
 #include <QFileSystemModel>
 #include <QScopeGuard>
 #include <QTreeView>
+#include <memory>
 
 namespace shell::events {
 
@@ -56,11 +57,34 @@ void showDrive(QTreeView* view, QFileSystemModel* model, const QString& drive)
     view->scrollToTop();
 }
 
-// The folder a tree shows as chosen: its selected folder, or else the drive it lists.
-QString chosenFolder(const QTreeView* view, const QFileSystemModel* model, const QString& drive)
+// Keeps in `chosen` the folder the user selects in `view` over `model`. A folder that leaves
+// the file system (a pen drive pulled out) leaves the tree, and its selection goes with it or
+// moves: no choice of the user's. The chosen folder stays chosen (the backup into it then says
+// it is not there, instead of writing to the drive's root or a neighbouring folder), and is
+// selected again once it is back. Called before the view takes the model, so that the model's
+// removal is seen before the selection follows it.
+void keepChoice(QObject* owner, QTreeView* view, QFileSystemModel* model, QString* chosen)
 {
-    const QModelIndexList rows = view->selectionModel()->selectedRows();
-    return rows.isEmpty() ? drive : model->filePath(rows.first());
+    auto leaving = std::make_shared<bool>(false);
+    QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, owner, [leaving] { *leaving = true; });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, owner, [leaving] { *leaving = false; });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, owner,
+                     [view, model, chosen](const QModelIndex& parent, int first, int last) {
+                         for (int row = first; row <= last; ++row) {
+                             const QModelIndex back = model->index(row, 0, parent);
+                             if (!chosen->isEmpty() && model->filePath(back) == *chosen)
+                                 view->selectionModel()->setCurrentIndex(
+                                     back, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                         }
+                     });
+    view->setModel(model);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, owner,
+                     [view, model, chosen, leaving] {
+                         if (*leaving)
+                             return;
+                         const QModelIndexList rows = view->selectionModel()->selectedRows();
+                         *chosen = rows.isEmpty() ? QString() : model->filePath(rows.first());
+                     });
 }
 
 } // namespace
@@ -71,12 +95,12 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent), ui(std::make_
     setFixedSize(size());
     m_destinationDirs = folderModel(this);
     m_restoreDirs = folderModel(this);
+    keepChoice(this, ui->diretorio, m_destinationDirs, &m_destinationChosen);
+    keepChoice(this, ui->Directory_rest, m_restoreDirs, &m_restoreChosen);
     for (auto [view, model] :
-         {std::pair{ui->diretorio, m_destinationDirs}, std::pair{ui->Directory_rest, m_restoreDirs}}) {
-        view->setModel(model);
+         {std::pair{ui->diretorio, m_destinationDirs}, std::pair{ui->Directory_rest, m_restoreDirs}})
         for (int c = 1; c < model->columnCount(); ++c)
             view->hideColumn(c);
-    }
     connect(ui->RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
     connect(ui->RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -189,23 +213,25 @@ void TForm_backRest::chooseRestore()
 
 QString TForm_backRest::destinationFolder() const
 {
-    return chosenFolder(ui->diretorio, m_destinationDirs, m_destinationDrive);
+    return m_destinationChosen.isEmpty() ? m_destinationDrive : m_destinationChosen;
 }
 
 void TForm_backRest::setDestinationFolder(const QString& folder)
 {
     m_destinationDrive = folder;
+    m_destinationChosen.clear();
     showDrive(ui->diretorio, m_destinationDirs, folder);
 }
 
 QString TForm_backRest::restoreFolder() const
 {
-    return chosenFolder(ui->Directory_rest, m_restoreDirs, m_restoreDrive);
+    return m_restoreChosen.isEmpty() ? m_restoreDrive : m_restoreChosen;
 }
 
 void TForm_backRest::setRestoreFolder(const QString& folder)
 {
     m_restoreDrive = folder;
+    m_restoreChosen.clear();
     showDrive(ui->Directory_rest, m_restoreDirs, folder);
     listArchives();
 }

@@ -56,6 +56,10 @@ private:
     QFileSystemModel* m_restoreDirs = nullptr;
     QString m_destinationDrive;
     QString m_restoreDrive;
+    // The folder the user selected in each tree, kept while it is gone from it (empty: none,
+    // the drive itself).
+    QString m_destinationChosen;
+    QString m_restoreChosen;
     bool m_shown = false;
     bool m_closed = false;
 };
