@@ -11,6 +11,7 @@
 #include "platform/durablefile.h"
 #include "platform/fileattributes.h"
 #include "platform/inifile.h"
+#include "platform/programmode.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -198,8 +199,7 @@ QString unfinishedText(const QString& eventFolder, const common::CardModel& mode
                     .arg(bank.chance2)
                     .arg(bank.chance3)
                     .arg(bank.cards > 0 ? QStringLiteral("Recrie novamente as cartelas antes de usá-las.")
-                                        : QStringLiteral("Restaure o último backup (MANUTENÇÃO) antes de "
-                                                         "usar as cartelas."));
+                                        : wayBackToAWholeBank(false));
     if (hasOneTimeCopy(eventFolder, model))
         text += QStringLiteral(" A base de antes da primeira recriação deste evento está guardada em %1: a "
                                "tecla F12 na tela de Recriação a restaura.")
@@ -218,6 +218,22 @@ QString oneTimeCopyPath(const QString& eventFolder, const common::CardModel& mod
 bool hasOneTimeCopy(const QString& eventFolder, const common::CardModel& model)
 {
     return data::fileExists(QDir(eventFolder).filePath(QStringLiteral("tmp")), model.atRestFile());
+}
+
+QString wayBackToAWholeBank(bool oneTimeCopy)
+{
+    if (platform::isPrintModule())
+        return oneTimeCopy
+                   ? QStringLiteral(
+                         "Restaure a base anterior com a tecla F12, ou faça uma nova transferência "
+                         "do Valtremonia para o Módulo Compacto de Impressão, antes de usar as "
+                         "cartelas.")
+                   : QStringLiteral("Faça uma nova transferência do Valtremonia para o Módulo Compacto de "
+                                    "Impressão antes de usar as cartelas.");
+    return oneTimeCopy
+               ? QStringLiteral("Restaure a base anterior com a tecla F12, ou o último backup (MANUTENÇÃO), "
+                                "antes de usar as cartelas.")
+               : QStringLiteral("Restaure o último backup (MANUTENÇÃO) antes de usar as cartelas.");
 }
 
 bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& model,

@@ -31,6 +31,13 @@ namespace recreation {
 QString oneTimeCopyPath(const QString& eventFolder, const common::CardModel& model);
 bool hasOneTimeCopy(const QString& eventFolder, const common::CardModel& model);
 
+// The way back to a whole bank when no recreation can make it (a recreation of unknown size
+// left the bank empty): the copy F12 puts back when `oneTimeCopy`, and the last backup's
+// restore (MANUTENÇÃO) in the main program; the print module, which restores no backup, gets
+// a new transfer from the main program instead. One sentence, ending with "antes de usar as
+// cartelas.".
+QString wayBackToAWholeBank(bool oneTimeCopy);
+
 // Makes the one-time copy unless it exists, and checks it: a copy that does not hold the
 // same bytes as the table, or is not a sound table, is removed and common::UserError is
 // thrown, so that nothing is deleted without a copy to come back to. The card table must

@@ -333,10 +333,8 @@ void TForm_gerar_imp::BitBtn1Click()
         const int offer = LBL_SALDO_RECRIAR->text().trimmed().toInt();
         const QString wayOut =
             offer > 0 ? QStringLiteral("Recrie novamente as %1 cartelas antes de usá-las.").arg(offer)
-            : recreation::hasOneTimeCopy(cards.database()->folder(), model)
-                ? QStringLiteral("Restaure a base anterior com a tecla F12, ou o último backup (MANUTENÇÃO), "
-                                 "antes de usar as cartelas.")
-                : QStringLiteral("Restaure o último backup (MANUTENÇÃO) antes de usar as cartelas.");
+                      : recreation::wayBackToAWholeBank(
+                            recreation::hasOneTimeCopy(cards.database()->folder(), model));
         m::warning(QStringLiteral(
                        "A Recriação foi PARADA durante a Chance %1 e não foi concluída: o banco de cartelas "
                        "ficou incompleto (%2 cartelas na Chance 1, %3 na Chance 2 e %4 na Chance 3). %5")

@@ -4,12 +4,14 @@
 #include "generation/cardgenerator.h"
 #include "generation/chancecounts.h"
 #include "generation/recreation.h"
+#include "platform/programmode.h"
 #include "readonlyfolder.h"
 #include "shell/events/backup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -621,6 +623,17 @@ void TestRecreation::unreadableNoteIsAnUnfinishedRecreation()
     const QString said = recreation::unfinishedRecreations(b.folder());
     QVERIFY2(said.contains("não diz quantas cartelas a recriação ia criar"), qPrintable(said));
     QVERIFY2(said.contains("tem 0 cartelas"), qPrintable(said));
+    // The way back named is one the program offers: the print module restores no backup.
+    QVERIFY2(said.contains("Restaure o último backup (MANUTENÇÃO)"), qPrintable(said));
+    {
+        platform::setPrintModule(true);
+        const auto back = qScopeGuard([] { platform::setPrintModule(false); });
+        const QString inPrintModule = recreation::unfinishedRecreations(b.folder());
+        QVERIFY2(!inPrintModule.contains("MANUTENÇÃO") &&
+                     inPrintModule.contains("Faça uma nova transferência do Valtremonia para o Módulo "
+                                            "Compacto de Impressão"),
+                 qPrintable(inPrintModule));
+    }
     backupIsRefused(b, pen.path(), earlier);
     QCOMPARE(bytes(path), note);
 
