@@ -83,6 +83,13 @@ DesignerCheck designerRefusal(const GenerationChoice& choice)
     if (choice.format.isEmpty())
         return {m::message(m::Kind::Warning, QStringLiteral("Favor, escolha o formato..."), m::kValtremonia6),
                 DesignerCheck::Focus::Format};
+    // The designer reads and saves the positions of the chosen type's page: with no type
+    // chosen it has no page to open.
+    if (choice.chance < 0)
+        return {m::message(m::Kind::Warning,
+                           QStringLiteral("Favor, escolha um Tipo de Cartela a ser Impressa!"),
+                           m::kValtremonia6),
+                DesignerCheck::Focus::Chance};
     if (choice.totalCart == QLatin1String("0"))
         return {
             m::message(m::Kind::Error,

@@ -50,12 +50,13 @@ struct Dispositions
 // formats are "Vertical" (index 0) or "Horizontal" (index 1).
 Dispositions dispositionsFor(int format, int chance, int prizes);
 
-// What the designer button needs before it opens the designer: a disposition, a format
-// and prepared cards. The step the window must take beside the message.
+// What the designer button needs before it opens the designer: a disposition, a format,
+// the type of the cards to print and prepared cards. The step the window must take beside
+// the message.
 struct DesignerCheck
 {
     std::optional<Message> refusal;
-    enum class Focus { None, Format, Quantity } focus = Focus::None;
+    enum class Focus { None, Format, Chance, Quantity } focus = Focus::None;
 };
 DesignerCheck designerRefusal(const GenerationChoice& choice);
 // The refusal when the cards marked as prepared in the bank differ from the event's total.

@@ -444,6 +444,8 @@ bool TForm_gerar_imp::BTN_PERSONClick()
         using Focus = printchoice::DesignerCheck::Focus;
         if (check.focus == Focus::Format)
             Cmb_formato->setFocus();
+        else if (check.focus == Focus::Chance)
+            CMB_TIPO->setFocus();
         m::show(*check.refusal, this);
         if (check.focus == Focus::Quantity)
             Edit7->setFocus();

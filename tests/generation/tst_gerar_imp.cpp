@@ -105,6 +105,7 @@ private Q_SLOTS:
     void formatChooser();
     void designerButtonChecks();
     void orientationsOfTheFormatShown();
+    void designerAsksForTheTypeFirst();
     void savedChoicesForTheMessagingService();
     void deletingTheBank();
     void clearingChanceGrids();
@@ -481,7 +482,7 @@ void TestGerarImp::designerButtonChecks()
 }
 
 // The window opens on the format "A4": its orientations are offered at once, and once one is
-// chosen the designer opens without another choice of the format.
+// chosen the designer button asks for neither the orientation nor the format again.
 void TestGerarImp::orientationsOfTheFormatShown()
 {
     Event event(20);
@@ -506,6 +507,62 @@ void TestGerarImp::orientationsOfTheFormatShown()
              qPrintable(recorder.texts().join("|")));
     QCOMPARE(w.printChoice().format, QStringLiteral("A4"));
     QCOMPARE(w.printChoice().disposition, 0);
+}
+
+// The window opens with the format "A4" and its orientations, but no type of card to print.
+// A user who picks an orientation and presses "Personalizador" (by mouse or by the Enter of
+// the default button) is asked for the type, with the type chooser focused; no designer
+// opens, and once the type is chosen the designer opens on its page.
+void TestGerarImp::designerAsksForTheTypeFirst()
+{
+    Event event(20);
+    event.generate(1, 200);
+    event.prepare(150);
+    testsupport::MessageRecorder recorder;
+    TForm_gerar_imp w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.CMB_TIPO->currentIndex(), -1);
+    QTest::keyClick(w.CMB_DISPOSICAO, Qt::Key_Down);
+    QCOMPARE(w.CMB_DISPOSICAO->currentText(), QStringLiteral("Vertical"));
+    const QString askType = QStringLiteral("Favor, escolha um Tipo de Cartela a ser Impressa!");
+    bool designerOpened = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&designerOpened] {
+        if (designer::Form_pos) {
+            designerOpened = true;
+            if (QWidget* modal = QApplication::activeModalWidget();
+                modal && !qobject_cast<TForm_gerar_imp*>(modal))
+                modal->close();
+        }
+    });
+    watch.start();
+    QTest::mouseClick(w.BTN_PERSON, Qt::LeftButton);
+    QCOMPARE(recorder.texts(), QStringList{askType});
+    QCOMPARE(recorder.messages.last().caption, m::kValtremonia6);
+    QCOMPARE(recorder.messages.last().kind, m::Kind::Warning);
+    QVERIFY(!designerOpened);
+    QCOMPARE(QApplication::focusWidget(), w.CMB_TIPO);
+    // The same from the keyboard: Enter presses the default button.
+    recorder.messages.clear();
+    w.BTN_PERSON->setFocus();
+    QTest::keyClick(w.BTN_PERSON, Qt::Key_Return);
+    QCOMPARE(recorder.texts(), QStringList{askType});
+    QVERIFY(!designerOpened);
+    // The chooser still opens and takes the type; then the format and orientation as the
+    // type's rules offer them, and the designer opens without a message.
+    recorder.messages.clear();
+    QTest::keyClick(w.CMB_TIPO, Qt::Key_Down);
+    QCOMPARE(w.CMB_TIPO->currentText(), QStringLiteral("Tradicional"));
+    QTest::keyClick(w.Cmb_formato, Qt::Key_Down);
+    QCOMPARE(w.Cmb_formato->currentText(), QStringLiteral("A4"));
+    QTest::keyClick(w.CMB_DISPOSICAO, Qt::Key_Down);
+    QCOMPARE(w.CMB_DISPOSICAO->currentText(), QStringLiteral("Vertical"));
+    QTest::mouseClick(w.BTN_PERSON, Qt::LeftButton);
+    QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.texts().join("|")));
+    QVERIFY(designerOpened);
 }
 
 void TestGerarImp::savedChoicesForTheMessagingService()

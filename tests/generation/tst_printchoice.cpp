@@ -141,37 +141,43 @@ void TestPrintChoice::dispositions()
 
 void TestPrintChoice::designerRefusals_data()
 {
+    QTest::addColumn<int>("chance");
     QTest::addColumn<int>("disposition");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("totalCart");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<int>("focus");
     using F = printchoice::DesignerCheck::Focus;
-    QTest::newRow("no disposition") << -1 << "A4"
+    QTest::newRow("no disposition") << 0 << -1 << "A4"
                                     << "10"
                                     << "Favor, escolha uma Disposição da Página!" << int(F::None);
-    QTest::newRow("no format") << 0 << ""
+    QTest::newRow("no format") << 0 << 0 << ""
                                << "10"
                                << "Favor, escolha o formato..." << int(F::Format);
+    QTest::newRow("no type to print")
+        << -1 << 0 << "A4"
+        << "10"
+        << "Favor, escolha um Tipo de Cartela a ser Impressa!" << int(F::Chance);
     QTest::newRow("nothing prepared")
-        << 1 << "A5"
+        << 0 << 1 << "A5"
         << "0"
         << "ATENÇÃO... Você não Preparou Cartelas para Gerar seu Bingo. Prepare uma "
            "Quantidade que Deseja Usar!"
         << int(F::Quantity);
-    QTest::newRow("ready") << 0 << "P3"
+    QTest::newRow("ready") << 0 << 0 << "P3"
                            << "10" << QString() << int(F::None);
 }
 
 void TestPrintChoice::designerRefusals()
 {
+    QFETCH(int, chance);
     QFETCH(int, disposition);
     QFETCH(QString, format);
     QFETCH(QString, totalCart);
     QFETCH(QString, refusal);
     QFETCH(int, focus);
     GenerationChoice choice;
-    choice.chance = 0;
+    choice.chance = chance;
     choice.format = format;
     choice.disposition = disposition;
     choice.totalCart = totalCart;
