@@ -93,8 +93,10 @@ void TestTermination::windowOpenedAfterTheEnd()
     const QByteArray after = e.after + e.errors.right(300);
     QVERIFY2(e.after.startsWith("waiting: Aviso antes da janela"), after.constData());
     QVERIFY2(e.ended, after.constData());
-    QCOMPARE(e.status, QProcess::NormalExit);
-    QCOMPARE(e.code, 0);
+    QVERIFY2(e.status == QProcess::NormalExit && e.code == 0,
+             (QByteArray(e.status == QProcess::NormalExit ? "exit " : "crash, exit ") +
+              QByteArray::number(e.code) + "\n" + after)
+                 .constData());
     QVERIFY2(!e.after.contains("\nwindow: ") && !e.after.contains("\nran: "), after.constData());
     if (stops)
         QVERIFY2(!e.after.contains("\nanswer: "), after.constData());
@@ -132,8 +134,10 @@ void TestTermination::boxOfAnotherEventAtTheEnd()
     const QByteArray after = e.after + e.errors.right(600);
     QVERIFY2(e.after.startsWith("waiting: " + box), after.constData());
     QVERIFY2(e.ended, after.constData());
-    QCOMPARE(e.status, QProcess::NormalExit);
-    QCOMPARE(e.code, 0);
+    QVERIFY2(e.status == QProcess::NormalExit && e.code == 0,
+             (QByteArray(e.status == QProcess::NormalExit ? "exit " : "crash, exit ") +
+              QByteArray::number(e.code) + "\n" + after)
+                 .constData());
     QVERIFY2(!e.errors.contains("Qt has caught an exception"), after.constData());
     qsizetype at = 0;
     for (const QByteArray& line : inOrder) {
