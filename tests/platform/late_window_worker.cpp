@@ -20,7 +20,8 @@
 // janela?", and the window is closed as the window manager closes it; the question is the box
 // left up. Before the end, a No keeps the window; once the end is asked the window closes
 // without asking, printing "closed: Janela depois" as its close ends, as the main window prints
-// "closed: Janela principal" as its close begins.
+// "closed: Janela principal" as its close begins. "close-shown": the same window shown and
+// left open beside the main window instead.
 //
 // "destructor": the handler frees an object whose destructor runs guarded work
 // (platform::guardedInDestructor) that shows the notice "Aviso do destrutor", the box left up;
@@ -138,15 +139,18 @@ int main(int argc, char** argv)
     // The box left up for the end, and for "close" the window to close first.
     QTimer notice;
     QObject::connect(&notice, &QTimer::timeout, [&] {
-        QWidget* top = QApplication::activeModalWidget();
-        if (auto* window = dynamic_cast<LateWindow*>(top); window && window->isVisible()) {
-            if (window->property("closing").toBool())
-                return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* window = mode.startsWith("close") ? dynamic_cast<LateWindow*>(w) : nullptr;
+            if (!window || !window->isVisible() || window->property("closing").toBool())
+                continue;
             window->setProperty("closing", true);
             // As the window manager closes it: the close reaches the window's platform side
             // as an event of its own.
             QCoreApplication::postEvent(window->windowHandle(), new QCloseEvent);
-        } else if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+            return;
+        }
+        QWidget* top = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
             notice.stop();
             say("waiting", box->text());
         } else if (auto* prompt = qobject_cast<QInputDialog*>(top); prompt && prompt->isVisible()) {
@@ -180,6 +184,9 @@ int main(int argc, char** argv)
             } else if (mode == "close") {
                 LateWindow window(mainWindow, true);
                 window.exec();
+                return;
+            } else if (mode == "close-shown") {
+                (new LateWindow(mainWindow, true))->show();
                 return;
             } else if (mode == "destructor") {
                 delete new FreedWithWork{mainWindow};

@@ -116,6 +116,9 @@ void TestTermination::boxOfAnotherEventAtTheEnd_data()
     QTest::newRow("a window's close question")
         << "close" << QByteArray("Deseja fechar a janela?")
         << QByteArrayList{"\nclosed: Janela depois\n", "\nclosed: Janela principal\n"};
+    QTest::newRow("a window left open, its close question")
+        << "close-shown" << QByteArray("Deseja fechar a janela?")
+        << QByteArrayList{"\nclosed: Janela depois\n", "\nclosed: Janela principal\n"};
     // A destructor's guarded work in the handler's own event: the box stops that work, and
     // the unwinding ends in the destructor; the handler that freed the object goes on.
     QTest::newRow("a destructor's guarded work")
