@@ -917,6 +917,9 @@ void TestCrashSafety::recreationCutShortIsToldAtTheNextStart()
     QVERIFY2(!shown.contains(QStringLiteral("Backup dessa Nova Base")), qPrintable(shown.right(600)));
     // The session ended where the row says.
     QVERIFY2(said.contains("waiting: "), qPrintable(shown.right(600)));
+    // The run stopped before the main window put the tables at rest: none of its steps met
+    // them closed.
+    QVERIFY2(!errors.contains(QStringLiteral("não está conectado")), qPrintable(shown.right(600)));
     requireAtRest(folder);
     if (QTest::currentTestFailed())
         return;
