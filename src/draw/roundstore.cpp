@@ -4,12 +4,15 @@
 #include "common/usererror.h"
 #include "data/database.h"
 #include "data/fileproblem.h"
+#include "data/fileresolver.h"
 #include "data/interruptedwrite.h"
 #include "data/nativestatement.h"
 #include "data/refusedcommit.h"
 #include "data/table.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -217,7 +220,43 @@ void leaveWriteAhead(QSqlDatabase& c, const QString& schema, const QString& path
             .arg(QDir::toNativeSeparators(path)));
 }
 
+// Whether the table file at `path` is in write-ahead mode, as its header says (the read and
+// write versions, bytes 18 and 19, are 2): a file in rollback mode costs a read of 20 bytes,
+// without a connection.
+bool headerSaysWriteAhead(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(20);
+    return header.size() == 20 && header.startsWith("SQLite format 3") && header.at(18) == 2 &&
+           header.at(19) == 2;
+}
+
 } // namespace
+
+QString RoundStore::settleFilesLeftInWriteAhead(const QString& folder)
+{
+    QStringList refused;
+    for (const QString& name : {journalFile(), roundRecordFile()}) {
+        const QString path = data::resolvePath(folder, name);
+        if (!QFileInfo(path).isFile() || !headerSaysWriteAhead(path))
+            continue;
+        const QString connection = QStringLiteral("rodada-em-modo-de-log");
+        try {
+            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            // The table layer's own open already asks for the rollback journal; the mode is read
+            // back, since SQLite keeps write-ahead mode without an error while another program
+            // has the file open.
+            data::openExistingTable(c, path);
+            leaveWriteAhead(c, QStringLiteral("main"), path);
+        } catch (const common::UserError& e) {
+            refused << e.text().trimmed();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    return refused.join(QStringLiteral("\n\n"));
+}
 
 void RoundStore::settle()
 {

@@ -115,6 +115,13 @@ public:
     std::unique_ptr<ConferenceEngine> resume(data::Table& cards);
     // After a crash: replays the journal and brings the card table up to date.
     static void recover(data::Database& db, const common::CardModel& model);
+    // At the program's start: the round files of `folder` that are still in write-ahead mode
+    // (a settle refused while another program held one, a crash during a round) are turned
+    // back into plain files, so that they are copied and archived as such. Their rows stay as
+    // they are: a round that needs recovery is still recovered when the conference opens.
+    // Returns what could not be settled, in the words of a refused settle, naming each file;
+    // empty when nothing was left in that mode, or all of it is settled now.
+    static QString settleFilesLeftInWriteAhead(const QString& folder);
 
 private:
     void ensureFiles();

@@ -177,15 +177,10 @@ TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
 TForm_conferencia::~TForm_conferencia()
 {
     // Freed without its closing (the draw window frees the conference it linked): the card
-    // table is brought up to date here. A window that closed did so, and settled the files.
-    // A destructor lets nothing out: an error box the session's end closed stops this work
-    // here, and the handler that frees the window goes on.
-    if (m_round && m_round->running() && !m_round->settled()) {
-        try {
-            platform::guarded([this] { m_round->bringCardTableUpToDate(); });
-        } catch (const platform::SessionEnded&) {
-        }
-    }
+    // table is brought up to date here, and the round frees its files settled. A window that
+    // closed did both.
+    if (m_round && m_round->running() && !m_round->settled())
+        platform::guardedInDestructor([this] { m_round->bringCardTableUpToDate(); });
     if (Form_conferencia == this)
         Form_conferencia = nullptr;
 }

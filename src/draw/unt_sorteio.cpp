@@ -457,10 +457,9 @@ void TForm_sorteio::conferenceOff()
     Img_Ver->hide();
     Lbl_Avisa_ganha->hide();
     Chk_Conferencia->setProperty("Tag", 0);
-    try {
-        delete m_conferencia.data();
-    } catch (...) {
-    }
+    // Its destructor brings a round it leaves up to date and lets nothing out, not even the
+    // session's end closing its box: this handler goes on.
+    delete m_conferencia.data();
 }
 
 void TForm_sorteio::Img_VerClick()
@@ -554,11 +553,8 @@ bool TForm_sorteio::FormClose()
     Timer3.setInterval(0);
     setMainWindowTransparent(false);
     if (Chk_Conferencia->property("Tag").toInt() == 1) {
-        try {
-            delete m_conferencia.data();
-            shell::Form1->img_sorteioTag = 0;
-        } catch (...) {
-        }
+        delete m_conferencia.data();
+        shell::Form1->img_sorteioTag = 0;
     }
     m_closing = true;
     return true;

@@ -169,8 +169,8 @@ QString chancesDone(const BankState& bank, int count)
 
 // `count` is 0 for a note whose count cannot be read; the bank is then read whole. Every way
 // out named is one the windows take: the recreation panel offers the noted count even from a
-// smaller bank, and the cards of the bank for a note of unknown size (none from an empty bank,
-// where only a restore or F12's copy is left).
+// smaller bank; a note of unknown size names no count, since no recreation can know it makes
+// that bank whole, only F12's copy and the restore, which put a whole bank back.
 QString unfinishedText(const QString& eventFolder, const common::CardModel& model, int count,
                        const BankState& bank, const QString& note)
 {
@@ -198,8 +198,7 @@ QString unfinishedText(const QString& eventFolder, const common::CardModel& mode
                     .arg(bank.cards)
                     .arg(bank.chance2)
                     .arg(bank.chance3)
-                    .arg(bank.cards > 0 ? QStringLiteral("Recrie novamente as cartelas antes de usá-las.")
-                                        : wayBackToAWholeBank(false));
+                    .arg(wayBackToAWholeBank(false));
     if (hasOneTimeCopy(eventFolder, model))
         text += QStringLiteral(" A base de antes da primeira recriação deste evento está guardada em %1: a "
                                "tecla F12 na tela de Recriação a restaura.")
@@ -366,8 +365,9 @@ RecreationResult recreate(data::Table& cards, int modelNumbers, int count, Rando
         }
     }
     // Every chance is committed: this run's cards are whole. The note goes unless it names a
-    // larger bank, which is still not whole; a note of unknown size goes with any whole run.
-    if (result.noted <= count) {
+    // larger bank, which is still not whole, or a bank of unknown size, which no run can know
+    // it made whole: only F12's copy or a restore puts such a bank back.
+    if (result.noted > 0 && result.noted <= count) {
         removeNote(result.note);
         result.noteStands = false;
     }

@@ -66,7 +66,9 @@ void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& mod
 // The note names the cards of the bank its recreation was to make, and keeps naming them
 // until a bank of that count is whole again (or F12's copy or a restore of a backup puts one
 // back): a later recreation of fewer cards, a generation or a deletion of the bank leave it
-// as it is, so that the smaller bank is never taken for the whole one.
+// as it is, so that the smaller bank is never taken for the whole one. A note whose count
+// cannot be read names a bank of unknown size: no recreation is known to make it whole, and
+// only F12's copy or a restore forgets it.
 QString unfinishedNotePath(const QString& eventFolder, const common::CardModel& model);
 
 // The cards the recreation of the model left unfinished in the event folder was to make:
@@ -80,7 +82,8 @@ std::optional<int> unfinishedCount(const QString& eventFolder, const common::Car
 // one-time copy that F12 puts back, where one is kept, and the way out the windows offer. A
 // note whose bank holds every card it was to make with its three chances (the program ended
 // after the last commit, before the note went) is removed, and nothing is told of it; a note
-// whose count cannot be read is told as a recreation of unknown size and stays. Reads the
+// whose count cannot be read is told as a recreation of unknown size, naming F12's copy and
+// the restore as the ways out and no count, and stays. Reads the
 // card table under its working name, else under its at-rest name, after rolling back a
 // write a crash interrupted; it must not be open elsewhere. Empty when nothing is left
 // unfinished.
@@ -120,7 +123,7 @@ struct RecreationResult
     // unfinished before it; 0 for an earlier note whose count cannot be read.
     int noted = 0;
     // The note is still in place: the run did not end whole, or it made fewer cards than the
-    // unfinished recreation the note remembers.
+    // unfinished recreation the note remembers, or that recreation's size is unknown.
     bool noteStands = true;
 
     // Every chance generated to its end: the cards of this run are new, with three grids.
@@ -133,8 +136,8 @@ struct RecreationResult
 // (the generator's confirmed stop, or beforeChance answering no) ends the whole run:
 // no later chance is generated. The note of the recreation is written before anything is
 // deleted and removed once the run ended whole. A note left by an unfinished recreation of
-// more cards, or whose count cannot be read, is kept as it is; one of more cards stays after
-// this run too, since the bank it names is not whole. A note that cannot be written throws
+// more cards, or whose count cannot be read, is kept as it is, and stays after this run too,
+// since the bank it names is not known to be whole. A note that cannot be written throws
 // common::UserError with nothing deleted. An error of the run goes on to the caller with
 // the note left in place.
 RecreationResult recreate(data::Table& cards, int modelNumbers, int count, RandomSource& random,

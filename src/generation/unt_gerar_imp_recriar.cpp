@@ -328,13 +328,14 @@ void TForm_gerar_imp::BitBtn1Click()
         failure->text += noteUnconfirmed;
         m::show(*failure, this);
     } else if (result.stopped) {
-        // The way out named is one the windows take: the count this panel now offers, else (a
-        // recreation of unknown size left an empty bank) the copy F12 puts back or a restore.
-        const int offer = LBL_SALDO_RECRIAR->text().trimmed().toInt();
-        const QString wayOut =
-            offer > 0 ? QStringLiteral("Recrie novamente as %1 cartelas antes de usá-las.").arg(offer)
-                      : recreation::wayBackToAWholeBank(
-                            recreation::hasOneTimeCopy(cards.database()->folder(), model));
+        // The way out named is one the windows take: the count this panel now offers, which is
+        // the noted one; beside a note of unknown size no count is known to make the bank whole,
+        // and the copy F12 puts back or a restore is the way.
+        const QString wayOut = result.noted > 0
+                                   ? QStringLiteral("Recrie novamente as %1 cartelas antes de usá-las.")
+                                         .arg(LBL_SALDO_RECRIAR->text().trimmed())
+                                   : recreation::wayBackToAWholeBank(
+                                         recreation::hasOneTimeCopy(cards.database()->folder(), model));
         m::warning(QStringLiteral(
                        "A Recriação foi PARADA durante a Chance %1 e não foi concluída: o banco de cartelas "
                        "ficou incompleto (%2 cartelas na Chance 1, %3 na Chance 2 e %4 na Chance 3). %5")
@@ -346,6 +347,8 @@ void TForm_gerar_imp::BitBtn1Click()
                        noteUnconfirmed,
                    m::kValtremonia6, this);
     } else if (!m_recreated) {
+        // A whole run beside a note of unknown size: the panel offers every known count, so
+        // only that note outlives a whole run, and the start's text names its ways out.
         m::warning(QStringLiteral("A Recriação de %1 cartelas foi concluída, mas o banco de cartelas de uma "
                                   "recriação anterior continua incompleto.")
                            .arg(count) +

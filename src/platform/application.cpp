@@ -24,7 +24,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    const EventDelivery delivery;
+    const EventDelivery delivery(receiver, event);
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -79,6 +80,20 @@ template <typename Fn> bool guarded(Fn&& fn, QWidget* parent = nullptr)
         return false;
     }
     return done;
+}
+
+// The guarded work of a destructor (a window freed without its closing brings its tables up to
+// date, or gives them back): run as guarded() runs a handler's work, an error shown, but
+// nothing leaves it. A box of the work that the session's end closed stops the work there, as
+// it stops a handler's; the unwinding ends here instead of reaching the handler that frees
+// the object, since one out of a destructor would end the program (std::terminate). That
+// handler goes on, and with the end asked it opens no window and asks nothing.
+template <typename Fn> void guardedInDestructor(Fn&& fn, QWidget* parent = nullptr) noexcept
+{
+    try {
+        guarded(std::forward<Fn>(fn), parent);
+    } catch (const SessionEnded&) {
+    }
 }
 
 } // namespace platform

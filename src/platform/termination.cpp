@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QList>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -68,15 +69,30 @@ namespace {
 int g_deliveries = 0;
 // The delivery each handler's work under way belongs to, the innermost last.
 QList<int> g_handlerWorks;
+// The windows whose close is being delivered now, the innermost last (a window freed
+// meanwhile reads as null).
+QList<QPointer<QObject>> g_closes;
+
+bool closeUnderWay(const QWidget* window)
+{
+    return std::any_of(g_closes.cbegin(), g_closes.cend(),
+                       [window](const QPointer<QObject>& w) { return w.data() == window; });
+}
 } // namespace
 
-EventDelivery::EventDelivery()
+EventDelivery::EventDelivery(QObject* receiver, QEvent* event)
+    : m_close(event->type() == QEvent::Close && receiver && receiver->isWidgetType() &&
+              static_cast<QWidget*>(receiver)->isWindow())
 {
     ++g_deliveries;
+    if (m_close)
+        g_closes.append(receiver);
 }
 
 EventDelivery::~EventDelivery()
 {
+    if (m_close)
+        g_closes.removeLast();
     --g_deliveries;
 }
 
@@ -148,13 +164,19 @@ void closeFromTheTop()
     closing = true;
     bool refused = false;
     while (QWidget* modal = QApplication::activeModalWidget()) {
-        // A window whose own closing is under way below (its close asked a box that was
-        // just closed) takes no second close: it stays up until that closing returns.
-        if (!modal->close() || QApplication::activeModalWidget() == modal) {
+        // A window whose own close is under way below (its close asked a box that was just
+        // closed) takes no second close: a close of the window system's own would take it
+        // from the screen while its close still works, and the windows under it would close.
+        if (closeUnderWay(modal) || !modal->close() || QApplication::activeModalWidget() == modal) {
             refused = true;
             break;
         }
     }
+    // Nor does any window under a close under way, the main window least of all: that close
+    // may still work on the tables the main window's closing puts at rest (a round brought
+    // up to date and settled). Once it has returned, the closing is tried again.
+    if (!refused && g_loopRuns && !g_closes.isEmpty())
+        refused = true;
     if (!refused && g_loopRuns) {
         QApplication::closeAllWindows();
         const QWidgetList windows = QApplication::topLevelWidgets();

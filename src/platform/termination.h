@@ -1,5 +1,7 @@
 #pragma once
 
+class QEvent;
+class QObject;
 class QWidget;
 
 namespace platform {
@@ -10,7 +12,11 @@ namespace platform {
 // window's closing runs and gives the tables their at-rest names. While the program is
 // still starting (before runEventLoop), a request closes only the boxes and modal windows
 // the start-up opens, and the windows are closed once the main loop runs: the start-up is
-// never left working on a main window closed under it. Once every window is closed, the
+// never left working on a main window closed under it. A window whose own close is under way
+// (its close asked a box, which the request closes) is not closed again, and no window under
+// it is closed, until that close has returned: it may still work on the tables the main
+// window's closing puts at rest (a round brought up to date and settled, a recreation asked
+// to stop); its close is then tried again, and it gives way. Once every window is closed, the
 // program ends: a handler that goes on under the closed windows (its box answered by the
 // closing) opens no window any more (one it shows stays off the screen and runs nothing)
 // and the main loop returns, even while that handler still shows windows. Call once, after
@@ -66,14 +72,20 @@ private:
 };
 
 // One event's delivery to its receiver (the application's notify); a box counts them to know
-// whether its handler's work is the innermost one.
+// whether its handler's work is the innermost one. A close delivered to a window is a close
+// under way for as long as its delivery lasts: one that asks a box waits below that box, and
+// the session's end closes nothing under it until it has returned (see
+// closeWindowsOnTermination).
 class EventDelivery
 {
 public:
-    EventDelivery();
+    EventDelivery(QObject* receiver, QEvent* event);
     ~EventDelivery();
     EventDelivery(const EventDelivery&) = delete;
     EventDelivery& operator=(const EventDelivery&) = delete;
+
+private:
+    bool m_close;
 };
 
 // Called by a box shown before the end was asked, once it is gone: throws SessionEnded when

@@ -2,6 +2,7 @@
 #include "data/writegathering.h"
 #include "draw/conferenceround.h"
 #include "drawfixture.h"
+#include "shell/events/interruptedruns.h"
 #include "sqlitereader.h"
 
 #include <QFile>
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void journalSyncsEveryBall();
     void settleHeldByAnotherConnectionIsTold_data();
     void settleHeldByAnotherConnectionIsTold();
+    void fileLeftInWriteAheadIsSettledAtTheNextStart_data();
+    void fileLeftInWriteAheadIsSettledAtTheNextStart();
     void titleWithAnApostrophe();
     void everyWinnerIsStored();
     void longWinnersListReachesTheRowWhenSettled();
@@ -214,6 +217,72 @@ void TestRoundStore::settleHeldByAnotherConnectionIsTold()
     QVERIFY(round.settled());
     for (const QString& name : {RoundStore::journalFile(), RoundStore::roundRecordFile()})
         QCOMPARE(header(name), QByteArray("01 01"));
+}
+
+void TestRoundStore::fileLeftInWriteAheadIsSettledAtTheNextStart_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("heldAtTheStart"); // the reader still has the file open then
+    QTest::newRow("the journal") << RoundStore::journalFile() << false;
+    QTest::newRow("the round record") << RoundStore::roundRecordFile() << false;
+    QTest::newRow("the journal, still held at the start") << RoundStore::journalFile() << true;
+}
+
+// A round whose files another program held as it ended (the settle refused, told at the
+// conference's close, and again as the round was freed) leaves that file in write-ahead mode.
+// The program's next start settles it, once the other program is gone, telling nothing; a
+// file still held then is told, naming it, and stays as it is for the start after.
+void TestRoundStore::fileLeftInWriteAheadIsSettledAtTheNextStart()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, heldAtTheStart);
+    Bank bank(20);
+    QRandomGenerator rng(2);
+    bank.addRandom(1, 20, 3, rng);
+    const auto header = [&bank](const QString& name) {
+        QFile f(bank.file(name));
+        return f.open(QIODevice::ReadOnly) ? f.read(20).mid(18, 2).toHex(' ') : QByteArray("<erro>");
+    };
+    const auto forgetReader = qScopeGuard([] { QSqlDatabase::removeDatabase(QStringLiteral("leitor")); });
+    QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitor"));
+    reader.setDatabaseName(bank.file(file));
+    {
+        ConferenceRound round(bank.database(), bank.model());
+        round.start({3, false, false}, false);
+        QCOMPARE(round.include(7, "BINGO"), ConferenceRound::Result::Done);
+        QVERIFY(reader.open());
+        QSqlQuery q(reader);
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next());
+        q.finish();
+        QVERIFY_THROWS_EXCEPTION(common::UserError, round.settle());
+    }
+    // The program has ended: its tables closed, the file another program holds left as it is.
+    bank.cards().close();
+    bank.database().disconnect();
+    QCOMPARE(header(file), QByteArray("02 02"));
+    if (!heldAtTheStart)
+        reader.close();
+
+    const QString said = shell::events::recoverInterruptedRuns(bank.folder());
+    reader.close();
+    if (heldAtTheStart) {
+        QVERIFY2(said.contains(QFileInfo(bank.file(file)).fileName()) &&
+                     said.contains("modo normal de gravação"),
+                 qPrintable(said));
+        QCOMPARE(header(file), QByteArray("02 02"));
+        return;
+    }
+    QCOMPARE(said, QString());
+    for (const QString& name : {RoundStore::journalFile(), RoundStore::roundRecordFile()})
+        QCOMPARE(header(name), QByteArray("01 01"));
+    // The round's rows are kept: its ball is still in the journal and on the round's row.
+    QCOMPARE(sqlRows(bank.file(RoundStore::journalFile()),
+                     QStringLiteral("SELECT count(*) FROM conf_andamento WHERE OPERACAO='I' AND PEDRA=7")),
+             QStringList{QStringLiteral("1")});
+    QCOMPARE(sqlRows(bank.file(RoundStore::roundRecordFile()),
+                     QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")),
+             QStringList{QStringLiteral("07")});
+    QVERIFY(!QFileInfo::exists(bank.file(file) + QStringLiteral("-wal")));
 }
 
 void TestRoundStore::titleWithAnApostrophe()

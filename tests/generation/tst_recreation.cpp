@@ -599,7 +599,9 @@ void TestRecreation::unreadableNoteIsAnUnfinishedRecreation_data()
 
 // A note whose count cannot be read beside an emptied bank is a recreation of unknown size
 // left unfinished: it is told, the backup is refused with both archives kept, and neither
-// the telling nor a recreation stopped since changes the note.
+// the telling nor a recreation since, stopped or whole, changes the note: no count is known
+// to make that bank whole, so none is named, and the ways out named are F12's copy and the
+// restore.
 void TestRecreation::unreadableNoteIsAnUnfinishedRecreation()
 {
     QFETCH(QByteArray, note);
@@ -645,6 +647,22 @@ void TestRecreation::unreadableNoteIsAnUnfinishedRecreation()
     QVERIFY(recreation::recreate(b.cards(), 20, 40, random, hooks).stopped);
     closeCards(b);
     QCOMPARE(bytes(path), note);
+    backupIsRefused(b, pen.path(), earlier);
+
+    // A whole recreation of 100 cards, a count nobody knows to be the bank's: the note stays,
+    // and the bank is not taken for a whole one.
+    b.cards().open();
+    const auto whole = recreation::recreate(b.cards(), 20, 100, random);
+    QVERIFY(whole.whole());
+    QVERIFY(whole.noteStands);
+    QVERIFY(!whole.bankWhole());
+    closeCards(b);
+    QCOMPARE(bytes(path), note);
+    QCOMPARE(recreation::unfinishedCount(b.folder(), b.model()), std::optional<int>(0));
+    const QString after = recreation::unfinishedRecreations(b.folder());
+    QVERIFY2(after.contains("tem 100 cartelas") && after.contains("Restaure o último backup (MANUTENÇÃO)") &&
+                 !after.contains("Recrie novamente"),
+             qPrintable(after));
     backupIsRefused(b, pen.path(), earlier);
 }
 

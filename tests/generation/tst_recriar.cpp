@@ -112,6 +112,8 @@ private Q_SLOTS:
     void emptyBankIsRefused();
     void unfinishedRecreationIsOfferedWhole_data();
     void unfinishedRecreationIsOfferedWhole();
+    void noteOfUnknownSizeNamesNoCount_data();
+    void noteOfUnknownSizeNamesNoCount();
 };
 
 void TestRecriar::recreationRuns()
@@ -615,6 +617,60 @@ void TestRecriar::unfinishedRecreationIsOfferedWhole()
     QCOMPARE(recreation::unfinishedRecreations(event.folder.path()), QString());
     QVERIFY(!QFileInfo::exists(
         recreation::unfinishedNotePath(event.folder.path(), common::CardModel::byNumbers(20))));
+}
+
+void TestRecriar::noteOfUnknownSizeNamesNoCount_data()
+{
+    QTest::addColumn<bool>("stopped"); // the panel closed during the run, its question Sim
+    QTest::newRow("stopped") << true;
+    QTest::newRow("whole") << false;
+}
+
+// Beside the note of a recreation whose count cannot be read, the panel offers the bank's 40
+// cards, a count nobody knows to be the bank's. A stop names the copy F12 puts back and the
+// backup's restore, never a count; a whole run is not taken for the bank made whole: the
+// note stays and no backup of the bank is due.
+void TestRecriar::noteOfUnknownSizeNamesNoCount()
+{
+    QFETCH(bool, stopped);
+    Event event(40);
+    const QString note =
+        recreation::unfinishedNotePath(event.folder.path(), common::CardModel::byNumbers(20));
+    QVERIFY(QDir(event.folder.path()).mkpath("tmp"));
+    {
+        QFile f(note);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write("garbage"), qint64(7));
+    }
+    TForm_gerar_imp w;
+    w.show();
+    QTest::mouseClick(w.BTN_RECRIAR, Qt::LeftButton);
+    QCOMPARE(w.LBL_SALDO_RECRIAR->text(), QString("40"));
+    event.recorder.messages.clear();
+    event.recorder.answers = {true, true};
+    if (stopped)
+        onceRunning(w, [&] { w.recriar->Image7->click(); });
+    QTest::mouseClick(w.recriar->BitBtn1, Qt::LeftButton);
+    const QStringList texts = event.recorder.texts();
+    QVERIFY2(!texts.join('|').contains("Recrie novamente"), qPrintable(texts.join('|')));
+    QVERIFY2(!anyStartsWith(texts, "Processo Concluído com Sucesso"), qPrintable(texts.join('|')));
+    if (stopped) {
+        const QString stop = texts.filter("A Recriação foi PARADA").value(0);
+        QVERIFY2(stop.endsWith(
+                     "Restaure a base anterior com a tecla F12, ou o último backup (MANUTENÇÃO), antes de "
+                     "usar as cartelas."),
+                 qPrintable(stop));
+    } else {
+        const QString told = texts.filter("A Recriação de 40 cartelas foi concluída, mas").value(0);
+        QVERIFY2(told.contains("não diz quantas cartelas") && told.contains("tecla F12") &&
+                     told.contains("Restaure o último backup (MANUTENÇÃO)"),
+                 qPrintable(texts.join('|')));
+    }
+    QVERIFY(!w.bankRecreated());
+    QVERIFY(!w.recriar->BTN_GerarQRC_recriar->isVisible());
+    QFile kept(note);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("garbage"));
 }
 
 QTEST_MAIN(TestRecriar)

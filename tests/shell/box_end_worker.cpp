@@ -1,5 +1,6 @@
-// box_end_worker <program folder> <settings folder> codes|raffles|registration|restore|
-//                edit|draw|reset|users|list|quina|note|linked|replay <archive folder> <box>
+// box_end_worker <program folder> <settings folder> codes|raffles|registration|restore|login|
+//                edit|draw|reset|users|list|quina|note|linked|replay|question|drawn
+//                <archive folder> <box>
 //
 // The main program as its main builds it (the folder's lock, the data module, the main
 // window that its loop frees, the transfer window of the raffles' F5, the handling of the end
@@ -9,7 +10,8 @@
 // ("raffles": the notice before the transfer window opens), CADASTRO DO BINGO with the place
 // typed and GRAVAR DADOS ("registration": the notice after the save), or the restore of the
 // archive of <archive folder>, its question answered Sim ("restore": the notice after the
-// files are in place).
+// files are in place). Or nothing at all ("login"): the main window's show steps, the login
+// gate's warning on a folder whose login is on without a user.
 //
 // Or driven to a window that refuses an ordinary close: CADASTRO DO BINGO with the place
 // typed and not saved ("edit"); SORTEIO with one ball drawn ("draw"), then ZERAR SORTEIO
@@ -26,6 +28,13 @@
 // conference, F10, the last recorded round selected and "Reativar" answered Sim ("replay"):
 // the box left up is the one the conference shows as the round starts again, before its
 // balls are replayed.
+//
+// Or the conference with a round started (Conferir só Chance Única, Todas Cartelas, INICIAR,
+// Sim) and the balls 7 and 12 typed, then closed as the window manager closes it, its error
+// read ("question"): the box left up is its question whether to stop the round and leave. Or
+// SORTEIO linked to its conference as in "linked", two balls drawn, then the draw window
+// closed as the window manager closes it ("drawn"): the box left up is its warning that a draw
+// is under way.
 //
 // The box whose text begins with <box> is left unanswered, printed as "waiting: <text>", for
 // the test to end the session while it is up; every other box is answered (Sim, or its one
@@ -65,6 +74,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -156,12 +166,12 @@ int main(int argc, char** argv)
     new shell::Tdm(&owner);
     auto* form1 = new shell::TForm1;
 #endif
-    form1->show();
 
     // The user's steps, each taken once, when its window is the one on top.
     bool stepped = false;
     // Whether a box beginning with <box> is the one to leave up yet.
-    bool armed = mode != QLatin1String("linked") && mode != QLatin1String("replay");
+    bool armed =
+        mode != QLatin1String("linked") && mode != QLatin1String("replay") && mode != QLatin1String("drawn");
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         QWidget* top = QApplication::activeModalWidget();
@@ -227,15 +237,31 @@ int main(int argc, char** argv)
             for (const QChar c : text)
                 press(target, Qt::Key(c.toUpper().unicode()), QString(c));
         };
+        // As the window manager closes a window: the close reaches its platform side as an
+        // event of its own.
+        const auto closeAsTheWindowManager = [](QWidget* window) {
+            QCoreApplication::postEvent(window->windowHandle(), new QCloseEvent);
+        };
         if (auto* drawing = qobject_cast<draw::TForm_sorteio*>(top);
-            drawing && mode == QLatin1String("linked")) {
+            drawing && (mode == QLatin1String("linked") || mode == QLatin1String("drawn"))) {
             if (phase == 0) {
                 phase = 1;
                 QTimer::singleShot(0, drawing->Chk_Conferencia, &QAbstractButton::click);
-            } else if (phase == 2 && drawing->conferencia()) {
+            } else if (phase == 2 && drawing->conferencia() && mode == QLatin1String("linked")) {
                 phase = -1;
                 armed = true;
                 QTimer::singleShot(0, drawing->Image1, &QAbstractButton::click);
+            } else if (phase == 2 && drawing->conferencia() && drawing->SorteioOcupado == 0 &&
+                       drawing->ListBox1->count() == balls) {
+                // The balls one at a time, each once the last has shown.
+                if (balls < 2) {
+                    ++balls;
+                    QTimer::singleShot(0, drawing->Image1, &QAbstractButton::click);
+                } else {
+                    phase = -1;
+                    armed = true;
+                    closeAsTheWindowManager(drawing);
+                }
             }
         } else if (auto* drawing = qobject_cast<draw::TForm_sorteio*>(top)) {
             if (phase == 0) {
@@ -281,7 +307,27 @@ int main(int argc, char** argv)
                 QTimer::singleShot(0, recorded->BitBtn2, &QAbstractButton::click);
             }
         } else if (auto* round = qobject_cast<draw::TForm_conferencia*>(top);
-                   round && mode == QLatin1String("linked")) {
+                   round && mode == QLatin1String("question")) {
+            if (phase == 0) {
+                phase = 1;
+                round->RDB_C1->setChecked(true);
+                round->RDB_COND2->click();
+                QTimer::singleShot(0, round->bitbtn15, &QAbstractButton::click);
+            } else if (phase == 1 && round->bitbtn15->text() == QLatin1String("ZERAR") &&
+                       round->LBL_TOTALPEDRAS_CHAM->text().toInt() == balls) {
+                if (balls < 2) {
+                    round->Txt_pedra->setText(QString::number(++balls == 1 ? 7 : 12));
+                    QTimer::singleShot(0, round->Txt_pedra, [round] {
+                        round->Txt_pedra->setFocus();
+                        press(round->Txt_pedra, Qt::Key_Return);
+                    });
+                } else {
+                    phase = -1;
+                    closeAsTheWindowManager(round);
+                }
+            }
+        } else if (auto* round = qobject_cast<draw::TForm_conferencia*>(top);
+                   round && (mode == QLatin1String("linked") || mode == QLatin1String("drawn"))) {
             // INICIAR here only marks the type: the draw starts the round on its first ball.
             if (phase == 1) {
                 phase = 3;
@@ -326,6 +372,8 @@ int main(int argc, char** argv)
     });
     refusing.start(20);
 #endif
+    // The main window's show steps run the login gate, whose boxes the user's steps answer.
+    form1->show();
     QTimer::singleShot(0, form1, [form1, mode] {
         platform::guarded(
             [form1, mode] {
@@ -339,13 +387,14 @@ int main(int argc, char** argv)
                 else if (mode == QLatin1String("restore"))
                     form1->TForm1_EfetuarRestauraoViacpiaSeguro1Click();
                 else if (mode == QLatin1String("draw") || mode == QLatin1String("reset") ||
-                         mode == QLatin1String("linked"))
+                         mode == QLatin1String("linked") || mode == QLatin1String("drawn"))
                     form1->TForm1_img_sorteioClick();
                 else if (mode == QLatin1String("users"))
                     form1->TForm1_img_loginClick();
                 else if (mode == QLatin1String("list"))
                     form1->TForm1_img_rifaClick();
-                else if (mode == QLatin1String("quina") || mode == QLatin1String("replay"))
+                else if (mode == QLatin1String("quina") || mode == QLatin1String("replay") ||
+                         mode == QLatin1String("question"))
                     form1->TForm1_img_confeClick();
                 else if (mode == QLatin1String("note"))
                     form1->TForm1_img_anotaClick();

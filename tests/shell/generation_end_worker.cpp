@@ -1,4 +1,4 @@
-// generation_end_worker <program folder> <settings folder> restore|backup|close|run|stop
+// generation_end_worker <program folder> <settings folder> restore|backup|close|run|stop|ask
 //                       <backup folder> [<box>]
 //
 // The main program as its main builds it (the folder's lock, the data module, the main
@@ -18,6 +18,9 @@
 // clicks the panel's close there, answers every box that follows Sim or OK (making a backup
 // when one is asked for), and once the run has ended and the panel is closed prints
 // "waiting: o painel da recriação fechado" for the test to end the session.
+//
+// "ask" closes the generation window there as the window manager closes it: its question
+// whether to stop the recreation is the box to leave up (given as <box>).
 //
 // With <box>, the box whose text begins so is left unanswered, printed as "waiting: <text>",
 // for the test to end the session while it is up.
@@ -46,6 +49,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -177,13 +181,20 @@ int main(int argc, char** argv)
             return;
         }
         auto* window = qobject_cast<generation::TForm_gerar_imp*>(top);
-        if (window && !gaugeWatched && (mode == QLatin1String("run") || mode == QLatin1String("stop"))) {
+        if (window && !gaugeWatched &&
+            (mode == QLatin1String("run") || mode == QLatin1String("stop") || mode == QLatin1String("ask"))) {
             gaugeWatched = true;
             QObject::connect(window->prog_g2, &QProgressBar::valueChanged, window, [&, window](int value) {
                 if (actedInTheRun || value <= 0 ||
                     window->recriar->LBL_CHANCE->text() != QLatin1String("Chance 2"))
                     return;
                 actedInTheRun = true;
+                if (mode == QLatin1String("ask")) {
+                    // As the window manager closes it: the close reaches the window's platform side
+                    // as an event of its own, from the events the run lets through next.
+                    QCoreApplication::postEvent(window->windowHandle(), new QCloseEvent);
+                    return;
+                }
                 if (mode == QLatin1String("stop")) {
                     // The click reaches the panel from the events the run lets through next.
                     QTimer::singleShot(0, window->recriar->Image7, &QAbstractButton::click);

@@ -597,6 +597,10 @@ void TestCrashSafety::endedWhileAHandlersBoxIsUp_data()
                                               << "Dados gravados com sucesso!";
     QTest::newRow("restore, its last notice") << "restore"
                                               << "Arquivos do Backup foram extraídos com sucesso";
+    // The main window's own show steps: the login is on and no user exists.
+    QTest::newRow("the login gate's warning that no user exists")
+        << "login"
+        << "O Sistema Valtremonia estava sendo controlado por Login/Senha e no momento não há usuário";
 }
 
 // The real program, on a folder with a bank of 200 cards without their security codes, ends
@@ -624,6 +628,12 @@ void TestCrashSafety::endedWhileAHandlersBoxIsUp()
         table.close();
     }
     QVERIFY(shell::atrest::giveAtRestNames(folder.path()).clean());
+    if (mode == QLatin1String("login")) {
+        // The login switched on, as "Ativar" leaves it, and the users table without a row.
+        QFile marker(folder.file(QStringLiteral("ctrllg.dls")));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.write("[Login]\r\nAtivo=Sim\r\n");
+    }
     // The archive the restore takes, made of the folder as it is.
     QTemporaryDir archive;
     if (mode == QLatin1String("restore"))
@@ -642,7 +652,8 @@ void TestCrashSafety::endedWhileAHandlersBoxIsUp()
     const bool ended = program.waitForFinished(30000);
     said += program.readAllStandardOutput();
     // What the program printed once the session's end was asked, and its error output.
-    const QByteArray after = said.mid(said.indexOf("waiting: ")) + program.readAllStandardError().right(300);
+    const QByteArray errors = program.readAllStandardError();
+    const QByteArray after = said.mid(said.indexOf("waiting: ")) + errors.right(300);
     if (!ended) {
         program.kill();
         program.waitForFinished();
@@ -650,7 +661,15 @@ void TestCrashSafety::endedWhileAHandlersBoxIsUp()
     QVERIFY2(ended, after.constData());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QVERIFY2(!after.contains("\nwindow: "), after.constData());
+    // The main window's own show was under way under the login gate's box: it ends, and only
+    // that window goes on the screen, to be closed.
+    QByteArray opened = after;
+    if (mode == QLatin1String("login"))
+        opened.replace("\nwindow: VALTREMONIA 6.0.9\n", "\n");
+    QVERIFY2(!opened.contains("\nwindow: "), after.constData());
+    // The box the end closed is no fault of a table: none is told unreadable.
+    QVERIFY2(!QString::fromLocal8Bit(errors).contains(QStringLiteral("Não foi possível ler")),
+             after.constData());
 
     requireAtRest(folder);
     if (QTest::currentTestFailed())
@@ -709,6 +728,15 @@ void TestCrashSafety::endedWhileAWindowRefusesItsClose_data()
         << "replay"
         << "Pontuação das cartelas zeradas com sucesso. Pode INCLUIR as Pedras Chamadas"
         << "Você está com um sorteio em andamento, e não será permitido fechar o programa." << 20;
+    // Closes that ask before they settle the round: the window manager's close, its box up.
+    QTest::newRow("the conference with two balls, its question on the window manager's close")
+        << "question"
+        << "Deseja Realmente paralisar essa conferência e Sair?"
+        << "Deseja Realmente paralisar essa conferência e Sair?" << 20;
+    QTest::newRow("SORTEIO with its conference and two balls, its warning on the window manager's close")
+        << "drawn"
+        << "Você está com um Sorteio em Andamento e não poderá Sair."
+        << "Você está com um Sorteio em Andamento e não poderá Sair." << 20;
 }
 
 // The real program, on a folder with 200 prepared cards, ends with the session (logout,
@@ -719,6 +747,9 @@ void TestCrashSafety::endedWhileAWindowRefusesItsClose_data()
 // more than once. The window gives way: the program ends within seconds, normally, every
 // table under its at-rest name with nothing beside it and its lock given up, having told a
 // refusal at most once; no answer to the quina and no ball the hall did not see is recorded.
+// A round of two balls whose window's close was asking when the session ended is brought into
+// the card table and its files settled (their header's read and write versions 1 and 1) before
+// the tables are put at rest.
 void TestCrashSafety::endedWhileAWindowRefusesItsClose()
 {
     QFETCH(QString, mode);
@@ -790,6 +821,22 @@ void TestCrashSafety::endedWhileAWindowRefusesItsClose()
                          QStringLiteral("SELECT PEDRAS_CHAM || '|' || NUM_PEDRA_CHAM FROM Conf_Grav")),
                  QStringList{QStringLiteral("07-12-33|3")});
     }
+    if (mode == QLatin1String("question") || mode == QLatin1String("drawn")) {
+        for (const QString& file : {QStringLiteral("conf_andamento.db"), QStringLiteral("Conf_Grav.db")}) {
+            QFile f(folder.file(file));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.read(20).mid(18, 2).toHex(' '), QByteArray("01 01"));
+        }
+        // Both balls recorded, and the card table caught up with them.
+        QCOMPARE(sqlRows(folder.file(QStringLiteral("Conf_Grav.db")),
+                         QStringLiteral("SELECT NUM_PEDRA_CHAM FROM Conf_Grav")),
+                 QStringList{QStringLiteral("2")});
+        QCOMPARE(sqlRows(folder.file(QStringLiteral("conf_andamento.db")),
+                         QStringLiteral("SELECT OPERACAO FROM conf_andamento ORDER BY SEQ DESC LIMIT 1")),
+                 QStringList{QStringLiteral("S")});
+        QVERIFY2(!QString::fromLocal8Bit(end.errors).contains(QStringLiteral("não está conectado")),
+                 shown.constData());
+    }
     if (mode == QLatin1String("linked")) {
         // The notice the end closed was the last step before the ball: no ball came out, so
         // none was scored, and none is recorded as called for the next start to replay.
@@ -816,6 +863,10 @@ void TestCrashSafety::recreationCutShortIsToldAtTheNextStart_data()
                                                    << "";
     QTest::newRow("panel closed during chance 2, every box answered Sim") << "stop"
                                                                           << "";
+    // The window manager's close during chance 2 asks whether to stop: the end comes there.
+    QTest::newRow("window closed during chance 2, its stop question up")
+        << "ask"
+        << "Você está com um Processo de Recriar cartelas em Andamento";
 }
 
 // The real program, on a folder with a bank of 200 sold cards and a good backup archive:
@@ -866,6 +917,9 @@ void TestCrashSafety::recreationCutShortIsToldAtTheNextStart()
     QVERIFY2(!shown.contains(QStringLiteral("Backup dessa Nova Base")), qPrintable(shown.right(600)));
     // The session ended where the row says.
     QVERIFY2(said.contains("waiting: "), qPrintable(shown.right(600)));
+    // The run stopped before the main window put the tables at rest: none of its steps met
+    // them closed.
+    QVERIFY2(!errors.contains(QStringLiteral("não está conectado")), qPrintable(shown.right(600)));
     requireAtRest(folder);
     if (QTest::currentTestFailed())
         return;

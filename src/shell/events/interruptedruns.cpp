@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/table.h"
+#include "draw/roundstore.h"
 #include "generation/recreation.h"
 #include "shell/events/backup.h"
 #include "shell/events/eventfolders.h"
@@ -118,6 +119,10 @@ QString recoverInterruptedRuns(const QString& programFolder)
         if (const QString recreations = generation::recreation::unfinishedRecreations(folder);
             !recreations.isEmpty())
             said << recreations;
+        // A round's files left in write-ahead mode are plain files again before anything copies
+        // or archives them; only a file that still cannot be settled is told.
+        if (const QString rounds = draw::RoundStore::settleFilesLeftInWriteAhead(folder); !rounds.isEmpty())
+            said << rounds;
     }
     return said.join(QStringLiteral("\n\n"));
 }

@@ -11,11 +11,14 @@ namespace shell::events {
 // - the stage folders of restores, the partial archives of backups and the folders of
 //   event creations cut short are removed;
 // - a recreation of a card bank that did not end whole is told with what the bank holds
-//   (generation/recreation.h), in every event folder.
+//   (generation/recreation.h), in every event folder;
+// - a round's files left in write-ahead mode (a settle refused while another program held
+//   one, a crash during a round) are turned back into plain files (draw/roundstore.h), and
+//   told only when one still cannot be.
 // Only what this program's own runs leave is removed, each thing after checking that it is
 // what such a run leaves, and only when no run that still lives holds it. Returns what the
-// user must be told (the restores completed or undone, the recreations left unfinished),
-// or an empty text.
+// user must be told (the restores completed or undone, the recreations left unfinished, the
+// round files that could not be settled), or an empty text.
 QString recoverInterruptedRuns(const QString& programFolder);
 
 } // namespace shell::events

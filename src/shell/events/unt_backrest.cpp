@@ -124,7 +124,7 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent), ui(std::make_
 TForm_backRest::~TForm_backRest()
 {
     if (!m_closed)
-        platform::guarded(
+        platform::guardedInDestructor(
             [this] {
                 ReativaTabelaAtual();
                 reconnectEvent();

@@ -180,9 +180,11 @@ void checkLoginUse(TForm1Base& form)
     GateEnd end = GateEnd::Done;
     try {
         end = runLoggedGate(form, loginSwitch);
-    } catch (...) {
+    } catch (const std::exception&) {
         // The users table is missing, damaged or held by another program: nobody can be
-        // checked, so nobody is logged in and every feature stays refused.
+        // checked, so nobody is logged in and every feature stays refused. A box of the gate
+        // that the session's end closed is no fault of the table: its unwinding goes on to
+        // the show steps' guarded(), every feature still refused.
         form.LoginAceito = 0;
         clearUser(form, refuseEveryPermission());
         form.ModoLogin = kModoSoRelerDados;
@@ -218,7 +220,7 @@ void openUsersWindow(TForm1Base& form)
     if (loginOn) {
         try {
             userCount = UsersTable(*form.tab_login, form.scramblerKey()).count();
-        } catch (...) {
+        } catch (const std::exception&) {
             // Unreadable: the rule refuses unless an administrator is logged in.
         }
     }
