@@ -417,6 +417,46 @@ private Q_SLOTS:
         QCOMPARE(v::continuesUnder(v::read(f.target()).begunUnder, *now), told.isEmpty());
     }
 
+    // The drive refuses the note of another bank in configBase.ini: the transfer stops before
+    // anything else is written, so the earlier bank's settings stay with its note, and its
+    // validations never go on under the settings of the other bank.
+    void refusedBankNoteKeepsTheEarlierSettings()
+    {
+        namespace v = ::exchangefiles::validations;
+        Folders f;
+        f.transfer(20, 500).run(f.drive(), Kind::ProgramOnly);
+        (void)v::noteBegunUnder(f.target(), *v::readTransfer(f.target()));
+        put(f.target(QStringLiteral("CartelasValidas.dat")), records({"11", "22"}));
+        const QByteArray settings = bytesOf(f.target(QStringLiteral("configValid.sys")));
+        const v::TransferSettings earlier = *v::readTransfer(f.target());
+        generation::bankmark::renew(f.eventFolder(), *common::CardModel::find(20));
+        class NoteRefused : public testsupport::DriveCallRecorder
+        {
+        public:
+            int rename(const QString& from, const QString& to) override
+            {
+                if (QFileInfo(to).fileName() == QLatin1String("configBase.ini"))
+                    return EIO;
+                return DriveCallRecorder::rename(from, to);
+            }
+        };
+        QString text;
+        {
+            NoteRefused refusing;
+            text = refusal([&] { f.transfer(20, 800).run(f.drive(), Kind::ProgramOnly); });
+        }
+        QVERIFY2(
+            text.contains(QStringLiteral("Não foi possível gravar %1")
+                              .arg(QDir::toNativeSeparators(f.target(QStringLiteral("configBase.ini"))))),
+            qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("Não foram gravados, e continuam como estavam: %1, configValid.sys.")
+                              .arg(ValidatorTransfer::programName())),
+            qPrintable(text));
+        QCOMPARE(bytesOf(f.target(QStringLiteral("configValid.sys"))), settings);
+        QCOMPARE(*v::readTransfer(f.target()), earlier);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<int>("kind");
