@@ -52,7 +52,7 @@ QByteArray encodeAnsi(const QString& text)
 
 } // namespace
 
-FixedRecordFormat::FixedRecordFormat(std::initializer_list<std::pair<const char*, int>> fields)
+FixedRecordFormat::FixedRecordFormat(std::span<const Field> fields)
 {
     for (const auto& [name, width] : fields) {
         m_names << QString::fromLatin1(name);
@@ -148,9 +148,11 @@ bool ansiCanHold(const QString& text)
 
 const FixedRecordFormat& TRegCartelaValida::format()
 {
-    static const FixedRecordFormat f{{"Cartela", 10},  {"Validado", 3}, {"Comprador", 50},
-                                     {"Endereco", 60}, {"Cidade", 30},  {"Fone", 15},
-                                     {"Tipo", 10},     {"Data", 12},    {"Vendedor", 50}};
+    static constexpr FixedRecordFormat::Field kFields[] = {
+        {"Cartela", 10}, {"Validado", 3}, {"Comprador", 50}, {"Endereco", 60}, {"Cidade", 30},
+        {"Fone", 15},    {"Tipo", 10},    {"Data", 12},      {"Vendedor", 50}};
+    static_assert(FixedRecordFormat::recordSizeOf(kFields) == kSize);
+    static const FixedRecordFormat f(kFields);
     return f;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 namespace common {
@@ -18,7 +19,18 @@ namespace common {
 class FixedRecordFormat
 {
 public:
-    FixedRecordFormat(std::initializer_list<std::pair<const char*, int>> fields);
+    using Field = std::pair<const char*, int>; // name and width
+    FixedRecordFormat(std::initializer_list<Field> fields) : FixedRecordFormat(std::span(fields)) {}
+    explicit FixedRecordFormat(std::span<const Field> fields);
+
+    // The bytes of one record of these fields: a length byte and the width of each.
+    static constexpr int recordSizeOf(std::span<const Field> fields)
+    {
+        int size = 0;
+        for (const Field& field : fields)
+            size += 1 + field.second;
+        return size;
+    }
 
     int recordSize() const { return m_size; }
     int fieldCount() const { return int(m_widths.size()); }
@@ -66,9 +78,13 @@ FixedRecordScan scanFixedRecords(const FixedRecordFormat& format, QByteArrayView
 // Windows-1252 can hold this text as it stands (every character has a byte of its own).
 bool ansiCanHold(const QString& text);
 
-// The record of a validated card in the validator's store `CartelasValidas.dat`, 249 bytes.
+// The record of a validated card in the validator's store `CartelasValidas.dat`.
 struct TRegCartelaValida
 {
+    // The size of one record, for every reader and writer of the store and of the files
+    // exported from it (checked against the fields at build time).
+    static constexpr int kSize = 249;
+
     QString Cartela;
     QString Validado;
     QString Comprador;

@@ -1,6 +1,7 @@
 #include "exchangefiles/validations.h"
 
 #include "common/cardmodel.h"
+#include "common/fixedrecord.h"
 #include "common/usererror.h"
 #include "exchangefiles/transfersettings.h"
 #include "platform/inifile.h"
@@ -16,13 +17,16 @@ namespace {
 const QString kSection = QStringLiteral("VALIDACOES");
 const QString kModel = QStringLiteral("MODELO");
 const QString kPrepared = QStringLiteral("PREPARADAS");
-// The store's record size (common::TRegCartelaValida).
-constexpr qint64 kRecordSize = 249;
-
+// The bank the validations were begun under, beside MODELO and PREPARADAS.
+const QString kBank = QStringLiteral("BANCO");
+// The bank of the transfer in force, noted by the transfer beside its configValid.sys.
+const QString kTransferredBank = QStringLiteral("BANCO_TRANSFERIDO");
+// The whole records of a store: a last record cut short (the validator killed as it wrote
+// it) is no validation.
 qint64 wholeRecords(const QString& path)
 {
     const QFileInfo file(path);
-    return file.isFile() ? file.size() / kRecordSize : 0;
+    return file.isFile() ? file.size() / common::TRegCartelaValida::kSize : 0;
 }
 
 QString cards(qint64 count, const QString& one, const QString& many)
@@ -49,7 +53,8 @@ QString TransferSettings::text() const
 
 bool continuesUnder(const std::optional<TransferSettings>& begun, const TransferSettings& now)
 {
-    return begun && begun->model == now.model && now.preparedCount >= begun->preparedCount;
+    return begun && begun->bank == now.bank && begun->model == now.model &&
+           now.preparedCount >= begun->preparedCount;
 }
 
 std::optional<TransferSettings> readTransferSettings(const QString& path)
@@ -61,10 +66,20 @@ std::optional<TransferSettings> readTransferSettings(const QString& path)
     if (!model || !common::CardModel::find(*model))
         return std::nullopt;
     try {
-        return TransferSettings{*model, transfer::readPreparedCount(path)};
+        return TransferSettings{*model, transfer::readPreparedCount(path), {}};
     } catch (const common::UserError&) {
         return std::nullopt;
     }
+}
+
+std::optional<TransferSettings> readTransfer(const QString& folder)
+{
+    const QDir dir(folder);
+    std::optional<TransferSettings> settings = readTransferSettings(dir.filePath(transfer::kFileName));
+    const QString base = dir.filePath(kSettingsFileName);
+    if (settings && QFileInfo(base).isFile())
+        settings->bank = platform::IniFile(base).readString(kSection, kTransferredBank).trimmed();
+    return settings;
 }
 
 QString Kept::text() const
@@ -106,7 +121,7 @@ Kept read(const QString& folder)
     const std::optional<int> model = count(ini.readString(kSection, kModel));
     const std::optional<int> prepared = count(ini.readString(kSection, kPrepared));
     if (model && prepared)
-        kept.begunUnder = TransferSettings{*model, *prepared};
+        kept.begunUnder = TransferSettings{*model, *prepared, ini.readString(kSection, kBank).trimmed()};
     return kept;
 }
 
@@ -114,19 +129,37 @@ platform::WriteOutcome noteBegunUnder(const QString& folder, const TransferSetti
 {
     return platform::IniFile(QDir(folder).filePath(kSettingsFileName))
         .writeStrings({{kSection, kModel, QString::number(settings.model)},
-                       {kSection, kPrepared, QString::number(settings.preparedCount)}});
+                       {kSection, kPrepared, QString::number(settings.preparedCount)},
+                       {kSection, kBank, settings.bank}});
+}
+
+platform::WriteOutcome noteTransferredBank(const QString& folder, const QString& bank)
+{
+    return platform::IniFile(QDir(folder).filePath(kSettingsFileName))
+        .writeString(kSection, kTransferredBank, bank);
 }
 
 QString otherTransferText(const Kept& kept, const TransferSettings& now)
 {
-    QString text =
-        kept.begunUnder
-            ? QStringLiteral("A pasta do Validador guarda %1, feitas para outra transferência (%2); a "
-                             "transferência atual é de %3.")
-                  .arg(kept.text(), kept.begunUnder->text(), now.text())
-            : QStringLiteral("A pasta do Validador guarda %1, e não há registro da transferência para a "
-                             "qual elas foram feitas; a transferência atual é de %2.")
-                  .arg(kept.text(), now.text());
+    const auto& begun = kept.begunUnder;
+    QString text;
+    if (!begun)
+        text = QStringLiteral("A pasta do Validador guarda %1, e não há registro da transferência para a "
+                              "qual elas foram feitas; a transferência atual é de %2.")
+                   .arg(kept.text(), now.text());
+    else if (!begun->bank.isEmpty() && !now.bank.isEmpty() && begun->bank != now.bank)
+        text = QStringLiteral("A pasta do Validador guarda %1, feitas para o banco de cartelas de outro "
+                              "evento (%2); a transferência atual é de %3, de outro banco de cartelas.")
+                   .arg(kept.text(), begun->text(), now.text());
+    else if (begun->bank.isEmpty() && !now.bank.isEmpty())
+        text = QStringLiteral("A pasta do Validador guarda %1, feitas para uma transferência (%2) que não "
+                              "registrou o banco de cartelas: não há como saber se são deste evento; a "
+                              "transferência atual é de %3.")
+                   .arg(kept.text(), begun->text(), now.text());
+    else
+        text = QStringLiteral("A pasta do Validador guarda %1, feitas para outra transferência (%2); a "
+                              "transferência atual é de %3.")
+                   .arg(kept.text(), begun->text(), now.text());
     return text +
            QStringLiteral("\n\nNada disso foi apagado: continua na pasta como estava. Para que essas "
                           "validações não entrem no banco de outro evento, o Validador não valida "

@@ -7,46 +7,59 @@
 
 namespace exchangefiles {
 
-// The validations a validator folder keeps between runs, and the transfer they belong to:
+// The validations a validator folder keeps between runs, and the card bank they belong to:
 // the records of the store `CartelasValidas.dat` and of the previous store
 // `CartelasValidasAnterior.dat`, and the batch's processed count in `configBase.ini`.
-// Validations are made for the bank of one event: the transfer settings (`configValid.sys`)
-// in force when they were begun are noted in `configBase.ini` (section "VALIDACOES"), so that
-// a later transfer and the validator's next start can tell when the settings changed under
-// them. The record files themselves stay as they are.
+// Validations are made for the card bank of one event. A transfer notes the mark of the bank
+// it was made from (generation/bankmark.h) in `configBase.ini` (section "VALIDACOES"), beside
+// the settings it writes in `configValid.sys`; the validator notes the settings and the mark
+// its validations were begun under in the same section, so that a later transfer and the
+// validator's next start can tell validations of another bank (another event, even of the
+// same model and count) from those of this one. The record files and `configValid.sys`
+// keep their formats.
 namespace validations {
 
 inline const QString kStoreFileName = QStringLiteral("CartelasValidas.dat");
 inline const QString kPreviousFileName = QStringLiteral("CartelasValidasAnterior.dat");
 inline const QString kSettingsFileName = QStringLiteral("configBase.ini");
 
-// What a transfer put in `configValid.sys`: the card model (numbers per card) and the
-// prepared-card count.
+// What a transfer put in `configValid.sys`, the card model (numbers per card) and the
+// prepared-card count, with the mark of the card bank it was made from.
 struct TransferSettings
 {
     int model = 0;
     int preparedCount = 0;
+    // Empty when not known: a transfer, or validations, of a version that noted no bank.
+    QString bank;
     bool operator==(const TransferSettings&) const = default;
     // "cartelas 75x20, 800 preparadas".
     QString text() const;
 };
 
-// Whether validations begun under `begun` go on under `now`: the same card model with as many
+// Whether validations begun under `begun` go on under `now`: the same card bank with as many
 // prepared cards or more, as when the event's organiser prepares more cards to sell and
-// transfers the validator again. Another model, or fewer prepared cards, is another bank,
-// where the cards validated before may be other cards or none.
+// transfers the validator again. Another bank is another event, however alike its model and
+// count; another model, or fewer prepared cards, is another bank too, where the cards
+// validated before may be other cards or none. Validations that noted no bank are of no
+// known bank and go on under no transfer that noted one; a transfer that noted none (made by
+// an earlier version) is judged by its settings alone, as that version judged it.
 bool continuesUnder(const std::optional<TransferSettings>& begun, const TransferSettings& now);
 
 // The settings of the `configValid.sys` at `path`; nothing when it is missing or does not
-// hold both keys as a transfer writes them.
+// hold both keys as a transfer writes them. The bank is not read.
 std::optional<TransferSettings> readTransferSettings(const QString& path);
+
+// The transfer in force in the validator folder `folder`: the settings of its
+// `configValid.sys` and the bank its transfer noted in `configBase.ini`; nothing when the
+// settings cannot be read.
+std::optional<TransferSettings> readTransfer(const QString& folder);
 
 struct Kept
 {
     qint64 stored = 0;   // whole records in the store
     qint64 previous = 0; // whole records in the previous store
     int processed = 0;   // cards counted in the batch, when the batch control is on
-    // The transfer settings the validations were begun under; nothing when not noted.
+    // The transfer settings and bank the validations were begun under; nothing when not noted.
     std::optional<TransferSettings> begunUnder;
 
     bool any() const { return stored > 0 || previous > 0 || processed > 0; }
@@ -59,15 +72,21 @@ struct Kept
 // counted by their size), never opened for writing.
 Kept read(const QString& folder);
 
-// Notes in `folder`'s configBase.ini that its validations are begun under `settings`; the
-// other settings of the file stay as they are. Throws common::UserError naming the file and
-// the drive's reason when it is refused.
+// Notes in `folder`'s configBase.ini that its validations are begun under `settings` (its
+// bank included); the other settings of the file stay as they are. Throws common::UserError
+// naming the file and the drive's reason when it is refused.
 platform::WriteOutcome noteBegunUnder(const QString& folder, const TransferSettings& settings);
 
-// The sentence a transfer and the validator's start use for validations kept from other
-// transfer settings than `now`: how many, under which settings, that none was deleted, and
-// that no card of this transfer is validated until they are exported for their own event
-// and erased with "Zerar Validações".
+// Notes in `folder`'s configBase.ini the bank of the transfer that writes its configValid.sys,
+// as readTransfer reads it back; the other settings of the file stay as they are. Throws
+// common::UserError naming the file and the drive's reason when it is refused.
+platform::WriteOutcome noteTransferredBank(const QString& folder, const QString& bank);
+
+// The sentence a transfer and the validator's start use for validations kept that do not go
+// on under `now` (continuesUnder): how many, what they were made for (the bank of another
+// event, a bank not noted, other settings), that none was deleted, and that no card of this
+// transfer is validated until they are exported for their own event and erased with "Zerar
+// Validações".
 QString otherTransferText(const Kept& kept, const TransferSettings& now);
 
 } // namespace validations

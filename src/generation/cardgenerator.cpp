@@ -2,8 +2,10 @@
 
 #include "common/cardtable.h"
 #include "common/usererror.h"
+#include "data/database.h"
 #include "data/nativestatement.h"
 #include "data/table.h"
+#include "generation/bankmark.h"
 #include "generation/gridkeys.h"
 #include "generation/randomsource.h"
 #include "generation/runcontrol.h"
@@ -195,6 +197,17 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
     }
     if (qint64(start) + count > m_rules.cardsPerChance)
         throw RunRefusal(chanceLimitText(m_rules, chance, start));
+    // The first cards of an empty bank (a new bank, a recreation) make another bank than the
+    // one before it: it takes a mark of its own before its first card, so that validations
+    // made for the former bank are never taken for its own.
+    if (chance == 1 && records == 0) {
+        try {
+            bankmark::renew(m_cards.database()->folder(), model,
+                            QStringLiteral("Nenhuma cartela foi gerada."));
+        } catch (const UserError& e) {
+            throw RunRefusal(e.text());
+        }
+    }
 
     // The bank's blocks, read once: of the chance being generated its two blocks, of the
     // other chances their first blocks (a grid that shares one is compared whole).

@@ -7,6 +7,7 @@
 #include "data/fileresolver.h"
 #include "data/interruptedwrite.h"
 #include "data/table.h"
+#include "generation/bankmark.h"
 #include "generation/cardgenerator.h"
 #include "platform/durablefile.h"
 #include "platform/fileattributes.h"
@@ -271,6 +272,10 @@ void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& mod
         data::resolvePath(QDir(eventFolder).filePath(QStringLiteral("tmp")), model.atRestFile());
     const QString table = data::resolvePath(eventFolder, model.cardTableFile());
     const bool hidden = QFileInfo::exists(table);
+    // The bank put back is not the one it replaces: it takes a new mark before it is put
+    // back, so that validations made for the bank it replaces are never taken for its own,
+    // however the put-back ends.
+    bankmark::renew(eventFolder, model, QStringLiteral("A tabela de cartelas ficou como estava."));
     if (const QString reason = verifiedCopy(copy, table, written); !reason.isEmpty())
         throw common::UserError(
             platform::refusedText(QStringLiteral("A base anterior NÃO pôde ser restaurada."), reason,

@@ -47,7 +47,8 @@ bool ensureOneTimeCopy(const QString& eventFolder, const common::CardModel& mode
                        platform::WriteOutcome* written = nullptr);
 
 // Puts the one-time copy back over the model's card table (closed), through a temporary
-// file that is checked before it replaces the table. Throws common::UserError when there is
+// file that is checked before it replaces the table; the bank first takes a new mark
+// (generation/bankmark.h). Throws common::UserError when there is
 // no copy or it cannot be put back; the card table is then as it was. The bank put back is
 // whole: a recreation of the model left unfinished in the folder is no longer told. A table
 // put back whose reaching the disk the drive did not confirm is put back, and `written`

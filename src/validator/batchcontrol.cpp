@@ -79,7 +79,9 @@ int BatchControl::load(const QString& path)
 {
     platform::IniFile ini(path);
     m_loaded = true;
-    if (!QFileInfo::exists(path)) {
+    // A file that holds neither of the validator's sections holds only what a transfer noted
+    // in it before the validator's first start: the defaults go in beside it.
+    if (!QFileInfo::exists(path) || (!ini.sectionExists(kBase) && !ini.sectionExists(kLote))) {
         // The defaults, made again at the next start should they be lost: a file the drive did
         // not confirm is no loss to tell.
         (void)ini.writeStrings({{kBase, QStringLiteral("TIPOVALID"), QStringLiteral("-1")},

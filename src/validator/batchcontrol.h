@@ -33,8 +33,8 @@ public:
     bool statusIsRed() const { return status == Status::Concluido; }
     QString buttonText() const;
 
-    // Reads `configBase.ini` (creating it with its defaults when missing) and returns the
-    // chance chooser's index. `USAR_LOTE` = "S" ticks the switch.
+    // Reads `configBase.ini` (creating it with its defaults when missing, or when it holds
+    // only a transfer's note) and returns the chance chooser's index. `USAR_LOTE` = "S" ticks the switch.
     int load(const QString& path);
     bool loaded() const { return m_loaded; }
     // Writes the chance type and the batch settings; nothing when the settings were never

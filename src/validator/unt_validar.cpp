@@ -235,8 +235,8 @@ void TForm_validar::checkTransferOfValidations()
 {
     namespace v = exchangefiles::validations;
     // Settings that cannot be read whole are no settings the validations could match.
-    const v::TransferSettings now = v::readTransferSettings(folderFile(exchangefiles::transfer::kFileName))
-                                        .value_or(v::TransferSettings{0, m_validation.preparedCount});
+    const v::TransferSettings now = v::readTransfer(platform::programFolder())
+                                        .value_or(v::TransferSettings{0, m_validation.preparedCount, {}});
     v::Kept kept = v::read(platform::programFolder());
     kept.stored = m_store.recordCount(); // the open store, an incomplete tail already cut
     kept.processed = m_batch.switchOn ? m_batch.processed : 0;
@@ -248,7 +248,7 @@ void TForm_validar::checkTransferOfValidations()
     }
     if (kept.begunUnder == now)
         return;
-    // More cards prepared for the same model: the same event's validations go on, under the
+    // More cards prepared for the same bank: the same event's validations go on, under the
     // count noted now.
     if (v::continuesUnder(kept.begunUnder, now)) {
         (void)v::noteBegunUnder(platform::programFolder(), now);

@@ -52,9 +52,10 @@ public:
     void Image4Click();
     void Button6Click();
     void AbrirConfigBase();
-    // Start-up: validations kept from other transfer settings than configValid.sys's are
-    // told, and no card is validated until they are erased; an empty folder notes the
-    // settings its validations begin under.
+    // Start-up: validations kept that do not go on under the transfer in force (another
+    // event's card bank, no bank known, other settings) are told, and no card is validated
+    // until they are erased; an empty folder notes the settings and the bank its validations
+    // begin under.
     void checkTransferOfValidations();
     void Check_LoteMouseUp();
     void MostrarPainel_lotes();

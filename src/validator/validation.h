@@ -23,7 +23,7 @@ public:
     int preparedCount = 0;
     // The sellers file beside the validator; none when it was not found.
     const SellerFile* sellers = nullptr;
-    // Validations kept in the folder from other transfer settings than the ones in force:
+    // Validations kept in the folder that do not go on under the transfer in force:
     // the text that refuses every card until they are erased, so that the store never
     // mixes two events' cards; empty when there are none.
     QString otherTransfer;

@@ -11,15 +11,15 @@
 
 namespace validator {
 
-// The validator's record store `CartelasValidas.dat`: one 249-byte record per validated
-// card, in the order of validation, a card at most once. The file stays open for the whole
-// run and every appended record reaches the file at once, so that the export can copy the
-// open file. Changes that rewrite the file (removing a record, moving the store to the
+// The validator's record store `CartelasValidas.dat`: one record (common::TRegCartelaValida)
+// per validated card, in the order of validation, a card at most once. The file stays open
+// for the whole run and every appended record reaches the file at once, so that the export
+// can copy the open file. Changes that rewrite the file (removing a record, moving the store to the
 // previous store) write a new file beside it and replace the old one in one step.
 class ValidStore
 {
 public:
-    static constexpr int kRecordSize = 249;
+    static constexpr int kRecordSize = common::TRegCartelaValida::kSize;
 
     ValidStore() = default;
     ~ValidStore();

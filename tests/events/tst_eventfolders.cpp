@@ -2,6 +2,7 @@
 #include "common/scrambler.h"
 #include "common/usererror.h"
 #include "eventsfixture.h"
+#include "generation/bankmark.h"
 #include "platform/settings.h"
 #include "readonlyfolder.h"
 #include "shell/events/eventfolders.h"
@@ -208,9 +209,19 @@ void TestEventFolders::newEventStartsWithoutTheDefaultEventsSales()
     eventsfixture::addTable(program.file("cart_entre.DB"), 3);
     sql(program.file("Conf_Grav.db"), "INSERT INTO Conf_Grav (NOME_EVENTO, RODADA) VALUES ('rodada', 1)");
     sql(program.file("pos.db"), "UPDATE pos SET Imagem_fundo = 'fundo.jpg', Modo_imagem = '1'");
+    const common::CardModel& model20 = *common::CardModel::find(20);
+    const common::CardModel& model25 = *common::CardModel::find(25);
+    const QString defaultMark = generation::bankmark::renew(program.path(), model20);
 
     fillEventFolder(program.path(), "BINGO_02");
     const QString folder = program.file("BINGO_02");
+    // The banks copied are the new event's own: each has a mark of its own, so that the
+    // validations of the default event are never taken for this one's.
+    const QString mark20 = generation::bankmark::read(folder, model20);
+    const QString mark25 = generation::bankmark::read(folder, model25);
+    QVERIFY(!mark20.isEmpty() && !mark25.isEmpty() && mark20 != mark25);
+    QVERIFY(mark20 != defaultMark);
+    QCOMPARE(generation::bankmark::read(program.path(), model20), defaultMark);
     QList<int> seen;
     resetEventTables(folder, platform::Settings::scramblerKey(), [&seen](int v) { seen << v; });
     QCOMPARE(seen.last(), 100);

@@ -2,9 +2,14 @@
 #include "bankfixture.h"
 #include "common/cardtable.h"
 #include "common/usererror.h"
+#include "data/database.h"
+#include "generation/bankdeletion.h"
+#include "generation/bankmark.h"
 #include "generation/cardgenerator.h"
 #include "generation/chancecounts.h"
+#include "readonlyfolder.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
@@ -45,6 +50,7 @@ private Q_SLOTS:
     void interruptedRunLeavesWholeCards();
     void largeBankKeysComeFromEveryPart_data();
     void largeBankKeysComeFromEveryPart();
+    void bankMadeAnewTakesAMarkOfItsOwn();
 };
 
 void TestCardGenerator::gridsFollowTheRules_data()
@@ -584,6 +590,44 @@ void TestCardGenerator::interruptedRunLeavesWholeCards()
     QVERIFY(cards < 500000);
     QVERIFY(numberedWithoutGaps(file, "cartelas25"));
     QCOMPARE(badGrids(file, common::CardModel::byNumbers(25), "cartelas25", 1, cards), 0);
+}
+
+// The first cards of an empty bank make a bank of its own: it takes a new mark, which the
+// cards added to it and the grids of its other chances keep. A mark that cannot be written
+// refuses the generation before any card is written, the former mark left as it was.
+void TestCardGenerator::bankMadeAnewTakesAMarkOfItsOwn()
+{
+    fixture::Bank bank(20);
+    SeededRandom random(11);
+    CardGenerator generator(bank.cards(), 20, random);
+    QCOMPARE(bankmark::read(bank.folder(), bank.model()), QString());
+    generator.run(1, 0, 10);
+    const QString first = bankmark::read(bank.folder(), bank.model());
+    QVERIFY(!first.isEmpty());
+    generator.run(1, 0, 5);
+    generator.run(2, 0, 15);
+    QCOMPARE(bankmark::read(bank.folder(), bank.model()), first);
+
+    bankdeletion::deleteBank(bank.cards());
+    {
+        testsupport::ReadOnlyFolder readOnly(QDir(bank.folder()).filePath(QStringLiteral("tmp")));
+        QVERIFY2(readOnly.ok(), qPrintable(readOnly.whyNot()));
+        try {
+            generator.run(1, 0, 10);
+            QFAIL("cards were generated into a bank whose mark could not be written");
+        } catch (const RunRefusal& e) {
+            QVERIFY2(
+                e.text().startsWith(QStringLiteral("Não foi possível gravar a marca do banco de cartelas "
+                                                   "75x20.")) &&
+                    e.text().endsWith(QStringLiteral("Nenhuma cartela foi gerada.")),
+                qPrintable(e.text()));
+        }
+        QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas"), 0);
+        QCOMPARE(bankmark::read(bank.folder(), bank.model()), first);
+    }
+    generator.run(1, 0, 10);
+    const QString second = bankmark::read(bank.folder(), bank.model());
+    QVERIFY(!second.isEmpty() && second != first);
 }
 
 // The child of interruptedRunLeavesWholeCards: generates until it is killed.

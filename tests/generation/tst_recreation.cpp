@@ -1,6 +1,7 @@
 #include "bankfixture.h"
 #include "common/usererror.h"
 #include "drivecallrecorder.h"
+#include "generation/bankmark.h"
 #include "generation/cardgenerator.h"
 #include "generation/chancecounts.h"
 #include "generation/recreation.h"
@@ -239,15 +240,22 @@ void TestRecreation::oneTimeCopyIsMadeOnceAndPutBack()
     QCOMPARE(bytes(copy), original);
 
     SeededRandom random(8);
+    const QString mark = generation::bankmark::read(bank.folder(), bank.model());
     recreation::recreate(bank.cards(), 25, 80, random);
     bank.cards().close();
     bank.database().closeFile(bank.model().cardTableFile());
+    // The recreated bank is another bank: a mark of its own.
+    const QString recreated = generation::bankmark::read(bank.folder(), bank.model());
+    QVERIFY(!recreated.isEmpty() && recreated != mark);
     // A second recreation leaves the first copy as it was.
     QVERIFY(!recreation::ensureOneTimeCopy(bank.folder(), bank.model()));
     QCOMPARE(bytes(copy), original);
 
     recreation::restoreOneTimeCopy(bank.folder(), bank.model());
     QCOMPARE(bytes(bank.cardFile()), original);
+    // So is the bank put back.
+    const QString putBack = generation::bankmark::read(bank.folder(), bank.model());
+    QVERIFY(!putBack.isEmpty() && putBack != recreated);
     QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas25 WHERE Identifica = 'Comprador'"),
              80);
     // The copy stays, so F12 can be pressed again.
@@ -308,7 +316,7 @@ void TestRecreation::failedCopyStopsBeforeAnythingIsDeleted()
     fillBank(bank, 40);
     bank.cards().close();
     bank.database().closeFile(bank.model().cardTableFile());
-    QVERIFY(QDir(bank.folder()).mkdir("tmp"));
+    QVERIFY(QDir(bank.folder()).mkpath("tmp"));
     testsupport::ReadOnlyFolder readOnly(QDir(bank.folder()).filePath("tmp"));
     QVERIFY2(readOnly.ok(), "the folder cannot be made read-only here");
     QVERIFY_THROWS_EXCEPTION(common::UserError, recreation::ensureOneTimeCopy(bank.folder(), bank.model()));
@@ -439,9 +447,9 @@ void TestRecreation::unfinishedRecreationIsTold()
     }
     bank.cards().close();
     bank.database().closeFile(bank.model().cardTableFile());
-    // A run that ended whole leaves nothing beside F12's copy.
+    // A run that ended whole leaves nothing beside F12's copy and the new bank's mark.
     if (end.isEmpty())
-        QCOMPARE(QDir(tmp).entryList(QDir::Files | QDir::Hidden), QStringList{"bingo.txt"});
+        QCOMPARE(QDir(tmp).entryList(QDir::Files | QDir::Hidden), (QStringList{"Banco.ini", "bingo.txt"}));
     QString table = bank.cardFile();
     if (atRest) {
         const QString atRestTable = QDir(bank.folder()).filePath(bank.model().atRestFile());
@@ -475,7 +483,7 @@ void TestRecreation::nothingIsDeletedWithoutTheNote()
 {
     fixture::Bank bank(20);
     fillBank(bank, 40);
-    QVERIFY(QDir(bank.folder()).mkdir("tmp"));
+    QVERIFY(QDir(bank.folder()).mkpath("tmp"));
     testsupport::ReadOnlyFolder readOnly(QDir(bank.folder()).filePath("tmp"));
     QVERIFY2(readOnly.ok(), "the folder cannot be made read-only here");
     SeededRandom random(2);
@@ -505,12 +513,12 @@ void TestRecreation::wholeBankLeftWithItsNoteIsNotTold()
     SeededRandom random(9);
     QVERIFY(!recreation::recreate(bank.cards(), 20, 50, random, hooks).stopped);
     QVERIFY2(readOnly->ok(), "the folder cannot be made read-only here");
-    QCOMPARE(QDir(tmp).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    QCOMPARE(QDir(tmp).entryList(QDir::Files | QDir::Hidden), (QStringList{"Banco.ini", "Recriacao.ini"}));
     readOnly.reset();
     bank.cards().close();
     bank.database().closeFile(bank.model().cardTableFile());
     QCOMPARE(recreation::unfinishedRecreations(bank.folder()), QString());
-    QCOMPARE(QDir(tmp).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(tmp).entryList(QDir::Files | QDir::Hidden), QStringList{"Banco.ini"});
 }
 
 // F12 puts back the bank of before the first recreation (here 60 cards of chance 1 only): a

@@ -386,7 +386,8 @@ void TestRecriar::unconfirmedNoteIsToldWithTheStop()
     Event event(4000);
     TForm_gerar_imp w;
     w.show();
-    // F12's copy is made before: the only write into the folder is the note.
+    // F12's copy is made before: the only writes into the folder are the note and the new
+    // bank's mark.
     QVERIFY(QDir(event.folder.path()).mkpath("tmp"));
     QVERIFY(QFile::copy(shell::dm->Database1->filePath(event.form.tabcart->tableName()), event.copy()));
     const QString tmp = QDir(event.folder.path()).filePath("tmp");
@@ -396,14 +397,16 @@ void TestRecriar::unconfirmedNoteIsToldWithTheStop()
     onceRunning(w, [&] { w.recriar->Image7->click(); });
     QTest::mouseClick(w.recriar->BitBtn1, Qt::LeftButton);
     const QStringList notes = QDir(tmp).entryList(QDir::Files).filter(".ini");
-    QCOMPARE(notes.size(), 1);
-    const QString told = platform::unconfirmedText(QDir(tmp).filePath(notes.constFirst()));
+    QCOMPARE(notes, (QStringList{"Banco.ini", "Recriacao.ini"}));
+    const QString note = platform::unconfirmedText(QDir(tmp).filePath("Recriacao.ini"));
+    const QString mark = platform::unconfirmedText({"Banco.ini"}, tmp);
     QStringList boxes;
     for (const auto& m : std::as_const(event.recorder.messages))
-        if (m.text.contains(told))
+        if (m.text.contains(note) || m.text.contains(mark))
             boxes << m.text;
     QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes.constFirst().startsWith("A Recriação foi PARADA durante a Chance"),
+    QVERIFY2(boxes.constFirst().startsWith("A Recriação foi PARADA durante a Chance") &&
+                 boxes.constFirst().contains(note) && boxes.constFirst().contains(mark),
              qPrintable(boxes.constFirst()));
 }
 

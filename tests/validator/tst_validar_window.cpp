@@ -1,11 +1,15 @@
 #include "common/ansi.h"
+#include "common/cardmodel.h"
 #include "common/fixedrecord.h"
 #include "drivecallrecorder.h"
 #include "exchangefiles/transfersettings.h"
+#include "exchangefiles/validations.h"
+#include "generation/bankmark.h"
 #include "platform/programfolder.h"
 #include "platform/writeoutcome.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
+#include "sales/exchange/validatortransfer.h"
 #include "testsupport.h"
 #include "validator/inputbox.h"
 #include "validator/storeexport.h"
@@ -73,6 +77,8 @@ private Q_SLOTS:
     void validationsOfAnotherTransferAreToldAtStart_data();
     void validationsOfAnotherTransferAreToldAtStart();
     void moreCardsPreparedContinueTheValidations();
+    void validationsBelongToTheirCardBank_data();
+    void validationsBelongToTheirCardBank();
     void batchStateSurvivesAKill();
     void secondValidatorOnTheFolderIsRefused();
     void f7AfterARefusalAsksOnlyForTheCard();
@@ -150,7 +156,9 @@ void TestValidarWindow::init()
     validator::setInputSink([this](const QString&, const QString&, const QString& value) {
         return m_inputs.isEmpty() ? value : m_inputs.takeFirst();
     });
+    // What a transfer writes: the settings, and the mark of the bank they come from.
     exchangefiles::transfer::write(file(exchangefiles::transfer::kFileName), 20, 500);
+    (void)exchangefiles::validations::noteTransferredBank(m_dir->path(), QStringLiteral("banco-do-evento"));
     writeSellers(30);
 }
 
@@ -189,10 +197,12 @@ void TestValidarWindow::firstStartCreatesTheStoreAndTheSettings()
     QVERIFY(m_messages->texts().isEmpty());
     QCOMPARE(QFileInfo(file(QStringLiteral("CartelasValidas.dat"))).size(), qint64(0));
     QVERIFY(QFile::exists(file(QStringLiteral("CartelasValidas.dat"))));
-    QCOMPARE(common::fromAnsi(bytesOf(QStringLiteral("configBase.ini"))),
-             QStringLiteral(
-                 "[BASEFIXA]\r\nTIPOVALID=-1\r\n\r\n[CONTROLE_LOTE]\r\nLIMITE=0\r\nTOTAL_PROCESSADO=0\r\n"
-                 "\r\n[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=500\r\n"));
+    // Beside the transfer's note, the validator's defaults and what its validations begin under.
+    QCOMPARE(
+        common::fromAnsi(bytesOf(QStringLiteral("configBase.ini"))),
+        QStringLiteral("[VALIDACOES]\r\nBANCO_TRANSFERIDO=banco-do-evento\r\nMODELO=20\r\nPREPARADAS=500\r\n"
+                       "BANCO=banco-do-evento\r\n\r\n[BASEFIXA]\r\nTIPOVALID=-1\r\n\r\n[CONTROLE_LOTE]\r\n"
+                       "LIMITE=0\r\nTOTAL_PROCESSADO=0\r\n"));
     QCOMPARE(w.CMB_TIPO->currentIndex(), -1);
     QCOMPARE(w.LBL_StatusLote->text(), QStringLiteral("Indefinido"));
     QCOMPARE(w.RX_TOTALCARTPREPA->text(), QStringLiteral("500"));
@@ -1184,7 +1194,7 @@ void TestValidarWindow::validationsOfAnotherTransferAreToldAtStart()
     QCOMPARE(w.store().recordCount(), qint64(1));
     QCOMPARE(w.store().records().first().Cartela, QStringLiteral("10"));
     QVERIFY(common::fromAnsi(bytesOf(QStringLiteral("configBase.ini")))
-                .contains(QStringLiteral("[VALIDACOES]\r\nMODELO=15\r\nPREPARADAS=600\r\n")));
+                .contains(QStringLiteral("MODELO=15\r\nPREPARADAS=600\r\n")));
 }
 
 // The organiser prepares more cards of the same model and transfers the validator again in
@@ -1211,7 +1221,149 @@ void TestValidarWindow::moreCardsPreparedContinueTheValidations()
     QCOMPARE(w.store().recordCount(), qint64(2));
     QCOMPARE(w.store().records().last().Cartela, QStringLiteral("700"));
     QVERIFY(common::fromAnsi(bytesOf(QStringLiteral("configBase.ini")))
-                .contains(QStringLiteral("[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=800\r\n")));
+                .contains(QStringLiteral("MODELO=20\r\nPREPARADAS=800\r\nBANCO=banco-do-evento\r\n")));
+}
+
+void TestValidarWindow::validationsBelongToTheirCardBank_data()
+{
+    QTest::addColumn<bool>("unmarked"); // the folder was written before banks had a mark
+    QTest::addColumn<bool>("otherBank");
+    QTest::addColumn<int>("prepared");
+    QTest::addColumn<QString>("told"); // empty: nothing told
+    const QString other = QStringLiteral(
+        "A pasta do Validador guarda 2 cartelas validadas em CartelasValidas.dat, feitas para o banco de "
+        "cartelas de outro evento (cartelas 75x20, 500 preparadas); a transferência atual é de cartelas "
+        "75x20, %1 preparadas, de outro banco de cartelas.\n\nNada disso foi apagado");
+    QTest::newRow("same bank, same count") << false << false << 500 << QString();
+    QTest::newRow("same bank, more cards") << false << false << 800 << QString();
+    QTest::newRow("another bank, same model, same count") << false << true << 500 << other.arg(500);
+    QTest::newRow("another bank, more cards") << false << true << 800 << other.arg(800);
+    QTest::newRow("a folder from before the mark, with records")
+        << true << false << 500
+        << QStringLiteral("A pasta do Validador guarda 2 cartelas validadas em CartelasValidas.dat, feitas "
+                          "para uma transferência (cartelas 75x20, 500 preparadas) que não registrou o banco "
+                          "de cartelas: não há como saber se são deste evento");
+}
+
+// An event's 75x20 bank of 500 prepared cards, the validator transferred by the main
+// program's transfer into a pen drive, cards 11 and 22 validated there; the folder then
+// transferred again, for the same bank or for another one (another event, or this event's
+// bank made anew), of the same model. Another bank is told at the start and no card is
+// validated, the store kept byte for byte, until "Zerar Validações" erases it; the same
+// bank with as many cards or more goes on without a word.
+void TestValidarWindow::validationsBelongToTheirCardBank()
+{
+    QFETCH(bool, unmarked);
+    QFETCH(bool, otherBank);
+    QFETCH(int, prepared);
+    QFETCH(QString, told);
+    using sales::exchange::ValidatorTransfer;
+    const common::CardModel& model = *common::CardModel::find(20);
+    QTemporaryDir main;
+    QTemporaryDir pen;
+    {
+        QFile program(main.filePath(ValidatorTransfer::programName()));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\n");
+    }
+    const auto transfer = [&](int count) {
+        ValidatorTransfer::Sources sources;
+        sources.programFolder = main.path();
+        sources.model = 20;
+        sources.preparedCount = count;
+        sources.scramblerKey = common::kDefaultScramblerKey;
+        return ValidatorTransfer(sources).run(pen.path(), ValidatorTransfer::Kind::ProgramOnly);
+    };
+    const QDir folder(pen.filePath(ValidatorTransfer::kFolderName));
+    const auto bytes = [&folder](const QString& name) {
+        QFile f(folder.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto validate = [](TForm_validar& w, const QString& card) {
+        QTest::keyClicks(w.ED_CARTELA, card);
+        QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    };
+    if (unmarked) {
+        // As an earlier version left the folder: its settings, the cards it validated and the
+        // settings they were begun under, no bank anywhere.
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        exchangefiles::transfer::write(folder.filePath(exchangefiles::transfer::kFileName), 20, 500);
+        QByteArray store;
+        for (const char* card : {"11", "22"}) {
+            common::TRegCartelaValida r;
+            r.Cartela = QString::fromLatin1(card);
+            r.Validado = QStringLiteral("S");
+            r.Tipo = QStringLiteral("Ch1");
+            store += r.encode();
+        }
+        for (const auto& [name, content] :
+             {std::pair{QStringLiteral("CartelasValidas.dat"), store},
+              std::pair{
+                  QStringLiteral("configBase.ini"),
+                  QByteArray("[BASEFIXA]\r\nTIPOVALID=0\r\n\r\n[CONTROLE_LOTE]\r\nLIMITE=0\r\n"
+                             "TOTAL_PROCESSADO=0\r\n\r\n[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=500\r\n")}}) {
+            QFile f(folder.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+    } else {
+        QVERIFY(transfer(500).notices.isEmpty());
+        platform::setProgramFolder(folder.path());
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        validate(w, QStringLiteral("11"));
+        validate(w, QStringLiteral("22"));
+        QCOMPARE(w.store().recordCount(), qint64(2));
+        w.close();
+    }
+    const QByteArray store = bytes(QStringLiteral("CartelasValidas.dat"));
+    if (otherBank)
+        generation::bankmark::renew(main.path(), model);
+    m_messages->messages.clear();
+    const auto outcome = transfer(prepared);
+    QCOMPARE(outcome.notices.size(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty())
+        QVERIFY2(outcome.notices.first().text.startsWith(told), qPrintable(outcome.notices.first().text));
+
+    platform::setProgramFolder(folder.path());
+    {
+        TForm_validar w;
+        w.show();
+        w.CMB_TIPO->setCurrentIndex(0);
+        if (told.isEmpty()) {
+            QVERIFY2(m_messages->texts().isEmpty(),
+                     qPrintable(m_messages->texts().join(QStringLiteral("|"))));
+            validate(w, QStringLiteral("33"));
+            QCOMPARE(w.store().recordCount(), qint64(3));
+            QVERIFY(common::fromAnsi(bytes(QStringLiteral("configBase.ini")))
+                        .contains(QStringLiteral("PREPARADAS=%1\r\nBANCO=%2\r\n")
+                                      .arg(prepared)
+                                      .arg(generation::bankmark::read(main.path(), model))));
+            return;
+        }
+        QVERIFY2(m_messages->texts().size() == 1 && m_messages->texts().first().startsWith(told),
+                 qPrintable(m_messages->texts().join(QStringLiteral("|"))));
+        // The buyer of card 33 of this event is refused, and nothing is written.
+        m_messages->messages.clear();
+        validate(w, QStringLiteral("33"));
+        QVERIFY2(m_messages->texts().size() == 1 && m_messages->texts().first().startsWith(told),
+                 qPrintable(m_messages->texts().join(QStringLiteral("|"))));
+        QCOMPARE(bytes(QStringLiteral("CartelasValidas.dat")), store);
+        // "Zerar Validações", once they are exported to their own event.
+        m_messages->answers << true;
+        m_inputs << QStringLiteral("S");
+        QTest::mouseClick(w.Button6, Qt::LeftButton);
+        QVERIFY(w.zeroed());
+    }
+    m_messages->messages.clear();
+    TForm_validar w;
+    w.show();
+    QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join(QStringLiteral("|"))));
+    w.CMB_TIPO->setCurrentIndex(0);
+    validate(w, QStringLiteral("33"));
+    QCOMPARE(w.store().recordCount(), qint64(1));
+    QCOMPARE(w.store().records().first().Cartela, QStringLiteral("33"));
 }
 
 // The validator killed right after two validations fill a batch of two: the batch comes

@@ -1,11 +1,13 @@
 #include "sales/exchange/validatortransfer.h"
 
+#include "common/cardmodel.h"
 #include "common/fixedrecord.h"
 #include "common/usererror.h"
 #include "data/database.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
 #include "exchangefiles/validations.h"
+#include "generation/bankmark.h"
 #include "generation/recreation.h"
 #include "platform/durablefile.h"
 #include "platform/writeoutcome.h"
@@ -164,6 +166,14 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
             out.notices << m::message(m::Kind::Warning, kNoSellers, m::kValtremonia);
     }
     writeSettings();
+    // The mark of the bank the settings come from goes with them; a bank without one (made by
+    // an earlier version) takes it now.
+    const common::CardModel* model = common::CardModel::find(m_sources.model);
+    const QString bank =
+        model ? generation::bankmark::ensure(
+                    m_sources.eventDatabase ? m_sources.eventDatabase->folder() : m_sources.programFolder,
+                    *model, QStringLiteral("A transferência do Validador NÃO foi feita."))
+              : QString();
 
     const QFileInfo chosen(chosenFolder);
     if (!chosen.isDir())
@@ -216,11 +226,12 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
             text += QStringLiteral("\n\n") + platform::unconfirmedText(unconfirmed, folder);
         return UserError(text, m::kValtremonia);
     };
-    // Validations the folder keeps stay as they are: the operator is told how many and what
-    // becomes of them. Those of a validator that noted no transfer were made under the
+    // Validations the folder keeps stay as they are. Those of this bank go on without a word;
+    // of any other (another event's, or of no bank known), the operator is told how many and
+    // what becomes of them. Those of a validator that noted no transfer were made under the
     // configValid.sys found here, which this transfer replaces: it is noted first.
     namespace v = ::exchangefiles::validations;
-    const v::TransferSettings now{m_sources.model, m_sources.preparedCount};
+    const v::TransferSettings now{m_sources.model, m_sources.preparedCount, bank};
     v::Kept kept = v::read(folder);
     if (kept.any()) {
         if (!kept.begunUnder) {
@@ -228,29 +239,15 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
                 v::readTransferSettings(QDir(folder).filePath(::exchangefiles::transfer::kFileName));
             if (kept.begunUnder) {
                 try {
-                    (void)v::noteBegunUnder(folder, *kept.begunUnder);
+                    if (v::noteBegunUnder(folder, *kept.begunUnder).unconfirmed())
+                        unconfirmed << v::kSettingsFileName;
                 } catch (const UserError& e) {
                     throw refused(e.text(), e.text(), 0);
                 }
             }
         }
-        out.notices << m::message(
-            m::Kind::Warning,
-            kept.begunUnder == now
-                ? QStringLiteral("A pasta %1 guarda %2, feitas com as mesmas configurações de transferência "
-                                 "(%3). Elas continuam nela como estavam, e o Validador continua as "
-                                 "validações a partir delas. Se forem de outro evento, exporte-as para ele "
-                                 "e use \"Zerar Validações\" antes de validar as cartelas deste.")
-                      .arg(QDir::toNativeSeparators(folder), kept.text(), now.text())
-            : v::continuesUnder(kept.begunUnder, now)
-                ? QStringLiteral("A pasta %1 guarda %2, feitas para o mesmo modelo de cartela com menos "
-                                 "cartelas preparadas (%3); a transferência atual é de %4. Elas continuam "
-                                 "nela como estavam, e o Validador continua as validações a partir delas. "
-                                 "Se forem de outro evento, exporte-as para ele e use \"Zerar Validações\" "
-                                 "antes de validar as cartelas deste.")
-                      .arg(QDir::toNativeSeparators(folder), kept.text(), kept.begunUnder->text(), now.text())
-                : v::otherTransferText(kept, now),
-            m::kValtremonia);
+        if (!v::continuesUnder(kept.begunUnder, now))
+            out.notices << m::message(m::Kind::Warning, v::otherTransferText(kept, now), m::kValtremonia);
     }
     // No sellers are sent: a sellers file of another event may not stay beside the program.
     // It goes first, so that a refusal leaves every file as it was.
@@ -263,6 +260,17 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
                          platform::refusalText(error)),
                 platform::refusalText(error), 0);
     }
+    // The bank goes beside the settings before they are copied: a transfer that stops before
+    // configValid.sys is replaced leaves the earlier settings under this bank, whose
+    // validations then go on under neither, rather than this bank's settings under the earlier
+    // bank's validations.
+    try {
+        if (v::noteTransferredBank(folder, bank).unconfirmed() && !unconfirmed.contains(v::kSettingsFileName))
+            unconfirmed << v::kSettingsFileName;
+    } catch (const UserError& e) {
+        throw refused(e.text(), e.text(), 0);
+    }
+    written << v::kSettingsFileName;
     for (qsizetype i = 0; i < sources.size(); ++i) {
         const QString name = QFileInfo(sources[i]).fileName();
         const Copied copied = copyChecked(sources[i], folder);

@@ -16,7 +16,9 @@ namespace sales::exchange {
 // under a folder the operator picks, holding the validator's program, the transfer settings
 // `configValid.sys` (card model and prepared-card count) and, when asked for, the sellers
 // file `TabVendedor.dat`. Both files are first written fresh in the program folder, then
-// copied; every copy is checked and the operator is told what could not be written.
+// copied; every copy is checked and the operator is told what could not be written. The mark
+// of the event's card bank (generation/bankmark.h) is noted beside them in the folder's
+// `configBase.ini`, so that validations of another bank are never taken for this one's.
 class ValidatorTransfer
 {
 public:
@@ -25,8 +27,10 @@ public:
     struct Sources
     {
         QString programFolder;
-        data::Database* eventDatabase = nullptr; // the seller table's database
-        int model = 0;                           // numbers per card
+        // The seller table's database; its folder is the event's, which keeps the bank's mark
+        // (the program folder when there is none).
+        data::Database* eventDatabase = nullptr;
+        int model = 0; // numbers per card
         int preparedCount = 0;
         quint8 scramblerKey = 0;
     };

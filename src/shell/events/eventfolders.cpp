@@ -8,6 +8,7 @@
 #include "data/database.h"
 #include "data/fileresolver.h"
 #include "data/table.h"
+#include "generation/bankmark.h"
 #include "shell/atrest.h"
 #include "shell/events/backup.h"
 
@@ -198,6 +199,13 @@ void fillEventFolder(const QString& programFolder, const QString& folderName)
     if (data::fileExists(programFolder, ini) && !data::copyFile(programFolder, ini, folder, ini, true))
         throw common::UserError(
             QStringLiteral("Não foi possível copiar %1.").arg(native(data::resolvePath(programFolder, ini))));
+    // The banks copied from the default event are this event's own from now on: each takes a
+    // mark of its own, so that validations made for another event's bank are never taken for
+    // this one's, however alike their models and counts.
+    for (const auto& model : common::CardModel::all()) {
+        if (data::fileExists(folder, model.cardTableFile()) || data::fileExists(folder, model.atRestFile()))
+            generation::bankmark::renew(folder, model);
+    }
 }
 
 void eventFolderCreated(const QString& eventFolder)

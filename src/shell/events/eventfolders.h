@@ -74,9 +74,9 @@ inline const QString kDeletionMark = QStringLiteral(".evento_em_exclusao");
 
 // Creates the folder `folderName` under the program folder, marks it as being created and
 // copies the tables into it, with the folders of the full-screen display's pictures and
-// their img_tmp.ini. Throws common::UserError when the folder exists already, cannot be
-// made, or a table present in the program folder cannot be copied; the caller removes the
-// partial folder then.
+// their img_tmp.ini; each card bank copied takes a new mark (generation/bankmark.h). Throws common::UserError
+// when the folder exists already, cannot be made, or a table present in the program folder cannot be copied;
+// the caller removes the partial folder then.
 void fillEventFolder(const QString& programFolder, const QString& folderName);
 
 // Removes the creation mark of an event folder once its row is stored.

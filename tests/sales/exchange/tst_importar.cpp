@@ -360,8 +360,8 @@ private Q_SLOTS:
                  qPrintable(f.recorder.texts().join(QLatin1Char('\n'))));
         const QDir target(QDir(f.drive.path()).filePath(QStringLiteral("ValtremoniaValid")));
         QCOMPARE(target.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
-                 (QStringList{QStringLiteral("configValid.sys"), QStringLiteral("TabVendedor.dat"),
-                              ValidatorTransfer::programName()}));
+                 (QStringList{QStringLiteral("configBase.ini"), QStringLiteral("configValid.sys"),
+                              QStringLiteral("TabVendedor.dat"), ValidatorTransfer::programName()}));
         QCOMPARE(
             ::exchangefiles::transfer::readPreparedCount(target.filePath(QStringLiteral("configValid.sys"))),
             40);
@@ -576,8 +576,8 @@ private Q_SLOTS:
         // The files on the pen drive, as written; nothing of the program's own disk, whose files
         // are only what the transfer copies.
         QCOMPARE(box.text, platform::unconfirmedText(
-                               {ValidatorTransfer::programName(), QStringLiteral("TabVendedor.dat"),
-                                QStringLiteral("configValid.sys")},
+                               {QStringLiteral("configBase.ini"), ValidatorTransfer::programName(),
+                                QStringLiteral("TabVendedor.dat"), QStringLiteral("configValid.sys")},
                                QDir(f.drive.path()).filePath(ValidatorTransfer::kFolderName)));
         QVERIFY2(testsupport::pathsNotThere(box.text).isEmpty(),
                  qPrintable(testsupport::pathsNotThere(box.text).join(' ') + '\n' + box.text));

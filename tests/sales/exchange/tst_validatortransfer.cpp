@@ -1,9 +1,12 @@
+#include "common/cardmodel.h"
 #include "common/fixedrecord.h"
 #include "common/usererror.h"
 #include "data/database.h"
 #include "drivecallrecorder.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
+#include "exchangefiles/validations.h"
+#include "generation/bankmark.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 #include "sales/exchange/validatortransfer.h"
@@ -101,6 +104,27 @@ QString refusal(const std::function<void()>& step)
     return QString();
 }
 
+// Records of validated cards, as the validator writes them.
+QByteArray records(std::initializer_list<const char*> cards)
+{
+    QByteArray bytes;
+    for (const char* card : cards) {
+        common::TRegCartelaValida r;
+        r.Cartela = QString::fromLatin1(card);
+        r.Validado = QStringLiteral("S");
+        r.Tipo = QStringLiteral("1");
+        bytes += r.encode();
+    }
+    return bytes;
+}
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 } // namespace
 
 // The validator's folder written for another computer.
@@ -121,9 +145,15 @@ private Q_SLOTS:
         QVERIFY(o.notices.isEmpty());
         QVERIFY(o.success.text.startsWith(QStringLiteral("Dados gravados com Sucesso na Unidade escolhida")));
         QCOMPARE(f.listing(),
-                 (QStringList{QStringLiteral("configValid.sys"), QStringLiteral("TabVendedor.dat"),
-                              ValidatorTransfer::programName()}));
+                 (QStringList{QStringLiteral("configBase.ini"), QStringLiteral("configValid.sys"),
+                              QStringLiteral("TabVendedor.dat"), ValidatorTransfer::programName()}));
         QCOMPARE(bytesOf(f.target(ValidatorTransfer::programName())), kProgramBytes);
+        // The event's bank, which had no mark, took one, and the transfer noted it for the
+        // validator beside the settings.
+        const QString bank = generation::bankmark::read(f.eventFolder(), *common::CardModel::find(25));
+        QVERIFY(!bank.isEmpty());
+        QCOMPARE(bytesOf(f.target(QStringLiteral("configBase.ini"))),
+                 QStringLiteral("[VALIDACOES]\r\nBANCO_TRANSFERIDO=%1\r\n").arg(bank).toLatin1());
         QVERIFY(QFileInfo(f.target(ValidatorTransfer::programName())).isExecutable());
         // The sellers file, byte for byte, and read by the validator.
         const QByteArray sellers = bytesOf(f.target(QStringLiteral("TabVendedor.dat")));
@@ -156,7 +186,8 @@ private Q_SLOTS:
         const auto o = f.transfer(10, 300).run(f.drive(), Kind::ProgramOnly);
         QCOMPARE(o.sellers, 0);
         QCOMPARE(f.listing(),
-                 (QStringList{QStringLiteral("configValid.sys"), ValidatorTransfer::programName()}));
+                 (QStringList{QStringLiteral("configBase.ini"), QStringLiteral("configValid.sys"),
+                              ValidatorTransfer::programName()}));
         QCOMPARE(::exchangefiles::transfer::readPreparedCount(f.target(QStringLiteral("configValid.sys"))),
                  300);
     }
@@ -179,7 +210,8 @@ private Q_SLOTS:
         QVERIFY(o.notices.first().text.startsWith(
             QStringLiteral("Não existe Vendedores cadastrado nesse projeto de Bingo atual.")));
         QCOMPARE(f.listing(),
-                 (QStringList{QStringLiteral("configValid.sys"), ValidatorTransfer::programName()}));
+                 (QStringList{QStringLiteral("configBase.ini"), QStringLiteral("configValid.sys"),
+                              ValidatorTransfer::programName()}));
         QVERIFY(!QFile::exists(stale));
     }
 
@@ -200,8 +232,9 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(f.target(ValidatorTransfer::programName())));
     }
 
-    // A validator folder reused for another event: the validations it keeps are counted and
-    // told with what becomes of them, and stay byte for byte; the settings they were begun
+    // A validator folder kept from an earlier version, whose validations noted no card bank:
+    // they are counted, whole records only, and told with what becomes of them, since nothing
+    // says they are of this event; they stay byte for byte, and the settings they were begun
     // under are noted for the validator's start when nothing noted them.
     void validationsInTheFolderAreToldAndKept_data()
     {
@@ -209,54 +242,58 @@ private Q_SLOTS:
         QTest::addColumn<int>("earlierPrepared");
         QTest::addColumn<QByteArray>("configBase");
         QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("torn"); // bytes of a last record cut short in the store
         QTest::addColumn<int>("previous");
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("noted");
-        const QString other = QStringLiteral(
-            "A pasta do Validador guarda %1, feitas para outra transferência (%2); a transferência "
-            "atual é de cartelas 75x15, 600 preparadas.\n\nNada disso foi apagado");
+        const QString unmarked = QStringLiteral(
+            "A pasta do Validador guarda %1, feitas para uma transferência (%2) que não registrou o banco "
+            "de cartelas: não há como saber se são deste evento; a transferência atual é de cartelas "
+            "75x15, 600 preparadas.\n\nNada disso foi apagado");
         QTest::newRow("two cards of a 75x20 event, nothing noted")
-            << 20 << 800 << QByteArray("[BASEFIXA]\r\nTIPOVALID=0\r\n") << 2 << 0
-            << other.arg(QStringLiteral("2 cartelas validadas em CartelasValidas.dat"),
-                         QStringLiteral("cartelas 75x20, 800 preparadas"))
-            << QStringLiteral("[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=800\r\n");
+            << 20 << 800 << QByteArray("[BASEFIXA]\r\nTIPOVALID=0\r\n") << 2 << 0 << 0
+            << unmarked.arg(QStringLiteral("2 cartelas validadas em CartelasValidas.dat"),
+                            QStringLiteral("cartelas 75x20, 800 preparadas"))
+            << QStringLiteral("[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=800\r\nBANCO=\r\n");
+        // The validator was killed as it wrote its third record: two validations.
+        QTest::newRow("two records and a torn third")
+            << 20 << 800 << QByteArray("[BASEFIXA]\r\nTIPOVALID=0\r\n") << 2 << 100 << 0
+            << unmarked.arg(QStringLiteral("2 cartelas validadas em CartelasValidas.dat"),
+                            QStringLiteral("cartelas 75x20, 800 preparadas"))
+            << QStringLiteral("[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=800\r\nBANCO=\r\n");
         QTest::newRow("noted 75x20 under settings already of 75x15")
-            << 15 << 600 << QByteArray("[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=800\r\n") << 2 << 0
-            << other.arg(QStringLiteral("2 cartelas validadas em CartelasValidas.dat"),
-                         QStringLiteral("cartelas 75x20, 800 preparadas"))
+            << 15 << 600 << QByteArray("[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=800\r\n") << 2 << 0 << 0
+            << unmarked.arg(QStringLiteral("2 cartelas validadas em CartelasValidas.dat"),
+                            QStringLiteral("cartelas 75x20, 800 preparadas"))
             << QStringLiteral("[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=800\r\n");
         QTest::newRow("the previous store and the batch's count")
             << 20 << 800 << QByteArray("[CONTROLE_LOTE]\r\nUSAR_LOTE=S\r\nLIMITE=5\r\nTOTAL_PROCESSADO=3\r\n")
-            << 0 << 1
-            << other.arg(QStringLiteral("1 cartela validada em CartelasValidasAnterior.dat e 3 cartelas "
-                                        "contadas no lote em configBase.ini"),
-                         QStringLiteral("cartelas 75x20, 800 preparadas"))
+            << 0 << 0 << 1
+            << unmarked.arg(QStringLiteral("1 cartela validada em CartelasValidasAnterior.dat e 3 cartelas "
+                                           "contadas no lote em configBase.ini"),
+                            QStringLiteral("cartelas 75x20, 800 preparadas"))
             << QStringLiteral("TOTAL_PROCESSADO=3\r\n");
         QTest::newRow("no transfer known for them")
-            << 0 << 0 << QByteArray() << 2 << 0
+            << 0 << 0 << QByteArray() << 2 << 0 << 0
             << QStringLiteral("A pasta do Validador guarda 2 cartelas validadas em CartelasValidas.dat, e "
                               "não há registro da transferência para a qual elas foram feitas")
             << QString();
+        // The same settings, or more cards of the same model, no longer tell the same event.
         QTest::newRow("the same settings")
-            << 15 << 600 << QByteArray() << 2 << 0
-            << QStringLiteral("guarda 2 cartelas validadas em CartelasValidas.dat, feitas com as mesmas "
-                              "configurações de transferência (cartelas 75x15, 600 preparadas). Elas "
-                              "continuam nela como estavam")
-            << QStringLiteral("[VALIDACOES]\r\nMODELO=15\r\nPREPARADAS=600\r\n");
-        // More cards prepared for the same model: the same event's sale goes on.
+            << 15 << 600 << QByteArray() << 2 << 0 << 0
+            << unmarked.arg(QStringLiteral("2 cartelas validadas em CartelasValidas.dat"),
+                            QStringLiteral("cartelas 75x15, 600 preparadas"))
+            << QStringLiteral("[VALIDACOES]\r\nMODELO=15\r\nPREPARADAS=600\r\nBANCO=\r\n");
         QTest::newRow("more cards prepared for the same model")
-            << 15 << 400 << QByteArray() << 2 << 0
-            << QStringLiteral("guarda 2 cartelas validadas em CartelasValidas.dat, feitas para o mesmo "
-                              "modelo de cartela com menos cartelas preparadas (cartelas 75x15, 400 "
-                              "preparadas); a transferência atual é de cartelas 75x15, 600 preparadas. Elas "
-                              "continuam nela como estavam")
-            << QStringLiteral("[VALIDACOES]\r\nMODELO=15\r\nPREPARADAS=400\r\n");
-        // Fewer cards on the same model is another bank.
+            << 15 << 400 << QByteArray() << 2 << 0 << 0
+            << unmarked.arg(QStringLiteral("2 cartelas validadas em CartelasValidas.dat"),
+                            QStringLiteral("cartelas 75x15, 400 preparadas"))
+            << QStringLiteral("[VALIDACOES]\r\nMODELO=15\r\nPREPARADAS=400\r\nBANCO=\r\n");
         QTest::newRow("fewer cards prepared for the same model")
-            << 15 << 900 << QByteArray() << 2 << 0
-            << other.arg(QStringLiteral("2 cartelas validadas em CartelasValidas.dat"),
-                         QStringLiteral("cartelas 75x15, 900 preparadas"))
-            << QStringLiteral("[VALIDACOES]\r\nMODELO=15\r\nPREPARADAS=900\r\n");
+            << 15 << 900 << QByteArray() << 2 << 0 << 0
+            << unmarked.arg(QStringLiteral("2 cartelas validadas em CartelasValidas.dat"),
+                            QStringLiteral("cartelas 75x15, 900 preparadas"))
+            << QStringLiteral("[VALIDACOES]\r\nMODELO=15\r\nPREPARADAS=900\r\nBANCO=\r\n");
     }
     void validationsInTheFolderAreToldAndKept()
     {
@@ -264,6 +301,7 @@ private Q_SLOTS:
         QFETCH(int, earlierPrepared);
         QFETCH(QByteArray, configBase);
         QFETCH(int, stored);
+        QFETCH(int, torn);
         QFETCH(int, previous);
         QFETCH(QString, told);
         QFETCH(QString, noted);
@@ -273,24 +311,9 @@ private Q_SLOTS:
         if (earlierModel != 0)
             ::exchangefiles::transfer::write(f.target(QStringLiteral("configValid.sys")), earlierModel,
                                              earlierPrepared);
-        const auto records = [](std::initializer_list<const char*> cards) {
-            QByteArray bytes;
-            for (const char* card : cards) {
-                common::TRegCartelaValida r;
-                r.Cartela = QString::fromLatin1(card);
-                r.Validado = QStringLiteral("S");
-                r.Tipo = QStringLiteral("1");
-                bytes += r.encode();
-            }
-            return bytes;
-        };
-        const QByteArray store = records({"365", "436"}).left(stored * 249);
-        const QByteArray earlier = records({"120"}).left(previous * 249);
-        const auto put = [](const QString& path, const QByteArray& bytes) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QCOMPARE(file.write(bytes), bytes.size());
-        };
+        const QByteArray store =
+            records({"365", "436", "512"}).left(stored * common::TRegCartelaValida::kSize + torn);
+        const QByteArray earlier = records({"120"}).left(previous * common::TRegCartelaValida::kSize);
         put(f.target(QStringLiteral("CartelasValidas.dat")), store);
         if (previous > 0)
             put(f.target(QStringLiteral("CartelasValidasAnterior.dat")), earlier);
@@ -314,6 +337,124 @@ private Q_SLOTS:
         QVERIFY(o.success.text.startsWith(QStringLiteral("Dados gravados com Sucesso")));
         QCOMPARE(::exchangefiles::transfer::readPreparedCount(f.target(QStringLiteral("configValid.sys"))),
                  600);
+    }
+
+    // Validations belong to the card bank they were made for. The validator transferred for a
+    // 75x20 bank of 500 prepared cards validates two cards; the folder is then transferred
+    // again. Another bank is another event, whatever its model and count: told, the store
+    // kept byte for byte. The same bank with as many cards or more goes on without a word.
+    void validationsBelongToTheirCardBank_data()
+    {
+        QTest::addColumn<bool>("unmarked"); // the folder was written before banks had a mark
+        QTest::addColumn<bool>("otherBank");
+        QTest::addColumn<int>("prepared");
+        QTest::addColumn<QString>("told"); // empty: nothing told
+        const QString other = QStringLiteral(
+            "A pasta do Validador guarda 2 cartelas validadas em CartelasValidas.dat, feitas para o banco "
+            "de cartelas de outro evento (cartelas 75x20, 500 preparadas); a transferência atual é de "
+            "cartelas 75x20, %1 preparadas, de outro banco de cartelas.\n\nNada disso foi apagado");
+        QTest::newRow("same bank, same count") << false << false << 500 << QString();
+        QTest::newRow("same bank, more cards") << false << false << 800 << QString();
+        QTest::newRow("another bank, same model, same count") << false << true << 500 << other.arg(500);
+        QTest::newRow("another bank, more cards") << false << true << 800 << other.arg(800);
+        QTest::newRow("a folder from before the mark, with records")
+            << true << false << 500
+            << QStringLiteral("A pasta do Validador guarda 2 cartelas validadas em CartelasValidas.dat, "
+                              "feitas para uma transferência (cartelas 75x20, 500 preparadas) que não "
+                              "registrou o banco de cartelas");
+    }
+    void validationsBelongToTheirCardBank()
+    {
+        QFETCH(bool, unmarked);
+        QFETCH(bool, otherBank);
+        QFETCH(int, prepared);
+        QFETCH(QString, told);
+        namespace v = ::exchangefiles::validations;
+        const common::CardModel& model = *common::CardModel::find(20);
+        Folders f;
+        if (unmarked) {
+            // As an earlier version left it: the settings, the store and the settings its
+            // validations were begun under, no bank anywhere.
+            QDir().mkpath(f.target());
+            ::exchangefiles::transfer::write(f.target(QStringLiteral("configValid.sys")), 20, 500);
+            put(f.target(QStringLiteral("configBase.ini")),
+                "[BASEFIXA]\r\nTIPOVALID=0\r\n[CONTROLE_LOTE]\r\nLIMITE=0\r\nTOTAL_PROCESSADO=0\r\n"
+                "[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=500\r\n");
+        } else {
+            QVERIFY(f.transfer(20, 500).run(f.drive(), Kind::ProgramOnly).notices.isEmpty());
+            // The validator's start notes what its validations begin under.
+            (void)v::noteBegunUnder(f.target(), *v::readTransfer(f.target()));
+        }
+        put(f.target(QStringLiteral("CartelasValidas.dat")), records({"11", "22"}));
+        const QByteArray store = bytesOf(f.target(QStringLiteral("CartelasValidas.dat")));
+        const QString begun = generation::bankmark::read(f.eventFolder(), model);
+        // Another event's bank, or this one's made anew: a mark of its own.
+        if (otherBank)
+            generation::bankmark::renew(f.eventFolder(), model);
+
+        const auto o = f.transfer(20, prepared).run(f.drive(), Kind::ProgramOnly);
+
+        QStringList texts;
+        for (const auto& notice : o.notices)
+            texts << notice.text;
+        if (told.isEmpty())
+            QVERIFY2(texts.isEmpty(), qPrintable(texts.join(QStringLiteral("|"))));
+        else
+            QVERIFY2(texts.size() == 1 && texts.first().startsWith(told) &&
+                         o.notices.first().kind == platform::messages::Kind::Warning,
+                     qPrintable(texts.join(QStringLiteral("|"))));
+        QVERIFY(o.success.text.startsWith(QStringLiteral("Dados gravados com Sucesso")));
+        QCOMPARE(bytesOf(f.target(QStringLiteral("CartelasValidas.dat"))), store);
+        // The transfer's bank noted beside its settings; what the validations were begun
+        // under left for the validator's start to judge.
+        const std::optional<v::TransferSettings> now = v::readTransfer(f.target());
+        QVERIFY(now);
+        QCOMPARE(*now,
+                 (v::TransferSettings{20, prepared, generation::bankmark::read(f.eventFolder(), model)}));
+        QCOMPARE(
+            v::read(f.target()).begunUnder,
+            (std::optional<v::TransferSettings>(v::TransferSettings{20, 500, unmarked ? QString() : begun})));
+        QCOMPARE(v::continuesUnder(v::read(f.target()).begunUnder, *now), told.isEmpty());
+    }
+
+    // The drive refuses the note of another bank in configBase.ini: the transfer stops before
+    // anything else is written, so the earlier bank's settings stay with its note, and its
+    // validations never go on under the settings of the other bank.
+    void refusedBankNoteKeepsTheEarlierSettings()
+    {
+        namespace v = ::exchangefiles::validations;
+        Folders f;
+        f.transfer(20, 500).run(f.drive(), Kind::ProgramOnly);
+        (void)v::noteBegunUnder(f.target(), *v::readTransfer(f.target()));
+        put(f.target(QStringLiteral("CartelasValidas.dat")), records({"11", "22"}));
+        const QByteArray settings = bytesOf(f.target(QStringLiteral("configValid.sys")));
+        const v::TransferSettings earlier = *v::readTransfer(f.target());
+        generation::bankmark::renew(f.eventFolder(), *common::CardModel::find(20));
+        class NoteRefused : public testsupport::DriveCallRecorder
+        {
+        public:
+            int rename(const QString& from, const QString& to) override
+            {
+                if (QFileInfo(to).fileName() == QLatin1String("configBase.ini"))
+                    return EIO;
+                return DriveCallRecorder::rename(from, to);
+            }
+        };
+        QString text;
+        {
+            NoteRefused refusing;
+            text = refusal([&] { f.transfer(20, 800).run(f.drive(), Kind::ProgramOnly); });
+        }
+        QVERIFY2(
+            text.contains(QStringLiteral("Não foi possível gravar %1")
+                              .arg(QDir::toNativeSeparators(f.target(QStringLiteral("configBase.ini"))))),
+            qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("Não foram gravados, e continuam como estavam: %1, configValid.sys.")
+                              .arg(ValidatorTransfer::programName())),
+            qPrintable(text));
+        QCOMPARE(bytesOf(f.target(QStringLiteral("configValid.sys"))), settings);
+        QCOMPARE(*v::readTransfer(f.target()), earlier);
     }
 
     void refusals_data()
@@ -362,10 +503,11 @@ private Q_SLOTS:
                  qPrintable(text));
     }
 
-    // An existing validator folder that cannot be written: the first file refused is named,
-    // with the reason in the program's words (a protected drive for the superuser's read-only
-    // mount, a folder without permission for another user), and the transfer stops there,
-    // naming what was left as it was.
+    // An existing validator folder that cannot be written: the first file refused (the note
+    // of the transfer's bank in configBase.ini) is named, with the reason in the program's
+    // words (a protected drive for the superuser's read-only mount, a folder without
+    // permission for another user), and the transfer stops there, naming what was left as it
+    // was.
     void failedCopiesAreNamed()
     {
         Folders f;
@@ -380,12 +522,12 @@ private Q_SLOTS:
                                 ? QStringLiteral("a unidade está protegida contra gravação")
                                 : QStringLiteral("não há permissão para gravar nele ou na sua pasta");
         QVERIFY2(text.contains(
-                     QStringLiteral("%1: não foi possível gravar em %2 (não foi possível gravar %3: %4)")
-                         .arg(ValidatorTransfer::programName(), QDir::toNativeSeparators(f.target()),
-                              QDir::toNativeSeparators(f.target(ValidatorTransfer::programName())), why)),
+                     QStringLiteral("Não foi possível gravar %1: %2")
+                         .arg(QDir::toNativeSeparators(f.target(QStringLiteral("configBase.ini"))), why)),
                  qPrintable(text));
         QVERIFY2(
-            text.contains(QStringLiteral("Não foram gravados, e continuam como estavam: configValid.sys.")),
+            text.contains(QStringLiteral("Não foram gravados, e continuam como estavam: %1, configValid.sys.")
+                              .arg(ValidatorTransfer::programName())),
             qPrintable(text));
     }
 
@@ -446,22 +588,26 @@ private Q_SLOTS:
     {
         using Step = testsupport::RefusingDriveCalls::Step;
         QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("refused"); // the first file refused
         QTest::addColumn<QString>("why");
         const QString driveError = QStringLiteral(
             "a unidade acusou um erro de gravação (ela pode ter sido desconectada ou estar com defeito)");
-        QTest::newRow("a copy's sync") << int(Step::TemporarySync) << driveError;
-        QTest::newRow("a copy's read-back sync") << int(Step::ReadBackSync) << driveError;
-        QTest::newRow("a copy's rename") << int(Step::Rename) << driveError;
+        // The note of the transfer's bank is the first file written there.
+        QTest::newRow("a file's sync") << int(Step::TemporarySync) << "configBase.ini" << driveError;
+        QTest::newRow("a copy's read-back sync")
+            << int(Step::ReadBackSync) << ValidatorTransfer::programName() << driveError;
+        QTest::newRow("a file's rename") << int(Step::Rename) << "configBase.ini" << driveError;
         // Every file is in place: the transfer is done, with the drive's word missing.
-        QTest::newRow("the folder's sync") << int(Step::FolderSync) << QString();
+        QTest::newRow("the folder's sync") << int(Step::FolderSync) << QString() << QString();
     }
-    // A pulled pen drive refuses a step of each copy with an I/O error: a refused sync or
+    // A pulled pen drive refuses a step of each file with an I/O error: a refused sync or
     // rename is told as the drive's error, never as an unknown one or as a copy that differs
     // from its source, and the earlier copy stays; a refused folder sync after the rename
     // leaves every file written, told as not confirmed in one warning instead of the success.
     void refusedStepsAreToldTruly()
     {
         QFETCH(int, step);
+        QFETCH(QString, refused);
         QFETCH(QString, why);
         Folders f;
         f.transfer().run(f.drive(), Kind::ProgramOnly);
@@ -488,22 +634,26 @@ private Q_SLOTS:
             QCOMPARE(int(outcome.success.kind), int(platform::messages::Kind::Warning));
             QCOMPARE(outcome.success.text,
                      QStringLiteral(
-                         "A gravação de %1, configValid.sys na pasta %2 foi feita, mas a unidade de disco "
-                         "não confirmou que ela chegou ao disco. Verifique se a unidade (disco ou pen "
-                         "drive) continua conectada e funcionando; se ela for retirada ou o computador "
-                         "for desligado antes de a unidade gravar, a gravação pode se perder.")
+                         "A gravação de configBase.ini, %1, configValid.sys na pasta %2 foi feita, mas a "
+                         "unidade de disco não confirmou que ela chegou ao disco. Verifique se a unidade "
+                         "(disco ou pen drive) continua conectada e funcionando; se ela for retirada ou o "
+                         "computador for desligado antes de a unidade gravar, a gravação pode se perder.")
                          .arg(ValidatorTransfer::programName(), QDir::toNativeSeparators(f.target())));
             QCOMPARE(bytesOf(program), newer);
         } else {
-            QVERIFY2(text.contains(
-                         QStringLiteral("%1: não foi possível gravar em %2 (não foi possível gravar %3: %4)")
-                             .arg(ValidatorTransfer::programName(), QDir::toNativeSeparators(f.target()),
-                                  QDir::toNativeSeparators(program), why)),
-                     qPrintable(text));
+            const QString told =
+                refused == ValidatorTransfer::programName()
+                    ? QStringLiteral("%1: não foi possível gravar em %2 (não foi possível gravar %3: %4)")
+                          .arg(refused, QDir::toNativeSeparators(f.target()),
+                               QDir::toNativeSeparators(program), why)
+                    : QStringLiteral("Não foi possível gravar %1: %2")
+                          .arg(QDir::toNativeSeparators(f.target(refused)), why);
+            QVERIFY2(text.contains(told), qPrintable(text));
             QCOMPARE(bytesOf(program), kProgramBytes);
         }
         QCOMPARE(f.listing(),
-                 (QStringList{QStringLiteral("configValid.sys"), ValidatorTransfer::programName()}));
+                 (QStringList{QStringLiteral("configBase.ini"), QStringLiteral("configValid.sys"),
+                              ValidatorTransfer::programName()}));
     }
 
     // The pen drive fills up while the program is copied: the operator is told, in
