@@ -98,7 +98,11 @@ TForm_importar::TForm_importar(Context context, QWidget* parent)
             DBEdit1->setCursorPosition(pos);
         }
     });
-    for (const QString& place : platform::userPlaces(true))
+    const QStringList places = platform::userPlaces(true);
+    // Which of them are drives is known now, by their mounts: a transfer onto a drive pulled
+    // out later is refused instead of written where it was mounted.
+    m_drives = platform::drivesAmong(places);
+    for (const QString& place : places)
         ED_CAMINHOGRAV->addItem(QDir::toNativeSeparators(place));
     ED_CAMINHOGRAV->setCurrentIndex(-1);
     connect(ED_CAMINHOGRAV, &QComboBox::currentTextChanged, this, [this] { showDestination(); });
@@ -350,7 +354,7 @@ void TForm_importar::Button2Click()
             m_running = false;
             QApplication::restoreOverrideCursor();
         });
-        outcome = transfer.run(chosenFolder(), kind);
+        outcome = transfer.run(platform::WritePlace::among(chosenFolder(), m_drives), kind);
     }
     for (const m::Message& notice : std::as_const(outcome.notices))
         m::show(notice, this);

@@ -494,10 +494,18 @@ void build(Run& run, const common::CardModel& model, PrintTransfer::Outcome& out
             if (!values.value(QStringLiteral("Art_capa")).toString().isEmpty()) {
                 const QFileInfo coverFile(cover);
                 const QString miniFolder = QDir(coverFile.path()).filePath(QStringLiteral("MINI"));
-                if (data::fileExists(miniFolder, coverFile.fileName()) &&
-                    QDir(run.folder).mkpath(QStringLiteral("MINI")))
+                // Made in the working folder only while that is there: a working folder gone
+                // with its drive is not made again, with this one, on the disk the drive was
+                // mounted over.
+                if (data::fileExists(miniFolder, coverFile.fileName())) {
+                    if (const int error =
+                            platform::makeFolder(QDir(run.folder).filePath(QStringLiteral("MINI")));
+                        error != 0 && error != EEXIST)
+                        throw Stop({QStringLiteral("não foi possível criar a pasta MINI: %1")
+                                        .arg(platform::refusalText(error))});
                     run.copy(data::resolvePath(miniFolder, coverFile.fileName()),
                              QStringLiteral("MINI/Capa.jpg"));
+                }
             }
             ident.updateFirstRow(values);
         }
@@ -583,8 +591,9 @@ QString PrintTransfer::programName()
 
 PrintTransfer::PrintTransfer(const Sources& sources) : m_sources(sources) {}
 
-PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Progress& progress)
+PrintTransfer::Outcome PrintTransfer::run(const platform::WritePlace& chosen, const Progress& progress)
 {
+    const QString& chosenFolder = chosen.folder;
     if (!m_sources.model)
         throw common::UserError(QStringLiteral("Nenhum modelo de bingo está ativo."), kCaption);
     const common::CardModel& model = *m_sources.model;
@@ -603,6 +612,18 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
     if (chosenFolder.trimmed().isEmpty())
         throw common::UserError(
             QStringLiteral("Escolha a unidade e a pasta onde a pasta %1 será gravada.").arg(kFolderName),
+            kCaption);
+    // A folder chosen on a drive is written only while that drive is mounted where it was
+    // chosen: the mount folder of a pen drive pulled out stays, an empty folder of this
+    // computer's disk, and a transfer into it would be told done while the pen holds the
+    // earlier one. Asked as the transfer starts, before anything is written there; a drive
+    // pulled out after takes the working folder with it, and nothing written after finds it.
+    if (const QString gone = platform::driveGoneReason(chosen); !gone.isEmpty())
+        throw common::UserError(
+            QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi feita: %1. Nada foi "
+                           "gravado. Conecte a unidade novamente e repita a transferência, ou escolha outra "
+                           "unidade.")
+                .arg(gone),
             kCaption);
     if (!QFileInfo(chosenFolder).isDir())
         throw common::UserError(
