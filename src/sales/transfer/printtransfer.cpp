@@ -295,7 +295,9 @@ public:
     QString folder; // the working folder on the chosen drive
     // The folder on this computer where the tables are copied and finished (the arts and
     // pictures renamed, the card table cut): the drive receives each table once, finished,
-    // through the checked copy, so what the print module reads is what was checked.
+    // through the checked copy, so what the print module reads is what was checked. It is
+    // scratch: removed whichever way the transfer ends, so nothing in it is synced or read
+    // back, and its tables keep no journal.
     QString work;
     const PrintTransfer::Progress& progress;
     int counter = 0;
@@ -332,13 +334,12 @@ public:
         if (const data::FileProblem problem = data::rollBackInterruptedWrite(sourcePath);
             problem != data::FileProblem::None)
             throw Stop({data::problemText(problem, sourcePath), false});
-        // The work folder is this transfer's own and goes with it (its name is not synced);
-        // a refusal there is this computer's, told with the system's reason.
-        platform::WholeFile how;
-        how.permissions = QFile::permissions(sourcePath) | QFile::ReadOwner | QFile::WriteOwner;
-        how.syncFolder = false;
+        // The work folder is this transfer's own and goes with it: the copy is plain. A
+        // refusal there is this computer's, told with the system's reason.
         QString reason;
-        if (!platform::copyWholeFile(sourcePath, data::resolvePath(work, target), how, &reason))
+        if (!platform::copyWorkFile(sourcePath, data::resolvePath(work, target),
+                                    QFile::permissions(sourcePath) | QFile::ReadOwner | QFile::WriteOwner,
+                                    &reason))
             throw Stop({QStringLiteral("%1 (na cópia de trabalho que a transferência faz das tabelas neste "
                                        "computador, em %2)")
                             .arg(inFolderTerms(reason, work), native(QDir::tempPath())),
@@ -468,6 +469,7 @@ void build(Run& run, const common::CardModel& model, PrintTransfer::Outcome& out
 
     // The tables are worked on in the work folder, on this computer.
     data::Database copy(QStringLiteral("BingoQz_ModImpr"));
+    copy.setWorkCopies(true);
     copy.setFolder(run.work);
 
     // 3. The event's arts under bare names.
