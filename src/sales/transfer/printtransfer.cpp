@@ -6,6 +6,7 @@
 #include "data/fileresolver.h"
 #include "data/interruptedwrite.h"
 #include "data/table.h"
+#include "data/writegathering.h"
 #include "generation/recreation.h"
 #include "platform/durablefile.h"
 #include "platform/workwrites.h"
@@ -18,6 +19,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLockFile>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -288,7 +290,7 @@ class Run
 public:
     Run(const PrintTransfer::Sources& s, const QString& folder, const QString& work,
         const PrintTransfer::Progress& progress)
-        : s(s), folder(folder), work(work), progress(progress)
+        : s(s), folder(folder), work(work), temp(QFileInfo(work).absolutePath()), progress(progress)
     {}
 
     const PrintTransfer::Sources& s;
@@ -299,8 +301,10 @@ public:
     // scratch: removed whichever way the transfer ends, so nothing in it is synced or read
     // back, and its tables keep no journal.
     QString work;
+    QString temp; // the system's temporary folder, which holds the work folder
     const PrintTransfer::Progress& progress;
     int counter = 0;
+    qint64 cardTableBytes = 0; // the event's card table, as copied into the work folder
 
     void gauge(int value, int maximum = 100)
     {
@@ -320,7 +324,10 @@ public:
                     {QStringLiteral("%1 não existe na pasta %2").arg(source, native(s.eventFolder)), false});
             return false;
         }
-        copyWritable(data::resolvePath(s.eventFolder, source), target);
+        const QString path = data::resolvePath(s.eventFolder, source);
+        if (source == s.model->cardTableFile())
+            cardTableBytes = QFileInfo(path).size();
+        copyWritable(path, target);
         return true;
     }
 
@@ -340,10 +347,60 @@ public:
         if (!platform::copyWorkFile(sourcePath, data::resolvePath(work, target),
                                     QFile::permissions(sourcePath) | QFile::ReadOwner | QFile::WriteOwner,
                                     &reason))
-            throw Stop({QStringLiteral("%1 (na cópia de trabalho que a transferência faz das tabelas neste "
-                                       "computador, em %2)")
-                            .arg(inFolderTerms(reason, work), native(QDir::tempPath())),
-                        false});
+            throw Stop(workFailure(inFolderTerms(reason, work), platform::noRoom(reason)));
+    }
+
+    // A refusal of the tables' work on this computer, `what` in the program's words: it names
+    // the temporary folder the work is done in and, where that had no room, the room the work
+    // needs there (the copy of the card table and its cut copy beside it), so that the user
+    // frees room on this computer, not on the drive written to.
+    Failure workFailure(const QString& what, bool full) const
+    {
+        const QString where =
+            QStringLiteral("na pasta temporária %1 deste computador, onde a transferência prepara as tabelas "
+                           "antes de gravá-las no local escolhido")
+                .arg(native(temp));
+        if (!full)
+            return {QStringLiteral("%1. Isso aconteceu %2").arg(what, where), false};
+        const QString room = QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                 .formattedDataSize(qMax<qint64>(2 * cardTableBytes, 1), 1,
+                                                    QLocale::DataSizeTraditionalFormat);
+        return {
+            QStringLiteral("não há espaço livre %1: ela precisa ter livre cerca de %2, o dobro da tabela "
+                           "de cartelas. Libere espaço no disco deste computador (apague ou mova arquivos "
+                           "que não são mais necessários) e repita a transferência")
+                .arg(where, room),
+            false};
+    }
+
+    // Whether the system refused a write of a table in the work folder for the file's size (the
+    // session's file-size limit), not for want of room.
+    bool refusedTooLarge() const
+    {
+        for (const QFileInfo& table : QDir(work).entryInfoList(QDir::Files | QDir::Hidden))
+            if (data::refusedWriteErrno(table.filePath()) == EFBIG)
+                return true;
+        return false;
+    }
+
+    // The same for an error of the tables' work in the table layer: a write the system refused
+    // is told in the words of this computer's disk, never in those of a drive to free room on.
+    Failure workFailure(const common::UserError& error) const
+    {
+        switch (data::refusedWriteOf(error, work)) {
+        case data::FileProblem::DiskFull:
+            if (!refusedTooLarge())
+                return workFailure({}, true);
+            return workFailure(
+                QStringLiteral("uma tabela passou do tamanho máximo que o sistema aceita para um "
+                               "arquivo"),
+                false);
+        case data::FileProblem::RefusedWrite:
+            return workFailure(QStringLiteral("o disco deste computador recusou a gravação de uma tabela"),
+                               false);
+        default:
+            return workFailure(inFolderTerms(inFolderTerms(error.text(), folder), work).trimmed(), false);
+        }
     }
 
     // Copies the finished tables of the work folder into the transfer folder under their
@@ -357,10 +414,9 @@ public:
             const QString name = table.fileName();
             if (name.endsWith(QLatin1String("-journal"), Qt::CaseInsensitive) ||
                 name.endsWith(QLatin1String("-wal"), Qt::CaseInsensitive))
-                throw Stop({QStringLiteral("a tabela %1 não terminou de ser gravada na pasta de trabalho %2, "
-                                           "neste computador")
-                                .arg(name.left(name.lastIndexOf(QLatin1Char('-'))), native(work)),
-                            false});
+                throw Stop(workFailure(QStringLiteral("a tabela %1 não terminou de ser gravada")
+                                           .arg(name.left(name.lastIndexOf(QLatin1Char('-')))),
+                                       false));
         }
         for (const QFileInfo& table : tables)
             if (table.fileName() != kWorkLock) // the running transfer's own lock, not a table
@@ -813,8 +869,7 @@ PrintTransfer::Outcome PrintTransfer::run(const platform::WritePlace& chosen, co
         throw stopped(stop.failure, removeTransferFolder(working));
     } catch (const common::UserError& e) {
         // The tables' work is done on this computer: what it tells is not of the drive.
-        throw stopped({inFolderTerms(inFolderTerms(e.text(), working), work.path()), false},
-                      removeTransferFolder(working));
+        throw stopped(run.workFailure(e), removeTransferFolder(working));
     }
 
     // 4. The new folder takes the name. Where the drive exchanges two names in one step,
