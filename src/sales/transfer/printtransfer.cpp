@@ -215,23 +215,34 @@ RefusedRemoval carryOut(const Removal& plan)
     return {};
 }
 
+// What removing a folder the transfer wrote came to: removed (no reason), left where it is
+// (why), or gone with its drive before it could be looked into.
+struct LeftFolder
+{
+    QString why;
+    bool gone = false;
+
+    bool left() const { return !why.isEmpty(); }
+};
+
 // Removes a transfer folder that the transfer wrote itself (the working folder of a
-// transfer that failed, the earlier folder once replaced); empty when done, else why not.
-QString removeTransferFolder(const QString& folder)
+// transfer that failed, the earlier folder once replaced).
+LeftFolder removeTransferFolder(const QString& folder)
 {
     // A folder this transfer made that is no longer there went with its drive (a pen drive
     // pulled out, its mount point left empty): no permission is lacking, and it is removed
     // by the next transfer once the drive is back.
     if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink())
-        return QStringLiteral("a pasta %1 não está mais acessível (o pen drive pode ter sido retirado)")
-            .arg(native(folder));
+        return {QStringLiteral("a pasta %1 não está mais acessível (o pen drive pode ter sido retirado)")
+                    .arg(native(folder)),
+                true};
     const Removal plan = plannedRemoval(folder);
     if (!plan.foreign.isEmpty())
-        return QStringLiteral("a pasta %1 não foi gravada pela transferência").arg(native(plan.foreign));
+        return {QStringLiteral("a pasta %1 não foi gravada pela transferência").arg(native(plan.foreign))};
     if (plan.refused)
-        return QStringLiteral("a pasta %1 não permite apagar o que ela contém").arg(native(folder));
+        return {QStringLiteral("a pasta %1 não permite apagar o que ela contém").arg(native(folder))};
     const RefusedRemoval refused = carryOut(plan);
-    return refused ? refused.text() : QString();
+    return {refused ? refused.text() : QString()};
 }
 
 // A reason given in the working folder's terms names the file as the folder will hold it,
@@ -745,23 +756,23 @@ PrintTransfer::Outcome PrintTransfer::run(const platform::WritePlace& chosen, co
     // shows no folder at all, yet the earlier one is on it untouched.
     bool began = false;
     bool earlierInPlace = QFileInfo(folder).isDir();
-    const auto stopped = [&](const Failure& failure, const QString& leftWorking) {
+    const auto stopped = [&](const Failure& failure, const LeftFolder& leftWorking) {
         QString fate;
         // A place that is gone at the stop (a pen drive pulled out) was not looked into: what
         // this transfer began there is removed by the next one.
         // So is a working folder that went with its drive while its place stayed (the empty
         // mount point of a pen drive pulled out).
-        if (began && (!QFileInfo(where).isDir() || (!leftWorking.isEmpty() && !QFileInfo::exists(working))))
+        if (began && (!QFileInfo(where).isDir() || leftWorking.gone))
             fate = QStringLiteral("O local de gravação %1 não está mais acessível (o pen drive pode ter sido "
                                   "retirado): a pasta incompleta desta transferência, se ficou nele, será "
                                   "apagada na próxima transferência.")
                        .arg(native(where));
         else if (began)
-            fate = leftWorking.isEmpty()
+            fate = !leftWorking.left()
                        ? QStringLiteral("A pasta incompleta desta transferência foi removida.")
                        : QStringLiteral("Não foi possível apagar a pasta %1 (%2): ela será apagada na "
                                         "próxima transferência.")
-                             .arg(native(working), leftWorking);
+                             .arg(native(working), leftWorking.why);
         const QString earlier =
             earlierInPlace
                 ? QStringLiteral("A pasta %1 da transferência anterior continua como estava.")
@@ -918,7 +929,7 @@ PrintTransfer::Outcome PrintTransfer::run(const platform::WritePlace& chosen, co
         outcome.written = {platform::WriteOutcome::State::Unconfirmed, {}};
     // 6. The earlier folder goes. One that cannot be removed is left under the name it
     // took, where the next transfer removes it.
-    const QString leftOld = old.isEmpty() ? QString() : removeTransferFolder(old);
+    const LeftFolder leftOld = old.isEmpty() ? LeftFolder() : removeTransferFolder(old);
     // The gauge stands full under the notice of a finished transfer.
     run.gauge(100);
 
@@ -928,11 +939,11 @@ PrintTransfer::Outcome PrintTransfer::run(const platform::WritePlace& chosen, co
             .arg(native(folder), programName())};
     if (outcome.written.unconfirmed())
         notice << platform::unconfirmedText(folder);
-    if (!leftOld.isEmpty())
+    if (leftOld.left())
         notice << QStringLiteral(
                       "A pasta da transferência anterior, agora %1, não pôde ser apagada (%2): ela "
                       "será apagada na próxima transferência.")
-                      .arg(native(old), leftOld);
+                      .arg(native(old), leftOld.why);
     outcome.notice = m::message(m::Kind::Warning, notice.join(QStringLiteral("\n\n")), kCaption);
     return outcome;
 }
