@@ -141,9 +141,11 @@ int TForm_importar::recordCount() const
 
 void TForm_importar::BitBtn3Click()
 {
+    // The file comes from where the validator's export writes (its folder BingoExporta in the
+    // home folder, the first place it offers), not from the folder the program was started in.
     const QString path = fileChooser()
                              ? fileChooser()()
-                             : QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), QString(),
+                             : QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), QDir::homePath(),
                                                             QStringLiteral("Cartelas Validadas (*.dat)"));
     if (path.isEmpty())
         return;

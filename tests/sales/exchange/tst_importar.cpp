@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -336,6 +337,30 @@ private Q_SLOTS:
         sales::validation::TForm_validar::setImportWindowOpener({});
         QVERIFY(asked);
         QCOMPARE(f.card(11, QStringLiteral("Validado")).toString(), QString());
+    }
+
+    // "ABRIR" opens its file dialog in the home folder, where the validator's export writes
+    // (its first place), whatever folder the program was started in.
+    void fileDialogOpensInTheHomeFolder()
+    {
+        Fixture f;
+        testsupport::HomeFolder home;
+        QTemporaryDir startedIn;
+        const QString earlier = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(startedIn.path()));
+        const auto back = qScopeGuard([&earlier] { QDir::setCurrent(earlier); });
+        TForm_importar w({});
+        w.show();
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+        QCOMPARE(shown, QDir(home.path()).absolutePath());
     }
 
     // The transfer tab writes the validator's folder in the chosen folder.
