@@ -327,10 +327,13 @@ void TForm_importar::showDestination()
 
 void TForm_importar::BTN_ProcurarClick()
 {
+    // With no place chosen yet the chooser opens in the home folder, the first place the list
+    // offers, not in the folder the program was started in.
+    const QString start = chosenFolder().isEmpty() ? QDir::homePath() : chosenFolder();
     const QString folder = folderChooser()
                                ? folderChooser()()
                                : QFileDialog::getExistingDirectory(
-                                     this, QStringLiteral("Local de Gravação do Validador"), chosenFolder());
+                                     this, QStringLiteral("Local de Gravação do Validador"), start);
     if (!folder.isEmpty())
         setChosenFolder(folder);
 }

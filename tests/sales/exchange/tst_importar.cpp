@@ -339,10 +339,18 @@ private Q_SLOTS:
         QCOMPARE(f.card(11, QStringLiteral("Validado")).toString(), QString());
     }
 
-    // "ABRIR" opens its file dialog in the home folder, where the validator's export writes
-    // (its first place), whatever folder the program was started in.
-    void fileDialogOpensInTheHomeFolder()
+    void fileDialogsOpenInTheHomeFolder_data()
     {
+        QTest::addColumn<bool>("transferTab"); // "Procurar..." of the transfer tab, else "Obter Arquivo"
+        QTest::newRow("the validator's exported file, \"Obter Arquivo de Cartelas\"") << false;
+        QTest::newRow("the validator's folder, \"Procurar...\" with no place chosen") << true;
+    }
+
+    // The window's file dialogs open in the home folder, where the validator's export writes and
+    // the first place the transfer offers, whatever folder the program was started in.
+    void fileDialogsOpenInTheHomeFolder()
+    {
+        QFETCH(bool, transferTab);
         Fixture f;
         testsupport::HomeFolder home;
         QTemporaryDir startedIn;
@@ -351,6 +359,8 @@ private Q_SLOTS:
         const auto back = qScopeGuard([&earlier] { QDir::setCurrent(earlier); });
         TForm_importar w({});
         w.show();
+        if (transferTab)
+            w.PageControl1->setCurrentIndex(1);
         QString shown;
         QTimer::singleShot(0, [&shown] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -359,7 +369,7 @@ private Q_SLOTS:
             shown = dialog->directory().absolutePath();
             dialog->reject();
         });
-        QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(transferTab ? static_cast<QWidget*>(w.BTN_Procurar) : w.BitBtn3, Qt::LeftButton);
         QCOMPARE(shown, QDir(home.path()).absolutePath());
     }
 
