@@ -3,6 +3,11 @@
 // the Valtremonia_Print folder (copies, the card table cut to the prepared cards and
 // compacted, the at-rest names). Aims at less than 5 seconds. Beside the elapsed time it
 // prints the processor time the program used, which a busy machine does not inflate.
+//
+//     bench_transfer [prepared [others]]
+//
+// gives other counts of prepared cards and of cards left out (a bank of a million
+// prepared cards: `bench_transfer 1000000 500000`).
 
 #include "common/cardmodel.h"
 #include "common/cardtable.h"
@@ -20,16 +25,16 @@
 #include <cstdio>
 #include <ctime>
 
-namespace {
-
-constexpr int kPrepared = 100'000;
-constexpr int kOthers = 50'000;
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int prepared = args.size() > 1 ? args.at(1).toInt() : 100'000;
+    const int others = args.size() > 2 ? args.at(2).toInt() : 50'000;
+    if (prepared <= 0 || others < 0) {
+        std::fprintf(stderr, "usage: bench_transfer [prepared [others]]\n");
+        return 2;
+    }
     QTemporaryDir program, pen;
     const auto& model = common::CardModel::byNumbers(20);
     {
@@ -40,7 +45,7 @@ int main(int argc, char** argv)
                                QStringLiteral("Codigo_cab")};
         QStringList values = {QStringLiteral("i"), QStringLiteral("printf('%06d', i)"),
                               QStringLiteral("'CS/' || i"),
-                              QStringLiteral("CASE WHEN i <= %1 THEN 1 ELSE NULL END").arg(kPrepared)};
+                              QStringLiteral("CASE WHEN i <= %1 THEN 1 ELSE NULL END").arg(prepared)};
         for (int chance = 1; chance <= 3; ++chance)
             for (int slot = 1; slot <= model.numbers; ++slot) {
                 columns << common::CardModel::slotField(slot, chance);
@@ -50,7 +55,7 @@ int main(int argc, char** argv)
             model.cardTableFile(),
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
                            "INSERT INTO %2 (%3) SELECT %4 FROM n")
-                .arg(kPrepared + kOthers)
+                .arg(prepared + others)
                 .arg(data::Database::sqlName(model.cardTableFile()), columns.join(','), values.join(',')));
         const auto event = common::eventrecord::definition();
         db.createTable(event);

@@ -5,9 +5,10 @@
 // bytes was read (a pen drive whose sector past the first ones cannot be read), or the first
 // write into a file whose name ends so fails while a byte written after it is taken (a drive
 // that refuses one write and takes the next). Qt reads and writes files through the system's
-// read and write from its own library; the test program's definitions below come first (the
-// program exports them: ENABLE_EXPORTS in its CMakeLists.txt) and make every call they do not
-// refuse through the system call itself.
+// read and write from its own library, SQLite writes a table's pages at their places through
+// pwrite64 from its own; the test program's definitions below come first (the program exports
+// them: ENABLE_EXPORTS in its CMakeLists.txt) and make every call they do not refuse through
+// the system call itself.
 
 #include <algorithm>
 #include <atomic>
@@ -30,6 +31,7 @@ struct RefusedFileCalls
     long long readSoFar = 0;
     std::string writeWithin; // the first write into a file under this folder whose name
     std::string writeEnding; // ends so is refused
+    bool positioned = false; // the write refused is one at a place in the file (a page), else in order
     bool writeRefused = false;
     int error = EIO;
     std::atomic<int> refused{0};
@@ -75,17 +77,20 @@ public:
 
 // Arms the refusal, with `error`, of the first write into a file under the folder `within`
 // (a full path, links resolved) whose name ends with `ending`, while it lives; every write
-// after it is made.
+// after it is made. `positioned` refuses the first write at a place in the file (SQLite's
+// write of a page) instead of the first in order (a copy's).
 class RefuseFirstWrite
 {
 public:
-    RefuseFirstWrite(const std::string& within, const std::string& ending, int error = EIO)
+    RefuseFirstWrite(const std::string& within, const std::string& ending, int error = EIO,
+                     bool positioned = false)
     {
         RefusedFileCalls& c = refusedFileCalls();
         const std::lock_guard lock(c.mutex);
         c.readFile.clear();
         c.writeWithin = within + '/';
         c.writeEnding = ending;
+        c.positioned = positioned;
         c.writeRefused = false;
         c.error = error;
         c.refused = 0;
@@ -96,6 +101,24 @@ public:
     RefuseFirstWrite& operator=(const RefuseFirstWrite&) = delete;
     int refused() const { return refusedFileCalls().refused; }
 };
+
+// Whether the write of this kind into `descriptor` is the one to refuse; the caller holds the
+// calls' lock.
+inline bool refusesWrite(RefusedFileCalls& c, int descriptor, bool positioned)
+{
+    if (c.writeEnding.empty() || c.writeRefused || c.positioned != positioned)
+        return false;
+    const std::string name = openFileName(descriptor);
+    const std::string_view n(name);
+    if (n.size() < c.writeWithin.size() + c.writeEnding.size() ||
+        n.substr(0, c.writeWithin.size()) != c.writeWithin ||
+        n.substr(n.size() - c.writeEnding.size()) != c.writeEnding)
+        return false;
+    c.writeRefused = true;
+    ++c.refused;
+    errno = c.error;
+    return true;
+}
 
 } // namespace testsupport
 
@@ -126,18 +149,19 @@ extern "C" ssize_t write(int descriptor, const void* buffer, size_t count)
     testsupport::RefusedFileCalls& c = testsupport::refusedFileCalls();
     if (c.armed.load(std::memory_order_relaxed)) {
         const std::lock_guard lock(c.mutex);
-        if (!c.writeEnding.empty() && !c.writeRefused) {
-            const std::string name = testsupport::openFileName(descriptor);
-            const std::string_view n(name);
-            if (n.size() >= c.writeWithin.size() + c.writeEnding.size() &&
-                n.substr(0, c.writeWithin.size()) == c.writeWithin &&
-                n.substr(n.size() - c.writeEnding.size()) == c.writeEnding) {
-                c.writeRefused = true;
-                ++c.refused;
-                errno = c.error;
-                return -1;
-            }
-        }
+        if (testsupport::refusesWrite(c, descriptor, false))
+            return -1;
     }
     return ssize_t(::syscall(SYS_write, descriptor, buffer, count));
+}
+
+extern "C" ssize_t pwrite64(int descriptor, const void* buffer, size_t count, off64_t offset)
+{
+    testsupport::RefusedFileCalls& c = testsupport::refusedFileCalls();
+    if (c.armed.load(std::memory_order_relaxed)) {
+        const std::lock_guard lock(c.mutex);
+        if (testsupport::refusesWrite(c, descriptor, true))
+            return -1;
+    }
+    return ssize_t(::syscall(SYS_pwrite64, descriptor, buffer, count, offset));
 }

@@ -168,6 +168,13 @@ QSqlDatabase Database::connection(const QString& fileName)
     QSqlDatabase db = QSqlDatabase::contains(c) ? QSqlDatabase::database(c, false)
                                                 : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c);
     openExistingTable(db, path);
+    if (m_workCopies) {
+        // No journal beside the file and no flush to the drive: the file layer syncs the
+        // folder after every journal it deletes, whatever the connection's sync level.
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    }
     if (!m_connections.contains(c))
         m_connections.append(c);
     return db;

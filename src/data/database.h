@@ -35,6 +35,12 @@ public:
 
     // Closes everything open on the database, then binds it to `folder` and connects it.
     void setFolder(const QString& folder);
+    // Makes the database's tables work copies that go when their work ends (tables finished
+    // in a work folder of this computer before a checked copy takes them elsewhere): their
+    // connections keep no rollback journal and ask the system for no sync, since no crash
+    // leaves them to be relied on, and a statement that fails leaves its file to be dropped.
+    // Given before the first table is opened.
+    void setWorkCopies(bool on) { m_workCopies = on; }
     // Closes every table and query open on the database.
     void disconnect();
     // Closes the connections to one table file (before it is renamed, copied or replaced).
@@ -81,6 +87,7 @@ private:
     QString m_name;
     QString m_folder;
     bool m_connected = false;
+    bool m_workCopies = false;
     QStringList m_connections;
     QList<QPointer<Table>> m_tables;
     static int s_instance;

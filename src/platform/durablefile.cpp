@@ -894,6 +894,61 @@ bool copyWholeFile(const QString& source, const QString& path, const WholeFile& 
     return written;
 }
 
+bool copyWorkFile(const QString& source, const QString& path, QFileDevice::Permissions permissions,
+                  QString* reason)
+{
+    const auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    ErrorKeepingFile in(source);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+#ifdef Q_OS_WIN
+        const int error = EACCES;
+#else
+        // Qt keeps no error number of its refused open: the system's own open tells it.
+        const int refused = openRefusal(source, O_RDONLY);
+        const int error = refused != 0 ? refused : EIO;
+#endif
+        return fail(
+            QStringLiteral("não foi possível ler %1: %2").arg(native(source), readRefusalText(error)));
+    }
+    ErrorKeepingFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+#ifdef Q_OS_WIN
+        const int error = EACCES;
+#else
+        const int refused = openRefusal(path, O_WRONLY | O_CREAT);
+        const int error = refused != 0 ? refused : EIO;
+#endif
+        return fail(notWritten(path, error));
+    }
+    const auto dropCopy = [&out, &path] {
+        out.close();
+        QFile::remove(path);
+    };
+    if (!out.setPermissions(permissions)) {
+        dropCopy();
+        return fail(QStringLiteral("não foi possível dar as permissões ao arquivo %1").arg(native(path)));
+    }
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    qint64 read = 0;
+    while ((read = in.read(piece.data(), kPiece)) > 0) {
+        if (out.write(piece.constData(), read) != read) {
+            const QString why = writeRefusal(out, path);
+            dropCopy();
+            return fail(why);
+        }
+    }
+    if (read < 0 || in.error() != QFileDevice::NoError) {
+        dropCopy();
+        return fail(QStringLiteral("não foi possível ler %1: %2")
+                        .arg(native(source), readRefusalText(in.firstError() != 0 ? in.firstError() : EIO)));
+    }
+    return true;
+}
+
 void removeLeftovers(const QString& folder)
 {
     sweep(folder);

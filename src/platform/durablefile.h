@@ -134,6 +134,15 @@ bool writeWholeFile(const QString& path, QIODevice& source, const WholeFile& how
 bool copyWholeFile(const QString& source, const QString& path, const WholeFile& how = {},
                    QString* reason = nullptr, bool* unconfirmed = nullptr);
 
+// Copies the file at `source` to `path` plainly, for a work copy of this computer's that goes
+// when its work ends (a table finished in a work folder before copyWholeFile takes it to a
+// drive): written straight under its name and never synced nor read back, since no crash
+// leaves it to be relied on. `path` gets `permissions`. On failure `reason` (when given) says
+// why in the program's words, naming the file refused: the source that could not be read, or
+// the copy that could not be written (the copy is then removed).
+bool copyWorkFile(const QString& source, const QString& path, QFileDevice::Permissions permissions,
+                  QString* reason = nullptr);
+
 // Removes from `folder` the temporaries that killed writes left there, as the first write of
 // a process into a folder does (for a folder a killed process was writing into, whatever
 // this process writes).

@@ -64,12 +64,20 @@ void checkName(const QString& name)
                 .arg(name));
 }
 
-QString exportFile(const QString& source, const QString& drive, const QString& name, bool batchControlOn,
-                   platform::WriteOutcome* outcome)
+QString exportFile(const QString& source, const platform::WritePlace& place, const QString& name,
+                   bool batchControlOn, platform::WriteOutcome* outcome)
 {
+    const QString& drive = place.folder;
     if (drive.trimmed().isEmpty())
         throw UserError(QStringLiteral("Unidade para gravação não foi informada"));
     checkName(name);
+    // The mount folder of a pen drive pulled out stays, an empty folder of this computer's
+    // disk: nothing is written there in the drive's place, not even the export's folder.
+    if (const QString gone = platform::driveGoneReason(place); !gone.isEmpty())
+        throw UserError(
+            QStringLiteral("Não foi possível gravar o arquivo %1.dat: %2. Nada foi gravado. Conecte "
+                           "a unidade novamente e exporte outra vez, ou escolha outra unidade.")
+                .arg(name, gone));
     QDir root(driveRoot(drive));
     const QString folder = root.filePath(QStringLiteral("BingoExporta"));
     if (root.exists())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/userplaces.h"
 #include "platform/writeoutcome.h"
 
 #include <QString>
@@ -31,8 +32,9 @@ void checkName(const QString& name);
 // Throws common::UserError with the text the operator sees (the drive's reason for a write
 // it refused); a failure leaves an earlier export as it was. An export in place whose
 // reaching the disk the drive did not confirm is done, and `outcome` (when given) says so.
-QString exportFile(const QString& source, const QString& drive, const QString& name, bool batchControlOn,
-                   platform::WriteOutcome* outcome = nullptr);
+// A place chosen on a drive that is no longer mounted where it was chosen is written nothing.
+QString exportFile(const QString& source, const platform::WritePlace& place, const QString& name,
+                   bool batchControlOn, platform::WriteOutcome* outcome = nullptr);
 
 } // namespace storeexport
 } // namespace validator

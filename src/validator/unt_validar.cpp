@@ -806,7 +806,11 @@ void TForm_validar::img_exportarClick()
     Panel_exportar->show();
     Panel_exportar->raise();
     ED_CAMINHOGRAV->clear();
-    ED_CAMINHOGRAV->addItems(storeexport::availableDrives());
+    const QStringList places = storeexport::availableDrives();
+    // Which of them are drives is known now, by their mounts: an export onto a drive pulled
+    // out later is refused instead of written where it was mounted.
+    m_exportDrives = platform::drivesAmong(places);
+    ED_CAMINHOGRAV->addItems(places);
     // The first place offered (the home folder) is chosen: a machine without a pen drive
     // exports there without a choice to make.
     ED_CAMINHOGRAV->setCurrentIndex(ED_CAMINHOGRAV->count() > 0 ? 0 : -1);
@@ -838,8 +842,9 @@ void TForm_validar::Button2Click()
     platform::WriteOutcome exported;
     QString target;
     try {
-        target =
-            storeexport::exportFile(source, ED_CAMINHOGRAV->currentText(), name, m_batch.switchOn, &exported);
+        target = storeexport::exportFile(
+            source, platform::WritePlace::among(ED_CAMINHOGRAV->currentText(), m_exportDrives), name,
+            m_batch.switchOn, &exported);
     } catch (...) {
         QGuiApplication::restoreOverrideCursor();
         throw;

@@ -111,6 +111,7 @@ private:
     int m_ticks = 0;
     bool m_shown = false;
     bool m_reexport = false;
+    QStringList m_exportDrives; // the export's places offered that are drives (mounted volumes' roots)
     bool m_zeroed = false;
     bool m_inExit = false;
     // Whether the window told already that the drive did not confirm its settings file.

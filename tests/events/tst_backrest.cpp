@@ -4,6 +4,7 @@
 #include "eventfixture.h"
 #include "eventsfixture.h"
 #include "generation/recreation.h"
+#include "mountedpen.h"
 #include "platform/inifile.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
@@ -221,6 +222,8 @@ private Q_SLOTS:
     void backupGoesToTheDriveChosenAfterAClickInTheTree();
     void chosenFolderGoneAndBackStaysChosen_data();
     void chosenFolderGoneAndBackStaysChosen();
+    void driveNoLongerMountedGetsNothing_data();
+    void driveNoLongerMountedGetsNothing();
     void restoreFromTheDriveChosenAfterACancel_data();
     void restoreFromTheDriveChosenAfterACancel();
     void restoreMessages_data();
@@ -513,6 +516,96 @@ void TestBackRest::chosenFolderGoneAndBackStaysChosen()
     QVERIFY(QDir().rename(chosen + "-fora", chosen));
     QTRY_COMPARE_WITH_TIMEOUT(shownFolder(tree), chosen, 20000);
     QCOMPARE(folder(), chosen);
+    window.reject();
+}
+
+void TestBackRest::driveNoLongerMountedGetsNothing_data()
+{
+    QTest::addColumn<bool>("inItsTree");     // a folder of the drive clicked in the tree, else its root
+    QTest::addColumn<bool>("whileArchived"); // pulled out while the archive is written, else before
+    QTest::newRow("the drive's root, pulled out before the click") << false << false;
+    QTest::newRow("a folder of the drive, pulled out before the click") << true << false;
+    QTest::newRow("the drive's root, pulled out while the archive is written") << false << true;
+}
+
+// A pen drive mounted at a mount folder that stays when it is unmounted, chosen in the backup's
+// list of drives, holds the backup made onto it; then it is pulled out, before "INICIAR BACKUP"
+// is pressed again or while the archive is written in the program folder. The mount folder left
+// behind is an empty folder of this computer's disk: nothing is written there, the one box says
+// the drive is no longer there (and never that the backup was made), and the pen put back holds
+// the earlier backup as it was.
+void TestBackRest::driveNoLongerMountedGetsNothing()
+{
+    QFETCH(bool, inItsTree);
+    QFETCH(bool, whileArchived);
+    BackupEvent event;
+    QTemporaryDir scratch;
+    testsupport::MountedPen pen(QDir(scratch.path()).filePath("PEN"));
+    QVERIFY(pen.ok());
+    const QString chosen = inItsTree ? QDir(pen.path()).filePath("Backups") : pen.path();
+    QVERIFY(QDir().mkpath(chosen));
+    TForm_backRest window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    chooseDrive(window.ui->drive, pen.path());
+    if (inItsTree)
+        clickFolder(window.ui->diretorio, chosen);
+    QCOMPARE(window.destinationFolder(), chosen);
+    QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+    QCOMPARE(event.recorder.texts().last(), backupDone(chosen));
+    const QString copy = QDir(chosen).filePath("BackupBingo6.zip");
+    const QByteArray earlier = eventsfixture::bytes(copy);
+    QVERIFY(!earlier.isEmpty());
+
+    // Pulled out as the drive is asked to sync the archive written in the program folder.
+    class PulledWhileArchived : public testsupport::DriveCallRecorder
+    {
+    public:
+        explicit PulledWhileArchived(testsupport::MountedPen& pen) : m_pen(pen) {}
+        int sync(int descriptor) override
+        {
+            if (isPartialArchive(pathOf(descriptor)) && !pulled)
+                pulled = m_pen.pull();
+            return DriveCallRecorder::sync(descriptor);
+        }
+        bool pulled = false;
+
+    private:
+        testsupport::MountedPen& m_pen;
+    };
+    event.recorder.messages.clear();
+    bool pulled = false;
+    if (whileArchived) {
+        PulledWhileArchived pulling(pen);
+        QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+        pulled = pulling.pulled;
+    } else {
+        pulled = pen.pull();
+        QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+    }
+    const QStringList mountFolder =
+        QDir(pen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList texts = event.recorder.texts();
+    QVERIFY(pulled);
+
+    QVERIFY2(mountFolder.isEmpty(),
+             qPrintable("the mount folder of the pen pulled out holds: " + mountFolder.join(", ")));
+    QVERIFY(pen.putBack());
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(event.recorder.messages.first().kind, platform::messages::Kind::Error);
+    const QString gone = QStringLiteral("a unidade %1 não está mais conectada a este computador")
+                             .arg(QDir::toNativeSeparators(pen.path()));
+    const QString text = texts.first();
+    if (whileArchived)
+        QVERIFY2(
+            text.startsWith(
+                QStringLiteral("O backup foi gravado em %1, mas NÃO pôde ser copiado para %2: %3")
+                    .arg(QDir::toNativeSeparators(QDir(dm->programFolder()).filePath("BackupBingo6.zip")),
+                         QDir::toNativeSeparators(chosen), gone)),
+            qPrintable(text));
+    else
+        QVERIFY2(text.startsWith(QStringLiteral("O backup NÃO foi feito: ") + gone), qPrintable(text));
+    QCOMPARE(eventsfixture::bytes(copy), earlier);
     window.reject();
 }
 

@@ -5,6 +5,7 @@
 #include "exchangefiles/transfersettings.h"
 #include "exchangefiles/validations.h"
 #include "generation/bankmark.h"
+#include "mountedpen.h"
 #include "platform/programfolder.h"
 #include "platform/writeoutcome.h"
 #include "processfilesizelimit.h"
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void failedExportKeepsTheFlag();
     void exportReachesTheHomeFolderAndAnyFolder_data();
     void exportReachesTheHomeFolderAndAnyFolder();
+    void exportOntoADriveNoLongerMountedWritesNothing();
     void exportTheDriveRefusesIsToldWithItsReason_data();
     void exportTheDriveRefusesIsToldWithItsReason();
     void sellerList();
@@ -866,6 +868,66 @@ void TestValidarWindow::exportReachesTheHomeFolderAndAnyFolder()
     QFile exported(QDir(place).filePath(QStringLiteral("BingoExporta/NOITE_01.dat")));
     QVERIFY(exported.open(QIODevice::ReadOnly));
     QCOMPARE(exported.readAll(), bytesOf(QStringLiteral("CartelasValidas.dat")));
+}
+
+// A pen drive mounted at a mount folder that stays when it is unmounted, chosen in "Unidade",
+// holds an export; then, chosen again, it is pulled out before "Exportar". The mount folder left
+// behind is an empty folder of this computer's disk: nothing is written there (not even the
+// export's folder), the one box says the drive is no longer there, the export is not taken as
+// made, and the pen put back holds the earlier export as it was.
+void TestValidarWindow::exportOntoADriveNoLongerMountedWritesNothing()
+{
+    testsupport::HomeFolder home;
+    QTemporaryDir scratch;
+    testsupport::MountedPen pen(QDir(scratch.path()).filePath(QStringLiteral("PEN")));
+    QVERIFY(pen.ok());
+    TForm_validar w;
+    w.show();
+    w.CMB_TIPO->setCurrentIndex(0);
+    w.ED_CARTELA->setText(QStringLiteral("5"));
+    w.Button7Click();
+    bool pulled = false;
+    const auto exportTo = [&](bool pull) {
+        QTest::mouseClick(w.img_exportar, Qt::LeftButton);
+        QVERIFY(w.Panel_exportar->isVisible());
+        testsupport::chooseDrive(w.ED_CAMINHOGRAV, pen.path());
+        w.Ed_NomeArq->clear();
+        QTest::keyClicks(w.Ed_NomeArq, QStringLiteral("NOITE_01"));
+        if (pull)
+            pulled = pen.pull();
+        m_messages->messages.clear();
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+    };
+    exportTo(false);
+    QVERIFY2(w.batch().exported, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    const QString exported = QDir(pen.path()).filePath(QStringLiteral("BingoExporta/NOITE_01.dat"));
+    const QByteArray earlier = bytesOf(QStringLiteral("CartelasValidas.dat"));
+    QFile first(exported);
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    QCOMPARE(first.readAll(), earlier);
+    first.close();
+
+    w.ED_CARTELA->setText(QStringLiteral("6"));
+    w.Button7Click();
+    exportTo(true);
+    const QStringList mountFolder =
+        QDir(pen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY(pulled);
+
+    QVERIFY2(mountFolder.isEmpty(),
+             qPrintable(QStringLiteral("the mount folder of the pen pulled out holds: ") +
+                        mountFolder.join(QStringLiteral(", "))));
+    QVERIFY(pen.putBack());
+    QCOMPARE(m_messages->messages.size(), 1);
+    QVERIFY2(m_messages->texts().first().startsWith(
+                 QStringLiteral("Não foi possível gravar o arquivo NOITE_01.dat: a unidade %1 não está mais "
+                                "conectada a este computador")
+                     .arg(QDir::toNativeSeparators(pen.path()))),
+             qPrintable(m_messages->texts().first()));
+    QVERIFY(w.Panel_exportar->isVisible());
+    QFile kept(exported);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), earlier);
 }
 
 void TestValidarWindow::exportTheDriveRefusesIsToldWithItsReason_data()

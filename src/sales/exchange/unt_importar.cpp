@@ -98,7 +98,11 @@ TForm_importar::TForm_importar(Context context, QWidget* parent)
             DBEdit1->setCursorPosition(pos);
         }
     });
-    for (const QString& place : platform::userPlaces(true))
+    const QStringList places = platform::userPlaces(true);
+    // Which of them are drives is known now, by their mounts: a transfer onto a drive pulled
+    // out later is refused instead of written where it was mounted.
+    m_drives = platform::drivesAmong(places);
+    for (const QString& place : places)
         ED_CAMINHOGRAV->addItem(QDir::toNativeSeparators(place));
     ED_CAMINHOGRAV->setCurrentIndex(-1);
     connect(ED_CAMINHOGRAV, &QComboBox::currentTextChanged, this, [this] { showDestination(); });
@@ -137,9 +141,11 @@ int TForm_importar::recordCount() const
 
 void TForm_importar::BitBtn3Click()
 {
+    // The file comes from where the validator's export writes (its folder BingoExporta in the
+    // home folder, the first place it offers), not from the folder the program was started in.
     const QString path = fileChooser()
                              ? fileChooser()()
-                             : QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), QString(),
+                             : QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), QDir::homePath(),
                                                             QStringLiteral("Cartelas Validadas (*.dat)"));
     if (path.isEmpty())
         return;
@@ -321,10 +327,13 @@ void TForm_importar::showDestination()
 
 void TForm_importar::BTN_ProcurarClick()
 {
+    // With no place chosen yet the chooser opens in the home folder, the first place the list
+    // offers, not in the folder the program was started in.
+    const QString start = chosenFolder().isEmpty() ? QDir::homePath() : chosenFolder();
     const QString folder = folderChooser()
                                ? folderChooser()()
                                : QFileDialog::getExistingDirectory(
-                                     this, QStringLiteral("Local de Gravação do Validador"), chosenFolder());
+                                     this, QStringLiteral("Local de Gravação do Validador"), start);
     if (!folder.isEmpty())
         setChosenFolder(folder);
 }
@@ -350,7 +359,7 @@ void TForm_importar::Button2Click()
             m_running = false;
             QApplication::restoreOverrideCursor();
         });
-        outcome = transfer.run(chosenFolder(), kind);
+        outcome = transfer.run(platform::WritePlace::among(chosenFolder(), m_drives), kind);
     }
     for (const m::Message& notice : std::as_const(outcome.notices))
         m::show(notice, this);

@@ -6,6 +6,7 @@
 #include "ui_unt_importar.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <functional>
 
 namespace sales::exchange {
@@ -69,6 +70,7 @@ private:
     ::exchangefiles::ValidRecordModel m_model;
     bool m_shown = false;
     bool m_running = false;
+    QStringList m_drives; // the places offered that are drives (mounted volumes' roots)
 };
 
 // Opens the window from the validation window (which may be another widget in tests: then

@@ -137,8 +137,9 @@ void ValidatorTransfer::writeSettings()
         m_sources.preparedCount, m_sources.scramblerKey);
 }
 
-ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, Kind kind)
+ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& place, Kind kind)
 {
+    const QString& chosenFolder = place.folder;
     // A recreation left unfinished left a broken bank: the settings sent would be those of
     // that bank, in place of the earlier folder's.
     if (const QString refusal = generation::recreation::refusalWhileUnfinished(
@@ -175,6 +176,15 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const QString& chosenFolder, K
                     *model, QStringLiteral("A transferência do Validador NÃO foi feita."))
               : QString();
 
+    // The mount folder of a pen drive pulled out stays, an empty folder of this computer's disk:
+    // nothing is written there in the drive's place.
+    if (const QString gone = platform::driveGoneReason(place); !gone.isEmpty())
+        throw UserError(
+            QStringLiteral("A transferência do Validador NÃO foi feita: %1. Nada foi gravado nela. "
+                           "Conecte a unidade novamente e repita a transferência, ou escolha outro "
+                           "local.")
+                .arg(gone),
+            m::kValtremonia);
     const QFileInfo chosen(chosenFolder);
     if (!chosen.isDir())
         throw UserError(kNoDrive);

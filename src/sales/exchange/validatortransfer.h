@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/message.h"
+#include "platform/userplaces.h"
 
 #include <QList>
 #include <QString>
@@ -61,10 +62,12 @@ public:
     // with the system's reason.
     void writeSettings();
 
-    // The whole transfer into `chosenFolder`. Throws common::UserError with the operator's
+    // The whole transfer into the chosen folder. Throws common::UserError with the operator's
     // text: no kind or no folder chosen, a folder that does not exist or cannot be written,
-    // a file that could not be written or copied (all named; no success box then).
-    Outcome run(const QString& chosenFolder, Kind kind);
+    // a folder chosen on a drive that is no longer mounted where it was chosen (nothing is
+    // written there), a file that could not be written or copied (all named; no success box
+    // then).
+    Outcome run(const platform::WritePlace& place, Kind kind);
 
 private:
     Sources m_sources;

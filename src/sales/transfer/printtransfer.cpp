@@ -6,6 +6,7 @@
 #include "data/fileresolver.h"
 #include "data/interruptedwrite.h"
 #include "data/table.h"
+#include "data/writegathering.h"
 #include "generation/recreation.h"
 #include "platform/durablefile.h"
 #include "platform/workwrites.h"
@@ -18,6 +19,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLockFile>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -213,23 +215,34 @@ RefusedRemoval carryOut(const Removal& plan)
     return {};
 }
 
+// What removing a folder the transfer wrote came to: removed (no reason), left where it is
+// (why), or gone with its drive before it could be looked into.
+struct LeftFolder
+{
+    QString why;
+    bool gone = false;
+
+    bool left() const { return !why.isEmpty(); }
+};
+
 // Removes a transfer folder that the transfer wrote itself (the working folder of a
-// transfer that failed, the earlier folder once replaced); empty when done, else why not.
-QString removeTransferFolder(const QString& folder)
+// transfer that failed, the earlier folder once replaced).
+LeftFolder removeTransferFolder(const QString& folder)
 {
     // A folder this transfer made that is no longer there went with its drive (a pen drive
     // pulled out, its mount point left empty): no permission is lacking, and it is removed
     // by the next transfer once the drive is back.
     if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink())
-        return QStringLiteral("a pasta %1 não está mais acessível (o pen drive pode ter sido retirado)")
-            .arg(native(folder));
+        return {QStringLiteral("a pasta %1 não está mais acessível (o pen drive pode ter sido retirado)")
+                    .arg(native(folder)),
+                true};
     const Removal plan = plannedRemoval(folder);
     if (!plan.foreign.isEmpty())
-        return QStringLiteral("a pasta %1 não foi gravada pela transferência").arg(native(plan.foreign));
+        return {QStringLiteral("a pasta %1 não foi gravada pela transferência").arg(native(plan.foreign))};
     if (plan.refused)
-        return QStringLiteral("a pasta %1 não permite apagar o que ela contém").arg(native(folder));
+        return {QStringLiteral("a pasta %1 não permite apagar o que ela contém").arg(native(folder))};
     const RefusedRemoval refused = carryOut(plan);
-    return refused ? refused.text() : QString();
+    return {refused ? refused.text() : QString()};
 }
 
 // A reason given in the working folder's terms names the file as the folder will hold it,
@@ -288,17 +301,21 @@ class Run
 public:
     Run(const PrintTransfer::Sources& s, const QString& folder, const QString& work,
         const PrintTransfer::Progress& progress)
-        : s(s), folder(folder), work(work), progress(progress)
+        : s(s), folder(folder), work(work), temp(QFileInfo(work).absolutePath()), progress(progress)
     {}
 
     const PrintTransfer::Sources& s;
     QString folder; // the working folder on the chosen drive
     // The folder on this computer where the tables are copied and finished (the arts and
     // pictures renamed, the card table cut): the drive receives each table once, finished,
-    // through the checked copy, so what the print module reads is what was checked.
+    // through the checked copy, so what the print module reads is what was checked. It is
+    // scratch: removed whichever way the transfer ends, so nothing in it is synced or read
+    // back, and its tables keep no journal.
     QString work;
+    QString temp; // the system's temporary folder, which holds the work folder
     const PrintTransfer::Progress& progress;
     int counter = 0;
+    qint64 cardTableBytes = 0; // the event's card table, as copied into the work folder
 
     void gauge(int value, int maximum = 100)
     {
@@ -318,7 +335,10 @@ public:
                     {QStringLiteral("%1 não existe na pasta %2").arg(source, native(s.eventFolder)), false});
             return false;
         }
-        copyWritable(data::resolvePath(s.eventFolder, source), target);
+        const QString path = data::resolvePath(s.eventFolder, source);
+        if (source == s.model->cardTableFile())
+            cardTableBytes = QFileInfo(path).size();
+        copyWritable(path, target);
         return true;
     }
 
@@ -332,17 +352,66 @@ public:
         if (const data::FileProblem problem = data::rollBackInterruptedWrite(sourcePath);
             problem != data::FileProblem::None)
             throw Stop({data::problemText(problem, sourcePath), false});
-        // The work folder is this transfer's own and goes with it (its name is not synced);
-        // a refusal there is this computer's, told with the system's reason.
-        platform::WholeFile how;
-        how.permissions = QFile::permissions(sourcePath) | QFile::ReadOwner | QFile::WriteOwner;
-        how.syncFolder = false;
+        // The work folder is this transfer's own and goes with it: the copy is plain. A
+        // refusal there is this computer's, told with the system's reason.
         QString reason;
-        if (!platform::copyWholeFile(sourcePath, data::resolvePath(work, target), how, &reason))
-            throw Stop({QStringLiteral("%1 (na cópia de trabalho que a transferência faz das tabelas neste "
-                                       "computador, em %2)")
-                            .arg(inFolderTerms(reason, work), native(QDir::tempPath())),
-                        false});
+        if (!platform::copyWorkFile(sourcePath, data::resolvePath(work, target),
+                                    QFile::permissions(sourcePath) | QFile::ReadOwner | QFile::WriteOwner,
+                                    &reason))
+            throw Stop(workFailure(inFolderTerms(reason, work), platform::noRoom(reason)));
+    }
+
+    // A refusal of the tables' work on this computer, `what` in the program's words: it names
+    // the temporary folder the work is done in and, where that had no room, the room the work
+    // needs there (the copy of the card table and its cut copy beside it), so that the user
+    // frees room on this computer, not on the drive written to.
+    Failure workFailure(const QString& what, bool full) const
+    {
+        const QString where =
+            QStringLiteral("na pasta temporária %1 deste computador, onde a transferência prepara as tabelas "
+                           "antes de gravá-las no local escolhido")
+                .arg(native(temp));
+        if (!full)
+            return {QStringLiteral("%1. Isso aconteceu %2").arg(what, where), false};
+        const QString room = QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                 .formattedDataSize(qMax<qint64>(2 * cardTableBytes, 1), 1,
+                                                    QLocale::DataSizeTraditionalFormat);
+        return {
+            QStringLiteral("não há espaço livre %1: ela precisa ter livre cerca de %2, o dobro da tabela "
+                           "de cartelas. Libere espaço no disco deste computador (apague ou mova arquivos "
+                           "que não são mais necessários) e repita a transferência")
+                .arg(where, room),
+            false};
+    }
+
+    // Whether the system refused a write of a table in the work folder for the file's size (the
+    // session's file-size limit), not for want of room.
+    bool refusedTooLarge() const
+    {
+        for (const QFileInfo& table : QDir(work).entryInfoList(QDir::Files | QDir::Hidden))
+            if (data::refusedWriteErrno(table.filePath()) == EFBIG)
+                return true;
+        return false;
+    }
+
+    // The same for an error of the tables' work in the table layer: a write the system refused
+    // is told in the words of this computer's disk, never in those of a drive to free room on.
+    Failure workFailure(const common::UserError& error) const
+    {
+        switch (data::refusedWriteOf(error, work)) {
+        case data::FileProblem::DiskFull:
+            if (!refusedTooLarge())
+                return workFailure({}, true);
+            return workFailure(
+                QStringLiteral("uma tabela passou do tamanho máximo que o sistema aceita para um "
+                               "arquivo"),
+                false);
+        case data::FileProblem::RefusedWrite:
+            return workFailure(QStringLiteral("o disco deste computador recusou a gravação de uma tabela"),
+                               false);
+        default:
+            return workFailure(inFolderTerms(inFolderTerms(error.text(), folder), work).trimmed(), false);
+        }
     }
 
     // Copies the finished tables of the work folder into the transfer folder under their
@@ -356,10 +425,9 @@ public:
             const QString name = table.fileName();
             if (name.endsWith(QLatin1String("-journal"), Qt::CaseInsensitive) ||
                 name.endsWith(QLatin1String("-wal"), Qt::CaseInsensitive))
-                throw Stop({QStringLiteral("a tabela %1 não terminou de ser gravada na pasta de trabalho %2, "
-                                           "neste computador")
-                                .arg(name.left(name.lastIndexOf(QLatin1Char('-'))), native(work)),
-                            false});
+                throw Stop(workFailure(QStringLiteral("a tabela %1 não terminou de ser gravada")
+                                           .arg(name.left(name.lastIndexOf(QLatin1Char('-')))),
+                                       false));
         }
         for (const QFileInfo& table : tables)
             if (table.fileName() != kWorkLock) // the running transfer's own lock, not a table
@@ -468,6 +536,7 @@ void build(Run& run, const common::CardModel& model, PrintTransfer::Outcome& out
 
     // The tables are worked on in the work folder, on this computer.
     data::Database copy(QStringLiteral("BingoQz_ModImpr"));
+    copy.setWorkCopies(true);
     copy.setFolder(run.work);
 
     // 3. The event's arts under bare names.
@@ -494,10 +563,18 @@ void build(Run& run, const common::CardModel& model, PrintTransfer::Outcome& out
             if (!values.value(QStringLiteral("Art_capa")).toString().isEmpty()) {
                 const QFileInfo coverFile(cover);
                 const QString miniFolder = QDir(coverFile.path()).filePath(QStringLiteral("MINI"));
-                if (data::fileExists(miniFolder, coverFile.fileName()) &&
-                    QDir(run.folder).mkpath(QStringLiteral("MINI")))
+                // Made in the working folder only while that is there: a working folder gone
+                // with its drive is not made again, with this one, on the disk the drive was
+                // mounted over.
+                if (data::fileExists(miniFolder, coverFile.fileName())) {
+                    if (const int error =
+                            platform::makeFolder(QDir(run.folder).filePath(QStringLiteral("MINI")));
+                        error != 0 && error != EEXIST)
+                        throw Stop({QStringLiteral("não foi possível criar a pasta MINI: %1")
+                                        .arg(platform::refusalText(error))});
                     run.copy(data::resolvePath(miniFolder, coverFile.fileName()),
                              QStringLiteral("MINI/Capa.jpg"));
+                }
             }
             ident.updateFirstRow(values);
         }
@@ -583,8 +660,9 @@ QString PrintTransfer::programName()
 
 PrintTransfer::PrintTransfer(const Sources& sources) : m_sources(sources) {}
 
-PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Progress& progress)
+PrintTransfer::Outcome PrintTransfer::run(const platform::WritePlace& chosen, const Progress& progress)
 {
+    const QString& chosenFolder = chosen.folder;
     if (!m_sources.model)
         throw common::UserError(QStringLiteral("Nenhum modelo de bingo está ativo."), kCaption);
     const common::CardModel& model = *m_sources.model;
@@ -603,6 +681,18 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
     if (chosenFolder.trimmed().isEmpty())
         throw common::UserError(
             QStringLiteral("Escolha a unidade e a pasta onde a pasta %1 será gravada.").arg(kFolderName),
+            kCaption);
+    // A folder chosen on a drive is written only while that drive is mounted where it was
+    // chosen: the mount folder of a pen drive pulled out stays, an empty folder of this
+    // computer's disk, and a transfer into it would be told done while the pen holds the
+    // earlier one. Asked as the transfer starts, before anything is written there; a drive
+    // pulled out after takes the working folder with it, and nothing written after finds it.
+    if (const QString gone = platform::driveGoneReason(chosen); !gone.isEmpty())
+        throw common::UserError(
+            QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi feita: %1. Nada foi "
+                           "gravado. Conecte a unidade novamente e repita a transferência, ou escolha outra "
+                           "unidade.")
+                .arg(gone),
             kCaption);
     if (!QFileInfo(chosenFolder).isDir())
         throw common::UserError(
@@ -666,23 +756,23 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
     // shows no folder at all, yet the earlier one is on it untouched.
     bool began = false;
     bool earlierInPlace = QFileInfo(folder).isDir();
-    const auto stopped = [&](const Failure& failure, const QString& leftWorking) {
+    const auto stopped = [&](const Failure& failure, const LeftFolder& leftWorking) {
         QString fate;
         // A place that is gone at the stop (a pen drive pulled out) was not looked into: what
         // this transfer began there is removed by the next one.
         // So is a working folder that went with its drive while its place stayed (the empty
         // mount point of a pen drive pulled out).
-        if (began && (!QFileInfo(where).isDir() || (!leftWorking.isEmpty() && !QFileInfo::exists(working))))
+        if (began && (!QFileInfo(where).isDir() || leftWorking.gone))
             fate = QStringLiteral("O local de gravação %1 não está mais acessível (o pen drive pode ter sido "
                                   "retirado): a pasta incompleta desta transferência, se ficou nele, será "
                                   "apagada na próxima transferência.")
                        .arg(native(where));
         else if (began)
-            fate = leftWorking.isEmpty()
+            fate = !leftWorking.left()
                        ? QStringLiteral("A pasta incompleta desta transferência foi removida.")
                        : QStringLiteral("Não foi possível apagar a pasta %1 (%2): ela será apagada na "
                                         "próxima transferência.")
-                             .arg(native(working), leftWorking);
+                             .arg(native(working), leftWorking.why);
         const QString earlier =
             earlierInPlace
                 ? QStringLiteral("A pasta %1 da transferência anterior continua como estava.")
@@ -790,8 +880,7 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         throw stopped(stop.failure, removeTransferFolder(working));
     } catch (const common::UserError& e) {
         // The tables' work is done on this computer: what it tells is not of the drive.
-        throw stopped({inFolderTerms(inFolderTerms(e.text(), working), work.path()), false},
-                      removeTransferFolder(working));
+        throw stopped(run.workFailure(e), removeTransferFolder(working));
     }
 
     // 4. The new folder takes the name. Where the drive exchanges two names in one step,
@@ -840,7 +929,7 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
         outcome.written = {platform::WriteOutcome::State::Unconfirmed, {}};
     // 6. The earlier folder goes. One that cannot be removed is left under the name it
     // took, where the next transfer removes it.
-    const QString leftOld = old.isEmpty() ? QString() : removeTransferFolder(old);
+    const LeftFolder leftOld = old.isEmpty() ? LeftFolder() : removeTransferFolder(old);
     // The gauge stands full under the notice of a finished transfer.
     run.gauge(100);
 
@@ -850,11 +939,11 @@ PrintTransfer::Outcome PrintTransfer::run(const QString& chosenFolder, const Pro
             .arg(native(folder), programName())};
     if (outcome.written.unconfirmed())
         notice << platform::unconfirmedText(folder);
-    if (!leftOld.isEmpty())
+    if (leftOld.left())
         notice << QStringLiteral(
                       "A pasta da transferência anterior, agora %1, não pôde ser apagada (%2): ela "
                       "será apagada na próxima transferência.")
-                      .arg(native(old), leftOld);
+                      .arg(native(old), leftOld.why);
     outcome.notice = m::message(m::Kind::Warning, notice.join(QStringLiteral("\n\n")), kCaption);
     return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include "common/cardmodel.h"
 #include "platform/message.h"
+#include "platform/userplaces.h"
 #include "platform/writeoutcome.h"
 
 #include <QString>
@@ -62,14 +63,15 @@ public:
 
     explicit PrintTransfer(const Sources& sources);
 
-    // Writes the transfer folder under `chosenFolder`, replacing an earlier one with the
+    // Writes the transfer folder under the chosen folder, replacing an earlier one with the
     // sub-folders the system writes into it (the print module's recreation keeps its copy of
     // the card table in one). Throws common::UserError with the one text the user sees when
     // the folder cannot be made or replaced (found before anything is removed; a sub-folder
     // the system did not write is named), or when anything could not be written before the
     // new folder took the name: the system's reason, and that the earlier folder is as it
-    // was. What a transfer killed half-way left is cleared first.
-    Outcome run(const QString& chosenFolder, const Progress& progress = {});
+    // was. A folder chosen on a drive that is no longer mounted where it was chosen is
+    // written nothing. What a transfer killed half-way left is cleared first.
+    Outcome run(const platform::WritePlace& chosen, const Progress& progress = {});
 
 private:
     Sources m_sources;

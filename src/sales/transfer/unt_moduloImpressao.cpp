@@ -49,7 +49,11 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
     DirectoryListBox1->setModel(m_folders);
     for (int c = 1; c < m_folders->columnCount(); ++c)
         DirectoryListBox1->hideColumn(c);
-    DriveComboBox1->addItems(platform::userPlaces(true));
+    const QStringList places = platform::userPlaces(true);
+    // Which of them are drives is known now, by their mounts: a drive pulled out later is still
+    // one, and a transfer onto it is refused instead of written where it was mounted.
+    m_drives = platform::drivesAmong(places);
+    DriveComboBox1->addItems(places);
     connect(DriveComboBox1, &QComboBox::activated, this,
             [this](int) { setChosenFolder(DriveComboBox1->currentText()); });
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -131,11 +135,12 @@ void TForm_ModuloImpressao::BitBtn1Click()
             m_running = false;
             QApplication::restoreOverrideCursor();
         });
-        outcome = transfer.run(chosenFolder(), [this](int value, int maximum) {
-            Gauge1->setMaximum(maximum);
-            Gauge1->setValue(value);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        outcome = transfer.run(platform::WritePlace::among(chosenFolder(), m_drives),
+                               [this](int value, int maximum) {
+                                   Gauge1->setMaximum(maximum);
+                                   Gauge1->setValue(value);
+                                   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                               });
     }
     platform::messages::show(outcome.notice, this);
 }

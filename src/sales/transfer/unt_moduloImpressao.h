@@ -31,7 +31,8 @@ protected:
 private:
     void showChosenFolder();
     QFileSystemModel* m_folders = nullptr;
-    QString m_place; // the place the tree shows; the chosen folder when none is chosen in it
+    QString m_place;      // the place the tree shows; the chosen folder when none is chosen in it
+    QStringList m_drives; // the places offered that are drives (mounted volumes' roots)
     // The folder the user chose (or setChosenFolder gave), kept while it is gone from the tree.
     QString m_chosen;
     bool m_foldersLeaving = false; // the tree is removing folders the file system no longer has

@@ -599,9 +599,10 @@ bool isNamedAsTable(const QString& fileName)
 }
 
 BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, const QString& programFolder,
-                          const QString& destination,
+                          const platform::WritePlace& chosen,
                           const std::function<void(int, const QString&)>& fileDone)
 {
+    const QString& destination = chosen.folder;
     // A recreation left unfinished left a broken bank: its archive would take the place of
     // the last one, which may hold the only whole bank.
     if (const QString refusal = generation::recreation::refusalWhileUnfinished(
@@ -610,6 +611,13 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         throw common::UserError(refusal);
 
     BackupOutcome outcome;
+    // A destination on a drive is written only while the drive is mounted where it was chosen:
+    // the mount folder of a pen drive pulled out stays, an empty folder of this computer's disk.
+    if (const QString gone = platform::driveGoneReason(chosen); !gone.isEmpty())
+        throw common::UserError(
+            QStringLiteral("O backup NÃO foi feito: %1. Nada foi gravado. Conecte a unidade "
+                           "novamente e repita o backup, ou escolha outra unidade.")
+                .arg(gone));
     if (destination.isEmpty() || !QFileInfo(destination).isDir())
         throw common::UserError(QStringLiteral("Escolha uma pasta existente para gravar o backup: %1")
                                     .arg(QDir::toNativeSeparators(destination)));
@@ -820,14 +828,18 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
     if (!noted)
         reason = QStringLiteral("não foi possível anotar o destino da cópia na pasta do programa %1")
                      .arg(QDir::toNativeSeparators(programFolder));
-    if (!noted || !platform::copyWholeFile(archive, target, {}, &reason, &unconfirmed)) {
+    // The drive is asked again: it may have been pulled out while the archive was written.
+    const QString gone = noted ? platform::driveGoneReason(chosen) : QString();
+    if (!gone.isEmpty())
+        reason = gone;
+    if (!noted || !gone.isEmpty() || !platform::copyWholeFile(archive, target, {}, &reason, &unconfirmed)) {
         dropNote();
         qWarning("%s: %s", qPrintable(target), qPrintable(reason));
         // The archive itself, when the drive did not confirm it either, is still told: the
         // failed copy is no reason to drop what is known of the backup that stands.
         // The reason first; what to do only where the drive had no room, and there, beside
         // an earlier copy, the room the new one needs next to it.
-        if (!noted || !unconfirmed) {
+        if (!noted || !gone.isEmpty() || !unconfirmed) {
             const QString advice = QFileInfo::exists(target)
                                        ? platform::roomBesideAdvice(reason, target, QFileInfo(archive).size())
                                        : platform::refusalAdvice(reason);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/userplaces.h"
+
 #include <QLockFile>
 #include <QString>
 #include <QStringList>
@@ -52,9 +54,12 @@ bool isNamedAsTable(const QString& fileName);
 // archive; its copy in the destination is written the same way and compared with it.
 // Throws common::UserError when the archive or its copy cannot be written (the earlier
 // files stay). `fileDone` is called after each file. Partial archives that a backup which
-// no longer runs left in the program folder or the destination are removed first.
+// no longer runs left in the program folder or the destination are removed first. A
+// destination chosen on a drive that is no longer mounted where it was chosen is refused
+// before anything is written, and the copy is not made there when the drive went while the
+// archive was being written.
 BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, const QString& programFolder,
-                          const QString& destination,
+                          const platform::WritePlace& destination,
                           const std::function<void(int done, const QString& file)>& fileDone = {});
 
 // Restoring ------------------------------------------------------------------------------

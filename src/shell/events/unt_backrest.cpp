@@ -144,6 +144,9 @@ void TForm_backRest::FormCreate()
     // a volume mounted read-only.
     const QStringList destinations = platform::userPlaces(true);
     const QStringList sources = platform::userPlaces(false);
+    // Which destinations are drives is known now, by their mounts: a drive pulled out later is
+    // still one, and the backup onto it is refused instead of written where it was mounted.
+    m_destinationDrives = platform::drivesAmong(destinations);
     ui->drive->addItems(destinations);
     ui->Drive_rest->addItems(sources);
     setDestinationFolder(destinations.first());
@@ -276,7 +279,8 @@ void TForm_backRest::BitBtn3Click()
             ReativaTabelaAtual();
             reconnectEvent();
         });
-        outcome = writeBackup(eventFolder(), names, dm->programFolder(), destinationFolder(),
+        outcome = writeBackup(eventFolder(), names, dm->programFolder(),
+                              platform::WritePlace::among(destinationFolder(), m_destinationDrives),
                               [this](int done, const QString&) {
                                   ui->files->setCurrentRow(done - 1);
                                   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

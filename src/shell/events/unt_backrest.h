@@ -56,6 +56,7 @@ private:
     QFileSystemModel* m_restoreDirs = nullptr;
     QString m_destinationDrive;
     QString m_restoreDrive;
+    QStringList m_destinationDrives; // the destinations offered that are drives (mounted volumes' roots)
     // The folder the user selected in each tree, kept while it is gone from it (empty: none,
     // the drive itself).
     QString m_destinationChosen;

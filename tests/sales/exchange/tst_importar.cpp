@@ -9,6 +9,7 @@
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/transfersettings.h"
 #include "generation/recreation.h"
+#include "mountedpen.h"
 #include "platform/inifile.h"
 #include "platform/writeoutcome.h"
 #include "readonlyfolder.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -337,6 +339,40 @@ private Q_SLOTS:
         QCOMPARE(f.card(11, QStringLiteral("Validado")).toString(), QString());
     }
 
+    void fileDialogsOpenInTheHomeFolder_data()
+    {
+        QTest::addColumn<bool>("transferTab"); // "Procurar..." of the transfer tab, else "Obter Arquivo"
+        QTest::newRow("the validator's exported file, \"Obter Arquivo de Cartelas\"") << false;
+        QTest::newRow("the validator's folder, \"Procurar...\" with no place chosen") << true;
+    }
+
+    // The window's file dialogs open in the home folder, where the validator's export writes and
+    // the first place the transfer offers, whatever folder the program was started in.
+    void fileDialogsOpenInTheHomeFolder()
+    {
+        QFETCH(bool, transferTab);
+        Fixture f;
+        testsupport::HomeFolder home;
+        QTemporaryDir startedIn;
+        const QString earlier = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(startedIn.path()));
+        const auto back = qScopeGuard([&earlier] { QDir::setCurrent(earlier); });
+        TForm_importar w({});
+        w.show();
+        if (transferTab)
+            w.PageControl1->setCurrentIndex(1);
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        QTest::mouseClick(transferTab ? static_cast<QWidget*>(w.BTN_Procurar) : w.BitBtn3, Qt::LeftButton);
+        QCOMPARE(shown, QDir(home.path()).absolutePath());
+    }
+
     // The transfer tab writes the validator's folder in the chosen folder.
     void transferTab()
     {
@@ -590,6 +626,58 @@ private Q_SLOTS:
                                   .arg(box.screen.height());
         QVERIFY2(box.frame.width() <= 1024 && box.frame.height() <= 768, qPrintable(where));
         QVERIFY2(box.screen.contains(box.frame), qPrintable(where));
+    }
+
+    // A pen drive mounted at a mount folder that stays when it is unmounted, chosen in the
+    // transfer tab's list, holds the validator's folder written onto it; then it is pulled out
+    // and "Transferir" pressed again. The mount folder left behind is an empty folder of this
+    // computer's disk: nothing is written there, the one box says the drive is no longer there,
+    // and the pen put back holds the earlier folder as it was.
+    void transferOntoADriveNoLongerMountedWritesNothing()
+    {
+        Fixture f;
+        f.readyToTransfer();
+        testsupport::MountedPen pen(QDir(f.drive.path()).filePath(QStringLiteral("PEN")));
+        QVERIFY(pen.ok());
+        TForm_importar w({});
+        w.show();
+        w.PageControl1->setCurrentIndex(1);
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        testsupport::chooseDrive(w.ED_CAMINHOGRAV, QDir::toNativeSeparators(pen.path()));
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        QVERIFY2(f.recorder.texts().value(0).startsWith(QStringLiteral("Dados gravados com Sucesso")),
+                 qPrintable(f.recorder.texts().join(QLatin1Char('\n'))));
+        const QString folder = QDir(pen.path()).filePath(ValidatorTransfer::kFolderName);
+        const auto contents = [&folder] {
+            QMap<QString, QByteArray> files;
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+                QFile file(QDir(folder).filePath(name));
+                files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+            }
+            return files;
+        };
+        const QMap<QString, QByteArray> before = contents();
+        QVERIFY(before.contains(QStringLiteral("configValid.sys")));
+
+        QVERIFY(pen.pull());
+        f.recorder.messages.clear();
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        const QStringList mountFolder =
+            QDir(pen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        QVERIFY2(mountFolder.isEmpty(),
+                 qPrintable(QStringLiteral("the mount folder of the pen pulled out holds: ") +
+                            mountFolder.join(QStringLiteral(", "))));
+        QVERIFY(pen.putBack());
+        QCOMPARE(f.recorder.messages.size(), 1);
+        QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Error);
+        const QString text = f.recorder.texts().first();
+        QVERIFY2(text.startsWith(
+                     QStringLiteral("A transferência do Validador NÃO foi feita: a unidade %1 não está "
+                                    "mais conectada a este computador")
+                         .arg(QDir::toNativeSeparators(pen.path()))),
+                 qPrintable(text));
+        QCOMPARE(contents(), before);
     }
 
     // A recreation cut short left its note and a bank without its chances 2 and 3; the

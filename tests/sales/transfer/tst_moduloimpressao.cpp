@@ -10,6 +10,7 @@
 #include "generation/recreation.h"
 #include "integritycheck.h"
 #include "killedwrite.h"
+#include "mountedpen.h"
 #include "platform/inifile.h"
 #include "platform/writeoutcome.h"
 #include "processfilesizelimit.h"
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -263,6 +265,19 @@ private:
     bool m_pulled = false;
 };
 
+// Clicks the row of a folder in a folder tree, once the tree has read it and brought it into
+// view, as a user scrolls to it.
+void clickFolder(QTreeView* tree, const QString& folder)
+{
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    QVERIFY(model);
+    QTRY_VERIFY(model->index(folder).isValid());
+    const QModelIndex index = model->index(folder);
+    tree->scrollTo(index);
+    QTRY_VERIFY(tree->visualRect(index).isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+}
+
 } // namespace
 
 class TestModuloImpressao : public QObject
@@ -278,6 +293,8 @@ private slots:
     void secondTransferTakesTheName();
     void oneBoxWhereTheDriveRefusesFolderSyncs();
     void chosenFolderGoneAndBackStaysChosen();
+    void driveNoLongerMountedGetsNothing_data();
+    void driveNoLongerMountedGetsNothing();
     void killedHalfWayKeepsAWholeFolder_data();
     void killedHalfWayKeepsAWholeFolder();
     void againOntoThePrintModulesFolder_data();
@@ -660,19 +677,23 @@ void TestModuloImpressao::oneBoxWhereTheDriveRefusesFolderSyncs()
 
 // The chosen folder leaves the file system and comes back (a pen drive pulled out and put
 // back in): the tree loses it, and its highlighted row moves to a neighbouring folder, yet
-// the transfer still goes where the user chose; nothing is written beside it.
+// the transfer still goes where the user chose, a folder clicked in the tree of the place
+// offered; nothing is written beside it.
 void TestModuloImpressao::chosenFolderGoneAndBackStaysChosen()
 {
     Fixture f;
-    QTemporaryDir scratch;
-    const QString place = QDir(scratch.path()).filePath(QStringLiteral("pendrive"));
-    const QString neighbour = QDir(scratch.path()).filePath(QStringLiteral("outra"));
+    testsupport::HomeFolder home;
+    const QString place = QDir(home.path()).filePath(QStringLiteral("pendrive"));
+    const QString neighbour = QDir(home.path()).filePath(QStringLiteral("outra"));
     QVERIFY(QDir().mkpath(place) && QDir().mkpath(neighbour));
     TForm_ModuloImpressao w;
     w.show();
-    w.setChosenFolder(place);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.DriveComboBox1->currentText(), home.path());
+    clickFolder(w.DirectoryListBox1, place);
     QCOMPARE(w.chosenFolder(), place);
     const QPersistentModelIndex chosen = w.DirectoryListBox1->currentIndex();
+    QVERIFY(chosen.isValid());
     QVERIFY(QDir().rename(place, place + QStringLiteral("-fora")));
     // The tree sees the folder go: its highlighted row is another one.
     QTRY_VERIFY_WITH_TIMEOUT(!chosen.isValid() || w.DirectoryListBox1->currentIndex() != chosen, 20000);
@@ -684,13 +705,118 @@ void TestModuloImpressao::chosenFolderGoneAndBackStaysChosen()
              qPrintable(f.recorder.texts().join('|')));
     QVERIFY2(placeListing(place) == QStringList{PrintTransfer::kFolderName} &&
                  placeListing(neighbour).isEmpty() &&
-                 placeListing(scratch.path()) ==
-                     (QStringList{QStringLiteral("outra"), QStringLiteral("pendrive")}),
+                 !placeListing(home.path()).contains(PrintTransfer::kFolderName),
              qPrintable(QStringLiteral("the transfer wrote into %1; %2 holds %3, %4 holds %5")
                             .arg(w.chosenFolder(), place, placeListing(place).join(QStringLiteral(", ")),
-                                 scratch.path(), placeListing(scratch.path()).join(QStringLiteral(", ")))));
+                                 home.path(), placeListing(home.path()).join(QStringLiteral(", ")))));
     QVERIFY2(w.LBL_Destino->text().contains(QDir::toNativeSeparators(place)),
              qPrintable(w.LBL_Destino->text()));
+}
+
+void TestModuloImpressao::driveNoLongerMountedGetsNothing_data()
+{
+    QTest::addColumn<bool>("inItsTree"); // a folder of the drive clicked in its tree, else its root
+    QTest::addColumn<bool>("midway");    // pulled out once the cover is on it, else before the click
+    QTest::newRow("the drive's root, pulled out before the click") << false << false;
+    QTest::newRow("a folder of the drive, pulled out before the click") << true << false;
+    QTest::newRow("the drive's root, pulled out once the cover is on it") << false << true;
+}
+
+// A pen drive mounted at a mount folder that stays when it is unmounted, chosen in "Unidade da
+// Gravação", holds the transfer made onto it; then it is pulled out, before the button is
+// pressed again or once that transfer has written the event's cover on it (the next step makes
+// the folder of the cover's mini picture beside it). The mount folder left behind is an empty
+// folder of this computer's disk: the transfer writes nothing there and says, in its one box,
+// that the drive is no longer there (it is refused before anything is written, naming the
+// drive), and the pen put back holds the earlier transfer as it was.
+void TestModuloImpressao::driveNoLongerMountedGetsNothing()
+{
+    QFETCH(bool, inItsTree);
+    QFETCH(bool, midway);
+    Fixture f;
+    testsupport::HomeFolder home;
+    QTemporaryDir scratch;
+    // The event's cover with its mini picture, which the transfer puts in a folder of its own.
+    const QString cover = QDir(scratch.path()).filePath(QStringLiteral("artes/capa.jpg"));
+    QVERIFY(QDir().mkpath(QDir(scratch.path()).filePath(QStringLiteral("artes/MINI"))));
+    for (const QString& path :
+         {cover, QDir(scratch.path()).filePath(QStringLiteral("artes/MINI/capa.jpg"))}) {
+        QFile picture(path);
+        QVERIFY(picture.open(QIODevice::WriteOnly) && picture.write("CAPA") == 4);
+    }
+    f.store(QStringLiteral("Art_capa"), cover);
+    testsupport::MountedPen pen(QDir(scratch.path()).filePath(QStringLiteral("PEN")));
+    QVERIFY(pen.ok());
+    const QString chosen = inItsTree ? QDir(pen.path()).filePath(QStringLiteral("EVENTO")) : pen.path();
+    QVERIFY(QDir().mkpath(chosen));
+    TForm_ModuloImpressao w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    testsupport::chooseDrive(w.DriveComboBox1, pen.path());
+    if (inItsTree)
+        clickFolder(w.DirectoryListBox1, chosen);
+    QCOMPARE(w.chosenFolder(), chosen);
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QVERIFY2(f.recorder.texts().value(0).startsWith(QStringLiteral("IMPORTANTE:")),
+             qPrintable(f.recorder.texts().join('|')));
+    const QString earlier = QDir(chosen).filePath(PrintTransfer::kFolderName);
+    const QMap<QString, QByteArray> before = tree(earlier);
+    QVERIFY(before.contains(QStringLiteral("MINI/Capa.jpg")));
+
+    // Pulled out as soon as the cover has its name in the transfer's working folder.
+    class PulledAfterTheCover : public testsupport::DriveCallRecorder
+    {
+    public:
+        explicit PulledAfterTheCover(testsupport::MountedPen& pen) : m_pen(pen) {}
+        int rename(const QString& from, const QString& to) override
+        {
+            const int done = DriveCallRecorder::rename(from, to);
+            if (done == 0 && !pulled && QFileInfo(to).fileName() == QLatin1String("Capa.jpg") &&
+                QFileInfo(to).absolutePath().endsWith(PrintTransfer::kWorkingSuffix))
+                pulled = m_pen.pull();
+            return done;
+        }
+        bool pulled = false;
+
+    private:
+        testsupport::MountedPen& m_pen;
+    };
+    f.recorder.messages.clear();
+    bool pulled = false;
+    if (midway) {
+        PulledAfterTheCover pulling(pen);
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        pulled = pulling.pulled;
+    } else {
+        pulled = pen.pull();
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    }
+    const QStringList mountFolder = placeListing(pen.path());
+    const QStringList texts = f.recorder.texts();
+    QVERIFY(pulled);
+
+    QVERIFY2(mountFolder.isEmpty(),
+             qPrintable(QStringLiteral("the mount folder of the pen pulled out holds: ") +
+                        mountFolder.join(QStringLiteral(", "))));
+    QVERIFY(pen.putBack());
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Error);
+    const QString text = texts.first();
+    if (midway) {
+        QVERIFY2(text.startsWith(QStringLiteral(
+                     "A transferência para o Módulo Compacto de Impressão não foi concluída")) &&
+                     text.contains(QStringLiteral("será apagada na próxima transferência")) &&
+                     !text.contains(QStringLiteral("foi removida")),
+                 qPrintable(text));
+    } else {
+        QVERIFY2(
+            text.startsWith(QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi "
+                                           "feita: a unidade %1 não está mais conectada a este computador")
+                                .arg(QDir::toNativeSeparators(pen.path()))) &&
+                text.contains(QStringLiteral("Nada foi gravado")),
+            qPrintable(text));
+    }
+    QCOMPARE(tree(earlier), before);
 }
 
 // The program is killed during a second transfer onto the place of a first: while its

@@ -16,16 +16,21 @@
 #include "shell/atrest.h"
 #include "sqlitereader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLockFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <optional>
 #include <sys/time.h>
 #include <unistd.h>
@@ -205,10 +210,10 @@ public:
         return QDir(target()).filePath(PrintTransfer::kFolderName + "/" + name);
     }
 
-    PrintTransfer::Outcome transfer()
+    PrintTransfer::Outcome transfer(const PrintTransfer::Progress& progress = {})
     {
         PrintTransfer t({path(), path(), &model, nullptr});
-        return t.run(target());
+        return t.run(target(), progress);
     }
 
     const common::CardModel& model;
@@ -248,6 +253,36 @@ QMap<QString, QByteArray> tree(const QString& folder)
 // Which file of a transfer the drive changes, and when.
 enum class Changed { CardTable, Program, CardTableRewrite };
 
+// While it lives, the system's temporary folder, where a transfer makes its work folder, is a
+// folder of the test's own: the work folders there are this test's alone.
+class OwnTemporaryFolder
+{
+public:
+    OwnTemporaryFolder() : m_earlier(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+    }
+    ~OwnTemporaryFolder() { qputenv("TMPDIR", m_earlier); }
+    OwnTemporaryFolder(const OwnTemporaryFolder&) = delete;
+    OwnTemporaryFolder& operator=(const OwnTemporaryFolder&) = delete;
+
+    QString path() const { return m_dir.path(); }
+    // The work folders of transfers in it.
+    QStringList workFolders() const
+    {
+        QStringList found;
+        for (const QString& name :
+             QDir(m_dir.path())
+                 .entryList({QStringLiteral("valt_transferencia-*")}, QDir::Dirs | QDir::Hidden))
+            found << QDir(m_dir.path()).filePath(name);
+        return found;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_earlier;
+};
+
 } // namespace
 
 class TestPrintTransfer : public QObject
@@ -280,6 +315,10 @@ private slots:
     void readOnlyTablesGiveWritableCopies();
     void linkedFolderNeverEmptied_data();
     void linkedFolderNeverEmptied();
+    void workRefusalsNameTheTemporaryFolder_data();
+    void workRefusalsNameTheTemporaryFolder();
+    void journalLeftBesideAFinishedTableIsRefused();
+    void runningTransfersWorkFolderStays();
 };
 
 void TestPrintTransfer::folderOfEachModel_data()
@@ -864,5 +903,184 @@ void TestPrintTransfer::linkedFolderNeverEmptied()
     QVERIFY(QFileInfo(link).isSymLink());
 }
 
-QTEST_GUILESS_MAIN(TestPrintTransfer)
+void TestPrintTransfer::workRefusalsNameTheTemporaryFolder_data()
+{
+    QTest::addColumn<bool>("aPage"); // a page SQLite writes in the work copy, else the copy itself
+    QTest::addColumn<int>("error");
+    QTest::newRow("the card table's work copy, no room") << false << int(ENOSPC);
+    QTest::newRow("the card table's work copy, refused by the disk") << false << int(EIO);
+    QTest::newRow("a page of the card table's work copy, no room") << true << int(ENOSPC);
+    QTest::newRow("a page of the card table's work copy, refused by the disk") << true << int(EIO);
+}
+
+// The tables are finished in a work folder of this computer's temporary folder before they go
+// to the pen drive: when this computer's disk refuses that work (no room left, a failing disk),
+// the box says so, naming the temporary folder, and where it had no room the room the work
+// needs there (about twice the card table), never sending the user to free room on the pen,
+// which has it; the earlier folder stays as it was.
+void TestPrintTransfer::workRefusalsNameTheTemporaryFolder()
+{
+    QFETCH(bool, aPage);
+    QFETCH(int, error);
+    Installation inst(20, 300, 200);
+    const QString folder = inst.transfer().folder;
+    const QMap<QString, QByteArray> earlier = tree(folder);
+    OwnTemporaryFolder temp;
+    QString text;
+    {
+        testsupport::RefuseFirstWrite refused(QFileInfo(temp.path()).canonicalFilePath().toStdString(),
+                                              inst.model.cardTableFile().toStdString(), error, aPage);
+        try {
+            inst.transfer();
+        } catch (const common::UserError& e) {
+            text = e.text();
+        }
+        QCOMPARE(refused.refused(), 1);
+    }
+    QVERIFY2(text.startsWith(QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi "
+                                            "concluída")),
+             qPrintable(text));
+    const QString where =
+        QStringLiteral("na pasta temporária %1 deste computador, onde a transferência prepara "
+                       "as tabelas antes de gravá-las no local escolhido")
+            .arg(QDir::toNativeSeparators(temp.path()));
+    QVERIFY2(text.contains(where), qPrintable(text));
+    if (error == ENOSPC) {
+        const QString room =
+            QLocale(QLocale::Portuguese, QLocale::Brazil)
+                .formattedDataSize(2 * QFileInfo(inst.file(inst.model.cardTableFile())).size(), 1,
+                                   QLocale::DataSizeTraditionalFormat);
+        QVERIFY2(text.contains(
+                     QStringLiteral("Não há espaço livre ") + where +
+                     QStringLiteral(": ela precisa ter livre cerca de %1, o dobro da tabela de cartelas. "
+                                    "Libere espaço no disco deste computador")
+                         .arg(room)),
+                 qPrintable(text));
+    }
+    // Nothing sends the user to the pen drive, nor to a disk the words leave unnamed.
+    QVERIFY2(!text.contains(QStringLiteral("Libere espaço na unidade")) &&
+                 !text.contains(QStringLiteral("pen drive")) &&
+                 !text.contains(QStringLiteral("o disco está cheio")),
+             qPrintable(text));
+    QCOMPARE(tree(folder), earlier);
+    QCOMPARE(listing(inst.target()), QStringList{PrintTransfer::kFolderName});
+    QCOMPARE(temp.workFolders(), QStringList());
+}
+
+// A rollback journal beside a table the work folder finished is a write that did not end
+// there: the table is not carried with it (the print module would take the journal for a
+// crashed write of its own and play it back), the transfer stops naming the table and the
+// temporary folder, and the earlier folder stays as it was.
+void TestPrintTransfer::journalLeftBesideAFinishedTableIsRefused()
+{
+    Installation inst(20, 300, 200);
+    const QString folder = inst.transfer().folder;
+    const QMap<QString, QByteArray> earlier = tree(folder);
+    OwnTemporaryFolder temp;
+    bool left = false;
+    QString text;
+    try {
+        // Once the card table is cut, the last of the tables' work.
+        inst.transfer([&](int value, int maximum) {
+            const QStringList work = temp.workFolders();
+            if (left || maximum == 100 || value == 0 || work.size() != 1)
+                return;
+            QFile journal(QDir(work.first()).filePath(QStringLiteral("identifica.db-journal")));
+            left = journal.open(QIODevice::WriteOnly) && journal.write(QByteArray(512, '\xd9')) == 512;
+        });
+    } catch (const common::UserError& e) {
+        text = e.text();
+    }
+    QVERIFY(left);
+    QVERIFY2(
+        text.contains(QStringLiteral("A tabela identifica.db não terminou de ser gravada. Isso aconteceu na "
+                                     "pasta temporária %1 deste computador")
+                          .arg(QDir::toNativeSeparators(temp.path()))),
+        qPrintable(text));
+    QCOMPARE(tree(folder), earlier);
+    QCOMPARE(listing(inst.target()), QStringList{PrintTransfer::kFolderName});
+}
+
+// A transfer runs (held here, stopped in its child process once its work folder is made) while
+// another one starts and sweeps the temporary folder of what killed transfers left: the running
+// one's work folder stays, however old it looks, and the held transfer, let go, ends whole.
+void TestPrintTransfer::runningTransfersWorkFolderStays()
+{
+    Installation inst(20, 300, 200);
+    OwnTemporaryFolder temp;
+    QTemporaryDir otherPen;
+    QProcess held;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VALT_TRANSFER_HELD_FROM"), inst.path());
+    environment.insert(QStringLiteral("VALT_TRANSFER_HELD_INTO"), otherPen.path());
+    held.setProcessEnvironment(environment);
+    held.start(QCoreApplication::applicationFilePath(), {});
+    const auto ended = qScopeGuard([&held] {
+        if (held.state() != QProcess::NotRunning) {
+            held.kill();
+            held.waitForFinished();
+        }
+    });
+    QByteArray said;
+    while (!said.contains("HELD\n") && held.waitForReadyRead(30000))
+        said += held.readAllStandardOutput();
+    QVERIFY2(said.contains("HELD\n"), said.constData());
+    // Stopped: its lock is held by a process that lives.
+    const auto state = [&held] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(held.processId()));
+        const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        return line.mid(line.lastIndexOf(')') + 2, 1);
+    };
+    QTRY_COMPARE(state(), QByteArray("T"));
+    const QStringList work = temp.workFolders();
+    QCOMPARE(work.size(), 1);
+    // Older than a work folder a transfer has just made before it takes its lock.
+    const struct timeval longAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    QCOMPARE(::utimes(QFile::encodeName(work.first()).constData(), longAgo), 0);
+
+    inst.transfer();
+    QVERIFY2(QFileInfo(work.first()).isDir(), qPrintable(work.first()));
+
+    QCOMPARE(::kill(held.processId(), SIGCONT), 0);
+    QVERIFY(held.waitForFinished(60000));
+    said += held.readAllStandardOutput();
+    QVERIFY2(said.endsWith("DONE\n"), said.constData());
+    QCOMPARE(held.exitCode(), 0);
+    QVERIFY(QFile::exists(QDir(otherPen.path()).filePath(PrintTransfer::kFolderName + "/bingo.txt")));
+}
+
+// The child of runningTransfersWorkFolderStays: a transfer of the program folder `from` into
+// `into` that stops its process once its gauge first moves (its work folder made), says HELD
+// before, and at its end DONE or REFUSED with the text it was refused with.
+static int transferHeldAtItsStart(const QString& from, const QString& into)
+{
+    const auto& model = common::CardModel::byNumbers(20);
+    bool held = false;
+    try {
+        PrintTransfer({from, from, &model, nullptr}).run(into, [&held](int, int) {
+            if (held)
+                return;
+            held = true;
+            std::printf("HELD\n");
+            std::fflush(stdout);
+            std::raise(SIGSTOP);
+        });
+    } catch (const common::UserError& e) {
+        std::printf("REFUSED %s\n", qPrintable(QString(e.text()).replace('\n', ' ')));
+        return 1;
+    }
+    std::printf("DONE\n");
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString from = qEnvironmentVariable("VALT_TRANSFER_HELD_FROM");
+    if (!from.isEmpty())
+        return transferHeldAtItsStart(from, qEnvironmentVariable("VALT_TRANSFER_HELD_INTO"));
+    TestPrintTransfer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_printtransfer.moc"
