@@ -3,6 +3,7 @@
 #include "data/busytimeout.h"
 #include "installedcopy.h"
 #include "platform/application.h"
+#include "platform/datebox.h"
 #include "platform/settings.h"
 #include "report/preview.h"
 #include "shell/login/passwordhash.h"
@@ -287,6 +288,47 @@ QString pictureWithPathOf(const QString& base, int length)
     image.fill(Qt::darkGreen);
     image.save(path);
     return path;
+}
+
+namespace {
+
+// The words of a heading button of `calendar` as drawn there: its text when some of its pixels
+// stand out from the heading's background (the colour at its corner), empty when none does.
+QString drawnText(QCalendarWidget* calendar, const char* name)
+{
+    auto* button = calendar->findChild<QToolButton*>(QLatin1String(name));
+    if (!button || !button->isVisible())
+        return QString();
+    const QImage whole = calendar->grab().toImage();
+    const QRect area = QRect(button->mapTo(calendar, QPoint(0, 0)), button->size()).intersected(whole.rect());
+    if (area.isEmpty())
+        return QString();
+    const int background = qGray(whole.pixel(area.topLeft() + QPoint(1, 1)));
+    int standingOut = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qAbs(qGray(whole.pixel(x, y)) - background) > 80)
+                ++standingOut;
+    return standingOut > 10 ? button->text() : QString();
+}
+
+} // namespace
+
+QString calendarHeading(platform::DateBox* box)
+{
+    auto* arrow = box->findChild<QToolButton*>(QStringLiteral("calendarButton"));
+    if (!arrow)
+        return QString();
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    QCalendarWidget* calendar = box->calendarWidget();
+    if (!calendar || !calendar->isVisible())
+        return QString();
+    // The heading as the screen shows it, its buttons laid out.
+    QCoreApplication::processEvents();
+    const QString month = drawnText(calendar, "qt_calendar_monthbutton");
+    const QString year = drawnText(calendar, "qt_calendar_yearbutton");
+    calendar->hide();
+    return month.isEmpty() || year.isEmpty() ? QString() : month + QLatin1Char(' ') + year;
 }
 
 QString calendarHeading(QDateEdit* box)
