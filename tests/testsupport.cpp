@@ -11,7 +11,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -21,8 +23,11 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -329,6 +334,47 @@ QString calendarHeading(platform::DateBox* box)
     const QString year = drawnText(calendar, "qt_calendar_yearbutton");
     calendar->hide();
     return month.isEmpty() || year.isEmpty() ? QString() : month + QLatin1Char(' ') + year;
+}
+
+void putText(QLineEdit* box, const QString& road, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    if (road == QLatin1String("typed")) {
+        QTest::keyClicks(box, text);
+    } else if (road == QLatin1String("Ctrl+V")) {
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else if (road == QLatin1String("Shift+Insert")) {
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (road == QLatin1String("menu")) {
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, box->rect().center(),
+                                  box->mapToGlobal(box->rect().center()));
+        QApplication::sendEvent(box, &menuKey);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste"))
+                paste = action;
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+    } else if (road == QLatin1String("drop")) {
+        QMimeData dragged;
+        dragged.setText(text);
+        const QPointF at = pointOfPosition(box, 0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &move);
+        QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &drop);
+    } else if (road == QLatin1String("input method")) {
+        QInputMethodEvent committed;
+        committed.setCommitString(text);
+        QApplication::sendEvent(box, &committed);
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no road named %1").arg(road)));
+    }
 }
 
 QString calendarHeading(QDateEdit* box)

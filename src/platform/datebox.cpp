@@ -102,9 +102,8 @@ void DateBox::chosen(const QDate& date)
 
 void DateBox::keyPressEvent(QKeyEvent* event)
 {
-    const bool opens = (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) ||
-                       (event->key() == Qt::Key_F4 && !(event->modifiers() & ~Qt::KeypadModifier));
-    if (opens) {
+    // Alt+Down, as a list opens; F4 stays the windows' own (the sellers' search).
+    if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) {
         showCalendar();
         event->accept();
         return;

@@ -12,7 +12,7 @@ namespace platform {
 
 // A date box with its calendar, named as its class in the window's form: the masked date box
 // "99/99/99" under the rule of every date box (common::shortDateInput: a date typed or pasted
-// with a two- or four-digit year), and a button at its right (or Alt+Down, F4) that opens a
+// with a two- or four-digit year), and a button at its right (or Alt+Down) that opens a
 // calendar at the month of the box's date, or of today when it holds none, with its heading
 // (month and year) in view and in Brazilian Portuguese whatever the machine is set to. A day
 // chosen there goes into the box as a paste of it would.

@@ -183,8 +183,7 @@ private Q_SLOTS:
             QCOMPARE(row.box->selectedText(), QStringLiteral("(22)22222-2222"));
         }
         const QString text = QStringLiteral("01198765432");
-        QGuiApplication::clipboard()->setText(text);
-        put(row.box, road, text);
+        testsupport::putText(row.box, road, text);
         QCOMPARE(row.box->displayText(), QStringLiteral("(11)98765-432_"));
     }
 
@@ -292,8 +291,7 @@ private Q_SLOTS:
         row.before->setFocus();
         QTest::keyClick(row.before, Qt::Key_Tab);
         QTest::keyClick(row.box, Qt::Key_A, Qt::ControlModifier);
-        QGuiApplication::clipboard()->setText(text);
-        put(row.box, road, text);
+        testsupport::putText(row.box, road, text);
         QCOMPARE(row.box->displayText(), shown);
         if (!told) {
             QCOMPARE(recorder.texts(), QStringList());
@@ -347,46 +345,6 @@ private Q_SLOTS:
         QVERIFY2(worker.waitForFinished(30000), "the box on the desktop did not answer");
         QCOMPARE(QString::fromUtf8(worker.readAllStandardOutput()).trimmed(), said);
         QCOMPARE(worker.exitCode(), 0);
-    }
-
-private:
-    // Puts `text` into the box by `road`, as the user does.
-    static void put(platform::MaskedLineEdit* box, const QString& road, const QString& text)
-    {
-        if (road == QLatin1String("typed")) {
-            QTest::keyClicks(box, text);
-        } else if (road == QLatin1String("Ctrl+V")) {
-            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        } else if (road == QLatin1String("Shift+Insert")) {
-            QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
-        } else if (road == QLatin1String("menu")) {
-            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, box->rect().center(),
-                                      box->mapToGlobal(box->rect().center()));
-            QApplication::sendEvent(box, &menuKey);
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            QAction* paste = nullptr;
-            for (QAction* action : menu->actions())
-                if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste"))
-                    paste = action;
-            QVERIFY(paste);
-            paste->trigger();
-            menu->close();
-        } else if (road == QLatin1String("drop")) {
-            QMimeData dragged;
-            dragged.setText(text);
-            const QPointF at = testsupport::pointOfPosition(box, 0);
-            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
-            QApplication::sendEvent(box, &enter);
-            QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
-            QApplication::sendEvent(box, &move);
-            QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
-            QApplication::sendEvent(box, &drop);
-        } else if (road == QLatin1String("input method")) {
-            QInputMethodEvent committed;
-            committed.setCommitString(text);
-            QApplication::sendEvent(box, &committed);
-        }
     }
 };
 
