@@ -75,6 +75,10 @@ common::MaskedInput MaskedLineEdit::inputOf(const QString& text, int start, int 
 
 bool MaskedLineEdit::insertByRule(const QString& text, bool typed, bool later)
 {
+    if (!m_rule) {
+        insert(text);
+        return true;
+    }
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const int end = hasSelectedText() ? selectionEnd() : start;
     const common::MaskedResult result = m_rule(inputOf(text, start, end, typed));
