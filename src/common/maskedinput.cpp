@@ -197,7 +197,12 @@ MaskedResult refusedInput(const MaskedInput& input, const MaskedResult& laid, co
 {
     const MaskLayout layout = layoutOf(input.mask);
     MaskedResult result;
-    const QString named = input.typed ? input.shown.left(input.start) + input.text : input.text.trimmed();
+    // A run of keys typed into the emptied box is named whole, as typed ("18/12/20267"): the box
+    // shows only what found a place.
+    const bool typedWhole = input.typed && !input.runBase.isNull() && input.runBase == emptyShown(input.mask);
+    const QString named = !input.typed ? input.text.trimmed()
+                          : typedWhole ? input.run + input.text
+                                       : input.shown.left(input.start) + input.text;
     result.refusal = words.arg(named);
     if (input.typed && laid.pastEnd) {
         result.shown = fullShown(layout, input.given);

@@ -64,7 +64,8 @@ MaskedResult withPlaces(const QString& mask, const QString& shown, int first, co
 QString emptyShown(const QString& mask);
 
 // The refusal of a text that found no place in the box: `words`, whose "%1" names the text as
-// the user put it (the text pasted, or the box up to the cursor with the key typed). A paste
+// the user put it (the text pasted; the keys typed into the emptied box; else the box up to the
+// cursor with the key typed). A paste
 // leaves the box as it was. A key typed past the last place puts back what the window gave
 // the box: what it holds then is only the start of a longer text, not what the user meant.
 MaskedResult refusedInput(const MaskedInput& input, const MaskedResult& laid, const QString& words);

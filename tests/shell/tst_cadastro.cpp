@@ -629,7 +629,7 @@ void TestCadastro::datesAndTimesFitOrAreRefused_data()
     QTest::newRow("a digit past 18/12/2026 typed") << date << "typed"
                                                    << "18/12/20267"
                                                    << "04/05/24"
-                                                   << "A data informada [ 18/12/267 ] não cabe no campo."
+                                                   << "A data informada [ 18/12/20267 ] não cabe no campo."
                                                    << "2024-05-04"
                                                    << "20:00:00";
     QTest::newRow("2026-12-18 pasted") << date << "Ctrl+V"
@@ -641,7 +641,7 @@ void TestCadastro::datesAndTimesFitOrAreRefused_data()
     QTest::newRow("a fifth digit of the time typed") << time << "typed"
                                                      << "21305"
                                                      << "20:00"
-                                                     << "O horário informado [ 21:305 ] não cabe no campo."
+                                                     << "O horário informado [ 21305 ] não cabe no campo."
                                                      << "2024-05-04"
                                                      << "20:00:00";
     QTest::newRow("21h30 typed") << time << "typed"

@@ -807,7 +807,7 @@ void TestValidarWindow::phoneLongerThanTheBox_data()
     const QString told = QStringLiteral("O Telefone informado [ %1 ] não cabe no campo.");
     QTest::newRow("12 digits typed") << ""
                                      << "typed"
-                                     << "119876543210" << empty << told.arg(QStringLiteral("(11)98765-43210"))
+                                     << "119876543210" << empty << told.arg(QStringLiteral("119876543210"))
                                      << "";
     QTest::newRow("12 digits pasted")
         << ""

@@ -1222,7 +1222,7 @@ private Q_SLOTS:
         QTest::newRow("12 digits typed")
             << ""
             << "typed"
-            << "119876543210" << empty << told.arg(QStringLiteral("(11)98765-43210")) << "";
+            << "119876543210" << empty << told.arg(QStringLiteral("119876543210")) << "";
         QTest::newRow("12 digits pasted")
             << ""
             << "Ctrl+V"
