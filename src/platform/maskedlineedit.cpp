@@ -150,9 +150,12 @@ void MaskedLineEdit::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
+        // Text as the line edit itself takes it: printable, and not a Ctrl command (AltGr, which
+        // some systems send as Ctrl+Alt, types text).
         const QString typed = event->text();
-        const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-        if (!typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & commands)) {
+        const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+        const bool command = held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier);
+        if (!typed.isEmpty() && typed.at(0).isPrint() && !command) {
             insertByRule(typed, true);
             event->accept();
             return;

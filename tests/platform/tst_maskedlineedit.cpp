@@ -162,6 +162,8 @@ private Q_SLOTS:
         QTest::newRow("the box's menu") << "menu" << false;
         QTest::newRow("dropped") << "drop" << false;
         QTest::newRow("an input method's text") << "input method" << false;
+        // AltGr, as some systems send it.
+        QTest::newRow("typed with Ctrl+Alt") << "Ctrl+Alt" << false;
         QTest::newRow("typed over the whole box selected") << "typed" << true;
         QTest::newRow("Ctrl+V over the whole box selected") << "Ctrl+V" << true;
     }
@@ -183,7 +185,10 @@ private Q_SLOTS:
             QCOMPARE(row.box->selectedText(), QStringLiteral("(22)22222-2222"));
         }
         const QString text = QStringLiteral("01198765432");
-        testsupport::putText(row.box, road, text);
+        if (road == QLatin1String("Ctrl+Alt"))
+            QTest::keyClicks(row.box, text, Qt::ControlModifier | Qt::AltModifier);
+        else
+            testsupport::putText(row.box, road, text);
         QCOMPARE(row.box->displayText(), QStringLiteral("(11)98765-432_"));
     }
 
