@@ -3,6 +3,7 @@
 #include "data/busytimeout.h"
 #include "installedcopy.h"
 #include "platform/application.h"
+#include "platform/datebox.h"
 #include "platform/settings.h"
 #include "report/preview.h"
 #include "shell/login/passwordhash.h"
@@ -10,7 +11,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -20,8 +23,11 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -287,6 +293,88 @@ QString pictureWithPathOf(const QString& base, int length)
     image.fill(Qt::darkGreen);
     image.save(path);
     return path;
+}
+
+namespace {
+
+// The words of a heading button of `calendar` as drawn there: its text when some of its pixels
+// stand out from the heading's background (the colour at its corner), empty when none does.
+QString drawnText(QCalendarWidget* calendar, const char* name)
+{
+    auto* button = calendar->findChild<QToolButton*>(QLatin1String(name));
+    if (!button || !button->isVisible())
+        return QString();
+    const QImage whole = calendar->grab().toImage();
+    const QRect area = QRect(button->mapTo(calendar, QPoint(0, 0)), button->size()).intersected(whole.rect());
+    if (area.isEmpty())
+        return QString();
+    const int background = qGray(whole.pixel(area.topLeft() + QPoint(1, 1)));
+    int standingOut = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qAbs(qGray(whole.pixel(x, y)) - background) > 80)
+                ++standingOut;
+    return standingOut > 10 ? button->text() : QString();
+}
+
+} // namespace
+
+QString calendarHeading(platform::DateBox* box)
+{
+    auto* arrow = box->findChild<QToolButton*>(QStringLiteral("calendarButton"));
+    if (!arrow)
+        return QString();
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    QCalendarWidget* calendar = box->calendarWidget();
+    if (!calendar || !calendar->isVisible())
+        return QString();
+    // The heading as the screen shows it, its buttons laid out.
+    QCoreApplication::processEvents();
+    const QString month = drawnText(calendar, "qt_calendar_monthbutton");
+    const QString year = drawnText(calendar, "qt_calendar_yearbutton");
+    calendar->hide();
+    return month.isEmpty() || year.isEmpty() ? QString() : month + QLatin1Char(' ') + year;
+}
+
+void putText(QLineEdit* box, const QString& road, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    if (road == QLatin1String("typed")) {
+        QTest::keyClicks(box, text);
+    } else if (road == QLatin1String("Ctrl+V")) {
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else if (road == QLatin1String("Shift+Insert")) {
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (road == QLatin1String("menu")) {
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, box->rect().center(),
+                                  box->mapToGlobal(box->rect().center()));
+        QApplication::sendEvent(box, &menuKey);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste"))
+                paste = action;
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+    } else if (road == QLatin1String("drop")) {
+        QMimeData dragged;
+        dragged.setText(text);
+        const QPointF at = pointOfPosition(box, 0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &move);
+        QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &drop);
+    } else if (road == QLatin1String("input method")) {
+        QInputMethodEvent committed;
+        committed.setCommitString(text);
+        QApplication::sendEvent(box, &committed);
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no road named %1").arg(road)));
+    }
 }
 
 QString calendarHeading(QDateEdit* box)

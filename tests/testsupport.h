@@ -22,6 +22,10 @@ class QLineEdit;
 class QProcess;
 class QWidget;
 
+namespace platform {
+class DateBox;
+}
+
 namespace testsupport {
 
 // A program folder written by the installation tool into a temporary folder, with the
@@ -104,6 +108,15 @@ public:
 // Opens the calendar of a date box as the user does (a click on its arrow) and returns the month
 // and year its heading shows ("dezembro 2026"); the calendar is closed again.
 QString calendarHeading(QDateEdit* box);
+// Puts `text` into the box as the user does, by `road`: "typed" (key by key), "Ctrl+V",
+// "Shift+Insert" or "menu" (the paste of the box's own menu) with `text` on the clipboard,
+// "drop" (dragged onto the box's first place) or "input method" (its finished text).
+void putText(QLineEdit* box, const QString& road, const QString& text);
+
+// The same for the date box with its calendar, as the heading draws them: a month or a year
+// whose words do not stand out from the heading's background (drawn in its colour) is read as
+// empty.
+QString calendarHeading(platform::DateBox* box);
 
 // Opens the list as the user does (a click on it) and returns how tall the ink of the first
 // letter of row `row` is where the open list draws it: as tall as the letter itself when the

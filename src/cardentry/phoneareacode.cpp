@@ -23,6 +23,67 @@ QString digitsOf(const QString& text)
 // The place of the phone mask "(99)99999-9999" that holds the area code's first digit; a
 // text put in before it (at the bracket) fills it first.
 constexpr int kAreaCodeFirstPlace = 1;
+// The place of the number's first digit, after the area code's bracket.
+constexpr int kNumberFirstPlace = 4;
+// The marks a phone is written with besides its digits.
+const QString kPhoneMarks = QStringLiteral("+. ()-");
+const QString kCountryCode = QStringLiteral("55");
+const QString kPhoneMask = QStringLiteral("(99)99999-9999;_");
+// The places a landline's 10 digits leave blank: the number's last, or the fifth before the dash.
+constexpr qsizetype kLandlineBlanks[] = {10, 6};
+
+// The text without the zeros before its first digit other than 0 (the marks before them
+// stay): the trunk prefix, or the two zeros of a call abroad.
+QString withoutLeadingZeros(const QString& text)
+{
+    QString kept = text;
+    for (qsizetype i = 0; i < kept.size();) {
+        if (kept.at(i) == QLatin1Char('0'))
+            kept.remove(i, 1);
+        else if (isDigit(kept.at(i)))
+            break;
+        else
+            ++i;
+    }
+    return kept;
+}
+
+// The box's places hold a whole phone: 11 digits, or 10 with the one blank where a landline
+// leaves it, after the number ("(11)33334-444_") or before the dash ("(11)3333_-4444"). A
+// blank anywhere else is a digit missing, typed or rubbed out.
+bool wholeShape(const QString& shown)
+{
+    const QString places = common::placesOf(kPhoneMask, shown);
+    const qsizetype blank = [&] {
+        for (qsizetype i = 0; i < places.size(); ++i)
+            if (!isDigit(places.at(i)))
+                return i;
+        return qsizetype(-1);
+    }();
+    if (blank < 0)
+        return places.size() == 11;
+    if (blank != kLandlineBlanks[0] && blank != kLandlineBlanks[1])
+        return false;
+    QString rest = places;
+    return digitsOf(rest.remove(blank, 1)).size() == 10;
+}
+
+// The area code and number of a phone written whole: its digits without the trunk zeros and,
+// before 10 or 11 more digits, the country code. Empty when the text holds anything but
+// digits and a phone's marks.
+QString wholePhone(const QString& text)
+{
+    for (const QChar c : text)
+        if (!isDigit(c) && !kPhoneMarks.contains(c))
+            return {};
+    QString digits = withoutLeadingZeros(digitsOf(text));
+    if (digits.startsWith(kCountryCode)) {
+        const QString rest = withoutLeadingZeros(digits.mid(kCountryCode.size()));
+        if (rest.size() == 10 || rest.size() == 11)
+            digits = rest;
+    }
+    return digits;
+}
 
 } // namespace
 
@@ -56,22 +117,35 @@ bool areaCodeGoesIn(const QString& phone, const QString& areaCode, Qt::FocusReas
            (digitsOf(phone).isEmpty() || phoneHoldsOnlyAreaCode(phone, areaCode));
 }
 
-QString withoutTrunkPrefix(const QString& text, int position)
+common::MaskedResult phoneInput(const common::MaskedInput& input, const QString& areaCode)
 {
-    if (position > kAreaCodeFirstPlace)
-        return text;
-    // The mask passes over what is no digit (brackets, spaces); the first digits it meets go
-    // to the area code's first place.
-    QString kept = text;
-    for (qsizetype i = 0; i < kept.size();) {
-        if (kept.at(i) == QLatin1Char('0'))
-            kept.remove(i, 1);
-        else if (isDigit(kept.at(i)))
-            break;
-        else
-            ++i;
+    const QString text = input.typed ? input.text : input.text.trimmed();
+    const QString code = digitsOf(areaCode);
+    const bool atAreaCode = input.start <= kAreaCodeFirstPlace;
+    if (!input.typed) {
+        const bool afterOnlyAreaCode =
+            phoneHoldsOnlyAreaCode(input.shown, code) && input.start >= kNumberFirstPlace;
+        const QString whole = wholePhone(text);
+        if ((whole.size() == 10 || whole.size() == 11) && (atAreaCode || afterOnlyAreaCode))
+            return common::withPlaces(input.mask, common::emptyShown(input.mask), 0, whole);
     }
-    return kept;
+    const common::MaskedResult laid =
+        common::layText(input, atAreaCode ? withoutLeadingZeros(text) : text, {QString(), kPhoneMarks});
+    if (laid.left.isEmpty())
+        return laid;
+    // A phone typed key by key, into the empty box or after the temporary area code alone,
+    // whose digits run past the box's end: the country code or the area code typed before the
+    // number, as the text pasted whole would show, and the box is laid again from the phone.
+    if (input.typed && !input.runBase.isNull()) {
+        const QString base = digitsOf(input.runBase);
+        const QString whole = wholePhone(input.run + input.text);
+        if ((base.isEmpty() || base == code) && !whole.isEmpty() && whole.size() <= 11)
+            return common::withPlaces(input.mask, common::emptyShown(input.mask), 0, whole);
+    }
+    return common::refusedInput(
+        input, laid,
+        QStringLiteral("O Telefone informado [ %1 ] não cabe no campo. Informe só o DDD "
+                       "e o número, 10 ou 11 números. Ex.: (11)98765-4321"));
 }
 
 QString phoneToStore(const QString& shown, const QString& areaCode)
@@ -84,7 +158,7 @@ QString phoneToStore(const QString& shown, const QString& areaCode)
             QStringLiteral("O Telefone informado [ %1 ] não serve: nenhum DDD começa com 0. Informe o "
                            "Telefone sem o 0 da frente. Ex.: (11)98765-4321")
                 .arg(shown.trimmed()));
-    if (digits.size() != 10 && digits.size() != 11)
+    if (!wholeShape(shown))
         throw common::UserError(
             QStringLiteral("O Telefone informado [ %1 ] está incompleto. Informe o DDD e o número "
                            "inteiros (10 ou 11 números) ou deixe o Telefone em branco.")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/maskedinput.h"
+
 #include <QString>
 #include <qnamespace.h>
 
@@ -24,18 +26,29 @@ bool phoneHoldsOnlyAreaCode(const QString& phone, const QString& areaCode);
 // program or from a box closed over it, or a pop-up closing, leaves the box as it is.
 bool areaCodeGoesIn(const QString& phone, const QString& areaCode, Qt::FocusReason reason);
 
-// What goes into the phone box "(99)99999-9999" of a text typed, pasted or dropped at
-// `position` (the start of what it replaces). No area code starts with 0: a 0 that would land
-// at the area code's first place is the trunk prefix many write before it ("011987654321",
-// "(011) 98765-4321"), and is left out, so that the area code and the number keep their
-// places instead of every digit moving one place on and the last falling off the mask.
-QString withoutTrunkPrefix(const QString& text, int position);
+// What a text typed, pasted or dropped into the phone box "(99)99999-9999" makes of it, the
+// rule of the phone box in both programs; `areaCode` is the temporary area code the window puts
+// in (empty when none is in use).
+// - No area code starts with 0: zeros that would land at the area code's first place are the
+//   trunk prefix many write before it ("011987654321", "(011) 98765-4321", "0011987654321"),
+//   and are left out, so that the area code and the number keep their places.
+// - The country code 55 before 10 or 11 more digits is left out as well ("+55 11 98765-4321"),
+//   pasted or typed: a phone typed digit by digit is laid again from its area code once its
+//   digits run past the box's end.
+// - Into a box that holds only the temporary area code, a whole phone (10 or 11 digits, with
+//   or without its trunk 0) pasted or typed after it takes the box in its place.
+// - Anything else that finds no place (a digit more than the phone holds, a letter) is refused
+//   in words (see common::refusedInput for what the box keeps).
+// Brackets, dashes, points, spaces and "+" are the phone's marks: they find their place or go
+// in nowhere.
+common::MaskedResult phoneInput(const common::MaskedInput& input, const QString& areaCode);
 
 // The phone of a sale as it is stored: the digits of the box as it shows them, 10 or 11 of
-// them (the area code and the number). An empty box, or one holding only `areaCode`, the
-// temporary area code the window put in (empty when none is in use), gives no phone. Any
-// other phone (half typed, or with an area code starting with 0) throws common::UserError
-// naming it, before anything is stored.
+// them (the area code and the number), with no blank between them but for the two shapes of a
+// landline, "(11)33334-444_" and "(11)3333_-4444". An empty box, or one holding only
+// `areaCode`, the temporary area code the window put in (empty when none is in use), gives no
+// phone. Any other phone (half typed, a digit rubbed out in its middle, an area code starting
+// with 0) throws common::UserError naming it, before anything is stored.
 QString phoneToStore(const QString& shown, const QString& areaCode);
 
 } // namespace cardentry

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/maskedinput.h"
+
 #include <QLineEdit>
 #include <functional>
 
@@ -14,17 +16,21 @@ namespace platform {
 // shortcut, the window moving on). A click on what is typed (to mend a digit) and a selection
 // stay as the user made them; the window getting the focus back leaves the cursor where it
 // was.
+//
+// A box given a rule (setInsertRule) lets nothing in but through it: every road a text takes
+// into the box, each key typed, a paste by the keyboard (Ctrl+V, Shift+Insert), by the box's
+// menu or by the middle button, a drop, an input method's text, over a selection or not. The
+// rule lays the text on the box or refuses it in words, which the box shows in a message box
+// of the program; so no character typed or pasted is dropped without the user being told.
 class MaskedLineEdit : public QLineEdit
 {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit MaskedLineEdit(QWidget* parent = nullptr);
 
-    // What the box lets in of a text typed, pasted or dropped at `position` (the start of
-    // the selection it replaces): the text as it goes in, empty for nothing.
-    using InsertRule = std::function<QString(const QString& text, int position)>;
-    // The rule every road into the box goes through: a key typed, a paste by the keyboard,
-    // by the box's menu or by the middle button, and a drop.
+    // What a text put into the box makes of it (see common::MaskedInput): the box as it
+    // shows afterwards, or the words that refuse it.
+    using InsertRule = std::function<common::MaskedResult(const common::MaskedInput& input)>;
     void setInsertRule(InsertRule rule);
 
     // Where the next typed character goes: the first place shown as the mask's blank
@@ -34,15 +40,34 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
+    // Puts `text` in at the cursor, over the selection, as the rule lays it; a refusal is told
+    // at once, or, for a drop, once the drop is over (`later`). False when it was refused.
+    bool insertByRule(const QString& text, bool typed, bool later = false);
+
 private:
-    // Puts `text` in at the cursor, over the selection, as the rule lets it in.
-    void insertByRule(const QString& text);
+    // The input of `text` put in at `start` over what lies up to `end`.
+    common::MaskedInput inputOf(const QString& text, int start, int end, bool typed);
+    // Shows `shown` (as the rule laid it) as an edit of the user's, so that the window hears of
+    // it as of any typing and it can be undone.
+    void showRuled(const QString& shown, int cursor);
 
     InsertRule m_rule;
+    // What the window last filled the box with, as shown: the box's stored value.
+    QString m_given;
+    // An edit of the user's is under way: the text that changes is not the window's.
+    bool m_userEdit = false;
+    // The box shows what the rule laid.
+    bool m_ruling = false;
+    // The keys typed one after another (see common::MaskedInput::run).
+    QString m_run;
+    QString m_runBase;
+    int m_runCursor = -1;
+    bool m_runGoesOn = false;
 };
 
 } // namespace platform

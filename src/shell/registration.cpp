@@ -43,4 +43,15 @@ TypedTime readTypedTime(const QString& shown)
     return {TypedTime::Valid, time};
 }
 
+common::MaskedResult timeInput(const common::MaskedInput& input)
+{
+    const QString text = input.typed ? input.text : input.text.trimmed();
+    const common::MaskedResult laid = common::layText(input, text, {QStringLiteral(".hH "), {}});
+    if (laid.left.isEmpty())
+        return laid;
+    return common::refusedInput(input, laid,
+                                QStringLiteral("O horário informado [ %1 ] não cabe no campo. Informe a hora "
+                                               "e os minutos, com 4 números. Ex.: 21:30"));
+}
+
 } // namespace shell::registration

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/maskedinput.h"
+
 #include <QString>
 #include <QTime>
 
@@ -27,5 +29,11 @@ struct TypedTime
     QTime time;
 };
 TypedTime readTypedTime(const QString& shown);
+
+// What a text typed, pasted or dropped into the time box ("99:99") makes of it: the hour and
+// the minutes, parted by the colon or by a point, an "h" or a space ("21h30"). A fifth digit,
+// or anything else that finds no place, is refused in words (see common::refusedInput for what
+// the box keeps).
+common::MaskedResult timeInput(const common::MaskedInput& input);
 
 } // namespace shell::registration

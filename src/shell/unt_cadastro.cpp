@@ -110,7 +110,9 @@ void TForm_cadastro::connectHandlers()
         m_dateEdited = true;
         Edit();
     });
+    DBDateEdit1->setInsertRule(&common::shortDateInput);
     DBEdit6->installEventFilter(this);
+    DBEdit6->setInsertRule(&registration::timeInput);
     connect(DBEdit6, &QLineEdit::textEdited, this, [this] {
         m_timeEdited = true;
         Edit();

@@ -1,6 +1,7 @@
 #include "validator/unt_validar.h"
 
 #include "cardentry/phoneareacode.h"
+#include "cardentry/saledate.h"
 #include "common/fixedrecord.h"
 #include "common/usererror.h"
 #include "exchangefiles/transfersettings.h"
@@ -92,9 +93,6 @@ TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
     ed_cidade->setValidator(new AnsiValidator(true, ed_cidade));
     ed_CodVend->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,45}")), ed_CodVend));
-    DateEdit1->setMinimumDate(QDate(1900, 1, 1));
-    DateEdit1->setSpecialValueText(QStringLiteral(" "));
-    DateEdit1->setDate(DateEdit1->minimumDate());
     GridCartela->setModel(&m_model);
     GridCartela_ant->setModel(&m_modelAnt);
     for (QTableView* grid : {GridCartela, GridCartela_ant}) {
@@ -108,7 +106,9 @@ TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
          std::initializer_list<QObject*>{ED_CARTELA, DateEdit1, ed_comprador, ed_telefone, ed_endereco,
                                          ed_cidade, ed_CodVend, RxCalc_LIMITE, Label115})
         o->installEventFilter(this);
-    ed_telefone->setInsertRule(&cardentry::withoutTrunkPrefix);
+    ed_telefone->setInsertRule([this](const common::MaskedInput& input) {
+        return cardentry::phoneInput(input, Chk_ultimoDDD->isChecked() ? DDDValidacao : QString());
+    });
 
     connect(ED_CARTELA, &QLineEdit::textChanged, this, [this] { ED_CARTELAChange(); });
     connect(Button7, &QPushButton::clicked, this, [this] { run([this] { Button7Click(); }); });
@@ -116,7 +116,7 @@ TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { Ativa_campos_extra(false); });
     connect(chk_fixarVend, &QCheckBox::clicked, this, [this] { run([this] { chk_fixarVendMouseUp(); }); });
     connect(CheckBox2, &QCheckBox::toggled, this,
-            [this](bool on) { DateEdit1->setDate(on ? QDate::currentDate() : DateEdit1->minimumDate()); });
+            [this](bool on) { DateEdit1->setDate(on ? QDate::currentDate() : QDate()); });
     connect(Chk_ultimoDDD, &QCheckBox::clicked, this, [this](bool on) {
         if (!on)
             return;
@@ -419,11 +419,6 @@ void TForm_validar::ED_CARTELAEnter()
     run([this] { Button7Click(); });
 }
 
-QDate TForm_validar::saleDate() const
-{
-    return DateEdit1->date() == DateEdit1->minimumDate() ? QDate() : DateEdit1->date();
-}
-
 void TForm_validar::Button7Click()
 {
     const QString text = ED_CARTELA->text().trimmed();
@@ -460,11 +455,15 @@ void TForm_validar::Button7Click()
         return;
     }
     const bool extra = RadioButton1->isChecked();
-    if (extra && !saleDate().isValid()) {
-        DateEdit1->setFocus();
-        throw UserError(
-            QStringLiteral("É obrigatório informar a Data quando se utiliza Campos Extras. Se for a data "
-                           "de hoje, Usar a Data de Hoje Automática"));
+    // The sale date as typed or chosen, or the sale refused.
+    QDate date;
+    if (extra) {
+        try {
+            date = cardentry::saleDateToStore(DateEdit1->displayText());
+        } catch (const UserError&) {
+            DateEdit1->setFocus();
+            throw;
+        }
     }
     // The phone whole or none, before anything is stored.
     QString phone;
@@ -487,7 +486,7 @@ void TForm_validar::Button7Click()
         ed_CodVendExit();
 
     SaleFields fields;
-    fields.date = saleDate();
+    fields.date = date;
     fields.buyer = ed_comprador->text();
     fields.address = ed_endereco->text();
     fields.city = ed_cidade->text();

@@ -94,7 +94,6 @@ private:
     void showBatch();
     void saveSettings();
     void clearSellerField(bool disable);
-    QDate saleDate() const;
     void beep();
     template <typename Fn> void run(Fn&& fn);
 

@@ -172,9 +172,10 @@ private Q_SLOTS:
         QCOMPARE(given, areaCode);
     }
 
-    // The phone of a sale as both programs store it from what the box shows: whole, or none
-    // when the box holds nothing or only the temporary area code the window put in; anything
-    // else refused ("refused") with the phone named.
+    // The phone of a sale as both programs store it from what the box shows: whole (a landline
+    // with its one blank after the number or before the dash), or none when the box holds
+    // nothing or only the temporary area code the window put in; anything else refused
+    // ("refused") with the phone named.
     void phoneStored_data()
     {
         QTest::addColumn<QString>("shown");
@@ -201,6 +202,18 @@ private Q_SLOTS:
         QTest::newRow("area code starting with 0") << "(01)19876-5432"
                                                    << ""
                                                    << "refused";
+        QTest::newRow("landline with its blank before the dash") << "(11)3333_-4444"
+                                                                 << ""
+                                                                 << "1133334444";
+        QTest::newRow("a digit rubbed out of the number") << "(11)9_765-4321"
+                                                          << ""
+                                                          << "refused";
+        QTest::newRow("a digit rubbed out after the dash") << "(11)98765-43_1"
+                                                           << ""
+                                                           << "refused";
+        QTest::newRow("a digit rubbed out of the area code") << "(_1)98765-4321"
+                                                             << ""
+                                                             << "refused";
     }
     void phoneStored()
     {

@@ -1,18 +1,24 @@
+#include "cardentry/phoneareacode.h"
+#include "common/shortdate.h"
 #include "platform/maskedlineedit.h"
+#include "shell/registration.h"
 #include "testsupport.h"
+#include "virtualdesktop.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QTest>
 
 // A masked box between two fields, as the windows place theirs: the user reaches it by Tab
 // and Shift+Tab, and types as a window's user does.
 struct Row
 {
-    Row(const QString& mask)
+    explicit Row(const QString& mask)
     {
         auto* layout = new QHBoxLayout(&window);
         layout->addWidget(before);
@@ -144,59 +150,206 @@ private Q_SLOTS:
     }
 
     // Every road a text takes into the box goes through its rule: a key, the keyboard's
-    // paste, the box's own menu, a drop. Here the rule lets no "0" in before the fourth place.
+    // paste, the box's own menu, a drop, an input method's text, and a selection typed or
+    // pasted over. Here the rule lets no "0" in before the fourth place.
     void everyRoadGoesThroughTheRule_data()
     {
         QTest::addColumn<QString>("road");
-        QTest::newRow("typed") << "typed";
-        QTest::newRow("Ctrl+V") << "Ctrl+V";
-        QTest::newRow("Shift+Insert") << "Shift+Insert";
-        QTest::newRow("the box's menu") << "menu";
-        QTest::newRow("dropped") << "drop";
+        QTest::addColumn<bool>("overAll"); // the box filled and selected whole first
+        QTest::newRow("typed") << "typed" << false;
+        QTest::newRow("Ctrl+V") << "Ctrl+V" << false;
+        QTest::newRow("Shift+Insert") << "Shift+Insert" << false;
+        QTest::newRow("the box's menu") << "menu" << false;
+        QTest::newRow("dropped") << "drop" << false;
+        QTest::newRow("an input method's text") << "input method" << false;
+        // AltGr, as some systems send it.
+        QTest::newRow("typed with Ctrl+Alt") << "Ctrl+Alt" << false;
+        QTest::newRow("typed over the whole box selected") << "typed" << true;
+        QTest::newRow("Ctrl+V over the whole box selected") << "Ctrl+V" << true;
     }
     void everyRoadGoesThroughTheRule()
     {
         QFETCH(QString, road);
+        QFETCH(bool, overAll);
         Row row(QStringLiteral("(99)99999-9999;_"));
         QVERIFY(QTest::qWaitForWindowActive(&row.window));
-        row.box->setInsertRule([](const QString& text, int position) {
-            return position < 3 ? QString(text).remove(QLatin1Char('0')) : text;
+        row.box->setInsertRule([](const common::MaskedInput& input) {
+            return common::layText(input, input.start < 3 ? QString(input.text).remove(QLatin1Char('0'))
+                                                          : input.text);
         });
         row.before->setFocus();
         QTest::keyClick(row.before, Qt::Key_Tab);
-        const QString text = QStringLiteral("01198765432");
-        QGuiApplication::clipboard()->setText(text);
-        if (road == QLatin1String("typed")) {
-            QTest::keyClicks(row.box, text);
-        } else if (road == QLatin1String("Ctrl+V")) {
-            QTest::keyClick(row.box, Qt::Key_V, Qt::ControlModifier);
-        } else if (road == QLatin1String("Shift+Insert")) {
-            QTest::keyClick(row.box, Qt::Key_Insert, Qt::ShiftModifier);
-        } else if (road == QLatin1String("menu")) {
-            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, row.box->rect().center(),
-                                      row.box->mapToGlobal(row.box->rect().center()));
-            QApplication::sendEvent(row.box, &menuKey);
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            QAction* paste = nullptr;
-            for (QAction* action : menu->actions())
-                if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste"))
-                    paste = action;
-            QVERIFY(paste);
-            paste->trigger();
-            menu->close();
-        } else if (road == QLatin1String("drop")) {
-            QMimeData dragged;
-            dragged.setText(text);
-            const QPointF at = testsupport::pointOfPosition(row.box, 1);
-            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
-            QApplication::sendEvent(row.box, &enter);
-            QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
-            QApplication::sendEvent(row.box, &move);
-            QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
-            QApplication::sendEvent(row.box, &drop);
+        if (overAll) {
+            QTest::keyClicks(row.box, QStringLiteral("22222222222"));
+            QTest::keyClick(row.box, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(row.box->selectedText(), QStringLiteral("(22)22222-2222"));
         }
+        const QString text = QStringLiteral("01198765432");
+        if (road == QLatin1String("Ctrl+Alt"))
+            QTest::keyClicks(row.box, text, Qt::ControlModifier | Qt::AltModifier);
+        else
+            testsupport::putText(row.box, road, text);
         QCOMPARE(row.box->displayText(), QStringLiteral("(11)98765-432_"));
+    }
+
+    // A date or a time put into its box by any road fits it, a four-digit year as its
+    // two-digit form, or is refused in words; a typed text that runs past the box's end puts
+    // back the value the window gave the box, a refused paste leaves the box as it was.
+    void datesAndTimesFitOrAreRefused_data()
+    {
+        QTest::addColumn<QString>("box");  // "date" or "time"
+        QTest::addColumn<QString>("road"); // as in everyRoadGoesThroughTheRule, over the box selected
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("told"); // refused in words
+        QTest::newRow("date, 18/12/2026 typed") << "date"
+                                                << "typed"
+                                                << "18/12/2026"
+                                                << "18/12/26" << false;
+        QTest::newRow("date, 18122026 typed") << "date"
+                                              << "typed"
+                                              << "18122026"
+                                              << "18/12/26" << false;
+        QTest::newRow("date, 18.12.2026 typed") << "date"
+                                                << "typed"
+                                                << "18.12.2026"
+                                                << "18/12/26" << false;
+        QTest::newRow("date, 1/2/2026 typed") << "date"
+                                              << "typed"
+                                              << "1/2/2026"
+                                              << "1_/2_/26" << false;
+        QTest::newRow("date, three digits of the year typed") << "date"
+                                                              << "typed"
+                                                              << "18/12/202"
+                                                              << "18/12/2_" << false;
+        QTest::newRow("date, 25/12/2026 pasted by Ctrl+V") << "date"
+                                                           << "Ctrl+V"
+                                                           << "25/12/2026"
+                                                           << "25/12/26" << false;
+        QTest::newRow("date, 25/12/2026 pasted by Shift+Insert") << "date"
+                                                                 << "Shift+Insert"
+                                                                 << "25/12/2026"
+                                                                 << "25/12/26" << false;
+        QTest::newRow("date, 25/12/2026 pasted from the box's menu") << "date"
+                                                                     << "menu"
+                                                                     << "25/12/2026"
+                                                                     << "25/12/26" << false;
+        QTest::newRow("date, 25/12/2026 dropped") << "date"
+                                                  << "drop"
+                                                  << "25/12/2026"
+                                                  << "25/12/26" << false;
+        QTest::newRow("date, 25/12/2026 from an input method") << "date"
+                                                               << "input method"
+                                                               << "25/12/2026"
+                                                               << "25/12/26" << false;
+        // The year 1999 is refused at its third digit.
+        QTest::newRow("date, 18/12/199 typed") << "date"
+                                               << "typed"
+                                               << "18/12/199"
+                                               << "04/05/24" << true;
+        QTest::newRow("date, a digit past 18/12/2026 typed") << "date"
+                                                             << "typed"
+                                                             << "18/12/20267"
+                                                             << "04/05/24" << true;
+        QTest::newRow("date, a letter typed") << "date"
+                                              << "typed"
+                                              << "18a"
+                                              << "18/__/__" << true;
+        QTest::newRow("date, 2026-12-18 pasted") << "date"
+                                                 << "Ctrl+V"
+                                                 << "2026-12-18"
+                                                 << "04/05/24" << true;
+        QTest::newRow("date, 18/12/1999 dropped") << "date"
+                                                  << "drop"
+                                                  << "18/12/1999"
+                                                  << "04/05/24" << true;
+        QTest::newRow("time, 21h30 typed") << "time"
+                                           << "typed"
+                                           << "21h30"
+                                           << "21:30" << false;
+        QTest::newRow("time, a fifth digit typed") << "time"
+                                                   << "typed"
+                                                   << "21305"
+                                                   << "20:00" << true;
+        QTest::newRow("time, 21:305 pasted") << "time"
+                                             << "Ctrl+V"
+                                             << "21:305"
+                                             << "20:00" << true;
+    }
+    void datesAndTimesFitOrAreRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, road);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(bool, told);
+        const bool date = box == QLatin1String("date");
+        Row row(date ? QStringLiteral("99/99/99;_") : QStringLiteral("99:99;_"));
+        QVERIFY(QTest::qWaitForWindowActive(&row.window));
+        if (date)
+            row.box->setInsertRule(&common::shortDateInput);
+        else
+            row.box->setInsertRule(&shell::registration::timeInput);
+        // The window fills the box with its stored value.
+        row.box->setText(date ? QStringLiteral("04/05/24") : QStringLiteral("20:00"));
+        testsupport::MessageRecorder recorder;
+        row.before->setFocus();
+        QTest::keyClick(row.before, Qt::Key_Tab);
+        QTest::keyClick(row.box, Qt::Key_A, Qt::ControlModifier);
+        testsupport::putText(row.box, road, text);
+        QCOMPARE(row.box->displayText(), shown);
+        if (!told) {
+            QCOMPARE(recorder.texts(), QStringList());
+            return;
+        }
+        // A drop's refusal is told once the drop is over.
+        QTRY_COMPARE(recorder.texts().size(), 1);
+        const QString words = recorder.texts().first();
+        const QString named = road == QLatin1String("typed") ? QString() : QStringLiteral("[ %1 ]").arg(text);
+        QVERIFY2(words.startsWith(date ? QStringLiteral("A data informada [ ")
+                                       : QStringLiteral("O horário informado [ ")),
+                 qPrintable(words));
+        QVERIFY2(words.contains(named) && words.contains(QStringLiteral(" não cabe no campo. ")),
+                 qPrintable(words));
+        QCOMPARE(recorder.messages.first().kind, platform::messages::Kind::Error);
+    }
+
+    // The middle button pastes the desktop's selection through the box's rule. Only a desktop
+    // has that selection, so the box is driven in a program of its own on a virtual one.
+    void middleButtonPastesThroughTheRule_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QString>("said"); // what the box shows, then the words that refused it
+        QTest::newRow("phone with its trunk 0") << "phone"
+                                                << "011987654321"
+                                                << "(11)98765-4321|";
+        QTest::newRow("phone with two zeros before the area code") << "phone"
+                                                                   << "0011987654321"
+                                                                   << "(11)98765-4321|";
+        QTest::newRow("date with a four-digit year") << "date"
+                                                     << "18/12/2026"
+                                                     << "18/12/26|";
+        QTest::newRow("date of another century") << "date"
+                                                 << "18/12/1999"
+                                                 << "04/05/24|A data informada [ 18/12/1999 ] não cabe no "
+                                                    "campo. Informe o dia, o mês e o ano, o ano com 2 ou 4 "
+                                                    "números, de 2000 a 2099. Ex.: 18/12/26 ou 18/12/2026";
+    }
+    void middleButtonPastesThroughTheRule()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, selection);
+        QFETCH(QString, said);
+        VirtualDesktop desktop;
+        if (!desktop.error().isEmpty())
+            QFAIL(qPrintable(desktop.error()));
+        QProcess worker;
+        worker.setProcessChannelMode(QProcess::SeparateChannels);
+        QVERIFY(desktop.start(worker, QStringLiteral(VALT_MASKED_BOX_WORKER), {box, selection}));
+        QVERIFY2(worker.waitForFinished(30000), "the box on the desktop did not answer");
+        QCOMPARE(QString::fromUtf8(worker.readAllStandardOutput()).trimmed(), said);
+        QCOMPARE(worker.exitCode(), 0);
     }
 };
 

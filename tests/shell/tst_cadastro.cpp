@@ -75,6 +75,8 @@ private slots:
     void closingWhenTheRecordCannotBeRead();
     void datesAndTimes_data();
     void datesAndTimes();
+    void datesAndTimesFitOrAreRefused_data();
+    void datesAndTimesFitOrAreRefused();
     void typedPrice_data();
     void typedPrice();
     void pastedPrice_data();
@@ -581,6 +583,107 @@ void TestCadastro::datesAndTimes()
     const QString shownTime = storedTime.isEmpty() ? QStringLiteral("00:00") : storedTime.left(5);
     QVERIFY(f.form.LocalDataEvento.endsWith(QStringLiteral(" AS ") + shownTime + QStringLiteral(" - ") +
                                             shown.toString(QStringLiteral("dd/MM/yy"))));
+}
+
+void TestCadastro::datesAndTimesFitOrAreRefused_data()
+{
+    QTest::addColumn<QString>("box");  // "date" (DATA DO EVENTO) or "time" (HORÁRIO)
+    QTest::addColumn<QString>("road"); // testsupport::putText's, over the box selected whole
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("told"); // how the box's refusal begins; empty: none
+    QTest::addColumn<QString>("storedDate");
+    QTest::addColumn<QString>("storedTime");
+    const QString date = QStringLiteral("date");
+    const QString time = QStringLiteral("time");
+    QTest::newRow("18/12/2026 typed") << date << "typed"
+                                      << "18/12/2026"
+                                      << "18/12/26"
+                                      << ""
+                                      << "2026-12-18"
+                                      << "20:00:00";
+    QTest::newRow("25/12/2026 pasted by Ctrl+V") << date << "Ctrl+V"
+                                                 << "25/12/2026"
+                                                 << "25/12/26"
+                                                 << ""
+                                                 << "2026-12-25"
+                                                 << "20:00:00";
+    QTest::newRow("25/12/2026 pasted by Shift+Insert") << date << "Shift+Insert"
+                                                       << "25/12/2026"
+                                                       << "25/12/26"
+                                                       << ""
+                                                       << "2026-12-25"
+                                                       << "20:00:00";
+    QTest::newRow("25/12/2026 pasted from the box's menu") << date << "menu"
+                                                           << "25/12/2026"
+                                                           << "25/12/26"
+                                                           << ""
+                                                           << "2026-12-25"
+                                                           << "20:00:00";
+    QTest::newRow("the year 1999 typed") << date << "typed"
+                                         << "18/12/199"
+                                         << "04/05/24"
+                                         << "A data informada [ 18/12/199 ] não cabe no campo."
+                                         << "2024-05-04"
+                                         << "20:00:00";
+    QTest::newRow("a digit past 18/12/2026 typed") << date << "typed"
+                                                   << "18/12/20267"
+                                                   << "04/05/24"
+                                                   << "A data informada [ 18/12/20267 ] não cabe no campo."
+                                                   << "2024-05-04"
+                                                   << "20:00:00";
+    QTest::newRow("2026-12-18 pasted") << date << "Ctrl+V"
+                                       << "2026-12-18"
+                                       << "04/05/24"
+                                       << "A data informada [ 2026-12-18 ] não cabe no campo."
+                                       << "2024-05-04"
+                                       << "20:00:00";
+    QTest::newRow("a fifth digit of the time typed") << time << "typed"
+                                                     << "21305"
+                                                     << "20:00"
+                                                     << "O horário informado [ 21305 ] não cabe no campo."
+                                                     << "2024-05-04"
+                                                     << "20:00:00";
+    QTest::newRow("21h30 typed") << time << "typed"
+                                 << "21h30"
+                                 << "21:30"
+                                 << ""
+                                 << "2024-05-04"
+                                 << "21:30:00";
+}
+
+// A date typed or pasted with its four-digit year is stored as that date, the box showing its
+// two-digit form; a time of four digits as typed. What does not fit the box is refused in
+// words as it comes in, and the stored date and time are kept.
+void TestCadastro::datesAndTimesFitOrAreRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, road);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, told);
+    QFETCH(QString, storedDate);
+    QFETCH(QString, storedTime);
+    Fixture f;
+    f.store("REALIZAR", "2024-05-04");
+    f.store("HORARIO", "20:00:00");
+    TForm_cadastro w(&f.form);
+    w.show();
+    QLineEdit* edit = box == QLatin1String("date") ? static_cast<QLineEdit*>(w.DBDateEdit1) : w.DBEdit6;
+    QCOMPARE(edit->displayText(),
+             box == QLatin1String("date") ? QStringLiteral("04/05/24") : QStringLiteral("20:00"));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    testsupport::putText(edit, road, text);
+    QCOMPARE(edit->displayText(), shown);
+    if (told.isEmpty())
+        QCOMPARE(f.recorder.texts(), QStringList());
+    else
+        QVERIFY2(f.recorder.texts().size() == 1 && f.recorder.texts().first().startsWith(told),
+                 qPrintable(f.recorder.texts().join(QLatin1Char('|'))));
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.stored("REALIZAR").toString(), storedDate);
+    QCOMPARE(f.stored("HORARIO").toString(), storedTime);
 }
 
 void TestCadastro::typedPrice_data()

@@ -19,6 +19,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDateEdit>
@@ -64,6 +65,13 @@ private Q_SLOTS:
     void phoneIsStoredAsTyped();
     void phoneTakesWhatIsTyped_data();
     void phoneTakesWhatIsTyped();
+    void phoneLongerThanTheBox_data();
+    void phoneLongerThanTheBox();
+    void phoneWithABlankBetweenDigits_data();
+    void phoneWithABlankBetweenDigits();
+    void saleDateAsTyped_data();
+    void saleDateAsTyped();
+    void saleDateCalendar();
     void f7RemovesTheCardTypedWithZeros();
     void failedExportKeepsTheFlag();
     void exportReachesTheHomeFolderAndAnyFolder_data();
@@ -95,6 +103,11 @@ private Q_SLOTS:
 private:
     QString file(const QString& name) const { return m_dir->filePath(name); }
     void writeSellers(int count);
+    // The window with the extra fields on and card 27 read, the buyer typed and the focus in
+    // the phone box, its temporary area code answered `answer` (none when empty).
+    void reachPhone(TForm_validar& w, const QString& answer);
+    // The seller typed and the card validated as the operator does: its code, then Enter.
+    void validateWithSeller(TForm_validar& w);
     QByteArray bytesOf(const QString& name) const;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<testsupport::MessageRecorder> m_messages;
@@ -759,6 +772,280 @@ void TestValidarWindow::phoneTakesWhatIsTyped()
     }
     QVERIFY2(w.store().recordCount() == 1, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
     QCOMPARE(w.store().records().first().Fone, fone);
+}
+
+void TestValidarWindow::reachPhone(TForm_validar& w, const QString& answer)
+{
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.CMB_TIPO->setCurrentIndex(2);
+    QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+    QTest::mouseClick(w.CheckBox2, Qt::LeftButton, {}, QPoint(6, w.CheckBox2->height() / 2));
+    if (!answer.isEmpty()) {
+        m_inputs << answer;
+        QTest::mouseClick(w.Chk_ultimoDDD, Qt::LeftButton, {}, QPoint(6, w.Chk_ultimoDDD->height() / 2));
+        QVERIFY(w.Chk_ultimoDDD->isChecked());
+    }
+    w.ED_CARTELA->setFocus();
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("27"));
+    QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    QCOMPARE(w.focusWidget(), w.ed_comprador);
+    QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
+    QTest::keyClick(w.ed_comprador, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.focusWidget(), w.ed_telefone);
+}
+
+void TestValidarWindow::validateWithSeller(TForm_validar& w)
+{
+    w.ed_CodVend->setFocus();
+    QTest::keyClicks(w.ed_CodVend, QStringLiteral("7"));
+    QTest::keyClick(w.ed_CodVend, Qt::Key_Return);
+}
+
+void TestValidarWindow::phoneLongerThanTheBox_data()
+{
+    QTest::addColumn<QString>("answer"); // to "Definir um DDD Temporário"; empty: not used
+    QTest::addColumn<QString>(
+        "road"); // testsupport::putText's; "Ctrl+V over all": over a phone selected whole
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown"); // the box afterwards
+    QTest::addColumn<QString>("told");  // how the box's refusal begins; empty: none
+    QTest::addColumn<QString>("fone");  // as stored
+    const QString empty = QStringLiteral("(__)_____-____");
+    const QString whole = QStringLiteral("(11)98765-4321");
+    const QString told = QStringLiteral("O Telefone informado [ %1 ] não cabe no campo.");
+    QTest::newRow("12 digits typed") << ""
+                                     << "typed"
+                                     << "119876543210" << empty << told.arg(QStringLiteral("119876543210"))
+                                     << "";
+    QTest::newRow("12 digits pasted")
+        << ""
+        << "Ctrl+V"
+        << "119876543210" << empty << told.arg(QStringLiteral("119876543210")) << "";
+    QTest::newRow("+55 typed") << ""
+                               << "typed"
+                               << "+55 11 98765-4321" << whole << ""
+                               << "11987654321";
+    QTest::newRow("+55 pasted") << ""
+                                << "Ctrl+V"
+                                << "+55 11 98765-4321" << whole << ""
+                                << "11987654321";
+    QTest::newRow("two zeros before the area code typed") << ""
+                                                          << "typed"
+                                                          << "0011987654321" << whole << ""
+                                                          << "11987654321";
+    QTest::newRow("two zeros before the area code pasted") << ""
+                                                           << "Ctrl+V"
+                                                           << "0011987654321" << whole << ""
+                                                           << "11987654321";
+    QTest::newRow("trunk 0 pasted over a phone selected whole") << ""
+                                                                << "Ctrl+V over all"
+                                                                << "011987654321" << whole << ""
+                                                                << "11987654321";
+    QTest::newRow("whole phone typed after the temporary area code") << "11"
+                                                                     << "typed"
+                                                                     << "11987654321" << whole << ""
+                                                                     << "11987654321";
+    QTest::newRow("whole phone pasted after the temporary area code") << "11"
+                                                                      << "Ctrl+V"
+                                                                      << "11987654321" << whole << ""
+                                                                      << "11987654321";
+    QTest::newRow("phone with its trunk 0 typed after the temporary area code")
+        << "11"
+        << "typed"
+        << "011987654321" << whole << ""
+        << "11987654321";
+    QTest::newRow("12 digits typed after the temporary area code")
+        << "11"
+        << "typed"
+        << "119876543210"
+        << "(11)_____-____" << told.arg(QStringLiteral("(11)98765-43210")) << "";
+}
+
+// A phone longer than the box is refused in words as it comes in, and no other phone is
+// stored for it; the country code 55 and the trunk zeros before a whole phone are left out,
+// and with only the temporary area code in the box a whole phone typed or pasted after it
+// takes its place.
+void TestValidarWindow::phoneLongerThanTheBox()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, road);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, told);
+    QFETCH(QString, fone);
+    TForm_validar w;
+    reachPhone(w, answer);
+    const int before = int(m_messages->texts().size());
+    if (road == QLatin1String("Ctrl+V over all")) {
+        QTest::keyClicks(w.ed_telefone, QStringLiteral("21333334444"));
+        QTest::keyClick(w.ed_telefone, Qt::Key_A, Qt::ControlModifier);
+        testsupport::putText(w.ed_telefone, QStringLiteral("Ctrl+V"), text);
+    } else {
+        testsupport::putText(w.ed_telefone, road, text);
+    }
+    QCOMPARE(w.ed_telefone->displayText(), shown);
+    const QStringList said = m_messages->texts().mid(before);
+    if (told.isEmpty())
+        QCOMPARE(said, QStringList());
+    else
+        QVERIFY2(said.size() == 1 && said.first().startsWith(told), qPrintable(said.join(QLatin1Char('|'))));
+    validateWithSeller(w);
+    QVERIFY2(w.store().recordCount() == 1, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(w.store().records().first().Fone, fone);
+}
+
+void TestValidarWindow::phoneWithABlankBetweenDigits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("back"); // Left presses, then a Backspace; 0: none
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("fone"); // as stored; empty: refused, nothing stored
+    QTest::newRow("a digit rubbed out in the middle") << "11987654321" << 7 << "(11)9_765-4321"
+                                                      << "";
+    QTest::newRow("landline typed with its dash") << "(11)3333-4444" << 0 << "(11)3333_-4444"
+                                                  << "1133334444";
+    QTest::newRow("landline typed as digits") << "1133334444" << 0 << "(11)33334-444_"
+                                              << "1133334444";
+}
+
+// A digit rubbed out in the middle of a phone leaves it incomplete: refused in words, the
+// focus back in the box and nothing stored. The two shapes a landline is typed in are stored.
+void TestValidarWindow::phoneWithABlankBetweenDigits()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, back);
+    QFETCH(QString, shown);
+    QFETCH(QString, fone);
+    TForm_validar w;
+    reachPhone(w, QString());
+    QTest::keyClicks(w.ed_telefone, typed);
+    for (int i = 0; i < back; ++i)
+        QTest::keyClick(w.ed_telefone, Qt::Key_Left);
+    if (back > 0)
+        QTest::keyClick(w.ed_telefone, Qt::Key_Backspace);
+    QCOMPARE(w.ed_telefone->displayText(), shown);
+    validateWithSeller(w);
+    if (fone.isEmpty()) {
+        QCOMPARE(m_messages->texts().value(m_messages->texts().size() - 1),
+                 QStringLiteral("O Telefone informado [ %1 ] está incompleto. Informe o DDD e o número "
+                                "inteiros (10 ou 11 números) ou deixe o Telefone em branco.")
+                     .arg(shown));
+        QCOMPARE(w.store().recordCount(), qint64(0));
+        QCOMPARE(w.focusWidget(), w.ed_telefone);
+        return;
+    }
+    QVERIFY2(w.store().recordCount() == 1, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(w.store().records().first().Fone, fone);
+}
+
+void TestValidarWindow::saleDateAsTyped_data()
+{
+    QTest::addColumn<QString>("road"); // testsupport::putText's
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("data"); // as stored; empty: nothing stored
+    QTest::addColumn<QString>("refused");
+    const QString invalid =
+        QStringLiteral("A Data da Venda informada [ %1 ] não é uma data válida. Informe o "
+                       "dia, o mês e o ano. Ex.: 15/12/26 ou 15/12/2026");
+    QTest::newRow("15/12/26 typed") << "typed"
+                                    << "15/12/26"
+                                    << "15/12/2026"
+                                    << "";
+    QTest::newRow("15/12/2026 typed") << "typed"
+                                      << "15/12/2026"
+                                      << "15/12/2026"
+                                      << "";
+    QTest::newRow("15/12/2026 pasted") << "Ctrl+V"
+                                       << "15/12/2026"
+                                       << "15/12/2026"
+                                       << "";
+    QTest::newRow("nothing typed")
+        << "typed"
+        << ""
+        << ""
+        << "É obrigatório informar a Data quando se utiliza Campos Extras. Se for a "
+           "data de hoje, Usar a Data de Hoje Automática";
+    QTest::newRow("no such day typed") << "typed"
+                                       << "31/02/26"
+                                       << "" << invalid.arg(QStringLiteral("31/02/26"));
+}
+
+// "Data da Venda" takes a date typed with a two- or four-digit year, or pasted, and the card
+// is stored with it; an empty box or one holding no whole date is refused in words and
+// nothing is stored.
+void TestValidarWindow::saleDateAsTyped()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, text);
+    QFETCH(QString, data);
+    QFETCH(QString, refused);
+    TForm_validar w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.CMB_TIPO->setCurrentIndex(2);
+    QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+    QVERIFY(!w.CheckBox2->isChecked());
+    w.ED_CARTELA->setFocus();
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("27"));
+    QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    QCOMPARE(w.focusWidget(), w.DateEdit1);
+    testsupport::putText(w.DateEdit1, road, text);
+    const QString shown = w.DateEdit1->displayText();
+    QTest::keyClick(w.DateEdit1, Qt::Key_Return);
+    QCOMPARE(w.focusWidget(), w.ed_comprador);
+    QCOMPARE(w.DateEdit1->displayText(), shown);
+    QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
+    validateWithSeller(w);
+    if (!refused.isEmpty()) {
+        QCOMPARE(m_messages->texts().value(m_messages->texts().size() - 1), refused);
+        QCOMPARE(w.store().recordCount(), qint64(0));
+        QCOMPARE(w.focusWidget(), w.DateEdit1);
+        return;
+    }
+    QVERIFY2(w.store().recordCount() == 1, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(w.store().records().first().Data, data);
+}
+
+// The sale date's calendar opens at today's month, its heading in view, when the box is
+// empty; a day chosen there by the keyboard is the card's sale date.
+void TestValidarWindow::saleDateCalendar()
+{
+    TForm_validar w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.CMB_TIPO->setCurrentIndex(2);
+    QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+    w.ED_CARTELA->setFocus();
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("27"));
+    QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
+    QCOMPARE(w.DateEdit1->displayText(), QStringLiteral("__/__/__"));
+    const QDate today = QDate::currentDate();
+    const QLocale portuguese(QLocale::Portuguese, QLocale::Brazil);
+    QCOMPARE(testsupport::calendarHeading(w.DateEdit1), portuguese.standaloneMonthName(today.month()) +
+                                                            QLatin1Char(' ') + QString::number(today.year()));
+    // Alt+Down opens it at today; the day before is chosen with the arrow and Enter.
+    w.DateEdit1->setFocus();
+    QTest::keyClick(w.DateEdit1, Qt::Key_Down, Qt::AltModifier);
+    QCalendarWidget* calendar = w.DateEdit1->calendarWidget();
+    QVERIFY(calendar && calendar->isVisible());
+    QCOMPARE(calendar->selectedDate(), today);
+    QWidget* days = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview"));
+    QVERIFY(days);
+    QTest::keyClick(days, Qt::Key_Left);
+    QTest::keyClick(days, Qt::Key_Return);
+    QVERIFY(!calendar->isVisible());
+    QCOMPARE(w.DateEdit1->displayText(), today.addDays(-1).toString(QStringLiteral("dd/MM/yy")));
+    QTest::keyClick(w.DateEdit1, Qt::Key_Return);
+    QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
+    validateWithSeller(w);
+    QVERIFY2(w.store().recordCount() == 1, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(w.store().records().first().Data, today.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void TestValidarWindow::f7RemovesTheCardTypedWithZeros()

@@ -51,6 +51,8 @@ TForm_BaixaTelaApoio::TForm_BaixaTelaApoio(SellerStore& store, const Delivery& d
             [this] { platform::guarded([this] { Btn_confirmaClick(); }, this); });
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{Rx_qut, Data_devolucao, C_comissao, Data_pagto})
         e->installEventFilter(this);
+    for (platform::MaskedLineEdit* date : {Data_entrega, Data_devolucao, Data_pagto})
+        date->setInsertRule(&common::shortDateInput);
 }
 
 TForm_BaixaTelaApoio::~TForm_BaixaTelaApoio() = default;

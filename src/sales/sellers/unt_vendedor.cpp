@@ -114,6 +114,7 @@ TForm_vendedor::TForm_vendedor(data::Database& eventDatabase, QWidget* parent)
     }
     for (QWidget* w : std::initializer_list<QWidget*>{DateEdit1, QUANT, Curr_comissao})
         w->installEventFilter(this);
+    DateEdit1->setInsertRule(&common::shortDateInput);
 }
 
 TForm_vendedor::~TForm_vendedor() = default;

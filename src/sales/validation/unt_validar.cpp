@@ -1,6 +1,7 @@
 #include "sales/validation/unt_validar.h"
 
 #include "cardentry/phoneareacode.h"
+#include "cardentry/saledate.h"
 #include "common/ansi.h"
 #include "common/cardmodel.h"
 #include "common/usererror.h"
@@ -73,17 +74,6 @@ std::function<void(int, int)>& beepRecorder()
     return recorder;
 }
 
-// A date edit whose lowest date stands for an empty date.
-void setDateEmpty(QDateEdit* e)
-{
-    e->setDate(kNoDate);
-}
-
-QDate dateOf(const QDateEdit* e)
-{
-    return e->date() == kNoDate ? QDate() : e->date();
-}
-
 bool isEnterOrTab(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab;
@@ -145,11 +135,10 @@ TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(&Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
 
-    for (QDateEdit* d : {DateEdit1, date_valid1, date_valid2}) {
+    for (QDateEdit* d : {date_valid1, date_valid2}) {
         d->setMinimumDate(kNoDate);
         d->setSpecialValueText(QStringLiteral(" "));
     }
-    setDateEmpty(DateEdit1);
     date_valid1->setDate(QDate::currentDate());
     date_valid2->setDate(QDate::currentDate());
 
@@ -235,7 +224,9 @@ TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
                                          ed_cidade, ed_CodVend, ED_NumST_Cart, Ed_CidVal, DBEdit1, DBEdit2})
         w->installEventFilter(this);
     ed_telefone->installEventFilter(this);
-    ed_telefone->setInsertRule(&cardentry::withoutTrunkPrefix);
+    ed_telefone->setInsertRule([this](const common::MaskedInput& input) {
+        return cardentry::phoneInput(input, Chk_ultimoDDD->isChecked() ? DDDValidacao : QString());
+    });
 
     // The batch grid's menu and the list's menu, in their order.
     Pop_lotes = new QMenu(this);
@@ -587,10 +578,7 @@ void TForm_validar::ED_CARTELAExit()
         return;
     }
     CartelaPronta = true;
-    if (CheckBox2->isChecked())
-        DateEdit1->setDate(QDate::currentDate());
-    else
-        setDateEmpty(DateEdit1);
+    DateEdit1->setDate(CheckBox2->isChecked() ? QDate::currentDate() : QDate());
 }
 
 void TForm_validar::Button7Click()
@@ -625,11 +613,15 @@ void TForm_validar::Button7Click()
                 this);
         return;
     }
-    if (extraFields() && !dateOf(DateEdit1).isValid()) {
-        DateEdit1->setFocus();
-        throw UserError(
-            QStringLiteral("É obrigatório informar a Data quando se utiliza Campos Extras. Se for a data "
-                           "de hoje, Usar a Data de Hoje Automática"));
+    // The sale date as typed or chosen, or the sale refused.
+    QDate saleDate;
+    if (extraFields()) {
+        try {
+            saleDate = cardentry::saleDateToStore(DateEdit1->displayText());
+        } catch (const UserError&) {
+            DateEdit1->setFocus();
+            throw;
+        }
     }
     // The phone whole or none, before anything is stored.
     QString phone;
@@ -665,7 +657,7 @@ void TForm_validar::Button7Click()
     request.batchPanelShown = Panel_lote->isVisible();
     if (request.batchPanelShown && !invalidating)
         request.batch = batches().takePosition();
-    request.fields.date = dateOf(DateEdit1);
+    request.fields.date = saleDate;
     request.fields.buyer = ed_comprador->text();
     request.fields.phone = phone;
     request.fields.address = ed_endereco->text();
@@ -1109,10 +1101,7 @@ void TForm_validar::Chk_somClick()
 
 void TForm_validar::CheckBox2Click()
 {
-    if (CheckBox2->isChecked())
-        DateEdit1->setDate(QDate::currentDate());
-    else
-        setDateEmpty(DateEdit1);
+    DateEdit1->setDate(CheckBox2->isChecked() ? QDate::currentDate() : QDate());
 }
 
 void TForm_validar::Button9Click()

@@ -108,6 +108,8 @@ private Q_SLOTS:
     void deliveriesIncludeAlterAndDelete();
     void deliveryDateTakesWhatIsTyped_data();
     void deliveryDateTakesWhatIsTyped();
+    void datesFitOrAreRefused_data();
+    void datesFitOrAreRefused();
     void badDeliveryLineChangesNothing_data();
     void badDeliveryLineChangesNothing();
     void quantityTakesDigitsAndComma();
@@ -348,6 +350,106 @@ void TestSellerWindows::deliveryDateTakesWhatIsTyped()
              QStringList{QStringLiteral("Cartelas inclusas para o Vendedor com sucesso!")});
     QCOMPARE(w.shownDeliveries().size(), 1);
     QCOMPARE(w.shownDeliveries().first().dataEntrega, QDate(2026, 12, 16));
+}
+
+void TestSellerWindows::datesFitOrAreRefused_data()
+{
+    QTest::addColumn<QString>(
+        "box"); // "delivery" (ENTREGA DE CARTELAS), "return" or "payment" (the write-off)
+    QTest::addColumn<QString>("road"); // testsupport::putText's, over the box selected whole
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("told"); // how the box's refusal begins; empty: none
+    QTest::addColumn<QDate>("stored"); // invalid: nothing stored
+    const QString refused = QStringLiteral("A data informada [ %1 ] não cabe no campo.");
+    for (const char* box : {"delivery", "return", "payment"}) {
+        const auto row = [box](const char* tag) -> QTestData& {
+            return QTest::newRow((QByteArray(box) + ": " + tag).constData()) << QString::fromLatin1(box);
+        };
+        row("18/12/2026 typed") << "typed"
+                                << "18/12/2026"
+                                << "18/12/26"
+                                << "" << QDate(2026, 12, 18);
+        row("16/12/2026 pasted by Ctrl+V") << "Ctrl+V"
+                                           << "16/12/2026"
+                                           << "16/12/26"
+                                           << "" << QDate(2026, 12, 16);
+        row("16/12/2026 pasted from the box's menu") << "menu"
+                                                     << "16/12/2026"
+                                                     << "16/12/26"
+                                                     << "" << QDate(2026, 12, 16);
+        row("the year 1999 typed") << "typed"
+                                   << "18/12/199"
+                                   << "01/12/26" << refused.arg(QStringLiteral("18/12/199")) << QDate();
+        row("2026-12-18 pasted") << "Ctrl+V"
+                                 << "2026-12-18"
+                                 << "01/12/26" << refused.arg(QStringLiteral("2026-12-18")) << QDate();
+    }
+}
+
+// The delivery date of "ENTREGA DE CARTELAS" and the write-off's return and payment dates
+// take a date typed or pasted with its four-digit year as that date; what does not fit is
+// refused in words as it comes in, the box going back to the date the window gave it.
+void TestSellerWindows::datesFitOrAreRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, road);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, told);
+    QFETCH(QDate, stored);
+    Fixture f;
+    f.seller(7, QStringLiteral("ANA"));
+    const auto enter = [&](QLineEdit* edit) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        testsupport::putText(edit, road, text);
+        QCOMPARE(edit->displayText(), shown);
+        if (told.isEmpty())
+            QCOMPARE(f.recorder.texts(), QStringList());
+        else
+            QVERIFY2(f.recorder.texts().size() == 1 && f.recorder.texts().first().startsWith(told),
+                     qPrintable(f.recorder.texts().join(QLatin1Char('|'))));
+    };
+    if (box == QLatin1String("delivery")) {
+        TForm_vendedor w(f.db);
+        w.show();
+        // The date the window gives the box, as "ALTERAR" does.
+        w.DateEdit1->setText(QStringLiteral("01/12/26"));
+        w.QUANT->setText(QStringLiteral("50"));
+        w.Curr_comissao->setText(QStringLiteral("0,50"));
+        enter(w.DateEdit1);
+        if (!stored.isValid())
+            return;
+        QTest::mouseClick(w.BTN_INCLUIRCART, Qt::LeftButton);
+        QCOMPARE(w.shownDeliveries().size(), 1);
+        QCOMPARE(w.shownDeliveries().first().dataEntrega, stored);
+        return;
+    }
+    f.store.addDelivery(7, {QDate(2026, 12, 1), 50, 50});
+    TForm_baixa w(f.db);
+    w.show();
+    w.Edit6->setText(QStringLiteral("7"));
+    w.Button3Click();
+    w.apoioShown = [&](TForm_BaixaTelaApoio& apoio) {
+        apoio.Data_devolucao->setText(QStringLiteral("01/12/26"));
+        apoio.Data_pagto->setText(QStringLiteral("01/12/26"));
+        enter(box == QLatin1String("return") ? apoio.Data_devolucao : apoio.Data_pagto);
+        if (!stored.isValid()) {
+            apoio.reject();
+            return;
+        }
+        apoio.Rx_qut->setText(QStringLiteral("10"));
+        QTest::mouseClick(apoio.Btn_confirma, Qt::LeftButton);
+    };
+    w.DBGrid1->selectRow(0);
+    w.DBGrid1DblClick();
+    const Delivery written = f.store.deliveries(7).first();
+    if (!stored.isValid()) {
+        QVERIFY(!written.totalVend.has_value() || *written.totalVend == 0);
+        return;
+    }
+    QCOMPARE(box == QLatin1String("return") ? written.dataDev : written.dataPagComis, stored);
 }
 
 void TestSellerWindows::badDeliveryLineChangesNothing_data()

@@ -18,6 +18,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -1200,6 +1201,303 @@ private Q_SLOTS:
         }
         QCOMPARE(ev.card(5, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
         QCOMPARE(ev.card(5, QStringLiteral("Fone")).toString(), fone);
+    }
+
+    // A phone longer than the box is refused in words as it comes in, and no other phone is
+    // sold for it; the country code 55 and the trunk zeros before a whole phone are left out,
+    // and with only the temporary area code in the box a whole phone typed or pasted after it
+    // takes its place.
+    void phoneLongerThanTheBox_data()
+    {
+        QTest::addColumn<QString>("answer"); // to "Definir um DDD Temporário"; empty: not used
+        QTest::addColumn<QString>(
+            "road"); // testsupport::putText's; "Ctrl+V over all": over a phone selected whole
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown"); // the box afterwards
+        QTest::addColumn<QString>("told");  // how the box's refusal begins; empty: none
+        QTest::addColumn<QString>("fone");  // as sold
+        const QString empty = QStringLiteral("(__)_____-____");
+        const QString whole = QStringLiteral("(11)98765-4321");
+        const QString told = QStringLiteral("O Telefone informado [ %1 ] não cabe no campo.");
+        QTest::newRow("12 digits typed")
+            << ""
+            << "typed"
+            << "119876543210" << empty << told.arg(QStringLiteral("119876543210")) << "";
+        QTest::newRow("12 digits pasted")
+            << ""
+            << "Ctrl+V"
+            << "119876543210" << empty << told.arg(QStringLiteral("119876543210")) << "";
+        QTest::newRow("+55 typed") << ""
+                                   << "typed"
+                                   << "+55 11 98765-4321" << whole << ""
+                                   << "11987654321";
+        QTest::newRow("+55 pasted") << ""
+                                    << "Ctrl+V"
+                                    << "+55 11 98765-4321" << whole << ""
+                                    << "11987654321";
+        QTest::newRow("55 and a landline typed") << ""
+                                                 << "typed"
+                                                 << "551133334444"
+                                                 << "(11)33334-444_"
+                                                 << ""
+                                                 << "1133334444";
+        QTest::newRow("two zeros before the area code typed") << ""
+                                                              << "typed"
+                                                              << "0011987654321" << whole << ""
+                                                              << "11987654321";
+        QTest::newRow("two zeros before the area code pasted") << ""
+                                                               << "Ctrl+V"
+                                                               << "0011987654321" << whole << ""
+                                                               << "11987654321";
+        QTest::newRow("trunk 0 pasted over a phone selected whole") << ""
+                                                                    << "Ctrl+V over all"
+                                                                    << "011987654321" << whole << ""
+                                                                    << "11987654321";
+        QTest::newRow("whole phone typed after the temporary area code") << "11"
+                                                                         << "typed"
+                                                                         << "11987654321" << whole << ""
+                                                                         << "11987654321";
+        QTest::newRow("whole phone pasted after the temporary area code") << "11"
+                                                                          << "Ctrl+V"
+                                                                          << "11987654321" << whole << ""
+                                                                          << "11987654321";
+        QTest::newRow("phone with its trunk 0 typed after the temporary area code")
+            << "11"
+            << "typed"
+            << "011987654321" << whole << ""
+            << "11987654321";
+        QTest::newRow("phone with its trunk 0 pasted after the temporary area code")
+            << "11"
+            << "Ctrl+V"
+            << "011987654321" << whole << ""
+            << "11987654321";
+        QTest::newRow("another area code's phone typed after the temporary one") << "11"
+                                                                                 << "typed"
+                                                                                 << "21987654321"
+                                                                                 << "(21)98765-4321"
+                                                                                 << ""
+                                                                                 << "21987654321";
+        QTest::newRow("12 digits typed after the temporary area code")
+            << "11"
+            << "typed"
+            << "119876543210"
+            << "(11)_____-____" << told.arg(QStringLiteral("(11)98765-43210")) << "";
+    }
+    void phoneLongerThanTheBox()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, road);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, told);
+        QFETCH(QString, fone);
+        Event ev;
+        Answers answers;
+        TForm_validar::DDDValidacao.clear();
+        TForm_validar w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        w.CMB_TIPO->setCurrentIndex(0);
+        QTest::mouseClick(w.CheckBox2, Qt::LeftButton, {}, QPoint(6, w.CheckBox2->height() / 2));
+        if (!answer.isEmpty()) {
+            answers.queue << answer;
+            QTest::mouseClick(w.Chk_ultimoDDD, Qt::LeftButton, {}, QPoint(6, w.Chk_ultimoDDD->height() / 2));
+            QVERIFY(w.Chk_ultimoDDD->isChecked());
+        }
+        typeCard(w, QStringLiteral("5"));
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.ed_comprador);
+        QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
+        QTest::keyClick(w.ed_comprador, Qt::Key_Tab);
+        QCOMPARE(w.focusWidget(), w.ed_telefone);
+        const int before = int(ev.texts().size());
+        if (road == QLatin1String("Ctrl+V over all")) {
+            QTest::keyClicks(w.ed_telefone, QStringLiteral("21333334444"));
+            QTest::keyClick(w.ed_telefone, Qt::Key_A, Qt::ControlModifier);
+            testsupport::putText(w.ed_telefone, QStringLiteral("Ctrl+V"), text);
+        } else {
+            testsupport::putText(w.ed_telefone, road, text);
+        }
+        QCOMPARE(w.ed_telefone->displayText(), shown);
+        const QStringList said = ev.texts().mid(before);
+        if (told.isEmpty())
+            QCOMPARE(said, QStringList());
+        else
+            QVERIFY2(said.size() == 1 && said.first().startsWith(told),
+                     qPrintable(said.join(QLatin1Char('|'))));
+        QTest::mouseClick(w.Button7, Qt::LeftButton);
+        QCOMPARE(ev.card(5, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QCOMPARE(ev.card(5, QStringLiteral("Fone")).toString(), fone);
+    }
+
+    // A digit rubbed out in the middle of a phone leaves it incomplete: refused in words, the
+    // focus back in the box and nothing sold. The two shapes a landline is typed in are sold.
+    void phoneWithABlankBetweenDigits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("back"); // Left presses, then a Backspace; 0: none
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("fone"); // as sold; empty: refused, nothing sold
+        QTest::newRow("a digit rubbed out in the middle") << "11987654321" << 7 << "(11)9_765-4321"
+                                                          << "";
+        QTest::newRow("a digit rubbed out of the area code") << "11987654321" << 10 << "(_1)98765-4321"
+                                                             << "";
+        QTest::newRow("landline typed with its dash") << "(11)3333-4444" << 0 << "(11)3333_-4444"
+                                                      << "1133334444";
+        QTest::newRow("landline typed as digits") << "1133334444" << 0 << "(11)33334-444_"
+                                                  << "1133334444";
+    }
+    void phoneWithABlankBetweenDigits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, back);
+        QFETCH(QString, shown);
+        QFETCH(QString, fone);
+        Event ev;
+        Answers answers;
+        TForm_validar::DDDValidacao.clear();
+        TForm_validar w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        w.CMB_TIPO->setCurrentIndex(0);
+        QTest::mouseClick(w.CheckBox2, Qt::LeftButton, {}, QPoint(6, w.CheckBox2->height() / 2));
+        typeCard(w, QStringLiteral("5"));
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
+        QTest::keyClick(w.ed_comprador, Qt::Key_Tab);
+        QTest::keyClicks(w.ed_telefone, typed);
+        for (int i = 0; i < back; ++i)
+            QTest::keyClick(w.ed_telefone, Qt::Key_Left);
+        if (back > 0)
+            QTest::keyClick(w.ed_telefone, Qt::Key_Backspace);
+        QCOMPARE(w.ed_telefone->displayText(), shown);
+        QTest::mouseClick(w.Button7, Qt::LeftButton);
+        if (fone.isEmpty()) {
+            QCOMPARE(ev.texts().value(ev.texts().size() - 1),
+                     QStringLiteral("O Telefone informado [ %1 ] está incompleto. Informe o DDD e o número "
+                                    "inteiros (10 ou 11 números) ou deixe o Telefone em branco.")
+                         .arg(shown));
+            QCOMPARE(ev.sold(), 0);
+            QCOMPARE(w.focusWidget(), w.ed_telefone);
+            return;
+        }
+        QCOMPARE(ev.card(5, QStringLiteral("Fone")).toString(), fone);
+    }
+
+    // "Data da Venda" takes a date typed with a two- or four-digit year, or pasted, and the
+    // sale is stored on it; an empty box or one holding no whole date is refused in words and
+    // nothing is sold.
+    void saleDateAsTyped_data()
+    {
+        QTest::addColumn<QString>("road"); // testsupport::putText's
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pago"); // as sold; empty: nothing sold
+        QTest::addColumn<QString>("refused");
+        const QString invalid =
+            QStringLiteral("A Data da Venda informada [ %1 ] não é uma data válida. Informe o "
+                           "dia, o mês e o ano. Ex.: 15/12/26 ou 15/12/2026");
+        QTest::newRow("15/12/26 typed") << "typed"
+                                        << "15/12/26"
+                                        << "2026-12-15"
+                                        << "";
+        QTest::newRow("15/12/2026 typed") << "typed"
+                                          << "15/12/2026"
+                                          << "2026-12-15"
+                                          << "";
+        QTest::newRow("151226 typed") << "typed"
+                                      << "151226"
+                                      << "2026-12-15"
+                                      << "";
+        QTest::newRow("15/12/2026 pasted") << "Ctrl+V"
+                                           << "15/12/2026"
+                                           << "2026-12-15"
+                                           << "";
+        QTest::newRow("nothing typed")
+            << "typed"
+            << ""
+            << ""
+            << "É obrigatório informar a Data quando se utiliza Campos Extras. Se for a "
+               "data de hoje, Usar a Data de Hoje Automática";
+        QTest::newRow("three digits of the year typed") << "typed"
+                                                        << "15/12/202"
+                                                        << "" << invalid.arg(QStringLiteral("15/12/2_"));
+        QTest::newRow("no such day typed") << "typed"
+                                           << "31/02/26"
+                                           << "" << invalid.arg(QStringLiteral("31/02/26"));
+    }
+    void saleDateAsTyped()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, text);
+        QFETCH(QString, pago);
+        QFETCH(QString, refused);
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        w.CMB_TIPO->setCurrentIndex(0);
+        QVERIFY(!w.CheckBox2->isChecked());
+        typeCard(w, QStringLiteral("5"));
+        QCOMPARE(w.focusWidget(), w.DateEdit1);
+        testsupport::putText(w.DateEdit1, road, text);
+        const QString shown = w.DateEdit1->displayText();
+        // On to the buyer: the date stays as it was typed.
+        QTest::keyClick(w.DateEdit1, Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.ed_comprador);
+        QCOMPARE(w.DateEdit1->displayText(), shown);
+        QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
+        QTest::mouseClick(w.Button7, Qt::LeftButton);
+        if (!refused.isEmpty()) {
+            QCOMPARE(ev.texts().value(ev.texts().size() - 1), refused);
+            QCOMPARE(ev.sold(), 0);
+            QCOMPARE(w.focusWidget(), w.DateEdit1);
+            return;
+        }
+        QCOMPARE(ev.texts(), QStringList());
+        QCOMPARE(ev.card(5, QStringLiteral("Pago")).toString(), pago);
+    }
+
+    // The sale date's calendar opens at today's month, its heading in view, when the box is
+    // empty; a day chosen there by the keyboard is the sale's date.
+    void saleDateCalendar()
+    {
+        Event ev;
+        TForm_validar w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        w.CMB_TIPO->setCurrentIndex(0);
+        typeCard(w, QStringLiteral("5"));
+        QCOMPARE(w.DateEdit1->displayText(), QStringLiteral("__/__/__"));
+        const QDate today = QDate::currentDate();
+        const QLocale portuguese(QLocale::Portuguese, QLocale::Brazil);
+        QCOMPARE(testsupport::calendarHeading(w.DateEdit1), portuguese.standaloneMonthName(today.month()) +
+                                                                QLatin1Char(' ') +
+                                                                QString::number(today.year()));
+        // Alt+Down opens it at today; the day before is chosen with the arrow and Enter.
+        w.DateEdit1->setFocus();
+        QTest::keyClick(w.DateEdit1, Qt::Key_Down, Qt::AltModifier);
+        QCalendarWidget* calendar = w.DateEdit1->calendarWidget();
+        QVERIFY(calendar && calendar->isVisible());
+        QCOMPARE(calendar->selectedDate(), today);
+        QWidget* days = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(days);
+        QTest::keyClick(days, Qt::Key_Left);
+        QTest::keyClick(days, Qt::Key_Return);
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(w.DateEdit1->displayText(), today.addDays(-1).toString(QStringLiteral("dd/MM/yy")));
+        QCOMPARE(w.focusWidget(), w.DateEdit1);
+        QTest::keyClick(w.DateEdit1, Qt::Key_Return);
+        QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
+        QTest::mouseClick(w.Button7, Qt::LeftButton);
+        QCOMPARE(ev.card(5, QStringLiteral("Pago")).toString(), today.addDays(-1).toString(Qt::ISODate));
     }
 
     // The buyer's name and address pasted over several lines or from a spreadsheet row are
