@@ -63,4 +63,13 @@ QString ensure(const QString& eventFolder, const common::CardModel& model, const
     return mark.isEmpty() ? renew(eventFolder, model, kept) : mark;
 }
 
+void renewBanksAmong(const QString& eventFolder, const QStringList& fileNames, const QString& kept)
+{
+    for (const auto& model : common::CardModel::all()) {
+        if (fileNames.contains(model.cardTableFile(), Qt::CaseInsensitive) ||
+            fileNames.contains(model.atRestFile(), Qt::CaseInsensitive))
+            renew(eventFolder, model, kept);
+    }
+}
+
 } // namespace generation::bankmark

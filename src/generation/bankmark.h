@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace common {
 class CardModel;
@@ -30,6 +31,12 @@ QString renew(const QString& eventFolder, const common::CardModel& model, const 
 
 // The bank's mark, given it now (renew) when it has none.
 QString ensure(const QString& eventFolder, const common::CardModel& model, const QString& kept = {});
+
+// Gives a new mark to every bank whose card table is among `fileNames` (bare names, the
+// working or the at-rest one, without regard to case): the banks a restore is about to put
+// in place of the event's, which are not the banks the validations made since were made for.
+// Throws as renew() does; the banks renewed before the refusal keep their new marks.
+void renewBanksAmong(const QString& eventFolder, const QStringList& fileNames, const QString& kept = {});
 
 } // namespace bankmark
 } // namespace generation

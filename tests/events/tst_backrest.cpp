@@ -3,6 +3,7 @@
 #include "drivecallrecorder.h"
 #include "eventfixture.h"
 #include "eventsfixture.h"
+#include "generation/bankmark.h"
 #include "generation/recreation.h"
 #include "mountedpen.h"
 #include "platform/inifile.h"
@@ -215,6 +216,8 @@ private Q_SLOTS:
     void openAndCloseLeavesTheCurrentTableWorking();
     void backupThenRestore();
     void restoreForgetsAnUnfinishedRecreation();
+    void restoredBanksTakeNewMarks_data();
+    void restoredBanksTakeNewMarks();
     void unfinishedRecreationKeepsTheEarlierBackup_data();
     void unfinishedRecreationKeepsTheEarlierBackup();
     void backupPressedTwiceMakesTwoArchives();
@@ -344,6 +347,59 @@ void TestBackRest::restoreForgetsAnUnfinishedRecreation()
     dm->Database1->closeFile(model.cardTableFile());
     QCOMPARE(generation::recreation::unfinishedRecreations(event.folder.path()), QString());
     QVERIFY(!QFileInfo::exists(note));
+}
+
+void TestBackRest::restoredBanksTakeNewMarks_data()
+{
+    QTest::addColumn<bool>("markRefused"); // the 75x25 bank's mark cannot be written
+    QTest::newRow("the backup restored") << false;
+    QTest::newRow("the bank's mark refused") << true;
+}
+
+// The validator was transferred for the event's bank (its mark noted there); the user then
+// restores a backup, whose banks are not the ones validated since: each bank the archive puts
+// back takes a new mark, so the validator tells the validations kept as another bank's. A
+// mark that cannot be written restores nothing.
+void TestBackRest::restoredBanksTakeNewMarks()
+{
+    QFETCH(bool, markRefused);
+    BackupEvent event;
+    QTemporaryDir pen;
+    QVERIFY(!backUpWithTheButton(event, pen.path()).isEmpty());
+    const common::CardModel& model = common::CardModel::byNumbers(25);
+    const QString validated = generation::bankmark::renew(event.folder.path(), model);
+    if (markRefused) {
+        // A folder in the mark file's place: no file can be written there.
+        QVERIFY(QFile::remove(generation::bankmark::path(event.folder.path(), model)));
+        QVERIFY(QDir().mkpath(generation::bankmark::path(event.folder.path(), model)));
+    }
+    event.form.tabcart->close();
+    dm->Database1->closeFile(model.cardTableFile());
+    sql(event.file(model.cardTableFile()), "UPDATE cartelas25 SET Identifica = 'vendida depois'");
+    const QByteArray cardsSince = eventsfixture::bytes(event.file(model.cardTableFile()));
+    {
+        TForm_backRest window;
+        event.recorder.answers = {true};
+        restoreFrom(window, pen.path(), 0);
+        const QString told = event.recorder.texts().last();
+        if (markRefused)
+            QVERIFY2(told.startsWith(QStringLiteral("Detalhe da Falha\n\nNão foi possível gravar a marca do "
+                                                    "banco de cartelas 75x25.")) &&
+                         told.contains(QStringLiteral("Nada foi restaurado.")),
+                     qPrintable(told));
+        else
+            QVERIFY2(told.startsWith(QStringLiteral("Arquivos do Backup foram extraídos")), qPrintable(told));
+        window.accept();
+    }
+    event.form.tabcart->close();
+    dm->Database1->closeFile(model.cardTableFile());
+    if (markRefused) {
+        QCOMPARE(eventsfixture::bytes(event.file(model.cardTableFile())), cardsSince);
+    } else {
+        QVERIFY(eventsfixture::bytes(event.file(model.cardTableFile())) != cardsSince);
+        const QString restored = generation::bankmark::read(event.folder.path(), model);
+        QVERIFY2(!restored.isEmpty() && restored != validated, qPrintable(restored));
+    }
 }
 
 void TestBackRest::unfinishedRecreationKeepsTheEarlierBackup_data()

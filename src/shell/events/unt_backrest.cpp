@@ -3,6 +3,7 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "data/fileresolver.h"
+#include "generation/bankmark.h"
 #include "generation/recreation.h"
 #include "platform/fileattributes.h"
 #include "platform/messages.h"
@@ -366,6 +367,11 @@ void TForm_backRest::BitBtn5Click()
                 platform::guarded([] { dm->TAB_GER->open(); });
             }
         });
+        // The banks put back are the backup's, not the ones validated since: they take new
+        // marks before the first move, so that however the restore ends (or is completed at
+        // the next start) no validation made for the replaced banks is taken for theirs.
+        generation::bankmark::renewBanksAmong(eventFolder(), staged.entries(),
+                                              QStringLiteral("Nada foi restaurado."));
         staged.commit();
         // The banks are the backup's now: a recreation left unfinished before is no more.
         generation::recreation::forgetUnfinishedRecreations(eventFolder());
