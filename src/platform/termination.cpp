@@ -73,6 +73,44 @@ QList<int> g_handlerWorks;
 // meanwhile reads as null).
 QList<QPointer<QObject>> g_closes;
 
+// The window runEventLoop runs: closed last.
+QPointer<QWidget> g_mainWindow;
+
+int depth(const QWidget* window)
+{
+    int d = 0;
+    for (const QWidget* p = window->parentWidget(); p; p = p->parentWidget())
+        ++d;
+    return d;
+}
+
+// Closes every window shown, each window before the one that opened it and the main window
+// last (its closing puts the tables at rest, which the others may still work on while they
+// close). Qt's own closeAllWindows() closes them in no set order. Stops at the first window
+// that refuses; false then.
+bool closeEveryWindowMainLast()
+{
+    QList<QPointer<QWidget>> tried;
+    for (;;) {
+        QWidget* next = nullptr;
+        int nextRank = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w->windowType() == Qt::Desktop || tried.contains(w))
+                continue;
+            const int rank = w == g_mainWindow ? -1 : depth(w);
+            if (!next || rank > nextRank) {
+                next = w;
+                nextRank = rank;
+            }
+        }
+        if (!next)
+            return true;
+        tried.append(next);
+        if (!next->close())
+            return false;
+    }
+}
+
 bool closeUnderWay(const QWidget* window)
 {
     return std::any_of(g_closes.cbegin(), g_closes.cend(),
@@ -178,7 +216,7 @@ void closeFromTheTop()
     if (!refused && g_loopRuns && !g_closes.isEmpty())
         refused = true;
     if (!refused && g_loopRuns) {
-        QApplication::closeAllWindows();
+        closeEveryWindowMainLast();
         const QWidgetList windows = QApplication::topLevelWidgets();
         refused = std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) {
             return w->isVisible() && !w->isHidden() && w->windowType() != Qt::Desktop;
@@ -233,10 +271,11 @@ int runEventLoop(QWidget* mainWindow)
     // Freed here, after the loop, and never by its closing (see the header).
     mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     const std::unique_ptr<QWidget> owned(mainWindow);
+    g_mainWindow = mainWindow;
     g_loopRuns = true;
     if (g_terminating)
         QTimer::singleShot(0, qApp, [] {
-            QApplication::closeAllWindows();
+            closeEveryWindowMainLast();
             QCoreApplication::quit();
         });
     const int code = QApplication::exec();

@@ -21,7 +21,8 @@
 // left up. Before the end, a No keeps the window; once the end is asked the window closes
 // without asking, printing "closed: Janela depois" as its close ends, as the main window prints
 // "closed: Janela principal" as its close begins. "close-shown": the same window shown and
-// left open beside the main window instead.
+// left open beside the main window instead, with ten more windows "Janela aberta N" left
+// open beside it, each printing "closed: <title>" as its close begins.
 //
 // "destructor": the handler frees an object whose destructor runs guarded work
 // (platform::guardedInDestructor) that shows the notice "Aviso do destrutor", the box left up;
@@ -162,12 +163,12 @@ int main(int argc, char** argv)
     const bool modal = mode == "exec";
     const bool asks = mode == "question" || mode == "guarded";
     const bool guarded = mode != "exec" && mode != "show" && mode != "question";
-    QTimer::singleShot(0, mainWindow, [mainWindow, mode, modal, asks, guarded] {
+    QTimer::singleShot(0, mainWindow, [mainWindow, mode, modal, asks, guarded, closes = &closes] {
         const auto notice = [mainWindow] {
             platform::messages::information(QStringLiteral("Aviso antes da janela"),
                                             platform::messages::kValtremonia, mainWindow);
         };
-        const auto handler = [mainWindow, mode, modal, asks, notice] {
+        const auto handler = [mainWindow, mode, modal, asks, notice, closes] {
             if (mode == "guarded-question") {
                 const bool yes =
                     platform::messages::question(QStringLiteral("Aviso antes da janela: apagar?"),
@@ -186,6 +187,14 @@ int main(int argc, char** argv)
                 window.exec();
                 return;
             } else if (mode == "close-shown") {
+                // More windows left open beside the main window, so that an end that closed
+                // them in no set order would seldom come to the main window last.
+                for (int i = 1; i <= 10; ++i) {
+                    auto* open = new QWidget(mainWindow, Qt::Window);
+                    open->setWindowTitle(QStringLiteral("Janela aberta %1").arg(i));
+                    open->installEventFilter(closes);
+                    open->show();
+                }
                 (new LateWindow(mainWindow, true))->show();
                 return;
             } else if (mode == "destructor") {

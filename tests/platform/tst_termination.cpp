@@ -116,6 +116,7 @@ void TestTermination::boxOfAnotherEventAtTheEnd_data()
     QTest::newRow("a window's close question")
         << "close" << QByteArray("Deseja fechar a janela?")
         << QByteArrayList{"\nclosed: Janela depois\n", "\nclosed: Janela principal\n"};
+    // Here ten more windows are left open beside it: each closes before the main window.
     QTest::newRow("a window left open, its close question")
         << "close-shown" << QByteArray("Deseja fechar a janela?")
         << QByteArrayList{"\nclosed: Janela depois\n", "\nclosed: Janela principal\n"};
@@ -147,6 +148,10 @@ void TestTermination::boxOfAnotherEventAtTheEnd()
         at = e.after.indexOf(line, at);
         QVERIFY2(at >= 0, (line + " missing or out of order in:\n" + after).constData());
     }
+    // The main window is the last to close: its closing puts the tables at rest.
+    if (const qsizetype main = e.after.indexOf("\nclosed: Janela principal\n"); main >= 0)
+        QVERIFY2(!e.after.mid(main + 1).contains("\nclosed: "),
+                 ("a window closed after the main window:\n" + after).constData());
 }
 
 // A window that keeps refusing its close for two seconds (it waits for a run that stops on its
