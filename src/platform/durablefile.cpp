@@ -335,6 +335,27 @@ int openRefusal(const QString& path, int flags)
 }
 #endif
 
+// Why Qt could not open the file at `path` (for writing, or else for reading), as the
+// system's error number, which Qt does not keep: the system's own open tells it (EIO when the
+// file opens now); on Windows, where no such open is made, a refusal of access.
+int refusedOpenError(const QString& path, bool forWriting)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    Q_UNUSED(forWriting);
+    return EACCES;
+#else
+    const int error = openRefusal(path, forWriting ? O_WRONLY | O_CREAT : O_RDONLY);
+    return error != 0 ? error : EIO;
+#endif
+}
+
+// A read of `source` that the system refused with `error`, in the program's words.
+QString unreadableText(const QString& source, int error)
+{
+    return QStringLiteral("não foi possível ler %1: %2").arg(native(source), readRefusalText(error));
+}
+
 int syncFolderError(const QString& folder)
 {
 #ifdef Q_OS_WIN
@@ -372,14 +393,8 @@ int dropPagesError(const QString& path)
     if (!QFileInfo(path).isFile())
         return ENOENT;
     QFile f(path);
-    if (!f.open(QIODevice::ReadWrite) && !f.open(QIODevice::ReadOnly)) {
-#ifdef Q_OS_WIN
-        return EACCES;
-#else
-        const int error = openRefusal(path, O_RDONLY);
-        return error != 0 ? error : EIO;
-#endif
-    }
+    if (!f.open(QIODevice::ReadWrite) && !f.open(QIODevice::ReadOnly))
+        return refusedOpenError(path, false);
     // Pages still dirty are not dropped: the sync makes them clean.
     if (const int error = syncError(f); error != 0)
         return error;
@@ -831,8 +846,7 @@ bool writeWholeFile(const QString& path, QIODevice& source, const WholeFile& how
         how, reason, unconfirmed);
     if (!written && reason && readFailed) {
         const auto* file = qobject_cast<const QFileDevice*>(&source);
-        *reason = file ? QStringLiteral("não foi possível ler %1: %2")
-                             .arg(native(file->fileName()), readRefusalText(EIO))
+        *reason = file ? unreadableText(file->fileName(), EIO)
                        : QStringLiteral("não foi possível gravar %1: o que seria gravado não pôde ser lido")
                              .arg(native(path));
     }
@@ -845,19 +859,9 @@ bool copyWholeFile(const QString& source, const QString& path, const WholeFile& 
     if (unconfirmed)
         *unconfirmed = false;
     ErrorKeepingFile in(source);
-    const auto unreadable = [&source](int error) {
-        return QStringLiteral("não foi possível ler %1: %2").arg(native(source), readRefusalText(error));
-    };
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (reason) {
-#ifdef Q_OS_WIN
-            *reason = unreadable(EACCES);
-#else
-            // Qt keeps no error number of its refused open: the system's own open tells it.
-            const int error = openRefusal(source, O_RDONLY);
-            *reason = unreadable(error != 0 ? error : EIO);
-#endif
-        }
+        if (reason)
+            *reason = unreadableText(source, refusedOpenError(source, false));
         return false;
     }
     // A file replaced keeps its own permissions (the write gives them); a new copy, or one
@@ -890,7 +894,7 @@ bool copyWholeFile(const QString& source, const QString& path, const WholeFile& 
         },
         reason, unconfirmed);
     if (!written && reason && readFailed)
-        *reason = unreadable(in.firstError() != 0 ? in.firstError() : EIO);
+        *reason = unreadableText(source, in.firstError() != 0 ? in.firstError() : EIO);
     return written;
 }
 
@@ -903,27 +907,11 @@ bool copyWorkFile(const QString& source, const QString& path, QFileDevice::Permi
         return false;
     };
     ErrorKeepingFile in(source);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-#ifdef Q_OS_WIN
-        const int error = EACCES;
-#else
-        // Qt keeps no error number of its refused open: the system's own open tells it.
-        const int refused = openRefusal(source, O_RDONLY);
-        const int error = refused != 0 ? refused : EIO;
-#endif
-        return fail(
-            QStringLiteral("não foi possível ler %1: %2").arg(native(source), readRefusalText(error)));
-    }
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return fail(unreadableText(source, refusedOpenError(source, false)));
     ErrorKeepingFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-#ifdef Q_OS_WIN
-        const int error = EACCES;
-#else
-        const int refused = openRefusal(path, O_WRONLY | O_CREAT);
-        const int error = refused != 0 ? refused : EIO;
-#endif
-        return fail(notWritten(path, error));
-    }
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return fail(notWritten(path, refusedOpenError(path, true)));
     const auto dropCopy = [&out, &path] {
         out.close();
         QFile::remove(path);
@@ -943,8 +931,7 @@ bool copyWorkFile(const QString& source, const QString& path, QFileDevice::Permi
     }
     if (read < 0 || in.error() != QFileDevice::NoError) {
         dropCopy();
-        return fail(QStringLiteral("não foi possível ler %1: %2")
-                        .arg(native(source), readRefusalText(in.firstError() != 0 ? in.firstError() : EIO)));
+        return fail(unreadableText(source, in.firstError() != 0 ? in.firstError() : EIO));
     }
     return true;
 }
