@@ -11,6 +11,7 @@
 #include "readonlyfolder.h"
 #include "sales/exchange/validatortransfer.h"
 #include "sales/sellertables.h"
+#include "validationbankrows.h"
 #include "validator/sellerfile.h"
 
 #include <QDir>
@@ -343,26 +344,7 @@ private Q_SLOTS:
     // 75x20 bank of 500 prepared cards validates two cards; the folder is then transferred
     // again. Another bank is another event, whatever its model and count: told, the store
     // kept byte for byte. The same bank with as many cards or more goes on without a word.
-    void validationsBelongToTheirCardBank_data()
-    {
-        QTest::addColumn<bool>("unmarked"); // the folder was written before banks had a mark
-        QTest::addColumn<bool>("otherBank");
-        QTest::addColumn<int>("prepared");
-        QTest::addColumn<QString>("told"); // empty: nothing told
-        const QString other = QStringLiteral(
-            "A pasta do Validador guarda 2 cartelas validadas em CartelasValidas.dat, feitas para o banco "
-            "de cartelas de outro evento (cartelas 75x20, 500 preparadas); a transferência atual é de "
-            "cartelas 75x20, %1 preparadas, de outro banco de cartelas.\n\nNada disso foi apagado");
-        QTest::newRow("same bank, same count") << false << false << 500 << QString();
-        QTest::newRow("same bank, more cards") << false << false << 800 << QString();
-        QTest::newRow("another bank, same model, same count") << false << true << 500 << other.arg(500);
-        QTest::newRow("another bank, more cards") << false << true << 800 << other.arg(800);
-        QTest::newRow("a folder from before the mark, with records")
-            << true << false << 500
-            << QStringLiteral("A pasta do Validador guarda 2 cartelas validadas em CartelasValidas.dat, "
-                              "feitas para uma transferência (cartelas 75x20, 500 preparadas) que não "
-                              "registrou o banco de cartelas");
-    }
+    void validationsBelongToTheirCardBank_data() { testsupport::addValidationBankRows(); }
     void validationsBelongToTheirCardBank()
     {
         QFETCH(bool, unmarked);
