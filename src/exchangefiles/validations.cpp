@@ -21,6 +21,30 @@ const QString kPrepared = QStringLiteral("PREPARADAS");
 const QString kBank = QStringLiteral("BANCO");
 // The bank of the transfer in force, noted by the transfer beside its configValid.sys.
 const QString kTransferredBank = QStringLiteral("BANCO_TRANSFERIDO");
+// The renewal of the transferred bank's mark that ended the bank the validations kept were
+// begun under: that bank's mark, why and when; noted by the transfer beside its bank.
+const QString kEndedBank = QStringLiteral("RENOVACAO_BANCO");
+const QString kEndedReason = QStringLiteral("RENOVACAO_MOTIVO");
+const QString kEndedWhen = QStringLiteral("RENOVACAO_DATA");
+
+const QList<std::pair<Renewal::Reason, QString>>& reasonCodes()
+{
+    using R = Renewal::Reason;
+    static const QList<std::pair<R, QString>> codes = {
+        {R::NewEvent, QStringLiteral("NovoEvento")},  {R::NewBank, QStringLiteral("NovoBanco")},
+        {R::Recreation, QStringLiteral("Recriacao")}, {R::PutBack, QStringLiteral("F12")},
+        {R::Restore, QStringLiteral("Restauracao")},  {R::Lost, QStringLiteral("MarcaPerdida")},
+        {R::Zeroed, QStringLiteral("Zerar")},
+    };
+    return codes;
+}
+
+QString whenText(const QDateTime& when)
+{
+    return when.isValid()
+               ? QStringLiteral(" em %1").arg(when.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")))
+               : QString();
+}
 // The whole records of a store: a last record cut short (the validator killed as it wrote
 // it) is no validation.
 qint64 wholeRecords(const QString& path)
@@ -42,6 +66,27 @@ std::optional<int> count(const QString& text)
 }
 
 } // namespace
+
+QString Renewal::code(Reason reason)
+{
+    for (const auto& [r, code] : reasonCodes())
+        if (r == reason)
+            return code;
+    return {};
+}
+
+Renewal::Reason Renewal::fromCode(const QString& code)
+{
+    for (const auto& [r, known] : reasonCodes())
+        if (known.compare(code.trimmed(), Qt::CaseInsensitive) == 0)
+            return r;
+    return Reason::Unknown;
+}
+
+bool Renewal::explains() const
+{
+    return reason != Reason::Unknown && reason != Reason::NewEvent;
+}
 
 QString TransferSettings::text() const
 {
@@ -122,6 +167,16 @@ Kept read(const QString& folder)
     const std::optional<int> prepared = count(ini.readString(kSection, kPrepared));
     if (model && prepared)
         kept.begunUnder = TransferSettings{*model, *prepared, ini.readString(kSection, kBank).trimmed()};
+    // The renewal a transfer found for the bank these validations were begun under, and for
+    // no other.
+    if (kept.begunUnder && !kept.begunUnder->bank.isEmpty() &&
+        ini.readString(kSection, kEndedBank).trimmed() == kept.begunUnder->bank) {
+        const Renewal renewal{
+            Renewal::fromCode(ini.readString(kSection, kEndedReason)),
+            QDateTime::fromString(ini.readString(kSection, kEndedWhen).trimmed(), Qt::ISODate)};
+        if (renewal.explains())
+            kept.endedBy = renewal;
+    }
     return kept;
 }
 
@@ -133,15 +188,80 @@ platform::WriteOutcome noteBegunUnder(const QString& folder, const TransferSetti
                        {kSection, kBank, settings.bank}});
 }
 
-platform::WriteOutcome noteTransferredBank(const QString& folder, const QString& bank)
+platform::WriteOutcome noteTransferredBank(const QString& folder, const QString& bank,
+                                           const std::optional<Renewal>& endedBy, const QString& ended)
 {
-    return platform::IniFile(QDir(folder).filePath(kSettingsFileName))
-        .writeString(kSection, kTransferredBank, bank);
+    platform::IniFile ini(QDir(folder).filePath(kSettingsFileName));
+    QList<platform::IniFile::Value> values = {{kSection, kTransferredBank, bank}};
+    if (endedBy && !ended.isEmpty())
+        values << platform::IniFile::Value{kSection, kEndedBank, ended}
+               << platform::IniFile::Value{kSection, kEndedReason, Renewal::code(endedBy->reason)}
+               << platform::IniFile::Value{kSection, kEndedWhen, endedBy->when.toString(Qt::ISODate)};
+    else if (ini.valueExists(kSection, kEndedBank))
+        // A renewal an earlier transfer found tells nothing of the validations kept now.
+        values << platform::IniFile::Value{kSection, kEndedBank, QString()}
+               << platform::IniFile::Value{kSection, kEndedReason, QString()}
+               << platform::IniFile::Value{kSection, kEndedWhen, QString()};
+    return ini.writeStrings(values);
 }
 
 QString otherTransferText(const Kept& kept, const TransferSettings& now)
 {
     const auto& begun = kept.begunUnder;
+    const QString erased = QStringLiteral("\n\nNada disso foi apagado: continua na pasta como estava. ");
+    if (begun && kept.endedBy && kept.endedBy->explains()) {
+        using R = Renewal::Reason;
+        const Renewal& renewal = *kept.endedBy;
+        const QString when = whenText(renewal.when);
+        if (renewal.reason == R::Lost)
+            return QStringLiteral(
+                       "A pasta do Validador guarda %1, feitas para uma transferência (%2) de um banco "
+                       "de cartelas cuja marca não está mais neste evento: o banco de cartelas deste "
+                       "evento estava sem a sua marca (o arquivo da marca se perdeu, ou o banco veio "
+                       "de uma versão anterior) e recebeu uma nova%3, e elas podem ter sido feitas "
+                       "para ele antes disso; a transferência atual é de %4.")
+                       .arg(kept.text(), begun->text(), when, now.text()) +
+                   erased +
+                   QStringLiteral("Se elas foram feitas para este evento, exporte-as e importe-as nele. O "
+                                  "Validador não valida nenhuma cartela desta transferência até que elas "
+                                  "sejam exportadas, importadas no evento em que foram feitas, e depois "
+                                  "apagadas com \"Zerar Validações\".");
+        QString before;
+        switch (renewal.reason) {
+        case R::Zeroed:
+            before = QStringLiteral("antes do \"Zerar\" que encerrou aquele bingo%1").arg(when);
+            break;
+        case R::Restore:
+            before = QStringLiteral("antes da restauração de um backup%1").arg(when);
+            break;
+        case R::PutBack:
+            before = QStringLiteral("antes de a base anterior ser posta de volta (F12)%1").arg(when);
+            break;
+        case R::Recreation:
+            before = QStringLiteral("antes da recriação das cartelas%1").arg(when);
+            break;
+        default:
+            before = QStringLiteral("antes de todas as suas cartelas serem excluídas e geradas de novo%1")
+                         .arg(when);
+            break;
+        }
+        const QString text =
+            QStringLiteral("A pasta do Validador guarda %1, feitas para o banco de cartelas deste "
+                           "evento %2 (%3); a transferência atual é de %4.")
+                .arg(kept.text(), before, begun->text(), now.text());
+        if (renewal.reason == R::Zeroed)
+            return text + erased +
+                   QStringLiteral(
+                       "Elas são do bingo que o \"Zerar\" encerrou: exporte-as e guarde o arquivo "
+                       "exportado, mas não as importe neste evento, ou as vendas daquele bingo "
+                       "entram no novo bingo como vendidas e pagas. O Validador não valida nenhuma "
+                       "cartela do novo bingo até que elas sejam exportadas e depois apagadas com "
+                       "\"Zerar Validações\".");
+        return text + erased +
+               QStringLiteral("Elas são deste evento: exporte-as e importe-as nele. O Validador não valida "
+                              "nenhuma cartela desta transferência até que elas sejam exportadas, importadas "
+                              "neste evento, e depois apagadas com \"Zerar Validações\".");
+    }
     QString text;
     if (!begun)
         text = QStringLiteral("A pasta do Validador guarda %1, e não há registro da transferência para a "
@@ -160,11 +280,10 @@ QString otherTransferText(const Kept& kept, const TransferSettings& now)
         text = QStringLiteral("A pasta do Validador guarda %1, feitas para outra transferência (%2); a "
                               "transferência atual é de %3.")
                    .arg(kept.text(), begun->text(), now.text());
-    return text +
-           QStringLiteral("\n\nNada disso foi apagado: continua na pasta como estava. Para que essas "
-                          "validações não entrem no banco de outro evento, o Validador não valida "
-                          "nenhuma cartela até que elas sejam exportadas e importadas no evento em que "
-                          "foram feitas, e depois apagadas com \"Zerar Validações\".");
+    return text + erased +
+           QStringLiteral("Para que essas validações não entrem no banco de outro evento, o Validador não "
+                          "valida nenhuma cartela até que elas sejam exportadas e importadas no evento em "
+                          "que foram feitas, e depois apagadas com \"Zerar Validações\".");
 }
 
 } // namespace exchangefiles::validations

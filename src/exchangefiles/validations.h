@@ -2,6 +2,7 @@
 
 #include "platform/writeoutcome.h"
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -54,6 +55,36 @@ std::optional<TransferSettings> readTransferSettings(const QString& path);
 // settings cannot be read.
 std::optional<TransferSettings> readTransfer(const QString& folder);
 
+// A new mark given to an event's card bank (generation/bankmark.h): why and when. Validations
+// made for the bank's mark before it belong to this event's bank, and what becomes of them
+// depends on why: a "Zerar" ended the bingo they were made for; a restore of a backup, F12's
+// put-back, a recreation or a mark file found lost replaced or re-marked the same event's bank.
+struct Renewal
+{
+    enum class Reason {
+        Unknown,    // a mark written before the reasons were kept
+        NewEvent,   // the bank copied into a new event
+        NewBank,    // the first cards generated into an empty bank ("Excluir Todas", a new bank)
+        Recreation, // "Recriar"
+        PutBack,    // F12: the copy kept before a recreation put back
+        Restore,    // a backup restored over the bank
+        Lost,       // no mark found for a bank that has cards: the mark file lost, or never written
+        Zeroed,     // "Zerar": the bank's sales cleared for a new bingo
+    };
+    Reason reason = Reason::Unknown;
+    QDateTime when;
+
+    // The word each reason is kept under in the files ("Zerar", "Restauracao" ...); empty for
+    // Unknown.
+    static QString code(Reason reason);
+    // The reason kept under `code`; Unknown for an unknown word.
+    static Reason fromCode(const QString& code);
+    // Whether validations made for the bank's former mark are told by this renewal: a renewal
+    // of this event's own bank, whose former mark it names (all but Unknown and NewEvent).
+    bool explains() const;
+    bool operator==(const Renewal&) const = default;
+};
+
 struct Kept
 {
     qint64 stored = 0;   // whole records in the store
@@ -61,6 +92,10 @@ struct Kept
     int processed = 0;   // cards counted in the batch, when the batch control is on
     // The transfer settings and bank the validations were begun under; nothing when not noted.
     std::optional<TransferSettings> begunUnder;
+    // The renewal of the transferred bank's mark that ended the bank they were begun under,
+    // as the transfer found it in the event's mark; nothing when none does (another event's
+    // bank, a bank not noted).
+    std::optional<Renewal> endedBy;
 
     bool any() const { return stored > 0 || previous > 0 || processed > 0; }
     // "2 cartelas validadas em CartelasValidas.dat, 1 em CartelasValidasAnterior.dat e 3
@@ -78,15 +113,22 @@ Kept read(const QString& folder);
 platform::WriteOutcome noteBegunUnder(const QString& folder, const TransferSettings& settings);
 
 // Notes in `folder`'s configBase.ini the bank of the transfer that writes its configValid.sys,
-// as readTransfer reads it back; the other settings of the file stay as they are. Throws
-// common::UserError naming the file and the drive's reason when it is refused.
-platform::WriteOutcome noteTransferredBank(const QString& folder, const QString& bank);
+// as readTransfer reads it back, and the renewal of its mark that ended the bank `ended` the
+// validations kept were begun under (read() gives it back as Kept::endedBy), or that none
+// did; the other settings of the file stay as they are. Throws common::UserError naming the
+// file and the drive's reason when it is refused.
+platform::WriteOutcome noteTransferredBank(const QString& folder, const QString& bank,
+                                           const std::optional<Renewal>& endedBy = std::nullopt,
+                                           const QString& ended = QString());
 
 // The sentence a transfer and the validator's start use for validations kept that do not go
-// on under `now` (continuesUnder): how many, what they were made for (the bank of another
-// event, a bank not noted, other settings), that none was deleted, and that no card of this
-// transfer is validated until they are exported for their own event and erased with "Zerar
-// Validações".
+// on under `now` (continuesUnder): how many, what they were made for (this event's bank
+// before the renewal that ended it, the bank of another event, a bank not noted, other
+// settings), that none was deleted, what to do with them (those of a bingo a "Zerar" ended:
+// export and erase, never import into the new bingo; those of this event's bank renewed
+// otherwise: import into this event, then erase; another event's: export for that event,
+// import there, then erase), and that no card of this transfer is validated until they are
+// erased with "Zerar Validações".
 QString otherTransferText(const Kept& kept, const TransferSettings& now);
 
 } // namespace validations

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "exchangefiles/validations.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace common {
 class CardModel;
@@ -10,12 +13,16 @@ class CardModel;
 namespace generation {
 
 // The mark of a card bank: a random name that a model's bank of an event takes when it is
-// made anew (a new event, a generation into an empty bank, and so a recreation, the bank F12
-// puts back) and keeps while cards are added to it or prepared. Two events whose banks have
-// the same model and the same count still have two marks, so the validations made for one
-// are never taken for the other's (exchangefiles/validations.h). The mark is kept in the
-// folder "tmp" of the event's own folder (the program folder for the default event), beside
-// the notes of its recreations: tmp/Banco.ini for 75x20, tmp/Banco25.ini ...
+// made anew (a new event, a generation into an empty bank, a recreation, the bank F12 puts
+// back, a restore of a backup) and when a bingo on it ends ("Zerar" clears its sales and
+// keeps its cards), and keeps while cards are added to it or prepared. Validations belong to
+// one bingo on one bank: two events whose banks have the same model and the same count still
+// have two marks, and so do two bingos on the same bank, so the validations made for one are
+// never taken for the other's (exchangefiles/validations.h). The mark is kept in the folder
+// "tmp" of the event's own folder (the program folder for the default event), beside the
+// notes of its recreations: tmp/Banco.ini for 75x20, tmp/Banco25.ini ... Beside the mark the
+// file keeps the bank's marks in order, each with why and when it was given, so that
+// validations made for a former mark are told by the renewal that ended it.
 namespace bankmark {
 
 QString path(const QString& eventFolder, const common::CardModel& model);
@@ -24,18 +31,30 @@ QString path(const QString& eventFolder, const common::CardModel& model);
 // file lost).
 QString read(const QString& eventFolder, const common::CardModel& model);
 
-// Gives the bank a new mark and returns it. Throws common::UserError naming the file and the
-// drive's reason, followed by `kept` (what the caller left undone), when it cannot be
-// written; the bank then keeps its former mark.
-QString renew(const QString& eventFolder, const common::CardModel& model, const QString& kept = {});
+using Reason = exchangefiles::validations::Renewal::Reason;
 
-// The bank's mark, given it now (renew) when it has none.
+// Gives the bank a new mark for `reason` and returns it; the former mark stays in the file,
+// ended by this renewal. Throws common::UserError naming the file and the drive's reason,
+// followed by `kept` (what the caller left undone), when it cannot be written; the bank then
+// keeps its former mark.
+QString renew(const QString& eventFolder, const common::CardModel& model, Reason reason,
+              const QString& kept = {});
+
+// The bank's mark, given it now (renew, the mark lost) when it has none.
 QString ensure(const QString& eventFolder, const common::CardModel& model, const QString& kept = {});
+
+// The renewal that ended the bank's former mark `mark`: why and when the mark that followed
+// it was given. For a mark the file does not know, the renewal that found the bank's mark
+// lost, when the file begins with one. Nothing for the bank's current mark, for a mark of
+// another event's bank, and for an empty `mark`.
+std::optional<exchangefiles::validations::Renewal>
+renewalEnding(const QString& eventFolder, const common::CardModel& model, const QString& mark);
 
 // Gives a new mark to every bank whose card table is among `fileNames` (bare names, the
 // working or the at-rest one, without regard to case): the banks a restore is about to put
 // in place of the event's, which are not the banks the validations made since were made for.
-// Throws as renew() does; the banks renewed before the refusal keep their new marks.
+// The reason of their renewal is the restore. Throws as renew() does; the banks renewed
+// before the refusal keep their new marks.
 void renewBanksAmong(const QString& eventFolder, const QStringList& fileNames, const QString& kept = {});
 
 } // namespace bankmark

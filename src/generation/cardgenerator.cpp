@@ -202,7 +202,7 @@ RunResult CardGenerator::run(int chance, int start, int count, const RunCallback
     // made for the former bank are never taken for its own.
     if (chance == 1 && records == 0) {
         try {
-            bankmark::renew(m_cards.database()->folder(), model,
+            bankmark::renew(m_cards.database()->folder(), model, m_newBankReason,
                             QStringLiteral("Nenhuma cartela foi gerada."));
         } catch (const UserError& e) {
             throw RunRefusal(e.text());

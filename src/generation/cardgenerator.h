@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/usererror.h"
+#include "exchangefiles/validations.h"
 #include "generation/gridkeys.h"
 #include "generation/gridrules.h"
 #include "generation/runcontrol.h"
@@ -63,6 +64,9 @@ public:
     // How many cards one write statement covers. PARAR, the gauge and the commits come
     // between two statements.
     void setCardsPerStatement(int cards) { m_cardsPerStatement = qMax(1, cards); }
+    // Why the first cards of an empty bank are generated, kept with the bank's new mark
+    // (generation/bankmark.h): a new bank unless told it is a recreation.
+    void setNewBankReason(exchangefiles::validations::Renewal::Reason reason) { m_newBankReason = reason; }
 
     // Adds `count` grids of `chance` to the cards start+1 onward. Throws RunRefusal before
     // writing anything when the run cannot be made (cards past 999999 or past what the
@@ -89,6 +93,8 @@ private:
     RandomSource& m_random;
     int m_commitInterval = 1000;
     int m_cardsPerStatement = 1024;
+    exchangefiles::validations::Renewal::Reason m_newBankReason =
+        exchangefiles::validations::Renewal::Reason::NewBank;
 };
 
 } // namespace generation

@@ -4,7 +4,9 @@
 #include "common/cardtable.h"
 #include "common/scrambler.h"
 #include "common/usererror.h"
+#include "data/database.h"
 #include "data/table.h"
+#include "generation/bankmark.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -48,9 +50,14 @@ CardPreparation::CardPreparation(data::Table& cards, data::Table& eventRecord, c
     : m_cards(cards), m_event(eventRecord), m_model(model), m_key(key)
 {}
 
+int preparedCards(data::Table& cards)
+{
+    return cards.count(QStringLiteral("\"Codigo_cab\"=?"), {1});
+}
+
 int CardPreparation::preparedCount()
 {
-    return m_cards.count(QStringLiteral("\"Codigo_cab\"=?"), {1});
+    return preparedCards(m_cards);
 }
 
 int CardPreparation::markFirstCards(int from, int upTo)
@@ -179,6 +186,13 @@ PrepareResult CardPreparation::prepare(const PrepareRequest& request)
 
 int CardPreparation::zero()
 {
+    // The bingo on this bank ends here: the bank takes a new mark before its sales go, so that
+    // validations made for the bingo that ended are told as such at the next transfer and at
+    // the validator's start, and never taken as sales of the next bingo, whose cards, count and
+    // model may be exactly the same. A mark that cannot be written clears nothing.
+    bankmark::renew(
+        m_cards.database()->folder(), m_model, bankmark::Reason::Zeroed,
+        QStringLiteral("Nada foi zerado: as cartelas preparadas e as vendas continuam como estavam."));
     const common::TableDef def = common::cardtable::definition(m_model);
     QStringList sets = {QStringLiteral("\"Codigo_cab\"=NULL"), QStringLiteral("\"PONTOS\"=0"),
                         QStringLiteral("\"PONTOS_C2\"=0"), QStringLiteral("\"PONTOS_C3\"=0")};

@@ -48,6 +48,10 @@ struct PrepareResult
     bool focusQuantity = false;
 };
 
+// The cards of a card table marked as prepared: the bank's own prepared count, which the
+// windows' labels and the event record follow and may lag behind ("-1" after "Excluir Todas").
+int preparedCards(data::Table& cards);
+
 // Marks the cards in play for the event and keeps the event record's total in line.
 //
 // The prepared cards are always exactly the cards 1 to T of the bank, T being the event's
@@ -68,7 +72,9 @@ public:
     PrepareResult prepare(const PrepareRequest& request);
 
     // "Zerar": every card loses its mark, its scores and its sales data; the model's total
-    // becomes 0 and its state "Inativo". Returns the number of cards cleared.
+    // becomes 0 and its state "Inativo". The bingo on the bank ends: the bank first takes a
+    // new mark (generation/bankmark.h), and when that cannot be written common::UserError
+    // is thrown with nothing cleared. Returns the number of cards cleared.
     int zero();
 
 private:

@@ -275,7 +275,8 @@ void restoreOneTimeCopy(const QString& eventFolder, const common::CardModel& mod
     // The bank put back is not the one it replaces: it takes a new mark before it is put
     // back, so that validations made for the bank it replaces are never taken for its own,
     // however the put-back ends.
-    bankmark::renew(eventFolder, model, QStringLiteral("A tabela de cartelas ficou como estava."));
+    bankmark::renew(eventFolder, model, bankmark::Reason::PutBack,
+                    QStringLiteral("A tabela de cartelas ficou como estava."));
     if (const QString reason = verifiedCopy(copy, table, written); !reason.isEmpty())
         throw common::UserError(
             platform::refusedText(QStringLiteral("A base anterior NÃO pôde ser restaurada."), reason,
@@ -348,6 +349,7 @@ RecreationResult recreate(data::Table& cards, int modelNumbers, int count, Rando
         cards.exec(QStringLiteral("DELETE FROM %1 WHERE Cartela <= ?").arg(cards.sqlName()), {count})
             .numRowsAffected();
     CardGenerator generator(cards, modelNumbers, random);
+    generator.setNewBankReason(bankmark::Reason::Recreation);
     // A stop confirmed after a chance's last card leaves that chance whole, and still ends
     // the recreation before the next chance; after the last chance's, the bank is whole.
     bool stopConfirmed = false;

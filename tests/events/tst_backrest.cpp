@@ -367,7 +367,8 @@ void TestBackRest::restoredBanksTakeNewMarks()
     QTemporaryDir pen;
     QVERIFY(!backUpWithTheButton(event, pen.path()).isEmpty());
     const common::CardModel& model = common::CardModel::byNumbers(25);
-    const QString validated = generation::bankmark::renew(event.folder.path(), model);
+    const QString validated =
+        generation::bankmark::renew(event.folder.path(), model, generation::bankmark::Reason::NewBank);
     if (markRefused) {
         // A folder in the mark file's place: no file can be written there.
         QVERIFY(QFile::remove(generation::bankmark::path(event.folder.path(), model)));
@@ -399,6 +400,10 @@ void TestBackRest::restoredBanksTakeNewMarks()
         QVERIFY(eventsfixture::bytes(event.file(model.cardTableFile())) != cardsSince);
         const QString restored = generation::bankmark::read(event.folder.path(), model);
         QVERIFY2(!restored.isEmpty() && restored != validated, qPrintable(restored));
+        // The mark validated under was ended by the restore, and is told so.
+        const auto ended = generation::bankmark::renewalEnding(event.folder.path(), model, validated);
+        QVERIFY(ended);
+        QCOMPARE(ended->reason, generation::bankmark::Reason::Restore);
     }
 }
 

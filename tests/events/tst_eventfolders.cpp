@@ -211,7 +211,8 @@ void TestEventFolders::newEventStartsWithoutTheDefaultEventsSales()
     sql(program.file("pos.db"), "UPDATE pos SET Imagem_fundo = 'fundo.jpg', Modo_imagem = '1'");
     const common::CardModel& model20 = *common::CardModel::find(20);
     const common::CardModel& model25 = *common::CardModel::find(25);
-    const QString defaultMark = generation::bankmark::renew(program.path(), model20);
+    const QString defaultMark =
+        generation::bankmark::renew(program.path(), model20, generation::bankmark::Reason::NewBank);
 
     fillEventFolder(program.path(), "BINGO_02");
     const QString folder = program.file("BINGO_02");
@@ -221,6 +222,9 @@ void TestEventFolders::newEventStartsWithoutTheDefaultEventsSales()
     const QString mark25 = generation::bankmark::read(folder, model25);
     QVERIFY(!mark20.isEmpty() && !mark25.isEmpty() && mark20 != mark25);
     QVERIFY(mark20 != defaultMark);
+    // Nor is the default event's mark one of the new bank's former marks: its validations are
+    // told as another event's.
+    QVERIFY(!generation::bankmark::renewalEnding(folder, model20, defaultMark));
     QCOMPARE(generation::bankmark::read(program.path(), model20), defaultMark);
     QList<int> seen;
     resetEventTables(folder, platform::Settings::scramblerKey(), [&seen](int v) { seen << v; });

@@ -628,6 +628,8 @@ void TestCardGenerator::bankMadeAnewTakesAMarkOfItsOwn()
     generator.run(1, 0, 10);
     const QString second = bankmark::read(bank.folder(), bank.model());
     QVERIFY(!second.isEmpty() && second != first);
+    QCOMPARE(bankmark::renewalEnding(bank.folder(), bank.model(), first).value().reason,
+             bankmark::Reason::NewBank);
 }
 
 // The child of interruptedRunLeavesWholeCards: generates until it is killed.

@@ -1,8 +1,11 @@
 #include "bankfixture.h"
 #include "common/scrambler.h"
 #include "common/usererror.h"
+#include "generation/bankmark.h"
 #include "generation/preparation.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -46,6 +49,8 @@ private Q_SLOTS:
     void quantityMustBeAWholeNumber_data();
     void quantityMustBeAWholeNumber();
     void zeroClearsEveryCard();
+    void zeroEndsTheBingoOnTheBank_data();
+    void zeroEndsTheBingoOnTheBank();
     void totalsOfTheModel_data();
     void totalsOfTheModel();
 };
@@ -262,6 +267,57 @@ void TestPreparation::zeroClearsEveryCard()
     const EventTotals totals = EventTotals::load(bank.eventRecord(), &bank.model(), kKey);
     QCOMPARE(totals.totalCart, QStringLiteral("0"));
     QCOMPARE(totals.situacao, QStringLiteral("Inativo"));
+}
+
+void TestPreparation::zeroEndsTheBingoOnTheBank_data()
+{
+    QTest::addColumn<bool>("markRefused");
+    QTest::newRow("the mark renewed") << false;
+    QTest::newRow("a mark that cannot be written") << true;
+}
+
+// The bingo on a bank ends with "Zerar": the bank takes a new mark, whose renewal names the
+// "Zerar", while more cards prepared before it keep the mark. A mark that cannot be written
+// refuses the "Zerar" with the reason, every sale and prepared card left as it was.
+void TestPreparation::zeroEndsTheBingoOnTheBank()
+{
+    QFETCH(bool, markRefused);
+    fixture::Bank bank(20);
+    bank.addBareCards(800);
+    CardPreparation prep(bank.cards(), bank.eventRecord(), bank.model(), kKey);
+    QCOMPARE(prep.prepare({"500", "0", "5", 800, false}).total, 500);
+    const QString bingo = bankmark::ensure(bank.folder(), bank.model());
+    QCOMPARE(prep.prepare({"300", "500", "5", 800, false}).total, 800);
+    QCOMPARE(bankmark::read(bank.folder(), bank.model()), bingo);
+    bank.cards().exec("UPDATE cartelas SET Pago='2026-12-10', Validado='Sim', Identifica='JOSE' "
+                      "WHERE Cartela IN (11,22,33)");
+    if (markRefused) {
+        // A folder in the mark file's place: no file can be written there.
+        QVERIFY(QFile::remove(bankmark::path(bank.folder(), bank.model())));
+        QVERIFY(QDir().mkpath(bankmark::path(bank.folder(), bank.model())));
+        try {
+            prep.zero();
+            QFAIL("the sales were cleared with no new mark for the bank");
+        } catch (const common::UserError& e) {
+            QVERIFY2(
+                e.text().startsWith(QStringLiteral("Não foi possível gravar a marca do banco de cartelas "
+                                                   "75x20.")) &&
+                    e.text().endsWith(QStringLiteral("Nada foi zerado: as cartelas preparadas e as vendas "
+                                                     "continuam como estavam.")),
+                qPrintable(e.text()));
+        }
+        QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas WHERE Validado='Sim'"), 3);
+        QCOMPARE(preparedCards(bank), QStringLiteral("1..800/800"));
+        return;
+    }
+    prep.zero();
+    const QString next = bankmark::read(bank.folder(), bank.model());
+    QVERIFY(!next.isEmpty() && next != bingo);
+    const auto ended = bankmark::renewalEnding(bank.folder(), bank.model(), bingo);
+    QVERIFY(ended);
+    QCOMPARE(ended->reason, bankmark::Reason::Zeroed);
+    QVERIFY(qAbs(ended->when.secsTo(QDateTime::currentDateTime())) < 600);
+    QVERIFY(!bankmark::renewalEnding(bank.folder(), bank.model(), next));
 }
 
 void TestPreparation::totalsOfTheModel_data()

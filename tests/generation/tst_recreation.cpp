@@ -247,6 +247,9 @@ void TestRecreation::oneTimeCopyIsMadeOnceAndPutBack()
     // The recreated bank is another bank: a mark of its own.
     const QString recreated = generation::bankmark::read(bank.folder(), bank.model());
     QVERIFY(!recreated.isEmpty() && recreated != mark);
+    // The mark before it was ended by the recreation, and is told so.
+    QCOMPARE(generation::bankmark::renewalEnding(bank.folder(), bank.model(), mark).value().reason,
+             generation::bankmark::Reason::Recreation);
     // A second recreation leaves the first copy as it was.
     QVERIFY(!recreation::ensureOneTimeCopy(bank.folder(), bank.model()));
     QCOMPARE(bytes(copy), original);
@@ -256,6 +259,8 @@ void TestRecreation::oneTimeCopyIsMadeOnceAndPutBack()
     // So is the bank put back.
     const QString putBack = generation::bankmark::read(bank.folder(), bank.model());
     QVERIFY(!putBack.isEmpty() && putBack != recreated);
+    QCOMPARE(generation::bankmark::renewalEnding(bank.folder(), bank.model(), recreated).value().reason,
+             generation::bankmark::Reason::PutBack);
     QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas25 WHERE Identifica = 'Comprador'"),
              80);
     // The copy stays, so F12 can be pressed again.

@@ -1581,20 +1581,23 @@ void TestValidarWindow::validationsBelongToTheirCardBank_data()
 
 // An event's 75x20 bank of 500 prepared cards, the validator transferred by the main
 // program's transfer into a pen drive, cards 11 and 22 validated there; the folder then
-// transferred again, for the same bank or for another one (another event, or this event's
-// bank made anew), of the same model. Another bank is told at the start and no card is
-// validated, the store kept byte for byte, until "Zerar Validações" erases it; the same
-// bank with as many cards or more goes on without a word.
+// transferred again, for the same bingo or for another (another event's bank, this event's
+// bank after "Zerar", a restore or a lost mark file), of the same model. Validations of
+// another bingo are told at the start, each by what happened to their bank, and no card is
+// validated (the next bingo's buyer of card 11 among them), the store kept byte for byte,
+// until "Zerar Validações" erases it; the same bingo with as many cards or more goes on
+// without a word.
 void TestValidarWindow::validationsBelongToTheirCardBank()
 {
     QFETCH(bool, unmarked);
-    QFETCH(bool, otherBank);
+    QFETCH(QString, change);
     QFETCH(int, prepared);
     QFETCH(QString, told);
     using sales::exchange::ValidatorTransfer;
-    const common::CardModel& model = *common::CardModel::find(20);
     QTemporaryDir main;
     QTemporaryDir pen;
+    testsupport::RowBank bank(main.path());
+    const common::CardModel& model = bank.model();
     {
         QFile program(main.filePath(ValidatorTransfer::programName()));
         QVERIFY(program.open(QIODevice::WriteOnly));
@@ -1641,7 +1644,7 @@ void TestValidarWindow::validationsBelongToTheirCardBank()
             f.write(content);
         }
     } else {
-        QVERIFY(transfer(500).notices.isEmpty());
+        QVERIFY(transfer(bank.prepared()).notices.isEmpty());
         platform::setProgramFolder(folder.path());
         TForm_validar w;
         w.show();
@@ -1652,10 +1655,9 @@ void TestValidarWindow::validationsBelongToTheirCardBank()
         w.close();
     }
     const QByteArray store = bytes(QStringLiteral("CartelasValidas.dat"));
-    if (otherBank)
-        generation::bankmark::renew(main.path(), model);
+    bank.change(change, prepared);
     m_messages->messages.clear();
-    const auto outcome = transfer(prepared);
+    const auto outcome = transfer(bank.prepared());
     QCOMPARE(outcome.notices.size(), told.isEmpty() ? 0 : 1);
     if (!told.isEmpty())
         QVERIFY2(outcome.notices.first().text.startsWith(told), qPrintable(outcome.notices.first().text));
@@ -1678,9 +1680,13 @@ void TestValidarWindow::validationsBelongToTheirCardBank()
         }
         QVERIFY2(m_messages->texts().size() == 1 && m_messages->texts().first().startsWith(told),
                  qPrintable(m_messages->texts().join(QStringLiteral("|"))));
-        // The buyer of card 33 of this event is refused, and nothing is written.
+        // The start words the same difference as the transfer, never this event's validations
+        // as another event's.
+        QCOMPARE(m_messages->texts().first(), outcome.notices.first().text);
+        // The buyer of card 11 of this bingo is refused with it, not as a card validated
+        // already, and nothing is written.
         m_messages->messages.clear();
-        validate(w, QStringLiteral("33"));
+        validate(w, QStringLiteral("11"));
         QVERIFY2(m_messages->texts().size() == 1 && m_messages->texts().first().startsWith(told),
                  qPrintable(m_messages->texts().join(QStringLiteral("|"))));
         QCOMPARE(bytes(QStringLiteral("CartelasValidas.dat")), store);

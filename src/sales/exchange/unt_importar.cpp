@@ -4,6 +4,9 @@
 #include "common/rtftext.h"
 #include "common/scrambler.h"
 #include "common/usererror.h"
+#include "data/database.h"
+#include "data/table.h"
+#include "generation/preparation.h"
 #include "generation/randomsource.h"
 #include "platform/messages.h"
 #include "platform/programfolder.h"
@@ -348,7 +351,11 @@ void TForm_importar::Button2Click()
     sources.programFolder = platform::programFolder();
     sources.eventDatabase = shell::dm ? shell::dm->Database1 : nullptr;
     sources.model = shell::Form1 ? shell::Form1->ModeloAtual : 0;
-    sources.preparedCount = shell::Form1 ? shell::Form1->TotalCartelas.trimmed().toInt() : 0;
+    // The count sent is the bank's own, its cards marked as prepared, never a label's text.
+    data::Table* cards = shell::Form1 ? shell::Form1->tabcart : nullptr;
+    sources.preparedCount = cards && shell::dm && shell::dm->Database1->exists(cards->tableName())
+                                ? generation::preparedCards(*cards)
+                                : 0;
     sources.scramblerKey = shell::Form1 ? shell::Form1->scramblerKey() : common::kDefaultScramblerKey;
     ValidatorTransfer transfer(sources);
     ValidatorTransfer::Outcome outcome;

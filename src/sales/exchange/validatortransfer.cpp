@@ -159,6 +159,17 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& pl
                            "Reinstale o Valtremonia e repita a transferência.")
                 .arg(programName(), QDir::toNativeSeparators(m_sources.programFolder)),
             m::kValtremonia);
+    // Settings of no prepared card are no settings the validator can start on.
+    if (m_sources.preparedCount <= 0)
+        throw UserError(
+            QStringLiteral("A transferência do Validador NÃO foi feita: não há cartelas preparadas no "
+                           "banco de cartelas %1 deste evento, e o Validador não teria cartela alguma "
+                           "a validar. Prepare as cartelas na tela de Geração de Cartelas "
+                           "(\"Preparar\") e repita a transferência. Nenhum arquivo foi gravado.")
+                .arg(common::CardModel::find(m_sources.model)
+                         ? common::CardModel::find(m_sources.model)->displayName
+                         : QString::number(m_sources.model)),
+            m::kValtremonia);
 
     Outcome out;
     if (kind == Kind::ProgramAndSellers) {
@@ -256,8 +267,15 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& pl
                 }
             }
         }
-        if (!v::continuesUnder(kept.begunUnder, now))
+        if (!v::continuesUnder(kept.begunUnder, now)) {
+            // This event's bank renewed since (a "Zerar", a restore ...) is told as such, not as
+            // another event's.
+            if (model && kept.begunUnder && kept.begunUnder->model == now.model)
+                kept.endedBy = generation::bankmark::renewalEnding(
+                    m_sources.eventDatabase ? m_sources.eventDatabase->folder() : m_sources.programFolder,
+                    *model, kept.begunUnder->bank);
             out.notices << m::message(m::Kind::Warning, v::otherTransferText(kept, now), m::kValtremonia);
+        }
     }
     // No sellers are sent: a sellers file of another event may not stay beside the program.
     // It goes first, so that a refusal leaves every file as it was.
@@ -275,7 +293,10 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& pl
     // validations then go on under neither, rather than this bank's settings under the earlier
     // bank's validations.
     try {
-        if (v::noteTransferredBank(folder, bank).unconfirmed() && !unconfirmed.contains(v::kSettingsFileName))
+        if (v::noteTransferredBank(folder, bank, kept.endedBy,
+                                   kept.begunUnder ? kept.begunUnder->bank : QString())
+                .unconfirmed() &&
+            !unconfirmed.contains(v::kSettingsFileName))
             unconfirmed << v::kSettingsFileName;
     } catch (const UserError& e) {
         throw refused(e.text(), e.text(), 0);

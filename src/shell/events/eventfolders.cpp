@@ -204,7 +204,7 @@ void fillEventFolder(const QString& programFolder, const QString& folderName)
     // this one's, however alike their models and counts.
     for (const auto& model : common::CardModel::all()) {
         if (data::fileExists(folder, model.cardTableFile()) || data::fileExists(folder, model.atRestFile()))
-            generation::bankmark::renew(folder, model);
+            generation::bankmark::renew(folder, model, generation::bankmark::Reason::NewEvent);
     }
 }
 

@@ -403,6 +403,64 @@ private Q_SLOTS:
             40);
     }
 
+    // The prepared count the transfer tab sends is the bank's own, its cards marked as
+    // prepared, whatever the main window kept from the generation window's label: "-1" after
+    // "Excluir Todas" and new cards generated, "0" after "Zerar", or a count the bank no longer
+    // holds. A bank with no prepared card is refused in words and nothing is written.
+    void transferSendsTheBanksOwnPreparedCount_data()
+    {
+        QTest::addColumn<QString>("label"); // TotalCartelas as the generation window left it
+        QTest::addColumn<QString>("bank");  // "new cards": all deleted and 50 new ones generated
+        QTest::addColumn<int>("sent");      // the count in configValid.sys; 0: refused
+        QTest::newRow("\"Excluir Todas\", new cards, none prepared") << "-1"
+                                                                     << "new cards" << 0;
+        QTest::newRow("\"Zerar\", none prepared") << "0"
+                                                  << "zeroed" << 0;
+        QTest::newRow("a count the bank does not hold") << "500"
+                                                        << "" << 40;
+    }
+    void transferSendsTheBanksOwnPreparedCount()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, bank);
+        QFETCH(int, sent);
+        Fixture f;
+        f.readyToTransfer();
+        auto* t = f.form.tabcart;
+        if (bank == QLatin1String("new cards")) {
+            t->exec(QStringLiteral("DELETE FROM %1").arg(t->sqlName()));
+            for (int c = 1; c <= 50; ++c)
+                t->exec(QStringLiteral("INSERT INTO %1 (Cartela) VALUES (?)").arg(t->sqlName()), {c});
+        } else if (bank == QLatin1String("zeroed")) {
+            t->exec(QStringLiteral("UPDATE %1 SET Codigo_cab = NULL").arg(t->sqlName()));
+        }
+        f.form.TotalCartelas = label;
+        TForm_importar w({});
+        w.show();
+        w.PageControl1->setCurrentIndex(1);
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        TForm_importar::setFolderChooser([&] { return f.drive.path(); });
+        QTest::mouseClick(w.BTN_Procurar, Qt::LeftButton);
+        TForm_importar::setFolderChooser({});
+        f.recorder.messages.clear();
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        const QDir target(QDir(f.drive.path()).filePath(QStringLiteral("ValtremoniaValid")));
+        if (sent == 0) {
+            QCOMPARE(f.recorder.messages.size(), 1);
+            QVERIFY2(f.recorder.texts().first().startsWith(QStringLiteral(
+                         "A transferência do Validador NÃO foi feita: não há cartelas preparadas "
+                         "no banco de cartelas 75x20 deste evento")),
+                     qPrintable(f.recorder.texts().join(QLatin1Char('\n'))));
+            QVERIFY(!target.exists());
+            return;
+        }
+        QVERIFY2(f.recorder.texts().value(0).startsWith(QStringLiteral("Dados gravados com Sucesso")),
+                 qPrintable(f.recorder.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(
+            ::exchangefiles::transfer::readPreparedCount(target.filePath(QStringLiteral("configValid.sys"))),
+            sent);
+    }
+
     void sellersFileTheDriveRefusesIsToldWithItsReason_data()
     {
         QTest::addColumn<bool>("readOnly"); // else the drive refuses the file's sync

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -340,20 +341,23 @@ private Q_SLOTS:
                  600);
     }
 
-    // Validations belong to the card bank they were made for. The validator transferred for a
-    // 75x20 bank of 500 prepared cards validates two cards; the folder is then transferred
-    // again. Another bank is another event, whatever its model and count: told, the store
-    // kept byte for byte. The same bank with as many cards or more goes on without a word.
+    // Validations belong to the bingo on the card bank they were made for. The validator
+    // transferred for the event's 75x20 bank of 500 prepared cards validates two cards; the
+    // folder is then transferred again, the bank's own prepared count sent. Another event's
+    // bank, whatever its model and count, and this event's bank after its bingo ended with
+    // "Zerar", restored from a backup or without its mark file, are told (each by what
+    // happened), the store kept byte for byte. The same bingo with as many cards or more goes
+    // on without a word.
     void validationsBelongToTheirCardBank_data() { testsupport::addValidationBankRows(); }
     void validationsBelongToTheirCardBank()
     {
         QFETCH(bool, unmarked);
-        QFETCH(bool, otherBank);
+        QFETCH(QString, change);
         QFETCH(int, prepared);
         QFETCH(QString, told);
         namespace v = ::exchangefiles::validations;
-        const common::CardModel& model = *common::CardModel::find(20);
         Folders f;
+        testsupport::RowBank bank(f.eventFolder());
         if (unmarked) {
             // As an earlier version left it: the settings, the store and the settings its
             // validations were begun under, no bank anywhere.
@@ -363,18 +367,17 @@ private Q_SLOTS:
                 "[BASEFIXA]\r\nTIPOVALID=0\r\n[CONTROLE_LOTE]\r\nLIMITE=0\r\nTOTAL_PROCESSADO=0\r\n"
                 "[VALIDACOES]\r\nMODELO=20\r\nPREPARADAS=500\r\n");
         } else {
-            QVERIFY(f.transfer(20, 500).run(f.drive(), Kind::ProgramOnly).notices.isEmpty());
+            QVERIFY(f.transfer(20, bank.prepared()).run(f.drive(), Kind::ProgramOnly).notices.isEmpty());
             // The validator's start notes what its validations begin under.
             (void)v::noteBegunUnder(f.target(), *v::readTransfer(f.target()));
         }
         put(f.target(QStringLiteral("CartelasValidas.dat")), records({"11", "22"}));
         const QByteArray store = bytesOf(f.target(QStringLiteral("CartelasValidas.dat")));
-        const QString begun = generation::bankmark::read(f.eventFolder(), model);
-        // Another event's bank, or this one's made anew: a mark of its own.
-        if (otherBank)
-            generation::bankmark::renew(f.eventFolder(), model);
+        const QString begun = generation::bankmark::read(f.eventFolder(), bank.model());
+        bank.change(change, prepared);
+        QCOMPARE(bank.prepared(), prepared);
 
-        const auto o = f.transfer(20, prepared).run(f.drive(), Kind::ProgramOnly);
+        const auto o = f.transfer(20, bank.prepared()).run(f.drive(), Kind::ProgramOnly);
 
         QStringList texts;
         for (const auto& notice : o.notices)
@@ -385,18 +388,67 @@ private Q_SLOTS:
             QVERIFY2(texts.size() == 1 && texts.first().startsWith(told) &&
                          o.notices.first().kind == platform::messages::Kind::Warning,
                      qPrintable(texts.join(QStringLiteral("|"))));
+        // This event's own validations are never told as another event's.
+        const QString another = QStringLiteral("feitas para o banco de cartelas de outro evento");
+        if (!told.contains(another))
+            QVERIFY2(!texts.join(QString()).contains(another), qPrintable(texts.join(QStringLiteral("|"))));
         QVERIFY(o.success.text.startsWith(QStringLiteral("Dados gravados com Sucesso")));
         QCOMPARE(bytesOf(f.target(QStringLiteral("CartelasValidas.dat"))), store);
         // The transfer's bank noted beside its settings; what the validations were begun
-        // under left for the validator's start to judge.
+        // under left for the validator's start to judge, with what ended their bank.
         const std::optional<v::TransferSettings> now = v::readTransfer(f.target());
         QVERIFY(now);
-        QCOMPARE(*now,
-                 (v::TransferSettings{20, prepared, generation::bankmark::read(f.eventFolder(), model)}));
-        QCOMPARE(
-            v::read(f.target()).begunUnder,
-            (std::optional<v::TransferSettings>(v::TransferSettings{20, 500, unmarked ? QString() : begun})));
-        QCOMPARE(v::continuesUnder(v::read(f.target()).begunUnder, *now), told.isEmpty());
+        QCOMPARE(*now, (v::TransferSettings{20, prepared,
+                                            generation::bankmark::read(f.eventFolder(), bank.model())}));
+        const v::Kept kept = v::read(f.target());
+        QCOMPARE(kept.begunUnder, (std::optional<v::TransferSettings>(
+                                      v::TransferSettings{20, 500, unmarked ? QString() : begun})));
+        QCOMPARE(v::continuesUnder(kept.begunUnder, *now), told.isEmpty());
+        const QString atStart = v::otherTransferText(kept, *now);
+        QVERIFY2(atStart.startsWith(told), qPrintable(atStart));
+    }
+
+    // A transfer of no prepared card ("Excluir Todas" leaves -1 on the generation window, a
+    // bank just generated or zeroed has 0) would give the validator settings it refuses to
+    // start on: it is refused in words, and nothing is written, neither on the drive (an
+    // earlier transfer's folder stays byte for byte) nor in the program folder.
+    void noPreparedCardIsRefused_data()
+    {
+        QTest::addColumn<int>("prepared");
+        QTest::addColumn<bool>("earlier"); // the drive holds an earlier transfer's folder
+        QTest::newRow("-1, a new drive") << -1 << false;
+        QTest::newRow("-1, over an earlier transfer") << -1 << true;
+        QTest::newRow("0, a new drive") << 0 << false;
+        QTest::newRow("0, over an earlier transfer") << 0 << true;
+    }
+    void noPreparedCardIsRefused()
+    {
+        QFETCH(int, prepared);
+        QFETCH(bool, earlier);
+        Folders f;
+        f.addSeller(7, QStringLiteral("JOÃO"));
+        QMap<QString, QByteArray> before;
+        if (earlier) {
+            f.transfer(20, 500).run(f.drive(), Kind::ProgramAndSellers);
+            for (const QString& name : f.listing())
+                before.insert(name, bytesOf(f.target(name)));
+            for (const QString& name : {QStringLiteral("configValid.sys"), QStringLiteral("TabVendedor.dat")})
+                QVERIFY(QFile::remove(QDir(f.programFolder()).filePath(name)));
+        }
+        const QString text =
+            refusal([&] { f.transfer(20, prepared).run(f.drive(), Kind::ProgramAndSellers); });
+        QVERIFY2(text.startsWith(QStringLiteral(
+                     "A transferência do Validador NÃO foi feita: não há cartelas preparadas no banco de "
+                     "cartelas 75x20 deste evento, e o Validador não teria cartela alguma a validar.")) &&
+                     text.endsWith(QStringLiteral("Nenhum arquivo foi gravado.")),
+                 qPrintable(text));
+        QCOMPARE(QFileInfo::exists(f.target()), earlier);
+        QMap<QString, QByteArray> after;
+        for (const QString& name : f.listing())
+            after.insert(name, bytesOf(f.target(name)));
+        QCOMPARE(after, before);
+        for (const QString& name : {QStringLiteral("configValid.sys"), QStringLiteral("TabVendedor.dat")})
+            QVERIFY2(!QFile::exists(QDir(f.programFolder()).filePath(name)), qPrintable(name));
     }
 
     // The drive refuses the note of another bank in configBase.ini: the transfer stops before
@@ -411,7 +463,8 @@ private Q_SLOTS:
         put(f.target(QStringLiteral("CartelasValidas.dat")), records({"11", "22"}));
         const QByteArray settings = bytesOf(f.target(QStringLiteral("configValid.sys")));
         const v::TransferSettings earlier = *v::readTransfer(f.target());
-        generation::bankmark::renew(f.eventFolder(), *common::CardModel::find(20));
+        generation::bankmark::renew(f.eventFolder(), *common::CardModel::find(20),
+                                    generation::bankmark::Reason::NewEvent);
         class NoteRefused : public testsupport::DriveCallRecorder
         {
         public:
