@@ -558,6 +558,7 @@ void TestGerencia::creationOnADriveThatRefusesFolderSyncsTellsTheFolderOnce()
 void TestGerencia::creationDateAsTyped_data()
 {
     QTest::addColumn<bool>("edited");    // the date of an event created before, else of a new one
+    QTest::addColumn<bool>("closed");    // the window closed (Esc) after the edit, else moved on
     QTest::addColumn<QString>("way");    // typeDate's
     QTest::addColumn<QString>("typed");  // empty: the box emptied
     QTest::addColumn<QString>("stored"); // DATA_CR afterwards
@@ -566,33 +567,34 @@ void TestGerencia::creationDateAsTyped_data()
     const QString invalid = QStringLiteral(
         "A data da criação informada [ %1 ] não é uma data válida. Informe o dia, o mês e o ano. Ex.: "
         "14/12/26 ou 14/12/2026");
-    QTest::newRow("new, 14/12/26 after a click") << false << "click"
+    const QString noDate = QStringLiteral("Informe a data da criação do Evento");
+    const QString none;
+    QTest::newRow("new, 14/12/26 after a click") << false << false << "click"
                                                  << "14/12/26"
-                                                 << "2026-12-14"
-                                                 << "";
-    QTest::newRow("new, 14/12/2026 after Ctrl+A") << false << "Ctrl+A"
+                                                 << "2026-12-14" << none;
+    QTest::newRow("new, 14/12/2026 after Ctrl+A") << false << false << "Ctrl+A"
                                                   << "14/12/2026"
-                                                  << "2026-12-14"
-                                                  << "";
-    QTest::newRow("new, 14122026 after a click") << false << "click"
+                                                  << "2026-12-14" << none;
+    QTest::newRow("new, 14122026 after a click") << false << false << "click"
                                                  << "14122026"
-                                                 << "2026-12-14"
-                                                 << "";
-    QTest::newRow("new, three digits of the year") << false << "Ctrl+A"
-                                                   << "14/12/202"
-                                                   << "" << invalid.arg(QStringLiteral("14/12/2_"));
-    QTest::newRow("new, emptied") << false << "Ctrl+A"
-                                  << ""
-                                  << ""
-                                  << "Informe a data da criação do Evento";
-    QTest::newRow("edited, 14/12/2026 after a click") << true << "click"
+                                                 << "2026-12-14" << none;
+    QTest::newRow("new, three digits of the year")
+        << false << false << "Ctrl+A"
+        << "14/12/202" << none << invalid.arg(QStringLiteral("14/12/2_"));
+    QTest::newRow("new, emptied") << false << false << "Ctrl+A" << none << none << noDate;
+    QTest::newRow("edited, 14/12/2026 after a click") << true << false << "click"
                                                       << "14/12/2026"
-                                                      << "2026-12-14"
-                                                      << "";
-    QTest::newRow("edited, no such day") << true << "Ctrl+A"
+                                                      << "2026-12-14" << none;
+    QTest::newRow("edited, 14/12/26, window closed") << true << true << "Ctrl+A"
+                                                     << "14/12/26"
+                                                     << "2026-12-14" << none;
+    QTest::newRow("edited, no such day") << true << false << "Ctrl+A"
                                          << "31/02/26" << today << invalid.arg(QStringLiteral("31/02/26"));
-    QTest::newRow("edited, emptied: the stored date stays") << true << "Ctrl+A"
-                                                            << "" << today << "";
+    QTest::newRow("edited, no such day, window closed")
+        << true << true << "Ctrl+A"
+        << "31/02/26" << today << invalid.arg(QStringLiteral("31/02/26"));
+    QTest::newRow("edited, emptied: the stored date stays")
+        << true << false << "Ctrl+A" << none << today << none;
 }
 
 // "DATA DA CRIAÇÃO" typed after a click or Ctrl+A is the event's date, of a new event as it is
@@ -601,6 +603,7 @@ void TestGerencia::creationDateAsTyped_data()
 void TestGerencia::creationDateAsTyped()
 {
     QFETCH(bool, edited);
+    QFETCH(bool, closed);
     QFETCH(QString, way);
     QFETCH(QString, typed);
     QFETCH(QString, stored);
@@ -625,14 +628,19 @@ void TestGerencia::creationDateAsTyped()
     const int told = int(event.recorder.texts().size());
     typeDate(window.ui->DBDateEdit1, way, typed);
     const QString shown = window.ui->DBDateEdit1->displayText();
-    // A new event is recorded by "Gravar Evento"; a date edited in place, as the window moves on.
-    QTest::mouseClick(edited ? static_cast<QWidget*>(window.ui->NavFirst) : window.ui->BTN_NOVO,
-                      Qt::LeftButton);
+    // A new event is recorded by "Gravar Evento"; a date edited in place, as the window moves on
+    // or closes.
+    if (closed)
+        QTest::keyClick(window.ui->DBDateEdit1, Qt::Key_Escape);
+    else
+        QTest::mouseClick(edited ? static_cast<QWidget*>(window.ui->NavFirst) : window.ui->BTN_NOVO,
+                          Qt::LeftButton);
     if (!refused.isEmpty()) {
         QCOMPARE(event.recorder.texts().size(), told + 1);
         QCOMPARE(event.recorder.texts().last(), refused);
         QCOMPARE(window.ui->DBDateEdit1->displayText(), shown);
         QCOMPARE(window.focusWidget(), window.ui->DBDateEdit1);
+        QVERIFY(window.isVisible());
         if (edited) {
             QCOMPARE(window.currentRow(), 1);
         } else {
@@ -645,6 +653,7 @@ void TestGerencia::creationDateAsTyped()
     QVERIFY2(
         !event.recorder.texts().mid(told).contains(QStringLiteral("Informe a data da criação do Evento")),
         qPrintable(event.recorder.texts().join('|')));
+    QCOMPARE(window.isVisible(), !closed);
     QCOMPARE(window.rows().size(), 2);
     QCOMPARE(storedDate(), stored);
     QCOMPARE(window.rows().at(1).created, QDate::fromString(stored, Qt::ISODate));

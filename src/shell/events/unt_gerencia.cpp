@@ -451,7 +451,10 @@ void TForm_Gerencia::reject()
 {
     if (m_busy)
         return;
-    platform::guarded([this] { storeEdits(); }, this);
+    // A name or date refused as it is stored keeps the window open on what was typed; the
+    // session's end closes it all the same.
+    if (!platform::guarded([this] { storeEdits(); }, this) && !platform::terminationRequested())
+        return;
     QDialog::reject();
 }
 
