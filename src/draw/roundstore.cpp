@@ -192,32 +192,52 @@ void enterRoundMode(QSqlDatabase& c, const QString& recordPath)
 }
 
 // Puts one of the files of a round's connection (`schema`, the file at `path`) back into
-// rollback mode, and makes sure that it is: while another connection has the file open,
-// SQLite answers the switch with the mode it keeps, without an error, and the file would be
-// copied and archived as a write-ahead file. Throws common::UserError naming the file when the
-// mode read back is not the rollback journal.
+// rollback mode, and makes sure that it is. Throws common::UserError naming the file and its
+// cause when the mode read back is not the rollback journal: the switch refused for the file's
+// own state (damaged, read-only, a full disk) in the table layer's words for it; and while
+// another connection has the file open, SQLite answers the switch with the mode it keeps,
+// without an error (or, while it writes, as busy), and the file would be copied and archived as
+// a write-ahead file: that is told as the other program it is.
 void leaveWriteAhead(QSqlDatabase& c, const QString& schema, const QString& path)
 {
+    const QString sql = QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema);
+    QSqlError error;
     {
         QSqlQuery q(c);
         q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema)))
+        if (q.exec(sql))
             while (q.next()) {
             }
+        error = q.lastError();
     }
     QString mode;
     {
         QSqlQuery q(c);
         if (q.exec(QStringLiteral("PRAGMA %1.journal_mode").arg(schema)) && q.next())
             mode = q.value(0).toString();
+        else if (!error.isValid())
+            error = q.lastError();
     }
     if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0)
         return;
-    throw common::UserError(
-        QStringLiteral("Erro na conferência: o arquivo %1 não pôde voltar ao modo normal de gravação, pois "
-                       "está aberto em outro programa. Feche esse programa antes de copiar ou arquivar o "
-                       "evento.")
-            .arg(QDir::toNativeSeparators(path)));
+    const QString prefix = QStringLiteral("Erro na conferência: ");
+    const data::FileProblem problem =
+        error.isValid() ? data::problemAt(error, path) : data::FileProblem::InUse;
+    if (error.isValid())
+        data::logDatabaseError(path, error, sql);
+    if (problem == data::FileProblem::InUse)
+        throw common::UserError(
+            prefix +
+            QStringLiteral("o arquivo %1 não pôde voltar ao modo normal de gravação, pois está aberto "
+                           "em outro programa. Feche esse programa antes de copiar ou arquivar o "
+                           "evento.")
+                .arg(QDir::toNativeSeparators(path)));
+    if (problem != data::FileProblem::Other && problem != data::FileProblem::None)
+        data::throwProblem(problem, path,
+                           prefix + QStringLiteral("o arquivo não pôde voltar ao modo normal de gravação. "));
+    throw common::UserError(prefix +
+                            QStringLiteral("o arquivo %1 não pôde voltar ao modo normal de gravação: %2")
+                                .arg(QDir::toNativeSeparators(path), error.text()));
 }
 
 // Whether the table file at `path` is in write-ahead mode, as its header says (the read and

@@ -176,11 +176,15 @@ TForm_conferencia::TForm_conferencia(QWidget* parent) : QDialog(parent)
 
 TForm_conferencia::~TForm_conferencia()
 {
-    // Freed without its closing (the draw window frees the conference it linked): the card
-    // table is brought up to date here, and the round frees its files settled. A window that
-    // closed did both.
-    if (m_round && m_round->running() && !m_round->settled())
-        platform::guardedInDestructor([this] { m_round->bringCardTableUpToDate(); });
+    // Freed without its closing (the draw window frees the conference it linked): the last work
+    // of its close is done here, each step as the close does it and told as there: the card
+    // table brought up to date, then the round's files settled, or the file that could not be
+    // named with its cause. A window that closed did both.
+    if (m_round && !m_round->settled()) {
+        if (m_round->running())
+            platform::guardedInDestructor([this] { m_round->bringCardTableUpToDate(); }, this);
+        platform::guardedInDestructor([this] { m_round->settle(); }, this);
+    }
     if (Form_conferencia == this)
         Form_conferencia = nullptr;
 }

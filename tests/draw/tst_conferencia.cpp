@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -151,6 +153,8 @@ private Q_SLOTS:
     void refusedBallGivesWayToTheNext();
     void closingWithARunningRound();
     void openedBesideAnEmptyRoundJournal();
+    void freedWithoutItsCloseSettlesOrTells_data();
+    void freedWithoutItsCloseSettlesOrTells();
     void startNoticesAndSimulationText();
     void winnerBlinkSoundAndRecord();
     void cardCheckWindow();
@@ -305,6 +309,59 @@ void TestConferencia::closingWithARunningRound()
     QSqlQuery q = event.form1->tabcart->exec("SELECT Cartela, PONTOS FROM cartelas WHERE Codigo_cab=1");
     while (q.next())
         QCOMPARE(q.value(1).toInt(), want.byCard.value(q.value(0).toInt())[0]);
+}
+
+void TestConferencia::freedWithoutItsCloseSettlesOrTells_data()
+{
+    QTest::addColumn<bool>("held"); // another program reads the round's journal meanwhile
+    QTest::newRow("files free") << false;
+    QTest::newRow("journal held by another program") << true;
+}
+
+// The conference freed without its close (as the draw window frees the conference it linked)
+// does the close's last work, told as the close tells it: the card table brought up to date
+// and the round's files settled; a file that cannot be settled is named in a box, with its
+// cause, instead of being left in write-ahead mode without a word.
+void TestConferencia::freedWithoutItsCloseSettlesOrTells()
+{
+    QFETCH(bool, held);
+    Event event(20, 50, 1);
+    const QString journal = event.dm->Database1->filePath(RoundStore::journalFile());
+    testsupport::MessageRecorder rec;
+    auto w = std::make_unique<TForm_conferencia>();
+    w->show();
+    start(*w, rec, w->RDB_C1, w->RDB_COND2);
+    call(*w, 10);
+    const auto forgetReader = qScopeGuard([] { QSqlDatabase::removeDatabase(QStringLiteral("leitor")); });
+    QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitor"));
+    if (held) {
+        reader.setDatabaseName(journal);
+        QVERIFY(reader.open());
+        QSqlQuery q(reader);
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next());
+    }
+    const qsizetype said = rec.messages.size();
+    w.reset();
+    reader.close();
+    const auto want =
+        drawfixture::sqlScores(*event.form1->tabcart, common::CardModel::byNumbers(20), {10}, 1, false);
+    QSqlQuery q = event.form1->tabcart->exec("SELECT Cartela, PONTOS FROM cartelas WHERE Codigo_cab=1");
+    while (q.next())
+        QCOMPARE(q.value(1).toInt(), want.byCard.value(q.value(0).toInt())[0]);
+    QFile f(journal);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray versions = f.read(20).mid(18, 2).toHex(' ');
+    if (!held) {
+        QCOMPARE(rec.messages.size(), said);
+        QCOMPARE(versions, QByteArray("01 01"));
+        return;
+    }
+    QCOMPARE(rec.messages.size(), said + 1);
+    const QString told = rec.messages.last().text;
+    QVERIFY2(told.contains(QFileInfo(journal).fileName()) &&
+                 told.contains(QStringLiteral("aberto em outro programa")),
+             qPrintable(told));
+    QCOMPARE(versions, QByteArray("02 02"));
 }
 
 // A first opening on a full drive left the round's journal with no byte, and an empty

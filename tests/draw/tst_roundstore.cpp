@@ -1,7 +1,9 @@
 #include "common/usererror.h"
+#include "data/fileproblem.h"
 #include "data/writegathering.h"
 #include "draw/conferenceround.h"
 #include "drawfixture.h"
+#include "readonlyfolder.h"
 #include "shell/events/interruptedruns.h"
 #include "sqlitereader.h"
 
@@ -11,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTest>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace draw;
@@ -63,6 +66,8 @@ private Q_SLOTS:
     void settleHeldByAnotherConnectionIsTold();
     void fileLeftInWriteAheadIsSettledAtTheNextStart_data();
     void fileLeftInWriteAheadIsSettledAtTheNextStart();
+    void fileLeftInWriteAheadIsToldByItsCause_data();
+    void fileLeftInWriteAheadIsToldByItsCause();
     void titleWithAnApostrophe();
     void everyWinnerIsStored();
     void longWinnersListReachesTheRowWhenSettled();
@@ -283,6 +288,80 @@ void TestRoundStore::fileLeftInWriteAheadIsSettledAtTheNextStart()
                      QStringLiteral("SELECT PEDRAS_CHAM FROM Conf_Grav")),
              QStringList{QStringLiteral("07")});
     QVERIFY(!QFileInfo::exists(bank.file(file) + QStringLiteral("-wal")));
+}
+
+void TestRoundStore::fileLeftInWriteAheadIsToldByItsCause_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("problem"); // data::FileProblem told; None: settled
+    QTest::newRow("sound") << "sound" << int(data::FileProblem::None);
+    QTest::newRow("damaged") << "damaged" << int(data::FileProblem::Damaged);
+    QTest::newRow("read-only") << "read-only" << int(data::FileProblem::ReadOnly);
+    QTest::newRow("busy") << "busy" << int(data::FileProblem::InUse);
+}
+
+// The round's journal left in write-ahead mode, as the start finds it: a sound file is settled
+// without a word; one that cannot be settled is told at the start by its own cause, in the
+// table layer's words for it, and only a file another program holds sends the user to close
+// that program.
+void TestRoundStore::fileLeftInWriteAheadIsToldByItsCause()
+{
+    QFETCH(QString, state);
+    QFETCH(int, problem);
+    Bank bank(20);
+    QRandomGenerator rng(2);
+    bank.addRandom(1, 20, 3, rng);
+    {
+        ConferenceRound round(bank.database(), bank.model());
+        round.start({3, false, false}, false);
+        QCOMPARE(round.include(7, "BINGO"), ConferenceRound::Result::Done);
+        round.settle();
+    }
+    bank.cards().close();
+    bank.database().disconnect();
+    const QString path = bank.file(RoundStore::journalFile());
+    QCOMPARE(sqlRows(path, QStringLiteral("PRAGMA journal_mode=WAL;")), QStringList{QStringLiteral("wal")});
+    const auto header = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.read(20).mid(18, 2).toHex(' ') : QByteArray("<erro>");
+    };
+    QCOMPARE(header(), QByteArray("02 02"));
+
+    const auto forgetReader = qScopeGuard([] { QSqlDatabase::removeDatabase(QStringLiteral("leitor")); });
+    QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitor"));
+    std::optional<testsupport::ReadOnlyFolder> readOnly;
+    if (state == QLatin1String("damaged")) {
+        // The first page's tree, past the file's header, overwritten.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(100));
+        QVERIFY(f.write(QByteArray(400, char(0x5a))) == 400);
+    } else if (state == QLatin1String("read-only")) {
+        readOnly.emplace(bank.folder());
+        if (!readOnly->ok())
+            QSKIP("no folder can be made read-only here");
+    } else if (state == QLatin1String("busy")) {
+        reader.setDatabaseName(path);
+        QVERIFY(reader.open());
+        QSqlQuery q(reader);
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next());
+        q.finish();
+    }
+
+    const QString said = shell::events::recoverInterruptedRuns(bank.folder());
+    reader.close();
+    if (problem == int(data::FileProblem::None)) {
+        QCOMPARE(said, QString());
+        QCOMPARE(header(), QByteArray("01 01"));
+        return;
+    }
+    QVERIFY2(said.contains(QFileInfo(path).fileName()), qPrintable(said));
+    if (problem == int(data::FileProblem::InUse)) {
+        QVERIFY2(said.contains(QStringLiteral("aberto em outro programa")), qPrintable(said));
+    } else {
+        QVERIFY2(said.contains(data::problemText(data::FileProblem(problem), path)), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("outro programa")), qPrintable(said));
+    }
+    QCOMPARE(header(), QByteArray("02 02"));
 }
 
 void TestRoundStore::titleWithAnApostrophe()

@@ -61,6 +61,19 @@ void createEvent(TForm_Gerencia& window, const QString& name)
     window.BTN_NOVOClick();
 }
 
+// Types `text` into a date box as the user does after a click on its first place ("click") or
+// after Ctrl+A over all it holds ("Ctrl+A"); an empty text empties it (Ctrl+A, Delete).
+void typeDate(QLineEdit* box, const QString& way, const QString& text)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, testsupport::pointOfPosition(box, 0));
+    if (way == QLatin1String("Ctrl+A") || text.isEmpty())
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+}
+
 } // namespace
 
 class TestGerencia : public QObject
@@ -86,6 +99,8 @@ private Q_SLOTS:
     void creationToldSuccessfulOnlyOnceStored();
     void creationOnADriveThatRefusesFolderSyncsTellsTheFolderOnce();
     void calendarInPortuguese();
+    void creationDateAsTyped_data();
+    void creationDateAsTyped();
 };
 
 // The creation date's calendar names the month in Portuguese on a machine set to English.
@@ -538,6 +553,110 @@ void TestGerencia::creationOnADriveThatRefusesFolderSyncsTellsTheFolderOnce()
     QCOMPARE(told.size(), 1);
     QCOMPARE(told.first().count(folder + QStringLiteral(" foi feita")), 1);
     QVERIFY2(told.first().contains(QStringLiteral("identifica.DB")), qPrintable(told.first()));
+}
+
+void TestGerencia::creationDateAsTyped_data()
+{
+    QTest::addColumn<bool>("edited");    // the date of an event created before, else of a new one
+    QTest::addColumn<bool>("closed");    // the window closed (Esc) after the edit, else moved on
+    QTest::addColumn<QString>("way");    // typeDate's
+    QTest::addColumn<QString>("typed");  // empty: the box emptied
+    QTest::addColumn<QString>("stored"); // DATA_CR afterwards
+    QTest::addColumn<QString>("refused");
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString invalid = QStringLiteral(
+        "A data da criação informada [ %1 ] não é uma data válida. Informe o dia, o mês e o ano. Ex.: "
+        "14/12/26 ou 14/12/2026");
+    const QString noDate = QStringLiteral("Informe a data da criação do Evento");
+    const QString none;
+    QTest::newRow("new, 14/12/26 after a click") << false << false << "click"
+                                                 << "14/12/26"
+                                                 << "2026-12-14" << none;
+    QTest::newRow("new, 14/12/2026 after Ctrl+A") << false << false << "Ctrl+A"
+                                                  << "14/12/2026"
+                                                  << "2026-12-14" << none;
+    QTest::newRow("new, 14122026 after a click") << false << false << "click"
+                                                 << "14122026"
+                                                 << "2026-12-14" << none;
+    QTest::newRow("new, three digits of the year")
+        << false << false << "Ctrl+A"
+        << "14/12/202" << none << invalid.arg(QStringLiteral("14/12/2_"));
+    QTest::newRow("new, emptied") << false << false << "Ctrl+A" << none << none << noDate;
+    QTest::newRow("edited, 14/12/2026 after a click") << true << false << "click"
+                                                      << "14/12/2026"
+                                                      << "2026-12-14" << none;
+    QTest::newRow("edited, 14/12/26, window closed") << true << true << "Ctrl+A"
+                                                     << "14/12/26"
+                                                     << "2026-12-14" << none;
+    QTest::newRow("edited, no such day") << true << false << "Ctrl+A"
+                                         << "31/02/26" << today << invalid.arg(QStringLiteral("31/02/26"));
+    QTest::newRow("edited, no such day, window closed")
+        << true << true << "Ctrl+A"
+        << "31/02/26" << today << invalid.arg(QStringLiteral("31/02/26"));
+    QTest::newRow("edited, emptied: the stored date stays")
+        << true << false << "Ctrl+A" << none << today << none;
+}
+
+// "DATA DA CRIAÇÃO" typed after a click or Ctrl+A is the event's date, of a new event as it is
+// recorded and of one created before as the window moves to another row; a date that is not
+// whole is refused in words, the box keeping what was typed.
+void TestGerencia::creationDateAsTyped()
+{
+    QFETCH(bool, edited);
+    QFETCH(bool, closed);
+    QFETCH(QString, way);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, refused);
+    ManagedEvent event;
+    TForm_Gerencia window;
+    window.FormShow();
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto storedDate = [&event] {
+        return sql(event.file("Event_ger.db"), "SELECT DATA_CR FROM Event_ger WHERE CAMINHO_BD = 'BINGO_02'");
+    };
+    if (edited) {
+        createEvent(window, "Bingo da Escola");
+        QCOMPARE(window.rows().size(), 2);
+        QCOMPARE(window.currentRow(), 1);
+    } else {
+        QTest::mouseClick(window.ui->BTN_NOVO, Qt::LeftButton);
+        QTest::keyClicks(window.ui->DBEdit1, QStringLiteral("Bingo da Escola"));
+    }
+    const int told = int(event.recorder.texts().size());
+    typeDate(window.ui->DBDateEdit1, way, typed);
+    const QString shown = window.ui->DBDateEdit1->displayText();
+    // A new event is recorded by "Gravar Evento"; a date edited in place, as the window moves on
+    // or closes.
+    if (closed)
+        QTest::keyClick(window.ui->DBDateEdit1, Qt::Key_Escape);
+    else
+        QTest::mouseClick(edited ? static_cast<QWidget*>(window.ui->NavFirst) : window.ui->BTN_NOVO,
+                          Qt::LeftButton);
+    if (!refused.isEmpty()) {
+        QCOMPARE(event.recorder.texts().size(), told + 1);
+        QCOMPARE(event.recorder.texts().last(), refused);
+        QCOMPARE(window.ui->DBDateEdit1->displayText(), shown);
+        QCOMPARE(window.focusWidget(), window.ui->DBDateEdit1);
+        QVERIFY(window.isVisible());
+        if (edited) {
+            QCOMPARE(window.currentRow(), 1);
+        } else {
+            QVERIFY(window.isEntering());
+            QCOMPARE(window.rows().size(), 1);
+        }
+        QCOMPARE(storedDate(), stored);
+        return;
+    }
+    QVERIFY2(
+        !event.recorder.texts().mid(told).contains(QStringLiteral("Informe a data da criação do Evento")),
+        qPrintable(event.recorder.texts().join('|')));
+    QCOMPARE(window.isVisible(), !closed);
+    QCOMPARE(window.rows().size(), 2);
+    QCOMPARE(storedDate(), stored);
+    QCOMPARE(window.rows().at(1).created, QDate::fromString(stored, Qt::ISODate));
 }
 
 QTEST_MAIN(TestGerencia)

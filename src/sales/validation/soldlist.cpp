@@ -73,8 +73,18 @@ SoldQuery soldQuery(data::Database& db, const QString& cardFile, const SoldFilte
         s.city = common::upperCaseLetters(filter.text.trimmed());
         break;
     case Criterion::SaleDate:
-        sql += QStringLiteral(" AND C.Pago >= ? AND C.Pago <= ?");
-        params << filter.from.toString(Qt::ISODate) << filter.to.toString(Qt::ISODate);
+        // A side without a date leaves the period open there: every card with a sale date
+        // up to, or from, the other side's.
+        if (filter.from.isValid()) {
+            sql += QStringLiteral(" AND C.Pago >= ?");
+            params << filter.from.toString(Qt::ISODate);
+        } else {
+            sql += QStringLiteral(" AND C.Pago <> ''");
+        }
+        if (filter.to.isValid()) {
+            sql += QStringLiteral(" AND C.Pago <= ?");
+            params << filter.to.toString(Qt::ISODate);
+        }
         break;
     case Criterion::BatchName: {
         const BatchCondition cond = batchCondition(filter.text.trimmed().toUpper(), QStringLiteral("Lote"));

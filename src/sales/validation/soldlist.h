@@ -22,7 +22,7 @@ struct SoldFilter
 {
     Criterion criterion = Criterion::None;
     QString text;        // city, batch name or card number
-    QDate from, to;      // sale dates, both included
+    QDate from, to;      // sale dates, both included; an invalid one leaves that side open
     QString sellerEntry; // the chosen entry of the seller list: code, "-", name
 };
 

@@ -52,7 +52,6 @@ const QString kNoEvent = QStringLiteral("Sem Bingo ativo no momento");
 const QString kSellerHint = QStringLiteral("F4 - Pesquisar     F5-Valldar sem Vendedor");
 const QString kGrey = QStringLiteral("background-color: rgb(195, 195, 195);");
 const QString kWhite = QStringLiteral("background-color: rgb(255, 255, 255);");
-const QDate kNoDate(2000, 1, 1);
 // The widths of the list's columns, in the list's order.
 constexpr int kSoldWidths[] = {58, 150, 130, 88, 56, 66, 74, 54, 62, 66, 72, 170};
 
@@ -135,10 +134,8 @@ TForm_validar::TForm_validar(QWidget* parent) : QDialog(parent)
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(&Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
 
-    for (QDateEdit* d : {date_valid1, date_valid2}) {
-        d->setMinimumDate(kNoDate);
-        d->setSpecialValueText(QStringLiteral(" "));
-    }
+    // The sale-date period of the sold-card list opens on today; a box emptied leaves the period
+    // open on its side.
     date_valid1->setDate(QDate::currentDate());
     date_valid2->setDate(QDate::currentDate());
 
@@ -1254,13 +1251,38 @@ void TForm_validar::cmb_PesqValidadaCloseUp()
     showFilterInputs();
 }
 
+// The date of one side of the sale-date period, as its box holds it: none, the period open on
+// that side, when the box is emptied. A box that holds no whole date is refused in words, the
+// filter panel shown with the box in focus: the list is never filtered on a date other than the
+// one the box shows.
+QDate TForm_validar::periodDate(platform::DateBox* box, const QString& side)
+{
+    if (box->isEmpty())
+        return {};
+    const QDate date = box->date();
+    if (date.isValid())
+        return date;
+    if (!Panel_FiltroValidar->isVisible()) {
+        Panel_FiltroValidar->move(568, 328);
+        Panel_FiltroValidar->show();
+        Panel_FiltroValidar->raise();
+    }
+    box->setFocus();
+    throw UserError(QStringLiteral("A data informada em %1 [ %2 ] não é uma data válida. Informe o dia, o "
+                                   "mês e o ano (Ex.: 14/12/26 ou 14/12/2026), ou deixe o campo vazio "
+                                   "para não limitar o período desse lado.")
+                        .arg(side, box->displayText()));
+}
+
 void TForm_validar::BitBtn1Click()
 {
     SoldFilter f;
     f.criterion = m_lastCriterion;
     f.text = Ed_CidVal->text();
-    f.from = date_valid1->date();
-    f.to = date_valid2->date();
+    if (f.criterion == Criterion::SaleDate) {
+        f.from = periodDate(date_valid1, QStringLiteral("DE"));
+        f.to = periodDate(date_valid2, QStringLiteral("ATE"));
+    }
     f.sellerEntry = cmb_vendedor->currentText();
     openSoldList(f);
     m_lastFilter = f;
@@ -1275,8 +1297,10 @@ void TForm_validar::img_imprmirValidadasClick()
     if (m_lastCriterion != Criterion::None) {
         f.criterion = m_lastCriterion;
         f.text = Ed_CidVal->text();
-        f.from = date_valid1->date();
-        f.to = date_valid2->date();
+        if (f.criterion == Criterion::SaleDate) {
+            f.from = periodDate(date_valid1, QStringLiteral("DE"));
+            f.to = periodDate(date_valid2, QStringLiteral("ATE"));
+        }
         f.sellerEntry = cmb_vendedor->currentText();
     }
     const SoldCardsRecords records(db(), cardFile(), f);

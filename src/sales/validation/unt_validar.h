@@ -181,6 +181,7 @@ private:
     void selectWholeEntry();
     void finishValidate();
     void openSoldList(const SoldFilter& filter);
+    QDate periodDate(platform::DateBox* box, const QString& side);
     void fillTotals();
     void showBatchNotice(const BatchSlot& slot, qint64 card);
     void setSellerFieldOn(bool on);

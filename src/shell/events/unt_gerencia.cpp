@@ -109,13 +109,31 @@ QString TForm_Gerencia::duplicateNameRefusal(const QString& name, int exceptInde
     return {};
 }
 
+QDate TForm_Gerencia::typedCreationDate()
+{
+    const QDate date = ui->DBDateEdit1->date();
+    if (date.isValid() || ui->DBDateEdit1->isEmpty())
+        return date;
+    ui->DBDateEdit1->setFocus();
+    throw common::UserError(
+        QStringLiteral("A data da criação informada [ %1 ] não é uma data válida. Informe o "
+                       "dia, o mês e o ano. Ex.: 14/12/26 ou 14/12/2026")
+            .arg(ui->DBDateEdit1->displayText()),
+        m::kValtremonia6Caps);
+}
+
 void TForm_Gerencia::storeEdits()
 {
     if (m_entering || m_index <= 0 || m_index >= m_rows.size())
         return;
     EventRow& row = m_rows[m_index];
     const QString name = ui->DBEdit1->text().trimmed();
-    const QDate date = ui->DBDateEdit1->date();
+    QDate date = typedCreationDate();
+    // An emptied date changes nothing: the stored one shows again.
+    if (!date.isValid()) {
+        date = row.created;
+        ui->DBDateEdit1->setDate(date);
+    }
     if (name == row.name && date == row.created)
         return;
     if (name.isEmpty()) {
@@ -196,7 +214,12 @@ void TForm_Gerencia::GravarEvento()
         m::warning(refusal, m::kValtremonia6Caps, this);
         return;
     }
-    const QDate created = ui->DBDateEdit1->date();
+    const QDate created = typedCreationDate();
+    if (!created.isValid()) {
+        ui->DBDateEdit1->setFocus();
+        m::warning(QStringLiteral("Informe a data da criação do Evento"), m::kValtremonia6Caps, this);
+        return;
+    }
     endEntry();
     const QString folder = nextEventFolder(dm->programFolder(), m_rows);
     m::showMessage(QStringLiteral("Aguarde todo o processo de Criação e Preparação..."), this);
@@ -428,7 +451,10 @@ void TForm_Gerencia::reject()
 {
     if (m_busy)
         return;
-    platform::guarded([this] { storeEdits(); }, this);
+    // A name or date refused as it is stored keeps the window open on what was typed; the
+    // session's end closes it all the same.
+    if (!platform::guarded([this] { storeEdits(); }, this) && !platform::terminationRequested())
+        return;
     QDialog::reject();
 }
 

@@ -61,6 +61,9 @@ private:
     void showRow();
     // Stores the name and date edited in place on the current row (any row but the first).
     void storeEdits();
+    // The creation date as its box holds it; invalid when the box is emptied. A box that holds no
+    // whole date throws common::UserError naming it, the box in focus.
+    QDate typedCreationDate();
     void endEntry();
     void GravarEvento();
     void connectTo(const EventRow& row);

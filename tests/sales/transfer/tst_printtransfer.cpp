@@ -25,6 +25,8 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -319,6 +321,7 @@ private slots:
     void workRefusalsNameTheTemporaryFolder();
     void journalLeftBesideAFinishedTableIsRefused();
     void runningTransfersWorkFolderStays();
+    void workCopiesKeepNoJournalAndNoSync();
 };
 
 void TestPrintTransfer::folderOfEachModel_data()
@@ -1047,6 +1050,41 @@ void TestPrintTransfer::runningTransfersWorkFolderStays()
     QVERIFY2(said.endsWith("DONE\n"), said.constData());
     QCOMPARE(held.exitCode(), 0);
     QVERIFY(QFile::exists(QDir(otherPen.path()).filePath(PrintTransfer::kFolderName + "/bingo.txt")));
+}
+
+// The tables worked on in the transfer's work folder are copies of this computer's that go when
+// the transfer ends: their connections keep no rollback journal and ask the drive for no sync
+// (the finished copy is written whole and checked afterwards). The event's own tables keep
+// theirs: a journal for every write, and each commit on the drive (the EXTRA level).
+void TestPrintTransfer::workCopiesKeepNoJournalAndNoSync()
+{
+    OwnTemporaryFolder temporary;
+    Installation inst(20, 200, 100);
+    QStringList seen; // each open work copy's journal mode and sync level, at each step of the gauge
+    inst.transfer([&](int, int) {
+        for (const QString& name : QSqlDatabase::connectionNames()) {
+            QSqlDatabase c = QSqlDatabase::database(name, false);
+            if (!c.isOpen() || !c.databaseName().contains(temporary.path()))
+                continue;
+            QSqlQuery q(c);
+            QStringList settings;
+            for (const char* pragma : {"PRAGMA journal_mode", "PRAGMA synchronous"})
+                settings << (q.exec(QLatin1String(pragma)) && q.next() ? q.value(0).toString()
+                                                                       : QStringLiteral("<erro>"));
+            seen << settings.join(QLatin1Char(' '));
+        }
+    });
+    QVERIFY(!seen.isEmpty());
+    seen.removeDuplicates();
+    QCOMPARE(seen, QStringList{QStringLiteral("off 0")});
+
+    data::Database event(QStringLiteral("BingoQz"));
+    event.setFolder(inst.path());
+    QSqlQuery q(event.connection(inst.model.cardTableFile()));
+    QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("delete"));
+    QVERIFY(q.exec(QStringLiteral("PRAGMA synchronous")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("3"));
 }
 
 // The child of runningTransfersWorkFolderStays: a transfer of the program folder `from` into

@@ -98,6 +98,12 @@ private Q_SLOTS:
             << int(Criterion::City) << "santa bárbara d'oeste" << none << none << QList<qint64>{1, 4};
         QTest::newRow("dates, both ends included") << int(Criterion::SaleDate) << "" << QDate(2026, 12, 1)
                                                    << QDate(2026, 12, 10) << QList<qint64>{1, 2, 3};
+        QTest::newRow("dates, no start")
+            << int(Criterion::SaleDate) << "" << none << QDate(2026, 12, 5) << QList<qint64>{1, 2, 5};
+        QTest::newRow("dates, no end")
+            << int(Criterion::SaleDate) << "" << QDate(2026, 12, 10) << none << QList<qint64>{3, 4, 6};
+        QTest::newRow("dates, neither end")
+            << int(Criterion::SaleDate) << "" << none << none << QList<qint64>{1, 2, 3, 4, 5, 6};
         QTest::newRow("batch L1, not L10 nor L1%")
             << int(Criterion::BatchName) << "l1" << none << none << QList<qint64>{1, 2, 5};
         QTest::newRow("seller stored as 7 and 007")

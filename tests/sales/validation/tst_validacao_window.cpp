@@ -189,6 +189,19 @@ void typeCard(TForm_validar& w, const QString& text)
         QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
 }
 
+// Types `text` into a date box as the user does after a click on its first place ("click") or
+// after Ctrl+A over all it holds ("Ctrl+A"); an empty text empties it (Ctrl+A, Delete).
+void typeDate(QLineEdit* box, const QString& way, const QString& text)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, testsupport::pointOfPosition(box, 0));
+    if (way == QLatin1String("Ctrl+A") || text.isEmpty())
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+}
+
 // Sells the first `count` cards at once to a few sellers and batches, as a whole bank's sales.
 void sellMany(Event& ev, int count)
 {
@@ -2431,6 +2444,121 @@ private Q_SLOTS:
             listed << w.soldModel()->cartelaAt(row);
         QCOMPARE(listed, (QList<qint64>{5, 6, 7}));
         QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("03"));
+    }
+
+    void salePeriodTyped_data()
+    {
+        QTest::addColumn<QString>("way");  // typeDate's
+        QTest::addColumn<QString>("from"); // typed into DE; empty: DE emptied
+        QTest::addColumn<QString>("to");   // typed into ATE; empty: ATE emptied
+        QTest::addColumn<int>("listed");   // the cards listed and printed
+        QTest::addColumn<QString>("refused");
+        const QString invalid =
+            QStringLiteral("A data informada em %1 [ %2 ] não é uma data válida. Informe o dia, o mês e o "
+                           "ano (Ex.: 14/12/26 ou 14/12/2026), ou deixe o campo vazio para não limitar o "
+                           "período desse lado.");
+        QTest::newRow("14/12/26 after a click") << "click"
+                                                << "14/12/26"
+                                                << "15/12/26" << 19 << "";
+        QTest::newRow("14/12/2026 after a click") << "click"
+                                                  << "14/12/2026"
+                                                  << "15/12/2026" << 19 << "";
+        QTest::newRow("14122026 after a click") << "click"
+                                                << "14122026"
+                                                << "15122026" << 19 << "";
+        QTest::newRow("14/12/26 after Ctrl+A") << "Ctrl+A"
+                                               << "14/12/26"
+                                               << "15/12/26" << 19 << "";
+        QTest::newRow("14/12/2026 after Ctrl+A") << "Ctrl+A"
+                                                 << "14/12/2026"
+                                                 << "15/12/2026" << 19 << "";
+        QTest::newRow("14122026 after Ctrl+A") << "Ctrl+A"
+                                               << "14122026"
+                                               << "15122026" << 19 << "";
+        QTest::newRow("one day") << "Ctrl+A"
+                                 << "15/12/26"
+                                 << "15/12/2026" << 9 << "";
+        QTest::newRow("DE emptied: open before") << "Ctrl+A"
+                                                 << ""
+                                                 << "15/12/26" << 22 << "";
+        QTest::newRow("ATE emptied: open after") << "Ctrl+A"
+                                                 << "14/12/26"
+                                                 << "" << 22 << "";
+        QTest::newRow("both emptied") << "Ctrl+A"
+                                      << ""
+                                      << "" << 25 << "";
+        QTest::newRow("three digits of the year in DE")
+            << "Ctrl+A"
+            << "14/12/202"
+            << "15/12/26" << -1 << invalid.arg(QStringLiteral("DE"), "14/12/2_");
+        QTest::newRow("no such day in ATE")
+            << "click"
+            << "14/12/26"
+            << "31/02/26" << -1 << invalid.arg(QStringLiteral("ATE"), "31/02/26");
+    }
+
+    // "Data Validação": the sale dates typed into DE and ATE are the period listed and printed;
+    // a box emptied leaves the period open on its side; a box that holds no whole date is
+    // refused in words, keeping what was typed, and the list stays as it was.
+    void salePeriodTyped()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, listed);
+        QFETCH(QString, refused);
+        Event ev;
+        const QString table = ev.form.tabcart->sqlName();
+        const auto sell = [&](int first, int last, const QString& date) {
+            ev.form.tabcart->exec(
+                QStringLiteral("UPDATE %1 SET Validado = 'Sim', Pago = ? WHERE Cartela BETWEEN ? AND ?")
+                    .arg(table),
+                {date, first, last});
+        };
+        sell(1, 10, QStringLiteral("2026-12-14"));
+        sell(11, 19, QStringLiteral("2026-12-15"));
+        sell(20, 22, QStringLiteral("2026-12-10"));
+        sell(23, 25, QStringLiteral("2026-12-20"));
+        TForm_validar w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.Btn_ver, Qt::LeftButton);
+        QCOMPARE(w.soldModel()->rowCount(), 25);
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        w.cmb_PesqValidada->setCurrentIndex(1);
+        w.cmb_PesqValidada->activated(1);
+        QVERIFY(w.date_valid1->isVisible() && w.date_valid2->isVisible());
+        typeDate(w.date_valid1, way, from);
+        typeDate(w.date_valid2, way, to);
+        const QString shownFrom = w.date_valid1->displayText();
+        const QString shownTo = w.date_valid2->displayText();
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        PreviewCatcher previews;
+        if (!refused.isEmpty()) {
+            QCOMPARE(ev.texts().value(ev.texts().size() - 1), refused);
+            QCOMPARE(w.soldModel()->rowCount(), 25);
+            QVERIFY(w.Panel_FiltroValidar->isVisible());
+            QCOMPARE(w.date_valid1->displayText(), shownFrom);
+            QCOMPARE(w.date_valid2->displayText(), shownTo);
+            // The print asks the boxes again and refuses the same date.
+            QTest::mouseClick(w.Image3, Qt::LeftButton);
+            const int told = int(ev.texts().size());
+            w.img_imprmirValidadas->click();
+            QCOMPARE(ev.texts().size(), told + 1);
+            QCOMPARE(ev.texts().last(), refused);
+            QVERIFY(previews.reports.isEmpty());
+            QVERIFY(w.Panel_FiltroValidar->isVisible());
+            return;
+        }
+        QCOMPARE(ev.texts(), QStringList());
+        QCOMPARE(w.soldModel()->rowCount(), listed);
+        QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("%1").arg(listed, 2, 10, QLatin1Char('0')));
+        w.img_imprmirValidadas->click();
+        QCOMPARE(previews.reports.size(), 1);
+        const QString text = pdfText(previews.reports.last());
+        QVERIFY2(text.contains(sales::validation::moneyText(qint64(listed) * 500)), qPrintable(text));
+        QCOMPARE(ev.texts(), QStringList());
     }
 
     void sellerSearch_data()
