@@ -884,12 +884,17 @@ PrintTransfer::Outcome PrintTransfer::run(const platform::WritePlace& chosen, co
     // 3. The new folder, written whole under its working name; its tables are finished first
     // in a folder of this computer that goes when the transfer ends.
     removeAbandonedWorkFolders(QDir::tempPath());
+    errno = 0;
     const QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("valt_transferencia-XXXXXX")));
+    // The system's reason for a work folder refused, in the program's words where it left its
+    // error number, else in Qt's.
+    const int workError = work.isValid() ? 0 : errno;
     QLockFile workLock(QDir(work.path()).filePath(kWorkLock));
     if (!work.isValid())
         throw stopped(
             {QStringLiteral("não foi possível criar uma pasta de trabalho em %1, neste computador: %2")
-                 .arg(native(QDir::tempPath()), work.errorString()),
+                 .arg(native(QDir::tempPath()),
+                      workError != 0 ? platform::refusalText(workError) : work.errorString()),
              false},
             {});
     if (!workLock.tryLock(0))

@@ -322,6 +322,7 @@ private slots:
     void drivePulledDuringTheTransfer_data();
     void drivePulledDuringTheTransfer();
     void secondTransferIntoThePlaceRefused();
+    void readOnlyTemporaryFolderToldWithItsReason();
 };
 
 void TestPrintTransfer::folderOfEachModel_data()
@@ -1153,6 +1154,33 @@ void TestPrintTransfer::secondTransferIntoThePlaceRefused()
     own.sort(Qt::CaseInsensitive);
     QCOMPARE(listing(QDir(second.target()).filePath(PrintTransfer::kFolderName)), own);
     QCOMPARE(listing(second.target()), QStringList{PrintTransfer::kFolderName});
+}
+
+// The temporary folder of this computer, where the tables are finished, refuses the work folder:
+// the box says why in the system's words, naming the folder, and the earlier folder stays.
+void TestPrintTransfer::readOnlyTemporaryFolderToldWithItsReason()
+{
+    Installation inst(20);
+    const QString folder = inst.transfer().folder;
+    const QMap<QString, QByteArray> earlier = tree(folder);
+    OwnTemporaryFolder temp;
+    testsupport::ReadOnlyFolder readOnly(temp.path());
+    if (!readOnly.ok())
+        QSKIP("the folder cannot be made read-only here");
+    QString text;
+    try {
+        inst.transfer();
+    } catch (const common::UserError& e) {
+        text = e.text();
+    }
+    const QString why = ::geteuid() == 0
+                            ? QStringLiteral("a unidade está protegida contra gravação")
+                            : QStringLiteral("não há permissão para gravar nele ou na sua pasta");
+    QVERIFY2(text.contains(
+                 QStringLiteral("Não foi possível criar uma pasta de trabalho em %1, neste computador: %2.")
+                     .arg(QDir::toNativeSeparators(temp.path()), why)),
+             qPrintable(text));
+    QCOMPARE(tree(folder), earlier);
 }
 
 // The child of runningTransfersWorkFolderStays: a transfer of the program folder `from` into
