@@ -35,4 +35,14 @@ void removeEmptyDeadLock(const QString& path)
         QFile::remove(path);
 }
 
+void removeDeadLock(const QString& path)
+{
+    removeEmptyDeadLock(path);
+#ifndef Q_OS_WIN
+    const QFileInfo info(path);
+    if (info.isFile() && !info.isSymLink() && info.size() > 0 && !lockFileHeld(path))
+        QFile::remove(path);
+#endif
+}
+
 } // namespace platform

@@ -19,4 +19,10 @@ bool lockFileHeld(const QString& path);
 // next QLockFile::tryLock takes it. Any other lock file is left as it is.
 void removeEmptyDeadLock(const QString& path);
 
+// Removes the lock file at `path` when no process holds its native lock and it names its
+// holder (so it is past the moment between its making and its locking): its holder is gone, or
+// let it go without removing it, as when the drive it is on was pulled out under it and put
+// back. Where the system cannot tell, the file is left to QLockFile's own rule.
+void removeDeadLock(const QString& path);
+
 } // namespace platform

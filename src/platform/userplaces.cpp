@@ -1,8 +1,13 @@
 #include "platform/userplaces.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QStorageInfo>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace platform {
 
@@ -73,17 +78,44 @@ QStringList userPlaces(bool writableOnly)
     return userPlaces(writableOnly, QDir::homePath(), mountedVolumes());
 }
 
+namespace {
+
+// The number of the device that holds `path` (links followed), or 0 where it cannot be read.
+quint64 deviceOf(const QString& path)
+{
+#ifdef Q_OS_WIN
+    const QStorageInfo volume(path);
+    return volume.isValid() ? qHash(volume.device()) | 1 : 0;
+#else
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return static_cast<quint64>(st.st_dev);
+#endif
+}
+
+} // namespace
+
 QList<MountedVolume> mountedVolumes()
 {
+    QList<MountedVolume> mounted;
+    bool listed = false;
     {
         const QMutexLocker lock(&g_testVolumesLock);
-        if (g_testVolumes)
-            return *g_testVolumes;
+        if (g_testVolumes) {
+            mounted = *g_testVolumes;
+            listed = true;
+        }
     }
-    QList<MountedVolume> mounted;
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid())
-            mounted << MountedVolume{v.rootPath(), v.isReady(), v.isReadOnly()};
+    if (!listed)
+        for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+            if (v.isValid())
+                mounted << MountedVolume{v.rootPath(), v.isReady(), v.isReadOnly()};
+    // The device mounted at each folder, as the system tells it now: a volume mounted again at
+    // the same folder is another device.
+    for (MountedVolume& v : mounted)
+        if (v.device == 0 && v.ready)
+            v.device = deviceOf(v.root);
     return mounted;
 }
 
@@ -94,17 +126,6 @@ void setMountedVolumesForTesting(const std::optional<QList<MountedVolume>>& volu
 }
 
 namespace {
-
-// Whether a volume is mounted at `root` now, ready: known by the system's list of mounts, not
-// by a folder being there (the mount folder of a pen drive pulled out stays, empty).
-bool mountedAt(const QString& root, const QList<MountedVolume>& volumes)
-{
-    const QString wanted = cleaned(root);
-    for (const MountedVolume& v : volumes)
-        if (v.ready && cleaned(v.root) == wanted)
-            return true;
-    return false;
-}
 
 bool holds(const QString& drive, const QString& folder)
 {
@@ -121,32 +142,96 @@ bool holds(const QString& drive, const QString& folder)
 
 } // namespace
 
-QStringList drivesAmong(const QStringList& places)
+namespace {
+
+// A folder as the file system resolves it and the device that holds it: links followed, so
+// that a link into a drive is known as a folder of the drive. A folder that does not exist
+// (typed before it is made) is where its nearest existing folder is, its own names following.
+struct Location
 {
-    const QList<MountedVolume> volumes = mountedVolumes();
-    QStringList drives;
-    for (const QString& place : places)
-        if (mountedAt(place, volumes))
-            drives << place;
-    return drives;
+    QString path;
+    quint64 device = 0;
+};
+
+Location locationOf(const QString& folder)
+{
+    QString path = QFileInfo(cleaned(folder)).absoluteFilePath();
+    QStringList names;
+    for (;;) {
+        const QFileInfo info(path);
+        if (const QString real = info.canonicalFilePath(); !real.isEmpty()) {
+            names.prepend(real);
+            return {QDir::cleanPath(names.join(QLatin1Char('/'))), deviceOf(real)};
+        }
+        const QString parent = info.absolutePath();
+        if (parent == path || info.fileName().isEmpty())
+            return {cleaned(folder), 0};
+        names.prepend(info.fileName());
+        path = parent;
+    }
 }
 
-WritePlace WritePlace::among(const QString& folder, const QStringList& drives)
+// A volume's mount folder as the file system resolves it.
+QString realRoot(const QString& root)
 {
-    QString drive;
-    for (const QString& d : drives)
-        if (holds(d, folder) && cleaned(d).size() > cleaned(drive).size())
-            drive = d;
-    return {folder, drive};
+    const QString real = QFileInfo(root).canonicalFilePath();
+    return real.isEmpty() ? cleaned(root) : real;
 }
 
-QString driveGoneReason(const WritePlace& place)
+} // namespace
+
+WritePlace WritePlace::of(const QString& folder)
 {
-    if (place.drive.isEmpty() || mountedAt(place.drive, mountedVolumes()))
+    WritePlace place(folder);
+    if (folder.trimmed().isEmpty())
+        return place;
+    const Location location = locationOf(folder);
+    QString holder;
+    for (const MountedVolume& v : mountedVolumes()) {
+        const QString root = realRoot(v.root);
+        if (v.ready && holds(root, location.path) && (holder.isEmpty() || root.size() > holder.size())) {
+            holder = root;
+            place.drive = cleaned(v.root);
+            place.volumeDevice = v.device;
+        }
+    }
+    if (!place.drive.isEmpty())
+        place.device = location.device;
+    return place;
+}
+
+QString driveGoneReason(const WritePlace& place, const QString& landed)
+{
+    if (place.drive.isEmpty())
         return {};
-    return QStringLiteral("a unidade %1 não está mais conectada a este computador (o pen drive pode ter "
-                          "sido retirado)")
+    bool mounted = false;
+    for (const MountedVolume& v : mountedVolumes())
+        if (v.ready && cleaned(v.root) == place.drive &&
+            (v.device == 0 || place.volumeDevice == 0 || v.device == place.volumeDevice))
+            mounted = true;
+    // The folder, and the one the writer made or opened in it, on the device the folder was
+    // chosen on: the mount folder of a drive pulled out is on this computer's disk.
+    if (mounted && locationOf(place.folder).device != place.device)
+        mounted = false;
+    if (mounted && !landed.isEmpty() && (deviceOf(landed) != place.device || !QFileInfo(landed).isDir()))
+        mounted = false;
+    if (mounted)
+        return {};
+    return QStringLiteral("a unidade %1 não está mais conectada a este computador neste local (o pen drive "
+                          "pode ter sido retirado, ou conectado de novo em outro local)")
         .arg(QDir::toNativeSeparators(place.drive));
+}
+
+void PlaceChoice::choose(const QString& folder)
+{
+    if (!m_place || m_place->folder != folder)
+        m_place = WritePlace::of(folder);
+}
+
+WritePlace PlaceChoice::place(const QString& folder)
+{
+    choose(folder);
+    return *m_place;
 }
 
 } // namespace platform

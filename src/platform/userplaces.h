@@ -22,6 +22,9 @@ struct MountedVolume
     QString root; // its mount folder, as the system names it
     bool ready = true;
     bool readOnly = false;
+    // The system's number of the device mounted there (what the system tells of its root
+    // folder); 0 where the list does not say, and mountedVolumes then reads it from the root.
+    quint64 device = 0;
 };
 
 // The places among `volumes`, after `home`, as userPlaces chooses them.
@@ -35,34 +38,49 @@ QList<MountedVolume> mountedVolumes();
 // them without the rule that leaves the system's volumes out.
 void setMountedVolumesForTesting(const std::optional<QList<MountedVolume>>& volumes);
 
-// The drives among `places` (as userPlaces gave them): those that are the roots of volumes
-// mounted now. A chooser reads them with its places, so that a drive pulled out before it is
-// chosen is still known as a drive.
-QStringList drivesAmong(const QStringList& places);
-
-// A folder chosen to write into, and the drive it was chosen on: the root of the mounted
-// volume that holds it among the places offered, or nothing (the home folder, a folder
-// chosen by its path). A pen drive pulled out of a mount folder that stays (a fixed mount
-// point) leaves that folder empty on this computer's disk, where files written "into the
-// drive" would land: a folder on a drive is written only while that drive is mounted at its
-// root, which is asked again at the moment of writing (mountedVolumes), never taken from the
-// folder being there.
+// A folder chosen to write into, and the drive it was chosen on: the mounted volume that holds
+// the folder's real location (links followed, a bind of a folder of a drive included), and the
+// device that location was on, as the mounts were at the moment it was chosen, however it was
+// chosen (offered, typed, browsed). A pen drive pulled out of a mount folder that stays (a fixed
+// mount point) leaves that folder empty on this computer's disk, where files written "into the
+// drive" would land: a folder on a drive is written only while the same volume is mounted at the
+// same folder and the folder lies on the same device, which is asked again at the moment of
+// writing, never taken from the folder being there.
 struct WritePlace
 {
-    // A folder on no drive.
+    // A folder on no drive: nothing is asked of it.
     WritePlace(const QString& folder = {}) : folder(folder) {}
-    WritePlace(const QString& folder, const QString& drive) : folder(folder), drive(drive) {}
-    // The place of `folder` chosen among `drives` (drivesAmong): on the drive that holds it
-    // (the deepest, where one is mounted inside another), else on none.
-    static WritePlace among(const QString& folder, const QStringList& drives);
+    // The place of `folder` as the volumes are mounted now (mountedVolumes): on the deepest
+    // volume that holds its real location, else on none. A folder that does not exist yet is
+    // where its nearest existing folder is.
+    static WritePlace of(const QString& folder);
 
     QString folder;
-    QString drive;
+    QString drive;            // the mount folder of the volume that holds it
+    quint64 volumeDevice = 0; // the device of that volume, as the list of mounts told it
+    quint64 device = 0;       // the device of the folder's real location; 0 where none could be read
 };
 
-// Empty while `place` may be written: it lies on no drive, or its drive is mounted at its root
-// now. Else why not, in the program's words, naming the drive: "a unidade ... não está mais
-// conectada a este computador (...)", to follow the writer's own words of what was not done.
-QString driveGoneReason(const WritePlace& place);
+// Empty while `place` may be written: it lies on no drive, or its volume is mounted at the same
+// folder now, ready, and the folder (and `landed`, a folder the writer made or opened on the
+// drive, when given) lies on the device it was chosen on. Else why not, in the program's words,
+// naming the drive: "a unidade ... não está mais conectada a este computador (...)", to follow
+// the writer's own words of what was not done. A device that cannot be read counts as another.
+QString driveGoneReason(const WritePlace& place, const QString& landed = {});
+
+// A place as the user chooses it: its drive is found from the mounts of the moment each folder
+// is chosen, and kept for that folder, so that a drive pulled out after the choice is still
+// known as the drive it was.
+class PlaceChoice
+{
+public:
+    // `folder` is chosen now.
+    void choose(const QString& folder);
+    // The place of `folder`: as it was found when chosen, else as the mounts are now.
+    WritePlace place(const QString& folder);
+
+private:
+    std::optional<WritePlace> m_place;
+};
 
 } // namespace platform

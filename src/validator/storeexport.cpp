@@ -75,17 +75,36 @@ QString exportFile(const QString& source, const platform::WritePlace& place, con
     // disk: nothing is written there in the drive's place, not even the export's folder.
     if (const QString gone = platform::driveGoneReason(place); !gone.isEmpty())
         throw UserError(
-            QStringLiteral("Não foi possível gravar o arquivo %1.dat: %2. Nada foi gravado. Conecte "
-                           "a unidade novamente e exporte outra vez, ou escolha outra unidade.")
+            QStringLiteral(
+                "Não foi possível gravar o arquivo %1.dat: %2. Nada foi gravado. Conecte "
+                "a unidade novamente, escolha de novo a pasta nela e exporte outra vez, ou escolha "
+                "outra unidade.")
                 .arg(name, gone));
     QDir root(driveRoot(drive));
     const QString folder = root.filePath(QStringLiteral("BingoExporta"));
-    if (root.exists())
-        root.mkpath(QStringLiteral("BingoExporta"));
+    const bool made =
+        root.exists() && !QFileInfo::exists(folder) && root.mkpath(QStringLiteral("BingoExporta"));
     if (!QFileInfo(folder).isDir())
         throw UserError(
             QStringLiteral("Não foi possível criar a pasta: %1BingoExporta na Unidade que você informou!")
                 .arg(QDir::separator()));
+    // The folder made or opened is asked of the drive, and so is the export before it is told
+    // done: a drive pulled out since it was asked leaves them on this computer's disk, under the
+    // empty mount folder, and what was written there is removed.
+    const auto offTheDrive = [&](const QString& gone, const QString& written) {
+        if (!written.isEmpty())
+            QFile::remove(written);
+        if (made)
+            QDir().rmdir(folder);
+        return UserError(
+            QStringLiteral(
+                "Não foi possível gravar o arquivo %1.dat: %2. Nada desta exportação ficou gravado "
+                "fora da unidade. Conecte a unidade novamente, escolha de novo a pasta nela e "
+                "exporte outra vez, ou escolha outra unidade.")
+                .arg(name, gone));
+    };
+    if (const QString gone = platform::driveGoneReason(place, folder); !gone.isEmpty())
+        throw offTheDrive(gone, {});
     const QString target = targetPath(drive, name);
     if (QFileInfo::exists(target) && batchControlOn)
         throw UserError(QStringLiteral(
@@ -125,13 +144,14 @@ QString exportFile(const QString& source, const platform::WritePlace& place, con
         // Only the folder's sync after the rename failed: the whole export is in place.
         if (!unconfirmed)
             throw UserError(platform::refusedText(
-                QStringLiteral("Não foi possível gravar o arquivo %1.dat na pasta %2BingoExporta da unidade "
-                               "escolhida.")
-                    .arg(name, QDir::separator()),
+                QStringLiteral("Não foi possível gravar o arquivo %1.dat na pasta %2 da unidade escolhida.")
+                    .arg(name, QDir::toNativeSeparators(folder)),
                 reason,
                 QStringLiteral("Nada foi alterado na unidade: uma exportação anterior com esse nome continua "
                                "como estava.")));
     }
+    if (const QString gone = platform::driveGoneReason(place, folder); !gone.isEmpty())
+        throw offTheDrive(gone, target);
     if (outcome)
         *outcome = {unconfirmed ? platform::WriteOutcome::State::Unconfirmed
                                 : platform::WriteOutcome::State::Written,

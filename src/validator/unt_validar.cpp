@@ -153,6 +153,11 @@ TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
     connect(CMB_TIPO, &QComboBox::activated, this, [this] { saveSettings(); });
     connect(BTN_Recomecar, &QPushButton::clicked, this, [this] { run([this] { BTN_RecomecarClick(); }); });
     connect(img_exportar, &QToolButton::clicked, this, [this] { run([this] { img_exportarClick(); }); });
+    // The drive of the export folder is known as it is chosen (offered, typed or browsed), from
+    // the mounts of that moment: an export onto a drive pulled out later is refused instead of
+    // written where it was mounted.
+    connect(ED_CAMINHOGRAV, &QComboBox::currentTextChanged, this,
+            [this](const QString& folder) { m_exportChoice.choose(folder); });
     connect(BTN_PastaExporta, &QToolButton::clicked, this,
             [this] { run([this] { BTN_PastaExportaClick(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { run([this] { Button2Click(); }); });
@@ -806,9 +811,6 @@ void TForm_validar::img_exportarClick()
     Panel_exportar->raise();
     ED_CAMINHOGRAV->clear();
     const QStringList places = storeexport::availableDrives();
-    // Which of them are drives is known now, by their mounts: an export onto a drive pulled
-    // out later is refused instead of written where it was mounted.
-    m_exportDrives = platform::drivesAmong(places);
     ED_CAMINHOGRAV->addItems(places);
     // The first place offered (the home folder) is chosen: a machine without a pen drive
     // exports there without a choice to make.
@@ -841,9 +843,8 @@ void TForm_validar::Button2Click()
     platform::WriteOutcome exported;
     QString target;
     try {
-        target = storeexport::exportFile(
-            source, platform::WritePlace::among(ED_CAMINHOGRAV->currentText(), m_exportDrives), name,
-            m_batch.switchOn, &exported);
+        target = storeexport::exportFile(source, m_exportChoice.place(ED_CAMINHOGRAV->currentText()), name,
+                                         m_batch.switchOn, &exported);
     } catch (...) {
         QGuiApplication::restoreOverrideCursor();
         throw;

@@ -2,6 +2,7 @@
 
 #include "exchangefiles/validrecordmodel.h"
 #include "platform/messages.h"
+#include "platform/userplaces.h"
 #include "ui_unt_validar.h"
 #include "validator/batchcontrol.h"
 #include "validator/cardentry.h"
@@ -110,7 +111,7 @@ private:
     int m_ticks = 0;
     bool m_shown = false;
     bool m_reexport = false;
-    QStringList m_exportDrives; // the export's places offered that are drives (mounted volumes' roots)
+    platform::PlaceChoice m_exportChoice; // the export folder's drive, found as it was chosen
     bool m_zeroed = false;
     bool m_inExit = false;
     // Whether the window told already that the drive did not confirm its settings file.

@@ -6,6 +6,7 @@
 #include "eventsfixture.h"
 #include "integritycheck.h"
 #include "killedwrite.h"
+#include "platform/userplaces.h"
 #include "readonlyfolder.h"
 #include "shell/atrest.h"
 #include "shell/events/backup.h"
@@ -193,6 +194,7 @@ private Q_SLOTS:
     void emptyLockOfAKilledBackup();
     void stuckRestoreIsTold_data();
     void stuckRestoreIsTold();
+    void drivePulledAsTheCopyTakesItsName();
 };
 
 void TestBackup::mask_data()
@@ -903,6 +905,52 @@ void TestBackup::stuckRestoreIsTold()
     // Until the organiser acts, every start says it again.
     QVERIFY(startAndClose(program.path()).contains("não pôde ser concluída nem desfeita"));
     QCOMPARE(QDir(aside).entryList(QDir::Files | QDir::Hidden), movedAside);
+}
+
+// A pen drive whose folder was chosen while it was mounted leaves the list of mounts as the
+// copy of the archive takes its name there: the backup is not told done, and the copy written
+// where the drive no longer is is removed.
+void TestBackup::drivePulledAsTheCopyTakesItsName()
+{
+    eventsfixture::Installed program;
+    prepareEvent(program);
+    QTemporaryDir pen;
+    platform::setMountedVolumesForTesting(QList<platform::MountedVolume>{{pen.path()}});
+    const auto systemsOwn = qScopeGuard([] { platform::setMountedVolumesForTesting(std::nullopt); });
+    const platform::WritePlace place = platform::WritePlace::of(pen.path());
+    QCOMPARE(place.drive, pen.path());
+    const QString copy = QDir(pen.path()).filePath(QStringLiteral("BackupBingo6.zip"));
+    // The drive goes as the copy is renamed onto its name.
+    class PulledAtTheRename : public platform::DriveCalls
+    {
+    public:
+        explicit PulledAtTheRename(const QString& copy)
+            : m_copy(copy), m_before(platform::setDriveCalls(this))
+        {}
+        ~PulledAtTheRename() override { platform::setDriveCalls(m_before); }
+        int rename(const QString& from, const QString& to) override
+        {
+            const int error = DriveCalls::rename(from, to);
+            if (QFileInfo(to) == QFileInfo(m_copy))
+                platform::setMountedVolumesForTesting(QList<platform::MountedVolume>{});
+            return error;
+        }
+
+    private:
+        QString m_copy;
+        platform::DriveCalls* m_before;
+    } pulled(copy);
+    try {
+        writeBackup(program.path(), backupFiles(program.path()), program.path(), place);
+        QFAIL("the backup was told done");
+    } catch (const common::UserError& e) {
+        QVERIFY2(e.text().contains(QStringLiteral("NÃO pôde ser copiado para %1: a unidade %1 não está mais "
+                                                  "conectada a este computador")
+                                       .arg(QDir::toNativeSeparators(pen.path()))),
+                 qPrintable(e.text()));
+    }
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(QFileInfo::exists(program.file("BackupBingo6.zip")));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

@@ -128,7 +128,11 @@ void TestStoreExport::failedReplacementKeepsTheEarlierExport()
         storeexport::exportFile(m_store->path(), m_drive->path(), QStringLiteral("L02"), false);
         QFAIL("export reported success");
     } catch (const common::UserError& e) {
-        QVERIFY2(e.text().startsWith(QStringLiteral("Não foi possível gravar o arquivo L02.dat")),
+        // The folder is named where it is, never as a bare "/BingoExporta" of no drive.
+        QVERIFY2(e.text().startsWith(
+                     QStringLiteral("Não foi possível gravar o arquivo L02.dat na pasta %1 da "
+                                    "unidade escolhida.")
+                         .arg(QDir::toNativeSeparators(m_drive->filePath(QStringLiteral("BingoExporta"))))),
                  qPrintable(e.text()));
     }
     QVERIFY(QFile::exists(keep.fileName()));

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void exportReachesTheHomeFolderAndAnyFolder_data();
     void exportReachesTheHomeFolderAndAnyFolder();
     void exportOntoADriveNoLongerMountedWritesNothing();
+    void exportOntoADriveChosenAfterThePanelOpened_data();
+    void exportOntoADriveChosenAfterThePanelOpened();
     void exportTheDriveRefusesIsToldWithItsReason_data();
     void exportTheDriveRefusesIsToldWithItsReason();
     void sellerList();
@@ -1216,6 +1218,56 @@ void TestValidarWindow::exportOntoADriveNoLongerMountedWritesNothing()
     QFile kept(exported);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), earlier);
+}
+
+void TestValidarWindow::exportOntoADriveChosenAfterThePanelOpened_data()
+{
+    QTest::addColumn<bool>("throughALink");
+    QTest::newRow("the pen's folder") << false;
+    QTest::newRow("a link to the pen's folder") << true;
+}
+
+// A pen drive plugged in after the export panel opened (so "Unidade" does not offer it), chosen
+// with "..." (its folder, or a link to it), then pulled out before "Exportar": its mount folder
+// stays, empty, and nothing is written there; the one box names the drive.
+void TestValidarWindow::exportOntoADriveChosenAfterThePanelOpened()
+{
+    QFETCH(bool, throughALink);
+    testsupport::HomeFolder home;
+    QTemporaryDir scratch;
+    TForm_validar w;
+    w.show();
+    w.CMB_TIPO->setCurrentIndex(0);
+    w.ED_CARTELA->setText(QStringLiteral("5"));
+    w.Button7Click();
+    QTest::mouseClick(w.img_exportar, Qt::LeftButton);
+    QVERIFY(w.Panel_exportar->isVisible());
+    testsupport::MountedPen pen(QDir(scratch.path()).filePath(QStringLiteral("PEN")));
+    QVERIFY(pen.ok());
+    const QString link = QDir(scratch.path()).filePath(QStringLiteral("atalho-do-pen"));
+    QVERIFY(QFile::link(pen.path(), link));
+    validator::setFolderSink(
+        [&](const QString&, const QString&) { return throughALink ? link : pen.path(); });
+    const auto noChooser = qScopeGuard([] { validator::setFolderSink({}); });
+    QTest::mouseClick(w.BTN_PastaExporta, Qt::LeftButton);
+    w.Ed_NomeArq->clear();
+    QTest::keyClicks(w.Ed_NomeArq, QStringLiteral("NOITE_01"));
+    QVERIFY(pen.pull());
+    m_messages->messages.clear();
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    const QStringList mountFolder =
+        QDir(pen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(mountFolder.isEmpty(),
+             qPrintable(QStringLiteral("the mount folder of the pen pulled out holds: ") +
+                        mountFolder.join(QStringLiteral(", "))));
+    QCOMPARE(m_messages->messages.size(), 1);
+    QVERIFY2(m_messages->texts().first().startsWith(
+                 QStringLiteral("Não foi possível gravar o arquivo NOITE_01.dat: a unidade %1 não está mais "
+                                "conectada a este computador")
+                     .arg(QDir::toNativeSeparators(pen.path()))),
+             qPrintable(m_messages->texts().first()));
+    QVERIFY(!w.batch().exported);
+    QVERIFY(w.Panel_exportar->isVisible());
 }
 
 void TestValidarWindow::exportTheDriveRefusesIsToldWithItsReason_data()

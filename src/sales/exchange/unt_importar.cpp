@@ -102,9 +102,6 @@ TForm_importar::TForm_importar(Context context, QWidget* parent)
         }
     });
     const QStringList places = platform::userPlaces(true);
-    // Which of them are drives is known now, by their mounts: a transfer onto a drive pulled
-    // out later is refused instead of written where it was mounted.
-    m_drives = platform::drivesAmong(places);
     for (const QString& place : places)
         ED_CAMINHOGRAV->addItem(QDir::toNativeSeparators(place));
     ED_CAMINHOGRAV->setCurrentIndex(-1);
@@ -322,6 +319,10 @@ void TForm_importar::setChosenFolder(const QString& folder)
 void TForm_importar::showDestination()
 {
     const QString folder = chosenFolder();
+    // The drive of a folder is known as it is chosen (offered, typed or browsed), from the
+    // mounts of that moment: a transfer onto a drive pulled out later is refused instead of
+    // written where it was mounted.
+    m_placeChoice.choose(folder);
     LBL_Destino->setText(folder.isEmpty() ? QString()
                                           : QStringLiteral("Será gravada em:  %1")
                                                 .arg(QDir::toNativeSeparators(
@@ -366,7 +367,7 @@ void TForm_importar::Button2Click()
             m_running = false;
             QApplication::restoreOverrideCursor();
         });
-        outcome = transfer.run(platform::WritePlace::among(chosenFolder(), m_drives), kind);
+        outcome = transfer.run(m_placeChoice.place(chosenFolder()), kind);
     }
     for (const m::Message& notice : std::as_const(outcome.notices))
         m::show(notice, this);

@@ -2,6 +2,7 @@
 
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/validrecordmodel.h"
+#include "platform/userplaces.h"
 #include "sales/exchange/validatortransfer.h"
 #include "ui_unt_importar.h"
 
@@ -70,7 +71,7 @@ private:
     ::exchangefiles::ValidRecordModel m_model;
     bool m_shown = false;
     bool m_running = false;
-    QStringList m_drives; // the places offered that are drives (mounted volumes' roots)
+    platform::PlaceChoice m_placeChoice; // the chosen folder's drive, found as it was chosen
 };
 
 // Opens the window from the validation window (which may be another widget in tests: then

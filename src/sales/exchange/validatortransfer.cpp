@@ -192,8 +192,8 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& pl
     if (const QString gone = platform::driveGoneReason(place); !gone.isEmpty())
         throw UserError(
             QStringLiteral("A transferência do Validador NÃO foi feita: %1. Nada foi gravado nela. "
-                           "Conecte a unidade novamente e repita a transferência, ou escolha outro "
-                           "local.")
+                           "Conecte a unidade novamente, escolha de novo a pasta nela e repita a "
+                           "transferência, ou escolha outro local.")
                 .arg(gone),
             m::kValtremonia);
     const QFileInfo chosen(chosenFolder);
@@ -208,7 +208,8 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& pl
                            "do Validador. Escolha outro local.")
                 .arg(kFolderName, QDir::toNativeSeparators(chosen.absoluteFilePath())),
             m::kValtremonia);
-    if (!existing.exists()) {
+    const bool made = !existing.exists();
+    if (made) {
         if (const int error = platform::makeFolder(folder); error != 0)
             throw UserError(
                 QStringLiteral("Não foi possível criar a pasta %1 em %2: %3. Verifique se o local permite "
@@ -218,6 +219,27 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& pl
                          platform::refusalText(error)),
                 m::kValtremonia);
     }
+
+    // The folder made or opened is asked of the drive, and so is the transfer before it is told
+    // done: a drive pulled out since it was asked leaves them on this computer's disk, under the
+    // empty mount folder, and what was written there is removed (the folder, when this transfer
+    // made it; else the files it copied).
+    const auto offTheDrive = [&](const QString& gone, const QStringList& copied) {
+        if (made)
+            QDir(folder).removeRecursively();
+        else
+            for (const QString& name : copied)
+                QFile::remove(QDir(folder).filePath(name));
+        return UserError(
+            QStringLiteral(
+                "A transferência do Validador NÃO foi feita: %1. Nada desta transferência ficou "
+                "gravado fora da unidade. Conecte a unidade novamente, escolha de novo a pasta nela "
+                "e repita a transferência, ou escolha outro local.")
+                .arg(gone),
+            m::kValtremonia);
+    };
+    if (const QString gone = platform::driveGoneReason(place, folder); !gone.isEmpty())
+        throw offTheDrive(gone, {});
 
     // The files go in this order, and the first refusal stops the transfer: no settings of
     // this transfer reach a folder whose program is still the earlier one. The box names
@@ -263,7 +285,7 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& pl
                     if (v::noteBegunUnder(folder, *kept.begunUnder).unconfirmed())
                         unconfirmed << v::kSettingsFileName;
                 } catch (const UserError& e) {
-                    throw refused(e.text(), e.text(), 0);
+                    throw refused(e.text(), {}, 0);
                 }
             }
         }
@@ -299,7 +321,7 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& pl
             !unconfirmed.contains(v::kSettingsFileName))
             unconfirmed << v::kSettingsFileName;
     } catch (const UserError& e) {
-        throw refused(e.text(), e.text(), 0);
+        throw refused(e.text(), {}, 0);
     }
     written << v::kSettingsFileName;
     for (qsizetype i = 0; i < sources.size(); ++i) {
@@ -310,6 +332,12 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& pl
         written << name;
         if (copied.unconfirmed)
             unconfirmed << name;
+    }
+    if (const QString gone = platform::driveGoneReason(place, folder); !gone.isEmpty()) {
+        QStringList copied;
+        for (const QString& source : std::as_const(sources))
+            copied << QFileInfo(source).fileName();
+        throw offTheDrive(gone, copied);
     }
     // Files in place whose folder the drive did not confirm: written, and told so.
     const QString unconfirmedText =

@@ -9,6 +9,7 @@
 #include "data/writegathering.h"
 #include "generation/recreation.h"
 #include "platform/durablefile.h"
+#include "platform/lockfiles.h"
 #include "platform/workwrites.h"
 #include "platform/writeoutcome.h"
 #include "shell/atrest.h"
@@ -685,15 +686,33 @@ PrintTransfer::Outcome PrintTransfer::run(const platform::WritePlace& chosen, co
     // A folder chosen on a drive is written only while that drive is mounted where it was
     // chosen: the mount folder of a pen drive pulled out stays, an empty folder of this
     // computer's disk, and a transfer into it would be told done while the pen holds the
-    // earlier one. Asked as the transfer starts, before anything is written there; a drive
-    // pulled out after takes the working folder with it, and nothing written after finds it.
-    if (const QString gone = platform::driveGoneReason(chosen); !gone.isEmpty())
-        throw common::UserError(
-            QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi feita: %1. Nada foi "
-                           "gravado. Conecte a unidade novamente e repita a transferência, ou escolha outra "
-                           "unidade.")
-                .arg(gone),
+    // earlier one. Asked as the transfer starts, before anything is written there, again where
+    // its working folder lands, and once more before the folder takes its name: what was
+    // written off the drive is then removed.
+    const auto offTheDrive = [&chosen, &progress](const QString& gone, const QString& written) {
+        QString fate = QStringLiteral("Nada foi gravado.");
+        if (!written.isEmpty()) {
+            // What this transfer wrote where the drive is no longer: its working folder, on the
+            // computer's disk under the empty mount folder (or gone with the drive).
+            const LeftFolder left = removeTransferFolder(written);
+            fate = left.left() && !left.gone
+                       ? QStringLiteral("Não foi possível apagar a pasta %1, gravada fora da unidade (%2): "
+                                        "apague-a.")
+                             .arg(native(written), left.why)
+                       : QStringLiteral("Nada desta transferência ficou gravado fora da unidade.");
+        }
+        if (progress)
+            progress(0, 100);
+        return common::UserError(
+            QStringLiteral(
+                "A transferência para o Módulo Compacto de Impressão não foi feita: %1. %2 Conecte "
+                "a unidade novamente, escolha de novo a pasta nela e repita a transferência, ou "
+                "escolha outra unidade.")
+                .arg(gone, fate),
             kCaption);
+    };
+    if (const QString gone = platform::driveGoneReason(chosen); !gone.isEmpty())
+        throw offTheDrive(gone, {});
     if (!QFileInfo(chosenFolder).isDir())
         throw common::UserError(
             QStringLiteral("O local de gravação %1 não existe. Escolha outra unidade ou pasta.")
@@ -796,6 +815,31 @@ PrintTransfer::Outcome PrintTransfer::run(const platform::WritePlace& chosen, co
             kCaption);
     };
 
+    // The place is held by one transfer at a time, from before it removes anything there until
+    // it ends: another one writing its folder into this place now (another event's program, or
+    // another computer on a shared folder) is let alone, and this one touches nothing, so that
+    // neither is told done over the other's tables and a working folder is removed as a
+    // leftover only when no live transfer holds it. The lock is the temporary folder's kind,
+    // which only a dead holder makes stale. One that cannot be made here (a place that refuses
+    // writes) is told by the making of the working folder below, which then fails.
+    const QString placeLockPath = place(kFolderName + kWorkLock);
+    platform::removeDeadLock(placeLockPath);
+    QLockFile placeLock(placeLockPath);
+    placeLock.setStaleLockTime(0);
+    // A lock of another computer's transfer is never taken for a dead one's: one that computer
+    // left behind is named, for the user to remove once no transfer runs there.
+    const auto heldByAnother = [&where, &placeLockPath] {
+        return common::UserError(
+            QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi feita: outra "
+                           "transferência está gravando %1 nesta pasta agora (%2). Nada foi alterado. Espere "
+                           "que ela termine e repita a transferência. Se nenhuma outra transferência estiver "
+                           "gravando nesta pasta, apague o arquivo %3 e repita a transferência.")
+                .arg(kFolderName, native(where), native(placeLockPath)),
+            kCaption);
+    };
+    if (!placeLock.tryLock(0) && placeLock.error() == QLockFile::LockFailedError)
+        throw heldByAnother();
+
     // 2. What a transfer killed half-way left. A kill between the two renames of a drive
     // that cannot exchange names leaves the earlier folder aside and none under its name: it
     // takes its name back first.
@@ -840,18 +884,42 @@ PrintTransfer::Outcome PrintTransfer::run(const platform::WritePlace& chosen, co
     // 3. The new folder, written whole under its working name; its tables are finished first
     // in a folder of this computer that goes when the transfer ends.
     removeAbandonedWorkFolders(QDir::tempPath());
+    errno = 0;
     const QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("valt_transferencia-XXXXXX")));
+    // The system's reason for a work folder refused, in the program's words where it left its
+    // error number, else in Qt's.
+    const int workError = work.isValid() ? 0 : errno;
     QLockFile workLock(QDir(work.path()).filePath(kWorkLock));
-    if (!work.isValid() || !workLock.tryLock(0))
-        throw stopped({QStringLiteral("não foi possível criar uma pasta de trabalho em %1, neste computador")
-                           .arg(native(QDir::tempPath())),
+    if (!work.isValid())
+        throw stopped(
+            {QStringLiteral("não foi possível criar uma pasta de trabalho em %1, neste computador: %2")
+                 .arg(native(QDir::tempPath()),
+                      workError != 0 ? platform::refusalText(workError) : work.errorString()),
+             false},
+            {});
+    if (!workLock.tryLock(0))
+        throw stopped({QStringLiteral("não foi possível reservar a pasta de trabalho %1, neste computador")
+                           .arg(native(work.path())),
                        false},
                       {});
-    if (const int error = platform::makeFolder(working); error != 0)
+    // The working folder is made by this transfer alone: one there already is another's, made
+    // since the leftovers went by a transfer that does not take the place's lock.
+    if (const int error = platform::makeFolder(working); error == EEXIST)
+        throw heldByAnother();
+    else if (error != 0)
         throw stopped({QStringLiteral("não foi possível criar a pasta da transferência em %1: %2")
                            .arg(native(where), platform::refusalText(error))},
                       {});
     began = true;
+    if (!placeLock.isLocked())
+        throw stopped({QStringLiteral("não foi possível criar em %1 o arquivo %2, que reserva a pasta para "
+                                      "esta transferência")
+                           .arg(native(where), QFileInfo(placeLockPath).fileName())},
+                      removeTransferFolder(working));
+    // Where the working folder landed is asked of the drive: a drive pulled out since the
+    // transfer began leaves it on this computer's disk, under the empty mount folder.
+    if (const QString gone = platform::driveGoneReason(chosen, working); !gone.isEmpty())
+        throw offTheDrive(gone, working);
 
     Run run(m_sources, working, work.path(), progress);
     Outcome outcome;
@@ -882,6 +950,10 @@ PrintTransfer::Outcome PrintTransfer::run(const platform::WritePlace& chosen, co
         // The tables' work is done on this computer: what it tells is not of the drive.
         throw stopped(run.workFailure(e), removeTransferFolder(working));
     }
+    // The drive is asked once more before the new folder takes the name: pulled out during the
+    // writing, it leaves the earlier folder as it was, and what went astray is removed.
+    if (const QString gone = platform::driveGoneReason(chosen, working); !gone.isEmpty())
+        throw offTheDrive(gone, working);
 
     // 4. The new folder takes the name. Where the drive exchanges two names in one step,
     // the earlier folder leaves the name as the new one takes it; elsewhere it is moved

@@ -50,9 +50,6 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
     for (int c = 1; c < m_folders->columnCount(); ++c)
         DirectoryListBox1->hideColumn(c);
     const QStringList places = platform::userPlaces(true);
-    // Which of them are drives is known now, by their mounts: a drive pulled out later is still
-    // one, and a transfer onto it is refused instead of written where it was mounted.
-    m_drives = platform::drivesAmong(places);
     DriveComboBox1->addItems(places);
     connect(DriveComboBox1, &QComboBox::activated, this,
             [this](int) { setChosenFolder(DriveComboBox1->currentText()); });
@@ -111,6 +108,10 @@ void TForm_ModuloImpressao::setChosenFolder(const QString& folder)
 void TForm_ModuloImpressao::showChosenFolder()
 {
     const QString folder = chosenFolder();
+    // The drive of a folder is known as it is chosen, from the mounts of that moment and the
+    // folder's real location (a link into a drive is a folder of the drive): a transfer onto a
+    // drive pulled out later is refused instead of written where it was mounted.
+    m_placeChoice.choose(folder);
     LBL_Destino->setText(folder.isEmpty() ? QString()
                                           : QStringLiteral("Será gravada em:\n%1")
                                                 .arg(QDir::toNativeSeparators(
@@ -135,12 +136,11 @@ void TForm_ModuloImpressao::BitBtn1Click()
             m_running = false;
             QApplication::restoreOverrideCursor();
         });
-        outcome = transfer.run(platform::WritePlace::among(chosenFolder(), m_drives),
-                               [this](int value, int maximum) {
-                                   Gauge1->setMaximum(maximum);
-                                   Gauge1->setValue(value);
-                                   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                               });
+        outcome = transfer.run(m_placeChoice.place(chosenFolder()), [this](int value, int maximum) {
+            Gauge1->setMaximum(maximum);
+            Gauge1->setValue(value);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     }
     platform::messages::show(outcome.notice, this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/userplaces.h"
 #include "ui_unt_moduloImpressao.h"
 
 #include <QDialog>
@@ -31,8 +32,8 @@ protected:
 private:
     void showChosenFolder();
     QFileSystemModel* m_folders = nullptr;
-    QString m_place;      // the place the tree shows; the chosen folder when none is chosen in it
-    QStringList m_drives; // the places offered that are drives (mounted volumes' roots)
+    QString m_place; // the place the tree shows; the chosen folder when none is chosen in it
+    platform::PlaceChoice m_placeChoice; // the chosen folder's drive, found as it was chosen
     // The folder the user chose (or setChosenFolder gave), kept while it is gone from the tree.
     QString m_chosen;
     bool m_foldersLeaving = false; // the tree is removing folders the file system no longer has

@@ -616,7 +616,8 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
     if (const QString gone = platform::driveGoneReason(chosen); !gone.isEmpty())
         throw common::UserError(
             QStringLiteral("O backup NÃO foi feito: %1. Nada foi gravado. Conecte a unidade "
-                           "novamente e repita o backup, ou escolha outra unidade.")
+                           "novamente, escolha de novo a pasta nela e repita o backup, ou escolha outra "
+                           "unidade.")
                 .arg(gone));
     if (destination.isEmpty() || !QFileInfo(destination).isDir())
         throw common::UserError(QStringLiteral("Escolha uma pasta existente para gravar o backup: %1")
@@ -857,6 +858,21 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         return outcome;
     }
     dropNote();
+    // Once more before the backup is told done: a drive pulled out while the copy was written
+    // leaves it on this computer's disk, under the empty mount folder, where it is removed.
+    if (const QString goneSince = platform::driveGoneReason(chosen); !goneSince.isEmpty()) {
+        const bool removed = !QFileInfo::exists(target) || QFile::remove(target);
+        throw common::UserError(
+            QStringLiteral("O backup foi gravado em %1, mas NÃO pôde ser copiado para %2: %3. %4 Conecte a "
+                           "unidade novamente, escolha de novo a pasta nela e copie o backup outra vez, ou "
+                           "escolha outra unidade.")
+                .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(destination), goneSince,
+                     removed ? QStringLiteral("Nada desta cópia ficou gravado fora da unidade.")
+                             : QStringLiteral("Não foi possível apagar a cópia %1, gravada fora da unidade: "
+                                              "apague-a.")
+                                   .arg(QDir::toNativeSeparators(target))) +
+            (outcome.unconfirmed.isEmpty() ? QString() : QStringLiteral("\n\n") + outcome.unconfirmed));
+    }
     outcome.copy = target;
     return outcome;
 }

@@ -97,6 +97,11 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent), ui(std::make_
     m_destinationDirs = folderModel(this);
     m_restoreDirs = folderModel(this);
     keepChoice(this, ui->diretorio, m_destinationDirs, &m_destinationChosen);
+    // The drive of the destination is known as it is chosen, from the mounts of that moment and
+    // the folder's real location: a backup onto a drive pulled out later is refused instead of
+    // written where it was mounted.
+    connect(ui->diretorio->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { m_destinationChoice.choose(destinationFolder()); });
     keepChoice(this, ui->Directory_rest, m_restoreDirs, &m_restoreChosen);
     for (auto [view, model] :
          {std::pair{ui->diretorio, m_destinationDirs}, std::pair{ui->Directory_rest, m_restoreDirs}})
@@ -145,9 +150,6 @@ void TForm_backRest::FormCreate()
     // a volume mounted read-only.
     const QStringList destinations = platform::userPlaces(true);
     const QStringList sources = platform::userPlaces(false);
-    // Which destinations are drives is known now, by their mounts: a drive pulled out later is
-    // still one, and the backup onto it is refused instead of written where it was mounted.
-    m_destinationDrives = platform::drivesAmong(destinations);
     ui->drive->addItems(destinations);
     ui->Drive_rest->addItems(sources);
     setDestinationFolder(destinations.first());
@@ -225,6 +227,7 @@ void TForm_backRest::setDestinationFolder(const QString& folder)
     m_destinationDrive = folder;
     m_destinationChosen.clear();
     showDrive(ui->diretorio, m_destinationDirs, folder);
+    m_destinationChoice.choose(destinationFolder());
 }
 
 QString TForm_backRest::restoreFolder() const
@@ -280,12 +283,12 @@ void TForm_backRest::BitBtn3Click()
             ReativaTabelaAtual();
             reconnectEvent();
         });
-        outcome = writeBackup(eventFolder(), names, dm->programFolder(),
-                              platform::WritePlace::among(destinationFolder(), m_destinationDrives),
-                              [this](int done, const QString&) {
-                                  ui->files->setCurrentRow(done - 1);
-                                  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                              });
+        outcome =
+            writeBackup(eventFolder(), names, dm->programFolder(),
+                        m_destinationChoice.place(destinationFolder()), [this](int done, const QString&) {
+                            ui->files->setCurrentRow(done - 1);
+                            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                        });
     }
     for (const QString& path : std::as_const(outcome.failedFiles))
         m::showMessage(QStringLiteral("FALHA! O arquivo") + QDir::toNativeSeparators(path) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/userplaces.h"
 #include "ui_unt_backrest.h"
 
 #include <QDialog>
@@ -56,7 +57,7 @@ private:
     QFileSystemModel* m_restoreDirs = nullptr;
     QString m_destinationDrive;
     QString m_restoreDrive;
-    QStringList m_destinationDrives; // the destinations offered that are drives (mounted volumes' roots)
+    platform::PlaceChoice m_destinationChoice; // the destination's drive, found as it was chosen
     // The folder the user selected in each tree, kept while it is gone from it (empty: none,
     // the drive itself).
     QString m_destinationChosen;

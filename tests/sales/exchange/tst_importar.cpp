@@ -738,6 +738,65 @@ private Q_SLOTS:
         QCOMPARE(contents(), before);
     }
 
+    // A pen drive plugged in after the window opened (so its list of places does not offer
+    // it), chosen by typing its folder into "Local de Gravação", through "Procurar...", or by
+    // typing a link to it: the transfer writes onto it; pulled out, its mount folder stays,
+    // empty, and "Transferir" again writes nothing there and tells the drive is no longer there.
+    void driveChosenAfterTheWindowOpenedIsKnownAsADrive_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("typed") << QStringLiteral("typed");
+        QTest::newRow("through Procurar...") << QStringLiteral("browsed");
+        QTest::newRow("a link to it, typed") << QStringLiteral("link");
+    }
+    void driveChosenAfterTheWindowOpenedIsKnownAsADrive()
+    {
+        QFETCH(QString, how);
+        Fixture f;
+        f.readyToTransfer();
+        TForm_importar w({});
+        w.show();
+        w.PageControl1->setCurrentIndex(1);
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        testsupport::MountedPen pen(QDir(f.drive.path()).filePath(QStringLiteral("PEN")));
+        QVERIFY(pen.ok());
+        const QString link = QDir(f.drive.path()).filePath(QStringLiteral("atalho-do-pen"));
+        QVERIFY(QFile::link(pen.path(), link));
+        TForm_importar::setFolderChooser([&pen] { return pen.path(); });
+        const auto clear = qScopeGuard([] { TForm_importar::setFolderChooser({}); });
+        if (how == QLatin1String("browsed")) {
+            QTest::mouseClick(w.BTN_Procurar, Qt::LeftButton);
+        } else {
+            w.ED_CAMINHOGRAV->setFocus();
+            QTest::keyClick(w.ED_CAMINHOGRAV, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w.ED_CAMINHOGRAV,
+                             QDir::toNativeSeparators(how == QLatin1String("link") ? link : pen.path()));
+        }
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        QVERIFY2(f.recorder.texts().value(0).startsWith(QStringLiteral("Dados gravados com Sucesso")),
+                 qPrintable(f.recorder.texts().join(QLatin1Char('\n'))));
+        QVERIFY(QFile::exists(
+            QDir(pen.path()).filePath(ValidatorTransfer::kFolderName + QStringLiteral("/configValid.sys"))));
+
+        QVERIFY(pen.pull());
+        f.recorder.messages.clear();
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        const QStringList mountFolder =
+            QDir(pen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(mountFolder.isEmpty(),
+                 qPrintable(QStringLiteral("the mount folder of the pen pulled out holds: ") +
+                            mountFolder.join(QStringLiteral(", "))));
+        QCOMPARE(f.recorder.messages.size(), 1);
+        QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Error);
+        const QString text = f.recorder.texts().first();
+        QVERIFY2(text.startsWith(
+                     QStringLiteral("A transferência do Validador NÃO foi feita: a unidade %1 não está "
+                                    "mais conectada a este computador")
+                         .arg(QDir::toNativeSeparators(pen.path()))),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("escolha de novo a pasta nela")), qPrintable(text));
+    }
+
     // A recreation cut short left its note and a bank without its chances 2 and 3; the
     // transfer tab, in the window opened as the validation window opens it, is asked for the
     // transfer again: it is refused with what the start tells of the bank, and the earlier

@@ -11,6 +11,7 @@
 #include "readonlyfolder.h"
 #include "sales/exchange/validatortransfer.h"
 #include "sales/sellertables.h"
+#include "smalldrive.h"
 #include "validationbankrows.h"
 #include "validator/sellerfile.h"
 
@@ -739,6 +740,23 @@ private Q_SLOTS:
                     .success.text.startsWith(QStringLiteral("Dados gravados com Sucesso")));
         QCOMPARE(bytesOf(copied), larger);
         QCOMPARE(f.listing(), before);
+    }
+
+    // A pen drive with no room left as the transfer notes the bank beside the validator's
+    // settings: the box tells what to do once, never the same advice twice.
+    void fullDriveAdviceToldOnce()
+    {
+        Folders f;
+        testsupport::SmallDrive pen(f.drive(), QStringLiteral("1m"));
+        if (!pen.ok())
+            QSKIP(qPrintable(pen.whyNot()));
+        f.transfer().run(f.drive(), Kind::ProgramOnly);
+        QVERIFY(pen.fill());
+        const QString text = refusal([&] { f.transfer().run(f.drive(), Kind::ProgramOnly); });
+        pen.free();
+        QVERIFY2(text.startsWith(QStringLiteral("A transferência do Validador não foi concluída.")),
+                 qPrintable(text));
+        QVERIFY2(text.count(QStringLiteral("Libere espaço")) == 1, qPrintable(text));
     }
 };
 

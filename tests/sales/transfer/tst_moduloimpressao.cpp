@@ -520,7 +520,10 @@ void TestModuloImpressao::secondTransferStoppedKeepsTheEarlierFolder()
     }
     if (is(Refusal::PenPulled) || is(Refusal::PenPulledFromItsMountPoint)) {
         pulled.emplace(place, working, is(Refusal::PenPulledFromItsMountPoint));
-        left << PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix;
+        // What the transfer began there went with the pen: its working folder, and the lock it
+        // held the place with, both removed by the next transfer.
+        left << PrintTransfer::kFolderName + QStringLiteral(".em_uso")
+             << PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix;
     }
     if (is(Refusal::TableInAWrite)) {
         data::setBusyTimeoutMs(300);

@@ -322,6 +322,10 @@ private slots:
     void journalLeftBesideAFinishedTableIsRefused();
     void runningTransfersWorkFolderStays();
     void workCopiesKeepNoJournalAndNoSync();
+    void drivePulledDuringTheTransfer_data();
+    void drivePulledDuringTheTransfer();
+    void secondTransferIntoThePlaceRefused();
+    void readOnlyTemporaryFolderToldWithItsReason();
 };
 
 void TestPrintTransfer::folderOfEachModel_data()
@@ -1085,6 +1089,136 @@ void TestPrintTransfer::workCopiesKeepNoJournalAndNoSync()
     QCOMPARE(q.value(0).toString(), QStringLiteral("delete"));
     QVERIFY(q.exec(QStringLiteral("PRAGMA synchronous")) && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("3"));
+}
+
+void TestPrintTransfer::drivePulledDuringTheTransfer_data()
+{
+    QTest::addColumn<int>("at"); // the gauge's value at which the drive goes
+    QTest::newRow("at the gauge's first move") << 0;
+    QTest::newRow("as the gauge nears its end") << 90;
+}
+
+// A transfer onto a pen drive whose folder was chosen while it was mounted; the pen leaves the
+// list of mounts while the transfer writes: the transfer is refused naming the drive, never
+// told done, the earlier folder stays as it was and nothing of this transfer stays in the place.
+void TestPrintTransfer::drivePulledDuringTheTransfer()
+{
+    QFETCH(int, at);
+    Installation inst(20);
+    // The place stands for a pen drive mounted there.
+    const QString pen = inst.target();
+    platform::setMountedVolumesForTesting(QList<platform::MountedVolume>{{pen}});
+    const auto systemsOwn = qScopeGuard([] { platform::setMountedVolumesForTesting(std::nullopt); });
+    inst.transfer();
+    const QStringList earlier = listing(QDir(pen).filePath(PrintTransfer::kFolderName));
+    writeFile(inst.copied(QStringLiteral("anterior.txt")), "da transferência anterior");
+    const platform::WritePlace place = platform::WritePlace::of(pen);
+    QCOMPARE(place.drive, pen);
+    bool gone = false;
+    const auto pull = [&](int value, int) {
+        if (!gone && value >= at) {
+            gone = true;
+            platform::setMountedVolumesForTesting(QList<platform::MountedVolume>{});
+        }
+    };
+    try {
+        PrintTransfer({inst.path(), inst.path(), &inst.model, nullptr}).run(place, pull);
+        QFAIL("the transfer was told done");
+    } catch (const common::UserError& e) {
+        QVERIFY2(e.text().startsWith(
+                     QStringLiteral("A transferência para o Módulo Compacto de Impressão não foi "
+                                    "feita: a unidade %1 não está mais conectada a este computador")
+                         .arg(QDir::toNativeSeparators(pen))),
+                 qPrintable(e.text()));
+    }
+    QVERIFY(gone);
+    QCOMPARE(listing(pen), QStringList{PrintTransfer::kFolderName});
+    QStringList kept = earlier;
+    kept << QStringLiteral("anterior.txt");
+    kept.sort(Qt::CaseInsensitive);
+    QCOMPARE(listing(QDir(pen).filePath(PrintTransfer::kFolderName)), kept);
+}
+
+// Two transfers into one place, a moment apart (two events' programs, or two computers on one
+// shared folder): the first, held in its child process once its working folder is made, holds
+// the place; the second is refused in words and touches nothing; the first, let go, ends done
+// with a folder wholly its own.
+void TestPrintTransfer::secondTransferIntoThePlaceRefused()
+{
+    Installation first(20, 300, 200);
+    Installation second(15);
+    QProcess held;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VALT_TRANSFER_HELD_FROM"), first.path());
+    environment.insert(QStringLiteral("VALT_TRANSFER_HELD_INTO"), second.target());
+    held.setProcessEnvironment(environment);
+    held.start(QCoreApplication::applicationFilePath(), {});
+    const auto ended = qScopeGuard([&held] {
+        if (held.state() != QProcess::NotRunning) {
+            held.kill();
+            held.waitForFinished();
+        }
+    });
+    QByteArray said;
+    while (!said.contains("HELD\n") && held.waitForReadyRead(30000))
+        said += held.readAllStandardOutput();
+    QVERIFY2(said.contains("HELD\n"), said.constData());
+    const QString working =
+        QDir(second.target()).filePath(PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix);
+    QVERIFY(QFileInfo(working).isDir());
+    const QStringList place = listing(second.target());
+    const QStringList begun = listing(working);
+
+    try {
+        second.transfer();
+        QFAIL("the second transfer went on");
+    } catch (const common::UserError& e) {
+        QVERIFY2(e.text().contains(QStringLiteral("outra transferência está gravando Valtremonia_Print nesta "
+                                                  "pasta agora")),
+                 qPrintable(e.text()));
+    }
+    QCOMPARE(listing(second.target()), place);
+    QCOMPARE(listing(working), begun);
+
+    QCOMPARE(::kill(held.processId(), SIGCONT), 0);
+    QVERIFY(held.waitForFinished(60000));
+    said += held.readAllStandardOutput();
+    QVERIFY2(said.endsWith("DONE\n"), said.constData());
+    const QString s = first.model.suffix;
+    QStringList own{"bingo" + s + ".txt", "Pos" + s + ".db", "identifica.db",
+                    "Rifa_cad.db",        "Rifa_rep.db",     "RifaBase.xml",
+                    "Bilhete.db",         "DimEtiq.DB",      PrintTransfer::programName(),
+                    "SemImagem.jpg",      "Ajuda.html"};
+    own.sort(Qt::CaseInsensitive);
+    QCOMPARE(listing(QDir(second.target()).filePath(PrintTransfer::kFolderName)), own);
+    QCOMPARE(listing(second.target()), QStringList{PrintTransfer::kFolderName});
+}
+
+// The temporary folder of this computer, where the tables are finished, refuses the work folder:
+// the box says why in the system's words, naming the folder, and the earlier folder stays.
+void TestPrintTransfer::readOnlyTemporaryFolderToldWithItsReason()
+{
+    Installation inst(20);
+    const QString folder = inst.transfer().folder;
+    const QMap<QString, QByteArray> earlier = tree(folder);
+    OwnTemporaryFolder temp;
+    testsupport::ReadOnlyFolder readOnly(temp.path());
+    if (!readOnly.ok())
+        QSKIP("the folder cannot be made read-only here");
+    QString text;
+    try {
+        inst.transfer();
+    } catch (const common::UserError& e) {
+        text = e.text();
+    }
+    const QString why = ::geteuid() == 0
+                            ? QStringLiteral("a unidade está protegida contra gravação")
+                            : QStringLiteral("não há permissão para gravar nele ou na sua pasta");
+    QVERIFY2(text.contains(
+                 QStringLiteral("Não foi possível criar uma pasta de trabalho em %1, neste computador: %2.")
+                     .arg(QDir::toNativeSeparators(temp.path()), why)),
+             qPrintable(text));
+    QCOMPARE(tree(folder), earlier);
 }
 
 // The child of runningTransfersWorkFolderStays: a transfer of the program folder `from` into
