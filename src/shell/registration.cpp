@@ -49,7 +49,7 @@ common::MaskedResult timeInput(const common::MaskedInput& input)
     const common::MaskedResult laid = common::layText(input, text, {QStringLiteral(".hH "), {}});
     if (laid.left.isEmpty())
         return laid;
-    return common::refusedInput(input, laid,
+    return common::refusedInput(input,
                                 QStringLiteral("O horário informado [ %1 ] não cabe no campo. Informe a hora "
                                                "e os minutos, com 4 números. Ex.: 21:30"));
 }

@@ -378,9 +378,11 @@ void TestSellerWindows::datesFitOrAreRefused_data()
                                                      << "16/12/2026"
                                                      << "16/12/26"
                                                      << "" << QDate(2026, 12, 16);
+        // Refused at the year's third digit, the box left as it was just before that key.
         row("the year 1999 typed") << "typed"
                                    << "18/12/199"
-                                   << "01/12/26" << refused.arg(QStringLiteral("18/12/199")) << QDate();
+                                   << "18/12/19" << refused.arg(QStringLiteral("18/12/199"))
+                                   << QDate(2019, 12, 18);
         row("2026-12-18 pasted") << "Ctrl+V"
                                  << "2026-12-18"
                                  << "01/12/26" << refused.arg(QStringLiteral("2026-12-18")) << QDate();
@@ -389,7 +391,8 @@ void TestSellerWindows::datesFitOrAreRefused_data()
 
 // The delivery date of "ENTREGA DE CARTELAS" and the write-off's return and payment dates
 // take a date typed or pasted with its four-digit year as that date; what does not fit is
-// refused in words as it comes in, the box going back to the date the window gave it.
+// refused in words as it comes in, the box left as it was just before, and what it shows is
+// stored.
 void TestSellerWindows::datesFitOrAreRefused()
 {
     QFETCH(QString, box);
