@@ -1,5 +1,6 @@
 #include "cardentry/phoneareacode.h"
 #include "common/shortdate.h"
+#include "platform/datebox.h"
 #include "platform/maskedlineedit.h"
 #include "shell/registration.h"
 #include "testsupport.h"
@@ -389,6 +390,47 @@ private Q_SLOTS:
         QCOMPARE(row.box->displayText(), shown);
         QCOMPARE(row.box->cursorPosition(), cursor);
         QCOMPARE(row.box->selectedText(), selection);
+    }
+
+    // A date box holds the date it shows, read with its blanks: a digit rubbed out leaves a
+    // blank before a digit of its group, which typing never does, and the box holds no date;
+    // "1/1/2027" typed shows "1_/1_/27", the 1st of January 2027.
+    void dateBoxHoldsWhatItShows_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("rights"); // Home, this many Right presses (which pass over the
+                                         // slashes) and a Backspace; -1: none
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("19/12/26") << "19/12/26" << -1 << "19/12/26" << QDate(2026, 12, 19);
+        QTest::newRow("the day's first digit rubbed out") << "19/12/26" << 1 << "_9/12/26" << QDate();
+        QTest::newRow("the month's first digit rubbed out") << "19/12/26" << 3 << "19/_2/26" << QDate();
+        QTest::newRow("the year's first digit rubbed out") << "19/12/26" << 5 << "19/12/_6" << QDate();
+        QTest::newRow("1/1/2027") << "1/1/2027" << -1 << "1_/1_/27" << QDate(2027, 1, 1);
+    }
+    void dateBoxHoldsWhatItShows()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, rights);
+        QFETCH(QString, shown);
+        QFETCH(QDate, date);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* box = new platform::DateBox;
+        layout->addWidget(box);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        QTest::keyClicks(box, typed);
+        if (rights >= 0) {
+            QTest::keyClick(box, Qt::Key_Home);
+            for (int i = 0; i < rights; ++i)
+                QTest::keyClick(box, Qt::Key_Right);
+            QTest::keyClick(box, Qt::Key_Backspace);
+        }
+        QCOMPARE(box->displayText(), shown);
+        QCOMPARE(box->date(), date);
     }
 
     // The middle button pastes the desktop's selection through the box's rule. Only a desktop
