@@ -400,6 +400,13 @@ void TForm_cadastro::applyTimeText()
     case registration::TypedTime::Valid:
         m_pending.insert(QStringLiteral("HORARIO"), typed.time.toString(QStringLiteral("HH:mm:ss")));
         return;
+    case registration::TypedTime::Incomplete:
+        DBEdit6->setFocus();
+        throw common::UserError(
+            QStringLiteral("O horário informado [ %1 ] está incompleto: falta um número da "
+                           "hora ou dos minutos. Informe a hora e os minutos, com 4 "
+                           "números. Ex.: 21:30")
+                .arg(DBEdit6->displayText()));
     case registration::TypedTime::Invalid:
         break;
     }

@@ -793,10 +793,13 @@ void TestCadastro::rubbedOutDigitIsRefused_data()
                                     << "1/1/2027" << -1 << "1_/1_/27"
                                     << ""
                                     << "2027-01-01";
-    QTest::newRow("the hour's first digit rubbed out") << "time"
-                                                       << "2130" << 1 << "_1:30"
-                                                       << "'_1:30' não é um horário válido."
-                                                       << "2024-05-04";
+    QTest::newRow("the hour's first digit rubbed out")
+        << "time"
+        << "2130" << 1 << "_1:30"
+        << "O horário informado [ _1:30 ] está incompleto: falta "
+           "um número da hora ou dos minutos. Informe a hora e os "
+           "minutos, com 4 números. Ex.: 21:30"
+        << "2024-05-04";
 }
 
 // A blank before a digit of its group is a digit rubbed out, which typing never leaves: the
