@@ -85,6 +85,41 @@ QString wholePhone(const QString& text)
     return digits;
 }
 
+// Whether the digits after the first "+" of `text` are (or begin) the country code 55; true
+// when the text has no "+" or no digit after it yet ("+5" typed on the way to "+55").
+bool brazilianCountryCode(const QString& text)
+{
+    const qsizetype plus = text.indexOf(QLatin1Char('+'));
+    if (plus < 0)
+        return true;
+    const QString digits = digitsOf(text.mid(plus + 1));
+    return digits.startsWith(kCountryCode) || kCountryCode.startsWith(digits);
+}
+
+// Whether the area code and number `digits` (10 or 11 of them) can be a phone in Brazil: eight
+// digits after the area code are a landline, which begins with 2 to 5; nine are a mobile, which
+// begins with 9.
+bool localPartHolds(const QString& digits)
+{
+    if (digits.size() == 11)
+        return digits.at(2) == QLatin1Char('9');
+    return digits.size() == 10 && digits.at(2) >= QLatin1Char('2') && digits.at(2) <= QLatin1Char('5');
+}
+
+QString foreignText()
+{
+    return QStringLiteral(
+        "O Telefone informado [ %1 ] não é do Brasil: o único código de país aceito é o 55. "
+        "Informe o DDD e o número. Ex.: (11)98765-4321");
+}
+
+QString noSuchNumberText()
+{
+    return QStringLiteral("O Telefone informado [ %1 ] não serve: o número de um fixo tem 8 dígitos e "
+                          "começa com 2, 3, 4 ou 5; o de um celular tem 9 dígitos e começa com 9. "
+                          "Ex.: (11)98765-4321 ou (11)3333-4444");
+}
+
 } // namespace
 
 QString areaCodeFromAnswer(const QString& answer)
@@ -122,12 +157,19 @@ common::MaskedResult phoneInput(const common::MaskedInput& input, const QString&
     const QString text = input.typed ? input.text : input.text.trimmed();
     const QString code = digitsOf(areaCode);
     const bool atAreaCode = input.start <= kAreaCodeFirstPlace;
+    // A phone from abroad is refused as soon as its country code shows, typed or pasted.
+    const bool runs = input.typed && !input.runBase.isNull();
+    if (!brazilianCountryCode(runs ? input.run + text : text))
+        return common::refusedInput(input, foreignText());
     if (!input.typed) {
         const bool afterOnlyAreaCode =
             phoneHoldsOnlyAreaCode(input.shown, code) && input.start >= kNumberFirstPlace;
         const QString whole = wholePhone(text);
-        if ((whole.size() == 10 || whole.size() == 11) && (atAreaCode || afterOnlyAreaCode))
+        if ((whole.size() == 10 || whole.size() == 11) && (atAreaCode || afterOnlyAreaCode)) {
+            if (!localPartHolds(whole))
+                return common::refusedInput(input, noSuchNumberText());
             return common::withPlaces(input.mask, common::emptyShown(input.mask), 0, whole);
+        }
     }
     const common::MaskedResult laid =
         common::layText(input, atAreaCode ? withoutLeadingZeros(text) : text, {QString(), kPhoneMarks});
@@ -136,16 +178,21 @@ common::MaskedResult phoneInput(const common::MaskedInput& input, const QString&
     // A phone typed key by key, into the empty box or after the temporary area code alone,
     // whose digits run past the box's end: the country code or the area code typed before the
     // number, as the text pasted whole would show, and the box is laid again from the phone.
-    if (input.typed && !input.runBase.isNull()) {
+    if (runs) {
         const QString base = digitsOf(input.runBase);
         const QString whole = wholePhone(input.run + input.text);
-        if ((base.isEmpty() || base == code) && !whole.isEmpty() && whole.size() <= 11)
+        if ((base.isEmpty() || base == code) && !whole.isEmpty() && whole.size() <= 11) {
+            // Ten digits whose number begins with 9 may be a mobile whose last digit is still to
+            // come ("55 11 98765-432" on the way to its 13th digit).
+            const bool mobileGoesOn = whole.size() == 10 && whole.at(2) == QLatin1Char('9');
+            if (whole.size() >= 10 && !mobileGoesOn && !localPartHolds(whole))
+                return common::refusedInput(input, noSuchNumberText());
             return common::withPlaces(input.mask, common::emptyShown(input.mask), 0, whole);
+        }
     }
     return common::refusedInput(
-        input, laid,
-        QStringLiteral("O Telefone informado [ %1 ] não cabe no campo. Informe só o DDD "
-                       "e o número, 10 ou 11 números. Ex.: (11)98765-4321"));
+        input, QStringLiteral("O Telefone informado [ %1 ] não cabe no campo. Informe só o DDD "
+                              "e o número, 10 ou 11 números. Ex.: (11)98765-4321"));
 }
 
 QString phoneToStore(const QString& shown, const QString& areaCode)
@@ -163,6 +210,8 @@ QString phoneToStore(const QString& shown, const QString& areaCode)
             QStringLiteral("O Telefone informado [ %1 ] está incompleto. Informe o DDD e o número "
                            "inteiros (10 ou 11 números) ou deixe o Telefone em branco.")
                 .arg(shown.trimmed()));
+    if (!localPartHolds(digits))
+        throw common::UserError(noSuchNumberText().arg(shown.trimmed()));
     return digits;
 }
 

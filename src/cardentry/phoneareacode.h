@@ -37,6 +37,10 @@ bool areaCodeGoesIn(const QString& phone, const QString& areaCode, Qt::FocusReas
 //   digits run past the box's end.
 // - Into a box that holds only the temporary area code, a whole phone (10 or 11 digits, with
 //   or without its trunk 0) pasted or typed after it takes the box in its place.
+// - A "+" followed by a country code other than 55 ("+1 415 555 2671", "+598 ...") is refused
+//   in words as soon as the code shows; so is a whole phone whose number no Brazilian
+//   numbering holds (see phoneToStore), "00 1 415 555 2671" among them, its zeros being a
+//   trunk prefix.
 // - Anything else that finds no place (a digit more than the phone holds, a letter) is refused
 //   in words (see common::refusedInput for what the box keeps).
 // Brackets, dashes, points, spaces and "+" are the phone's marks: they find their place or go
@@ -48,7 +52,9 @@ common::MaskedResult phoneInput(const common::MaskedInput& input, const QString&
 // landline, "(11)33334-444_" and "(11)3333_-4444". An empty box, or one holding only
 // `areaCode`, the temporary area code the window put in (empty when none is in use), gives no
 // phone. Any other phone (half typed, a digit rubbed out in its middle, an area code starting
-// with 0) throws common::UserError naming it, before anything is stored.
+// with 0, a number that is neither a landline of 8 digits beginning with 2 to 5 nor a mobile of
+// 9 beginning with 9, so that "(11)98765-432_" is no landline) throws common::UserError naming
+// it, before anything is stored.
 QString phoneToStore(const QString& shown, const QString& areaCode);
 
 } // namespace cardentry

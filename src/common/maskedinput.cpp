@@ -80,14 +80,6 @@ QString fullShown(const MaskLayout& layout, const QString& shown)
     return full;
 }
 
-int lastPlace(const MaskLayout& layout)
-{
-    int last = layout.size() - 1;
-    while (last > 0 && !layout.places.at(last))
-        --last;
-    return last;
-}
-
 int pastSeparators(const MaskLayout& layout, int pos)
 {
     while (pos < layout.size() && !layout.places.at(pos))
@@ -145,8 +137,6 @@ MaskedResult layText(const MaskedInput& input, const QString& text, const Masked
         }
         if (extras.passed.contains(c))
             continue;
-        if (place >= n && n > 0 && fits(layout.chars.at(lastPlace(layout)), c))
-            result.pastEnd = true;
         result.left += c;
     }
     result.cursor = pastSeparators(layout, pos);
@@ -193,7 +183,7 @@ QString emptyShown(const QString& mask)
     return fullShown(layoutOf(mask), QString());
 }
 
-MaskedResult refusedInput(const MaskedInput& input, const MaskedResult& laid, const QString& words)
+MaskedResult refusedInput(const MaskedInput& input, const QString& words)
 {
     const MaskLayout layout = layoutOf(input.mask);
     MaskedResult result;
@@ -204,14 +194,8 @@ MaskedResult refusedInput(const MaskedInput& input, const MaskedResult& laid, co
                           : typedWhole ? input.run + input.text
                                        : input.shown.left(input.start) + input.text;
     result.refusal = words.arg(named);
-    if (input.typed && laid.pastEnd) {
-        result.shown = fullShown(layout, input.given);
-        const qsizetype blank = result.shown.indexOf(layout.blank);
-        result.cursor = int(blank >= 0 ? blank : result.shown.size());
-    } else {
-        result.shown = fullShown(layout, input.shown);
-        result.cursor = qBound(0, input.start, layout.size());
-    }
+    result.shown = fullShown(layout, input.shown);
+    result.cursor = qBound(0, input.start, layout.size());
     return result;
 }
 

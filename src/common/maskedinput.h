@@ -13,7 +13,7 @@ struct MaskedInput
 {
     QString mask;       // the box's input mask, its blank after the ';' ("99/99/99;_")
     QString shown;      // the box as it shows now, every place, blanks as the mask's blank
-    QString given;      // the box as the window last filled it (the stored value), as shown
+    QString given;      // the box as the window last filled it, as shown (a run of keys begins there)
     int start = 0;      // the first position the text replaces: the selection's start, or the cursor
     int end = 0;        // past the last position it replaces (equal to start when nothing is selected)
     QString text;       // what comes in
@@ -28,11 +28,10 @@ struct MaskedInput
 // The box after a text went in, or the words that refuse it.
 struct MaskedResult
 {
-    QString shown;        // the box as it shows afterwards, blanks as the mask's blank
-    int cursor = 0;       // where the cursor goes
-    QString left;         // the characters of the text that found no place (the rules leave none)
-    bool pastEnd = false; // a character that fits the places came after the last of them
-    QString refusal;      // not empty: the text is refused in these words, and the box shows `shown`
+    QString shown;   // the box as it shows afterwards, blanks as the mask's blank
+    int cursor = 0;  // where the cursor goes
+    QString left;    // the characters of the text that found no place (the rules leave none)
+    QString refusal; // not empty: the text is refused in these words, and the box shows `shown`
 };
 
 // The characters a rule lets the text use besides the places: `jumps` move on to the next
@@ -65,9 +64,9 @@ QString emptyShown(const QString& mask);
 
 // The refusal of a text that found no place in the box: `words`, whose "%1" names the text as
 // the user put it (the text pasted; the keys typed into the emptied box; else the box up to the
-// cursor with the key typed). A paste
-// leaves the box as it was. A key typed past the last place puts back what the window gave
-// the box: what it holds then is only the start of a longer text, not what the user meant.
-MaskedResult refusedInput(const MaskedInput& input, const MaskedResult& laid, const QString& words);
+// cursor with the key typed). The box stays as it was just before the text came in, typed or
+// pasted: what the user last saw there, which a save then stores, and not what the window
+// once filled it with.
+MaskedResult refusedInput(const MaskedInput& input, const QString& words);
 
 } // namespace common

@@ -1,6 +1,7 @@
 #include "common/shortdate.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace common {
 
@@ -38,10 +39,49 @@ MaskedResult shortDateInput(const MaskedInput& input)
         if (year.size() <= 4 && year.startsWith(QStringLiteral("20")) && digits.match(year).hasMatch())
             return withPlaces(input.mask, laid.shown, 4, year.mid(2).leftJustified(2, maskBlank(input.mask)));
     }
-    return refusedInput(input, laid,
+    return refusedInput(input,
                         QStringLiteral("A data informada [ %1 ] não cabe no campo. Informe o dia, o mês e o "
                                        "ano, o ano com 2 ou 4 números, de 2000 a 2099. Ex.: 18/12/26 ou "
                                        "18/12/2026"));
+}
+
+ShownDate readShownDate(const QString& shown)
+{
+    const QStringList groups = shown.split(QLatin1Char('/'));
+    bool anyDigit = false;
+    for (const QChar c : shown)
+        anyDigit = anyDigit || c.isDigit();
+    if (!anyDigit)
+        return {};
+    if (groups.size() != 3)
+        return {ShownDate::Invalid, {}};
+    QStringList digits;
+    for (const QString& group : groups) {
+        QString held;
+        bool blank = false;
+        for (const QChar c : group) {
+            if (c.isDigit()) {
+                if (blank)
+                    return {ShownDate::Incomplete, {}};
+                held += c;
+            } else if (c == QLatin1Char('_') || c == QLatin1Char(' ')) {
+                blank = true;
+            } else {
+                return {ShownDate::Invalid, {}};
+            }
+        }
+        digits << held;
+    }
+    if (const auto date = parseShortDate(digits.join(QLatin1Char('/'))))
+        return {ShownDate::Whole, *date};
+    return {ShownDate::Invalid, {}};
+}
+
+QString incompleteDateText(const QString& shown)
+{
+    return QStringLiteral("A data informada [ %1 ] está incompleta: falta um número do dia, do mês ou do "
+                          "ano. Informe a data inteira. Ex.: 18/12/26 ou 18/12/2026")
+        .arg(shown.trimmed());
 }
 
 bool isEmptyDateMask(const QString& text)

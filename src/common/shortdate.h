@@ -18,6 +18,23 @@ QString formatShortDate(const QDate& date);
 // True when a date edit holds nothing but its empty mask ("  /  /  ").
 bool isEmptyDateMask(const QString& text);
 
+// The date a date box "99/99/99" shows, read with its blanks ('_' or spaces) in place, as every
+// window reads its date boxes: the line edit's own text drops the blanks, so that "_9/12/26"
+// would read as the 9th. Typing never leaves a blank before a digit of its group ("1/1/2027"
+// is typed as "1_/1_/27", the 1st of January 2027): such a blank is a digit rubbed out, and the
+// date is incomplete. A box with digits that make no date ("31/02/26", a year of one digit) is
+// invalid; one with no digit at all is blank.
+struct ShownDate
+{
+    enum Kind { Blank, Whole, Incomplete, Invalid };
+    Kind kind = Blank;
+    QDate date; // valid for Whole only
+};
+ShownDate readShownDate(const QString& shown);
+
+// The words that refuse a date box showing `shown` as incomplete.
+QString incompleteDateText(const QString& shown);
+
 // What a text typed, pasted or dropped into a date box ("99/99/99") makes of it: the one rule
 // of every date box. A date written with its year in four digits goes in as its two-digit form
 // ("18/12/2026" shows "18/12/26"): when the digits run past the year's two places and these

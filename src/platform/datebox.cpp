@@ -40,9 +40,7 @@ DateBox::~DateBox()
 
 QDate DateBox::date() const
 {
-    if (isEmpty())
-        return {};
-    return common::parseShortDate(text()).value_or(QDate());
+    return common::readShownDate(displayText()).date;
 }
 
 void DateBox::setDate(const QDate& date)

@@ -21,9 +21,10 @@ MaskedLineEdit::MaskedLineEdit(QWidget* parent) : QLineEdit(parent)
     // the box.
     connect(this, &QLineEdit::textEdited, this, [this] { m_userEdit = true; });
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!m_userEdit)
+        if (!m_userEdit) {
             m_given = displayText();
-        else if (!m_ruling)
+            m_runGoesOn = false;
+        } else if (!m_ruling)
             m_runGoesOn = false;
         m_userEdit = false;
     });
@@ -53,12 +54,14 @@ common::MaskedInput MaskedLineEdit::inputOf(const QString& text, int start, int 
     input.typed = typed;
     // A key typed where the box holds what the window gave it, or nothing (once the selection
     // it types over is emptied), begins a run of keys; the next key goes on with it only from
-    // where the last one left the cursor, nothing else done in between.
+    // where the last one left the cursor, nothing else done in between, even when the box
+    // still holds nothing (the "+" of a country code goes in nowhere).
     if (typed) {
         common::MaskedInput emptied = input;
         emptied.text.clear();
         const QString cleared = common::layText(emptied, {}).shown;
-        if (cleared == input.given || cleared == common::emptyShown(input.mask)) {
+        const bool goesOn = m_runGoesOn && start == end && start == m_runCursor;
+        if (!goesOn && (cleared == input.given || cleared == common::emptyShown(input.mask))) {
             m_run.clear();
             m_runBase = cleared;
             m_runGoesOn = true;
@@ -83,7 +86,9 @@ bool MaskedLineEdit::insertByRule(const QString& text, bool typed, bool later)
     const int end = hasSelectedText() ? selectionEnd() : start;
     const common::MaskedResult result = m_rule(inputOf(text, start, end, typed));
     const bool goesOn = typed && m_runGoesOn && result.refusal.isEmpty();
-    showRuled(result.shown, result.cursor);
+    // A refused text leaves the box as the user last saw it, its cursor and selection too.
+    if (result.refusal.isEmpty())
+        showRuled(result.shown, result.cursor);
     if (goesOn) {
         m_run += text;
         m_runCursor = cursorPosition();

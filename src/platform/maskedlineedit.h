@@ -21,7 +21,8 @@ namespace platform {
 // into the box, each key typed, a paste by the keyboard (Ctrl+V, Shift+Insert), by the box's
 // menu or by the middle button, a drop, an input method's text, over a selection or not. The
 // rule lays the text on the box or refuses it in words, which the box shows in a message box
-// of the program; so no character typed or pasted is dropped without the user being told.
+// of the program; so no character typed or pasted is dropped without the user being told. A
+// refused text leaves the box exactly as it was just before (text, cursor and selection).
 class MaskedLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -57,7 +58,7 @@ private:
     void showRuled(const QString& shown, int cursor);
 
     InsertRule m_rule;
-    // What the window last filled the box with, as shown: the box's stored value.
+    // What the window last filled the box with, as shown: keys typed from there are one run.
     QString m_given;
     // An edit of the user's is under way: the text that changes is not the window's.
     bool m_userEdit = false;

@@ -35,6 +35,15 @@ TypedTime readTypedTime(const QString& shown)
     }
     if (digits.isEmpty())
         return {TypedTime::Blank, QTime()};
+    for (const QString& group : shown.split(QLatin1Char(':'))) {
+        bool blank = false;
+        for (const QChar c : group) {
+            if (!c.isDigit())
+                blank = true;
+            else if (blank)
+                return {TypedTime::Incomplete, QTime()};
+        }
+    }
     if (digits.size() != 4)
         return {TypedTime::Invalid, QTime()};
     const QTime time(digits.left(2).toInt(), digits.mid(2).toInt());
@@ -49,7 +58,7 @@ common::MaskedResult timeInput(const common::MaskedInput& input)
     const common::MaskedResult laid = common::layText(input, text, {QStringLiteral(".hH "), {}});
     if (laid.left.isEmpty())
         return laid;
-    return common::refusedInput(input, laid,
+    return common::refusedInput(input,
                                 QStringLiteral("O horário informado [ %1 ] não cabe no campo. Informe a hora "
                                                "e os minutos, com 4 números. Ex.: 21:30"));
 }

@@ -20,11 +20,13 @@ bool refusesQuotes(const QString& field);
 QString withoutQuotes(const QString& text);
 
 // A time as typed in the "99:99" edit, read from the shown text (unfilled places shown as
-// '_' or blanks): no digit at all is no time, four digits within 00:00..23:59 a time, and
-// anything else (a half-typed "19:3_", "25:00") not a time.
+// '_' or blanks): no digit at all is no time, four digits within 00:00..23:59 a time, a blank
+// before a digit of the hour or of the minutes (a digit rubbed out, "_1:30", which typing
+// never leaves) an incomplete time, and anything else (a half-typed "19:3_", "25:00") not a
+// time.
 struct TypedTime
 {
-    enum Kind { Blank, Valid, Invalid };
+    enum Kind { Blank, Valid, Invalid, Incomplete };
     Kind kind = Blank;
     QTime time;
 };

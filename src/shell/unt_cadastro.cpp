@@ -368,18 +368,24 @@ bool TForm_cadastro::applyDateText()
 {
     if (!m_dateEdited)
         return true;
-    const QString text = DBDateEdit1->text();
-    // The empty mask assigns nothing: the stored date stays.
-    if (common::isEmptyDateMask(text))
+    const QString shown = DBDateEdit1->displayText();
+    const common::ShownDate typed = common::readShownDate(shown);
+    switch (typed.kind) {
+    case common::ShownDate::Blank:
+        // The empty mask assigns nothing: the stored date stays.
         return true;
-    const auto date = common::parseShortDate(text);
-    if (!date) {
+    case common::ShownDate::Whole:
+        m_pending.insert(QStringLiteral("REALIZAR"), typed.date.toString(Qt::ISODate));
+        return true;
+    case common::ShownDate::Incomplete:
+        platform::messages::error(common::incompleteDateText(shown), QStringLiteral("Atenção"), this);
+        break;
+    case common::ShownDate::Invalid:
         platform::messages::error(QStringLiteral("Data inválida!"), QStringLiteral("Atenção"), this);
-        DBDateEdit1->setFocus();
-        return false;
+        break;
     }
-    m_pending.insert(QStringLiteral("REALIZAR"), date->toString(Qt::ISODate));
-    return true;
+    DBDateEdit1->setFocus();
+    return false;
 }
 
 void TForm_cadastro::applyTimeText()
@@ -394,6 +400,13 @@ void TForm_cadastro::applyTimeText()
     case registration::TypedTime::Valid:
         m_pending.insert(QStringLiteral("HORARIO"), typed.time.toString(QStringLiteral("HH:mm:ss")));
         return;
+    case registration::TypedTime::Incomplete:
+        DBEdit6->setFocus();
+        throw common::UserError(
+            QStringLiteral("O horário informado [ %1 ] está incompleto: falta um número da "
+                           "hora ou dos minutos. Informe a hora e os minutos, com 4 "
+                           "números. Ex.: 21:30")
+                .arg(DBEdit6->displayText()));
     case registration::TypedTime::Invalid:
         break;
     }

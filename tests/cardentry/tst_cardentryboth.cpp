@@ -214,6 +214,26 @@ private Q_SLOTS:
         QTest::newRow("a digit rubbed out of the area code") << "(_1)98765-4321"
                                                              << ""
                                                              << "refused";
+        // Eight digits are a landline only when they begin with 2 to 5, nine a mobile only when
+        // they begin with 9.
+        QTest::newRow("a mobile with its fifth digit rubbed out") << "(11)9876_-4321"
+                                                                  << ""
+                                                                  << "refused";
+        QTest::newRow("a mobile with its last digit rubbed out") << "(11)98765-432_"
+                                                                 << ""
+                                                                 << "refused";
+        QTest::newRow("+1 415 555 2671 as the box laid it") << "(14)15555-2671"
+                                                            << ""
+                                                            << "refused";
+        QTest::newRow("9876543210 laid from its first digit") << "(98)76543-210_"
+                                                              << "19"
+                                                              << "refused";
+        QTest::newRow("landline beginning with 2") << "(21)23456-789_"
+                                                   << ""
+                                                   << "2123456789";
+        QTest::newRow("landline beginning with 6") << "(11)63334-444_"
+                                                   << ""
+                                                   << "refused";
     }
     void phoneStored()
     {
@@ -228,6 +248,63 @@ private Q_SLOTS:
             given = QStringLiteral("refused");
         }
         QCOMPARE(given, stored);
+    }
+
+    // A phone pasted into the phone box of both programs, empty or holding only the temporary
+    // area code: laid as the box then shows it, or refused ("refused") with the text named. A
+    // "+" before a country code other than 55 is a phone from abroad; a number no Brazilian
+    // numbering holds is none, whatever zeros came before it.
+    void phonePasted_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("areaCode"); // the temporary one, in the box before the paste
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("+1 415 555 2671") << "+1 415 555 2671"
+                                         << ""
+                                         << "refused";
+        QTest::newRow("00 1 415 555 2671") << "00 1 415 555 2671"
+                                           << ""
+                                           << "refused";
+        QTest::newRow("+598 2 123 4567") << "+598 2 123 4567"
+                                         << ""
+                                         << "refused";
+        QTest::newRow("9876543210 after the temporary area code") << "9876543210"
+                                                                  << "19"
+                                                                  << "refused";
+        QTest::newRow("a mobile short of its last digit") << "1198765432"
+                                                          << ""
+                                                          << "refused";
+        QTest::newRow("+55 11 98765-4321") << "+55 11 98765-4321"
+                                           << ""
+                                           << "(11)98765-4321";
+        QTest::newRow("(11)3333-4444") << "(11)3333-4444"
+                                       << ""
+                                       << "(11)33334-444_";
+        QTest::newRow("33334444 after the temporary area code") << "33334444"
+                                                                << "11"
+                                                                << "(11)33334-444_";
+    }
+    void phonePasted()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, areaCode);
+        QFETCH(QString, shown);
+        common::MaskedInput input;
+        input.mask = QStringLiteral("(99)99999-9999;_");
+        input.shown = areaCode.isEmpty() ? QStringLiteral("(__)_____-____")
+                                         : QStringLiteral("(%1)_____-____").arg(areaCode);
+        input.given = input.shown;
+        input.start = areaCode.isEmpty() ? 0 : 4;
+        input.end = input.start;
+        input.text = text;
+        const common::MaskedResult result = cardentry::phoneInput(input, areaCode);
+        if (!result.refusal.isEmpty()) {
+            QVERIFY2(result.refusal.contains(QStringLiteral("[ %1 ]").arg(text)), qPrintable(result.refusal));
+            QCOMPARE(result.shown, input.shown);
+            QCOMPARE(QStringLiteral("refused"), shown);
+            return;
+        }
+        QCOMPARE(result.shown, shown);
     }
 
     // What the card field lets through and when a scanner's number stands for an Enter: the

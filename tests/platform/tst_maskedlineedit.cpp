@@ -1,5 +1,6 @@
 #include "cardentry/phoneareacode.h"
 #include "common/shortdate.h"
+#include "platform/datebox.h"
 #include "platform/maskedlineedit.h"
 #include "shell/registration.h"
 #include "testsupport.h"
@@ -193,8 +194,8 @@ private Q_SLOTS:
     }
 
     // A date or a time put into its box by any road fits it, a four-digit year as its
-    // two-digit form, or is refused in words; a typed text that runs past the box's end puts
-    // back the value the window gave the box, a refused paste leaves the box as it was.
+    // two-digit form, or is refused in words; a refused key or paste leaves the box as it was
+    // just before it, not as the window filled it.
     void datesAndTimesFitOrAreRefused_data()
     {
         QTest::addColumn<QString>("box");  // "date" or "time"
@@ -246,11 +247,11 @@ private Q_SLOTS:
         QTest::newRow("date, 18/12/199 typed") << "date"
                                                << "typed"
                                                << "18/12/199"
-                                               << "04/05/24" << true;
+                                               << "18/12/19" << true;
         QTest::newRow("date, a digit past 18/12/2026 typed") << "date"
                                                              << "typed"
                                                              << "18/12/20267"
-                                                             << "04/05/24" << true;
+                                                             << "18/12/26" << true;
         QTest::newRow("date, a letter typed") << "date"
                                               << "typed"
                                               << "18a"
@@ -270,7 +271,7 @@ private Q_SLOTS:
         QTest::newRow("time, a fifth digit typed") << "time"
                                                    << "typed"
                                                    << "21305"
-                                                   << "20:00" << true;
+                                                   << "21:30" << true;
         QTest::newRow("time, 21:305 pasted") << "time"
                                              << "Ctrl+V"
                                              << "21:305"
@@ -312,6 +313,124 @@ private Q_SLOTS:
         QVERIFY2(words.contains(named) && words.contains(QStringLiteral(" não cabe no campo. ")),
                  qPrintable(words));
         QCOMPARE(recorder.messages.first().kind, platform::messages::Kind::Error);
+    }
+
+    // A refused text leaves the box exactly as it was just before it: its text, its cursor and
+    // its selection, whatever the window last filled it with.
+    void refusalLeavesTheBoxAsItWas_data()
+    {
+        QTest::addColumn<QString>("box");   // "date", "time" or "phone"
+        QTest::addColumn<QString>("typed"); // over the box selected whole
+        QTest::addColumn<int>("lefts");     // Left presses after it, Shift held when `selected`
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("road"); // testsupport::putText's, for the refused text
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("time, a key past its end") << "time"
+                                                  << "2130" << 0 << false << "typed"
+                                                  << "5"
+                                                  << "21:30";
+        QTest::newRow("date, a key past its end") << "date"
+                                                  << "18/12/26" << 0 << false << "typed"
+                                                  << "7"
+                                                  << "18/12/26";
+        QTest::newRow("date, a letter over the year selected") << "date"
+                                                               << "18/12/26" << 2 << true << "typed"
+                                                               << "x"
+                                                               << "18/12/26";
+        QTest::newRow("date, a refused paste over the year selected") << "date"
+                                                                      << "18/12/26" << 2 << true << "Ctrl+V"
+                                                                      << "1999"
+                                                                      << "18/12/26";
+        QTest::newRow("phone, a twelfth digit") << "phone"
+                                                << "11987654321" << 0 << false << "typed"
+                                                << "9"
+                                                << "(11)98765-4321";
+        QTest::newRow("phone, a letter in its middle") << "phone"
+                                                       << "11987654321" << 4 << false << "typed"
+                                                       << "a"
+                                                       << "(11)98765-4321";
+    }
+    void refusalLeavesTheBoxAsItWas()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(int, lefts);
+        QFETCH(bool, selected);
+        QFETCH(QString, road);
+        QFETCH(QString, refused);
+        QFETCH(QString, shown);
+        const QString mask = box == QLatin1String("date")   ? QStringLiteral("99/99/99;_")
+                             : box == QLatin1String("time") ? QStringLiteral("99:99;_")
+                                                            : QStringLiteral("(99)99999-9999;_");
+        Row row(mask);
+        QVERIFY(QTest::qWaitForWindowActive(&row.window));
+        if (box == QLatin1String("date"))
+            row.box->setInsertRule(&common::shortDateInput);
+        else if (box == QLatin1String("time"))
+            row.box->setInsertRule(&shell::registration::timeInput);
+        else
+            row.box->setInsertRule(
+                [](const common::MaskedInput& input) { return cardentry::phoneInput(input, {}); });
+        // The window fills the box with its stored value; the user types over it.
+        row.box->setText(box == QLatin1String("date")   ? QStringLiteral("04/05/24")
+                         : box == QLatin1String("time") ? QStringLiteral("20:00")
+                                                        : QString());
+        testsupport::MessageRecorder recorder;
+        row.before->setFocus();
+        QTest::keyClick(row.before, Qt::Key_Tab);
+        QTest::keyClick(row.box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(row.box, typed);
+        for (int i = 0; i < lefts; ++i)
+            QTest::keyClick(row.box, Qt::Key_Left, selected ? Qt::ShiftModifier : Qt::NoModifier);
+        const int cursor = row.box->cursorPosition();
+        const QString selection = row.box->selectedText();
+        testsupport::putText(row.box, road, refused);
+        QTRY_COMPARE(recorder.texts().size(), 1);
+        QCOMPARE(row.box->displayText(), shown);
+        QCOMPARE(row.box->cursorPosition(), cursor);
+        QCOMPARE(row.box->selectedText(), selection);
+    }
+
+    // A date box holds the date it shows, read with its blanks: a digit rubbed out leaves a
+    // blank before a digit of its group, which typing never does, and the box holds no date;
+    // "1/1/2027" typed shows "1_/1_/27", the 1st of January 2027.
+    void dateBoxHoldsWhatItShows_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("rights"); // Home, this many Right presses (which pass over the
+                                         // slashes) and a Backspace; -1: none
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("19/12/26") << "19/12/26" << -1 << "19/12/26" << QDate(2026, 12, 19);
+        QTest::newRow("the day's first digit rubbed out") << "19/12/26" << 1 << "_9/12/26" << QDate();
+        QTest::newRow("the month's first digit rubbed out") << "19/12/26" << 3 << "19/_2/26" << QDate();
+        QTest::newRow("the year's first digit rubbed out") << "19/12/26" << 5 << "19/12/_6" << QDate();
+        QTest::newRow("1/1/2027") << "1/1/2027" << -1 << "1_/1_/27" << QDate(2027, 1, 1);
+    }
+    void dateBoxHoldsWhatItShows()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, rights);
+        QFETCH(QString, shown);
+        QFETCH(QDate, date);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* box = new platform::DateBox;
+        layout->addWidget(box);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        QTest::keyClicks(box, typed);
+        if (rights >= 0) {
+            QTest::keyClick(box, Qt::Key_Home);
+            for (int i = 0; i < rights; ++i)
+                QTest::keyClick(box, Qt::Key_Right);
+            QTest::keyClick(box, Qt::Key_Backspace);
+        }
+        QCOMPARE(box->displayText(), shown);
+        QCOMPARE(box->date(), date);
     }
 
     // The middle button pastes the desktop's selection through the box's rule. Only a desktop

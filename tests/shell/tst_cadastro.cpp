@@ -15,6 +15,7 @@
 #include "shell/unt_modelobingos.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -77,6 +78,10 @@ private slots:
     void datesAndTimes();
     void datesAndTimesFitOrAreRefused_data();
     void datesAndTimesFitOrAreRefused();
+    void refusalKeepsWhatTheBoxShows_data();
+    void refusalKeepsWhatTheBoxShows();
+    void rubbedOutDigitIsRefused_data();
+    void rubbedOutDigitIsRefused();
     void typedPrice_data();
     void typedPrice();
     void pastedPrice_data();
@@ -620,17 +625,18 @@ void TestCadastro::datesAndTimesFitOrAreRefused_data()
                                                            << ""
                                                            << "2026-12-25"
                                                            << "20:00:00";
+    // A refused key leaves the box as it was just before it, which GRAVAR DADOS stores.
     QTest::newRow("the year 1999 typed") << date << "typed"
                                          << "18/12/199"
-                                         << "04/05/24"
+                                         << "18/12/19"
                                          << "A data informada [ 18/12/199 ] não cabe no campo."
-                                         << "2024-05-04"
+                                         << "2019-12-18"
                                          << "20:00:00";
     QTest::newRow("a digit past 18/12/2026 typed") << date << "typed"
                                                    << "18/12/20267"
-                                                   << "04/05/24"
+                                                   << "18/12/26"
                                                    << "A data informada [ 18/12/20267 ] não cabe no campo."
-                                                   << "2024-05-04"
+                                                   << "2026-12-18"
                                                    << "20:00:00";
     QTest::newRow("2026-12-18 pasted") << date << "Ctrl+V"
                                        << "2026-12-18"
@@ -640,10 +646,10 @@ void TestCadastro::datesAndTimesFitOrAreRefused_data()
                                        << "20:00:00";
     QTest::newRow("a fifth digit of the time typed") << time << "typed"
                                                      << "21305"
-                                                     << "20:00"
+                                                     << "21:30"
                                                      << "O horário informado [ 21305 ] não cabe no campo."
                                                      << "2024-05-04"
-                                                     << "20:00:00";
+                                                     << "21:30:00";
     QTest::newRow("21h30 typed") << time << "typed"
                                  << "21h30"
                                  << "21:30"
@@ -654,7 +660,8 @@ void TestCadastro::datesAndTimesFitOrAreRefused_data()
 
 // A date typed or pasted with its four-digit year is stored as that date, the box showing its
 // two-digit form; a time of four digits as typed. What does not fit the box is refused in
-// words as it comes in, and the stored date and time are kept.
+// words as it comes in, the box left as it was just before, and GRAVAR DADOS stores what it
+// shows.
 void TestCadastro::datesAndTimesFitOrAreRefused()
 {
     QFETCH(QString, box);
@@ -684,6 +691,154 @@ void TestCadastro::datesAndTimesFitOrAreRefused()
     QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
     QCOMPARE(f.stored("REALIZAR").toString(), storedDate);
     QCOMPARE(f.stored("HORARIO").toString(), storedTime);
+}
+
+void TestCadastro::refusalKeepsWhatTheBoxShows_data()
+{
+    QTest::addColumn<QString>("box");   // "date" (DATA DO EVENTO) or "time" (HORÁRIO)
+    QTest::addColumn<QString>("saved"); // typed over the box selected whole, then GRAVAR DADOS
+    QTest::addColumn<QString>("road");  // "End" or "Ctrl+A", before the refused text is typed
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("storedDate");
+    QTest::addColumn<QString>("storedTime");
+    const QString date = QStringLiteral("date");
+    const QString time = QStringLiteral("time");
+    QTest::newRow("time saved, then a key past its end") << time << "2130"
+                                                         << "End"
+                                                         << "5"
+                                                         << "21:30"
+                                                         << "2024-05-04"
+                                                         << "21:30:00";
+    QTest::newRow("time saved, then 22305 typed over it") << time << "2130"
+                                                          << "Ctrl+A"
+                                                          << "22305"
+                                                          << "22:30"
+                                                          << "2024-05-04"
+                                                          << "22:30:00";
+    QTest::newRow("date saved, then a key past its end") << date << "18/12/2026"
+                                                         << "End"
+                                                         << "7"
+                                                         << "18/12/26"
+                                                         << "2026-12-18"
+                                                         << "20:00:00";
+    QTest::newRow("date saved, then 20/12/20266 typed over it") << date << "18/12/2026"
+                                                                << "Ctrl+A"
+                                                                << "20/12/20266"
+                                                                << "20/12/26"
+                                                                << "2026-12-20"
+                                                                << "20:00:00";
+}
+
+// A refused key leaves the box as the user last saw it, not as the window opened: GRAVAR DADOS
+// then stores what the box shows.
+void TestCadastro::refusalKeepsWhatTheBoxShows()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, saved);
+    QFETCH(QString, road);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, storedDate);
+    QFETCH(QString, storedTime);
+    Fixture f;
+    f.store("REALIZAR", "2024-05-04");
+    f.store("HORARIO", "20:00:00");
+    TForm_cadastro w(&f.form);
+    w.show();
+    QLineEdit* edit = box == QLatin1String("date") ? static_cast<QLineEdit*>(w.DBDateEdit1) : w.DBEdit6;
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    type(edit, saved);
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
+    f.recorder.messages.clear();
+    if (road == QLatin1String("End"))
+        QTest::keyClick(edit, Qt::Key_End);
+    else
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    type(edit, typed);
+    QCOMPARE(edit->displayText(), shown);
+    QCOMPARE(f.recorder.texts().size(), 1);
+    QVERIFY2(f.recorder.texts().first().contains(QStringLiteral(" não cabe no campo. ")),
+             qPrintable(f.recorder.texts().first()));
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(edit->displayText(), shown);
+    QCOMPARE(f.stored("REALIZAR").toString(), storedDate);
+    QCOMPARE(f.stored("HORARIO").toString(), storedTime);
+}
+
+void TestCadastro::rubbedOutDigitIsRefused_data()
+{
+    QTest::addColumn<QString>("box"); // "date" (DATA DO EVENTO) or "time" (HORÁRIO)
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("rights"); // Home, this many Right presses (which pass over the slashes)
+                                     // and a Backspace; -1: none
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("refusal"); // empty: saved
+    QTest::addColumn<QString>("storedDate");
+    const QString incomplete =
+        QStringLiteral("A data informada [ %1 ] está incompleta: falta um número do dia, do mês ou do ano. "
+                       "Informe a data inteira. Ex.: 18/12/26 ou 18/12/2026");
+    QTest::newRow("the day's first digit rubbed out")
+        << "date"
+        << "19/12/26" << 1 << "_9/12/26" << incomplete.arg(QStringLiteral("_9/12/26")) << "2024-05-04";
+    QTest::newRow("the month's first digit rubbed out")
+        << "date"
+        << "19/12/26" << 3 << "19/_2/26" << incomplete.arg(QStringLiteral("19/_2/26")) << "2024-05-04";
+    QTest::newRow("the year's first digit rubbed out")
+        << "date"
+        << "19/12/26" << 5 << "19/12/_6" << incomplete.arg(QStringLiteral("19/12/_6")) << "2024-05-04";
+    QTest::newRow("1/1/2027 typed") << "date"
+                                    << "1/1/2027" << -1 << "1_/1_/27"
+                                    << ""
+                                    << "2027-01-01";
+    QTest::newRow("the hour's first digit rubbed out")
+        << "time"
+        << "2130" << 1 << "_1:30"
+        << "O horário informado [ _1:30 ] está incompleto: falta "
+           "um número da hora ou dos minutos. Informe a hora e os "
+           "minutos, com 4 números. Ex.: 21:30"
+        << "2024-05-04";
+}
+
+// A blank before a digit of its group is a digit rubbed out, which typing never leaves: the
+// box is refused in words and nothing is stored; "1_/1_/27", as "1/1/2027" is typed, is the
+// 1st of January 2027.
+void TestCadastro::rubbedOutDigitIsRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(int, rights);
+    QFETCH(QString, shown);
+    QFETCH(QString, refusal);
+    QFETCH(QString, storedDate);
+    Fixture f;
+    f.store("REALIZAR", "2024-05-04");
+    f.store("HORARIO", "20:00:00");
+    TForm_cadastro w(&f.form);
+    w.show();
+    QLineEdit* edit = box == QLatin1String("date") ? static_cast<QLineEdit*>(w.DBDateEdit1) : w.DBEdit6;
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    type(edit, typed);
+    if (rights >= 0) {
+        QTest::keyClick(edit, Qt::Key_Home);
+        for (int i = 0; i < rights; ++i)
+            QTest::keyClick(edit, Qt::Key_Right);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+    QCOMPARE(edit->displayText(), shown);
+    QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+    QCOMPARE(f.stored("REALIZAR").toString(), storedDate);
+    if (refusal.isEmpty()) {
+        QCOMPARE(f.recorder.texts(), QStringList{"Dados gravados com sucesso!"});
+        return;
+    }
+    QCOMPARE(f.recorder.texts(), QStringList{refusal});
+    QCOMPARE(f.stored("HORARIO").toString(), QStringLiteral("20:00:00"));
+    QVERIFY(w.isEditing());
+    QVERIFY(w.BTN_GRAVARDADOS->isEnabled());
 }
 
 void TestCadastro::typedPrice_data()

@@ -59,6 +59,9 @@ void TestRegistration::typedTime_data()
     QTest::newRow("half-typed minutes") << "19:3_" << int(TypedTime::Invalid) << QTime();
     QTest::newRow("hour only") << "19:__" << int(TypedTime::Invalid) << QTime();
     QTest::newRow("gap in the hour") << "1_:30" << int(TypedTime::Invalid) << QTime();
+    // A blank before a digit of its group: a digit rubbed out.
+    QTest::newRow("the hour's first digit rubbed out") << "_1:30" << int(TypedTime::Incomplete) << QTime();
+    QTest::newRow("the minutes' first digit rubbed out") << "21:_0" << int(TypedTime::Incomplete) << QTime();
     QTest::newRow("no such hour") << "24:00" << int(TypedTime::Invalid) << QTime();
     QTest::newRow("no such minute") << "12:60" << int(TypedTime::Invalid) << QTime();
 }

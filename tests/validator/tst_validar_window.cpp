@@ -70,8 +70,11 @@ private Q_SLOTS:
     void phoneLongerThanTheBox();
     void phoneWithABlankBetweenDigits_data();
     void phoneWithABlankBetweenDigits();
+    void phoneNoBrazilianNumberingHolds_data();
+    void phoneNoBrazilianNumberingHolds();
     void saleDateAsTyped_data();
     void saleDateAsTyped();
+    void saleDateCalendar_data();
     void saleDateCalendar();
     void f7RemovesTheCardTypedWithZeros();
     void failedExportKeepsTheFlag();
@@ -448,7 +451,7 @@ void TestValidarWindow::extraFieldsWriteTheSale()
     QVERIFY(w.ed_comprador->isEnabled());
     w.DateEdit1->setDate(QDate(2026, 7, 1));
     w.ed_comprador->insert(QStringLiteral("JOÃO D'ÁVILA"));
-    QTest::keyClicks(w.ed_telefone, QStringLiteral("1998765432"));
+    QTest::keyClicks(w.ed_telefone, QStringLiteral("1933334444"));
     w.ed_cidade->insert(QStringLiteral("campinas/sp "));
     w.ed_cidade->insert(QStringLiteral("✓"));
     QCOMPARE(w.ed_cidade->text(), QStringLiteral("CAMPINAS/SP ")); // capitals; the check mark is refused
@@ -461,7 +464,7 @@ void TestValidarWindow::extraFieldsWriteTheSale()
     const auto r = w.store().records().first();
     QCOMPARE(r.Data, QStringLiteral("01/07/2026"));
     QCOMPARE(r.Comprador, QStringLiteral("JOÃO D'ÁVILA"));
-    QCOMPARE(r.Fone, QStringLiteral("1998765432"));
+    QCOMPARE(r.Fone, QStringLiteral("1933334444"));
     QCOMPARE(r.Cidade, QStringLiteral("CAMPINAS/SP "));
     QCOMPARE(r.Vendedor, QStringLiteral("7-") + w.store().records().first().Vendedor.mid(2));
     QVERIFY(r.Vendedor.startsWith(QStringLiteral("7-")));
@@ -656,9 +659,9 @@ void TestValidarWindow::phoneTakesWhatIsTyped_data()
                                                       << ""
                                                       << "";
     QTest::newRow("typed phone, click on a digit mends it") << ""
-                                                            << "11987654321" << 5 << ""
-                                                            << "\b8"
-                                                            << "11887654321"
+                                                            << "11987654321" << 6 << ""
+                                                            << "\b7"
+                                                            << "11977654321"
                                                             << ""
                                                             << "";
     QTest::newRow("typed with its trunk 0 into the empty box") << ""
@@ -820,10 +823,11 @@ void TestValidarWindow::phoneLongerThanTheBox_data()
     const QString empty = QStringLiteral("(__)_____-____");
     const QString whole = QStringLiteral("(11)98765-4321");
     const QString told = QStringLiteral("O Telefone informado [ %1 ] não cabe no campo.");
+    // A refused key leaves the box as it was just before it, which is stored.
     QTest::newRow("12 digits typed") << ""
                                      << "typed"
-                                     << "119876543210" << empty << told.arg(QStringLiteral("119876543210"))
-                                     << "";
+                                     << "119876543210" << whole << told.arg(QStringLiteral("119876543210"))
+                                     << "11987654321";
     QTest::newRow("12 digits pasted")
         << ""
         << "Ctrl+V"
@@ -864,8 +868,7 @@ void TestValidarWindow::phoneLongerThanTheBox_data()
     QTest::newRow("12 digits typed after the temporary area code")
         << "11"
         << "typed"
-        << "119876543210"
-        << "(11)_____-____" << told.arg(QStringLiteral("(11)98765-43210")) << "";
+        << "119876543210" << whole << told.arg(QStringLiteral("(11)98765-43210")) << "11987654321";
 }
 
 // A phone longer than the box is refused in words as it comes in, and no other phone is
@@ -945,12 +948,106 @@ void TestValidarWindow::phoneWithABlankBetweenDigits()
     QCOMPARE(w.store().records().first().Fone, fone);
 }
 
+void TestValidarWindow::phoneNoBrazilianNumberingHolds_data()
+{
+    QTest::addColumn<QString>("answer"); // to "Definir um DDD Temporário"; empty: not used
+    QTest::addColumn<QString>("road");   // testsupport::putText's
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");   // the box afterwards
+    QTest::addColumn<QString>("told");    // how the box's refusal begins; empty: none
+    QTest::addColumn<QString>("refused"); // how the validation's refusal begins; empty: stored
+    QTest::addColumn<QString>("fone");    // as stored
+    const QString empty = QStringLiteral("(__)_____-____");
+    const QString abroad = QStringLiteral("O Telefone informado [ %1 ] não é do Brasil:");
+    const QString none = QStringLiteral("O Telefone informado [ %1 ] não serve:");
+    QTest::newRow("+1 415 555 2671 typed") << ""
+                                           << "typed"
+                                           << "+1" << empty << abroad.arg(QStringLiteral("+1")) << ""
+                                           << "";
+    QTest::newRow("+1 415 555 2671 pasted")
+        << ""
+        << "Ctrl+V"
+        << "+1 415 555 2671" << empty << abroad.arg(QStringLiteral("+1 415 555 2671")) << ""
+        << "";
+    QTest::newRow("+598 2 123 4567 typed")
+        << ""
+        << "typed"
+        << "+59"
+        << "(5_)_____-____" << abroad.arg(QStringLiteral("+59"))
+        << QStringLiteral("O Telefone informado [ (5_)_____-____ ] está incompleto.") << "";
+    QTest::newRow("00 1 415 555 2671 typed") << ""
+                                             << "typed"
+                                             << "00 1 415 555 2671"
+                                             << "(14)15555-2671"
+                                             << "" << none.arg(QStringLiteral("(14)15555-2671")) << "";
+    QTest::newRow("00 1 415 555 2671 pasted")
+        << ""
+        << "Ctrl+V"
+        << "00 1 415 555 2671" << empty << none.arg(QStringLiteral("00 1 415 555 2671")) << ""
+        << "";
+    QTest::newRow("a mobile with its fifth digit left out")
+        << ""
+        << "typed"
+        << "(11)9876-4321"
+        << "(11)9876_-4321"
+        << "" << none.arg(QStringLiteral("(11)9876_-4321")) << "";
+    QTest::newRow("a mobile with its last digit left out")
+        << ""
+        << "typed"
+        << "1198765432"
+        << "(11)98765-432_"
+        << "" << none.arg(QStringLiteral("(11)98765-432_")) << "";
+    QTest::newRow("9876543210 typed after the temporary area code")
+        << "19"
+        << "typed"
+        << "9876543210"
+        << "(19)98765-4321" << none.arg(QStringLiteral("(19)98765-43210")) << ""
+        << "19987654321";
+}
+
+// A phone no Brazilian numbering holds is refused in words, as it comes in or at the
+// validation, and never stored as another phone: a "+" before a country code other than 55
+// (typed up to the key that shows it: the keys after it would go to the refusal's message), a
+// number that is neither a landline of 8 digits beginning with 2 to 5 nor a mobile of 9
+// beginning with 9, whatever zeros came before it.
+void TestValidarWindow::phoneNoBrazilianNumberingHolds()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, road);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, told);
+    QFETCH(QString, refused);
+    QFETCH(QString, fone);
+    TForm_validar w;
+    reachPhone(w, answer);
+    const int before = int(m_messages->texts().size());
+    testsupport::putText(w.ed_telefone, road, text);
+    QCOMPARE(w.ed_telefone->displayText(), shown);
+    const QStringList said = m_messages->texts().mid(before);
+    if (told.isEmpty())
+        QCOMPARE(said, QStringList());
+    else
+        QVERIFY2(said.size() == 1 && said.first().startsWith(told), qPrintable(said.join(QLatin1Char('|'))));
+    validateWithSeller(w);
+    if (!refused.isEmpty()) {
+        QVERIFY2(m_messages->texts().value(m_messages->texts().size() - 1).startsWith(refused),
+                 qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+        QCOMPARE(w.store().recordCount(), qint64(0));
+        QCOMPARE(w.focusWidget(), w.ed_telefone);
+        return;
+    }
+    QVERIFY2(w.store().recordCount() == 1, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(w.store().records().first().Fone, fone);
+}
+
 void TestValidarWindow::saleDateAsTyped_data()
 {
-    QTest::addColumn<QString>("road"); // testsupport::putText's
+    QTest::addColumn<QString>("road"); // testsupport::putText's; "rubN": typed, then Home, N Right
+                                       // presses (which pass over the slashes) and a Backspace
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("data"); // as stored; empty: nothing stored
-    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("data");    // as stored; empty: nothing stored
+    QTest::addColumn<QString>("refused"); // the validation's refusal, or the box's when stored
     const QString invalid =
         QStringLiteral("A Data da Venda informada [ %1 ] não é uma data válida. Informe o "
                        "dia, o mês e o ano. Ex.: 15/12/26 ou 15/12/2026");
@@ -975,11 +1072,34 @@ void TestValidarWindow::saleDateAsTyped_data()
     QTest::newRow("no such day typed") << "typed"
                                        << "31/02/26"
                                        << "" << invalid.arg(QStringLiteral("31/02/26"));
+    QTest::newRow("a key past 15/12/2026 typed")
+        << "typed"
+        << "15/12/20267"
+        << "15/12/2026"
+        << "A data informada [ 15/12/20267 ] não cabe no campo. Informe o dia, o mês e o ano, o ano "
+           "com 2 ou 4 números, de 2000 a 2099. Ex.: 18/12/26 ou 18/12/2026";
+    const QString incomplete =
+        QStringLiteral("A Data da Venda informada [ %1 ] está incompleta: falta um número do dia, do mês "
+                       "ou do ano. Informe a data inteira. Ex.: 15/12/26 ou 15/12/2026");
+    QTest::newRow("the day's first digit rubbed out") << "rub1"
+                                                      << "19/12/26"
+                                                      << "" << incomplete.arg(QStringLiteral("_9/12/26"));
+    QTest::newRow("the month's first digit rubbed out") << "rub3"
+                                                        << "19/12/26"
+                                                        << "" << incomplete.arg(QStringLiteral("19/_2/26"));
+    QTest::newRow("the year's first digit rubbed out") << "rub5"
+                                                       << "19/12/26"
+                                                       << "" << incomplete.arg(QStringLiteral("19/12/_6"));
+    QTest::newRow("1/1/2027 typed") << "typed"
+                                    << "1/1/2027"
+                                    << "01/01/2027"
+                                    << "";
 }
 
 // "Data da Venda" takes a date typed with a two- or four-digit year, or pasted, and the card
-// is stored with it; an empty box or one holding no whole date is refused in words and
-// nothing is stored.
+// is stored with it; an empty box or one holding no whole date (a digit rubbed out among
+// them) is refused in words and nothing is stored. A key the box refuses leaves it as it was
+// just before, and the card is stored with what it shows.
 void TestValidarWindow::saleDateAsTyped()
 {
     QFETCH(QString, road);
@@ -997,14 +1117,23 @@ void TestValidarWindow::saleDateAsTyped()
     QTest::keyClicks(w.ED_CARTELA, QStringLiteral("27"));
     QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
     QCOMPARE(w.focusWidget(), w.DateEdit1);
-    testsupport::putText(w.DateEdit1, road, text);
+    if (road.startsWith(QLatin1String("rub"))) {
+        QTest::keyClicks(w.DateEdit1, text);
+        QTest::keyClick(w.DateEdit1, Qt::Key_Home);
+        for (int i = road.mid(3).toInt(); i > 0; --i)
+            QTest::keyClick(w.DateEdit1, Qt::Key_Right);
+        QTest::keyClick(w.DateEdit1, Qt::Key_Backspace);
+    } else {
+        testsupport::putText(w.DateEdit1, road, text);
+    }
     const QString shown = w.DateEdit1->displayText();
     QTest::keyClick(w.DateEdit1, Qt::Key_Return);
     QCOMPARE(w.focusWidget(), w.ed_comprador);
     QCOMPARE(w.DateEdit1->displayText(), shown);
     QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
+    const int before = int(m_messages->texts().size());
     validateWithSeller(w);
-    if (!refused.isEmpty()) {
+    if (data.isEmpty()) {
         QCOMPARE(m_messages->texts().value(m_messages->texts().size() - 1), refused);
         QCOMPARE(w.store().recordCount(), qint64(0));
         QCOMPARE(w.focusWidget(), w.DateEdit1);
@@ -1012,12 +1141,24 @@ void TestValidarWindow::saleDateAsTyped()
     }
     QVERIFY2(w.store().recordCount() == 1, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
     QCOMPARE(w.store().records().first().Data, data);
+    if (!refused.isEmpty())
+        QVERIFY2(m_messages->texts().mid(0, before).contains(refused),
+                 qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+}
+
+void TestValidarWindow::saleDateCalendar_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty box") << "";
+    QTest::newRow("over a date typed") << "15/12/2026";
 }
 
 // The sale date's calendar opens at today's month, its heading in view, when the box is
-// empty; a day chosen there by the keyboard is the card's sale date.
+// empty, and at the date typed otherwise; a day chosen there by the keyboard is the card's
+// sale date, in place of the one typed.
 void TestValidarWindow::saleDateCalendar()
 {
+    QFETCH(QString, typed);
     TForm_validar w;
     w.show();
     w.activateWindow();
@@ -1029,26 +1170,34 @@ void TestValidarWindow::saleDateCalendar()
     QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
     QCOMPARE(w.DateEdit1->displayText(), QStringLiteral("__/__/__"));
     const QDate today = QDate::currentDate();
-    const QLocale portuguese(QLocale::Portuguese, QLocale::Brazil);
-    QCOMPARE(testsupport::calendarHeading(w.DateEdit1), portuguese.standaloneMonthName(today.month()) +
-                                                            QLatin1Char(' ') + QString::number(today.year()));
-    // Alt+Down opens it at today; the day before is chosen with the arrow and Enter.
+    QDate opened = today;
+    if (typed.isEmpty()) {
+        const QLocale portuguese(QLocale::Portuguese, QLocale::Brazil);
+        QCOMPARE(testsupport::calendarHeading(w.DateEdit1), portuguese.standaloneMonthName(today.month()) +
+                                                                QLatin1Char(' ') +
+                                                                QString::number(today.year()));
+    } else {
+        // Typed key by key, the cursor left at its end.
+        QTest::keyClicks(w.DateEdit1, typed);
+        opened = QDate::fromString(typed, QStringLiteral("dd/MM/yyyy"));
+    }
+    // Alt+Down opens it at the box's date; the day before is chosen with the arrow and Enter.
     w.DateEdit1->setFocus();
     QTest::keyClick(w.DateEdit1, Qt::Key_Down, Qt::AltModifier);
     QCalendarWidget* calendar = w.DateEdit1->calendarWidget();
     QVERIFY(calendar && calendar->isVisible());
-    QCOMPARE(calendar->selectedDate(), today);
+    QCOMPARE(calendar->selectedDate(), opened);
     QWidget* days = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview"));
     QVERIFY(days);
     QTest::keyClick(days, Qt::Key_Left);
     QTest::keyClick(days, Qt::Key_Return);
     QVERIFY(!calendar->isVisible());
-    QCOMPARE(w.DateEdit1->displayText(), today.addDays(-1).toString(QStringLiteral("dd/MM/yy")));
+    QCOMPARE(w.DateEdit1->displayText(), opened.addDays(-1).toString(QStringLiteral("dd/MM/yy")));
     QTest::keyClick(w.DateEdit1, Qt::Key_Return);
     QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
     validateWithSeller(w);
     QVERIFY2(w.store().recordCount() == 1, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
-    QCOMPARE(w.store().records().first().Data, today.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(w.store().records().first().Data, opened.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void TestValidarWindow::f7RemovesTheCardTypedWithZeros()

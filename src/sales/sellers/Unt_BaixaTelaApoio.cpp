@@ -20,12 +20,18 @@ QString dateOrToday(const QDate& date)
 
 QDate typedDate(const QLineEdit* edit, const QString& what)
 {
-    if (common::isEmptyDateMask(edit->text()))
+    const common::ShownDate typed = common::readShownDate(edit->displayText());
+    switch (typed.kind) {
+    case common::ShownDate::Blank:
         return QDate::currentDate();
-    const auto date = common::parseShortDate(edit->text());
-    if (!date)
-        throw common::UserError(QStringLiteral("A %1 \"%2\" não é válida.").arg(what, edit->text()));
-    return *date;
+    case common::ShownDate::Whole:
+        return typed.date;
+    case common::ShownDate::Incomplete:
+        throw common::UserError(common::incompleteDateText(edit->displayText()));
+    case common::ShownDate::Invalid:
+        break;
+    }
+    throw common::UserError(QStringLiteral("A %1 \"%2\" não é válida.").arg(what, edit->text()));
 }
 
 } // namespace

@@ -383,12 +383,13 @@ void TForm_vendedor::BTN_INCLUIRCARTClick()
         throw common::UserError(QStringLiteral("A comissão \"%1\" não é um valor válido (exemplo: 0,50).")
                                     .arg(Curr_comissao->text()));
     QDate date = QDate::currentDate();
-    if (!common::isEmptyDateMask(DateEdit1->text())) {
-        const auto typed = common::parseShortDate(DateEdit1->text());
-        if (!typed)
-            throw common::UserError(QStringLiteral("A data \"%1\" não é válida.").arg(DateEdit1->text()));
-        date = *typed;
-    }
+    const common::ShownDate typed = common::readShownDate(DateEdit1->displayText());
+    if (typed.kind == common::ShownDate::Incomplete)
+        throw common::UserError(common::incompleteDateText(DateEdit1->displayText()));
+    if (typed.kind == common::ShownDate::Invalid)
+        throw common::UserError(QStringLiteral("A data \"%1\" não é válida.").arg(DateEdit1->text()));
+    if (typed.kind == common::ShownDate::Whole)
+        date = typed.date;
     const DeliveryEntry entry{date, *quantity, *commission};
     if (ModoInclusaoEntrega == 0 && m_alteredDelivery > 0)
         m_store.rewriteDelivery(m_alteredDelivery, entry);

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void deliveryDateTakesWhatIsTyped();
     void datesFitOrAreRefused_data();
     void datesFitOrAreRefused();
+    void rubbedOutDigitIsRefused_data();
+    void rubbedOutDigitIsRefused();
     void badDeliveryLineChangesNothing_data();
     void badDeliveryLineChangesNothing();
     void quantityTakesDigitsAndComma();
@@ -378,9 +380,11 @@ void TestSellerWindows::datesFitOrAreRefused_data()
                                                      << "16/12/2026"
                                                      << "16/12/26"
                                                      << "" << QDate(2026, 12, 16);
+        // Refused at the year's third digit, the box left as it was just before that key.
         row("the year 1999 typed") << "typed"
                                    << "18/12/199"
-                                   << "01/12/26" << refused.arg(QStringLiteral("18/12/199")) << QDate();
+                                   << "18/12/19" << refused.arg(QStringLiteral("18/12/199"))
+                                   << QDate(2019, 12, 18);
         row("2026-12-18 pasted") << "Ctrl+V"
                                  << "2026-12-18"
                                  << "01/12/26" << refused.arg(QStringLiteral("2026-12-18")) << QDate();
@@ -389,7 +393,8 @@ void TestSellerWindows::datesFitOrAreRefused_data()
 
 // The delivery date of "ENTREGA DE CARTELAS" and the write-off's return and payment dates
 // take a date typed or pasted with its four-digit year as that date; what does not fit is
-// refused in words as it comes in, the box going back to the date the window gave it.
+// refused in words as it comes in, the box left as it was just before, and what it shows is
+// stored.
 void TestSellerWindows::datesFitOrAreRefused()
 {
     QFETCH(QString, box);
@@ -450,6 +455,78 @@ void TestSellerWindows::datesFitOrAreRefused()
         return;
     }
     QCOMPARE(box == QLatin1String("return") ? written.dataDev : written.dataPagComis, stored);
+}
+
+void TestSellerWindows::rubbedOutDigitIsRefused_data()
+{
+    QTest::addColumn<QString>(
+        "box"); // "delivery" (ENTREGA DE CARTELAS), "return" or "payment" (the write-off)
+    QTest::addColumn<int>("rights"); // after "19/12/26" typed: Home, this many Right presses
+                                     // (which pass over the slashes) and a Backspace
+    QTest::addColumn<QString>("shown");
+    for (const char* box : {"delivery", "return", "payment"}) {
+        QTest::newRow((QByteArray(box) + ": the day's first digit rubbed out").constData())
+            << QString::fromLatin1(box) << 1 << "_9/12/26";
+        QTest::newRow((QByteArray(box) + ": the month's first digit rubbed out").constData())
+            << QString::fromLatin1(box) << 3 << "19/_2/26";
+    }
+}
+
+// A blank before a digit of its group is a digit rubbed out, which typing never leaves: the
+// date is refused in words as incomplete and nothing is stored, instead of reading "_9/12/26"
+// as the 9th.
+void TestSellerWindows::rubbedOutDigitIsRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(int, rights);
+    QFETCH(QString, shown);
+    Fixture f;
+    f.seller(7, QStringLiteral("ANA"));
+    const QString incomplete =
+        QStringLiteral("A data informada [ %1 ] está incompleta: falta um número do dia, do mês ou do ano. "
+                       "Informe a data inteira. Ex.: 18/12/26 ou 18/12/2026")
+            .arg(shown);
+    const auto rub = [&](QLineEdit* edit) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("19/12/26"));
+        QTest::keyClick(edit, Qt::Key_Home);
+        for (int i = 0; i < rights; ++i)
+            QTest::keyClick(edit, Qt::Key_Right);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->displayText(), shown);
+    };
+    if (box == QLatin1String("delivery")) {
+        TForm_vendedor w(f.db);
+        w.show();
+        w.DateEdit1->setText(QStringLiteral("01/12/26"));
+        w.QUANT->setText(QStringLiteral("50"));
+        w.Curr_comissao->setText(QStringLiteral("0,50"));
+        rub(w.DateEdit1);
+        QTest::mouseClick(w.BTN_INCLUIRCART, Qt::LeftButton);
+        QCOMPARE(f.recorder.texts(), QStringList{incomplete});
+        QCOMPARE(w.shownDeliveries().size(), 0);
+        return;
+    }
+    f.store.addDelivery(7, {QDate(2026, 12, 1), 50, 50});
+    TForm_baixa w(f.db);
+    w.show();
+    w.Edit6->setText(QStringLiteral("7"));
+    w.Button3Click();
+    w.apoioShown = [&](TForm_BaixaTelaApoio& apoio) {
+        apoio.Data_devolucao->setText(QStringLiteral("01/12/26"));
+        apoio.Data_pagto->setText(QStringLiteral("01/12/26"));
+        apoio.Rx_qut->setText(QStringLiteral("10"));
+        rub(box == QLatin1String("return") ? apoio.Data_devolucao : apoio.Data_pagto);
+        QTest::mouseClick(apoio.Btn_confirma, Qt::LeftButton);
+        if (apoio.isVisible())
+            apoio.reject();
+    };
+    w.DBGrid1->selectRow(0);
+    w.DBGrid1DblClick();
+    QVERIFY2(f.recorder.texts().contains(incomplete), qPrintable(f.recorder.texts().join(QLatin1Char('|'))));
+    const Delivery written = f.store.deliveries(7).first();
+    QVERIFY(!written.totalVend.has_value() || *written.totalVend == 0);
 }
 
 void TestSellerWindows::badDeliveryLineChangesNothing_data()

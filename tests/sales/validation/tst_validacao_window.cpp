@@ -1105,9 +1105,9 @@ private Q_SLOTS:
                                                           << ""
                                                           << "";
         QTest::newRow("typed phone, click on a digit mends it") << ""
-                                                                << "11987654321" << 5 << ""
-                                                                << "\b8"
-                                                                << "11887654321"
+                                                                << "11987654321" << 6 << ""
+                                                                << "\b7"
+                                                                << "11977654321"
                                                                 << ""
                                                                 << "";
         QTest::newRow("typed with its trunk 0 into the empty box") << ""
@@ -1232,10 +1232,11 @@ private Q_SLOTS:
         const QString empty = QStringLiteral("(__)_____-____");
         const QString whole = QStringLiteral("(11)98765-4321");
         const QString told = QStringLiteral("O Telefone informado [ %1 ] não cabe no campo.");
+        // A refused key leaves the box as it was just before it, which is sold.
         QTest::newRow("12 digits typed")
             << ""
             << "typed"
-            << "119876543210" << empty << told.arg(QStringLiteral("119876543210")) << "";
+            << "119876543210" << whole << told.arg(QStringLiteral("119876543210")) << "11987654321";
         QTest::newRow("12 digits pasted")
             << ""
             << "Ctrl+V"
@@ -1293,8 +1294,7 @@ private Q_SLOTS:
         QTest::newRow("12 digits typed after the temporary area code")
             << "11"
             << "typed"
-            << "119876543210"
-            << "(11)_____-____" << told.arg(QStringLiteral("(11)98765-43210")) << "";
+            << "119876543210" << whole << told.arg(QStringLiteral("(11)98765-43210")) << "11987654321";
     }
     void phoneLongerThanTheBox()
     {
@@ -1341,6 +1341,122 @@ private Q_SLOTS:
             QVERIFY2(said.size() == 1 && said.first().startsWith(told),
                      qPrintable(said.join(QLatin1Char('|'))));
         QTest::mouseClick(w.Button7, Qt::LeftButton);
+        QCOMPARE(ev.card(5, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QCOMPARE(ev.card(5, QStringLiteral("Fone")).toString(), fone);
+    }
+
+    // A phone no Brazilian numbering holds is refused in words, as it comes in or at the sale,
+    // and never sold as another phone: a "+" before a country code other than 55 (typed up to
+    // the key that shows it: the keys after it would go to the refusal's message), a number
+    // that is neither a landline of 8 digits beginning with 2 to 5 nor a mobile of 9 beginning
+    // with 9, whatever zeros came before it.
+    void phoneNoBrazilianNumberingHolds_data()
+    {
+        QTest::addColumn<QString>("answer"); // to "Definir um DDD Temporário"; empty: not used
+        QTest::addColumn<QString>("road");   // testsupport::putText's
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");   // the box afterwards
+        QTest::addColumn<QString>("told");    // how the box's refusal begins; empty: none
+        QTest::addColumn<QString>("refused"); // how the sale's refusal begins; empty: sold
+        QTest::addColumn<QString>("fone");    // as sold
+        const QString empty = QStringLiteral("(__)_____-____");
+        const QString abroad = QStringLiteral("O Telefone informado [ %1 ] não é do Brasil:");
+        const QString none = QStringLiteral("O Telefone informado [ %1 ] não serve:");
+        QTest::newRow("+1 415 555 2671 typed") << ""
+                                               << "typed"
+                                               << "+1" << empty << abroad.arg(QStringLiteral("+1")) << ""
+                                               << "";
+        QTest::newRow("+1 415 555 2671 pasted")
+            << ""
+            << "Ctrl+V"
+            << "+1 415 555 2671" << empty << abroad.arg(QStringLiteral("+1 415 555 2671")) << ""
+            << "";
+        QTest::newRow("+598 2 123 4567 typed")
+            << ""
+            << "typed"
+            << "+59"
+            << "(5_)_____-____" << abroad.arg(QStringLiteral("+59"))
+            << QStringLiteral("O Telefone informado [ (5_)_____-____ ] está incompleto.") << "";
+        QTest::newRow("+598 2 123 4567 pasted")
+            << ""
+            << "Ctrl+V"
+            << "+598 2 123 4567" << empty << abroad.arg(QStringLiteral("+598 2 123 4567")) << ""
+            << "";
+        QTest::newRow("00 1 415 555 2671 typed") << ""
+                                                 << "typed"
+                                                 << "00 1 415 555 2671"
+                                                 << "(14)15555-2671"
+                                                 << "" << none.arg(QStringLiteral("(14)15555-2671")) << "";
+        QTest::newRow("00 1 415 555 2671 pasted")
+            << ""
+            << "Ctrl+V"
+            << "00 1 415 555 2671" << empty << none.arg(QStringLiteral("00 1 415 555 2671")) << ""
+            << "";
+        QTest::newRow("a mobile with its fifth digit left out")
+            << ""
+            << "typed"
+            << "(11)9876-4321"
+            << "(11)9876_-4321"
+            << "" << none.arg(QStringLiteral("(11)9876_-4321")) << "";
+        QTest::newRow("a mobile with its last digit left out")
+            << ""
+            << "typed"
+            << "1198765432"
+            << "(11)98765-432_"
+            << "" << none.arg(QStringLiteral("(11)98765-432_")) << "";
+        QTest::newRow("9876543210 typed after the temporary area code")
+            << "19"
+            << "typed"
+            << "9876543210"
+            << "(19)98765-4321" << none.arg(QStringLiteral("(19)98765-43210")) << ""
+            << "19987654321";
+    }
+    void phoneNoBrazilianNumberingHolds()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, road);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, told);
+        QFETCH(QString, refused);
+        QFETCH(QString, fone);
+        Event ev;
+        Answers answers;
+        TForm_validar::DDDValidacao.clear();
+        TForm_validar w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        w.CMB_TIPO->setCurrentIndex(0);
+        QTest::mouseClick(w.CheckBox2, Qt::LeftButton, {}, QPoint(6, w.CheckBox2->height() / 2));
+        if (!answer.isEmpty()) {
+            answers.queue << answer;
+            QTest::mouseClick(w.Chk_ultimoDDD, Qt::LeftButton, {}, QPoint(6, w.Chk_ultimoDDD->height() / 2));
+            QVERIFY(w.Chk_ultimoDDD->isChecked());
+        }
+        typeCard(w, QStringLiteral("5"));
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
+        QTest::keyClick(w.ed_comprador, Qt::Key_Tab);
+        QCOMPARE(w.focusWidget(), w.ed_telefone);
+        const int before = int(ev.texts().size());
+        testsupport::putText(w.ed_telefone, road, text);
+        QCOMPARE(w.ed_telefone->displayText(), shown);
+        const QStringList said = ev.texts().mid(before);
+        if (told.isEmpty())
+            QCOMPARE(said, QStringList());
+        else
+            QVERIFY2(said.size() == 1 && said.first().startsWith(told),
+                     qPrintable(said.join(QLatin1Char('|'))));
+        QTest::mouseClick(w.Button7, Qt::LeftButton);
+        if (!refused.isEmpty()) {
+            QVERIFY2(ev.texts().value(ev.texts().size() - 1).startsWith(refused),
+                     qPrintable(ev.texts().join(QLatin1Char('|'))));
+            QCOMPARE(ev.sold(), 0);
+            QCOMPARE(w.focusWidget(), w.ed_telefone);
+            return;
+        }
         QCOMPARE(ev.card(5, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
         QCOMPARE(ev.card(5, QStringLiteral("Fone")).toString(), fone);
     }
@@ -1402,14 +1518,17 @@ private Q_SLOTS:
     }
 
     // "Data da Venda" takes a date typed with a two- or four-digit year, or pasted, and the
-    // sale is stored on it; an empty box or one holding no whole date is refused in words and
-    // nothing is sold.
+    // sale is stored on it; an empty box or one holding no whole date (a digit rubbed out among
+    // them) is refused in words and nothing is sold. A key the box refuses leaves it as it was
+    // just before, and the sale is stored on what it shows.
     void saleDateAsTyped_data()
     {
-        QTest::addColumn<QString>("road"); // testsupport::putText's
+        QTest::addColumn<QString>("road"); // testsupport::putText's; "rubN": typed, then Home, N
+                                           // Right presses (which pass over the slashes) and a
+                                           // Backspace
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("pago"); // as sold; empty: nothing sold
-        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("pago");    // as sold; empty: nothing sold
+        QTest::addColumn<QString>("refused"); // the sale's refusal, or the box's when sold
         const QString invalid =
             QStringLiteral("A Data da Venda informada [ %1 ] não é uma data válida. Informe o "
                            "dia, o mês e o ano. Ex.: 15/12/26 ou 15/12/2026");
@@ -1441,6 +1560,30 @@ private Q_SLOTS:
         QTest::newRow("no such day typed") << "typed"
                                            << "31/02/26"
                                            << "" << invalid.arg(QStringLiteral("31/02/26"));
+        QTest::newRow("a key past 15/12/2026 typed")
+            << "typed"
+            << "15/12/20267"
+            << "2026-12-15"
+            << "A data informada [ 15/12/20267 ] não cabe no campo. Informe o dia, o mês e o ano, o ano "
+               "com 2 ou 4 números, de 2000 a 2099. Ex.: 18/12/26 ou 18/12/2026";
+        const QString incomplete =
+            QStringLiteral("A Data da Venda informada [ %1 ] está incompleta: falta um número do dia, do mês "
+                           "ou do ano. Informe a data inteira. Ex.: 15/12/26 ou 15/12/2026");
+        QTest::newRow("the day's first digit rubbed out") << "rub1"
+                                                          << "19/12/26"
+                                                          << "" << incomplete.arg(QStringLiteral("_9/12/26"));
+        QTest::newRow("the month's first digit rubbed out")
+            << "rub3"
+            << "19/12/26"
+            << "" << incomplete.arg(QStringLiteral("19/_2/26"));
+        QTest::newRow("the year's first digit rubbed out")
+            << "rub5"
+            << "19/12/26"
+            << "" << incomplete.arg(QStringLiteral("19/12/_6"));
+        QTest::newRow("1/1/2027 typed") << "typed"
+                                        << "1/1/2027"
+                                        << "2027-01-01"
+                                        << "";
     }
     void saleDateAsTyped()
     {
@@ -1458,7 +1601,15 @@ private Q_SLOTS:
         QVERIFY(!w.CheckBox2->isChecked());
         typeCard(w, QStringLiteral("5"));
         QCOMPARE(w.focusWidget(), w.DateEdit1);
-        testsupport::putText(w.DateEdit1, road, text);
+        if (road.startsWith(QLatin1String("rub"))) {
+            QTest::keyClicks(w.DateEdit1, text);
+            QTest::keyClick(w.DateEdit1, Qt::Key_Home);
+            for (int i = road.mid(3).toInt(); i > 0; --i)
+                QTest::keyClick(w.DateEdit1, Qt::Key_Right);
+            QTest::keyClick(w.DateEdit1, Qt::Key_Backspace);
+        } else {
+            testsupport::putText(w.DateEdit1, road, text);
+        }
         const QString shown = w.DateEdit1->displayText();
         // On to the buyer: the date stays as it was typed.
         QTest::keyClick(w.DateEdit1, Qt::Key_Return);
@@ -1466,20 +1617,28 @@ private Q_SLOTS:
         QCOMPARE(w.DateEdit1->displayText(), shown);
         QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
         QTest::mouseClick(w.Button7, Qt::LeftButton);
-        if (!refused.isEmpty()) {
+        if (pago.isEmpty()) {
             QCOMPARE(ev.texts().value(ev.texts().size() - 1), refused);
             QCOMPARE(ev.sold(), 0);
             QCOMPARE(w.focusWidget(), w.DateEdit1);
             return;
         }
-        QCOMPARE(ev.texts(), QStringList());
+        QCOMPARE(ev.texts(), refused.isEmpty() ? QStringList() : QStringList{refused});
         QCOMPARE(ev.card(5, QStringLiteral("Pago")).toString(), pago);
     }
 
     // The sale date's calendar opens at today's month, its heading in view, when the box is
-    // empty; a day chosen there by the keyboard is the sale's date.
+    // empty, and at the date typed otherwise; a day chosen there by the keyboard is the sale's
+    // date, in place of the one typed.
+    void saleDateCalendar_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty box") << "";
+        QTest::newRow("over a date typed") << "15/12/2026";
+    }
     void saleDateCalendar()
     {
+        QFETCH(QString, typed);
         Event ev;
         TForm_validar w;
         w.show();
@@ -1490,27 +1649,35 @@ private Q_SLOTS:
         typeCard(w, QStringLiteral("5"));
         QCOMPARE(w.DateEdit1->displayText(), QStringLiteral("__/__/__"));
         const QDate today = QDate::currentDate();
-        const QLocale portuguese(QLocale::Portuguese, QLocale::Brazil);
-        QCOMPARE(testsupport::calendarHeading(w.DateEdit1), portuguese.standaloneMonthName(today.month()) +
-                                                                QLatin1Char(' ') +
-                                                                QString::number(today.year()));
-        // Alt+Down opens it at today; the day before is chosen with the arrow and Enter.
+        QDate opened = today;
+        if (typed.isEmpty()) {
+            const QLocale portuguese(QLocale::Portuguese, QLocale::Brazil);
+            QCOMPARE(testsupport::calendarHeading(w.DateEdit1),
+                     portuguese.standaloneMonthName(today.month()) + QLatin1Char(' ') +
+                         QString::number(today.year()));
+        } else {
+            // Typed key by key, the cursor left at its end.
+            QTest::keyClicks(w.DateEdit1, typed);
+            opened = QDate::fromString(typed, QStringLiteral("dd/MM/yyyy"));
+        }
+        // Alt+Down opens it at the box's date; the day before is chosen with the arrow and Enter.
         w.DateEdit1->setFocus();
         QTest::keyClick(w.DateEdit1, Qt::Key_Down, Qt::AltModifier);
         QCalendarWidget* calendar = w.DateEdit1->calendarWidget();
         QVERIFY(calendar && calendar->isVisible());
-        QCOMPARE(calendar->selectedDate(), today);
+        QCOMPARE(calendar->selectedDate(), opened);
         QWidget* days = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview"));
         QVERIFY(days);
         QTest::keyClick(days, Qt::Key_Left);
         QTest::keyClick(days, Qt::Key_Return);
         QVERIFY(!calendar->isVisible());
-        QCOMPARE(w.DateEdit1->displayText(), today.addDays(-1).toString(QStringLiteral("dd/MM/yy")));
+        QCOMPARE(w.DateEdit1->displayText(), opened.addDays(-1).toString(QStringLiteral("dd/MM/yy")));
         QCOMPARE(w.focusWidget(), w.DateEdit1);
         QTest::keyClick(w.DateEdit1, Qt::Key_Return);
         QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
         QTest::mouseClick(w.Button7, Qt::LeftButton);
-        QCOMPARE(ev.card(5, QStringLiteral("Pago")).toString(), today.addDays(-1).toString(Qt::ISODate));
+        QCOMPARE(ev.texts(), QStringList());
+        QCOMPARE(ev.card(5, QStringLiteral("Pago")).toString(), opened.addDays(-1).toString(Qt::ISODate));
     }
 
     // The buyer's name and address pasted over several lines or from a spreadsheet row are
