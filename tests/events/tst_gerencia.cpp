@@ -72,6 +72,12 @@ void typeDate(QLineEdit* box, const QString& way, const QString& text)
         QTest::keyClick(box, Qt::Key_Delete);
     else
         QTest::keyClicks(box, text);
+    // "rubbed": the date's first digit rubbed out afterwards, as Home, Right, Backspace do.
+    if (way == QLatin1String("rubbed")) {
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Right);
+        QTest::keyClick(box, Qt::Key_Backspace);
+    }
 }
 
 } // namespace
@@ -593,6 +599,11 @@ void TestGerencia::creationDateAsTyped_data()
     QTest::newRow("edited, no such day, window closed")
         << true << true << "Ctrl+A"
         << "31/02/26" << today << invalid.arg(QStringLiteral("31/02/26"));
+    QTest::newRow("edited, a digit rubbed out")
+        << true << false << "rubbed"
+        << "19/12/26" << today
+        << QStringLiteral("A data da criação informada [ _9/12/26 ] está incompleta: falta um número do dia, "
+                          "do mês ou do ano. Informe a data inteira. Ex.: 14/12/26 ou 14/12/2026");
     QTest::newRow("edited, emptied: the stored date stays")
         << true << false << "Ctrl+A" << none << today << none;
 }

@@ -4,6 +4,7 @@
 #include "cardentry/saledate.h"
 #include "common/ansi.h"
 #include "common/cardmodel.h"
+#include "common/shortdate.h"
 #include "common/usererror.h"
 #include "data/database.h"
 #include "draw/unt_conf.h"
@@ -1268,6 +1269,13 @@ QDate TForm_validar::periodDate(platform::DateBox* box, const QString& side)
         Panel_FiltroValidar->raise();
     }
     box->setFocus();
+    // A digit rubbed out is told as such: the date shown is not another date.
+    if (common::readShownDate(box->displayText()).kind == common::ShownDate::Incomplete)
+        throw UserError(QStringLiteral("A data informada em %1 [ %2 ] está incompleta: falta um número do "
+                                       "dia, do mês ou do ano. Informe a data inteira (Ex.: 14/12/26 ou "
+                                       "14/12/2026), ou deixe o campo vazio para não limitar o período desse "
+                                       "lado.")
+                            .arg(side, box->displayText()));
     throw UserError(QStringLiteral("A data informada em %1 [ %2 ] não é uma data válida. Informe o dia, o "
                                    "mês e o ano (Ex.: 14/12/26 ou 14/12/2026), ou deixe o campo vazio "
                                    "para não limitar o período desse lado.")

@@ -1,6 +1,7 @@
 #include "shell/events/unt_gerencia.h"
 
 #include "common/cardmodel.h"
+#include "common/shortdate.h"
 #include "common/usererror.h"
 #include "data/fileresolver.h"
 #include "platform/messages.h"
@@ -115,10 +116,18 @@ QDate TForm_Gerencia::typedCreationDate()
     if (date.isValid() || ui->DBDateEdit1->isEmpty())
         return date;
     ui->DBDateEdit1->setFocus();
+    // A digit rubbed out is told as such: the date shown is not another date.
+    const QString shown = ui->DBDateEdit1->displayText();
+    if (common::readShownDate(shown).kind == common::ShownDate::Incomplete)
+        throw common::UserError(
+            QStringLiteral("A data da criação informada [ %1 ] está incompleta: falta um número do dia, do "
+                           "mês ou do ano. Informe a data inteira. Ex.: 14/12/26 ou 14/12/2026")
+                .arg(shown),
+            m::kValtremonia6Caps);
     throw common::UserError(
         QStringLiteral("A data da criação informada [ %1 ] não é uma data válida. Informe o "
                        "dia, o mês e o ano. Ex.: 14/12/26 ou 14/12/2026")
-            .arg(ui->DBDateEdit1->displayText()),
+            .arg(shown),
         m::kValtremonia6Caps);
 }
 

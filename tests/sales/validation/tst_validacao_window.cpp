@@ -200,6 +200,12 @@ void typeDate(QLineEdit* box, const QString& way, const QString& text)
         QTest::keyClick(box, Qt::Key_Delete);
     else
         QTest::keyClicks(box, text);
+    // "rubbed": the date's first digit rubbed out afterwards, as Home, Right, Backspace do.
+    if (way == QLatin1String("rubbed")) {
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Right);
+        QTest::keyClick(box, Qt::Key_Backspace);
+    }
 }
 
 // Sells the first `count` cards at once to a few sellers and batches, as a whole bank's sales.
@@ -2658,6 +2664,14 @@ private Q_SLOTS:
             << "Ctrl+A"
             << "14/12/202"
             << "15/12/26" << -1 << invalid.arg(QStringLiteral("DE"), "14/12/2_");
+        QTest::newRow("a digit of DE rubbed out")
+            << "rubbed"
+            << "14/12/26"
+            << "" << -1
+            << QStringLiteral(
+                   "A data informada em DE [ _4/12/26 ] está incompleta: falta um número do dia, do "
+                   "mês ou do ano. Informe a data inteira (Ex.: 14/12/26 ou 14/12/2026), ou deixe "
+                   "o campo vazio para não limitar o período desse lado.");
         QTest::newRow("no such day in ATE")
             << "click"
             << "14/12/26"
