@@ -38,9 +38,14 @@ DateBox::~DateBox()
     delete m_calendar.data();
 }
 
+common::ShownDate DateBox::shown() const
+{
+    return common::readShownDate(displayText());
+}
+
 QDate DateBox::date() const
 {
-    return common::readShownDate(displayText()).date;
+    return shown().date;
 }
 
 void DateBox::setDate(const QDate& date)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/shortdate.h"
 #include "platform/maskedlineedit.h"
 
 #include <QCalendarWidget>
@@ -27,6 +28,9 @@ public:
     explicit DateBox(QWidget* parent = nullptr);
     ~DateBox() override;
 
+    // What the box shows, read with its blanks in place (common::readShownDate): blank, a
+    // whole date, incomplete (a digit rubbed out) or invalid.
+    common::ShownDate shown() const;
     // The date the box holds; invalid when it is empty or holds no whole date.
     QDate date() const;
     // Shows `date` as "dd/mm/yy", the box's value as the window gives it; an invalid date

@@ -810,8 +810,7 @@ void TForm_validar::img_exportarClick()
     Panel_exportar->show();
     Panel_exportar->raise();
     ED_CAMINHOGRAV->clear();
-    const QStringList places = storeexport::availableDrives();
-    ED_CAMINHOGRAV->addItems(places);
+    ED_CAMINHOGRAV->addItems(storeexport::availableDrives());
     // The first place offered (the home folder) is chosen: a machine without a pen drive
     // exports there without a choice to make.
     ED_CAMINHOGRAV->setCurrentIndex(ED_CAMINHOGRAV->count() > 0 ? 0 : -1);

@@ -101,8 +101,7 @@ TForm_importar::TForm_importar(Context context, QWidget* parent)
             DBEdit1->setCursorPosition(pos);
         }
     });
-    const QStringList places = platform::userPlaces(true);
-    for (const QString& place : places)
+    for (const QString& place : platform::userPlaces(true))
         ED_CAMINHOGRAV->addItem(QDir::toNativeSeparators(place));
     ED_CAMINHOGRAV->setCurrentIndex(-1);
     connect(ED_CAMINHOGRAV, &QComboBox::currentTextChanged, this, [this] { showDestination(); });

@@ -7,7 +7,6 @@
 #include "ui_unt_importar.h"
 
 #include <QDialog>
-#include <QStringList>
 #include <functional>
 
 namespace sales::exchange {

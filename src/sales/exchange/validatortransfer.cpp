@@ -140,10 +140,14 @@ void ValidatorTransfer::writeSettings()
 ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& place, Kind kind)
 {
     const QString& chosenFolder = place.folder;
+    // The event's folder, which keeps its card banks' marks and notes.
+    const QString eventFolder =
+        m_sources.eventDatabase ? m_sources.eventDatabase->folder() : m_sources.programFolder;
+    const common::CardModel* model = common::CardModel::find(m_sources.model);
     // A recreation left unfinished left a broken bank: the settings sent would be those of
     // that bank, in place of the earlier folder's.
     if (const QString refusal = generation::recreation::refusalWhileUnfinished(
-            m_sources.eventDatabase ? m_sources.eventDatabase->folder() : m_sources.programFolder,
+            eventFolder,
             QStringLiteral("A transferência do Validador NÃO foi feita, e nenhum arquivo foi alterado"));
         !refusal.isEmpty())
         throw UserError(refusal, m::kValtremonia);
@@ -166,9 +170,7 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& pl
                            "banco de cartelas %1 deste evento, e o Validador não teria cartela alguma "
                            "a validar. Prepare as cartelas na tela de Geração de Cartelas "
                            "(\"Preparar\") e repita a transferência. Nenhum arquivo foi gravado.")
-                .arg(common::CardModel::find(m_sources.model)
-                         ? common::CardModel::find(m_sources.model)->displayName
-                         : QString::number(m_sources.model)),
+                .arg(model ? model->displayName : QString::number(m_sources.model)),
             m::kValtremonia);
 
     Outcome out;
@@ -180,11 +182,9 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& pl
     writeSettings();
     // The mark of the bank the settings come from goes with them; a bank without one (made by
     // an earlier version) takes it now.
-    const common::CardModel* model = common::CardModel::find(m_sources.model);
     const QString bank =
-        model ? generation::bankmark::ensure(
-                    m_sources.eventDatabase ? m_sources.eventDatabase->folder() : m_sources.programFolder,
-                    *model, QStringLiteral("A transferência do Validador NÃO foi feita."))
+        model ? generation::bankmark::ensure(eventFolder, *model,
+                                             QStringLiteral("A transferência do Validador NÃO foi feita."))
               : QString();
 
     // The mount folder of a pen drive pulled out stays, an empty folder of this computer's disk:
@@ -293,9 +293,8 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& pl
             // This event's bank renewed since (a "Zerar", a restore ...) is told as such, not as
             // another event's.
             if (model && kept.begunUnder && kept.begunUnder->model == now.model)
-                kept.endedBy = generation::bankmark::renewalEnding(
-                    m_sources.eventDatabase ? m_sources.eventDatabase->folder() : m_sources.programFolder,
-                    *model, kept.begunUnder->bank);
+                kept.endedBy =
+                    generation::bankmark::renewalEnding(eventFolder, *model, kept.begunUnder->bank);
             out.notices << m::message(m::Kind::Warning, v::otherTransferText(kept, now), m::kValtremonia);
         }
     }

@@ -49,8 +49,7 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
     DirectoryListBox1->setModel(m_folders);
     for (int c = 1; c < m_folders->columnCount(); ++c)
         DirectoryListBox1->hideColumn(c);
-    const QStringList places = platform::userPlaces(true);
-    DriveComboBox1->addItems(places);
+    DriveComboBox1->addItems(platform::userPlaces(true));
     connect(DriveComboBox1, &QComboBox::activated, this,
             [this](int) { setChosenFolder(DriveComboBox1->currentText()); });
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -4,7 +4,6 @@
 #include "cardentry/saledate.h"
 #include "common/ansi.h"
 #include "common/cardmodel.h"
-#include "common/shortdate.h"
 #include "common/usererror.h"
 #include "data/database.h"
 #include "draw/unt_conf.h"
@@ -1258,11 +1257,9 @@ void TForm_validar::cmb_PesqValidadaCloseUp()
 // one the box shows.
 QDate TForm_validar::periodDate(platform::DateBox* box, const QString& side)
 {
-    if (box->isEmpty())
-        return {};
-    const QDate date = box->date();
-    if (date.isValid())
-        return date;
+    const common::ShownDate typed = box->shown();
+    if (typed.kind == common::ShownDate::Blank || typed.kind == common::ShownDate::Whole)
+        return typed.date;
     if (!Panel_FiltroValidar->isVisible()) {
         Panel_FiltroValidar->move(568, 328);
         Panel_FiltroValidar->show();
@@ -1270,16 +1267,17 @@ QDate TForm_validar::periodDate(platform::DateBox* box, const QString& side)
     }
     box->setFocus();
     // A digit rubbed out is told as such: the date shown is not another date.
-    if (common::readShownDate(box->displayText()).kind == common::ShownDate::Incomplete)
-        throw UserError(QStringLiteral("A data informada em %1 [ %2 ] está incompleta: falta um número do "
-                                       "dia, do mês ou do ano. Informe a data inteira (Ex.: 14/12/26 ou "
-                                       "14/12/2026), ou deixe o campo vazio para não limitar o período desse "
-                                       "lado.")
-                            .arg(side, box->displayText()));
-    throw UserError(QStringLiteral("A data informada em %1 [ %2 ] não é uma data válida. Informe o dia, o "
-                                   "mês e o ano (Ex.: 14/12/26 ou 14/12/2026), ou deixe o campo vazio "
-                                   "para não limitar o período desse lado.")
-                        .arg(side, box->displayText()));
+    throw UserError(
+        typed.kind == common::ShownDate::Incomplete
+            ? QStringLiteral("A data informada em %1 [ %2 ] está incompleta: falta um número do "
+                             "dia, do mês ou do ano. Informe a data inteira (Ex.: 14/12/26 ou "
+                             "14/12/2026), ou deixe o campo vazio para não limitar o período desse "
+                             "lado.")
+                  .arg(side, box->displayText())
+            : QStringLiteral("A data informada em %1 [ %2 ] não é uma data válida. Informe o dia, o "
+                             "mês e o ano (Ex.: 14/12/26 ou 14/12/2026), ou deixe o campo vazio "
+                             "para não limitar o período desse lado.")
+                  .arg(side, box->displayText()));
 }
 
 void TForm_validar::BitBtn1Click()

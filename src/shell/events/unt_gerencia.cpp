@@ -1,7 +1,6 @@
 #include "shell/events/unt_gerencia.h"
 
 #include "common/cardmodel.h"
-#include "common/shortdate.h"
 #include "common/usererror.h"
 #include "data/fileresolver.h"
 #include "platform/messages.h"
@@ -112,22 +111,20 @@ QString TForm_Gerencia::duplicateNameRefusal(const QString& name, int exceptInde
 
 QDate TForm_Gerencia::typedCreationDate()
 {
-    const QDate date = ui->DBDateEdit1->date();
-    if (date.isValid() || ui->DBDateEdit1->isEmpty())
-        return date;
+    const common::ShownDate typed = ui->DBDateEdit1->shown();
+    if (typed.kind == common::ShownDate::Blank || typed.kind == common::ShownDate::Whole)
+        return typed.date;
     ui->DBDateEdit1->setFocus();
     // A digit rubbed out is told as such: the date shown is not another date.
     const QString shown = ui->DBDateEdit1->displayText();
-    if (common::readShownDate(shown).kind == common::ShownDate::Incomplete)
-        throw common::UserError(
-            QStringLiteral("A data da criação informada [ %1 ] está incompleta: falta um número do dia, do "
-                           "mês ou do ano. Informe a data inteira. Ex.: 14/12/26 ou 14/12/2026")
-                .arg(shown),
-            m::kValtremonia6Caps);
     throw common::UserError(
-        QStringLiteral("A data da criação informada [ %1 ] não é uma data válida. Informe o "
-                       "dia, o mês e o ano. Ex.: 14/12/26 ou 14/12/2026")
-            .arg(shown),
+        typed.kind == common::ShownDate::Incomplete
+            ? QStringLiteral("A data da criação informada [ %1 ] está incompleta: falta um número do dia, do "
+                             "mês ou do ano. Informe a data inteira. Ex.: 14/12/26 ou 14/12/2026")
+                  .arg(shown)
+            : QStringLiteral("A data da criação informada [ %1 ] não é uma data válida. Informe o "
+                             "dia, o mês e o ano. Ex.: 14/12/26 ou 14/12/2026")
+                  .arg(shown),
         m::kValtremonia6Caps);
 }
 
