@@ -341,6 +341,9 @@ void putText(QLineEdit* box, const QString& road, const QString& text)
     QGuiApplication::clipboard()->setText(text);
     if (road == QLatin1String("typed")) {
         QTest::keyClicks(box, text);
+    } else if (road.startsWith(QLatin1String("rub"))) {
+        QTest::keyClicks(box, text);
+        rubOut(box, road.mid(3).toInt());
     } else if (road == QLatin1String("Ctrl+V")) {
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     } else if (road == QLatin1String("Shift+Insert")) {
@@ -375,6 +378,27 @@ void putText(QLineEdit* box, const QString& road, const QString& text)
     } else {
         QFAIL(qPrintable(QStringLiteral("no road named %1").arg(road)));
     }
+}
+
+void rubOut(QLineEdit* box, int rights)
+{
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < rights; ++i)
+        QTest::keyClick(box, Qt::Key_Right);
+    QTest::keyClick(box, Qt::Key_Backspace);
+}
+
+void typeDate(QLineEdit* box, const QString& way, const QString& text)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, pointOfPosition(box, 0));
+    if (way == QLatin1String("Ctrl+A") || text.isEmpty())
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+    if (way == QLatin1String("rubbed"))
+        rubOut(box, 1);
 }
 
 QString calendarHeading(QDateEdit* box)

@@ -110,8 +110,16 @@ public:
 QString calendarHeading(QDateEdit* box);
 // Puts `text` into the box as the user does, by `road`: "typed" (key by key), "Ctrl+V",
 // "Shift+Insert" or "menu" (the paste of the box's own menu) with `text` on the clipboard,
-// "drop" (dragged onto the box's first place) or "input method" (its finished text).
+// "drop" (dragged onto the box's first place) or "input method" (its finished text); "rubN"
+// types it, then rubs a digit out of it (rubOut with N).
 void putText(QLineEdit* box, const QString& road, const QString& text);
+// Rubs one character of a masked box out as the user does: Home, `rights` presses of Right
+// (which pass over the mask's separators) and a Backspace.
+void rubOut(QLineEdit* box, int rights);
+// Types a date into a date box after a click on its first place, by `way`: "click" types over
+// what the box shows, "Ctrl+A" selects it whole first, "rubbed" types it over and then rubs its
+// first digit out. An empty `text` empties the box (Ctrl+A, Delete).
+void typeDate(QLineEdit* box, const QString& way, const QString& text);
 
 // The same for the date box with its calendar, as the heading draws them: a month or a year
 // whose words do not stand out from the heading's background (drawn in its colour) is read as

@@ -338,7 +338,7 @@ void TestRoundStore::fileLeftInWriteAheadIsToldByItsCause()
     } else if (state == QLatin1String("read-only")) {
         readOnly.emplace(bank.folder());
         if (!readOnly->ok())
-            QSKIP("no folder can be made read-only here");
+            QSKIP(qPrintable(readOnly->whyNot()));
     } else if (state == QLatin1String("busy")) {
         reader.setDatabaseName(path);
         QVERIFY(reader.open());

@@ -61,25 +61,6 @@ void createEvent(TForm_Gerencia& window, const QString& name)
     window.BTN_NOVOClick();
 }
 
-// Types `text` into a date box as the user does after a click on its first place ("click") or
-// after Ctrl+A over all it holds ("Ctrl+A"); an empty text empties it (Ctrl+A, Delete).
-void typeDate(QLineEdit* box, const QString& way, const QString& text)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, testsupport::pointOfPosition(box, 0));
-    if (way == QLatin1String("Ctrl+A") || text.isEmpty())
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
-    else
-        QTest::keyClicks(box, text);
-    // "rubbed": the date's first digit rubbed out afterwards, as Home, Right, Backspace do.
-    if (way == QLatin1String("rubbed")) {
-        QTest::keyClick(box, Qt::Key_Home);
-        QTest::keyClick(box, Qt::Key_Right);
-        QTest::keyClick(box, Qt::Key_Backspace);
-    }
-}
-
 } // namespace
 
 class TestGerencia : public QObject
@@ -565,7 +546,7 @@ void TestGerencia::creationDateAsTyped_data()
 {
     QTest::addColumn<bool>("edited");    // the date of an event created before, else of a new one
     QTest::addColumn<bool>("closed");    // the window closed (Esc) after the edit, else moved on
-    QTest::addColumn<QString>("way");    // typeDate's
+    QTest::addColumn<QString>("way");    // testsupport::typeDate's
     QTest::addColumn<QString>("typed");  // empty: the box emptied
     QTest::addColumn<QString>("stored"); // DATA_CR afterwards
     QTest::addColumn<QString>("refused");
@@ -637,7 +618,7 @@ void TestGerencia::creationDateAsTyped()
         QTest::keyClicks(window.ui->DBEdit1, QStringLiteral("Bingo da Escola"));
     }
     const int told = int(event.recorder.texts().size());
-    typeDate(window.ui->DBDateEdit1, way, typed);
+    testsupport::typeDate(window.ui->DBDateEdit1, way, typed);
     const QString shown = window.ui->DBDateEdit1->displayText();
     // A new event is recorded by "Gravar Evento"; a date edited in place, as the window moves on
     // or closes.

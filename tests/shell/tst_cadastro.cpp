@@ -823,10 +823,7 @@ void TestCadastro::rubbedOutDigitIsRefused()
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     type(edit, typed);
     if (rights >= 0) {
-        QTest::keyClick(edit, Qt::Key_Home);
-        for (int i = 0; i < rights; ++i)
-            QTest::keyClick(edit, Qt::Key_Right);
-        QTest::keyClick(edit, Qt::Key_Backspace);
+        testsupport::rubOut(edit, rights);
     }
     QCOMPARE(edit->displayText(), shown);
     QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);

@@ -490,10 +490,7 @@ void TestSellerWindows::rubbedOutDigitIsRefused()
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, QStringLiteral("19/12/26"));
-        QTest::keyClick(edit, Qt::Key_Home);
-        for (int i = 0; i < rights; ++i)
-            QTest::keyClick(edit, Qt::Key_Right);
-        QTest::keyClick(edit, Qt::Key_Backspace);
+        testsupport::rubOut(edit, rights);
         QCOMPARE(edit->displayText(), shown);
     };
     if (box == QLatin1String("delivery")) {

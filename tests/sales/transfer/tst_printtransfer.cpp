@@ -1204,7 +1204,7 @@ void TestPrintTransfer::readOnlyTemporaryFolderToldWithItsReason()
     OwnTemporaryFolder temp;
     testsupport::ReadOnlyFolder readOnly(temp.path());
     if (!readOnly.ok())
-        QSKIP("the folder cannot be made read-only here");
+        QSKIP(qPrintable(readOnly.whyNot()));
     QString text;
     try {
         inst.transfer();

@@ -5,6 +5,7 @@
 #include "data/fileproblem.h"
 #include "data/table.h"
 #include "eventfixture.h"
+#include "phoneboxrows.h"
 #include "platform/messages.h"
 #include "processfilesizelimit.h"
 #include "refuseddrivesteps.h"
@@ -187,25 +188,6 @@ void typeCard(TForm_validar& w, const QString& text)
     QTest::keyClicks(w.ED_CARTELA, text);
     if (!sales::validation::endsByItself(text))
         QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
-}
-
-// Types `text` into a date box as the user does after a click on its first place ("click") or
-// after Ctrl+A over all it holds ("Ctrl+A"); an empty text empties it (Ctrl+A, Delete).
-void typeDate(QLineEdit* box, const QString& way, const QString& text)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, testsupport::pointOfPosition(box, 0));
-    if (way == QLatin1String("Ctrl+A") || text.isEmpty())
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
-    else
-        QTest::keyClicks(box, text);
-    // "rubbed": the date's first digit rubbed out afterwards, as Home, Right, Backspace do.
-    if (way == QLatin1String("rubbed")) {
-        QTest::keyClick(box, Qt::Key_Home);
-        QTest::keyClick(box, Qt::Key_Right);
-        QTest::keyClick(box, Qt::Key_Backspace);
-    }
 }
 
 // Sells the first `count` cards at once to a few sellers and batches, as a whole bank's sales.
@@ -1063,93 +1045,7 @@ private Q_SLOTS:
     // digit stays there to mend it. A trunk 0 typed or pasted before the area code is left
     // out; End, or leaving the box and coming back by the keyboard, types on at the first
     // empty place; a phone left half typed is refused in words and nothing is sold.
-    void phoneTakesWhatIsTyped_data()
-    {
-        QTest::addColumn<QString>("answer"); // to "Definir um DDD Temporário"; empty: not used
-        QTest::addColumn<QString>("before"); // typed after a Tab into the phone box
-        QTest::addColumn<int>("click");      // at this place of the box; -1 none, -2 past the text
-        QTest::addColumn<QString>("move");   // then: "End", "away and back", "paste" (the typed text)
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("fone");    // as stored
-        QTest::addColumn<QString>("told");    // the refusal of the answer
-        QTest::addColumn<QString>("refused"); // the refusal of the validation: nothing is sold
-        const QString refused = QStringLiteral(
-            "O DDD informado [ 119 ] não serve. Informe só os 2 números do DDD, com ou sem o 0 da frente. "
-            "Ex.: 11 ou 011");
-        QTest::newRow("area code answered with its trunk 0") << "011"
-                                                             << "" << -1 << ""
-                                                             << "987654321"
-                                                             << "11987654321"
-                                                             << ""
-                                                             << "";
-        QTest::newRow("area code answered in brackets, with spaces") << " (0 11) "
-                                                                     << "" << -1 << ""
-                                                                     << "987654321"
-                                                                     << "11987654321"
-                                                                     << ""
-                                                                     << "";
-        QTest::newRow("area code of three digits refused") << "119"
-                                                           << "" << -1 << ""
-                                                           << "11987654321"
-                                                           << "11987654321" << refused << "";
-        QTest::newRow("half-typed phone, click past the text") << ""
-                                                               << "1198765" << -2 << ""
-                                                               << "4321"
-                                                               << "11987654321"
-                                                               << ""
-                                                               << "";
-        QTest::newRow("half-typed phone, click on the blanks") << ""
-                                                               << "1198765" << 12 << ""
-                                                               << "4321"
-                                                               << "11987654321"
-                                                               << ""
-                                                               << "";
-        QTest::newRow("empty phone, click on the blanks") << ""
-                                                          << "" << 8 << ""
-                                                          << "11988887777"
-                                                          << "11988887777"
-                                                          << ""
-                                                          << "";
-        QTest::newRow("typed phone, click on a digit mends it") << ""
-                                                                << "11987654321" << 6 << ""
-                                                                << "\b7"
-                                                                << "11977654321"
-                                                                << ""
-                                                                << "";
-        QTest::newRow("typed with its trunk 0 into the empty box") << ""
-                                                                   << "" << -1 << ""
-                                                                   << "011987654321"
-                                                                   << "11987654321"
-                                                                   << ""
-                                                                   << "";
-        QTest::newRow("pasted with its trunk 0, brackets and a space") << ""
-                                                                       << "" << -1 << "paste"
-                                                                       << "(011) 98765-4321"
-                                                                       << "11987654321"
-                                                                       << ""
-                                                                       << "";
-        QTest::newRow("half-typed phone, End") << ""
-                                               << "1198765" << -1 << "End"
-                                               << "4321"
-                                               << "11987654321"
-                                               << ""
-                                               << "";
-        QTest::newRow("half-typed phone, Tab away and Shift+Tab back") << ""
-                                                                       << "1198765" << -1 << "away and back"
-                                                                       << "4321"
-                                                                       << "11987654321"
-                                                                       << ""
-                                                                       << "";
-        QTest::newRow("half-typed phone refused")
-            << ""
-            << "1198765" << -1 << ""
-            << ""
-            << ""
-            << ""
-            << "O Telefone informado [ (11)98765-____ ] está incompleto. "
-               "Informe o DDD e o número inteiros (10 ou 11 números) ou "
-               "deixe o Telefone em branco.";
-    }
+    void phoneTakesWhatIsTyped_data() { testsupport::addPhoneTakesWhatIsTypedRows(); }
     void phoneTakesWhatIsTyped()
     {
         QFETCH(QString, answer);
@@ -1226,82 +1122,7 @@ private Q_SLOTS:
     // sold for it; the country code 55 and the trunk zeros before a whole phone are left out,
     // and with only the temporary area code in the box a whole phone typed or pasted after it
     // takes its place.
-    void phoneLongerThanTheBox_data()
-    {
-        QTest::addColumn<QString>("answer"); // to "Definir um DDD Temporário"; empty: not used
-        QTest::addColumn<QString>(
-            "road"); // testsupport::putText's; "Ctrl+V over all": over a phone selected whole
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("shown"); // the box afterwards
-        QTest::addColumn<QString>("told");  // how the box's refusal begins; empty: none
-        QTest::addColumn<QString>("fone");  // as sold
-        const QString empty = QStringLiteral("(__)_____-____");
-        const QString whole = QStringLiteral("(11)98765-4321");
-        const QString told = QStringLiteral("O Telefone informado [ %1 ] não cabe no campo.");
-        // A refused key leaves the box as it was just before it, which is sold.
-        QTest::newRow("12 digits typed")
-            << ""
-            << "typed"
-            << "119876543210" << whole << told.arg(QStringLiteral("119876543210")) << "11987654321";
-        QTest::newRow("12 digits pasted")
-            << ""
-            << "Ctrl+V"
-            << "119876543210" << empty << told.arg(QStringLiteral("119876543210")) << "";
-        QTest::newRow("+55 typed") << ""
-                                   << "typed"
-                                   << "+55 11 98765-4321" << whole << ""
-                                   << "11987654321";
-        QTest::newRow("+55 pasted") << ""
-                                    << "Ctrl+V"
-                                    << "+55 11 98765-4321" << whole << ""
-                                    << "11987654321";
-        QTest::newRow("55 and a landline typed") << ""
-                                                 << "typed"
-                                                 << "551133334444"
-                                                 << "(11)33334-444_"
-                                                 << ""
-                                                 << "1133334444";
-        QTest::newRow("two zeros before the area code typed") << ""
-                                                              << "typed"
-                                                              << "0011987654321" << whole << ""
-                                                              << "11987654321";
-        QTest::newRow("two zeros before the area code pasted") << ""
-                                                               << "Ctrl+V"
-                                                               << "0011987654321" << whole << ""
-                                                               << "11987654321";
-        QTest::newRow("trunk 0 pasted over a phone selected whole") << ""
-                                                                    << "Ctrl+V over all"
-                                                                    << "011987654321" << whole << ""
-                                                                    << "11987654321";
-        QTest::newRow("whole phone typed after the temporary area code") << "11"
-                                                                         << "typed"
-                                                                         << "11987654321" << whole << ""
-                                                                         << "11987654321";
-        QTest::newRow("whole phone pasted after the temporary area code") << "11"
-                                                                          << "Ctrl+V"
-                                                                          << "11987654321" << whole << ""
-                                                                          << "11987654321";
-        QTest::newRow("phone with its trunk 0 typed after the temporary area code")
-            << "11"
-            << "typed"
-            << "011987654321" << whole << ""
-            << "11987654321";
-        QTest::newRow("phone with its trunk 0 pasted after the temporary area code")
-            << "11"
-            << "Ctrl+V"
-            << "011987654321" << whole << ""
-            << "11987654321";
-        QTest::newRow("another area code's phone typed after the temporary one") << "11"
-                                                                                 << "typed"
-                                                                                 << "21987654321"
-                                                                                 << "(21)98765-4321"
-                                                                                 << ""
-                                                                                 << "21987654321";
-        QTest::newRow("12 digits typed after the temporary area code")
-            << "11"
-            << "typed"
-            << "119876543210" << whole << told.arg(QStringLiteral("(11)98765-43210")) << "11987654321";
-    }
+    void phoneLongerThanTheBox_data() { testsupport::addPhoneLongerThanTheBoxRows(); }
     void phoneLongerThanTheBox()
     {
         QFETCH(QString, answer);
@@ -1356,67 +1177,7 @@ private Q_SLOTS:
     // the key that shows it: the keys after it would go to the refusal's message), a number
     // that is neither a landline of 8 digits beginning with 2 to 5 nor a mobile of 9 beginning
     // with 9, whatever zeros came before it.
-    void phoneNoBrazilianNumberingHolds_data()
-    {
-        QTest::addColumn<QString>("answer"); // to "Definir um DDD Temporário"; empty: not used
-        QTest::addColumn<QString>("road");   // testsupport::putText's
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("shown");   // the box afterwards
-        QTest::addColumn<QString>("told");    // how the box's refusal begins; empty: none
-        QTest::addColumn<QString>("refused"); // how the sale's refusal begins; empty: sold
-        QTest::addColumn<QString>("fone");    // as sold
-        const QString empty = QStringLiteral("(__)_____-____");
-        const QString abroad = QStringLiteral("O Telefone informado [ %1 ] não é do Brasil:");
-        const QString none = QStringLiteral("O Telefone informado [ %1 ] não serve:");
-        QTest::newRow("+1 415 555 2671 typed") << ""
-                                               << "typed"
-                                               << "+1" << empty << abroad.arg(QStringLiteral("+1")) << ""
-                                               << "";
-        QTest::newRow("+1 415 555 2671 pasted")
-            << ""
-            << "Ctrl+V"
-            << "+1 415 555 2671" << empty << abroad.arg(QStringLiteral("+1 415 555 2671")) << ""
-            << "";
-        QTest::newRow("+598 2 123 4567 typed")
-            << ""
-            << "typed"
-            << "+59"
-            << "(5_)_____-____" << abroad.arg(QStringLiteral("+59"))
-            << QStringLiteral("O Telefone informado [ (5_)_____-____ ] está incompleto.") << "";
-        QTest::newRow("+598 2 123 4567 pasted")
-            << ""
-            << "Ctrl+V"
-            << "+598 2 123 4567" << empty << abroad.arg(QStringLiteral("+598 2 123 4567")) << ""
-            << "";
-        QTest::newRow("00 1 415 555 2671 typed") << ""
-                                                 << "typed"
-                                                 << "00 1 415 555 2671"
-                                                 << "(14)15555-2671"
-                                                 << "" << none.arg(QStringLiteral("(14)15555-2671")) << "";
-        QTest::newRow("00 1 415 555 2671 pasted")
-            << ""
-            << "Ctrl+V"
-            << "00 1 415 555 2671" << empty << none.arg(QStringLiteral("00 1 415 555 2671")) << ""
-            << "";
-        QTest::newRow("a mobile with its fifth digit left out")
-            << ""
-            << "typed"
-            << "(11)9876-4321"
-            << "(11)9876_-4321"
-            << "" << none.arg(QStringLiteral("(11)9876_-4321")) << "";
-        QTest::newRow("a mobile with its last digit left out")
-            << ""
-            << "typed"
-            << "1198765432"
-            << "(11)98765-432_"
-            << "" << none.arg(QStringLiteral("(11)98765-432_")) << "";
-        QTest::newRow("9876543210 typed after the temporary area code")
-            << "19"
-            << "typed"
-            << "9876543210"
-            << "(19)98765-4321" << none.arg(QStringLiteral("(19)98765-43210")) << ""
-            << "19987654321";
-    }
+    void phoneNoBrazilianNumberingHolds_data() { testsupport::addPhoneNoBrazilianNumberingHoldsRows(); }
     void phoneNoBrazilianNumberingHolds()
     {
         QFETCH(QString, answer);
@@ -1469,21 +1230,7 @@ private Q_SLOTS:
 
     // A digit rubbed out in the middle of a phone leaves it incomplete: refused in words, the
     // focus back in the box and nothing sold. The two shapes a landline is typed in are sold.
-    void phoneWithABlankBetweenDigits_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("back"); // Left presses, then a Backspace; 0: none
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("fone"); // as sold; empty: refused, nothing sold
-        QTest::newRow("a digit rubbed out in the middle") << "11987654321" << 7 << "(11)9_765-4321"
-                                                          << "";
-        QTest::newRow("a digit rubbed out of the area code") << "11987654321" << 10 << "(_1)98765-4321"
-                                                             << "";
-        QTest::newRow("landline typed with its dash") << "(11)3333-4444" << 0 << "(11)3333_-4444"
-                                                      << "1133334444";
-        QTest::newRow("landline typed as digits") << "1133334444" << 0 << "(11)33334-444_"
-                                                  << "1133334444";
-    }
+    void phoneWithABlankBetweenDigits_data() { testsupport::addPhoneWithABlankBetweenDigitsRows(); }
     void phoneWithABlankBetweenDigits()
     {
         QFETCH(QString, typed);
@@ -1529,9 +1276,7 @@ private Q_SLOTS:
     // just before, and the sale is stored on what it shows.
     void saleDateAsTyped_data()
     {
-        QTest::addColumn<QString>("road"); // testsupport::putText's; "rubN": typed, then Home, N
-                                           // Right presses (which pass over the slashes) and a
-                                           // Backspace
+        QTest::addColumn<QString>("road"); // testsupport::putText's ("rubN": typed, then rubOut with N)
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pago");    // as sold; empty: nothing sold
         QTest::addColumn<QString>("refused"); // the sale's refusal, or the box's when sold
@@ -1607,15 +1352,7 @@ private Q_SLOTS:
         QVERIFY(!w.CheckBox2->isChecked());
         typeCard(w, QStringLiteral("5"));
         QCOMPARE(w.focusWidget(), w.DateEdit1);
-        if (road.startsWith(QLatin1String("rub"))) {
-            QTest::keyClicks(w.DateEdit1, text);
-            QTest::keyClick(w.DateEdit1, Qt::Key_Home);
-            for (int i = road.mid(3).toInt(); i > 0; --i)
-                QTest::keyClick(w.DateEdit1, Qt::Key_Right);
-            QTest::keyClick(w.DateEdit1, Qt::Key_Backspace);
-        } else {
-            testsupport::putText(w.DateEdit1, road, text);
-        }
+        testsupport::putText(w.DateEdit1, road, text);
         const QString shown = w.DateEdit1->displayText();
         // On to the buyer: the date stays as it was typed.
         QTest::keyClick(w.DateEdit1, Qt::Key_Return);
@@ -2621,7 +2358,7 @@ private Q_SLOTS:
 
     void salePeriodTyped_data()
     {
-        QTest::addColumn<QString>("way");  // typeDate's
+        QTest::addColumn<QString>("way");  // testsupport::typeDate's
         QTest::addColumn<QString>("from"); // typed into DE; empty: DE emptied
         QTest::addColumn<QString>("to");   // typed into ATE; empty: ATE emptied
         QTest::addColumn<int>("listed");   // the cards listed and printed
@@ -2710,8 +2447,8 @@ private Q_SLOTS:
         w.cmb_PesqValidada->setCurrentIndex(1);
         w.cmb_PesqValidada->activated(1);
         QVERIFY(w.date_valid1->isVisible() && w.date_valid2->isVisible());
-        typeDate(w.date_valid1, way, from);
-        typeDate(w.date_valid2, way, to);
+        testsupport::typeDate(w.date_valid1, way, from);
+        testsupport::typeDate(w.date_valid2, way, to);
         const QString shownFrom = w.date_valid1->displayText();
         const QString shownTo = w.date_valid2->displayText();
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
