@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -68,19 +69,74 @@ struct WritePlace
 // the writer's own words of what was not done. A device that cannot be read counts as another.
 QString driveGoneReason(const WritePlace& place, const QString& landed = {});
 
-// A place as the user chooses it: its drive is found from the mounts of the moment each folder
-// is chosen, and kept for that folder, so that a drive pulled out after the choice is still
-// known as the drive it was.
+// Removes what a writer wrote where its drive no longer is (on this computer's disk, under the
+// empty mount folder of a pen drive pulled out): the files `written`, then the folders `made`,
+// the last made first, each only when nothing else is left in it. Empty when nothing of them is
+// left there (what went with the drive is not there to remove); else what is left where, each
+// with the system's reason for refusing its removal, in the program's words.
+QString removeOffTheDrive(const QStringList& written, const QStringList& made);
+
+// A place as the user chooses it, and the drives a chooser has known in its life. A folder
+// that was a drive's at any moment of the chooser's life (the drive offered, shown or chosen
+// on) stays that drive's: chosen or written while that drive is not mounted there, it is the
+// drive's, gone, and never a plain folder of this computer's disk, which is what the empty
+// mount folder of a pulled pen drive is.
+// Every choice looks at the mounts of its moment, the same folder chosen again included: a
+// pen pulled out and plugged back (another device) and chosen again is taken. The place
+// written is the one chosen, bound to the device it was on; a folder chosen while its drive
+// was not mounted, or on this computer's disk where a drive was mounted since, is judged as
+// the mounts are at the moment of writing.
 class PlaceChoice
 {
 public:
+    // The places to offer now (userPlaces), their drives remembered.
+    QStringList offer(bool writableOnly);
+    // Remembers the drives among `places`, offered or shown now.
+    void offered(const QStringList& places);
     // `folder` is chosen now.
     void choose(const QString& folder);
-    // The place of `folder`: as it was found when chosen, else as the mounts are now.
+    // The place to write `folder` into now: as it was chosen (chosen now when it was not),
+    // or as the mounts of this moment say where the rule above asks for them.
     WritePlace place(const QString& folder);
 
 private:
+    struct Drive
+    {
+        QString root;
+        QString real;
+        quint64 device = 0;
+    };
+    struct Judged
+    {
+        WritePlace place;
+        bool absent = false; // on a drive this chooser knew, not mounted now
+    };
+    Judged judge(const QString& folder);
+    void remember(const WritePlace& place);
+
+    QList<Drive> m_drives;
     std::optional<WritePlace> m_place;
+    bool m_chosenAbsent = false;
+};
+
+// Tells when the volumes mounted change (a pen drive plugged in or pulled out), for a chooser
+// whose lists follow the mounts while it is open: from the system's own notice of a change of
+// its table of mounts where it gives one, else from a look at the volumes every two seconds;
+// and when a test puts its own list of volumes in place.
+class MountWatch : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MountWatch(QObject* parent = nullptr);
+    ~MountWatch() override;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void look();
+    int m_file = -1;
+    QStringList m_seen;
 };
 
 } // namespace platform

@@ -1,8 +1,10 @@
+#include "pendrive.h"
 #include "platform/userplaces.h"
 
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,6 +166,149 @@ private Q_SLOTS:
                                     "(o pen drive pode ter sido retirado, ou conectado de novo em outro "
                                     "local)")
                          .arg(QDir::toNativeSeparators(s.filePath(drive))));
+    }
+
+    // A chooser knows the drives of its life: a folder that was a drive's while the chooser was
+    // open (the drive offered, or chosen on) is that drive's, also chosen while the drive is not
+    // mounted there; every choice looks at the mounts of its moment, the same folder chosen
+    // again included; a folder chosen while its drive was not in is judged by the mounts at the
+    // write. The scratch folder stands for this computer's disk, a volume listed throughout.
+    void aChooserKnowsTheDrivesOfItsLife_data()
+    {
+        QTest::addColumn<QList<MountedVolume>>("opened"); // offered as the chooser opened
+        QTest::addColumn<QList<MountedVolume>>("chosen"); // as the folder is chosen
+        QTest::addColumn<QList<MountedVolume>>("seen");   // offered between the choice and the write
+        QTest::addColumn<QList<MountedVolume>>("now");    // at the write
+        QTest::addColumn<bool>("again");                  // the folder chosen again before the write
+        QTest::addColumn<QString>("drive");               // the drive the write is known on
+        QTest::addColumn<bool>("gone");
+        const MountedVolume disk{QString()};
+        const MountedVolume pen7{QStringLiteral("media/PEN"), true, false, 7};
+        const MountedVolume pen8{QStringLiteral("media/PEN"), true, false, 8};
+        const QList<MountedVolume> none{disk};
+        const QList<MountedVolume> in7{disk, pen7};
+        const QList<MountedVolume> in8{disk, pen8};
+        QTest::newRow("offered as the chooser opened, pulled out before it is chosen")
+            << in7 << none << none << none << false << pen7.root << true;
+        QTest::newRow("chosen on the drive, pulled out, another device plugged in")
+            << in7 << in7 << none << in8 << false << pen7.root << true;
+        QTest::newRow("chosen on the drive, another device plugged in, chosen again")
+            << in7 << in7 << none << in8 << true << pen7.root << false;
+        QTest::newRow("chosen while pulled out, plugged in again before the write")
+            << in7 << none << none << in8 << false << pen7.root << false;
+        QTest::newRow("chosen before the drive was plugged in, in at the write")
+            << none << none << none << in7 << false << pen7.root << false;
+        QTest::newRow("chosen before the drive was plugged in, plugged in and pulled out since")
+            << none << none << in7 << none << false << pen7.root << true;
+        QTest::newRow("chosen on this computer's disk, no drive in its life")
+            << none << none << none << none << false << QString() << false;
+    }
+    void aChooserKnowsTheDrivesOfItsLife()
+    {
+        QFETCH(QList<MountedVolume>, opened);
+        QFETCH(QList<MountedVolume>, chosen);
+        QFETCH(QList<MountedVolume>, seen);
+        QFETCH(QList<MountedVolume>, now);
+        QFETCH(bool, again);
+        QFETCH(QString, drive);
+        QFETCH(bool, gone);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QDir s(scratch.path());
+        QVERIFY(s.mkpath(QStringLiteral("media/PEN/EVENTO")));
+        const auto inScratch = [&s](QList<MountedVolume> volumes) {
+            for (MountedVolume& v : volumes)
+                v.root = v.root.isEmpty() ? s.path() : s.filePath(v.root);
+            return volumes;
+        };
+        const auto systemsOwn = qScopeGuard([] { platform::setMountedVolumesForTesting(std::nullopt); });
+        const QString folder = s.filePath(QStringLiteral("media/PEN/EVENTO"));
+        platform::PlaceChoice choice;
+        platform::setMountedVolumesForTesting(inScratch(opened));
+        choice.offer(true);
+        platform::setMountedVolumesForTesting(inScratch(chosen));
+        choice.choose(folder);
+        platform::setMountedVolumesForTesting(inScratch(seen));
+        choice.offer(true);
+        platform::setMountedVolumesForTesting(inScratch(now));
+        if (again)
+            choice.choose(folder);
+        const platform::WritePlace place = choice.place(folder);
+        QCOMPARE(place.drive, drive.isEmpty() ? s.path() : s.filePath(drive));
+        const QString reason = platform::driveGoneReason(place);
+        QVERIFY2(reason.isEmpty() != gone, qPrintable(reason));
+        if (gone)
+            QVERIFY2(reason.startsWith(QStringLiteral("a unidade %1 não está mais conectada")
+                                           .arg(QDir::toNativeSeparators(s.filePath(drive)))),
+                     qPrintable(reason));
+    }
+
+    // The system's own table of mounts, on a pen drive mounted for the test (a memory file system
+    // at a folder of this computer's disk, in a mount namespace of the test's own): what is
+    // mounted, pulled out and plugged in again is seen at the next ask, and told to a watch; a
+    // folder chosen before its pen was plugged in, and the same folder chosen again once
+    // another device is in, are written onto the pen; a refusal never names this computer's
+    // own disk as a drive pulled out.
+    void theSystemsMounts()
+    {
+        platform::setMountedVolumesForTesting(std::nullopt);
+        testsupport::PenDrive pen(QStringLiteral("PEN DRIVE"));
+        if (!pen.ok())
+            QSKIP(qPrintable(QStringLiteral("mounts cannot be made here: ") + pen.unavailable()));
+        const auto listed = [&pen] {
+            for (const MountedVolume& v : platform::mountedVolumes())
+                if (v.root == pen.path())
+                    return true;
+            return false;
+        };
+        platform::MountWatch watch;
+        QSignalSpy changes(&watch, &platform::MountWatch::changed);
+        const QString folder = QDir(pen.path()).filePath(QStringLiteral("EVENTO"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(listed());
+        QVERIFY(platform::userPlaces(true).contains(pen.path()));
+        platform::PlaceChoice chosenIn;
+        chosenIn.choose(folder);
+        QCOMPARE(chosenIn.place(folder).drive, pen.path());
+        QVERIFY(platform::driveGoneReason(chosenIn.place(folder)).isEmpty());
+
+        QVERIFY(pen.pull());
+        QVERIFY(!listed());
+        QVERIFY(!platform::userPlaces(true).contains(pen.path()));
+        QVERIFY(changes.wait());
+        const QString gone =
+            QStringLiteral("a unidade %1 não está mais conectada").arg(QDir::toNativeSeparators(pen.path()));
+        QVERIFY(platform::driveGoneReason(chosenIn.place(folder)).startsWith(gone));
+        // The folder of this computer's disk the pen left, chosen: before the pen is in again,
+        // and once another device is.
+        platform::PlaceChoice chosenOut;
+        chosenOut.choose(pen.path());
+        QVERIFY(platform::driveGoneReason(chosenOut.place(pen.path())).isEmpty());
+
+        changes.clear();
+        QVERIFY(pen.plugInAnother());
+        QVERIFY(listed());
+        QVERIFY(changes.wait());
+        const platform::WritePlace before = chosenOut.place(pen.path());
+        QCOMPARE(before.drive, pen.path());
+        QVERIFY2(platform::driveGoneReason(before).isEmpty(), qPrintable(platform::driveGoneReason(before)));
+        // Chosen on the pen pulled out since: known as gone until it is chosen again.
+        QVERIFY(platform::driveGoneReason(chosenIn.place(folder)).startsWith(gone));
+        QVERIFY(QDir().mkpath(folder));
+        chosenIn.choose(folder);
+        QVERIFY(platform::driveGoneReason(chosenIn.place(folder)).isEmpty());
+
+        // Pulled out during the write into a folder chosen on this computer's disk, another
+        // device then plugged in there: the disk is never told as pulled out.
+        platform::PlaceChoice onDisk;
+        QVERIFY(pen.pull());
+        onDisk.choose(pen.path());
+        const platform::WritePlace disk = onDisk.place(pen.path());
+        QVERIFY(pen.plugInAnother());
+        const QString reason = platform::driveGoneReason(disk);
+        QVERIFY2(
+            !reason.contains(QStringLiteral("a unidade %1 não").arg(QDir::toNativeSeparators(disk.drive))),
+            qPrintable(reason));
     }
 
     // A folder on this computer's own disk, as the system's list of mounts holds it: known by
