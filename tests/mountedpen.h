@@ -8,6 +8,7 @@
 
 #include "platform/userplaces.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QString>
@@ -81,6 +82,17 @@ inline void chooseDrive(QComboBox* list, const QString& drive)
     for (int i = 0; i < list->count() && list->currentText() != drive; ++i)
         QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->currentText(), drive);
+}
+
+// Picks again, in its open list, the entry a list of drives shows chosen, as a user does who
+// chooses the same drive again.
+inline void pickAgain(QComboBox* list)
+{
+    list->showPopup();
+    QTRY_VERIFY(list->view()->isVisible());
+    list->view()->setCurrentIndex(list->model()->index(list->currentIndex(), 0));
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QVERIFY(!list->view()->isVisible());
 }
 
 } // namespace testsupport

@@ -8,12 +8,19 @@
 namespace platform {
 
 namespace {
-// The places the list offered last, as a property of the list.
+// The places the list offered last (with an entry kept as chosen though its drive is gone),
+// and the places alone, as properties of the list.
 constexpr const char* kOffered = "valtOfferedPlaces";
+constexpr const char* kPlaces = "valtPlaces";
 } // namespace
 
 void showPlaces(QComboBox* list, const QStringList& places)
 {
+    // An entry kept as chosen goes once the user chooses another.
+    if (!list->property(kPlaces).isValid())
+        QObject::connect(list, &QComboBox::activated, list,
+                         [list] { showPlaces(list, list->property(kPlaces).toStringList()); });
+    list->setProperty(kPlaces, places);
     QStringList before;
     if (const QVariant offered = list->property(kOffered); offered.isValid()) {
         before = offered.toStringList();

@@ -92,16 +92,20 @@ QString exportFile(const QString& source, const platform::WritePlace& place, con
     // done: a drive pulled out since it was asked leaves them on this computer's disk, under the
     // empty mount folder, and what was written there is removed.
     const auto offTheDrive = [&](const QString& gone, const QString& written) {
-        if (!written.isEmpty())
-            QFile::remove(written);
-        if (made)
-            QDir().rmdir(folder);
-        return UserError(
-            QStringLiteral(
-                "Não foi possível gravar o arquivo %1.dat: %2. Nada desta exportação ficou gravado "
-                "fora da unidade. Conecte a unidade novamente, escolha de novo a pasta nela e "
-                "exporte outra vez, ou escolha outra unidade.")
-                .arg(name, gone));
+        // What is left off the drive is told only once its removal was seen to fail or work.
+        const QString left =
+            platform::removeOffTheDrive(written.isEmpty() ? QStringList() : QStringList{written},
+                                        made ? QStringList{folder} : QStringList());
+        const QString fate =
+            left.isEmpty()
+                ? QStringLiteral("Nada desta exportação ficou gravado fora da unidade.")
+                : QStringLiteral("O que foi gravado fora da unidade não pôde ser apagado e ficou neste "
+                                 "computador: %1. Apague-o.")
+                      .arg(left);
+        return UserError(QStringLiteral("Não foi possível gravar o arquivo %1.dat: %2. %3 Conecte a unidade "
+                                        "novamente, escolha de novo a pasta nela e exporte outra vez, ou "
+                                        "escolha outra unidade.")
+                             .arg(name, gone, fate));
     };
     if (const QString gone = platform::driveGoneReason(place, folder); !gone.isEmpty())
         throw offTheDrive(gone, {});

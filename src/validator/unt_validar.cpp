@@ -8,6 +8,7 @@
 #include "exchangefiles/validations.h"
 #include "platform/inifile.h"
 #include "platform/listrows.h"
+#include "platform/placelist.h"
 #include "platform/portuguesedates.h"
 #include "platform/programfolder.h"
 #include "platform/termination.h"
@@ -158,6 +159,17 @@ TForm_validar::TForm_validar(QWidget* parent) : QWidget(parent)
     // written where it was mounted.
     connect(ED_CAMINHOGRAV, &QComboBox::currentTextChanged, this,
             [this](const QString& folder) { m_exportChoice.choose(folder); });
+    // The place already chosen, picked again, is looked at again.
+    connect(ED_CAMINHOGRAV, &QComboBox::activated, this,
+            [this] { m_exportChoice.choose(ED_CAMINHOGRAV->currentText()); });
+    // What the list offers follows the drives plugged in and pulled out while the panel is open.
+    connect(new platform::MountWatch(this), &platform::MountWatch::changed, this, [this] {
+        if (!Panel_exportar->isVisible())
+            return;
+        const QStringList drives = storeexport::availableDrives();
+        m_exportChoice.offered(drives);
+        platform::showPlaces(ED_CAMINHOGRAV, drives);
+    });
     connect(BTN_PastaExporta, &QToolButton::clicked, this,
             [this] { run([this] { BTN_PastaExportaClick(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { run([this] { Button2Click(); }); });
@@ -810,7 +822,9 @@ void TForm_validar::img_exportarClick()
     Panel_exportar->show();
     Panel_exportar->raise();
     ED_CAMINHOGRAV->clear();
-    ED_CAMINHOGRAV->addItems(storeexport::availableDrives());
+    const QStringList drives = storeexport::availableDrives();
+    m_exportChoice.offered(drives);
+    ED_CAMINHOGRAV->addItems(drives);
     // The first place offered (the home folder) is chosen: a machine without a pen drive
     // exports there without a choice to make.
     ED_CAMINHOGRAV->setCurrentIndex(ED_CAMINHOGRAV->count() > 0 ? 0 : -1);
@@ -832,6 +846,8 @@ void TForm_validar::BTN_PastaExportaClick()
         at = ED_CAMINHOGRAV->count() - 1;
     }
     ED_CAMINHOGRAV->setCurrentIndex(at);
+    // The same folder browsed again is chosen again.
+    m_exportChoice.choose(folder);
 }
 
 void TForm_validar::Button2Click()

@@ -6,6 +6,7 @@
 #include "generation/bankmark.h"
 #include "generation/recreation.h"
 #include "mountedpen.h"
+#include "pendrive.h"
 #include "platform/inifile.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
@@ -227,6 +228,8 @@ private Q_SLOTS:
     void chosenFolderGoneAndBackStaysChosen();
     void driveNoLongerMountedGetsNothing_data();
     void driveNoLongerMountedGetsNothing();
+    void aPenOfTheWindowsLife_data();
+    void aPenOfTheWindowsLife();
     void restoreFromTheDriveChosenAfterACancel_data();
     void restoreFromTheDriveChosenAfterACancel();
     void restoreMessages_data();
@@ -667,6 +670,86 @@ void TestBackRest::driveNoLongerMountedGetsNothing()
     else
         QVERIFY2(text.startsWith(QStringLiteral("O backup NÃO foi feito: ") + gone), qPrintable(text));
     QCOMPARE(eventsfixture::bytes(copy), earlier);
+    window.reject();
+}
+
+void TestBackRest::aPenOfTheWindowsLife_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("offered as the window opened, pulled out, then picked") << QStringLiteral("pulled");
+    QTest::newRow("pulled out, another device plugged in, picked again") << QStringLiteral("again");
+    QTest::newRow("its folder chosen in the tree before the pen was plugged in") << QStringLiteral("before");
+}
+
+// A pen drive on a mount of its own (a memory file system at a folder of this computer's disk,
+// which stays, empty, when the pen is pulled out), along the roads of a window open while pens
+// come and go: offered as the window opened, pulled out, then picked in the list it still shows
+// and "INICIAR BACKUP" pressed: refused naming the pen, nothing written in its mount folder, and
+// the list no longer offers it; chosen and backed up onto, pulled out, another device plugged in
+// at its folder: refused until the same pen is picked again, then backed up onto; its mount
+// folder chosen in the home folder's tree before the pen was plugged in: backed up onto the
+// pen, and this computer's own disk is never told as pulled out.
+void TestBackRest::aPenOfTheWindowsLife()
+{
+    QFETCH(QString, road);
+    BackupEvent event;
+    testsupport::HomeFolder home;
+    std::optional<testsupport::PenDrive> pen;
+    if (road == QLatin1String("before"))
+        pen.emplace(QStringLiteral("PEN"), home.path());
+    else
+        pen.emplace();
+    if (!pen->ok())
+        QSKIP(qPrintable(QStringLiteral("mounts cannot be made here: ") + pen->unavailable()));
+    if (road == QLatin1String("before"))
+        QVERIFY(pen->pull());
+    TForm_backRest window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString copy = QDir(pen->path()).filePath("BackupBingo6.zip");
+    const auto lastText = [&event] {
+        return event.recorder.texts().value(event.recorder.texts().size() - 1);
+    };
+    const QString gone = QStringLiteral("a unidade %1 não está mais conectada a este computador")
+                             .arg(QDir::toNativeSeparators(pen->path()));
+    const auto listing = [&pen] {
+        return QDir(pen->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    if (road == QLatin1String("pulled")) {
+        QVERIFY(pen->pull());
+        // Picked before the window had a turn to see the pen go.
+        chooseDrive(window.ui->drive, pen->path());
+        QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+        QVERIFY2(lastText().startsWith(QStringLiteral("O backup NÃO foi feito: ") + gone),
+                 qPrintable(lastText()));
+        QCOMPARE(listing(), QStringList());
+        // Once another place is chosen, the list offers the drives mounted now.
+        chooseDrive(window.ui->drive, home.path());
+        QTRY_COMPARE(window.ui->drive->findText(pen->path()), -1);
+        window.reject();
+        return;
+    }
+    if (road == QLatin1String("again")) {
+        chooseDrive(window.ui->drive, pen->path());
+        QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+        QCOMPARE(lastText(), backupDone(pen->path()));
+        QVERIFY(pen->plugInAnother());
+        QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+        QVERIFY2(lastText().contains(gone) && lastText().contains("escolha de novo a pasta nela"),
+                 qPrintable(lastText()));
+        QCOMPARE(listing(), QStringList());
+        testsupport::pickAgain(window.ui->drive);
+    } else {
+        clickFolder(window.ui->diretorio, pen->path());
+        QCOMPARE(window.destinationFolder(), pen->path());
+        QVERIFY(pen->plugInAnother());
+    }
+    QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
+    QCOMPARE(lastText(), backupDone(pen->path()));
+    QVERIFY(QFileInfo(copy).isFile());
+    // Written onto the pen: pulled out, it takes the backup with it.
+    QVERIFY(pen->pull());
+    QCOMPARE(listing(), QStringList());
     window.reject();
 }
 

@@ -6,6 +6,7 @@
 #include "exchangefiles/validations.h"
 #include "generation/bankmark.h"
 #include "mountedpen.h"
+#include "pendrive.h"
 #include "phoneboxrows.h"
 #include "platform/programfolder.h"
 #include "platform/writeoutcome.h"
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void exportReachesTheHomeFolderAndAnyFolder_data();
     void exportReachesTheHomeFolderAndAnyFolder();
     void exportOntoADriveNoLongerMountedWritesNothing();
+    void exportOntoAPenOfThePanelsLife_data();
+    void exportOntoAPenOfThePanelsLife();
     void exportOntoADriveChosenAfterThePanelOpened_data();
     void exportOntoADriveChosenAfterThePanelOpened();
     void exportTheDriveRefusesIsToldWithItsReason_data();
@@ -1161,6 +1164,129 @@ void TestValidarWindow::exportOntoADriveNoLongerMountedWritesNothing()
     QFile kept(exported);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), earlier);
+}
+
+void TestValidarWindow::exportOntoAPenOfThePanelsLife_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("offered as the panel opened, pulled out, then picked") << QStringLiteral("pulled");
+    QTest::newRow("pulled out, another device plugged in, picked again") << QStringLiteral("again");
+    QTest::newRow("its folder chosen with \"...\" before the pen was plugged in") << QStringLiteral("before");
+    QTest::newRow("pulled out once the export is written, before it is told done")
+        << QStringLiteral("written");
+}
+
+// A pen drive on a mount of its own (a memory file system at a folder of this computer's disk,
+// which stays, empty, when the pen is pulled out), along the roads of an export panel open
+// while pens come and go: offered as the panel opened, pulled out, then picked in "Unidade"
+// and "Confirmar" pressed: refused naming the pen, nothing written in its mount folder, the
+// list no longer offering it; chosen, pulled out, another device plugged in at its folder:
+// refused until the same pen is picked again, then exported onto; its mount folder
+// chosen with "..." before the pen was plugged in: exported onto the pen, and this computer's
+// own disk is never told as pulled out; pulled out once the export is written onto it, before
+// the export is told done: refused naming the pen, saying nothing of it was left off the drive,
+// and not taken as made.
+void TestValidarWindow::exportOntoAPenOfThePanelsLife()
+{
+    QFETCH(QString, road);
+    testsupport::HomeFolder home;
+    std::optional<testsupport::PenDrive> pen;
+    if (road == QLatin1String("before"))
+        pen.emplace(QStringLiteral("PEN"), home.path());
+    else
+        pen.emplace();
+    if (!pen->ok())
+        QSKIP(qPrintable(QStringLiteral("mounts cannot be made here: ") + pen->unavailable()));
+    if (road == QLatin1String("before"))
+        QVERIFY(pen->pull());
+    TForm_validar w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.CMB_TIPO->setCurrentIndex(0);
+    w.ED_CARTELA->setText(QStringLiteral("5"));
+    w.Button7Click();
+    QTest::mouseClick(w.img_exportar, Qt::LeftButton);
+    QVERIFY(w.Panel_exportar->isVisible());
+    w.Ed_NomeArq->clear();
+    QTest::keyClicks(w.Ed_NomeArq, QStringLiteral("NOITE_01"));
+    const QString exported = QDir(pen->path()).filePath(QStringLiteral("BingoExporta/NOITE_01.dat"));
+    const auto lastText = [this] { return m_messages->texts().value(m_messages->texts().size() - 1); };
+    const QString refused = QStringLiteral("Não foi possível gravar o arquivo NOITE_01.dat: a unidade %1 não "
+                                           "está mais conectada a este computador")
+                                .arg(QDir::toNativeSeparators(pen->path()));
+    const auto listing = [&pen] {
+        return QDir(pen->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const auto confirm = [&] {
+        m_messages->messages.clear();
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+    };
+    if (road == QLatin1String("pulled") || road == QLatin1String("written")) {
+        if (road == QLatin1String("pulled"))
+            QVERIFY(pen->pull());
+        // Picked before the window had a turn to see the pen go.
+        testsupport::chooseDrive(w.ED_CAMINHOGRAV, pen->path());
+        // Pulled out as soon as the export has its name on the pen.
+        class PulledOnceWritten : public testsupport::DriveCallRecorder
+        {
+        public:
+            explicit PulledOnceWritten(testsupport::PenDrive& pen) : m_pen(pen) {}
+            int rename(const QString& from, const QString& to) override
+            {
+                const int done = DriveCallRecorder::rename(from, to);
+                if (done == 0 && !pulled && QFileInfo(to).fileName() == QLatin1String("NOITE_01.dat"))
+                    pulled = m_pen.pull();
+                return done;
+            }
+            bool pulled = false;
+
+        private:
+            testsupport::PenDrive& m_pen;
+        };
+        std::optional<PulledOnceWritten> pulling;
+        if (road == QLatin1String("written"))
+            pulling.emplace(*pen);
+        confirm();
+        if (pulling)
+            QVERIFY(pulling->pulled);
+        QCOMPARE(m_messages->messages.size(), 1);
+        QVERIFY2(lastText().startsWith(refused), qPrintable(lastText()));
+        if (road == QLatin1String("written"))
+            QVERIFY2(
+                lastText().contains(QStringLiteral("Nada desta exportação ficou gravado fora da unidade")),
+                qPrintable(lastText()));
+        QVERIFY(!w.batch().exported);
+        QVERIFY(w.Panel_exportar->isVisible());
+        QCOMPARE(listing(), QStringList());
+        if (road == QLatin1String("pulled")) {
+            // Once another place is chosen, the list offers the drives mounted now.
+            testsupport::chooseDrive(w.ED_CAMINHOGRAV, home.path());
+            QTRY_COMPARE(w.ED_CAMINHOGRAV->findText(pen->path()), -1);
+        }
+        return;
+    }
+    if (road == QLatin1String("again")) {
+        testsupport::chooseDrive(w.ED_CAMINHOGRAV, pen->path());
+        QVERIFY(pen->plugInAnother());
+        confirm();
+        QVERIFY2(lastText().startsWith(refused) &&
+                     lastText().contains(QStringLiteral("escolha de novo a pasta nela")),
+                 qPrintable(lastText()));
+        QCOMPARE(listing(), QStringList());
+        testsupport::pickAgain(w.ED_CAMINHOGRAV);
+    } else {
+        validator::setFolderSink([&](const QString&, const QString&) { return pen->path(); });
+        QTest::mouseClick(w.BTN_PastaExporta, Qt::LeftButton);
+        validator::setFolderSink({});
+        QCOMPARE(w.ED_CAMINHOGRAV->currentText(), pen->path());
+        QVERIFY(pen->plugInAnother());
+    }
+    confirm();
+    QVERIFY2(w.batch().exported, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QVERIFY(QFileInfo(exported).isFile());
+    // Written onto the pen: pulled out, it takes the export with it.
+    QVERIFY(pen->pull());
+    QCOMPARE(listing(), QStringList());
 }
 
 void TestValidarWindow::exportOntoADriveChosenAfterThePanelOpened_data()

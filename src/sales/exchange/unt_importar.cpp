@@ -9,6 +9,7 @@
 #include "generation/preparation.h"
 #include "generation/randomsource.h"
 #include "platform/messages.h"
+#include "platform/placelist.h"
 #include "platform/programfolder.h"
 #include "platform/userplaces.h"
 #include "sales/exchange/validatorimport.h"
@@ -101,10 +102,14 @@ TForm_importar::TForm_importar(Context context, QWidget* parent)
             DBEdit1->setCursorPosition(pos);
         }
     });
-    for (const QString& place : platform::userPlaces(true))
-        ED_CAMINHOGRAV->addItem(QDir::toNativeSeparators(place));
+    ED_CAMINHOGRAV->addItems(offeredPlaces());
     ED_CAMINHOGRAV->setCurrentIndex(-1);
     connect(ED_CAMINHOGRAV, &QComboBox::currentTextChanged, this, [this] { showDestination(); });
+    // The place already chosen, picked again from the list, is looked at again.
+    connect(ED_CAMINHOGRAV, &QComboBox::activated, this, [this] { showDestination(); });
+    // What the list offers follows the drives plugged in and pulled out while the window is open.
+    connect(new platform::MountWatch(this), &platform::MountWatch::changed, this,
+            [this] { platform::showPlaces(ED_CAMINHOGRAV, offeredPlaces()); });
     showDestination();
 }
 
@@ -315,12 +320,20 @@ void TForm_importar::setChosenFolder(const QString& folder)
     showDestination();
 }
 
+QStringList TForm_importar::offeredPlaces()
+{
+    QStringList places;
+    for (const QString& place : m_placeChoice.offer(true))
+        places << QDir::toNativeSeparators(place);
+    return places;
+}
+
 void TForm_importar::showDestination()
 {
     const QString folder = chosenFolder();
-    // The drive of a folder is known as it is chosen (offered, typed or browsed), from the
-    // mounts of that moment: a transfer onto a drive pulled out later is refused instead of
-    // written where it was mounted.
+    // The drive of a folder is known as it is chosen (offered, typed or browsed, the same one
+    // again), from the mounts of that moment: a transfer onto a drive pulled out later is
+    // refused instead of written where it was mounted.
     m_placeChoice.choose(folder);
     LBL_Destino->setText(folder.isEmpty() ? QString()
                                           : QStringLiteral("Será gravada em:  %1")

@@ -62,6 +62,8 @@ protected:
 private:
     void runImport();
     void showDestination();
+    // The places the list offers now, as the user reads them.
+    QStringList offeredPlaces();
     int recordCount() const;
 
     Context m_context;

@@ -225,17 +225,23 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& pl
     // empty mount folder, and what was written there is removed (the folder, when this transfer
     // made it; else the files it copied).
     const auto offTheDrive = [&](const QString& gone, const QStringList& copied) {
-        if (made)
-            QDir(folder).removeRecursively();
-        else
-            for (const QString& name : copied)
-                QFile::remove(QDir(folder).filePath(name));
+        // What is left off the drive is told only once its removal was seen to fail or work:
+        // the files this transfer wrote, then the folder when it made it, never what else is in it.
+        QStringList paths;
+        for (const QString& name : copied)
+            paths << QDir(folder).filePath(name);
+        const QString left = platform::removeOffTheDrive(paths, made ? QStringList{folder} : QStringList());
+        const QString fate =
+            left.isEmpty()
+                ? QStringLiteral("Nada desta transferência ficou gravado fora da unidade.")
+                : QStringLiteral("O que foi gravado fora da unidade não pôde ser apagado e ficou neste "
+                                 "computador: %1. Apague-o.")
+                      .arg(left);
         return UserError(
-            QStringLiteral(
-                "A transferência do Validador NÃO foi feita: %1. Nada desta transferência ficou "
-                "gravado fora da unidade. Conecte a unidade novamente, escolha de novo a pasta nela "
-                "e repita a transferência, ou escolha outro local.")
-                .arg(gone),
+            QStringLiteral("A transferência do Validador NÃO foi feita: %1. %2 Conecte a unidade "
+                           "novamente, escolha de novo a pasta nela e repita a transferência, "
+                           "ou escolha outro local.")
+                .arg(gone, fate),
             m::kValtremonia);
     };
     if (const QString gone = platform::driveGoneReason(place, folder); !gone.isEmpty())
@@ -332,12 +338,8 @@ ValidatorTransfer::Outcome ValidatorTransfer::run(const platform::WritePlace& pl
         if (copied.unconfirmed)
             unconfirmed << name;
     }
-    if (const QString gone = platform::driveGoneReason(place, folder); !gone.isEmpty()) {
-        QStringList copied;
-        for (const QString& source : std::as_const(sources))
-            copied << QFileInfo(source).fileName();
-        throw offTheDrive(gone, copied);
-    }
+    if (const QString gone = platform::driveGoneReason(place, folder); !gone.isEmpty())
+        throw offTheDrive(gone, written);
     // Files in place whose folder the drive did not confirm: written, and told so.
     const QString unconfirmedText =
         unconfirmed.isEmpty() ? QString() : platform::unconfirmedText(unconfirmed, folder);

@@ -3,6 +3,7 @@
 #include "common/cardmodel.h"
 #include "common/usererror.h"
 #include "platform/messages.h"
+#include "platform/placelist.h"
 #include "platform/textprompt.h"
 #include "platform/userplaces.h"
 #include "sales/transfer/printtransfer.h"
@@ -42,22 +43,33 @@ TForm_ModuloImpressao::TForm_ModuloImpressao(QWidget* parent) : QDialog(parent)
                 for (int row = first; row <= last; ++row) {
                     const QModelIndex back = m_folders->index(row, 0, parent);
                     if (!m_chosen.isEmpty() && m_folders->filePath(back) == m_chosen &&
-                        DirectoryListBox1->currentIndex() != back)
+                        DirectoryListBox1->currentIndex() != back) {
+                        // Shown again, not chosen again: the drive it was chosen on is kept.
+                        m_folderBack = true;
                         DirectoryListBox1->setCurrentIndex(back);
+                        m_folderBack = false;
+                    }
                 }
             });
     DirectoryListBox1->setModel(m_folders);
     for (int c = 1; c < m_folders->columnCount(); ++c)
         DirectoryListBox1->hideColumn(c);
-    DriveComboBox1->addItems(platform::userPlaces(true));
+    // What the list offers follows the drives plugged in and pulled out while the window is open.
+    DriveComboBox1->addItems(m_placeChoice.offer(true));
+    connect(new platform::MountWatch(this), &platform::MountWatch::changed, this, [this] { followMounts(); });
     connect(DriveComboBox1, &QComboBox::activated, this,
             [this](int) { setChosenFolder(DriveComboBox1->currentText()); });
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (!m_foldersLeaving)
+                if (!m_foldersLeaving && !m_folderBack) {
                     m_chosen = current.isValid() ? m_folders->filePath(current) : m_place;
+                    chooseShownFolder();
+                }
                 showChosenFolder();
             });
+    // A click on the folder already chosen, or Enter on it, chooses it again.
+    connect(DirectoryListBox1, &QAbstractItemView::clicked, this, [this] { chooseShownFolder(); });
+    connect(DirectoryListBox1, &QAbstractItemView::activated, this, [this] { chooseShownFolder(); });
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { BitBtn1Click(); }, this); });
     setChosenFolder(DriveComboBox1->itemText(0));
@@ -90,6 +102,7 @@ void TForm_ModuloImpressao::setChosenFolder(const QString& folder)
     if (place.isEmpty())
         place = chosen;
     m_place = place;
+    m_placeChoice.offered({place});
     m_folders->setRootPath(place);
     DirectoryListBox1->setRootIndex(m_folders->index(place));
     if (chosen == place) {
@@ -101,16 +114,26 @@ void TForm_ModuloImpressao::setChosenFolder(const QString& folder)
         DirectoryListBox1->scrollTo(index);
         m_chosen = index.isValid() ? m_folders->filePath(index) : QString();
     }
+    chooseShownFolder();
     showChosenFolder();
+}
+
+void TForm_ModuloImpressao::chooseShownFolder()
+{
+    // The drive of a folder is known as it is chosen, from the mounts of that moment and the
+    // folder's real location (a link into a drive is a folder of the drive): a transfer onto a
+    // drive pulled out later is refused instead of written where it was mounted.
+    m_placeChoice.choose(chosenFolder());
+}
+
+void TForm_ModuloImpressao::followMounts()
+{
+    platform::showPlaces(DriveComboBox1, m_placeChoice.offer(true));
 }
 
 void TForm_ModuloImpressao::showChosenFolder()
 {
     const QString folder = chosenFolder();
-    // The drive of a folder is known as it is chosen, from the mounts of that moment and the
-    // folder's real location (a link into a drive is a folder of the drive): a transfer onto a
-    // drive pulled out later is refused instead of written where it was mounted.
-    m_placeChoice.choose(folder);
     LBL_Destino->setText(folder.isEmpty() ? QString()
                                           : QStringLiteral("Será gravada em:\n%1")
                                                 .arg(QDir::toNativeSeparators(

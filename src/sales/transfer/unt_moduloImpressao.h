@@ -30,13 +30,19 @@ protected:
     void reject() override;
 
 private:
+    // The folder shown is chosen by the user (a click, the keys, a place picked in the list, the
+    // same one again): its drive is looked at again.
+    void chooseShownFolder();
     void showChosenFolder();
+    // The places offered, as the volumes are mounted now.
+    void followMounts();
     QFileSystemModel* m_folders = nullptr;
     QString m_place; // the place the tree shows; the chosen folder when none is chosen in it
     platform::PlaceChoice m_placeChoice; // the chosen folder's drive, found as it was chosen
     // The folder the user chose (or setChosenFolder gave), kept while it is gone from the tree.
     QString m_chosen;
     bool m_foldersLeaving = false; // the tree is removing folders the file system no longer has
+    bool m_folderBack = false;     // the tree shows again the chosen folder, back in the file system
     bool m_running = false;
 };
 

@@ -7,6 +7,7 @@
 #include "generation/recreation.h"
 #include "platform/fileattributes.h"
 #include "platform/messages.h"
+#include "platform/placelist.h"
 #include "platform/termination.h"
 #include "platform/userplaces.h"
 #include "shell/atrest.h"
@@ -20,6 +21,7 @@
 #include <QFileSystemModel>
 #include <QScopeGuard>
 #include <QTreeView>
+#include <functional>
 #include <memory>
 
 namespace shell::events {
@@ -62,30 +64,43 @@ void showDrive(QTreeView* view, QFileSystemModel* model, const QString& drive)
 // the file system (a pen drive pulled out) leaves the tree, and its selection goes with it or
 // moves: no choice of the user's. The chosen folder stays chosen (the backup into it then says
 // it is not there, instead of writing to the drive's root or a neighbouring folder), and is
-// selected again once it is back. Called before the view takes the model, so that the model's
-// removal is seen before the selection follows it.
-void keepChoice(QObject* owner, QTreeView* view, QFileSystemModel* model, QString* chosen)
+// selected again once it is back, which is no choice either. `userChose` is called for each
+// choice of the user's: a selection, a click or Enter on the folder already selected. Called
+// before the view takes the model, so that the model's removal is seen before the selection
+// follows it.
+void keepChoice(QObject* owner, QTreeView* view, QFileSystemModel* model, QString* chosen,
+                const std::function<void()>& userChose)
 {
     auto leaving = std::make_shared<bool>(false);
+    auto back = std::make_shared<bool>(false);
     QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, owner, [leaving] { *leaving = true; });
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, owner, [leaving] { *leaving = false; });
     QObject::connect(model, &QAbstractItemModel::rowsInserted, owner,
-                     [view, model, chosen](const QModelIndex& parent, int first, int last) {
+                     [view, model, chosen, back](const QModelIndex& parent, int first, int last) {
                          for (int row = first; row <= last; ++row) {
-                             const QModelIndex back = model->index(row, 0, parent);
-                             if (!chosen->isEmpty() && model->filePath(back) == *chosen)
+                             const QModelIndex again = model->index(row, 0, parent);
+                             if (!chosen->isEmpty() && model->filePath(again) == *chosen) {
+                                 *back = true;
                                  view->selectionModel()->setCurrentIndex(
-                                     back, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                     again, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                 *back = false;
+                             }
                          }
                      });
     view->setModel(model);
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, owner,
-                     [view, model, chosen, leaving] {
-                         if (*leaving)
+                     [view, model, chosen, leaving, back, userChose] {
+                         if (*leaving || *back)
                              return;
                          const QModelIndexList rows = view->selectionModel()->selectedRows();
                          *chosen = rows.isEmpty() ? QString() : model->filePath(rows.first());
+                         if (userChose)
+                             userChose();
                      });
+    if (userChose) {
+        QObject::connect(view, &QAbstractItemView::clicked, owner, [userChose] { userChose(); });
+        QObject::connect(view, &QAbstractItemView::activated, owner, [userChose] { userChose(); });
+    }
 }
 
 } // namespace
@@ -96,13 +111,12 @@ TForm_backRest::TForm_backRest(QWidget* parent) : QDialog(parent), ui(std::make_
     setFixedSize(size());
     m_destinationDirs = folderModel(this);
     m_restoreDirs = folderModel(this);
-    keepChoice(this, ui->diretorio, m_destinationDirs, &m_destinationChosen);
     // The drive of the destination is known as it is chosen, from the mounts of that moment and
     // the folder's real location: a backup onto a drive pulled out later is refused instead of
     // written where it was mounted.
-    connect(ui->diretorio->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { m_destinationChoice.choose(destinationFolder()); });
-    keepChoice(this, ui->Directory_rest, m_restoreDirs, &m_restoreChosen);
+    keepChoice(this, ui->diretorio, m_destinationDirs, &m_destinationChosen,
+               [this] { m_destinationChoice.choose(destinationFolder()); });
+    keepChoice(this, ui->Directory_rest, m_restoreDirs, &m_restoreChosen, {});
     for (auto [view, model] :
          {std::pair{ui->diretorio, m_destinationDirs}, std::pair{ui->Directory_rest, m_restoreDirs}})
         for (int c = 1; c < model->columnCount(); ++c)
@@ -148,12 +162,17 @@ void TForm_backRest::FormCreate()
     putTablesAtRest();
     // The backup goes to a writable place, the home folder first; a restore also reads from
     // a volume mounted read-only.
-    const QStringList destinations = platform::userPlaces(true);
+    const QStringList destinations = m_destinationChoice.offer(true);
     const QStringList sources = platform::userPlaces(false);
     ui->drive->addItems(destinations);
     ui->Drive_rest->addItems(sources);
     setDestinationFolder(destinations.first());
     setRestoreFolder(sources.first());
+    // What the lists offer follows the drives plugged in and pulled out while the window is open.
+    connect(new platform::MountWatch(this), &platform::MountWatch::changed, this, [this] {
+        platform::showPlaces(ui->drive, m_destinationChoice.offer(true));
+        platform::showPlaces(ui->Drive_rest, platform::userPlaces(false));
+    });
 }
 
 // Every table of the event closes and the card tables take their at-rest names, before
@@ -226,6 +245,7 @@ void TForm_backRest::setDestinationFolder(const QString& folder)
 {
     m_destinationDrive = folder;
     m_destinationChosen.clear();
+    m_destinationChoice.offered({folder});
     showDrive(ui->diretorio, m_destinationDirs, folder);
     m_destinationChoice.choose(destinationFolder());
 }

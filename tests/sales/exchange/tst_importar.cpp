@@ -10,6 +10,7 @@
 #include "exchangefiles/transfersettings.h"
 #include "generation/recreation.h"
 #include "mountedpen.h"
+#include "pendrive.h"
 #include "platform/inifile.h"
 #include "platform/writeoutcome.h"
 #include "readonlyfolder.h"
@@ -795,6 +796,134 @@ private Q_SLOTS:
                          .arg(QDir::toNativeSeparators(pen.path()))),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("escolha de novo a pasta nela")), qPrintable(text));
+    }
+
+    // A pen drive on a mount of its own (a memory file system at a folder of this computer's
+    // disk, which stays, empty, when the pen is pulled out), along the roads of a transfer tab
+    // open while pens come and go: offered as the window opened, pulled out, then picked in
+    // "Local de Gravação" and "Transferir" pressed: refused naming the pen, nothing written in
+    // its mount folder, the list no longer offering it; chosen, then pulled out before the
+    // first "Transferir": refused the same; chosen, pulled out, another device plugged in at
+    // its folder: refused until the same pen is picked again, then written onto; its folder
+    // typed before the pen was plugged in: written onto the pen, and this computer's own disk
+    // is never told as pulled out; pulled out once the last file is written onto it, before the
+    // transfer is told done: refused naming the pen, saying nothing of it was left off the drive.
+    void transferOntoAPenOfTheWindowsLife_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("offered as the window opened, pulled out, then picked") << QStringLiteral("pulled");
+        QTest::newRow("chosen, pulled out before the first Transferir") << QStringLiteral("chosen");
+        QTest::newRow("pulled out, another device plugged in, picked again") << QStringLiteral("again");
+        QTest::newRow("its folder typed before the pen was plugged in") << QStringLiteral("before");
+        QTest::newRow("pulled out once the last file is written, before it is told done")
+            << QStringLiteral("written");
+    }
+    void transferOntoAPenOfTheWindowsLife()
+    {
+        QFETCH(QString, road);
+        Fixture f;
+        f.readyToTransfer();
+        testsupport::HomeFolder home;
+        std::optional<testsupport::PenDrive> pen;
+        if (road == QLatin1String("before"))
+            pen.emplace(QStringLiteral("PEN"), home.path());
+        else
+            pen.emplace();
+        if (!pen->ok())
+            QSKIP(qPrintable(QStringLiteral("mounts cannot be made here: ") + pen->unavailable()));
+        if (road == QLatin1String("before"))
+            QVERIFY(pen->pull());
+        TForm_importar w({});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.PageControl1->setCurrentIndex(1);
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        const QString shown = QDir::toNativeSeparators(pen->path());
+        const QString folder = QDir(pen->path()).filePath(ValidatorTransfer::kFolderName);
+        const auto lastText = [&f] { return f.recorder.texts().value(f.recorder.texts().size() - 1); };
+        const QString refused =
+            QStringLiteral(
+                "A transferência do Validador NÃO foi feita: a unidade %1 não está mais conectada a "
+                "este computador")
+                .arg(shown);
+        const auto listing = [&pen] {
+            return QDir(pen->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const auto transfer = [&] {
+            f.recorder.messages.clear();
+            QTest::mouseClick(w.Button2, Qt::LeftButton);
+        };
+        if (road == QLatin1String("pulled") || road == QLatin1String("chosen") ||
+            road == QLatin1String("written")) {
+            if (road == QLatin1String("pulled"))
+                QVERIFY(pen->pull());
+            // Picked before the window had a turn to see the pen go.
+            testsupport::chooseDrive(w.ED_CAMINHOGRAV, shown);
+            if (road == QLatin1String("chosen"))
+                QVERIFY(pen->pull());
+            // Pulled out as soon as the last file has its name on the pen.
+            class PulledOnceWritten : public testsupport::DriveCallRecorder
+            {
+            public:
+                explicit PulledOnceWritten(testsupport::PenDrive& pen) : m_pen(pen) {}
+                int rename(const QString& from, const QString& to) override
+                {
+                    const int done = DriveCallRecorder::rename(from, to);
+                    if (done == 0 && !pulled &&
+                        QFileInfo(to).fileName() == QLatin1String("configValid.sys") &&
+                        to.startsWith(m_pen.path() + QLatin1Char('/')))
+                        pulled = m_pen.pull();
+                    return done;
+                }
+                bool pulled = false;
+
+            private:
+                testsupport::PenDrive& m_pen;
+            };
+            std::optional<PulledOnceWritten> pulling;
+            if (road == QLatin1String("written"))
+                pulling.emplace(*pen);
+            transfer();
+            if (pulling)
+                QVERIFY(pulling->pulled);
+            QCOMPARE(f.recorder.messages.size(), 1);
+            QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Error);
+            QVERIFY2(lastText().startsWith(refused), qPrintable(lastText()));
+            if (road == QLatin1String("written"))
+                QVERIFY2(lastText().contains(QStringLiteral("Nada desta transferência ficou gravado fora da "
+                                                            "unidade")),
+                         qPrintable(lastText()));
+            QCOMPARE(listing(), QStringList());
+            if (road == QLatin1String("pulled")) {
+                // Once another place is chosen, the list offers the drives mounted now.
+                testsupport::chooseDrive(w.ED_CAMINHOGRAV, QDir::toNativeSeparators(home.path()));
+                QTRY_COMPARE(w.ED_CAMINHOGRAV->findText(shown), -1);
+            }
+            return;
+        }
+        if (road == QLatin1String("again")) {
+            testsupport::chooseDrive(w.ED_CAMINHOGRAV, shown);
+            QVERIFY(pen->plugInAnother());
+            transfer();
+            QVERIFY2(lastText().startsWith(refused) &&
+                         lastText().contains(QStringLiteral("escolha de novo a pasta nela")),
+                     qPrintable(lastText()));
+            QCOMPARE(listing(), QStringList());
+            testsupport::pickAgain(w.ED_CAMINHOGRAV);
+        } else {
+            w.ED_CAMINHOGRAV->setFocus();
+            QTest::keyClick(w.ED_CAMINHOGRAV, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w.ED_CAMINHOGRAV, shown);
+            QCOMPARE(w.chosenFolder(), pen->path());
+            QVERIFY(pen->plugInAnother());
+        }
+        transfer();
+        QVERIFY2(lastText().startsWith(QStringLiteral("Dados gravados com Sucesso")),
+                 qPrintable(f.recorder.texts().join(QLatin1Char('\n'))));
+        QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("configValid.sys"))));
+        // Written onto the pen: pulled out, it takes the folder with it.
+        QVERIFY(pen->pull());
+        QCOMPARE(listing(), QStringList());
     }
 
     // A recreation cut short left its note and a bank without its chances 2 and 3; the

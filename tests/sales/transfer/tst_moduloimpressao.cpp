@@ -11,6 +11,7 @@
 #include "integritycheck.h"
 #include "killedwrite.h"
 #include "mountedpen.h"
+#include "pendrive.h"
 #include "platform/inifile.h"
 #include "platform/writeoutcome.h"
 #include "processfilesizelimit.h"
@@ -295,6 +296,8 @@ private slots:
     void chosenFolderGoneAndBackStaysChosen();
     void driveNoLongerMountedGetsNothing_data();
     void driveNoLongerMountedGetsNothing();
+    void aPenOfTheWindowsLife_data();
+    void aPenOfTheWindowsLife();
     void killedHalfWayKeepsAWholeFolder_data();
     void killedHalfWayKeepsAWholeFolder();
     void againOntoThePrintModulesFolder_data();
@@ -820,6 +823,84 @@ void TestModuloImpressao::driveNoLongerMountedGetsNothing()
             qPrintable(text));
     }
     QCOMPARE(tree(earlier), before);
+}
+
+void TestModuloImpressao::aPenOfTheWindowsLife_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("offered as the window opened, pulled out, then picked") << QStringLiteral("pulled");
+    QTest::newRow("pulled out, another device plugged in, picked again") << QStringLiteral("again");
+    QTest::newRow("its folder chosen in the tree before the pen was plugged in") << QStringLiteral("before");
+}
+
+// A pen drive on a mount of its own (a memory file system at a folder of this computer's disk,
+// which stays, empty, when the pen is pulled out), along the roads of a window open while pens
+// come and go: offered as the window opened, pulled out, then picked in the list it still shows
+// and "Prepara Módulo de Impressão Externa" pressed: refused naming the pen, nothing written in
+// its mount folder, and the list no longer offers it; chosen and written onto, pulled out,
+// another device plugged in at its folder: refused until the same pen is picked again, then
+// written onto; its mount folder chosen in the home folder's tree before the pen was plugged
+// in: written onto the pen, and this computer's own disk is never told as pulled out.
+void TestModuloImpressao::aPenOfTheWindowsLife()
+{
+    QFETCH(QString, road);
+    Fixture f;
+    testsupport::HomeFolder home;
+    std::optional<testsupport::PenDrive> pen;
+    if (road == QLatin1String("before"))
+        pen.emplace(QStringLiteral("PEN"), home.path());
+    else
+        pen.emplace();
+    if (!pen->ok())
+        QSKIP(qPrintable(QStringLiteral("mounts cannot be made here: ") + pen->unavailable()));
+    if (road == QLatin1String("before"))
+        QVERIFY(pen->pull());
+    TForm_ModuloImpressao w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString written = QDir(pen->path()).filePath(PrintTransfer::kFolderName);
+    const auto lastText = [&f] { return f.recorder.texts().value(f.recorder.texts().size() - 1); };
+    const QString gone = QStringLiteral("a unidade %1 não está mais conectada a este computador")
+                             .arg(QDir::toNativeSeparators(pen->path()));
+    if (road == QLatin1String("pulled")) {
+        QVERIFY(pen->pull());
+        // Picked before the window had a turn to see the pen go.
+        testsupport::chooseDrive(w.DriveComboBox1, pen->path());
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QVERIFY2(
+            lastText().startsWith(QStringLiteral("A transferência para o Módulo Compacto de Impressão não "
+                                                 "foi feita: ") +
+                                  gone),
+            qPrintable(lastText()));
+        QCOMPARE(placeListing(pen->path()), QStringList());
+        // Once another place is chosen, the list offers the drives mounted now.
+        testsupport::chooseDrive(w.DriveComboBox1, home.path());
+        QTRY_COMPARE(w.DriveComboBox1->findText(pen->path()), -1);
+        return;
+    }
+    if (road == QLatin1String("again")) {
+        testsupport::chooseDrive(w.DriveComboBox1, pen->path());
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QVERIFY2(lastText().startsWith(QStringLiteral("IMPORTANTE:")), qPrintable(lastText()));
+        QVERIFY(pen->plugInAnother());
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QVERIFY2(lastText().contains(gone) &&
+                     lastText().contains(QStringLiteral("escolha de novo a pasta nela")),
+                 qPrintable(lastText()));
+        QCOMPARE(placeListing(pen->path()), QStringList());
+        testsupport::pickAgain(w.DriveComboBox1);
+    } else {
+        clickFolder(w.DirectoryListBox1, pen->path());
+        QCOMPARE(w.chosenFolder(), pen->path());
+        QVERIFY(pen->plugInAnother());
+    }
+    f.recorder.messages.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QVERIFY2(lastText().startsWith(QStringLiteral("IMPORTANTE:")), qPrintable(f.recorder.texts().join('|')));
+    QVERIFY(QFileInfo(written).isDir());
+    // Written onto the pen: pulled out, it takes the folder with it.
+    QVERIFY(pen->pull());
+    QCOMPARE(placeListing(pen->path()), QStringList());
 }
 
 // The program is killed during a second transfer onto the place of a first: while its
