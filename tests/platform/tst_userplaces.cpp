@@ -1,4 +1,5 @@
 #include "pendrive.h"
+#include "platform/durablefile.h"
 #include "platform/userplaces.h"
 
 #include <QDir>
@@ -309,6 +310,69 @@ private Q_SLOTS:
         QVERIFY2(
             !reason.contains(QStringLiteral("a unidade %1 não").arg(QDir::toNativeSeparators(disk.drive))),
             qPrintable(reason));
+    }
+
+    // What a writer wrote where its drive no longer is, removed: the files it wrote, then the
+    // folders it made, each only when nothing else is in it. Nothing is told as left when
+    // nothing is (also what went with the drive, no longer there); else what is left where,
+    // with the system's reason.
+    void removedOffTheDrive_data()
+    {
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QStringList>("made");
+        QTest::addColumn<QStringList>("foreign"); // files of others in the folders made
+        QTest::addColumn<QString>("left");        // the entry left, or none
+        QTest::addColumn<int>("error");           // the system's reason for it
+        QTest::newRow("its files and its folder")
+            << QStringList{"EXP/A.dat", "EXP/B.dat"} << QStringList{"EXP"} << QStringList() << QString() << 0;
+        QTest::newRow("gone with the drive")
+            << QStringList{"NUNCA/A.dat"} << QStringList{"NUNCA"} << QStringList() << QString() << 0;
+        QTest::newRow("its folder holds a file of another")
+            << QStringList{"EXP/A.dat"} << QStringList{"EXP"} << QStringList{"EXP/OUTRO.dat"}
+            << QStringLiteral("EXP") << int(ENOTEMPTY);
+        QTest::newRow("a folder made inside another")
+            << QStringList{"EXP/SUB/A.dat"} << QStringList{"EXP", "EXP/SUB"} << QStringList() << QString()
+            << 0;
+    }
+    void removedOffTheDrive()
+    {
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, made);
+        QFETCH(QStringList, foreign);
+        QFETCH(QString, left);
+        QFETCH(int, error);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QDir s(scratch.path());
+        QStringList writtenPaths;
+        QStringList madePaths;
+        for (const QString& folder : made)
+            madePaths << s.filePath(folder);
+        for (const QString& file : written) {
+            writtenPaths << s.filePath(file);
+            if (!file.startsWith(QLatin1String("NUNCA"))) {
+                QVERIFY(s.mkpath(QFileInfo(file).path()));
+                QFile f(s.filePath(file));
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write("X") == 1);
+            }
+        }
+        for (const QString& file : foreign) {
+            QFile f(s.filePath(file));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("X") == 1);
+        }
+        const QString told = platform::removeOffTheDrive(writtenPaths, madePaths);
+        for (const QString& path : std::as_const(writtenPaths))
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        for (const QString& file : foreign)
+            QVERIFY(QFileInfo::exists(s.filePath(file)));
+        if (left.isEmpty()) {
+            QCOMPARE(told, QString());
+            for (const QString& path : std::as_const(madePaths))
+                QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        } else {
+            QCOMPARE(told, QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(s.filePath(left)),
+                                                         platform::refusalText(error)));
+        }
     }
 
     // A folder on this computer's own disk, as the system's list of mounts holds it: known by
