@@ -1180,6 +1180,14 @@ void TestPrintTransfer::secondTransferIntoThePlaceRefused()
     QCOMPARE(listing(second.target()), place);
     QCOMPARE(listing(working), begun);
 
+    // Let go once it has stopped: a SIGCONT sent between its word and its stop would be lost,
+    // and it would then stop for good.
+    const auto state = [&held] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(held.processId()));
+        const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        return line.mid(line.lastIndexOf(')') + 2, 1);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(state(), QByteArray("T"), 60000);
     QCOMPARE(::kill(held.processId(), SIGCONT), 0);
     QVERIFY(held.waitForFinished(60000));
     said += held.readAllStandardOutput();
