@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -251,6 +252,28 @@ quint64 deviceOfEntry(const MountEntry& e)
     return e.device != 0 ? e.device : deviceOf(e.root);
 }
 
+// The mount at the volume's folder, as the system tells it now: its device and, where the
+// system numbers its mounts once for all (Linux 6.8 on), the mount itself. A pen pulled out
+// and plugged in again is another mount though the system may give it the device number it
+// had, and so is another pen given that number.
+quint64 mountOfEntry(const MountEntry& e)
+{
+#ifdef Q_OS_LINUX
+    if (!e.listedByTest) {
+        constexpr unsigned kUniqueMountId = 0x4000U; // STATX_MNT_ID_UNIQUE
+        struct statx seen;
+        if (::statx(AT_FDCWD, QFile::encodeName(e.root).constData(), 0, STATX_BASIC_STATS | kUniqueMountId,
+                    &seen) != 0)
+            return 0;
+        const quint64 device = quint64(makedev(seen.stx_dev_major, seen.stx_dev_minor));
+        if (!(seen.stx_mask & kUniqueMountId))
+            return device;
+        return (quint64(seen.stx_mnt_id) << 32 ^ device) | 1;
+    }
+#endif
+    return deviceOfEntry(e);
+}
+
 // A volume's mount folder as the file system resolves it; the system's own table names them so.
 QString realRoot(const MountEntry& e)
 {
@@ -392,7 +415,7 @@ WritePlace placeAt(const QString& folder, const Location& location, const QList<
     if (!found)
         return place;
     place.drive = cleaned(found->root);
-    place.volumeDevice = deviceOfEntry(*found);
+    place.volumeDevice = mountOfEntry(*found);
     place.device = location.device;
     return place;
 }
@@ -420,7 +443,7 @@ QString driveGoneReason(const WritePlace& place, const QString& landed)
     for (const MountEntry& v : *entries) {
         if (mounted || cleaned(v.root) != place.drive || !isReady(v))
             continue;
-        const quint64 device = deviceOfEntry(v);
+        const quint64 device = mountOfEntry(v);
         mounted = device == 0 || place.volumeDevice == 0 || device == place.volumeDevice;
     }
     if (!mounted)
@@ -474,7 +497,7 @@ void PlaceChoice::offered(const QStringList& places)
             if (cleaned(v.root) == folder && isReady(v)) {
                 WritePlace drive(folder);
                 drive.drive = folder;
-                drive.volumeDevice = deviceOfEntry(v);
+                drive.volumeDevice = mountOfEntry(v);
                 remember(drive);
                 break;
             }

@@ -57,9 +57,11 @@ struct WritePlace
     static WritePlace of(const QString& folder);
 
     QString folder;
-    QString drive;            // the mount folder of the volume that holds it
-    quint64 volumeDevice = 0; // the device of that volume, as the list of mounts told it
-    quint64 device = 0;       // the device of the folder's real location; 0 where none could be read
+    QString drive; // the mount folder of the volume that holds it
+    // The mount of that volume: its device and, where the system tells it, the mount itself (a
+    // volume mounted again is another, though the system may give it the same device number).
+    quint64 volumeDevice = 0;
+    quint64 device = 0; // the device of the folder's real location; 0 where none could be read
 };
 
 // Empty while `place` may be written: it lies on no drive, or its volume is mounted at the same

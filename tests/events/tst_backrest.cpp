@@ -717,6 +717,7 @@ void TestBackRest::aPenOfTheWindowsLife()
     };
     if (road == QLatin1String("pulled")) {
         QVERIFY(pen->pull());
+        QVERIFY(testsupport::keepPicture(window, road + QStringLiteral("-1-pulled")));
         // Picked before the window had a turn to see the pen go.
         chooseDrive(window.ui->drive, pen->path());
         QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
@@ -726,6 +727,7 @@ void TestBackRest::aPenOfTheWindowsLife()
         // Once another place is chosen, the list offers the drives mounted now.
         chooseDrive(window.ui->drive, home.path());
         QTRY_COMPARE(window.ui->drive->findText(pen->path()), -1);
+        QVERIFY(testsupport::keepPicture(window, road + QStringLiteral("-2-no-longer-offered")));
         window.reject();
         return;
     }
@@ -738,6 +740,7 @@ void TestBackRest::aPenOfTheWindowsLife()
         QVERIFY2(lastText().contains(gone) && lastText().contains("escolha de novo a pasta nela"),
                  qPrintable(lastText()));
         QCOMPARE(listing(), QStringList());
+        QVERIFY(testsupport::keepPicture(window, road + QStringLiteral("-1-plugged-back")));
         testsupport::pickAgain(window.ui->drive);
     } else {
         clickFolder(window.ui->diretorio, pen->path());
@@ -747,6 +750,7 @@ void TestBackRest::aPenOfTheWindowsLife()
     QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
     QCOMPARE(lastText(), backupDone(pen->path()));
     QVERIFY(QFileInfo(copy).isFile());
+    QVERIFY(testsupport::keepPicture(window, road + QStringLiteral("-2-written")));
     // Written onto the pen: pulled out, it takes the backup with it.
     QVERIFY(pen->pull());
     QCOMPARE(listing(), QStringList());

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using platform::MountedVolume;
 
@@ -310,6 +311,24 @@ private Q_SLOTS:
         QVERIFY2(
             !reason.contains(QStringLiteral("a unidade %1 não").arg(QDir::toNativeSeparators(disk.drive))),
             qPrintable(reason));
+
+        // Pulled out and plugged in again, the system giving it the device number it had:
+        // another mount, refused until its folder is chosen again.
+        QVERIFY(pen.putBack());
+        platform::PlaceChoice samePen;
+        samePen.choose(folder);
+        QVERIFY(platform::driveGoneReason(samePen.place(folder)).isEmpty());
+        const auto deviceNumber = [&pen] {
+            struct stat seen;
+            return ::stat(QFile::encodeName(pen.path()).constData(), &seen) == 0 ? seen.st_dev : dev_t(0);
+        };
+        const dev_t number = deviceNumber();
+        QVERIFY(pen.pull());
+        QVERIFY(pen.putBack());
+        QCOMPARE(deviceNumber(), number);
+        QVERIFY(platform::driveGoneReason(samePen.place(folder)).startsWith(gone));
+        samePen.choose(folder);
+        QVERIFY(platform::driveGoneReason(samePen.place(folder)).isEmpty());
     }
 
     // What a writer wrote where its drive no longer is, removed: the files it wrote, then the

@@ -864,6 +864,7 @@ void TestModuloImpressao::aPenOfTheWindowsLife()
                              .arg(QDir::toNativeSeparators(pen->path()));
     if (road == QLatin1String("pulled")) {
         QVERIFY(pen->pull());
+        QVERIFY(testsupport::keepPicture(w, road + QStringLiteral("-1-pulled")));
         // Picked before the window had a turn to see the pen go.
         testsupport::chooseDrive(w.DriveComboBox1, pen->path());
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
@@ -876,6 +877,7 @@ void TestModuloImpressao::aPenOfTheWindowsLife()
         // Once another place is chosen, the list offers the drives mounted now.
         testsupport::chooseDrive(w.DriveComboBox1, home.path());
         QTRY_COMPARE(w.DriveComboBox1->findText(pen->path()), -1);
+        QVERIFY(testsupport::keepPicture(w, road + QStringLiteral("-2-no-longer-offered")));
         return;
     }
     if (road == QLatin1String("again")) {
@@ -888,6 +890,7 @@ void TestModuloImpressao::aPenOfTheWindowsLife()
                      lastText().contains(QStringLiteral("escolha de novo a pasta nela")),
                  qPrintable(lastText()));
         QCOMPARE(placeListing(pen->path()), QStringList());
+        QVERIFY(testsupport::keepPicture(w, road + QStringLiteral("-1-plugged-back")));
         testsupport::pickAgain(w.DriveComboBox1);
     } else {
         clickFolder(w.DirectoryListBox1, pen->path());
@@ -898,6 +901,7 @@ void TestModuloImpressao::aPenOfTheWindowsLife()
     QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
     QVERIFY2(lastText().startsWith(QStringLiteral("IMPORTANTE:")), qPrintable(f.recorder.texts().join('|')));
     QVERIFY(QFileInfo(written).isDir());
+    QVERIFY(testsupport::keepPicture(w, road + QStringLiteral("-2-written")));
     // Written onto the pen: pulled out, it takes the folder with it.
     QVERIFY(pen->pull());
     QCOMPARE(placeListing(pen->path()), QStringList());
