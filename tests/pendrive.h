@@ -7,10 +7,14 @@
 // it ends. Where the system refuses a namespace or a mount (a user who is not the system's
 // administrator), `unavailable()` says why, for the test to be skipped with that reason.
 
+#include "drivecallrecorder.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 #include <sched.h>
@@ -45,7 +49,9 @@ public:
     // Plugged in at `name`, a folder made for it in `folder` (by default in a folder made for
     // it under /mnt, where the program offers it as a drive; one in the home folder, in a
     // scratch folder of the test, is no place the program offers).
-    explicit PenDrive(const QString& name = QStringLiteral("PEN"), const QString& folder = {})
+    // `in` false: its mount folder is made, and the pen is pulled out at once (a folder that is
+    // chosen before its pen is plugged in).
+    explicit PenDrive(const QString& name = QStringLiteral("PEN"), const QString& folder = {}, bool in = true)
     {
         if (!(m_refusal = privateMountsRefusal()).isEmpty())
             return;
@@ -64,6 +70,8 @@ public:
             !mountAt(m_folder, m_store.path(), MS_BIND))
             return;
         m_in = true;
+        if (!in)
+            pull();
     }
     ~PenDrive()
     {
@@ -129,5 +137,38 @@ private:
     bool m_in = false;
     int m_others = 0;
 };
+
+// Pulls `pen` out as soon as a file named `name` takes its name in it, the last step of its
+// whole write: a pen pulled out between the last write and "done".
+class PulledOnceNamed : public DriveCallRecorder
+{
+public:
+    PulledOnceNamed(PenDrive& pen, const QString& name) : m_pen(pen), m_name(name) {}
+    int rename(const QString& from, const QString& to) override
+    {
+        const int done = DriveCallRecorder::rename(from, to);
+        if (done == 0 && !pulled && QFileInfo(to).fileName() == m_name &&
+            to.startsWith(m_pen.path() + QLatin1Char('/')))
+            pulled = m_pen.pull();
+        return done;
+    }
+    bool pulled = false;
+
+private:
+    PenDrive& m_pen;
+    QString m_name;
+};
+
+// The roads of a window that holds a chooser of drives, open while pens come and go, as rows
+// of a table of cases (the column "road"): offered as the window opened, pulled out, then
+// picked; pulled out, another device plugged in, picked again; its folder chosen before the
+// pen was plugged in.
+inline void addPenRoads()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("offered as the window opened, pulled out, then picked") << QStringLiteral("pulled");
+    QTest::newRow("pulled out, another device plugged in, picked again") << QStringLiteral("again");
+    QTest::newRow("its folder chosen before the pen was plugged in") << QStringLiteral("before");
+}
 
 } // namespace testsupport

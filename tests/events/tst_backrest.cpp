@@ -675,10 +675,7 @@ void TestBackRest::driveNoLongerMountedGetsNothing()
 
 void TestBackRest::aPenOfTheWindowsLife_data()
 {
-    QTest::addColumn<QString>("road");
-    QTest::newRow("offered as the window opened, pulled out, then picked") << QStringLiteral("pulled");
-    QTest::newRow("pulled out, another device plugged in, picked again") << QStringLiteral("again");
-    QTest::newRow("its folder chosen in the tree before the pen was plugged in") << QStringLiteral("before");
+    testsupport::addPenRoads();
 }
 
 // A pen drive on a mount of its own (a memory file system at a folder of this computer's disk,
@@ -694,48 +691,43 @@ void TestBackRest::aPenOfTheWindowsLife()
     QFETCH(QString, road);
     BackupEvent event;
     testsupport::HomeFolder home;
-    std::optional<testsupport::PenDrive> pen;
-    if (road == QLatin1String("before"))
-        pen.emplace(QStringLiteral("PEN"), home.path());
-    else
-        pen.emplace();
-    if (!pen->ok())
-        QSKIP(qPrintable(QStringLiteral("mounts cannot be made here: ") + pen->unavailable()));
-    if (road == QLatin1String("before"))
-        QVERIFY(pen->pull());
+    const bool before = road == QLatin1String("before");
+    testsupport::PenDrive pen(QStringLiteral("PEN"), before ? home.path() : QString(), !before);
+    if (!pen.unavailable().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("mounts cannot be made here: ") + pen.unavailable()));
     TForm_backRest window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QString copy = QDir(pen->path()).filePath("BackupBingo6.zip");
+    const QString copy = QDir(pen.path()).filePath("BackupBingo6.zip");
     const auto lastText = [&event] {
         return event.recorder.texts().value(event.recorder.texts().size() - 1);
     };
     const QString gone = QStringLiteral("a unidade %1 não está mais conectada a este computador")
-                             .arg(QDir::toNativeSeparators(pen->path()));
+                             .arg(QDir::toNativeSeparators(pen.path()));
     const auto listing = [&pen] {
-        return QDir(pen->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(pen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
     if (road == QLatin1String("pulled")) {
-        QVERIFY(pen->pull());
+        QVERIFY(pen.pull());
         QVERIFY(testsupport::keepPicture(window, road + QStringLiteral("-1-pulled")));
         // Picked before the window had a turn to see the pen go.
-        chooseDrive(window.ui->drive, pen->path());
+        chooseDrive(window.ui->drive, pen.path());
         QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
         QVERIFY2(lastText().startsWith(QStringLiteral("O backup NÃO foi feito: ") + gone),
                  qPrintable(lastText()));
         QCOMPARE(listing(), QStringList());
         // Once another place is chosen, the list offers the drives mounted now.
         chooseDrive(window.ui->drive, home.path());
-        QTRY_COMPARE(window.ui->drive->findText(pen->path()), -1);
+        QTRY_COMPARE(window.ui->drive->findText(pen.path()), -1);
         QVERIFY(testsupport::keepPicture(window, road + QStringLiteral("-2-no-longer-offered")));
         window.reject();
         return;
     }
     if (road == QLatin1String("again")) {
-        chooseDrive(window.ui->drive, pen->path());
+        chooseDrive(window.ui->drive, pen.path());
         QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
-        QCOMPARE(lastText(), backupDone(pen->path()));
-        QVERIFY(pen->plugInAnother());
+        QCOMPARE(lastText(), backupDone(pen.path()));
+        QVERIFY(pen.plugInAnother());
         QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
         QVERIFY2(lastText().contains(gone) && lastText().contains("escolha de novo a pasta nela"),
                  qPrintable(lastText()));
@@ -743,16 +735,16 @@ void TestBackRest::aPenOfTheWindowsLife()
         QVERIFY(testsupport::keepPicture(window, road + QStringLiteral("-1-plugged-back")));
         testsupport::pickAgain(window.ui->drive);
     } else {
-        clickFolder(window.ui->diretorio, pen->path());
-        QCOMPARE(window.destinationFolder(), pen->path());
-        QVERIFY(pen->plugInAnother());
+        clickFolder(window.ui->diretorio, pen.path());
+        QCOMPARE(window.destinationFolder(), pen.path());
+        QVERIFY(pen.plugInAnother());
     }
     QTest::mouseClick(window.ui->BitBtn3, Qt::LeftButton);
-    QCOMPARE(lastText(), backupDone(pen->path()));
+    QCOMPARE(lastText(), backupDone(pen.path()));
     QVERIFY(QFileInfo(copy).isFile());
     QVERIFY(testsupport::keepPicture(window, road + QStringLiteral("-2-written")));
     // Written onto the pen: pulled out, it takes the backup with it.
-    QVERIFY(pen->pull());
+    QVERIFY(pen.pull());
     QCOMPARE(listing(), QStringList());
     window.reject();
 }

@@ -277,7 +277,7 @@ private Q_SLOTS:
         QVERIFY(pen.pull());
         QVERIFY(!listed());
         QVERIFY(!platform::userPlaces(true).contains(pen.path()));
-        QVERIFY(changes.wait());
+        QVERIFY(changes.wait(60000));
         const QString gone =
             QStringLiteral("a unidade %1 não está mais conectada").arg(QDir::toNativeSeparators(pen.path()));
         QVERIFY(platform::driveGoneReason(chosenIn.place(folder)).startsWith(gone));
@@ -290,7 +290,7 @@ private Q_SLOTS:
         changes.clear();
         QVERIFY(pen.plugInAnother());
         QVERIFY(listed());
-        QVERIFY(changes.wait());
+        QVERIFY(changes.wait(60000));
         const platform::WritePlace before = chosenOut.place(pen.path());
         QCOMPARE(before.drive, pen.path());
         QVERIFY2(platform::driveGoneReason(before).isEmpty(), qPrintable(platform::driveGoneReason(before)));

@@ -1168,10 +1168,7 @@ void TestValidarWindow::exportOntoADriveNoLongerMountedWritesNothing()
 
 void TestValidarWindow::exportOntoAPenOfThePanelsLife_data()
 {
-    QTest::addColumn<QString>("road");
-    QTest::newRow("offered as the panel opened, pulled out, then picked") << QStringLiteral("pulled");
-    QTest::newRow("pulled out, another device plugged in, picked again") << QStringLiteral("again");
-    QTest::newRow("its folder chosen with \"...\" before the pen was plugged in") << QStringLiteral("before");
+    testsupport::addPenRoads();
     QTest::newRow("pulled out once the export is written, before it is told done")
         << QStringLiteral("written");
 }
@@ -1190,15 +1187,10 @@ void TestValidarWindow::exportOntoAPenOfThePanelsLife()
 {
     QFETCH(QString, road);
     testsupport::HomeFolder home;
-    std::optional<testsupport::PenDrive> pen;
-    if (road == QLatin1String("before"))
-        pen.emplace(QStringLiteral("PEN"), home.path());
-    else
-        pen.emplace();
-    if (!pen->ok())
-        QSKIP(qPrintable(QStringLiteral("mounts cannot be made here: ") + pen->unavailable()));
-    if (road == QLatin1String("before"))
-        QVERIFY(pen->pull());
+    const bool before = road == QLatin1String("before");
+    testsupport::PenDrive pen(QStringLiteral("PEN"), before ? home.path() : QString(), !before);
+    if (!pen.unavailable().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("mounts cannot be made here: ") + pen.unavailable()));
     TForm_validar w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -1209,13 +1201,13 @@ void TestValidarWindow::exportOntoAPenOfThePanelsLife()
     QVERIFY(w.Panel_exportar->isVisible());
     w.Ed_NomeArq->clear();
     QTest::keyClicks(w.Ed_NomeArq, QStringLiteral("NOITE_01"));
-    const QString exported = QDir(pen->path()).filePath(QStringLiteral("BingoExporta/NOITE_01.dat"));
+    const QString exported = QDir(pen.path()).filePath(QStringLiteral("BingoExporta/NOITE_01.dat"));
     const auto lastText = [this] { return m_messages->texts().value(m_messages->texts().size() - 1); };
     const QString refused = QStringLiteral("Não foi possível gravar o arquivo NOITE_01.dat: a unidade %1 não "
                                            "está mais conectada a este computador")
-                                .arg(QDir::toNativeSeparators(pen->path()));
+                                .arg(QDir::toNativeSeparators(pen.path()));
     const auto listing = [&pen] {
-        return QDir(pen->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(pen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
     const auto confirm = [&] {
         m_messages->messages.clear();
@@ -1223,29 +1215,13 @@ void TestValidarWindow::exportOntoAPenOfThePanelsLife()
     };
     if (road == QLatin1String("pulled") || road == QLatin1String("written")) {
         if (road == QLatin1String("pulled"))
-            QVERIFY(pen->pull());
+            QVERIFY(pen.pull());
         // Picked before the window had a turn to see the pen go.
-        testsupport::chooseDrive(w.ED_CAMINHOGRAV, pen->path());
+        testsupport::chooseDrive(w.ED_CAMINHOGRAV, pen.path());
         // Pulled out as soon as the export has its name on the pen.
-        class PulledOnceWritten : public testsupport::DriveCallRecorder
-        {
-        public:
-            explicit PulledOnceWritten(testsupport::PenDrive& pen) : m_pen(pen) {}
-            int rename(const QString& from, const QString& to) override
-            {
-                const int done = DriveCallRecorder::rename(from, to);
-                if (done == 0 && !pulled && QFileInfo(to).fileName() == QLatin1String("NOITE_01.dat"))
-                    pulled = m_pen.pull();
-                return done;
-            }
-            bool pulled = false;
-
-        private:
-            testsupport::PenDrive& m_pen;
-        };
-        std::optional<PulledOnceWritten> pulling;
+        std::optional<testsupport::PulledOnceNamed> pulling;
         if (road == QLatin1String("written"))
-            pulling.emplace(*pen);
+            pulling.emplace(pen, QStringLiteral("NOITE_01.dat"));
         confirm();
         if (pulling)
             QVERIFY(pulling->pulled);
@@ -1261,13 +1237,13 @@ void TestValidarWindow::exportOntoAPenOfThePanelsLife()
         if (road == QLatin1String("pulled")) {
             // Once another place is chosen, the list offers the drives mounted now.
             testsupport::chooseDrive(w.ED_CAMINHOGRAV, home.path());
-            QTRY_COMPARE(w.ED_CAMINHOGRAV->findText(pen->path()), -1);
+            QTRY_COMPARE(w.ED_CAMINHOGRAV->findText(pen.path()), -1);
         }
         return;
     }
     if (road == QLatin1String("again")) {
-        testsupport::chooseDrive(w.ED_CAMINHOGRAV, pen->path());
-        QVERIFY(pen->plugInAnother());
+        testsupport::chooseDrive(w.ED_CAMINHOGRAV, pen.path());
+        QVERIFY(pen.plugInAnother());
         confirm();
         QVERIFY2(lastText().startsWith(refused) &&
                      lastText().contains(QStringLiteral("escolha de novo a pasta nela")),
@@ -1275,17 +1251,17 @@ void TestValidarWindow::exportOntoAPenOfThePanelsLife()
         QCOMPARE(listing(), QStringList());
         testsupport::pickAgain(w.ED_CAMINHOGRAV);
     } else {
-        validator::setFolderSink([&](const QString&, const QString&) { return pen->path(); });
+        validator::setFolderSink([&](const QString&, const QString&) { return pen.path(); });
         QTest::mouseClick(w.BTN_PastaExporta, Qt::LeftButton);
         validator::setFolderSink({});
-        QCOMPARE(w.ED_CAMINHOGRAV->currentText(), pen->path());
-        QVERIFY(pen->plugInAnother());
+        QCOMPARE(w.ED_CAMINHOGRAV->currentText(), pen.path());
+        QVERIFY(pen.plugInAnother());
     }
     confirm();
     QVERIFY2(w.batch().exported, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
     QVERIFY(QFileInfo(exported).isFile());
     // Written onto the pen: pulled out, it takes the export with it.
-    QVERIFY(pen->pull());
+    QVERIFY(pen.pull());
     QCOMPARE(listing(), QStringList());
 }
 

@@ -810,11 +810,8 @@ private Q_SLOTS:
     // transfer is told done: refused naming the pen, saying nothing of it was left off the drive.
     void transferOntoAPenOfTheWindowsLife_data()
     {
-        QTest::addColumn<QString>("road");
-        QTest::newRow("offered as the window opened, pulled out, then picked") << QStringLiteral("pulled");
+        testsupport::addPenRoads();
         QTest::newRow("chosen, pulled out before the first Transferir") << QStringLiteral("chosen");
-        QTest::newRow("pulled out, another device plugged in, picked again") << QStringLiteral("again");
-        QTest::newRow("its folder typed before the pen was plugged in") << QStringLiteral("before");
         QTest::newRow("pulled out once the last file is written, before it is told done")
             << QStringLiteral("written");
     }
@@ -824,22 +821,17 @@ private Q_SLOTS:
         Fixture f;
         f.readyToTransfer();
         testsupport::HomeFolder home;
-        std::optional<testsupport::PenDrive> pen;
-        if (road == QLatin1String("before"))
-            pen.emplace(QStringLiteral("PEN"), home.path());
-        else
-            pen.emplace();
-        if (!pen->ok())
-            QSKIP(qPrintable(QStringLiteral("mounts cannot be made here: ") + pen->unavailable()));
-        if (road == QLatin1String("before"))
-            QVERIFY(pen->pull());
+        const bool before = road == QLatin1String("before");
+        testsupport::PenDrive pen(QStringLiteral("PEN"), before ? home.path() : QString(), !before);
+        if (!pen.unavailable().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("mounts cannot be made here: ") + pen.unavailable()));
         TForm_importar w({});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.PageControl1->setCurrentIndex(1);
         QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
-        const QString shown = QDir::toNativeSeparators(pen->path());
-        const QString folder = QDir(pen->path()).filePath(ValidatorTransfer::kFolderName);
+        const QString shown = QDir::toNativeSeparators(pen.path());
+        const QString folder = QDir(pen.path()).filePath(ValidatorTransfer::kFolderName);
         const auto lastText = [&f] { return f.recorder.texts().value(f.recorder.texts().size() - 1); };
         const QString refused =
             QStringLiteral(
@@ -847,7 +839,7 @@ private Q_SLOTS:
                 "este computador")
                 .arg(shown);
         const auto listing = [&pen] {
-            return QDir(pen->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            return QDir(pen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         };
         const auto transfer = [&] {
             f.recorder.messages.clear();
@@ -856,33 +848,15 @@ private Q_SLOTS:
         if (road == QLatin1String("pulled") || road == QLatin1String("chosen") ||
             road == QLatin1String("written")) {
             if (road == QLatin1String("pulled"))
-                QVERIFY(pen->pull());
+                QVERIFY(pen.pull());
             // Picked before the window had a turn to see the pen go.
             testsupport::chooseDrive(w.ED_CAMINHOGRAV, shown);
             if (road == QLatin1String("chosen"))
-                QVERIFY(pen->pull());
+                QVERIFY(pen.pull());
             // Pulled out as soon as the last file has its name on the pen.
-            class PulledOnceWritten : public testsupport::DriveCallRecorder
-            {
-            public:
-                explicit PulledOnceWritten(testsupport::PenDrive& pen) : m_pen(pen) {}
-                int rename(const QString& from, const QString& to) override
-                {
-                    const int done = DriveCallRecorder::rename(from, to);
-                    if (done == 0 && !pulled &&
-                        QFileInfo(to).fileName() == QLatin1String("configValid.sys") &&
-                        to.startsWith(m_pen.path() + QLatin1Char('/')))
-                        pulled = m_pen.pull();
-                    return done;
-                }
-                bool pulled = false;
-
-            private:
-                testsupport::PenDrive& m_pen;
-            };
-            std::optional<PulledOnceWritten> pulling;
+            std::optional<testsupport::PulledOnceNamed> pulling;
             if (road == QLatin1String("written"))
-                pulling.emplace(*pen);
+                pulling.emplace(pen, QStringLiteral("configValid.sys"));
             transfer();
             if (pulling)
                 QVERIFY(pulling->pulled);
@@ -903,7 +877,7 @@ private Q_SLOTS:
         }
         if (road == QLatin1String("again")) {
             testsupport::chooseDrive(w.ED_CAMINHOGRAV, shown);
-            QVERIFY(pen->plugInAnother());
+            QVERIFY(pen.plugInAnother());
             transfer();
             QVERIFY2(lastText().startsWith(refused) &&
                          lastText().contains(QStringLiteral("escolha de novo a pasta nela")),
@@ -914,15 +888,15 @@ private Q_SLOTS:
             w.ED_CAMINHOGRAV->setFocus();
             QTest::keyClick(w.ED_CAMINHOGRAV, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(w.ED_CAMINHOGRAV, shown);
-            QCOMPARE(w.chosenFolder(), pen->path());
-            QVERIFY(pen->plugInAnother());
+            QCOMPARE(w.chosenFolder(), pen.path());
+            QVERIFY(pen.plugInAnother());
         }
         transfer();
         QVERIFY2(lastText().startsWith(QStringLiteral("Dados gravados com Sucesso")),
                  qPrintable(f.recorder.texts().join(QLatin1Char('\n'))));
         QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("configValid.sys"))));
         // Written onto the pen: pulled out, it takes the folder with it.
-        QVERIFY(pen->pull());
+        QVERIFY(pen.pull());
         QCOMPARE(listing(), QStringList());
     }
 

@@ -827,10 +827,7 @@ void TestModuloImpressao::driveNoLongerMountedGetsNothing()
 
 void TestModuloImpressao::aPenOfTheWindowsLife_data()
 {
-    QTest::addColumn<QString>("road");
-    QTest::newRow("offered as the window opened, pulled out, then picked") << QStringLiteral("pulled");
-    QTest::newRow("pulled out, another device plugged in, picked again") << QStringLiteral("again");
-    QTest::newRow("its folder chosen in the tree before the pen was plugged in") << QStringLiteral("before");
+    testsupport::addPenRoads();
 }
 
 // A pen drive on a mount of its own (a memory file system at a folder of this computer's disk,
@@ -846,56 +843,51 @@ void TestModuloImpressao::aPenOfTheWindowsLife()
     QFETCH(QString, road);
     Fixture f;
     testsupport::HomeFolder home;
-    std::optional<testsupport::PenDrive> pen;
-    if (road == QLatin1String("before"))
-        pen.emplace(QStringLiteral("PEN"), home.path());
-    else
-        pen.emplace();
-    if (!pen->ok())
-        QSKIP(qPrintable(QStringLiteral("mounts cannot be made here: ") + pen->unavailable()));
-    if (road == QLatin1String("before"))
-        QVERIFY(pen->pull());
+    const bool before = road == QLatin1String("before");
+    testsupport::PenDrive pen(QStringLiteral("PEN"), before ? home.path() : QString(), !before);
+    if (!pen.unavailable().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("mounts cannot be made here: ") + pen.unavailable()));
     TForm_ModuloImpressao w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    const QString written = QDir(pen->path()).filePath(PrintTransfer::kFolderName);
+    const QString written = QDir(pen.path()).filePath(PrintTransfer::kFolderName);
     const auto lastText = [&f] { return f.recorder.texts().value(f.recorder.texts().size() - 1); };
     const QString gone = QStringLiteral("a unidade %1 não está mais conectada a este computador")
-                             .arg(QDir::toNativeSeparators(pen->path()));
+                             .arg(QDir::toNativeSeparators(pen.path()));
     if (road == QLatin1String("pulled")) {
-        QVERIFY(pen->pull());
+        QVERIFY(pen.pull());
         QVERIFY(testsupport::keepPicture(w, road + QStringLiteral("-1-pulled")));
         // Picked before the window had a turn to see the pen go.
-        testsupport::chooseDrive(w.DriveComboBox1, pen->path());
+        testsupport::chooseDrive(w.DriveComboBox1, pen.path());
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
         QVERIFY2(
             lastText().startsWith(QStringLiteral("A transferência para o Módulo Compacto de Impressão não "
                                                  "foi feita: ") +
                                   gone),
             qPrintable(lastText()));
-        QCOMPARE(placeListing(pen->path()), QStringList());
+        QCOMPARE(placeListing(pen.path()), QStringList());
         // Once another place is chosen, the list offers the drives mounted now.
         testsupport::chooseDrive(w.DriveComboBox1, home.path());
-        QTRY_COMPARE(w.DriveComboBox1->findText(pen->path()), -1);
+        QTRY_COMPARE(w.DriveComboBox1->findText(pen.path()), -1);
         QVERIFY(testsupport::keepPicture(w, road + QStringLiteral("-2-no-longer-offered")));
         return;
     }
     if (road == QLatin1String("again")) {
-        testsupport::chooseDrive(w.DriveComboBox1, pen->path());
+        testsupport::chooseDrive(w.DriveComboBox1, pen.path());
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
         QVERIFY2(lastText().startsWith(QStringLiteral("IMPORTANTE:")), qPrintable(lastText()));
-        QVERIFY(pen->plugInAnother());
+        QVERIFY(pen.plugInAnother());
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
         QVERIFY2(lastText().contains(gone) &&
                      lastText().contains(QStringLiteral("escolha de novo a pasta nela")),
                  qPrintable(lastText()));
-        QCOMPARE(placeListing(pen->path()), QStringList());
+        QCOMPARE(placeListing(pen.path()), QStringList());
         QVERIFY(testsupport::keepPicture(w, road + QStringLiteral("-1-plugged-back")));
         testsupport::pickAgain(w.DriveComboBox1);
     } else {
-        clickFolder(w.DirectoryListBox1, pen->path());
-        QCOMPARE(w.chosenFolder(), pen->path());
-        QVERIFY(pen->plugInAnother());
+        clickFolder(w.DirectoryListBox1, pen.path());
+        QCOMPARE(w.chosenFolder(), pen.path());
+        QVERIFY(pen.plugInAnother());
     }
     f.recorder.messages.clear();
     QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
@@ -903,8 +895,8 @@ void TestModuloImpressao::aPenOfTheWindowsLife()
     QVERIFY(QFileInfo(written).isDir());
     QVERIFY(testsupport::keepPicture(w, road + QStringLiteral("-2-written")));
     // Written onto the pen: pulled out, it takes the folder with it.
-    QVERIFY(pen->pull());
-    QCOMPARE(placeListing(pen->path()), QStringList());
+    QVERIFY(pen.pull());
+    QCOMPARE(placeListing(pen.path()), QStringList());
 }
 
 // The program is killed during a second transfer onto the place of a first: while its
