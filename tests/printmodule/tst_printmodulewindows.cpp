@@ -377,6 +377,14 @@ void TestPrintModuleWindows::registrationOnAPulledPenTellsTheDriveGone()
         const QStringList mountFolder =
             QDir(event.pen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QVERIFY2(mountFolder.isEmpty(), qPrintable(mountFolder.join(", ")));
+        // "Gerar / Imprimir" then looks for the card bank: the pen is named, not the bank.
+        event.recorder.messages.clear();
+        event.form.TForm1_VerificarBancoCartelas();
+        QCOMPARE(event.recorder.texts().size(), 1);
+        QVERIFY2(
+            event.recorder.texts().first().contains(QStringLiteral("a unidade %1 não está mais conectada")
+                                                        .arg(QDir::toNativeSeparators(event.pen.path()))),
+            qPrintable(event.recorder.texts().first()));
         QVERIFY(event.pen.putBack());
         w.close();
     }
