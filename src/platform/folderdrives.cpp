@@ -66,9 +66,8 @@ QString goneDriveReason(const WritePlace& place)
     // A pen drive pulled out while the system still lists its volume: the system answers for
     // its folders that the device is gone, or cannot be read.
     const int folderError = lookError(place.folder);
-    const bool gone = saysDeviceGone(folderError) ||
-                      (folderError == ENOENT &&
-                       (saysDeviceGone(lookError(place.drive)) || lookError(place.drive) == ENOENT));
+    const int driveError = folderError == ENOENT ? lookError(place.drive) : 0;
+    const bool gone = saysDeviceGone(folderError) || saysDeviceGone(driveError) || driveError == ENOENT;
     if (!gone)
         return {};
     return QStringLiteral("a unidade %1 não responde mais a este computador (o pen drive pode ter sido "
