@@ -9,6 +9,7 @@
 #include "data/refusedcommit.h"
 #include "data/table.h"
 #include "data/writegathering.h"
+#include "platform/folderdrives.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,6 +34,20 @@ Database::~Database()
     disconnect();
 }
 
+namespace {
+
+// A table file that is not in its folder: the folder's drive pulled out is told as that,
+// naming the drive, and not as a table gone from a folder still there.
+[[noreturn]] void throwNotFound(const QString& path)
+{
+    if (driveGoneAt(path))
+        throwProblem(FileProblem::DriveGone, path);
+    throw common::UserError(
+        QStringLiteral("Tabela não encontrada: %1. ").arg(QDir::toNativeSeparators(path)));
+}
+
+} // namespace
+
 void Database::setFolder(const QString& folder)
 {
     disconnect();
@@ -40,6 +55,9 @@ void Database::setFolder(const QString& folder)
     if (!QFileInfo(m_folder).isDir())
         throw common::UserError(
             QStringLiteral("Pasta não encontrada: %1. ").arg(QDir::toNativeSeparators(m_folder)));
+    // The drive the folder lies on now: a pen drive pulled out later is told as gone, whatever
+    // SQLite makes of the files it took away.
+    platform::noteFolderDrive(m_folder);
     m_connected = true;
 }
 
@@ -140,8 +158,7 @@ void openExistingTable(QSqlDatabase& db, const QString& path)
     if (!db.open()) {
         logDatabaseError(path, db.lastError(), QString());
         if (!QFileInfo(path).isFile())
-            throw common::UserError(
-                QStringLiteral("Tabela não encontrada: %1. ").arg(QDir::toNativeSeparators(path)));
+            throwNotFound(path);
         const FileProblem problem = problemAt(db.lastError(), path);
         throw common::UserError(
             problem == FileProblem::Other
@@ -163,8 +180,7 @@ QSqlDatabase Database::connection(const QString& fileName)
     }
     const QString path = filePath(fileName);
     if (!QFileInfo(path).isFile())
-        throw common::UserError(
-            QStringLiteral("Tabela não encontrada: %1. ").arg(QDir::toNativeSeparators(path)));
+        throwNotFound(path);
     QSqlDatabase db = QSqlDatabase::contains(c) ? QSqlDatabase::database(c, false)
                                                 : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c);
     openExistingTable(db, path);
@@ -315,8 +331,7 @@ QList<QSqlRecord> Database::select(const QString& mainFile, const QStringList& a
         for (const auto& other : attach) {
             const QString path = filePath(other);
             if (!QFileInfo(path).isFile())
-                throw common::UserError(
-                    QStringLiteral("Tabela não encontrada: %1. ").arg(QDir::toNativeSeparators(path)));
+                throwNotFound(path);
             QSqlQuery a(db);
             a.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(sqlName(other)));
             a.addBindValue(existingFileUri(path));

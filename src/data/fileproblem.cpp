@@ -4,6 +4,7 @@
 #include "data/interruptedwrite.h"
 #include "data/nativestatement.h"
 #include "data/writegathering.h"
+#include "platform/folderdrives.h"
 #include "platform/workwrites.h"
 #include "platform/writeoutcome.h"
 
@@ -18,6 +19,10 @@
 #include <cerrno>
 #include <sqlite3.h>
 #include <vector>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace data {
 
@@ -144,10 +149,40 @@ bool refusalIsFull(const QString& path)
 
 } // namespace
 
-FileProblem problemAt(const QSqlError& error, const QString& path)
+namespace {
+
+// Whether the file at `path` itself refuses to be written: the system answers a look for
+// writing with a refusal (a read-only attribute, a read-only medium, no permission), not that
+// the file or its drive is gone or failed.
+bool fileRefusesWrites(const QString& path)
 {
-    const FileProblem problem = problemOf(error);
+#ifdef Q_OS_WIN
     const QFileInfo info(path);
+    return info.isFile() && !info.isWritable();
+#else
+    if (::access(QFile::encodeName(path).constData(), W_OK) == 0)
+        return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+#endif
+}
+
+// The problem `problem` (SQLite's extended result `code`, -1 where none is known) stands for
+// at the table file at `path`, as its drive and the file itself explain it.
+FileProblem problemAtFile(FileProblem problem, int code, const QString& path)
+{
+    // A pen drive pulled out shows as anything at all: a file SQLite finds moved, a journal
+    // its folder refuses, a read that fails. Only another program holding the file is told
+    // as that.
+    if (problem != FileProblem::None && problem != FileProblem::InUse && driveGoneAt(path))
+        return FileProblem::DriveGone;
+    const QFileInfo info(path);
+    // A file in write-ahead mode that refuses writes is opened for reading only, and SQLite
+    // then answers the lock of a write with a bare I/O error: the file is read-only.
+    if (problem == FileProblem::DriveFailed && info.isFile() && fileRefusesWrites(path))
+        return FileProblem::ReadOnly;
+    // A file removed or replaced since SQLite opened it is answered as read-only: it is gone.
+    if (problem == FileProblem::ReadOnly && code == SQLITE_READONLY_DBMOVED && !info.isFile())
+        return FileProblem::Missing;
     if (problem == FileProblem::RefusedWrite)
         return refusalIsFull(path) ? FileProblem::DiskFull : FileProblem::RefusedWrite;
     // Where a write-ahead log or its index cannot grow, SQLite answers a bare I/O error, not
@@ -161,6 +196,25 @@ FileProblem problemAt(const QSqlError& error, const QString& path)
     if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
         return FileProblem::ReadOnly;
     return FileProblem::Other;
+}
+
+} // namespace
+
+FileProblem problemAt(const QSqlError& error, const QString& path)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return problemAtFile(problemOf(error), ok ? code : -1, path);
+}
+
+FileProblem problemAtCode(int code, const QString& path)
+{
+    return problemAtFile(problemOfCode(code), code, path);
+}
+
+bool driveGoneAt(const QString& path)
+{
+    return !platform::goneDriveOf(path).isEmpty();
 }
 
 QString problemText(FileProblem problem, const QString& path)
@@ -219,6 +273,16 @@ QString problemText(FileProblem problem, const QString& path)
                    "Verifique se a unidade (disco ou pen drive) continua conectada e funcionando e tente "
                    "novamente.")
             .arg(file);
+    case FileProblem::DriveGone: {
+        QString gone = platform::goneDriveOf(path);
+        if (gone.isEmpty())
+            gone = QStringLiteral("a unidade onde ele está não está mais conectada a este computador (o pen "
+                                  "drive pode ter sido retirado)");
+        return QStringLiteral("Não foi possível usar o arquivo %1: %2. Nada foi gravado agora; o que já "
+                              "estava gravado continua na unidade. Feche o programa, conecte a unidade "
+                              "novamente no mesmo local e abra o programa outra vez.")
+            .arg(file, gone);
+    }
     case FileProblem::OutOfMemory:
         return QStringLiteral(
                    "Não foi possível usar o arquivo %1: faltou memória no computador. Nada foi gravado. "
@@ -276,7 +340,7 @@ void throwProblem(FileProblem problem, const QString& path, const QString& prefi
     const QString text = prefix + problemText(problem, path);
     if (problem == FileProblem::DiskFull)
         throw DiskFullError(text, caption);
-    if (problem == FileProblem::RefusedWrite)
+    if (problem == FileProblem::RefusedWrite || problem == FileProblem::DriveGone)
         throw RefusedWriteError(text, caption);
     if (problem == FileProblem::Unconfirmed)
         throw UnconfirmedWriteError(text, caption);

@@ -26,6 +26,8 @@ enum class FileProblem {
     OutOfMemory,  // the system had no memory for a step on the file
     Journal,      // the rollback journal (or write-ahead log) beside the file can be neither played
                   // back nor removed: not a file (a folder of that name), or unreadable
+    DriveGone,    // the drive the file's folder lay on is no longer there (a pen drive pulled out),
+                  // whatever SQLite made of it: a file "moved", a journal refused, a failed read
     Other,
 };
 
@@ -43,13 +45,23 @@ FileProblem problemOfCode(int code);
 // user must not be sent to restore a backup over it. A write the system refused is a full
 // disk only when it is one: the system said there is no room (or that the file may grow no
 // more), or the file's drive has no room left; otherwise the drive refused the write. An
-// I/O error on a drive with no room left is a full disk.
+// I/O error on a drive with no room left is a full disk. Any problem met on a file whose
+// folder's drive is gone since the program began to use it (platform/folderdrives.h) is that
+// drive gone. A file that SQLite cannot lock or read back for writing because the file itself
+// refuses writes (a read-only attribute, a read-only medium) is read-only, not a failing drive;
+// one that SQLite finds moved since it opened it and is no longer there is missing.
 FileProblem problemAt(const QSqlError& error, const QString& path);
+// The same from SQLite's result code, extended or primary.
+FileProblem problemAtCode(int code, const QString& path);
+
+// Whether the drive of the file or folder at `path` is gone (FileProblem::DriveGone).
+bool driveGoneAt(const QString& path);
 
 // The Portuguese sentence for a problem with the file at `path` (the path is shown as the
 // platform writes it). A damaged file comes with the advice to restore from the backup; a
 // write refused for want of room says which room: the disk's, or the file's own size limit
-// when the system refused the file's latest write for it (see refusedWriteErrno).
+// when the system refused the file's latest write for it (see refusedWriteErrno); a drive gone
+// is named, with what to do.
 QString problemText(FileProblem problem, const QString& path);
 
 // The error of a write the drive refused (FileProblem::RefusedWrite), carrying its text: the
@@ -98,8 +110,8 @@ FileProblem refusedWriteOf(const std::exception& error, const QString& path);
 [[noreturn]] void throwUndoneWriteUnconfirmed(const QString& path, const QString& prefix = QString());
 
 // Throws the error the user sees for `problem` at `path` (DiskFullError for a full disk,
-// RefusedWriteError for another refused write, UnconfirmedWriteError for a write the drive
-// did not confirm), its text after `prefix`.
+// RefusedWriteError for another refused write or a drive gone, UnconfirmedWriteError for a
+// write the drive did not confirm), its text after `prefix`.
 [[noreturn]] void throwProblem(FileProblem problem, const QString& path, const QString& prefix = QString(),
                                const QString& caption = QString());
 

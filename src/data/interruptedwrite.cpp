@@ -23,11 +23,10 @@ QString logOf(const QString& path)
 
 // SQLite's result code for the table file at `path` as the problem the user is told about;
 // a refused write is told as the file's drive explains it.
-FileProblem problemAtCode(int code, const QString& path)
+FileProblem problemOfRollBack(int code, const QString& path)
 {
-    const QSqlError error(QString(), QString(), QSqlError::ConnectionError, QString::number(code));
-    const FileProblem problem = problemOf(error);
-    return problem == FileProblem::RefusedWrite ? problemAt(error, path) : problem;
+    const FileProblem problem = problemOfCode(code);
+    return problem == FileProblem::RefusedWrite ? problemAtCode(code, path) : problem;
 }
 
 int run(sqlite3* db, const char* sql)
@@ -83,7 +82,7 @@ FileProblem rollBackInterruptedWrite(const QString& path)
     sqlite3_close(db);
 
     if (rc != SQLITE_OK) {
-        const FileProblem problem = problemAtCode(rc, path);
+        const FileProblem problem = problemOfRollBack(rc, path);
         // The write was undone and its journal removed; only the folder's sync was refused. A
         // journal that came back after a power cut would undo the same write again.
         if (problem == FileProblem::Unconfirmed && !hasInterruptedWrite(path))

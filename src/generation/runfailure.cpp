@@ -25,6 +25,11 @@ m::Message runFailureMessage(const std::exception& error, const QString& path)
         cause = data::writeProblem(path);
     const QString file = QDir::toNativeSeparators(QFileInfo(path).fileName());
     const QString kept = QStringLiteral(" As cartelas geradas antes disso foram mantidas.");
+    // A pen drive pulled out answers as a file moved (read-only), a refused write or a failed
+    // read: the drive gone is told as such, naming it.
+    if (data::driveGoneAt(path))
+        return m::message(m::Kind::Warning, data::problemText(data::FileProblem::DriveGone, path) + kept,
+                          m::kValtremonia60);
     if (cause == SQLITE_BUSY || cause == SQLITE_LOCKED)
         return m::message(
             m::Kind::Warning,

@@ -238,10 +238,6 @@ QString refusalText(int error)
     }
 }
 
-namespace {
-
-// Why the system refused a read of a file with the error number `error`, in the program's
-// words: the part of a reason after the file's name.
 QString readRefusalText(int error)
 {
     switch (error) {
@@ -260,6 +256,8 @@ QString readRefusalText(int error)
         return QStringLiteral("o sistema recusou a leitura (erro %1)").arg(error);
     }
 }
+
+namespace {
 
 // A file that keeps the system's error number of its first refused read or write, which Qt
 // does not keep (it keeps the system's words, in the system's language).

@@ -72,6 +72,9 @@ int removeEntry(const QString& path);
 // Why the system refused a step (a write, a sync, a rename, a folder made or removed) with
 // the error number `error`, in the program's words, as every whole write tells it.
 QString refusalText(int error);
+// Why the system refused a read of a file with the error number `error`, in the program's
+// words: the part of a reason after the file's name.
+QString readRefusalText(int error);
 // Syncs the file at `path` and drops its pages from the system's cache, so that the next
 // read of it comes from the drive. Where the system offers no way to drop them, the sync
 // alone is made. On failure `reason` (when given) says why, in the program's words.

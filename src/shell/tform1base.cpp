@@ -227,9 +227,14 @@ void TForm1Base::TForm1_VerificarBancoCartelas()
     const auto activation = activationForModel(ModeloAtual);
     if (!activation)
         return;
-    if (!data::fileExists(dm->eventFolder(), activation->tableName))
-        platform::messages::warning(missingCardTableWarning(ModeloAtual), platform::messages::kValtremonia6,
-                                    this);
+    if (data::fileExists(dm->eventFolder(), activation->tableName))
+        return;
+    // The card bank is not missing from a pen drive pulled out: the drive is, and is named.
+    const QString path = data::resolvePath(dm->eventFolder(), activation->tableName);
+    platform::messages::warning(data::driveGoneAt(path)
+                                    ? data::problemText(data::FileProblem::DriveGone, path)
+                                    : missingCardTableWarning(ModeloAtual),
+                                platform::messages::kValtremonia6, this);
 }
 
 void TForm1Base::TForm1_MostrarAvisoResolucao()

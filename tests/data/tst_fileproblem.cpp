@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/fileproblem.h"
 #include "data/table.h"
+#include "platform/userplaces.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
 #include "smalldrive.h"
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void ioErrorOnAFullDrive_data();
     void ioErrorOnAFullDrive();
     void everyIoErrorIsTold();
+    void tableOnAPulledPenIsToldAsTheDriveGone_data();
+    void tableOnAPulledPenIsToldAsTheDriveGone();
 
 private:
     static void writeCardTable(const QString& folder, int cards, const QStringList& codes = {});
@@ -470,6 +473,66 @@ void TestFileProblem::everyIoErrorIsTold()
                              code == SQLITE_IOERR_DIR_CLOSE || code == SQLITE_IOERR_DELETE_NOENT;
         QCOMPARE(problem == data::FileProblem::Unconfirmed, written);
     }
+}
+
+void TestFileProblem::tableOnAPulledPenIsToldAsTheDriveGone_data()
+{
+    QTest::addColumn<bool>("opened"); // the table open when the pen goes, else opened afterwards
+    QTest::addColumn<bool>("pulled"); // the pen pulled out, else only the table removed from it
+    QTest::newRow("a write to a table open on the pen") << true << true;
+    QTest::newRow("a table opened after the pen was pulled out") << false << true;
+    QTest::newRow("a table removed from a pen still in place") << false << false;
+}
+
+// Tables on a pen drive at a mount folder that stays when it is pulled out (the list of mounted
+// volumes names it while it is in; pulled out, its files go with it and the folder stays, empty):
+// a write to a table open on it (SQLite finds the file "moved" and answers read-only), or a table
+// opened after, is told as the pen gone, naming it and saying what to do; nothing is written in
+// the empty mount folder. A table removed from a pen still in place is not a pen gone.
+void TestFileProblem::tableOnAPulledPenIsToldAsTheDriveGone()
+{
+    QFETCH(bool, opened);
+    QFETCH(bool, pulled);
+    QTemporaryDir scratch;
+    const QString pen = QDir(scratch.path()).filePath(QStringLiteral("PEN"));
+    QVERIFY(QDir().mkpath(pen));
+    platform::setMountedVolumesForTesting(QList<platform::MountedVolume>{{pen}});
+    const auto unlist = qScopeGuard([] { platform::setMountedVolumesForTesting(std::nullopt); });
+    writeCardTable(pen, 20);
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(pen);
+    data::Table t(&db, QStringLiteral("cartelas.db"));
+    QCOMPARE(t.count(), 20);
+    if (!opened)
+        db.closeFile(QStringLiteral("cartelas.db"));
+    if (pulled) {
+        platform::setMountedVolumesForTesting(QList<platform::MountedVolume>{});
+        QVERIFY(QDir().rename(pen, pen + QStringLiteral("-fora")) && QDir().mkdir(pen));
+    } else {
+        QVERIFY(QFile::remove(QDir(pen).filePath(QStringLiteral("cartelas.db"))));
+    }
+    const QString path = QDir(pen).filePath(QStringLiteral("cartelas.db"));
+    QString told;
+    try {
+        if (opened)
+            t.exec(QStringLiteral("DELETE FROM cartelas WHERE Cartela=1"));
+        else
+            t.count();
+    } catch (const common::UserError& e) {
+        told = e.text();
+    }
+    if (!pulled) {
+        QCOMPARE(told, QStringLiteral("Tabela não encontrada: %1. ").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    QVERIFY2(told.startsWith(QStringLiteral("Não foi possível usar o arquivo %1: a unidade %2 não está mais "
+                                            "conectada a este computador")
+                                 .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(pen))),
+             qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("conecte a unidade novamente")), qPrintable(told));
+    const QStringList mountFolder =
+        QDir(pen).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(mountFolder.isEmpty(), qPrintable(mountFolder.join(", ")));
 }
 
 QTEST_GUILESS_MAIN(TestFileProblem)

@@ -11,10 +11,13 @@
 #include "generation/cardgenerator.h"
 #include "generation/randomsource.h"
 #include "generation/runfailure.h"
+#include "platform/userplaces.h"
 #include "processfilesizelimit.h"
 #include "smalldrive.h"
 #include "sqlitereader.h"
 
+#include <QDir>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -37,6 +40,7 @@ private Q_SLOTS:
     void refusedWriteIsToldAndLosesNothing();
     void runTellsWhyTheDriveRefused_data();
     void runTellsWhyTheDriveRefused();
+    void runOnAPulledPenNamesTheDrive();
 };
 
 namespace {
@@ -283,6 +287,42 @@ void TestFullDrive::runTellsWhyTheDriveRefused()
     else
         e = std::make_unique<data::NativeError>(SQLITE_IOERR_FSYNC, text);
     QCOMPARE(generation::runFailureMessage(*e, path).text, told);
+}
+
+// A card run on a table of a pen drive at a mount folder that stays, the pen pulled out during
+// the run: SQLite finds the table "moved" and refuses the write as read-only; the run's box
+// names the drive gone and what to do, not a protected file to free.
+void TestFullDrive::runOnAPulledPenNamesTheDrive()
+{
+    QTemporaryDir scratch;
+    const QString pen = QDir(scratch.path()).filePath(QStringLiteral("PEN"));
+    QVERIFY(QDir().mkpath(pen));
+    platform::setMountedVolumesForTesting(QList<platform::MountedVolume>{{pen}});
+    const auto unlist = qScopeGuard([] { platform::setMountedVolumesForTesting(std::nullopt); });
+    const common::CardModel& model = common::CardModel::byNumbers(20);
+    data::Database db(QStringLiteral("BingoQz"));
+    db.setFolder(pen);
+    db.createTable(common::cardtable::definition(model));
+    data::Table cards(&db, model.cardTableFile());
+    QCOMPARE(cards.count(), 0);
+    platform::setMountedVolumesForTesting(QList<platform::MountedVolume>{});
+    QVERIFY(QDir().rename(pen, pen + QStringLiteral("-fora")) && QDir().mkdir(pen));
+    const QString path = QDir(pen).filePath(model.cardTableFile());
+    QString told;
+    try {
+        data::NativeStatement insert(
+            cards, QStringLiteral("INSERT INTO %1 (\"Cartela\") VALUES (?)").arg(cards.sqlName()));
+        insert.bind(1, 1);
+        insert.exec();
+        QFAIL("the card was written on a pen pulled out");
+    } catch (const std::exception& e) {
+        told = generation::runFailureMessage(e, path).text;
+    }
+    QVERIFY2(told.contains(QStringLiteral("a unidade %1 não está mais conectada a este computador")
+                               .arg(QDir::toNativeSeparators(pen))),
+             qPrintable(told));
+    QVERIFY2(!told.contains(QStringLiteral("somente leitura")), qPrintable(told));
+    QVERIFY(QDir(pen).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFullDrive)

@@ -3,6 +3,7 @@
 #include "data/writegathering.h"
 #include "draw/conferenceround.h"
 #include "drawfixture.h"
+#include "immutablefile.h"
 #include "readonlyfolder.h"
 #include "shell/events/interruptedruns.h"
 #include "sqlitereader.h"
@@ -297,6 +298,11 @@ void TestRoundStore::fileLeftInWriteAheadIsToldByItsCause_data()
     QTest::newRow("sound") << "sound" << int(data::FileProblem::None);
     QTest::newRow("damaged") << "damaged" << int(data::FileProblem::Damaged);
     QTest::newRow("read-only") << "read-only" << int(data::FileProblem::ReadOnly);
+    // The file alone refuses writes, its folder does not: SQLite opens it for reading only and
+    // answers the switch with a bare I/O error, which is no failing drive.
+    QTest::newRow("file from a read-only medium") << "read-only file" << int(data::FileProblem::ReadOnly);
+    QTest::newRow("file with the read-only attribute")
+        << "read-only attribute" << int(data::FileProblem::ReadOnly);
     QTest::newRow("busy") << "busy" << int(data::FileProblem::InUse);
 }
 
@@ -330,6 +336,7 @@ void TestRoundStore::fileLeftInWriteAheadIsToldByItsCause()
     const auto forgetReader = qScopeGuard([] { QSqlDatabase::removeDatabase(QStringLiteral("leitor")); });
     QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitor"));
     std::optional<testsupport::ReadOnlyFolder> readOnly;
+    std::optional<testsupport::ImmutableFile> attribute;
     if (state == QLatin1String("damaged")) {
         // The first page's tree, past the file's header, overwritten.
         QFile f(path);
@@ -339,6 +346,14 @@ void TestRoundStore::fileLeftInWriteAheadIsToldByItsCause()
         readOnly.emplace(bank.folder());
         if (!readOnly->ok())
             QSKIP(qPrintable(readOnly->whyNot()));
+    } else if (state == QLatin1String("read-only file")) {
+        readOnly.emplace(path);
+        if (!readOnly->ok())
+            QSKIP(qPrintable(readOnly->whyNot()));
+    } else if (state == QLatin1String("read-only attribute")) {
+        attribute.emplace(path);
+        if (!attribute->ok())
+            QSKIP("the file cannot be marked immutable here");
     } else if (state == QLatin1String("busy")) {
         reader.setDatabaseName(path);
         QVERIFY(reader.open());

@@ -26,8 +26,11 @@
 #include <QTreeView>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 
 using namespace shell::events;
 using eventsfixture::sql;
@@ -194,7 +197,52 @@ public:
 // hidden archive, is refused with the drive's I/O error (a pen drive pulled out, a failing disk).
 std::atomic<bool> g_archiveRenameRefused{false};
 
+// While set, the pen drive whose archive is being read: it is pulled out at the first read of
+// the archive made once a restore has begun to extract it (its stage folder is in the event
+// folder), and that read fails as the system fails it, with an I/O error.
+struct PullDuringRead
+{
+    testsupport::MountedPen* pen = nullptr;
+    QString archive;     // the archive on the pen, as the system names the open file
+    QString eventFolder; // where the restore makes its stage folder
+    bool pulled = false;
+};
+std::atomic<PullDuringRead*> g_pullDuringRead{nullptr};
+
+bool restoreIsExtracting(const QString& eventFolder)
+{
+    return !QDir(eventFolder)
+                .entryList({QStringLiteral(".restauracao-*")},
+                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                .isEmpty();
+}
+
 } // namespace
+
+// The archive library reads an archive through the C library's fread: this program's definition
+// comes first (it exports it, see CMakeLists.txt) and hands every other read to the system's.
+// The refused read goes to the system on a descriptor that cannot be read as a file, so that
+// the stream keeps its error as after any refused read.
+extern "C" size_t fread(void* buffer, size_t size, size_t count, FILE* stream)
+{
+    using Call = size_t (*)(void*, size_t, size_t, FILE*);
+    static const auto system = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "fread"));
+    PullDuringRead* pulling = g_pullDuringRead.load();
+    if (pulling && !pulling->pulled) {
+        const QString name =
+            QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fileno(stream))).symLinkTarget();
+        if (name == pulling->archive && restoreIsExtracting(pulling->eventFolder)) {
+            pulling->pulled = pulling->pen->pull();
+            const int folder = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::dup2(folder, fileno(stream));
+            ::close(folder);
+        }
+    }
+    const size_t n = system(buffer, size, count, stream);
+    if (pulling && pulling->pulled && ferror(stream))
+        errno = EIO;
+    return n;
+}
 
 // The archive library renames through the system's call: this program's definition comes
 // first (it exports it, see CMakeLists.txt) and hands every other rename to the system's.
@@ -232,6 +280,8 @@ private Q_SLOTS:
     void aPenOfTheWindowsLife();
     void restoreFromTheDriveChosenAfterACancel_data();
     void restoreFromTheDriveChosenAfterACancel();
+    void restoreFromAPulledPenIsToldAsTheDriveGone_data();
+    void restoreFromAPulledPenIsToldAsTheDriveGone();
     void restoreMessages_data();
     void restoreMessages();
     void restoreWithNothingChosenAsksNothing_data();
@@ -801,6 +851,78 @@ void TestBackRest::restoreFromTheDriveChosenAfterACancel()
         // Nothing to restore: no question, each click told that no archive is chosen.
         QCOMPARE(said, QStringList(2, kNoneChosen));
     }
+    window.accept();
+}
+
+void TestBackRest::restoreFromAPulledPenIsToldAsTheDriveGone_data()
+{
+    QTest::addColumn<bool>("duringTheRead"); // pulled out while the archive is read, else before the click
+    QTest::newRow("pulled out before \"Restaurar Cópia\"") << false;
+    QTest::newRow("pulled out during the read") << true;
+}
+
+// A backup on a pen drive at a mount folder that stays, chosen in "Informe o Local do Backup"
+// and clicked in the list; the pen is pulled out before "Restaurar Cópia" is clicked, or while
+// the archive is read. The one box names the drive gone and says what to do, never that the
+// archive is damaged (the user could throw a good backup away); nothing of the event changes.
+// The pen put back, the same archive is restored.
+void TestBackRest::restoreFromAPulledPenIsToldAsTheDriveGone()
+{
+    QFETCH(bool, duringTheRead);
+    BackupEvent event;
+    QTemporaryDir scratch;
+    testsupport::MountedPen pen(QDir(scratch.path()).filePath("PEN"));
+    QVERIFY(pen.ok());
+    QVERIFY(!backUpWithTheButton(event, pen.path()).isEmpty());
+    const QString archive = QDir(pen.path()).filePath("BackupBingo6.zip");
+    const QMap<QString, QByteArray> before = folderHashes(event.folder.path());
+
+    TForm_backRest window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.ui->RadioButton2, Qt::LeftButton);
+    chooseDrive(window.ui->Drive_rest, pen.path());
+    QCOMPARE(window.ui->Files_rest->count(), 1);
+    QListWidgetItem* item = window.ui->Files_rest->item(0);
+    QTest::mouseClick(window.ui->Files_rest->viewport(), Qt::LeftButton, {},
+                      window.ui->Files_rest->visualItemRect(item).center());
+    event.recorder.messages.clear();
+    event.recorder.answers = {true};
+    PullDuringRead pulling{&pen, archive, event.folder.path()};
+    if (duringTheRead) {
+        g_pullDuringRead = &pulling;
+        QTest::mouseClick(window.ui->BitBtn5, Qt::LeftButton);
+        g_pullDuringRead = nullptr;
+        QVERIFY(pulling.pulled);
+    } else {
+        QVERIFY(pen.pull());
+        QTest::mouseClick(window.ui->BitBtn5, Qt::LeftButton);
+    }
+    const QStringList texts = event.recorder.texts();
+    // Told before the question when the pen is gone already; after the answer, when it went
+    // during the read.
+    QCOMPARE(texts.size(), duringTheRead ? 2 : 1);
+    const QString told = texts.last();
+    QVERIFY2(
+        told.startsWith(QStringLiteral("Não foi possível ler o arquivo de backup %1: a unidade %2 não está "
+                                       "mais conectada a este computador")
+                            .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(pen.path()))),
+        qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("Nada foi restaurado")) &&
+                 told.contains(QStringLiteral("Conecte a unidade novamente")),
+             qPrintable(told));
+    QCOMPARE(event.recorder.messages.last().kind, platform::messages::Kind::Error);
+    QCOMPARE(folderHashes(event.folder.path()), before);
+
+    // The pen back in its place: the backup it holds is restored.
+    QVERIFY(pen.putBack());
+    event.recorder.messages.clear();
+    event.recorder.answers = {true};
+    QTest::mouseClick(window.ui->BitBtn5, Qt::LeftButton);
+    QCOMPARE(
+        event.recorder.texts().last(),
+        QString::fromUtf8("Arquivos do Backup foram extraídos com sucesso. Se possível, encerre e abra o "
+                          "programa Novamente!"));
     window.accept();
 }
 

@@ -13,6 +13,7 @@
 #include "eventfixture.h"
 #include "generation/recreationpanel.h"
 #include "generation/unt_gerar_imp.h"
+#include "mountedpen.h"
 #include "platform/programmode.h"
 #include "platform/settings.h"
 #include "printmodule/sharedwindows.h"
@@ -70,6 +71,31 @@ struct PrintModuleEvent
     }
 };
 
+// The print module run from a pen drive at a mount folder of its own that stays when the pen
+// is pulled out: the transfer folder is the pen, listed among the mounted volumes before the
+// print module opens its tables there.
+struct PenPrintModule
+{
+    testsupport::TransferFolder folder;
+    testsupport::MountedPen pen;
+    testsupport::MessageRecorder recorder;
+    shell::Tdm dm;
+    printmodule::TForm1 form;
+
+    PenPrintModule(int model, int prepared) : folder(model, prepared), pen(folder.path())
+    {
+        platform::Settings().writeInteger(QStringLiteral("AvisoRes"), 0);
+        form.show();
+        testsupport::useModel(form, model, 1);
+        recorder.messages.clear();
+    }
+    ~PenPrintModule()
+    {
+        pen.putBack();
+        form.close();
+    }
+};
+
 QMap<QString, QByteArray> snapshot(const QString& folder)
 {
     QMap<QString, QByteArray> files;
@@ -100,6 +126,7 @@ private Q_SLOTS:
     void transferIsRefused_data();
     void transferIsRefused();
     void registrationKeepsQuotes();
+    void registrationOnAPulledPenTellsTheDriveGone();
     void registrationRefusesAModelTheFolderLacks_data();
     void registrationRefusesAModelTheFolderLacks();
     void generationClosesOnAModelTheFolderLacks_data();
@@ -320,6 +347,48 @@ void TestPrintModuleWindows::registrationKeepsQuotes()
     QCOMPARE(event.recorder.texts(), QStringList{QStringLiteral("Dados gravados com sucesso!")});
     QCOMPARE(testsupport::storedField(event.form, QStringLiteral("TITULO")).toString(), title);
     QCOMPARE(event.form.TituloEvento, QString());
+}
+
+// ValtPrint6 run from a pen drive, the pen pulled out while the event's registration is open:
+// "Gravar" is told as the drive gone, naming it and saying what to do, not as a read-only file
+// to be freed; nothing lands in the empty mount folder, and the pen put back holds the event
+// as it was.
+void TestPrintModuleWindows::registrationOnAPulledPenTellsTheDriveGone()
+{
+    PenPrintModule event(24, 20);
+    QVERIFY(event.pen.ok());
+    const QVariant title = testsupport::storedField(event.form, QStringLiteral("TITULO"));
+    {
+        shell::TForm_cadastro w(&event.form);
+        w.show();
+        QTest::keyClicks(w.DBEdit1, QStringLiteral(" Beneficente"));
+        QVERIFY(event.pen.pull());
+        QTest::mouseClick(w.BTN_GRAVARDADOS, Qt::LeftButton);
+        const QStringList texts = event.recorder.texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(
+            texts.first().contains(QStringLiteral("identifica.DB: a unidade %1 não está mais conectada a "
+                                                  "este computador")
+                                       .arg(QDir::toNativeSeparators(event.pen.path()))),
+            qPrintable(texts.first()));
+        QVERIFY2(texts.first().contains(QStringLiteral("conecte a unidade novamente")),
+                 qPrintable(texts.first()));
+        QVERIFY2(!texts.first().contains(QStringLiteral("somente para leitura")), qPrintable(texts.first()));
+        const QStringList mountFolder =
+            QDir(event.pen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(mountFolder.isEmpty(), qPrintable(mountFolder.join(", ")));
+        // "Gerar / Imprimir" then looks for the card bank: the pen is named, not the bank.
+        event.recorder.messages.clear();
+        event.form.TForm1_VerificarBancoCartelas();
+        QCOMPARE(event.recorder.texts().size(), 1);
+        QVERIFY2(
+            event.recorder.texts().first().contains(QStringLiteral("a unidade %1 não está mais conectada")
+                                                        .arg(QDir::toNativeSeparators(event.pen.path()))),
+            qPrintable(event.recorder.texts().first()));
+        QVERIFY(event.pen.putBack());
+        w.close();
+    }
+    QCOMPARE(testsupport::storedField(event.form, QStringLiteral("TITULO")), title);
 }
 
 void TestPrintModuleWindows::registrationRefusesAModelTheFolderLacks_data()

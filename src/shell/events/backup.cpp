@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <cerrno>
 #include <memory>
@@ -336,11 +337,54 @@ struct ZipCloser
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
+// The system's error number of an open of the file at `path` for reading; 0 when it opens.
+int openRefusal(const QString& path)
+{
+#ifndef Q_OS_WIN
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
+    }
+    return errno;
+#else
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.exists() ? EACCES : ENOENT;
+#endif
+}
+
+// Whether the archive library's error is the system's refusal to open or read the file, not
+// what it found in it: the archive is unreadable, which says nothing of whether it is whole.
+bool isSystemRefusal(int zipError)
+{
+    return zipError == ZIP_ER_OPEN || zipError == ZIP_ER_READ || zipError == ZIP_ER_SEEK ||
+           zipError == ZIP_ER_NOENT || zipError == ZIP_ER_TELL;
+}
+
+// Throws UnreadableArchive for the archive library's error `error` (zip_error_t) met reading
+// `path`, when it is the system's refusal, with the system's error number it kept, else the
+// one an open of the file meets now (EIO where none does).
+void throwIfUnreadable(const zip_error_t* error, const QString& path)
+{
+    if (!isSystemRefusal(zip_error_code_zip(error)))
+        return;
+    int system = zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
+    if (system == 0)
+        system = openRefusal(path);
+    throw UnreadableArchive(path, system != 0 ? system : EIO);
+}
+
 ZipHandle openArchive(const QString& path, int flags)
 {
     int error = 0;
     zip_t* za = zip_open(QFile::encodeName(path).constData(), flags, &error);
     if (!za) {
+        if (isSystemRefusal(error)) {
+            const int system = openRefusal(path);
+            throw UnreadableArchive(path, system != 0 ? system : EIO);
+        }
         zip_error_t ze;
         zip_error_init_with_code(&ze, error);
         const QString text = QString::fromLocal8Bit(zip_error_strerror(&ze));
@@ -790,6 +834,10 @@ BackupOutcome writeBackup(const QString& eventFolder, const QStringList& files, 
         throw common::UserError(
             QStringLiteral("O arquivo de backup gravado na pasta do programa não confere com "
                            "os dados ao ser relido. O backup anterior foi mantido."));
+    } catch (const UnreadableArchive& e) {
+        dropPart();
+        throw archiveRefused(QStringLiteral("ele não pôde ser relido: ") +
+                             platform::readRefusalText(e.error()));
     }
     // The archive keeps the mode of the one it replaces (it holds the buyers' names and
     // phones).
@@ -948,8 +996,10 @@ void StagedRestore::extract(const QString& archive)
         zip_file_t* zf = index < 0 || zip_stat_index(za.get(), zip_uint64_t(index), 0, &st) != 0
                              ? nullptr
                              : zip_fopen_index(za.get(), zip_uint64_t(index), 0);
-        if (!zf)
+        if (!zf) {
+            throwIfUnreadable(zip_get_error(za.get()), archive);
             throw DamagedArchive(name);
+        }
         const QString path = QDir(m_stage).filePath(name);
         // Each entry is written whole through the shared write, which says why the drive
         // refused it, naming the file; the stage's folder is synced when it is put in place.
@@ -972,7 +1022,16 @@ void StagedRestore::extract(const QString& archive)
                 return !cut;
             },
             how, &reason, &unconfirmed);
+        // A read the system refused is no damage of the archive: the drive failed or went away.
+        zip_error_t readError;
+        zip_error_init(&readError);
+        if (n < 0)
+            zip_error_set(&readError, zip_error_code_zip(zip_file_get_error(zf)),
+                          zip_error_code_system(zip_file_get_error(zf)));
         zip_fclose(zf);
+        const auto forget = qScopeGuard([&readError] { zip_error_fini(&readError); });
+        if (n < 0)
+            throwIfUnreadable(&readError, archive);
         if (cut)
             throw DamagedArchive(name);
         if (!written)

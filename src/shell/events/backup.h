@@ -71,15 +71,32 @@ public:
     explicit DamagedArchive(const QString& detail) : std::runtime_error(detail.toStdString()) {}
 };
 
+// An archive that the system could not open or read (a pen drive pulled out, a failing
+// drive, a file gone): the archive may be whole, and is not told as damaged.
+class UnreadableArchive : public std::runtime_error
+{
+public:
+    UnreadableArchive(const QString& archive, int error)
+        : std::runtime_error(archive.toStdString()), m_error(error)
+    {}
+    // The system's error number of the refused open or read.
+    int error() const { return m_error; }
+
+private:
+    int m_error;
+};
+
 // The entries of an archive that a restore would write, checked: throws DamagedArchive
-// when the archive cannot be read, common::UserError naming the entry when an entry has a
+// when the archive is not a sound zip archive, UnreadableArchive when the system cannot open
+// or read it, common::UserError naming the entry when an entry has a
 // path (a folder, "..", a drive or a leading slash) or two entries share a name. Entries
 // whose bare names do not match the mask are left out. Empty for an archive with no entry.
 QStringList restorableEntries(const QString& archive);
 
 // Extracts the restorable entries of `archive` into a hidden stage folder inside the event
 // folder, checking each entry's checksum and that every entry named as a table is a sound
-// table of that name with its key columns. Throws DamagedArchive or common::UserError
+// table of that name with its key columns. Throws DamagedArchive, UnreadableArchive or
+// common::UserError
 // ("nada foi restaurado"); the stage folder is removed then and nothing else of the event
 // folder is touched.
 class StagedRestore

@@ -5,7 +5,9 @@
 #include "data/fileresolver.h"
 #include "generation/bankmark.h"
 #include "generation/recreation.h"
+#include "platform/durablefile.h"
 #include "platform/fileattributes.h"
+#include "platform/folderdrives.h"
 #include "platform/messages.h"
 #include "platform/placelist.h"
 #include "platform/termination.h"
@@ -269,6 +271,7 @@ void TForm_backRest::listArchives()
     const QString folder = restoreFolder();
     if (folder.isEmpty())
         return;
+    m_restoreChoice.choose(folder);
     const auto entries = QDir(folder).entryInfoList({QStringLiteral("BackupBingo*.zip")}, QDir::Files,
                                                     QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& f : entries)
@@ -351,6 +354,13 @@ void TForm_backRest::BitBtn5Click()
                        this);
         return;
     }
+    const QString archive = QDir(restoreFolder()).filePath(selected.first()->text());
+    // The archive's drive pulled out since it was listed: nothing to ask about, nothing to
+    // read; the user is told which drive to put back.
+    if (const QString gone = unreadableArchiveText(archive, 0); !gone.isEmpty()) {
+        m::error(gone, m::kValtremonia, this);
+        return;
+    }
     if (!m::question(QStringLiteral(
                          "Deseja fazer restauração da base de dados atual pela do Backup? Lembre-se que "
                          "esta operação não pode se desfeita, todos os dados atuais serão substituido pelos "
@@ -367,7 +377,6 @@ void TForm_backRest::BitBtn5Click()
         if (!platform::terminationRequested())
             reconnectEvent();
     });
-    const QString archive = QDir(restoreFolder()).filePath(selected.first()->text());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     try {
@@ -401,7 +410,16 @@ void TForm_backRest::BitBtn5Click()
     } catch (const DamagedArchive&) {
         cursor.dismiss();
         QApplication::restoreOverrideCursor();
-        m::showMessage(QStringLiteral("Problemas no arquivo compactado!"), this);
+        // What looks damaged on a drive pulled out during the read is the drive gone.
+        if (const QString gone = unreadableArchiveText(archive, 0); !gone.isEmpty())
+            m::error(gone, m::kValtremonia, this);
+        else
+            m::showMessage(QStringLiteral("Problemas no arquivo compactado!"), this);
+        return;
+    } catch (const UnreadableArchive& e) {
+        cursor.dismiss();
+        QApplication::restoreOverrideCursor();
+        m::error(unreadableArchiveText(archive, e.error()), m::kValtremonia, this);
         return;
     } catch (const std::exception& e) {
         cursor.dismiss();
@@ -418,6 +436,24 @@ void TForm_backRest::BitBtn5Click()
         QStringLiteral("Arquivos do Backup foram extraídos com sucesso. Se possível, encerre e abra o "
                        "programa Novamente!"),
         this);
+}
+
+QString TForm_backRest::unreadableArchiveText(const QString& archive, int error)
+{
+    const QString what = QStringLiteral("Não foi possível ler o arquivo de backup %1: ")
+                             .arg(QDir::toNativeSeparators(archive));
+    const QString nothing = QStringLiteral(
+        ". Nada foi restaurado: os dados do evento continuam como estavam, e o arquivo de backup pode estar "
+        "inteiro.");
+    const QString gone = platform::goneDriveReason(m_restoreChoice.place(restoreFolder()));
+    if (!gone.isEmpty())
+        return what + gone + nothing +
+               QStringLiteral(" Conecte a unidade novamente, escolha de novo a pasta do backup e clique em "
+                              "\"Restaurar Cópia\" outra vez.");
+    if (error == 0)
+        return {};
+    return what + platform::readRefusalText(error) + nothing +
+           QStringLiteral(" Verifique a unidade (disco ou pen drive) e tente novamente.");
 }
 
 void TForm_backRest::ReativaTabelaAtual()

@@ -53,11 +53,18 @@ private:
     void reconnectEvent();
     void putTablesAtRest();
     QString eventFolder() const;
+    // Why `archive` could not be read, with `error` the system's error number of the refused
+    // open or read (0 where the archive library found it damaged): the restore folder's drive
+    // gone, or the system's refusal; empty for a damaged archive on a drive still there.
+    QString unreadableArchiveText(const QString& archive, int error);
     QFileSystemModel* m_destinationDirs = nullptr;
     QFileSystemModel* m_restoreDirs = nullptr;
     QString m_destinationDrive;
     QString m_restoreDrive;
     platform::PlaceChoice m_destinationChoice; // the destination's drive, found as it was chosen
+    // The drive of the folder the archives are listed from, found as it was chosen: an archive
+    // that cannot be read because that drive was pulled out is told as the drive gone.
+    platform::PlaceChoice m_restoreChoice;
     // The folder the user selected in each tree, kept while it is gone from it (empty: none,
     // the drive itself).
     QString m_destinationChosen;

@@ -8,6 +8,7 @@
 #include "drivecallrecorder.h"
 #include "eventfixture.h"
 #include "generation/recreation.h"
+#include "immutablefile.h"
 #include "integritycheck.h"
 #include "killedwrite.h"
 #include "mountedpen.h"
@@ -42,9 +43,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <optional>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 using sales::PrintTransfer;
@@ -163,31 +162,12 @@ private:
 class UnremovableFile
 {
 public:
-    explicit UnremovableFile(const QString& path) : m_path(path) { m_ok = setImmutable(true); }
-    ~UnremovableFile()
-    {
-        if (m_ok)
-            setImmutable(false);
-    }
-    UnremovableFile(const UnremovableFile&) = delete;
-    UnremovableFile& operator=(const UnremovableFile&) = delete;
-    bool ok() const { return m_ok && !QFile(m_path).remove(); }
+    explicit UnremovableFile(const QString& path) : m_path(path), m_mark(path) {}
+    bool ok() const { return m_mark.ok() && !QFile(m_path).remove(); }
 
 private:
-    bool setImmutable(bool on)
-    {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return done;
-    }
     QString m_path;
-    bool m_ok = false;
+    testsupport::ImmutableFile m_mark;
 };
 
 // A table held by another program in the middle of its write: a sqlite3 process that has

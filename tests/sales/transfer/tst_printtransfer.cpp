@@ -1163,6 +1163,13 @@ void TestPrintTransfer::secondTransferIntoThePlaceRefused()
     while (!said.contains("HELD\n") && held.waitForReadyRead(30000))
         said += held.readAllStandardOutput();
     QVERIFY2(said.contains("HELD\n"), said.constData());
+    // Stopped before it is let go: a SIGCONT sent before its own SIGSTOP would leave it stopped.
+    const auto state = [&held] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(held.processId()));
+        const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        return line.mid(line.lastIndexOf(')') + 2, 1);
+    };
+    QTRY_COMPARE(state(), QByteArray("T"));
     const QString working =
         QDir(second.target()).filePath(PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix);
     QVERIFY(QFileInfo(working).isDir());
