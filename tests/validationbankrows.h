@@ -54,7 +54,7 @@ inline void addValidationBankRows()
     const QString otherEvent =
         QStringLiteral("até que elas sejam exportadas e importadas no evento em que foram feitas");
     const QString keepNotImport =
-        QStringLiteral("exporte-as e guarde o arquivo exportado, mas não as importe neste evento");
+        QStringLiteral("guarde o arquivo exportado, mas não as importe neste evento");
     const QString renumbered = QStringLiteral("as cartelas deste banco receberam outros números");
     const QString importZeroed = QStringLiteral("são do bingo que o \"Zerar\" em ");
     QTest::newRow("same bank, same count")
@@ -72,26 +72,25 @@ inline void addValidationBankRows()
         << QStringLiteral("A pasta do Validador guarda 2 cartelas validadas em CartelasValidas.dat, feitas "
                           "para uma transferência (cartelas 75x20, 500 preparadas) que não registrou o banco "
                           "de cartelas: não há como saber se são deste evento")
-        << otherEvent << "avisa" << "numa pasta do Validador que não registrou o banco de cartelas";
+        << otherEvent << "avisa"
+        << "numa pasta do Validador que não registrou o banco de cartelas";
     QTest::newRow("\"Zerar\", the same count prepared again")
         << false << QStringLiteral("Zerar") << 500 << zeroed << keepNotImport << "recusa" << importZeroed;
     QTest::newRow("\"Zerar\", more cards")
         << false << QStringLiteral("Zerar") << 800 << zeroed << keepNotImport << "recusa" << importZeroed;
-    QTest::newRow("\"Recriar\", then \"Zerar\"")
-        << false << QStringLiteral("Recriar, Zerar") << 500 << zeroed << keepNotImport << "recusa"
-        << importZeroed;
-    QTest::newRow("a restore, then \"Zerar\"")
-        << false << QStringLiteral("restauração, Zerar") << 500 << zeroed << keepNotImport << "recusa"
-        << importZeroed;
-    QTest::newRow("a new bank, then \"Zerar\"")
-        << false << QStringLiteral("novo banco, Zerar") << 500 << zeroed << keepNotImport << "recusa"
-        << importZeroed;
-    QTest::newRow("\"Recriar\" alone")
-        << false << QStringLiteral("Recriar") << 500
-        << thisEvent + QStringLiteral("antes da recriação das cartelas em ") << renumbered + QStringLiteral("|") + keepNotImport
-        << "recusa" << "feitas antes da recriação das cartelas em ";
+    QTest::newRow("\"Recriar\", then \"Zerar\"") << false << QStringLiteral("Recriar, Zerar") << 500 << zeroed
+                                                 << keepNotImport << "recusa" << importZeroed;
+    QTest::newRow("a restore, then \"Zerar\"") << false << QStringLiteral("restauração, Zerar") << 500
+                                               << zeroed << keepNotImport << "recusa" << importZeroed;
+    QTest::newRow("a new bank, then \"Zerar\"") << false << QStringLiteral("novo banco, Zerar") << 500
+                                                << zeroed << keepNotImport << "recusa" << importZeroed;
+    QTest::newRow("\"Recriar\" alone") << false << QStringLiteral("Recriar") << 500
+                                       << thisEvent + QStringLiteral("antes da recriação das cartelas em ")
+                                       << renumbered + QStringLiteral("|") + keepNotImport << "recusa"
+                                       << "feitas antes da recriação das cartelas em ";
     QTest::newRow("F12 alone") << false << QStringLiteral("F12") << 500
-                               << thisEvent + QStringLiteral("antes de a base anterior ser posta de volta (F12) em ")
+                               << thisEvent +
+                                      QStringLiteral("antes de a base anterior ser posta de volta (F12) em ")
                                << renumbered + QStringLiteral("|") + keepNotImport << "recusa"
                                << "feitas antes de a base anterior ser posta de volta (F12) em ";
     QTest::newRow("a new bank alone")
@@ -102,10 +101,12 @@ inline void addValidationBankRows()
     QTest::newRow("the bank restored from a backup, alone")
         << false << QStringLiteral("restauração") << 500
         << thisEvent + QStringLiteral("antes da restauração de um backup em ")
-        << QStringLiteral("Se o backup restaurado é deste mesmo bingo, com as mesmas cartelas, elas são deste "
-                          "bingo: exporte-as e importe-as nele; se não, exporte-as e guarde o arquivo "
-                          "exportado, mas não as importe")
-        << "avisa" << "antes da restauração de um backup em ";
+        << QStringLiteral(
+               "Se o backup restaurado é deste mesmo bingo, com as mesmas cartelas, elas são deste "
+               "bingo: exporte-as e importe-as nele; se não, exporte-as e guarde o arquivo "
+               "exportado, mas não as importe")
+        << "avisa"
+        << "antes da restauração de um backup em ";
     QTest::newRow("the mark file lost")
         << false << QStringLiteral("marca perdida") << 500
         << QStringLiteral(

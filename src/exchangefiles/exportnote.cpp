@@ -90,5 +90,4 @@ platform::WriteOutcome write(const QString& recordFile, const ExportNote& note)
                     {kSection, kWhen, QDateTime::currentDateTime().toString(Qt::ISODate)}});
 }
 
-} // namespace exportnote
-} // namespace exchangefiles
+} // namespace exchangefiles::exportnote

@@ -212,7 +212,8 @@ QString previousBank(const QString& folder)
 
 platform::WriteOutcome notePreviousBank(const QString& folder, const QString& bank)
 {
-    return platform::IniFile(QDir(folder).filePath(kSettingsFileName)).writeString(kSection, kPreviousBank, bank);
+    return platform::IniFile(QDir(folder).filePath(kSettingsFileName))
+        .writeString(kSection, kPreviousBank, bank);
 }
 
 platform::WriteOutcome noteTransferredBank(const QString& folder, const QString& bank,

@@ -125,8 +125,7 @@ QString renew(const QString& eventFolder, const common::CardModel& model, Reason
         QStringLiteral("Não foi possível gravar a marca do banco de cartelas %1.").arg(model.displayName);
     const MarkFile known = marksOf(file);
     if (!known.damage.isEmpty())
-        throw common::UserError(headline + QStringLiteral("\n\n") +
-                                damageText(file, model, known.damage) +
+        throw common::UserError(headline + QStringLiteral("\n\n") + damageText(file, model, known.damage) +
                                 (kept.isEmpty() ? QString() : QStringLiteral("\n\n") + kept));
     QList<GivenMark> marks = known.marks;
     marks.append({mark, {reason, now}});
@@ -234,7 +233,8 @@ QString putBack(const Saved& saved)
         return {};
     }
     if (const int error = QFileInfo::exists(saved.path) ? platform::removeEntry(saved.path) : 0; error != 0)
-        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(saved.path), platform::refusalText(error));
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(saved.path),
+                                            platform::refusalText(error));
     return {};
 }
 

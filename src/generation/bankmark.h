@@ -35,9 +35,9 @@ using Reason = exchangefiles::validations::Renewal::Reason;
 
 // Gives the bank a new mark for `reason` and returns it; the former mark stays in the file,
 // ended by this renewal, and the file keeps the newest 100 marks. A mark file that cannot be
-// read whole (unreadable, damaged) is not replaced: its former marks would be lost. Throws common::UserError naming the file and the drive's reason,
-// followed by `kept` (what the caller left undone), when it cannot be read or written; the bank then
-// keeps its former mark.
+// read whole (unreadable, damaged) is not replaced: its former marks would be lost. Throws common::UserError
+// naming the file and the drive's reason, followed by `kept` (what the caller left undone), when it cannot be
+// read or written; the bank then keeps its former mark.
 QString renew(const QString& eventFolder, const common::CardModel& model, Reason reason,
               const QString& kept = {});
 

@@ -36,11 +36,12 @@ QString otherValidations(const QString& target, QByteArrayView bytes, const QStr
 {
     QFile earlier(target);
     if (!earlier.open(QIODevice::ReadOnly))
-        return QStringLiteral("que não pôde ser lido para conferir o que guarda (%1)").arg(earlier.errorString());
+        return QStringLiteral("que não pôde ser lido para conferir o que guarda (%1)")
+            .arg(earlier.errorString());
     const QByteArray held = earlier.readAll();
     const qint64 records = held.size() / common::TRegCartelaValida::kSize;
-    const QString count = QStringLiteral("%1 %2").arg(records).arg(records == 1 ? QStringLiteral("validação")
-                                                                                : QStringLiteral("validações"));
+    const QString count = QStringLiteral("%1 %2").arg(records).arg(
+        records == 1 ? QStringLiteral("validação") : QStringLiteral("validações"));
     const exportnote::Found note = exportnote::read(target);
     // A note that does not match its file (or cannot be read) still says whose it was.
     if (note.state != exportnote::Found::State::Missing && note.note.bank != bank.trimmed())
@@ -210,9 +211,11 @@ QString exportFile(const QString& source, const platform::WritePlace& place, con
         if (mapped)
             in.unmap(mapped);
         throw UserError(
-            QStringLiteral("Não foi possível gravar o arquivo %1, que acompanha %2.dat e diz para qual banco "
-                           "de cartelas as validações foram feitas. Nada foi exportado.\n\n%3")
-                .arg(QDir::toNativeSeparators(notePath), name, e.text()));
+            QStringLiteral(
+                "Não foi possível gravar o arquivo %1.dat na pasta %2 da unidade escolhida: o "
+                "arquivo %3, que o acompanha e diz para qual banco de cartelas as validações foram "
+                "feitas, não pôde ser gravado. Nada foi exportado.\n\n%4")
+                .arg(name, QDir::toNativeSeparators(folder), QFileInfo(notePath).fileName(), e.text()));
     }
 
     // Written whole under a temporary name, synced, compared with the store as the drive

@@ -113,11 +113,11 @@ print(c['EXPORTACAO']['BANCO'], c['EXPORTACAO']['REGISTROS'])
 
 void TestStoreExport::earlierExport_data()
 {
-    QTest::addColumn<int>("earlierRecords"); // the earlier file: the store's first records, or -1 for others
+    QTest::addColumn<int>("earlierRecords");  // the earlier file: the store's first records, or -1 for others
     QTest::addColumn<QString>("earlierBank"); // the bank its note says; "-" for no note
     QTest::addColumn<bool>("batchOn");
     QTest::addColumn<QString>("refusal"); // how the refusal begins; empty: replaced
-    const QString other = QStringLiteral("Já existe na pasta %1 o arquivo L01.dat, com %2");
+    const QString other = QStringLiteral("Já existe na pasta %1 o arquivo L01.dat, com ");
     QTest::newRow("this store's earlier export, its first record") << 1 << "semana-2" << false << "";
     QTest::newRow("this store's earlier export, whole") << 2 << "semana-2" << false << "";
     QTest::newRow("an earlier version's export of this store") << 1 << "-" << false << "";
@@ -193,12 +193,15 @@ void TestStoreExport::proposedName_data()
     QTest::addColumn<QStringList>("taken"); // names whose files hold other validations
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("proposed");
-    QTest::newRow("free") << QStringList() << "semana1" << "semana1";
-    QTest::newRow("taken, numbered") << QStringList{"semana1"} << "semana1" << "semana2";
+    QTest::newRow("free") << QStringList() << "semana1"
+                          << "semana1";
+    QTest::newRow("taken, numbered") << QStringList{"semana1"} << "semana1"
+                                     << "semana2";
     QTest::newRow("taken, zero-padded")
         << QStringList{"CartelasValidas_01", "CartelasValidas_02"} << "CartelasValidas_01"
         << "CartelasValidas_03";
-    QTest::newRow("taken, no number") << QStringList{"semana"} << "semana" << "semana_02";
+    QTest::newRow("taken, no number") << QStringList{"semana"} << "semana"
+                                      << "semana_02";
 }
 
 void TestStoreExport::proposedName()

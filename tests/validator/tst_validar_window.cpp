@@ -6,13 +6,13 @@
 #include "exchangefiles/transfersettings.h"
 #include "exchangefiles/validations.h"
 #include "generation/bankmark.h"
+#include "generation/randomsource.h"
 #include "mountedpen.h"
 #include "phoneboxrows.h"
 #include "platform/programfolder.h"
 #include "platform/writeoutcome.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
-#include "generation/randomsource.h"
 #include "sales/exchange/validatorimport.h"
 #include "sales/exchange/validatortransfer.h"
 #include "testsupport.h"
@@ -1307,9 +1307,13 @@ void TestValidarWindow::exportTheDriveRefusesIsToldWithItsReason()
         QVERIFY(w.batch().exported);
         return;
     }
+    // The note of the bank goes first: the drive refuses it, named, or the records after it.
+    const QString note = QDir(folder).filePath(QStringLiteral("L01.ini"));
     QVERIFY2(
-        said.contains(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(target))),
+        said.contains(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(target))) ||
+            said.contains(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(note))),
         qPrintable(said));
+    QVERIFY(!QFile::exists(target));
     QVERIFY2(said.contains(told), qPrintable(said));
     QVERIFY2(!said.contains(QStringLiteral("espaço")), qPrintable(said));
     QVERIFY(!w.batch().exported);
@@ -1666,9 +1670,9 @@ void TestValidarWindow::validationsBelongToTheirCardBank()
         QCOMPARE(exchangefiles::readValidRecordFile(dat).records.size(), records);
         const auto check = sales::exchange::checkBank(dat, main.path(), model);
         using Verdict = sales::exchange::BankCheck::Verdict;
-        QCOMPARE(int(check.verdict), int(imports == QLatin1String("importa")  ? Verdict::ThisBingo
+        QCOMPARE(int(check.verdict), int(imports == QLatin1String("importa") ? Verdict::ThisBingo
                                          : imports == QLatin1String("avisa") ? Verdict::Unchecked
-                                                                              : Verdict::Refused));
+                                                                             : Verdict::Refused));
         QVERIFY2(check.text.contains(importTold), qPrintable(check.text));
         if (check.verdict == Verdict::Refused) {
             QVERIFY2(check.text.endsWith(QStringLiteral("Nenhuma cartela foi importada.")),

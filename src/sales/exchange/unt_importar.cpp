@@ -59,9 +59,10 @@ BankCheck bankCheck(const QString& path)
 {
     const auto* model = common::CardModel::find(shell::Form1 ? shell::Form1->ModeloAtual : 0);
     if (!model)
-        return {BankCheck::Verdict::Refused,
-                QStringLiteral("O modelo de bingo deste evento não é conhecido: não há como conferir para qual "
-                               "banco de cartelas as validações foram feitas. Nenhuma cartela foi importada.")};
+        return {
+            BankCheck::Verdict::Refused,
+            QStringLiteral("O modelo de bingo deste evento não é conhecido: não há como conferir para qual "
+                           "banco de cartelas as validações foram feitas. Nenhuma cartela foi importada.")};
     return checkBank(path, eventDatabase().folder(), *model);
 }
 

@@ -219,38 +219,42 @@ BankCheck checkBank(const QString& recordFile, const QString& eventFolder, const
                     notImported};
     const QString bank = generation::bankmark::read(eventFolder, model);
     if (found.note.bank.isEmpty() || bank.isEmpty())
-        return {BankCheck::Verdict::Unchecked,
-                (found.note.bank.isEmpty()
-                     ? QStringLiteral("As validações de %1 foram feitas numa pasta do Validador que não registrou "
-                                      "o banco de cartelas")
-                           .arg(file)
-                     : QStringLiteral("O banco de cartelas %1 deste evento está sem a sua marca").arg(
-                           model.displayName)) +
-                    QStringLiteral(": não há como conferir se elas são deste bingo. Ele será importado como "
-                                   "sempre foi; importe-o só se as validações foram feitas para este bingo.")};
+        return {
+            BankCheck::Verdict::Unchecked,
+            (found.note.bank.isEmpty()
+                 ? QStringLiteral(
+                       "As validações de %1 foram feitas numa pasta do Validador que não registrou "
+                       "o banco de cartelas")
+                       .arg(file)
+                 : QStringLiteral("O banco de cartelas %1 deste evento está sem a sua marca")
+                       .arg(model.displayName)) +
+                QStringLiteral(": não há como conferir se elas são deste bingo. Ele será importado como "
+                               "sempre foi; importe-o só se as validações foram feitas para este bingo.")};
     if (found.note.bank == bank)
         return {};
     std::optional<::exchangefiles::validations::Renewal> renewal;
     try {
         renewal = generation::bankmark::renewalEnding(eventFolder, model, found.note.bank);
     } catch (const UserError& e) {
-        return {BankCheck::Verdict::Refused,
-                QStringLiteral("As validações de %1 foram feitas para uma marca anterior do banco de cartelas "
-                               "%2, e não há como saber o que houve com ele desde então: ")
-                        .arg(file, model.displayName) +
-                    e.text() + notImported};
+        return {
+            BankCheck::Verdict::Refused,
+            QStringLiteral("As validações de %1 foram feitas para uma marca anterior do banco de cartelas "
+                           "%2, e não há como saber o que houve com ele desde então: ")
+                    .arg(file, model.displayName) +
+                e.text() + notImported};
     }
     if (!renewal)
-        return {BankCheck::Verdict::Refused,
-                QStringLiteral("As validações de %1 foram feitas para o banco de cartelas de outro evento (ou "
-                               "de um banco que este evento não registra): as cartelas delas não são as "
-                               "deste bingo. Importe o arquivo no evento para o qual foram feitas.")
-                        .arg(file) +
-                    notImported};
-    const QString when = renewal->when.isValid()
-                             ? QStringLiteral(" em %1").arg(
-                                   renewal->when.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")))
-                             : QString();
+        return {
+            BankCheck::Verdict::Refused,
+            QStringLiteral("As validações de %1 foram feitas para o banco de cartelas de outro evento (ou "
+                           "de um banco que este evento não registra): as cartelas delas não são as "
+                           "deste bingo. Importe o arquivo no evento para o qual foram feitas.")
+                    .arg(file) +
+                notImported};
+    const QString when =
+        renewal->when.isValid()
+            ? QStringLiteral(" em %1").arg(renewal->when.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")))
+            : QString();
     QString what;
     switch (renewal->reason) {
     case Reason::Zeroed:

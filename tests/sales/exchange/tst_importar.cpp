@@ -8,8 +8,8 @@
 #include "eventfixture.h"
 #include "exchangefiles/exchangefiles.h"
 #include "exchangefiles/exportnote.h"
-#include "generation/bankmark.h"
 #include "exchangefiles/transfersettings.h"
+#include "generation/bankmark.h"
 #include "generation/recreation.h"
 #include "mountedpen.h"
 #include "platform/inifile.h"
@@ -72,8 +72,7 @@ public:
     // A file the validator exported, with the note of the bank mark its validations were made
     // for beside it (by default the event's bank's mark now); `bank` null: no note, as an
     // earlier version exported it.
-    QString exported(const QString& name, const QList<int>& cards,
-                     std::optional<QString> bank = QString())
+    QString exported(const QString& name, const QList<int>& cards, std::optional<QString> bank = QString())
     {
         QList<TRegCartelaValida> records;
         for (int c : cards)
@@ -85,8 +84,9 @@ public:
         f.write(bytes);
         if (bank)
             (void)::exchangefiles::exportnote::write(
-                path, ::exchangefiles::exportnote::of(
-                          bytes, bank->isEmpty() ? generation::bankmark::ensure(eventFolder(), model()) : *bank));
+                path,
+                ::exchangefiles::exportnote::of(
+                    bytes, bank->isEmpty() ? generation::bankmark::ensure(eventFolder(), model()) : *bank));
         return path;
     }
     QVariant card(int n, const QString& column)
@@ -162,20 +162,21 @@ private Q_SLOTS:
     // is imported as always, after words that it cannot be checked.
     void bankOfTheExport_data()
     {
-        QTest::addColumn<QString>("since");   // what the bank went through since the export
+        QTest::addColumn<QString>("since"); // what the bank went through since the export
         QTest::addColumn<bool>("withNote");
-        QTest::addColumn<QString>("told");    // what the words when the file is chosen hold
+        QTest::addColumn<QString>("told"); // what the words when the file is chosen hold
         QTest::addColumn<bool>("imported");
         QTest::newRow("this bingo") << QString() << true << QString() << true;
         QTest::newRow("an earlier version's file, no note")
             << QString() << false << QStringLiteral("veio sem o arquivo L07.ini") << true;
-        QTest::newRow("\"Zerar\" since") << QStringLiteral("Zerar") << true
-                                        << QStringLiteral("são do bingo que o \"Zerar\" em ") << false;
+        QTest::newRow("\"Zerar\" since")
+            << QStringLiteral("Zerar") << true << QStringLiteral("são do bingo que o \"Zerar\" em ") << false;
         QTest::newRow("recreation, then \"Zerar\"")
             << QStringLiteral("Recriacao,Zerar") << true << QStringLiteral("são do bingo que o \"Zerar\" em ")
             << false;
-        QTest::newRow("recreation since") << QStringLiteral("Recriacao") << true
-                                          << QStringLiteral("feitas antes da recriação das cartelas em ") << false;
+        QTest::newRow("recreation since")
+            << QStringLiteral("Recriacao") << true
+            << QStringLiteral("feitas antes da recriação das cartelas em ") << false;
         QTest::newRow("a note that is not the file's")
             << QStringLiteral("outro arquivo") << true << QStringLiteral("foi alterado depois da exportação")
             << false;
@@ -189,8 +190,8 @@ private Q_SLOTS:
         Fixture f;
         TForm_importar w({});
         w.show();
-        const QString path = f.exported(QStringLiteral("L07.dat"), {5, 6}, withNote ? std::optional<QString>(QString())
-                                                                                : std::nullopt);
+        const QString path = f.exported(QStringLiteral("L07.dat"), {5, 6},
+                                        withNote ? std::optional<QString>(QString()) : std::nullopt);
         // Week 2 of the same bank: what ended week 1 (the cards 1 to 40 prepared again after it).
         for (const QString& reason : since.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             if (reason == QLatin1String("outro arquivo")) {
