@@ -3,12 +3,14 @@
 #include "common/fixedrecord.h"
 #include "drivecallrecorder.h"
 #include "exchangefiles/exchangefiles.h"
+#include "exchangefiles/exportnote.h"
 #include "exchangefiles/transfersettings.h"
 #include "exchangefiles/validations.h"
 #include "generation/bankmark.h"
 #include "generation/randomsource.h"
 #include "mountedpen.h"
 #include "phoneboxrows.h"
+#include "platform/inifile.h"
 #include "platform/programfolder.h"
 #include "platform/writeoutcome.h"
 #include "processfilesizelimit.h"
@@ -61,6 +63,7 @@ private Q_SLOTS:
     void cardFieldDropsOtherCharacters();
     void refusedEntryWritesNothing();
     void refusalIsToldOncePerCardTyped();
+    void reexportCarriesThePreviousStoresBank();
     void emptySideWritesNothing_data();
     void emptySideWritesNothing();
     void cardZeroWritesNothing_data();
@@ -1409,6 +1412,53 @@ void TestValidarWindow::sellerCodeLeftWithTheMouse()
         QTest::mouseClick(w.Button7, Qt::LeftButton);
     QCOMPARE(w.store().recordCount(), qint64(1));
     QCOMPARE(w.store().records().first().Vendedor, code + QLatin1Char('-') + name);
+}
+
+// Each export carries, in its note, the card bank mark its validations were made for: the
+// re-export of the previous store the mark of what it holds, noted when a batch moved it
+// there, and the store's export the mark its validations were begun under since.
+void TestValidarWindow::reexportCarriesThePreviousStoresBank()
+{
+    namespace note = exchangefiles::exportnote;
+    QTemporaryDir drive;
+    validator::storeexport::setDrivesForTesting(QStringList{drive.path()});
+    TForm_validar w;
+    w.show();
+    w.CMB_TIPO->setCurrentIndex(0);
+    const auto begunUnder = [this](const char* bank) {
+        QVERIFY(!platform::IniFile(file(QStringLiteral("configBase.ini")))
+                     .writeString(QStringLiteral("VALIDACOES"), QStringLiteral("BANCO"),
+                                  QString::fromLatin1(bank))
+                     .unconfirmed());
+    };
+    begunUnder("banco-semana-1");
+    w.ED_CARTELA->setText(QStringLiteral("1"));
+    w.Button7Click();
+    w.Check_Lote->click();
+    w.RxCalc_LIMITEEnter();
+    w.RxCalc_LIMITE->setValue(2);
+    w.RxCalc_LIMITEExit();
+    m_messages->answers << true << true;
+    w.BTN_Recomecar->click();
+    QCOMPARE(bytesOf(QStringLiteral("CartelasValidasAnterior.dat")).size(), common::TRegCartelaValida::kSize);
+    begunUnder("banco-semana-2");
+    w.ED_CARTELA->setText(QStringLiteral("2"));
+    w.Button7Click();
+    QCOMPARE(w.store().recordCount(), qint64(1));
+    const auto exportAs = [&](const QString& name) {
+        w.Ed_NomeArq->setText(name);
+        w.Button2Click();
+        return note::read(validator::storeexport::targetPath(drive.path(), name));
+    };
+    w.Btn_ReExportarClick();
+    const note::Found previous = exportAs(QStringLiteral("anterior"));
+    QCOMPARE(int(previous.state), int(note::Found::State::Read));
+    QCOMPARE(previous.note.bank, QStringLiteral("banco-semana-1"));
+    QCOMPARE(previous.note.records, qint64(1));
+    w.img_exportarClick();
+    const note::Found current = exportAs(QStringLiteral("atual"));
+    QCOMPARE(int(current.state), int(note::Found::State::Read));
+    QCOMPARE(current.note.bank, QStringLiteral("banco-semana-2"));
 }
 
 void TestValidarWindow::batchRoundThenZeroing()
