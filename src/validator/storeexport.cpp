@@ -45,9 +45,11 @@ QString otherValidations(const QString& target, QByteArrayView bytes, const QStr
     const exportnote::Found note = exportnote::read(target);
     // A note that does not match its file (or cannot be read) still says whose it was.
     if (note.state != exportnote::Found::State::Missing && note.note.bank != bank.trimmed())
-        return QStringLiteral("com %1 feitas para outro banco de cartelas (outro bingo)").arg(count);
+        return QStringLiteral("com %1 %2 para outro banco de cartelas (outro bingo)")
+            .arg(count, records == 1 ? QStringLiteral("feita") : QStringLiteral("feitas"));
     if (!bytes.startsWith(held))
-        return QStringLiteral("com %1 que não são o começo das validações desta exportação").arg(count);
+        return QStringLiteral("com %1 que %2 o começo das validações desta exportação")
+            .arg(count, records == 1 ? QStringLiteral("não é") : QStringLiteral("não são"));
     return {};
 }
 

@@ -124,13 +124,13 @@ void TestStoreExport::earlierExport_data()
     QTest::newRow("this store's earlier export, batch control on")
         << 1 << "semana-2" << true << "Já existe nessa unidade que você escolheu para Gravar";
     QTest::newRow("another bank's validations")
-        << 1 << "semana-1" << false << other + QStringLiteral("1 validação feitas para outro banco");
+        << 1 << "semana-1" << false << other + QStringLiteral("1 validação feita para outro banco");
     QTest::newRow("other validations, same bank")
         << -1 << "semana-2" << false
-        << other + QStringLiteral("1 validação que não são o começo das validações desta exportação");
+        << other + QStringLiteral("1 validação que não é o começo das validações desta exportação");
     QTest::newRow("other validations, no note")
         << -1 << "-" << false
-        << other + QStringLiteral("1 validação que não são o começo das validações desta exportação");
+        << other + QStringLiteral("1 validação que não é o começo das validações desta exportação");
 }
 
 // Week 2's export under the name week 1's was kept under: a file holding other validations
