@@ -97,7 +97,7 @@ inline void addValidationBankRows()
         << false << QStringLiteral("novo banco") << 500
         << thisEvent + QStringLiteral("antes de todas as suas cartelas serem excluídas e geradas de novo em ")
         << renumbered + QStringLiteral("|") + keepNotImport << "recusa"
-        << "feitas antes da exclusão de todas as cartelas e da geração de novas em ";
+        << "feitas antes de todas as suas cartelas serem excluídas e geradas de novo em ";
     QTest::newRow("the bank restored from a backup, alone")
         << false << QStringLiteral("restauração") << 500
         << thisEvent + QStringLiteral("antes da restauração de um backup em ")

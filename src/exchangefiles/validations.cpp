@@ -90,6 +90,31 @@ bool Renewal::explains() const
     return reason != Reason::Unknown && reason != Reason::NewEvent;
 }
 
+QString Renewal::whenText() const
+{
+    return validations::whenText(when);
+}
+
+QString Renewal::beforeText() const
+{
+    const QString at = whenText();
+    switch (reason) {
+    case Reason::Zeroed:
+        return QStringLiteral("antes do \"Zerar\" que encerrou aquele bingo%1").arg(at);
+    case Reason::Restore:
+        return QStringLiteral("antes da restauração de um backup%1").arg(at);
+    case Reason::PutBack:
+        return QStringLiteral("antes de a base anterior ser posta de volta (F12)%1").arg(at);
+    case Reason::Recreation:
+        return QStringLiteral("antes da recriação das cartelas%1").arg(at);
+    case Reason::Lost:
+        return QStringLiteral("antes de o banco receber uma nova marca%1 (o arquivo da marca se perdeu)")
+            .arg(at);
+    default:
+        return QStringLiteral("antes de todas as suas cartelas serem excluídas e geradas de novo%1").arg(at);
+    }
+}
+
 bool Renewal::renumbers() const
 {
     return reason == Reason::Recreation || reason == Reason::PutBack || reason == Reason::NewBank;
@@ -254,25 +279,7 @@ QString otherTransferText(const Kept& kept, const TransferSettings& now)
                                   "Validador não valida nenhuma cartela desta transferência até que elas "
                                   "sejam exportadas, importadas no evento em que foram feitas, e depois "
                                   "apagadas com \"Zerar Validações\".");
-        QString before;
-        switch (renewal.reason) {
-        case R::Zeroed:
-            before = QStringLiteral("antes do \"Zerar\" que encerrou aquele bingo%1").arg(when);
-            break;
-        case R::Restore:
-            before = QStringLiteral("antes da restauração de um backup%1").arg(when);
-            break;
-        case R::PutBack:
-            before = QStringLiteral("antes de a base anterior ser posta de volta (F12)%1").arg(when);
-            break;
-        case R::Recreation:
-            before = QStringLiteral("antes da recriação das cartelas%1").arg(when);
-            break;
-        default:
-            before = QStringLiteral("antes de todas as suas cartelas serem excluídas e geradas de novo%1")
-                         .arg(when);
-            break;
-        }
+        const QString before = renewal.beforeText();
         const QString text =
             QStringLiteral("A pasta do Validador guarda %1, feitas para o banco de cartelas deste "
                            "evento %2 (%3); a transferência atual é de %4.")

@@ -85,6 +85,11 @@ struct Renewal
     // Whether the bank's cards got other numbers by it (a recreation, F12's put-back, a new
     // bank): validations made before it are of cards the buyers hold and the bank has no more.
     bool renumbers() const;
+    // When, among the renewals, validations were made: "antes da recriação das cartelas em
+    // 16/12/2026 às 19:15" ... (the date left out when not known).
+    QString beforeText() const;
+    // " em 16/12/2026 às 19:15", empty when the date is not known.
+    QString whenText() const;
     bool operator==(const Renewal&) const = default;
 };
 

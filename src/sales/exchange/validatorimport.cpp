@@ -251,50 +251,34 @@ BankCheck checkBank(const QString& recordFile, const QString& eventFolder, const
                            "deste bingo. Importe o arquivo no evento para o qual foram feitas.")
                     .arg(file) +
                 notImported};
-    const QString when =
-        renewal->when.isValid()
-            ? QStringLiteral(" em %1").arg(renewal->when.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")))
-            : QString();
-    QString what;
-    switch (renewal->reason) {
-    case Reason::Zeroed:
+    const QString when = renewal->whenText();
+    if (renewal->reason == Reason::Zeroed)
         return {BankCheck::Verdict::Refused,
                 QStringLiteral("As validações de %1 são do bingo que o \"Zerar\"%2 encerrou neste banco de "
                                "cartelas %3: importadas, as vendas daquele bingo entrariam no novo bingo "
                                "como vendidas e pagas. Guarde o arquivo: ele é o registro daquelas vendas.")
                         .arg(file, when, model.displayName) +
                     notImported};
-    case Reason::Recreation:
-        what = QStringLiteral("da recriação das cartelas%1").arg(when);
-        break;
-    case Reason::PutBack:
-        what = QStringLiteral("de a base anterior ser posta de volta (F12)%1").arg(when);
-        break;
-    case Reason::NewBank:
-        what = QStringLiteral("da exclusão de todas as cartelas e da geração de novas%1").arg(when);
-        break;
-    case Reason::Restore:
-        return {BankCheck::Verdict::Unchecked,
-                QStringLiteral("As validações de %1 foram feitas para este banco de cartelas %2 antes da "
-                               "restauração de um backup%3. Se o backup restaurado é deste mesmo bingo, com "
-                               "as mesmas cartelas, elas são deste bingo; se não, não as importe. Ele será "
-                               "importado como sempre foi.")
-                    .arg(file, model.displayName, when)};
-    default:
-        return {BankCheck::Verdict::Unchecked,
-                QStringLiteral("As validações de %1 foram feitas para este banco de cartelas %2 antes de ele "
-                               "receber uma nova marca%3 (o arquivo da marca se perdeu): não há como "
-                               "conferir se elas são deste bingo. Ele será importado como sempre foi; "
-                               "importe-o só se as validações foram feitas para este bingo.")
-                    .arg(file, model.displayName, when)};
-    }
-    return {BankCheck::Verdict::Refused,
-            QStringLiteral("As validações de %1 foram feitas antes %2: com isso as cartelas deste banco %3 "
+    if (renewal->renumbers())
+        return {
+            BankCheck::Verdict::Refused,
+            QStringLiteral("As validações de %1 foram feitas %2: com isso as cartelas deste banco %3 "
                            "receberam outros números, e elas são de cartelas que os compradores têm com os "
-                           "números de antes, e que o banco não tem mais. Guarde o arquivo: ele é o registro "
-                           "daquelas vendas.")
-                    .arg(file, what, model.displayName) +
+                           "números de antes, e que o banco não tem mais. Guarde o arquivo: ele é o "
+                           "registro daquelas vendas.")
+                    .arg(file, renewal->beforeText(), model.displayName) +
                 notImported};
+    // A restore or a lost mark may have kept this bingo's cards as they were.
+    return {
+        BankCheck::Verdict::Unchecked,
+        QStringLiteral("As validações de %1 foram feitas para este banco de cartelas %2 %3. %4 Ele será "
+                       "importado como sempre foi.")
+            .arg(file, model.displayName, renewal->beforeText(),
+                 renewal->reason == Reason::Restore
+                     ? QStringLiteral("Se o backup restaurado é deste mesmo bingo, com as mesmas cartelas, "
+                                      "elas são deste bingo; se não, não as importe.")
+                     : QStringLiteral("Não há como conferir se elas são deste bingo: importe-o só se as "
+                                      "validações foram feitas para este bingo."))};
 }
 
 QString checkImportBatchName(data::Database& db, const QString& typed, int records)
