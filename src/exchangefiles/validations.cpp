@@ -20,6 +20,8 @@ const QString kPrepared = QStringLiteral("PREPARADAS");
 // The bank the validations were begun under, beside MODELO and PREPARADAS.
 const QString kBank = QStringLiteral("BANCO");
 // The bank of the transfer in force, noted by the transfer beside its configValid.sys.
+// The bank of the previous store's validations, noted as the store moved there.
+const QString kPreviousBank = QStringLiteral("BANCO_ANTERIOR");
 const QString kTransferredBank = QStringLiteral("BANCO_TRANSFERIDO");
 // The renewal of the transferred bank's mark that ended the bank the validations kept were
 // begun under: that bank's mark, why and when; noted by the transfer beside its bank.
@@ -86,6 +88,36 @@ Renewal::Reason Renewal::fromCode(const QString& code)
 bool Renewal::explains() const
 {
     return reason != Reason::Unknown && reason != Reason::NewEvent;
+}
+
+QString Renewal::whenText() const
+{
+    return validations::whenText(when);
+}
+
+QString Renewal::beforeText() const
+{
+    const QString at = whenText();
+    switch (reason) {
+    case Reason::Zeroed:
+        return QStringLiteral("antes do \"Zerar\" que encerrou aquele bingo%1").arg(at);
+    case Reason::Restore:
+        return QStringLiteral("antes da restauração de um backup%1").arg(at);
+    case Reason::PutBack:
+        return QStringLiteral("antes de a base anterior ser posta de volta (F12)%1").arg(at);
+    case Reason::Recreation:
+        return QStringLiteral("antes da recriação das cartelas%1").arg(at);
+    case Reason::Lost:
+        return QStringLiteral("antes de o banco receber uma nova marca%1 (o arquivo da marca se perdeu)")
+            .arg(at);
+    default:
+        return QStringLiteral("antes de todas as suas cartelas serem excluídas e geradas de novo%1").arg(at);
+    }
+}
+
+bool Renewal::renumbers() const
+{
+    return reason == Reason::Recreation || reason == Reason::PutBack || reason == Reason::NewBank;
 }
 
 QString TransferSettings::text() const
@@ -188,6 +220,27 @@ platform::WriteOutcome noteBegunUnder(const QString& folder, const TransferSetti
                        {kSection, kBank, settings.bank}});
 }
 
+QString storeBank(const QString& folder)
+{
+    const QString settings = QDir(folder).filePath(kSettingsFileName);
+    return QFileInfo(settings).isFile() ? platform::IniFile(settings).readString(kSection, kBank).trimmed()
+                                        : QString();
+}
+
+QString previousBank(const QString& folder)
+{
+    const QString settings = QDir(folder).filePath(kSettingsFileName);
+    return QFileInfo(settings).isFile()
+               ? platform::IniFile(settings).readString(kSection, kPreviousBank).trimmed()
+               : QString();
+}
+
+platform::WriteOutcome notePreviousBank(const QString& folder, const QString& bank)
+{
+    return platform::IniFile(QDir(folder).filePath(kSettingsFileName))
+        .writeString(kSection, kPreviousBank, bank);
+}
+
 platform::WriteOutcome noteTransferredBank(const QString& folder, const QString& bank,
                                            const std::optional<Renewal>& endedBy, const QString& ended)
 {
@@ -226,25 +279,7 @@ QString otherTransferText(const Kept& kept, const TransferSettings& now)
                                   "Validador não valida nenhuma cartela desta transferência até que elas "
                                   "sejam exportadas, importadas no evento em que foram feitas, e depois "
                                   "apagadas com \"Zerar Validações\".");
-        QString before;
-        switch (renewal.reason) {
-        case R::Zeroed:
-            before = QStringLiteral("antes do \"Zerar\" que encerrou aquele bingo%1").arg(when);
-            break;
-        case R::Restore:
-            before = QStringLiteral("antes da restauração de um backup%1").arg(when);
-            break;
-        case R::PutBack:
-            before = QStringLiteral("antes de a base anterior ser posta de volta (F12)%1").arg(when);
-            break;
-        case R::Recreation:
-            before = QStringLiteral("antes da recriação das cartelas%1").arg(when);
-            break;
-        default:
-            before = QStringLiteral("antes de todas as suas cartelas serem excluídas e geradas de novo%1")
-                         .arg(when);
-            break;
-        }
+        const QString before = renewal.beforeText();
         const QString text =
             QStringLiteral("A pasta do Validador guarda %1, feitas para o banco de cartelas deste "
                            "evento %2 (%3); a transferência atual é de %4.")
@@ -257,10 +292,21 @@ QString otherTransferText(const Kept& kept, const TransferSettings& now)
                        "entram no novo bingo como vendidas e pagas. O Validador não valida nenhuma "
                        "cartela do novo bingo até que elas sejam exportadas e depois apagadas com "
                        "\"Zerar Validações\".");
+        if (renewal.renumbers())
+            return text + erased +
+                   QStringLiteral(
+                       "Depois delas as cartelas deste banco receberam outros números: elas são de "
+                       "cartelas que os compradores têm com os números de antes, e que o banco não tem "
+                       "mais. Exporte-as e guarde o arquivo exportado, mas não as importe neste evento, "
+                       "ou cartelas com outros números entram como vendidas e pagas a esses compradores. "
+                       "O Validador não valida nenhuma cartela desta transferência até que elas sejam "
+                       "exportadas e depois apagadas com \"Zerar Validações\".");
         return text + erased +
-               QStringLiteral("Elas são deste evento: exporte-as e importe-as nele. O Validador não valida "
-                              "nenhuma cartela desta transferência até que elas sejam exportadas, importadas "
-                              "neste evento, e depois apagadas com \"Zerar Validações\".");
+               QStringLiteral("Se o backup restaurado é deste mesmo bingo, com as mesmas cartelas, elas são "
+                              "deste bingo: exporte-as e importe-as nele; se não, exporte-as e guarde o "
+                              "arquivo exportado, mas não as importe. O Validador não valida nenhuma cartela "
+                              "desta transferência até que elas sejam exportadas, e depois apagadas com "
+                              "\"Zerar Validações\".");
     }
     QString text;
     if (!begun)

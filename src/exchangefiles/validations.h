@@ -82,6 +82,14 @@ struct Renewal
     // Whether validations made for the bank's former mark are told by this renewal: a renewal
     // of this event's own bank, whose former mark it names (all but Unknown and NewEvent).
     bool explains() const;
+    // Whether the bank's cards got other numbers by it (a recreation, F12's put-back, a new
+    // bank): validations made before it are of cards the buyers hold and the bank has no more.
+    bool renumbers() const;
+    // When, among the renewals, validations were made: "antes da recriação das cartelas em
+    // 16/12/2026 às 19:15" ... (the date left out when not known).
+    QString beforeText() const;
+    // " em 16/12/2026 às 19:15", empty when the date is not known.
+    QString whenText() const;
     bool operator==(const Renewal&) const = default;
 };
 
@@ -112,6 +120,15 @@ Kept read(const QString& folder);
 // naming the file and the drive's reason when it is refused.
 platform::WriteOutcome noteBegunUnder(const QString& folder, const TransferSettings& settings);
 
+// The mark of the card bank the validations of `folder`'s store were begun under (empty when
+// not noted), and the one of its previous store, noted when the store moved there: what
+// each export carries (exchangefiles/exportnote.h).
+QString storeBank(const QString& folder);
+QString previousBank(const QString& folder);
+// Notes `bank` as the previous store's in `folder`'s configBase.ini; the other settings stay.
+// Throws common::UserError naming the file and the drive's reason when it is refused.
+platform::WriteOutcome notePreviousBank(const QString& folder, const QString& bank);
+
 // Notes in `folder`'s configBase.ini the bank of the transfer that writes its configValid.sys,
 // as readTransfer reads it back, and the renewal of its mark that ended the bank `ended` the
 // validations kept were begun under (read() gives it back as Kept::endedBy), or that none
@@ -124,11 +141,13 @@ platform::WriteOutcome noteTransferredBank(const QString& folder, const QString&
 // The sentence a transfer and the validator's start use for validations kept that do not go
 // on under `now` (continuesUnder): how many, what they were made for (this event's bank
 // before the renewal that ended it, the bank of another event, a bank not noted, other
-// settings), that none was deleted, what to do with them (those of a bingo a "Zerar" ended:
-// export and erase, never import into the new bingo; those of this event's bank renewed
-// otherwise: import into this event, then erase; another event's: export for that event,
-// import there, then erase), and that no card of this transfer is validated until they are
-// erased with "Zerar Validações".
+// settings), that none was deleted, what to do with them (those of a bingo a "Zerar" ended,
+// and those made before the cards got other numbers: export and keep, never import into this
+// event; those of this event's bank whose cards may be as they were, a lost mark or a restore:
+// import into this event if they are of this bingo, then erase; another event's: export for
+// that event, import there, then erase), and that no card of this transfer is validated until
+// they are erased with "Zerar Validações". `kept.endedBy` is the renewal that tells
+// (generation::bankmark::telling) of every renewal since they were made.
 QString otherTransferText(const Kept& kept, const TransferSettings& now);
 
 } // namespace validations

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 #include <algorithm>
@@ -33,11 +34,30 @@ struct GivenMark
     Renewal given; // why and when the mark was given
 };
 
-QList<GivenMark> marksOf(const QString& file)
+// The marks a mark file keeps, or why they cannot be read: a file that cannot be opened, or
+// whose text holds no mark or a mark entry cut short (a damaged drive, a write cut off by an
+// earlier version), is no list of former marks, and is never taken for an empty one.
+struct MarkFile
 {
     QList<GivenMark> marks;
-    if (!QFileInfo(file).isFile())
-        return marks;
+    QString damage; // empty when the file is missing or read whole
+};
+
+MarkFile marksOf(const QString& file)
+{
+    MarkFile result;
+    if (!QFileInfo::exists(file))
+        return result;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        result.damage = QStringLiteral("não pôde ser lido (%1)").arg(in.errorString());
+        return result;
+    }
+    if (in.readAll().contains('\0')) {
+        result.damage = QStringLiteral("está danificado (tem bytes nulos no lugar do texto)");
+        return result;
+    }
+    in.close();
     const platform::IniFile ini(file);
     QList<std::pair<int, QString>> numbered;
     for (const QString& key : ini.readSection(kMarks)) {
@@ -50,19 +70,34 @@ QList<GivenMark> marksOf(const QString& file)
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [n, value] : numbered) {
         const QStringList parts = value.split(QLatin1Char(';'));
-        if (parts.value(0).trimmed().isEmpty())
-            continue;
-        marks.append({parts.value(0).trimmed(),
-                      {Renewal::fromCode(parts.value(1)),
-                       QDateTime::fromString(parts.value(2).trimmed(), Qt::ISODate)}});
+        if (parts.size() < 3 || parts.value(0).trimmed().isEmpty()) {
+            result.damage = QStringLiteral("está danificado (a marca %1 da lista está incompleta)").arg(n);
+            return result;
+        }
+        result.marks.append({parts.value(0).trimmed(),
+                             {Renewal::fromCode(parts.value(1)),
+                              QDateTime::fromString(parts.value(2).trimmed(), Qt::ISODate)}});
     }
     // A file written before the marks were listed holds its one mark alone.
     const QString current = ini.readString(kSection, kMark).trimmed();
-    if (!current.isEmpty() && (marks.isEmpty() || marks.last().mark != current))
-        marks.append({current,
-                      {Renewal::Reason::Unknown,
-                       QDateTime::fromString(ini.readString(kSection, kCreated).trimmed(), Qt::ISODate)}});
-    return marks;
+    if (!current.isEmpty() && (result.marks.isEmpty() || result.marks.last().mark != current))
+        result.marks.append(
+            {current,
+             {Renewal::Reason::Unknown,
+              QDateTime::fromString(ini.readString(kSection, kCreated).trimmed(), Qt::ISODate)}});
+    if (result.marks.isEmpty())
+        result.damage = QStringLiteral("está danificado (não guarda marca nenhuma)");
+    return result;
+}
+
+QString damageText(const QString& file, const common::CardModel& model, const QString& damage)
+{
+    return QStringLiteral("O arquivo %1, que guarda a marca do banco de cartelas %2 e as marcas que ele "
+                          "teve antes, %3. Ele não foi substituído, para que as marcas anteriores não se "
+                          "percam: sem elas, validações feitas antes não podem mais ser conferidas. "
+                          "Restaure esse arquivo de um backup, ou renomeie-o para que o banco receba uma "
+                          "marca nova (as validações feitas antes dela não poderão ser conferidas).")
+        .arg(QDir::toNativeSeparators(file), model.displayName, damage);
 }
 
 } // namespace
@@ -86,12 +121,17 @@ QString renew(const QString& eventFolder, const common::CardModel& model, Reason
     const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString file = path(eventFolder, model);
     const QDateTime now = QDateTime::currentDateTime();
-    QList<GivenMark> marks = marksOf(file);
-    marks.append({mark, {reason, now}});
-    if (marks.size() > kKeptMarks)
-        marks.remove(0, marks.size() - kKeptMarks);
     const QString headline =
         QStringLiteral("Não foi possível gravar a marca do banco de cartelas %1.").arg(model.displayName);
+    const MarkFile known = marksOf(file);
+    if (!known.damage.isEmpty())
+        throw common::UserError(headline + QStringLiteral("\n\n") + damageText(file, model, known.damage) +
+                                (kept.isEmpty() ? QString() : QStringLiteral("\n\n") + kept));
+    QList<GivenMark> marks = known.marks;
+    marks.append({mark, {reason, now}});
+    // The oldest marks go first: the newest, the bank's own, always stays.
+    if (marks.size() > kKeptMarks)
+        marks.remove(0, marks.size() - kKeptMarks);
     QString refusal;
     if (!QDir(eventFolder).mkpath(QStringLiteral("tmp"))) {
         refusal = QStringLiteral("A pasta %1 não pôde ser criada.")
@@ -114,27 +154,88 @@ QString renew(const QString& eventFolder, const common::CardModel& model, Reason
 
 QString ensure(const QString& eventFolder, const common::CardModel& model, const QString& kept)
 {
+    // A mark file whose former marks cannot be read tells nothing of validations made before:
+    // refused here as renew() refuses it.
+    const QString file = path(eventFolder, model);
+    if (const MarkFile known = marksOf(file); !known.damage.isEmpty())
+        throw common::UserError(damageText(file, model, known.damage) +
+                                (kept.isEmpty() ? QString() : QStringLiteral("\n\n") + kept));
     const QString mark = read(eventFolder, model);
     return mark.isEmpty() ? renew(eventFolder, model, Reason::Lost, kept) : mark;
+}
+
+std::optional<QList<Renewal>> renewalsSince(const QString& eventFolder, const common::CardModel& model,
+                                            const QString& mark)
+{
+    if (mark.trimmed().isEmpty())
+        return std::nullopt;
+    const QString file = path(eventFolder, model);
+    const MarkFile known = marksOf(file);
+    if (!known.damage.isEmpty())
+        throw common::UserError(damageText(file, model, known.damage));
+    const QList<GivenMark>& marks = known.marks;
+    QList<Renewal> since;
+    qsizetype from = -1;
+    for (qsizetype i = 0; i < marks.size(); ++i)
+        if (marks[i].mark == mark.trimmed())
+            from = i + 1;
+    // The marks before a mark found lost are not known: any of them may have been this bank's.
+    if (from < 0 && !marks.isEmpty() && marks.first().given.reason == Reason::Lost)
+        from = 0;
+    if (from < 0)
+        return std::nullopt;
+    for (qsizetype i = from; i < marks.size(); ++i)
+        since.append(marks[i].given);
+    return since;
 }
 
 std::optional<Renewal> renewalEnding(const QString& eventFolder, const common::CardModel& model,
                                      const QString& mark)
 {
-    if (mark.trimmed().isEmpty())
+    const std::optional<QList<Renewal>> since = renewalsSince(eventFolder, model, mark);
+    if (!since)
         return std::nullopt;
-    const QList<GivenMark> marks = marksOf(path(eventFolder, model));
-    for (qsizetype i = 0; i < marks.size(); ++i) {
-        if (marks[i].mark != mark.trimmed())
-            continue;
-        if (i + 1 < marks.size() && marks[i + 1].given.explains())
-            return marks[i + 1].given;
-        return std::nullopt;
-    }
-    // The marks before a mark found lost are not known: any of them may have been this bank's.
-    if (!marks.isEmpty() && marks.first().given.reason == Reason::Lost)
-        return marks.first().given;
+    return telling(*since);
+}
+
+std::optional<Renewal> telling(const QList<Renewal>& renewals)
+{
+    // A "Zerar" anywhere ended the bingo the validations were made for; else cards that got
+    // other numbers are no longer the buyers' cards; only then may the bank's cards be the same.
+    for (const Renewal& r : renewals)
+        if (r.reason == Reason::Zeroed)
+            return r;
+    for (const Renewal& r : renewals)
+        if (r.renumbers())
+            return r;
+    for (const Renewal& r : renewals)
+        if (r.explains())
+            return r;
     return std::nullopt;
+}
+
+Saved save(const QString& eventFolder, const common::CardModel& model)
+{
+    Saved saved;
+    saved.path = path(eventFolder, model);
+    QFile in(saved.path);
+    if (in.open(QIODevice::ReadOnly))
+        saved.bytes = in.readAll();
+    return saved;
+}
+
+QString putBack(const Saved& saved)
+{
+    QString reason;
+    if (saved.bytes) {
+        if (!platform::writeWholeFile(saved.path, *saved.bytes, {}, &reason))
+            return reason;
+        return {};
+    }
+    if (const int error = QFileInfo::exists(saved.path) ? platform::removeEntry(saved.path) : 0; error != 0)
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(saved.path),
+                                            platform::refusalText(error));
+    return {};
 }
 
 void renewBanksAmong(const QString& eventFolder, const QStringList& fileNames, const QString& kept)

@@ -34,21 +34,46 @@ QString read(const QString& eventFolder, const common::CardModel& model);
 using Reason = exchangefiles::validations::Renewal::Reason;
 
 // Gives the bank a new mark for `reason` and returns it; the former mark stays in the file,
-// ended by this renewal. Throws common::UserError naming the file and the drive's reason,
-// followed by `kept` (what the caller left undone), when it cannot be written; the bank then
-// keeps its former mark.
+// ended by this renewal, and the file keeps the newest 100 marks. A mark file that cannot be
+// read whole (unreadable, damaged) is not replaced: its former marks would be lost. Throws common::UserError
+// naming the file and the drive's reason, followed by `kept` (what the caller left undone), when it cannot be
+// read or written; the bank then keeps its former mark.
 QString renew(const QString& eventFolder, const common::CardModel& model, Reason reason,
               const QString& kept = {});
 
-// The bank's mark, given it now (renew, the mark lost) when it has none.
+// The bank's mark, given it now (renew, the mark lost) when it has none. A mark file that
+// cannot be read whole throws as renew() does.
 QString ensure(const QString& eventFolder, const common::CardModel& model, const QString& kept = {});
 
-// The renewal that ended the bank's former mark `mark`: why and when the mark that followed
-// it was given. For a mark the file does not know, the renewal that found the bank's mark
-// lost, when the file begins with one. Nothing for the bank's current mark, for a mark of
-// another event's bank, and for an empty `mark`.
+// Every renewal of the bank's mark since its mark `mark`, in order: why and when each mark
+// that followed it was given. For a mark the file does not know, every renewal from the one
+// that found the bank's mark lost, when the file begins with one. Empty for the bank's current
+// mark; nothing for a mark of another event's bank and for an empty `mark`. A mark file that
+// cannot be read whole throws common::UserError naming it: what happened since is not known.
+std::optional<QList<exchangefiles::validations::Renewal>>
+renewalsSince(const QString& eventFolder, const common::CardModel& model, const QString& mark);
+
+// Of renewals in order, the one that tells what became of validations made before them: the
+// first "Zerar" (their bingo ended), else the first that gave the cards other numbers, else the
+// first that kept them (a restore, a lost mark); nothing when none tells.
+std::optional<exchangefiles::validations::Renewal>
+telling(const QList<exchangefiles::validations::Renewal>& renewals);
+
+// telling() of renewalsSince(): what became of the validations made for the bank's former
+// mark `mark`. Throws as renewalsSince() does.
 std::optional<exchangefiles::validations::Renewal>
 renewalEnding(const QString& eventFolder, const common::CardModel& model, const QString& mark);
+
+// The mark file as it is now, to be put back when the work a renewal went with fails.
+struct Saved
+{
+    QString path;
+    std::optional<QByteArray> bytes; // nothing when there was no file
+};
+Saved save(const QString& eventFolder, const common::CardModel& model);
+// Puts the mark file back as save() found it (written whole, or removed when there was none).
+// Returns why it could not, empty when it did.
+QString putBack(const Saved& saved);
 
 // Gives a new mark to every bank whose card table is among `fileNames` (bare names, the
 // working or the at-rest one, without regard to case): the banks a restore is about to put

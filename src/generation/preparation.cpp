@@ -186,13 +186,14 @@ PrepareResult CardPreparation::prepare(const PrepareRequest& request)
 
 int CardPreparation::zero()
 {
-    // The bingo on this bank ends here: the bank takes a new mark before its sales go, so that
-    // validations made for the bingo that ended are told as such at the next transfer and at
-    // the validator's start, and never taken as sales of the next bingo, whose cards, count and
-    // model may be exactly the same. A mark that cannot be written clears nothing.
-    bankmark::renew(
-        m_cards.database()->folder(), m_model, bankmark::Reason::Zeroed,
-        QStringLiteral("Nada foi zerado: as cartelas preparadas e as vendas continuam como estavam."));
+    // The bingo on this bank ends here: the bank takes a new mark with the clearing of its
+    // sales, so that validations made for the bingo that ended are told as such at the next
+    // transfer and at the validator's start, and never taken as sales of the next bingo, whose
+    // cards, count and model may be exactly the same. The mark and the clearing go together:
+    // a mark that cannot be written clears nothing, and a clearing that fails puts the former
+    // mark back, so that the bingo still running is never told as one that ended.
+    const QString kept =
+        QStringLiteral("Nada foi zerado: as cartelas preparadas e as vendas continuam como estavam.");
     const common::TableDef def = common::cardtable::definition(m_model);
     QStringList sets = {QStringLiteral("\"Codigo_cab\"=NULL"), QStringLiteral("\"PONTOS\"=0"),
                         QStringLiteral("\"PONTOS_C2\"=0"), QStringLiteral("\"PONTOS_C3\"=0")};
@@ -201,15 +202,35 @@ int CardPreparation::zero()
         const bool text = c && c->type == common::ColumnType::Text;
         sets << QLatin1Char('"') + column + (text ? QStringLiteral("\"=''") : QStringLiteral("\"=NULL"));
     }
+    const QString folder = m_cards.database()->folder();
+    const bankmark::Saved former = bankmark::save(folder, m_model);
+    bool renewed = false;
     int cleared = 0;
     m_cards.beginTransaction();
     try {
         QSqlQuery q = m_cards.exec(
             QStringLiteral("UPDATE %1 SET %2").arg(m_cards.sqlName(), sets.join(QLatin1Char(','))));
         cleared = q.numRowsAffected();
+        bankmark::renew(folder, m_model, bankmark::Reason::Zeroed, kept);
+        renewed = true;
         m_cards.commit();
+    } catch (const common::UserError& e) {
+        m_cards.rollback();
+        if (!renewed)
+            throw;
+        const QString notBack = bankmark::putBack(former);
+        if (notBack.isEmpty())
+            throw common::UserError(e.text() + QStringLiteral("\n\n") + kept);
+        throw common::UserError(
+            e.text() + QStringLiteral("\n\n") + kept +
+            QStringLiteral("\n\nA marca anterior do banco de cartelas não pôde ser reposta (%1): as "
+                           "validações deste bingo serão tidas como de um bingo encerrado até que ele "
+                           "seja zerado.")
+                .arg(notBack));
     } catch (...) {
         m_cards.rollback();
+        if (renewed)
+            (void)bankmark::putBack(former);
         throw;
     }
     EventTotals::store(m_event, m_model, m_key, 0, QStringLiteral("Inativo"));

@@ -72,9 +72,10 @@ public:
     PrepareResult prepare(const PrepareRequest& request);
 
     // "Zerar": every card loses its mark, its scores and its sales data; the model's total
-    // becomes 0 and its state "Inativo". The bingo on the bank ends: the bank first takes a
-    // new mark (generation/bankmark.h), and when that cannot be written common::UserError
-    // is thrown with nothing cleared. Returns the number of cards cleared.
+    // becomes 0 and its state "Inativo". The bingo on the bank ends: the bank takes a
+    // new mark (generation/bankmark.h) with the clearing: when either fails common::UserError
+    // is thrown with nothing cleared and the former mark in place. Returns the number of
+    // cards cleared.
     int zero();
 
 private:

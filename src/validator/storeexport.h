@@ -33,8 +33,24 @@ void checkName(const QString& name);
 // it refused); a failure leaves an earlier export as it was. An export in place whose
 // reaching the disk the drive did not confirm is done, and `outcome` (when given) says so.
 // A place chosen on a drive that is no longer mounted where it was chosen is written nothing.
+//
+// Beside the file goes its note "name.ini" (exchangefiles/exportnote.h), saying which card bank
+// mark `bank` the validations were made for (empty: begun under no known mark), written first.
+// A file of that name that holds other validations than these (made for another bank, or not
+// the start of these) is never replaced: the export is refused in words naming a free name.
+// An earlier export of the same validations is replaced.
 QString exportFile(const QString& source, const platform::WritePlace& place, const QString& name,
-                   bool batchControlOn, platform::WriteOutcome* outcome = nullptr);
+                   bool batchControlOn, platform::WriteOutcome* outcome = nullptr,
+                   const QString& bank = QString());
+
+// `name` when no file of that name on the drive holds other validations than those of
+// `source` made for `bank`; else the first free name after it (freeName).
+QString proposedName(const QString& drive, const QString& name, const QString& source, const QString& bank);
+
+// The first name from `name` on whose export file and note are both free on the drive: the
+// name itself, or its number counted on ("CartelasValidas_01" gives "CartelasValidas_02";
+// "semana" gives "semana_02").
+QString freeName(const QString& drive, const QString& name);
 
 } // namespace storeexport
 } // namespace validator

@@ -367,7 +367,20 @@ void TForm_validar::BTN_RecomecarClick()
 {
     RxCalc_LIMITEExit(); // a limit still being typed counts
     m_batch.pressButton([this](const messages::Message& m) { return prompt(m); },
-                        [this] { m_store.moveToPrevious(folderFile(kPrevious)); });
+                        [this] {
+                            // The previous store's export carries the bank its validations were
+                            // made for: noted before they move, put back if they do not.
+                            namespace v = exchangefiles::validations;
+                            const QString folder = platform::programFolder();
+                            const QString former = v::previousBank(folder);
+                            (void)v::notePreviousBank(folder, v::storeBank(folder));
+                            try {
+                                m_store.moveToPrevious(folderFile(kPrevious));
+                            } catch (...) {
+                                (void)v::notePreviousBank(folder, former);
+                                throw;
+                            }
+                        });
     showBatch();
     saveSettings();
 }
@@ -388,6 +401,7 @@ void TForm_validar::Ativa_campos_extra(bool on)
 void TForm_validar::ED_CARTELAChange()
 {
     CartelaPronta = false;
+    m_checkedText.clear(); // a card typed anew is checked anew
     // A scanned six-digit barcode is taken at once, as if Enter followed it.
     if (cardentry::endsByItself(ED_CARTELA->text()))
         QMetaObject::invokeMethod(
@@ -829,8 +843,21 @@ void TForm_validar::img_exportarClick()
     // exports there without a choice to make.
     ED_CAMINHOGRAV->setCurrentIndex(ED_CAMINHOGRAV->count() > 0 ? 0 : -1);
     const platform::IniFile ini(folderFile(kConfigBase));
-    Ed_NomeArq->setText(
-        ini.readString(QStringLiteral("CONTROLE_LOTE"), QStringLiteral("ARQ_GRAV"), Ed_NomeArq->text()));
+    // The name last used, unless its file there holds other validations than these: then the
+    // first free name after it, so that "Confirmar" never meets a kept export.
+    const QString last =
+        ini.readString(QStringLiteral("CONTROLE_LOTE"), QStringLiteral("ARQ_GRAV"), Ed_NomeArq->text());
+    Ed_NomeArq->setText(ED_CAMINHOGRAV->currentText().isEmpty()
+                            ? last
+                            : storeexport::proposedName(ED_CAMINHOGRAV->currentText(), last,
+                                                        folderFile(m_reexport ? kPrevious : kStore),
+                                                        exportedBank()));
+}
+
+QString TForm_validar::exportedBank() const
+{
+    namespace v = exchangefiles::validations;
+    return m_reexport ? v::previousBank(platform::programFolder()) : v::storeBank(platform::programFolder());
 }
 
 void TForm_validar::BTN_PastaExportaClick()
@@ -859,7 +886,7 @@ void TForm_validar::Button2Click()
     QString target;
     try {
         target = storeexport::exportFile(source, m_exportChoice.place(ED_CAMINHOGRAV->currentText()), name,
-                                         m_batch.switchOn, &exported);
+                                         m_batch.switchOn, &exported, exportedBank());
     } catch (...) {
         QGuiApplication::restoreOverrideCursor();
         throw;
@@ -936,8 +963,11 @@ bool TForm_validar::eventFilter(QObject* watched, QEvent* event)
         // Only leaving the field for another of the window's fields checks the entry: a box
         // opened over the window (F7, F4, a message) or another program taking the focus
         // leaves the entry as it is, unchecked.
+        // A card refused once is not refused again at every click elsewhere: the refusal is
+        // told once per card typed.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (!CartelaPronta && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (!CartelaPronta && ED_CARTELA->text().trimmed() != m_checkedText &&
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             ED_CARTELAExit();
         return false;
     }

@@ -84,6 +84,9 @@ public:
     bool zeroed() const { return m_zeroed; }
 
     QString folderFile(const QString& name) const;
+    // The card bank mark the validations being exported were made for (the store's, or the
+    // previous store's on re-export); empty when not noted.
+    QString exportedBank() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,7 +107,7 @@ private:
     SellerFile m_sellers;
     Validation m_validation{m_store, m_batch, m_quota};
     CardEntry m_entry;
-    QString m_checkedText; // the card text last checked when the field was left
+    QString m_checkedText; // the card text last checked when the field was left, until typed anew
     exchangefiles::ValidRecordModel m_model;
     exchangefiles::ValidRecordModel m_modelAnt;
     QTimer Timer2;

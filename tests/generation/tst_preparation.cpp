@@ -51,6 +51,7 @@ private Q_SLOTS:
     void zeroClearsEveryCard();
     void zeroEndsTheBingoOnTheBank_data();
     void zeroEndsTheBingoOnTheBank();
+    void hundredAndFirstRenewalDropsTheOldest();
     void totalsOfTheModel_data();
     void totalsOfTheModel();
 };
@@ -271,17 +272,26 @@ void TestPreparation::zeroClearsEveryCard()
 
 void TestPreparation::zeroEndsTheBingoOnTheBank_data()
 {
-    QTest::addColumn<bool>("markRefused");
-    QTest::newRow("the mark renewed") << false;
-    QTest::newRow("a mark that cannot be written") << true;
+    QTest::addColumn<QString>("failure"); // what goes wrong; empty: nothing
+    QTest::addColumn<QString>("refusal"); // what the refusal holds
+    const QString nothing =
+        QStringLiteral("Nada foi zerado: as cartelas preparadas e as vendas continuam como estavam.");
+    QTest::newRow("the mark renewed") << QString() << QString();
+    QTest::newRow("a mark that cannot be written") << "folder" << nothing;
+    QTest::newRow("a clearing that fails") << "clearing" << QStringLiteral("a tabela não aceita");
+    QTest::newRow("a damaged mark file") << "damaged" << QStringLiteral("está danificado");
+    QTest::newRow("an unreadable mark file") << "unreadable" << QStringLiteral("não pôde ser lido");
 }
 
 // The bingo on a bank ends with "Zerar": the bank takes a new mark, whose renewal names the
-// "Zerar", while more cards prepared before it keep the mark. A mark that cannot be written
-// refuses the "Zerar" with the reason, every sale and prepared card left as it was.
+// "Zerar", while more cards prepared before it keep the mark. The mark and the clearing go
+// together: a mark that cannot be written, a mark file whose former marks cannot be read, or
+// a clearing that fails refuses the "Zerar" with the reason, every sale and prepared card left
+// as it was and the bank still under its former mark, the mark file as it was.
 void TestPreparation::zeroEndsTheBingoOnTheBank()
 {
-    QFETCH(bool, markRefused);
+    QFETCH(QString, failure);
+    QFETCH(QString, refusal);
     fixture::Bank bank(20);
     bank.addBareCards(800);
     CardPreparation prep(bank.cards(), bank.eventRecord(), bank.model(), kKey);
@@ -291,23 +301,45 @@ void TestPreparation::zeroEndsTheBingoOnTheBank()
     QCOMPARE(bankmark::read(bank.folder(), bank.model()), bingo);
     bank.cards().exec("UPDATE cartelas SET Pago='2026-12-10', Validado='Sim', Identifica='JOSE' "
                       "WHERE Cartela IN (11,22,33)");
-    if (markRefused) {
+    const QString markFile = bankmark::path(bank.folder(), bank.model());
+    if (failure == QLatin1String("folder")) {
         // A folder in the mark file's place: no file can be written there.
-        QVERIFY(QFile::remove(bankmark::path(bank.folder(), bank.model())));
-        QVERIFY(QDir().mkpath(bankmark::path(bank.folder(), bank.model())));
+        QVERIFY(QFile::remove(markFile));
+        QVERIFY(QDir().mkpath(markFile));
+    } else if (failure == QLatin1String("clearing")) {
+        bank.cards().exec("CREATE TRIGGER recusa BEFORE UPDATE ON cartelas "
+                          "BEGIN SELECT RAISE(ABORT, 'a tabela não aceita'); END");
+    } else if (failure == QLatin1String("damaged")) {
+        QFile f(markFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(300, '\0'));
+    } else if (failure == QLatin1String("unreadable")) {
+        QVERIFY(QFile::setPermissions(markFile, {}));
+        if (QFile(markFile).open(QIODevice::ReadOnly))
+            QSKIP("this user reads every file");
+    }
+    const QByteArray markBefore = [&] {
+        QFile f(markFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    if (!failure.isEmpty()) {
         try {
             prep.zero();
-            QFAIL("the sales were cleared with no new mark for the bank");
+            QFAIL("the bingo was zeroed");
         } catch (const common::UserError& e) {
-            QVERIFY2(
-                e.text().startsWith(QStringLiteral("Não foi possível gravar a marca do banco de cartelas "
-                                                   "75x20.")) &&
-                    e.text().endsWith(QStringLiteral("Nada foi zerado: as cartelas preparadas e as vendas "
-                                                     "continuam como estavam.")),
-                qPrintable(e.text()));
+            QVERIFY2(e.text().contains(refusal), qPrintable(e.text()));
+            if (failure == QLatin1String("damaged") || failure == QLatin1String("unreadable"))
+                QVERIFY2(e.text().contains(QDir::toNativeSeparators(markFile)), qPrintable(e.text()));
         }
+        QFile::setPermissions(markFile, QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas WHERE Validado='Sim'"), 3);
         QCOMPARE(preparedCards(bank), QStringLiteral("1..800/800"));
+        if (failure == QLatin1String("clearing")) {
+            QCOMPARE(bankmark::read(bank.folder(), bank.model()), bingo);
+            QVERIFY(!bankmark::renewalEnding(bank.folder(), bank.model(), bingo));
+        }
+        QFile f(markFile);
+        QCOMPARE(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), markBefore);
         return;
     }
     prep.zero();
@@ -318,6 +350,34 @@ void TestPreparation::zeroEndsTheBingoOnTheBank()
     QCOMPARE(ended->reason, bankmark::Reason::Zeroed);
     QVERIFY(qAbs(ended->when.secsTo(QDateTime::currentDateTime())) < 600);
     QVERIFY(!bankmark::renewalEnding(bank.folder(), bank.model(), next));
+}
+
+// The mark file keeps the newest 100 marks: the 101st renewal drops the oldest, and the bank's
+// own mark, with the renewals that led to it, stays.
+void TestPreparation::hundredAndFirstRenewalDropsTheOldest()
+{
+    fixture::Bank bank(20);
+    QStringList marks = {bankmark::renew(bank.folder(), bank.model(), bankmark::Reason::NewBank)};
+    for (int i = 0; i < 100; ++i)
+        marks << bankmark::renew(bank.folder(), bank.model(),
+                                 i % 2 ? bankmark::Reason::Zeroed : bankmark::Reason::Restore);
+    QCOMPARE(bankmark::read(bank.folder(), bank.model()), marks.last());
+    QFile f(bankmark::path(bank.folder(), bank.model()));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    QVERIFY(!text.contains(marks.first()));
+    for (qsizetype i = 1; i < marks.size(); ++i)
+        QVERIFY2(text.contains(marks[i]), qPrintable(QString::number(i)));
+    // The oldest mark is no longer known; the next one is ended by the one after it.
+    QVERIFY(!bankmark::renewalsSince(bank.folder(), bank.model(), marks.first()));
+    const auto fromSecond = bankmark::renewalsSince(bank.folder(), bank.model(), marks[1]);
+    QVERIFY(fromSecond);
+    QCOMPARE(fromSecond->size(), 99);
+    const auto beforeLast = bankmark::renewalsSince(bank.folder(), bank.model(), marks[99]);
+    QVERIFY(beforeLast);
+    QCOMPARE(beforeLast->size(), 1);
+    QCOMPARE(beforeLast->first().reason, bankmark::Reason::Zeroed);
+    QCOMPARE(bankmark::renewalsSince(bank.folder(), bank.model(), marks.last())->size(), 0);
 }
 
 void TestPreparation::totalsOfTheModel_data()

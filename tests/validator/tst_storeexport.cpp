@@ -19,8 +19,11 @@ class TestStoreExport : public QObject
 private Q_SLOTS:
     void init();
     void exportedFileReadByAnIndependentReader();
+    void noteSaysTheBank();
     void earlierExport_data();
     void earlierExport();
+    void proposedName_data();
+    void proposedName();
     void failedReplacementKeepsTheEarlierExport();
     void folderThatCannotBeMade();
     void noDrive();
@@ -62,8 +65,9 @@ void TestStoreExport::exportedFileReadByAnIndependentReader()
         storeexport::exportFile(m_store->path(), m_drive->path(), QStringLiteral("L01"), false);
     QCOMPARE(target, QDir(m_drive->path()).filePath(QStringLiteral("BingoExporta/L01.dat")));
     QCOMPARE(bytesOf(target), bytesOf(m_store->path()));
+    // Beside it its note, and no temporary file left behind.
     QCOMPARE(QDir(m_drive->filePath(QStringLiteral("BingoExporta"))).entryList(QDir::Files | QDir::Hidden),
-             QStringList{QStringLiteral("L01.dat")}); // no temporary file left behind
+             (QStringList{QStringLiteral("L01.dat"), QStringLiteral("L01.ini")}));
 
     const char* reader = R"(
 import struct, sys
@@ -86,34 +90,133 @@ for i in range(len(data) // 249):
                             "13|Sim|||||Unc|13/12/2026|\n"));
 }
 
-void TestStoreExport::earlierExport_data()
+// The note beside an export says which card bank mark the validations were made for, read
+// by an independent INI reader; the record file keeps its fixed format.
+void TestStoreExport::noteSaysTheBank()
 {
-    QTest::addColumn<bool>("batchOn");
-    QTest::addColumn<bool>("replaced");
-    QTest::newRow("batch control off: replaced") << false << true;
-    QTest::newRow("batch control on: refused") << true << false;
+    const QString target = storeexport::exportFile(m_store->path(), m_drive->path(), QStringLiteral("L01"),
+                                                   false, nullptr, QStringLiteral("marca-da-semana-1"));
+    QCOMPARE(bytesOf(target), bytesOf(m_store->path()));
+    const char* reader = R"(
+import configparser, sys
+c = configparser.ConfigParser()
+c.read(sys.argv[1], encoding='cp1252')
+print(c['EXPORTACAO']['BANCO'], c['EXPORTACAO']['REGISTROS'])
+)";
+    QProcess py;
+    py.start(outside::python3(), {QStringLiteral("-c"), QString::fromLatin1(reader),
+                                  m_drive->filePath(QStringLiteral("BingoExporta/L01.ini"))});
+    QVERIFY(py.waitForFinished());
+    QCOMPARE(py.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(py.readAllStandardOutput()), QStringLiteral("marca-da-semana-1 2\n"));
 }
 
+void TestStoreExport::earlierExport_data()
+{
+    QTest::addColumn<int>("earlierRecords");  // the earlier file: the store's first records, or -1 for others
+    QTest::addColumn<QString>("earlierBank"); // the bank its note says; "-" for no note
+    QTest::addColumn<bool>("batchOn");
+    QTest::addColumn<QString>("refusal"); // how the refusal begins; empty: replaced
+    const QString other = QStringLiteral("Já existe na pasta %1 o arquivo L01.dat, com ");
+    QTest::newRow("this store's earlier export, its first record") << 1 << "semana-2" << false << "";
+    QTest::newRow("this store's earlier export, whole") << 2 << "semana-2" << false << "";
+    QTest::newRow("an earlier version's export of this store") << 1 << "-" << false << "";
+    QTest::newRow("this store's earlier export, batch control on")
+        << 1 << "semana-2" << true << "Já existe nessa unidade que você escolheu para Gravar";
+    QTest::newRow("another bank's validations")
+        << 1 << "semana-1" << false << other + QStringLiteral("1 validação feita para outro banco");
+    QTest::newRow("other validations, same bank")
+        << -1 << "semana-2" << false
+        << other + QStringLiteral("1 validação que não é o começo das validações desta exportação");
+    QTest::newRow("other validations, no note")
+        << -1 << "-" << false
+        << other + QStringLiteral("1 validação que não é o começo das validações desta exportação");
+}
+
+// Week 2's export under the name week 1's was kept under: a file holding other validations
+// than these (another bingo's, or not the start of these) is never replaced, and the refusal
+// names a free name; an earlier export of these same validations is replaced.
 void TestStoreExport::earlierExport()
 {
+    QFETCH(int, earlierRecords);
+    QFETCH(QString, earlierBank);
     QFETCH(bool, batchOn);
-    QFETCH(bool, replaced);
+    QFETCH(QString, refusal);
     QDir(m_drive->path()).mkpath(QStringLiteral("BingoExporta"));
     const QString target = storeexport::targetPath(m_drive->path(), QStringLiteral("L01"));
+    const QString note = m_drive->filePath(QStringLiteral("BingoExporta/L01.ini"));
+    QByteArray earlier = bytesOf(m_store->path()).left(earlierRecords * TRegCartelaValida::kSize);
+    if (earlierRecords < 0) {
+        TRegCartelaValida other;
+        other.Cartela = QStringLiteral("40");
+        other.Validado = QStringLiteral("Sim");
+        other.Tipo = QStringLiteral("Unc");
+        earlier = other.encode();
+    }
     {
         QFile f(target);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("exportação anterior");
+        f.write(earlier);
     }
-    const QByteArray before = bytesOf(target);
+    if (earlierBank != QLatin1String("-")) {
+        QFile f(note);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[EXPORTACAO]\r\nBANCO=" + earlierBank.toLatin1() + "\r\n");
+    }
+    const QByteArray noteBefore = bytesOf(note);
     try {
-        storeexport::exportFile(m_store->path(), m_drive->path(), QStringLiteral("L01"), batchOn);
-        QVERIFY(replaced);
+        storeexport::exportFile(m_store->path(), m_drive->path(), QStringLiteral("L01"), batchOn, nullptr,
+                                QStringLiteral("semana-2"));
+        QVERIFY(refusal.isEmpty());
+        QCOMPARE(bytesOf(target), bytesOf(m_store->path()));
+        QVERIFY(bytesOf(note).contains("BANCO=semana-2"));
+        return;
     } catch (const common::UserError& e) {
-        QVERIFY(!replaced);
-        QVERIFY(e.text().startsWith(QStringLiteral("Já existe nessa unidade que você escolheu para Gravar")));
+        QVERIFY2(!refusal.isEmpty(), qPrintable(e.text()));
+        QVERIFY2(e.text().startsWith(refusal.contains(QLatin1String("%1"))
+                                         ? refusal.arg(QDir::toNativeSeparators(
+                                               m_drive->filePath(QStringLiteral("BingoExporta"))))
+                                         : refusal),
+                 qPrintable(e.text()));
+        if (!batchOn)
+            QVERIFY2(e.text().contains(QStringLiteral("o nome L02 está livre")), qPrintable(e.text()));
     }
-    QCOMPARE(bytesOf(target), replaced ? bytesOf(m_store->path()) : before);
+    // Refused: the earlier file and its note as they were.
+    QCOMPARE(bytesOf(target), earlier);
+    QCOMPARE(bytesOf(note), noteBefore);
+}
+
+// The name the export window proposes: the name last used while its file holds these
+// validations, else the first free one after it.
+void TestStoreExport::proposedName_data()
+{
+    QTest::addColumn<QStringList>("taken"); // names whose files hold other validations
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("free") << QStringList() << "semana1"
+                          << "semana1";
+    QTest::newRow("taken, numbered") << QStringList{"semana1"} << "semana1"
+                                     << "semana2";
+    QTest::newRow("taken, zero-padded")
+        << QStringList{"CartelasValidas_01", "CartelasValidas_02"} << "CartelasValidas_01"
+        << "CartelasValidas_03";
+    QTest::newRow("taken, no number") << QStringList{"semana"} << "semana"
+                                      << "semana_02";
+}
+
+void TestStoreExport::proposedName()
+{
+    QFETCH(QStringList, taken);
+    QFETCH(QString, last);
+    QFETCH(QString, proposed);
+    QDir(m_drive->path()).mkpath(QStringLiteral("BingoExporta"));
+    for (const QString& name : taken) {
+        QFile f(storeexport::targetPath(m_drive->path(), name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(TRegCartelaValida::kSize, 'x'));
+    }
+    QCOMPARE(storeexport::proposedName(m_drive->path(), last, m_store->path(), QStringLiteral("semana-2")),
+             proposed);
 }
 
 void TestStoreExport::failedReplacementKeepsTheEarlierExport()

@@ -2,16 +2,21 @@
 #include "common/cardmodel.h"
 #include "common/fixedrecord.h"
 #include "drivecallrecorder.h"
+#include "exchangefiles/exchangefiles.h"
+#include "exchangefiles/exportnote.h"
 #include "exchangefiles/transfersettings.h"
 #include "exchangefiles/validations.h"
 #include "generation/bankmark.h"
+#include "generation/randomsource.h"
 #include "mountedpen.h"
 #include "pendrive.h"
 #include "phoneboxrows.h"
+#include "platform/inifile.h"
 #include "platform/programfolder.h"
 #include "platform/writeoutcome.h"
 #include "processfilesizelimit.h"
 #include "readonlyfolder.h"
+#include "sales/exchange/validatorimport.h"
 #include "sales/exchange/validatortransfer.h"
 #include "testsupport.h"
 #include "validationbankrows.h"
@@ -58,6 +63,8 @@ private Q_SLOTS:
     void scannedBarcodeIsValidatedAtOnce();
     void cardFieldDropsOtherCharacters();
     void refusedEntryWritesNothing();
+    void refusalIsToldOncePerCardTyped();
+    void reexportCarriesThePreviousStoresBank();
     void emptySideWritesNothing_data();
     void emptySideWritesNothing();
     void cardZeroWritesNothing_data();
@@ -317,6 +324,37 @@ void TestValidarWindow::refusedEntryWritesNothing()
     QCOMPARE(m_messages->texts().last(),
              QStringLiteral("Cartela(s) [ 10-12 ] validada(s) e concorrendo ao Prêmio."));
     QCOMPARE(w.store().recordCount(), qint64(3));
+}
+
+// A card refused when its box is left is told once: clicking one box after another does not
+// tell it again; the card typed anew is checked anew.
+void TestValidarWindow::refusalIsToldOncePerCardTyped()
+{
+    TForm_validar w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.CMB_TIPO->setCurrentIndex(0);
+    QTest::mouseClick(w.RadioButton1, Qt::LeftButton); // the buyer's boxes open
+    const QString refusal = QStringLiteral("A sequência [ 12-10 ] termina antes de começar. Informe "
+                                           "primeiro o menor número e depois o maior. Ex.: 10-12");
+    const auto told = [&] { return m_messages->texts().count(refusal); };
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("12-10"));
+    QTest::mouseClick(w.ed_comprador, Qt::LeftButton);
+    QCOMPARE(told(), 1);
+    for (QLineEdit* box : {w.ed_endereco, w.ed_cidade, w.ed_comprador}) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(box->hasFocus());
+    }
+    QCOMPARE(told(), 1);
+    QCOMPARE(w.store().recordCount(), qint64(0));
+    // Typed anew, the same card is refused anew, once.
+    QTest::mouseClick(w.ED_CARTELA, Qt::LeftButton);
+    QTest::keyClick(w.ED_CARTELA, Qt::Key_End);
+    QTest::keyClick(w.ED_CARTELA, Qt::Key_Backspace);
+    QTest::keyClicks(w.ED_CARTELA, QStringLiteral("0"));
+    QTest::mouseClick(w.ed_cidade, Qt::LeftButton);
+    QTest::mouseClick(w.ed_endereco, Qt::LeftButton);
+    QCOMPARE(told(), 2);
 }
 
 void TestValidarWindow::emptySideWritesNothing_data()
@@ -1374,9 +1412,13 @@ void TestValidarWindow::exportTheDriveRefusesIsToldWithItsReason()
         QVERIFY(w.batch().exported);
         return;
     }
+    // The note of the bank goes first: the drive refuses it, named, or the records after it.
+    const QString note = QDir(folder).filePath(QStringLiteral("L01.ini"));
     QVERIFY2(
-        said.contains(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(target))),
+        said.contains(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(target))) ||
+            said.contains(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(note))),
         qPrintable(said));
+    QVERIFY(!QFile::exists(target));
     QVERIFY2(said.contains(told), qPrintable(said));
     QVERIFY2(!said.contains(QStringLiteral("espaço")), qPrintable(said));
     QVERIFY(!w.batch().exported);
@@ -1472,6 +1514,53 @@ void TestValidarWindow::sellerCodeLeftWithTheMouse()
         QTest::mouseClick(w.Button7, Qt::LeftButton);
     QCOMPARE(w.store().recordCount(), qint64(1));
     QCOMPARE(w.store().records().first().Vendedor, code + QLatin1Char('-') + name);
+}
+
+// Each export carries, in its note, the card bank mark its validations were made for: the
+// re-export of the previous store the mark of what it holds, noted when a batch moved it
+// there, and the store's export the mark its validations were begun under since.
+void TestValidarWindow::reexportCarriesThePreviousStoresBank()
+{
+    namespace note = exchangefiles::exportnote;
+    QTemporaryDir drive;
+    validator::storeexport::setDrivesForTesting(QStringList{drive.path()});
+    TForm_validar w;
+    w.show();
+    w.CMB_TIPO->setCurrentIndex(0);
+    const auto begunUnder = [this](const char* bank) {
+        QVERIFY(!platform::IniFile(file(QStringLiteral("configBase.ini")))
+                     .writeString(QStringLiteral("VALIDACOES"), QStringLiteral("BANCO"),
+                                  QString::fromLatin1(bank))
+                     .unconfirmed());
+    };
+    begunUnder("banco-semana-1");
+    w.ED_CARTELA->setText(QStringLiteral("1"));
+    w.Button7Click();
+    w.Check_Lote->click();
+    w.RxCalc_LIMITEEnter();
+    w.RxCalc_LIMITE->setValue(2);
+    w.RxCalc_LIMITEExit();
+    m_messages->answers << true << true;
+    w.BTN_Recomecar->click();
+    QCOMPARE(bytesOf(QStringLiteral("CartelasValidasAnterior.dat")).size(), common::TRegCartelaValida::kSize);
+    begunUnder("banco-semana-2");
+    w.ED_CARTELA->setText(QStringLiteral("2"));
+    w.Button7Click();
+    QCOMPARE(w.store().recordCount(), qint64(1));
+    const auto exportAs = [&](const QString& name) {
+        w.Ed_NomeArq->setText(name);
+        w.Button2Click();
+        return note::read(validator::storeexport::targetPath(drive.path(), name));
+    };
+    w.Btn_ReExportarClick();
+    const note::Found previous = exportAs(QStringLiteral("anterior"));
+    QCOMPARE(int(previous.state), int(note::Found::State::Read));
+    QCOMPARE(previous.note.bank, QStringLiteral("banco-semana-1"));
+    QCOMPARE(previous.note.records, qint64(1));
+    w.img_exportarClick();
+    const note::Found current = exportAs(QStringLiteral("atual"));
+    QCOMPARE(int(current.state), int(note::Found::State::Read));
+    QCOMPARE(current.note.bank, QStringLiteral("banco-semana-2"));
 }
 
 void TestValidarWindow::batchRoundThenZeroing()
@@ -1717,6 +1806,38 @@ void TestValidarWindow::validationsBelongToTheirCardBank()
         QTest::keyClicks(w.ED_CARTELA, card);
         QTest::keyClick(w.ED_CARTELA, Qt::Key_Return);
     };
+    // The validations exported through the window, as the words say, and taken to the main
+    // program's import: what it does with them.
+    QFETCH(QString, advice);
+    QFETCH(QString, imports);
+    QFETCH(QString, importTold);
+    QTemporaryDir exportDrive;
+    const auto exportAndImport = [&](TForm_validar& w, int records) {
+        validator::storeexport::setDrivesForTesting(QStringList{exportDrive.path()});
+        const auto drives = qScopeGuard([] { validator::storeexport::setDrivesForTesting(std::nullopt); });
+        w.img_exportarClick();
+        w.Ed_NomeArq->setText(QStringLiteral("semana1"));
+        w.Button2Click();
+        const QString dat = validator::storeexport::targetPath(exportDrive.path(), QStringLiteral("semana1"));
+        QCOMPARE(exchangefiles::readValidRecordFile(dat).records.size(), records);
+        const auto check = sales::exchange::checkBank(dat, main.path(), model);
+        using Verdict = sales::exchange::BankCheck::Verdict;
+        QCOMPARE(int(check.verdict), int(imports == QLatin1String("importa") ? Verdict::ThisBingo
+                                         : imports == QLatin1String("avisa") ? Verdict::Unchecked
+                                                                             : Verdict::Refused));
+        QVERIFY2(check.text.contains(importTold), qPrintable(check.text));
+        if (check.verdict == Verdict::Refused) {
+            QVERIFY2(check.text.endsWith(QStringLiteral("Nenhuma cartela foi importada.")),
+                     qPrintable(check.text));
+            return;
+        }
+        if (unmarked)
+            return; // an earlier version's records, of its own kind
+        generation::SeededRandom random(1);
+        const auto o = sales::exchange::ValidatorImport(bank.database(), model.cardTableFile())
+                           .run(exchangefiles::readValidRecordFile(dat), {}, random);
+        QCOMPARE(o.validated, records);
+    };
     if (unmarked) {
         // As an earlier version left the folder: its settings, the cards it validated and the
         // settings they were begun under, no bank anywhere.
@@ -1773,6 +1894,7 @@ void TestValidarWindow::validationsBelongToTheirCardBank()
                         .contains(QStringLiteral("PREPARADAS=%1\r\nBANCO=%2\r\n")
                                       .arg(prepared)
                                       .arg(generation::bankmark::read(main.path(), model))));
+            exportAndImport(w, 3);
             return;
         }
         QVERIFY2(m_messages->texts().size() == 1 && m_messages->texts().first().startsWith(told),
@@ -1780,6 +1902,8 @@ void TestValidarWindow::validationsBelongToTheirCardBank()
         // The start words the same difference as the transfer, never this event's validations
         // as another event's.
         QCOMPARE(m_messages->texts().first(), outcome.notices.first().text);
+        QVERIFY2(testsupport::advises(m_messages->texts().first(), advice),
+                 qPrintable(m_messages->texts().first()));
         // The buyer of card 11 of this bingo is refused with it, not as a card validated
         // already, and nothing is written.
         m_messages->messages.clear();
@@ -1787,7 +1911,8 @@ void TestValidarWindow::validationsBelongToTheirCardBank()
         QVERIFY2(m_messages->texts().size() == 1 && m_messages->texts().first().startsWith(told),
                  qPrintable(m_messages->texts().join(QStringLiteral("|"))));
         QCOMPARE(bytes(QStringLiteral("CartelasValidas.dat")), store);
-        // "Zerar Validações", once they are exported to their own event.
+        exportAndImport(w, 2);
+        // "Zerar Validações", once they are exported.
         m_messages->answers << true;
         m_inputs << QStringLiteral("S");
         QTest::mouseClick(w.Button6, Qt::LeftButton);

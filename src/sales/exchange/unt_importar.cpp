@@ -54,6 +54,19 @@ QString cardFile()
     return shell::Form1->TabelaCartelas;
 }
 
+// What the file's note says of the bingo its validations were made for, against the current
+// model's bank in the event's folder.
+BankCheck bankCheck(const QString& path)
+{
+    const auto* model = common::CardModel::find(shell::Form1 ? shell::Form1->ModeloAtual : 0);
+    if (!model)
+        return {
+            BankCheck::Verdict::Refused,
+            QStringLiteral("O modelo de bingo deste evento não é conhecido: não há como conferir para qual "
+                           "banco de cartelas as validações foram feitas. Nenhuma cartela foi importada.")};
+    return checkBank(path, eventDatabase().folder(), *model);
+}
+
 } // namespace
 
 void TForm_importar::setFileChooser(Chooser chooser)
@@ -169,8 +182,17 @@ void TForm_importar::chooseFile(const QString& path)
             m::kValtremonia, this);
         return;
     }
+    // Another bingo's validations are refused before they are shown: nothing of them is
+    // offered for import.
+    const BankCheck bank = bankCheck(path);
+    if (bank.verdict == BankCheck::Verdict::Refused) {
+        forgetFile();
+        throw UserError(bank.text, m::kValtremonia);
+    }
     m_file = loadRecordFile(path);
     m_path = path;
+    if (bank.verdict == BankCheck::Verdict::Unchecked)
+        m::warning(bank.text, m::kValtremonia, this);
     NomeLoteImportacao.clear();
     LoteDecidido = false;
     m_model.setRecords(m_file.records);
@@ -240,8 +262,24 @@ void TForm_importar::Image5Click()
     Panel_CriarLotes->hide();
 }
 
+void TForm_importar::forgetFile()
+{
+    m_file = {};
+    m_path.clear();
+    NomeLoteImportacao.clear();
+    LoteDecidido = false;
+    m_model.setRecords({});
+    Lbl_N_Total->setText(QStringLiteral("0"));
+    Gauge1->setValue(0);
+}
+
 void TForm_importar::runImport()
 {
+    // The file and its note are read again: either may have changed since it was chosen.
+    if (const BankCheck bank = bankCheck(m_path); bank.verdict == BankCheck::Verdict::Refused) {
+        forgetFile();
+        throw UserError(bank.text, m::kValtremonia);
+    }
     ValidatorImport import(eventDatabase(), cardFile());
     import.checkPreparedCount(recordCount());
     const QList<QWidget*> controls = {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, Button2, PageControl1};

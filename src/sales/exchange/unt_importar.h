@@ -33,6 +33,8 @@ public:
     void BitBtn3Click();
     // The steps after the dialog (tests call it with their file).
     void chooseFile(const QString& path);
+    // Forgets the file chosen: nothing of it is left to import.
+    void forgetFile();
     void BitBtn1Click(); // "Iniciar Importação"
     void BitBtn2Click(); // "Gravar/Concluir"
     void BitBtn5Click(); // "Não Usar"

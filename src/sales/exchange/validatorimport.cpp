@@ -1,9 +1,12 @@
 #include "sales/exchange/validatorimport.h"
 
+#include "common/cardmodel.h"
 #include "common/shortdate.h"
 #include "common/usererror.h"
 #include "data/database.h"
 #include "data/fileproblem.h"
+#include "exchangefiles/exportnote.h"
+#include "generation/bankmark.h"
 #include "sales/validation/authcode.h"
 #include "sales/validation/batches.h"
 #include "sales/validation/salewriter.h"
@@ -190,6 +193,92 @@ QString importedPath(const QString& path)
     if (base.endsWith(kOk, Qt::CaseInsensitive))
         return path;
     return info.dir().filePath(base + kOk + extension);
+}
+
+BankCheck checkBank(const QString& recordFile, const QString& eventFolder, const common::CardModel& model)
+{
+    namespace note = ::exchangefiles::exportnote;
+    using Reason = ::exchangefiles::validations::Renewal::Reason;
+    const QString file = QFileInfo(recordFile).fileName();
+    const QString noteName = QFileInfo(note::pathFor(recordFile)).fileName();
+    const note::Found found = note::read(recordFile);
+    const QString notImported = QStringLiteral("\n\nNenhuma cartela foi importada.");
+    if (found.state == note::Found::State::Missing)
+        return {BankCheck::Verdict::Unchecked,
+                QStringLiteral("O arquivo %1 veio sem o arquivo %2, que diz para qual banco de cartelas as "
+                               "validações foram feitas (foi exportado por uma versão anterior do "
+                               "Validador, ou %2 não foi copiado junto com ele): não há como conferir se "
+                               "elas são deste bingo. Ele será importado como sempre foi; importe-o só se "
+                               "as validações foram feitas para este bingo.")
+                    .arg(file, noteName)};
+    if (found.state == note::Found::State::Damaged)
+        return {BankCheck::Verdict::Refused,
+                found.damage +
+                    QStringLiteral(" Não há como conferir para qual bingo as validações foram feitas. "
+                                   "Exporte-as de novo no Validador e importe o arquivo novo.") +
+                    notImported};
+    const QString bank = generation::bankmark::read(eventFolder, model);
+    if (found.note.bank.isEmpty() || bank.isEmpty())
+        return {
+            BankCheck::Verdict::Unchecked,
+            (found.note.bank.isEmpty()
+                 ? QStringLiteral(
+                       "As validações de %1 foram feitas numa pasta do Validador que não registrou "
+                       "o banco de cartelas")
+                       .arg(file)
+                 : QStringLiteral("O banco de cartelas %1 deste evento está sem a sua marca")
+                       .arg(model.displayName)) +
+                QStringLiteral(": não há como conferir se elas são deste bingo. Ele será importado como "
+                               "sempre foi; importe-o só se as validações foram feitas para este bingo.")};
+    if (found.note.bank == bank)
+        return {};
+    std::optional<::exchangefiles::validations::Renewal> renewal;
+    try {
+        renewal = generation::bankmark::renewalEnding(eventFolder, model, found.note.bank);
+    } catch (const UserError& e) {
+        return {
+            BankCheck::Verdict::Refused,
+            QStringLiteral("As validações de %1 foram feitas para uma marca anterior do banco de cartelas "
+                           "%2, e não há como saber o que houve com ele desde então: ")
+                    .arg(file, model.displayName) +
+                e.text() + notImported};
+    }
+    if (!renewal)
+        return {
+            BankCheck::Verdict::Refused,
+            QStringLiteral("As validações de %1 foram feitas para o banco de cartelas de outro evento (ou "
+                           "de um banco que este evento não registra): as cartelas delas não são as "
+                           "deste bingo. Importe o arquivo no evento para o qual foram feitas.")
+                    .arg(file) +
+                notImported};
+    const QString when = renewal->whenText();
+    if (renewal->reason == Reason::Zeroed)
+        return {BankCheck::Verdict::Refused,
+                QStringLiteral("As validações de %1 são do bingo que o \"Zerar\"%2 encerrou neste banco de "
+                               "cartelas %3: importadas, as vendas daquele bingo entrariam no novo bingo "
+                               "como vendidas e pagas. Guarde o arquivo: ele é o registro daquelas vendas.")
+                        .arg(file, when, model.displayName) +
+                    notImported};
+    if (renewal->renumbers())
+        return {
+            BankCheck::Verdict::Refused,
+            QStringLiteral("As validações de %1 foram feitas %2: com isso as cartelas deste banco %3 "
+                           "receberam outros números, e elas são de cartelas que os compradores têm com os "
+                           "números de antes, e que o banco não tem mais. Guarde o arquivo: ele é o "
+                           "registro daquelas vendas.")
+                    .arg(file, renewal->beforeText(), model.displayName) +
+                notImported};
+    // A restore or a lost mark may have kept this bingo's cards as they were.
+    return {
+        BankCheck::Verdict::Unchecked,
+        QStringLiteral("As validações de %1 foram feitas para este banco de cartelas %2 %3. %4 Ele será "
+                       "importado como sempre foi.")
+            .arg(file, model.displayName, renewal->beforeText(),
+                 renewal->reason == Reason::Restore
+                     ? QStringLiteral("Se o backup restaurado é deste mesmo bingo, com as mesmas cartelas, "
+                                      "elas são deste bingo; se não, não as importe.")
+                     : QStringLiteral("Não há como conferir se elas são deste bingo: importe-o só se as "
+                                      "validações foram feitas para este bingo."))};
 }
 
 QString checkImportBatchName(data::Database& db, const QString& typed, int records)
@@ -397,6 +486,13 @@ void markImported(const QString& path, ImportOutcome& outcome, const QByteArray&
         return;
     }
     outcome.renamedTo = target;
+    // The note of the bank goes with its file, so that a later import of it still finds it.
+    const QString note = ::exchangefiles::exportnote::pathFor(path);
+    const QString renamedNote = ::exchangefiles::exportnote::pathFor(target);
+    if (QFileInfo::exists(note) && !QFileInfo::exists(renamedNote) && !QFile::rename(note, renamedNote))
+        outcome.renameFailure = QStringLiteral("O arquivo %1 não pôde ser renomeado para %2 junto com %3.")
+                                    .arg(QFileInfo(note).fileName(), QFileInfo(renamedNote).fileName(),
+                                         QFileInfo(target).fileName());
 }
 
 m::Message closingMessage(const ImportOutcome& o)

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <functional>
 
+namespace common {
+class CardModel;
+}
 namespace data {
 class Database;
 }
@@ -35,8 +38,26 @@ platform::messages::Message reimportQuestion();
 // Reads the chosen file. A missing file is refused with the operator's message.
 ::exchangefiles::ValidRecordFile loadRecordFile(const QString& path);
 // The name a fully imported file takes: "-OK" before the extension of its own name
-// (L01.dat becomes L01-OK.dat), in its folder. A name that already ends so keeps it.
+// (L01.dat becomes L01-OK.dat), in its folder. A name that already ends so keeps it. Its
+// note (L01.ini) is renamed with it (L01-OK.ini).
 QString importedPath(const QString& path);
+
+// What the note beside a record file (exchangefiles/exportnote.h) says of the card bank its
+// validations were made for, against the event's bank of the model.
+struct BankCheck
+{
+    enum class Verdict {
+        ThisBingo, // made for the bank's mark now: imported as always
+        Unchecked, // no note (an earlier version's export), no mark on either side, or a renewal
+                   // that kept the cards (a restore, a lost mark): imported, with `text` told first
+        Refused,   // another bingo's: a "Zerar" ended it, the cards got other numbers since,
+                   // another event's bank, or a note that cannot be trusted; nothing is written
+    };
+    Verdict verdict = Verdict::ThisBingo;
+    QString text; // what the operator reads (Unchecked, Refused)
+};
+// Reads the note of `recordFile` and the event's bank mark in `eventFolder` (only reads).
+BankCheck checkBank(const QString& recordFile, const QString& eventFolder, const common::CardModel& model);
 
 // How each record of an import went.
 struct ImportOutcome

@@ -7,7 +7,9 @@
 #include "drivecallrecorder.h"
 #include "eventfixture.h"
 #include "exchangefiles/exchangefiles.h"
+#include "exchangefiles/exportnote.h"
 #include "exchangefiles/transfersettings.h"
+#include "generation/bankmark.h"
 #include "generation/recreation.h"
 #include "mountedpen.h"
 #include "pendrive.h"
@@ -66,15 +68,26 @@ public:
         t->commit();
         recorder.messages.clear();
     }
-    QString exported(const QString& name, const QList<int>& cards)
+    QString eventFolder() const { return shell::dm->Database1->folder(); }
+    const common::CardModel& model() const { return *common::CardModel::find(20); }
+    // A file the validator exported, with the note of the bank mark its validations were made
+    // for beside it (by default the event's bank's mark now); `bank` null: no note, as an
+    // earlier version exported it.
+    QString exported(const QString& name, const QList<int>& cards, std::optional<QString> bank = QString())
     {
         QList<TRegCartelaValida> records;
         for (int c : cards)
             records << record(c);
         const QString path = QDir(drive.path()).filePath(name);
+        const QByteArray bytes = ::exchangefiles::encodeValidRecords(records);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(::exchangefiles::encodeValidRecords(records));
+        f.write(bytes);
+        if (bank)
+            (void)::exchangefiles::exportnote::write(
+                path,
+                ::exchangefiles::exportnote::of(
+                    bytes, bank->isEmpty() ? generation::bankmark::ensure(eventFolder(), model()) : *bank));
         return path;
     }
     QVariant card(int n, const QString& column)
@@ -138,7 +151,82 @@ private Q_SLOTS:
         QCOMPARE(f.card(6, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
         QCOMPARE(f.card(6, QStringLiteral("Vendedor")).toString(), QStringLiteral("7-JOÃO D'ÁVILA"));
         QVERIFY(QFile::exists(QDir(f.drive.path()).filePath(QStringLiteral("L01-OK.dat"))));
+        // Its note goes with it.
+        QVERIFY(QFile::exists(QDir(f.drive.path()).filePath(QStringLiteral("L01-OK.ini"))));
         QVERIFY(!w.isVisible());
+    }
+
+    // What the note beside a file says of the bingo its validations were made for: this
+    // bingo's import as always; an ended bingo's (a "Zerar" since), or one whose cards got other
+    // numbers since, or a note that is not the file's, are refused in words when the file is
+    // chosen, nothing listed and no card written; a file with no note (an earlier version's)
+    // is imported as always, after words that it cannot be checked.
+    void bankOfTheExport_data()
+    {
+        QTest::addColumn<QString>("since"); // what the bank went through since the export
+        QTest::addColumn<bool>("withNote");
+        QTest::addColumn<QString>("told"); // what the words when the file is chosen hold
+        QTest::addColumn<bool>("imported");
+        QTest::newRow("this bingo") << QString() << true << QString() << true;
+        QTest::newRow("an earlier version's file, no note")
+            << QString() << false << QStringLiteral("veio sem o arquivo L07.ini") << true;
+        QTest::newRow("\"Zerar\" since")
+            << QStringLiteral("Zerar") << true << QStringLiteral("são do bingo que o \"Zerar\" em ") << false;
+        QTest::newRow("recreation, then \"Zerar\"")
+            << QStringLiteral("Recriacao,Zerar") << true << QStringLiteral("são do bingo que o \"Zerar\" em ")
+            << false;
+        QTest::newRow("recreation since")
+            << QStringLiteral("Recriacao") << true
+            << QStringLiteral("feitas antes da recriação das cartelas em ") << false;
+        QTest::newRow("a note that is not the file's")
+            << QStringLiteral("outro arquivo") << true << QStringLiteral("foi alterado depois da exportação")
+            << false;
+    }
+    void bankOfTheExport()
+    {
+        QFETCH(QString, since);
+        QFETCH(bool, withNote);
+        QFETCH(QString, told);
+        QFETCH(bool, imported);
+        Fixture f;
+        TForm_importar w({});
+        w.show();
+        const QString path = f.exported(QStringLiteral("L07.dat"), {5, 6},
+                                        withNote ? std::optional<QString>(QString()) : std::nullopt);
+        // Week 2 of the same bank: what ended week 1 (the cards 1 to 40 prepared again after it).
+        for (const QString& reason : since.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (reason == QLatin1String("outro arquivo")) {
+                QFile dat(path);
+                QVERIFY(dat.open(QIODevice::Append));
+                dat.write(record(8).encode());
+            } else {
+                generation::bankmark::renew(f.eventFolder(), f.model(),
+                                            ::exchangefiles::validations::Renewal::fromCode(reason));
+            }
+        }
+        TForm_importar::setFileChooser([&] { return path; });
+        QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+        TForm_importar::setFileChooser({});
+        QCOMPARE(f.recorder.texts().size(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty()) {
+            QVERIFY2(f.recorder.texts().first().contains(told), qPrintable(f.recorder.texts().first()));
+            if (imported)
+                QCOMPARE(f.recorder.messages.first().kind, platform::messages::Kind::Warning);
+        }
+        f.recorder.messages.clear();
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        if (imported) {
+            QVERIFY2(f.recorder.texts().value(0).contains(QStringLiteral("Cartelas validadas agora: 2")),
+                     qPrintable(f.recorder.texts().join('|')));
+            QCOMPARE(f.card(6, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+            return;
+        }
+        QCOMPARE(w.Lbl_N_Total->text(), QStringLiteral("0"));
+        QCOMPARE(f.recorder.texts(),
+                 QStringList{QStringLiteral("Não existe cartelas importadas para fazer o processo!")});
+        QCOMPARE(f.card(5, QStringLiteral("Validado")).toString(), QString());
+        QCOMPARE(f.card(6, QStringLiteral("Validado")).toString(), QString());
+        QVERIFY(QFile::exists(path));
     }
 
     // The validator exports the same name again while the file is on the list: the import

@@ -356,6 +356,7 @@ private Q_SLOTS:
         QFETCH(QString, change);
         QFETCH(int, prepared);
         QFETCH(QString, told);
+        QFETCH(QString, imports);
         namespace v = ::exchangefiles::validations;
         Folders f;
         testsupport::RowBank bank(f.eventFolder());
@@ -407,6 +408,11 @@ private Q_SLOTS:
         QCOMPARE(v::continuesUnder(kept.begunUnder, *now), told.isEmpty());
         const QString atStart = v::otherTransferText(kept, *now);
         QVERIFY2(atStart.startsWith(told), qPrintable(atStart));
+        // What the words advise, read from every renewal since the validations were made.
+        QFETCH(QString, advice);
+        QVERIFY2(testsupport::advises(atStart, advice), qPrintable(atStart));
+        if (imports == QLatin1String("recusa") && !told.contains(QStringLiteral("outro evento")))
+            QVERIFY2(!atStart.contains(QStringLiteral("importe-as nele")), qPrintable(atStart));
     }
 
     // A transfer of no prepared card ("Excluir Todas" leaves -1 on the generation window, a
