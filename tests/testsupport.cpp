@@ -380,6 +380,36 @@ void putText(QLineEdit* box, const QString& road, const QString& text)
     }
 }
 
+QString typeInOneRun(const QString& text)
+{
+    platform::messages::setSink({});
+    QString leftUp;
+    bool ended = false;
+    int typed = 0;
+    std::function<void()> next;
+    next = [&] {
+        if (typed == text.size()) {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                leftUp = box->text();
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            }
+            ended = true;
+            return;
+        }
+        const QString key = text.mid(typed++, 1);
+        // The next key comes whether or not this one raises a box: a box's own loop types it.
+        QTimer::singleShot(0, qApp, [&] { next(); });
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* target =
+            modal ? (modal->focusWidget() ? modal->focusWidget() : modal) : QApplication::focusWidget();
+        QTest::keyClicks(target, key);
+    };
+    QTimer::singleShot(0, qApp, [&] { next(); });
+    const bool done = QTest::qWaitFor([&] { return ended; }, 60000);
+    installNewest();
+    return done ? leftUp : QStringLiteral("(the keys were not all typed)");
+}
+
 void rubOut(QLineEdit* box, int rights)
 {
     QTest::keyClick(box, Qt::Key_Home);
@@ -399,6 +429,8 @@ void typeDate(QLineEdit* box, const QString& way, const QString& text)
         QTest::keyClicks(box, text);
     if (way == QLatin1String("rubbed"))
         rubOut(box, 1);
+    else if (way.startsWith(QLatin1String("rub")))
+        rubOut(box, way.mid(3).toInt());
 }
 
 QString calendarHeading(QDateEdit* box)
