@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -383,31 +384,50 @@ void putText(QLineEdit* box, const QString& road, const QString& text)
 QString typeInOneRun(const QString& text)
 {
     platform::messages::setSink({});
-    QString leftUp;
-    bool ended = false;
-    int typed = 0;
-    std::function<void()> next;
-    next = [&] {
-        if (typed == text.size()) {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                leftUp = box->text();
-                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    // Shared with the keys still to come, which may outlive a run that was given up.
+    struct Run
+    {
+        QString text;
+        int typed = 0;
+        bool ended = false;
+        QString leftUp;
+        QPointer<QWidget> window; // the window typed into, to which the desktop gives the keys back
+        void next(const std::shared_ptr<Run>& self)
+        {
+            if (ended)
+                return;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (typed == text.size()) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    leftUp = box->text();
+                    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+                }
+                ended = true;
+                return;
             }
-            ended = true;
-            return;
+            // The next key comes whether or not this one raises a box: a box's own loop types it.
+            QTimer::singleShot(0, qApp, [self] { self->next(self); });
+            QWidget* target =
+                modal ? (modal->focusWidget() ? modal->focusWidget() : modal) : QApplication::focusWidget();
+            if (!target) {
+                // A box just closed: the desktop gives the keys back to the window typed into,
+                // and the key waits for it.
+                if (window && !modal)
+                    window->activateWindow();
+                return;
+            }
+            QTest::keyClicks(target, text.mid(typed++, 1));
         }
-        const QString key = text.mid(typed++, 1);
-        // The next key comes whether or not this one raises a box: a box's own loop types it.
-        QTimer::singleShot(0, qApp, [&] { next(); });
-        QWidget* modal = QApplication::activeModalWidget();
-        QWidget* target =
-            modal ? (modal->focusWidget() ? modal->focusWidget() : modal) : QApplication::focusWidget();
-        QTest::keyClicks(target, key);
     };
-    QTimer::singleShot(0, qApp, [&] { next(); });
-    const bool done = QTest::qWaitFor([&] { return ended; }, 60000);
+    auto run = std::make_shared<Run>();
+    run->text = text;
+    if (QWidget* focus = QApplication::focusWidget())
+        run->window = focus->window();
+    QTimer::singleShot(0, qApp, [run] { run->next(run); });
+    const bool done = QTest::qWaitFor([&run] { return run->ended; }, 60000);
+    run->ended = true;
     installNewest();
-    return done ? leftUp : QStringLiteral("(the keys were not all typed)");
+    return done ? run->leftUp : QStringLiteral("(the keys were not all typed)");
 }
 
 void rubOut(QLineEdit* box, int rights)
