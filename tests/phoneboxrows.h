@@ -217,6 +217,34 @@ inline void addPhoneNoBrazilianNumberingHoldsRows()
         << "Ctrl+V"
         << "00 1 415 555 2671" << empty << none.arg(QStringLiteral("00 1 415 555 2671")) << ""
         << "";
+    QTest::newRow("00 56 9 1234 5678 typed")
+        << ""
+        << "typed"
+        << "00 56"
+        << "(5_)_____-____" << abroad.arg(QStringLiteral("00 56"))
+        << QStringLiteral("O Telefone informado [ (5_)_____-____ ] está incompleto.") << "";
+    QTest::newRow("00 56 9 1234 5678 pasted")
+        << ""
+        << "Ctrl+V"
+        << "00 56 9 1234 5678" << empty << abroad.arg(QStringLiteral("00 56 9 1234 5678")) << ""
+        << "";
+    QTest::newRow("a landline beginning with 1 typed")
+        << ""
+        << "typed"
+        << "(11)1234-5678"
+        << "(11)1234_-5678"
+        << "" << none.arg(QStringLiteral("(11)1234_-5678")) << "";
+    QTest::newRow("a landline beginning with 1 pasted")
+        << ""
+        << "Ctrl+V"
+        << "(11)1234-5678" << empty << none.arg(QStringLiteral("(11)1234-5678")) << ""
+        << "";
+    QTest::newRow("a landline beginning with 0 typed after the temporary area code")
+        << "11"
+        << "typed"
+        << "0234-5678"
+        << "(11)0234_-5678"
+        << "" << none.arg(QStringLiteral("(11)0234_-5678")) << "";
     QTest::newRow("a mobile with its fifth digit left out")
         << ""
         << "typed"
@@ -235,6 +263,23 @@ inline void addPhoneNoBrazilianNumberingHoldsRows()
         << "9876543210"
         << "(19)98765-4321" << none.arg(QStringLiteral("(19)98765-43210")) << ""
         << "19987654321";
+}
+
+// A phone from abroad typed in one run, as fast as a typist goes: the refusal that comes up as
+// its country code shows stays up while the keys after it are typed, and none of them goes
+// into the phone box behind it.
+inline void addPhoneRefusedWhileTypedRows()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("told");  // how the refusal left up begins
+    QTest::addColumn<QString>("shown"); // the phone box once it is closed: what came before the
+                                        // refused key; empty: the card is stored with no phone,
+                                        // else refused as incomplete and nothing stored
+    const QString abroad = QStringLiteral("O Telefone informado [ %1 ] não é do Brasil:");
+    QTest::newRow("+1 415 555 2671") << "+1 415 555 2671" << abroad.arg(QStringLiteral("+1"))
+                                     << "(__)_____-____";
+    QTest::newRow("00 56 9 1234 5678")
+        << "00 56 9 1234 5678" << abroad.arg(QStringLiteral("00 56")) << "(5_)_____-____";
 }
 
 inline void addPhoneWithABlankBetweenDigitsRows()

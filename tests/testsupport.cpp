@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -380,6 +381,55 @@ void putText(QLineEdit* box, const QString& road, const QString& text)
     }
 }
 
+QString typeInOneRun(const QString& text)
+{
+    platform::messages::setSink({});
+    // Shared with the keys still to come, which may outlive a run that was given up.
+    struct Run
+    {
+        QString text;
+        int typed = 0;
+        bool ended = false;
+        QString leftUp;
+        QPointer<QWidget> window; // the window typed into, to which the desktop gives the keys back
+        void next(const std::shared_ptr<Run>& self)
+        {
+            if (ended)
+                return;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (typed == text.size()) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    leftUp = box->text();
+                    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+                }
+                ended = true;
+                return;
+            }
+            // The next key comes whether or not this one raises a box: a box's own loop types it.
+            QTimer::singleShot(0, qApp, [self] { self->next(self); });
+            QWidget* target =
+                modal ? (modal->focusWidget() ? modal->focusWidget() : modal) : QApplication::focusWidget();
+            if (!target) {
+                // A box just closed: the desktop gives the keys back to the window typed into,
+                // and the key waits for it.
+                if (window && !modal)
+                    window->activateWindow();
+                return;
+            }
+            QTest::keyClicks(target, text.mid(typed++, 1));
+        }
+    };
+    auto run = std::make_shared<Run>();
+    run->text = text;
+    if (QWidget* focus = QApplication::focusWidget())
+        run->window = focus->window();
+    QTimer::singleShot(0, qApp, [run] { run->next(run); });
+    const bool done = QTest::qWaitFor([&run] { return run->ended; }, 60000);
+    run->ended = true;
+    installNewest();
+    return done ? run->leftUp : QStringLiteral("(the keys were not all typed)");
+}
+
 void rubOut(QLineEdit* box, int rights)
 {
     QTest::keyClick(box, Qt::Key_Home);
@@ -399,6 +449,8 @@ void typeDate(QLineEdit* box, const QString& way, const QString& text)
         QTest::keyClicks(box, text);
     if (way == QLatin1String("rubbed"))
         rubOut(box, 1);
+    else if (way.startsWith(QLatin1String("rub")))
+        rubOut(box, way.mid(3).toInt());
 }
 
 QString calendarHeading(QDateEdit* box)

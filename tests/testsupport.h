@@ -113,12 +113,19 @@ QString calendarHeading(QDateEdit* box);
 // "drop" (dragged onto the box's first place) or "input method" (its finished text); "rubN"
 // types it, then rubs a digit out of it (rubOut with N).
 void putText(QLineEdit* box, const QString& road, const QString& text);
+// Types `text` as a desktop delivers the keys of one run of typing, with the program's real
+// message boxes (the recorders set aside meanwhile): one key at a time by QTest::keyClicks,
+// the event loop running between them, each to the field that has the focus or, while a
+// message box is up, to the box, the window that takes the keys then. So a box that one key
+// raises is up while the keys after it are typed. Returns the text of the box still up once
+// the last key is typed (empty: none), which is then closed by Enter.
+QString typeInOneRun(const QString& text);
 // Rubs one character of a masked box out as the user does: Home, `rights` presses of Right
 // (which pass over the mask's separators) and a Backspace.
 void rubOut(QLineEdit* box, int rights);
 // Types a date into a date box after a click on its first place, by `way`: "click" types over
 // what the box shows, "Ctrl+A" selects it whole first, "rubbed" types it over and then rubs its
-// first digit out. An empty `text` empties the box (Ctrl+A, Delete).
+// first digit out, "rubN" the digit rubOut with N rubs. An empty `text` empties the box (Ctrl+A, Delete).
 void typeDate(QLineEdit* box, const QString& way, const QString& text);
 
 // The same for the date box with its calendar, as the heading draws them: a month or a year

@@ -2,6 +2,8 @@
 
 #include "common/usererror.h"
 
+#include <QStringList>
+
 namespace cardentry {
 
 namespace {
@@ -96,6 +98,32 @@ bool brazilianCountryCode(const QString& text)
     return digits.startsWith(kCountryCode) || kCountryCode.startsWith(digits);
 }
 
+// Whether `code` is one of Brazil's area codes.
+bool isAreaCode(const QString& code)
+{
+    static const QStringList codes =
+        QStringLiteral(
+            "11 12 13 14 15 16 17 18 19 21 22 24 27 28 31 32 33 34 35 37 38 41 42 43 44 45 46 47 48 49 51 53 "
+            "54 "
+            "55 61 62 63 64 65 66 67 68 69 71 73 74 75 77 79 81 82 83 84 85 86 87 88 89 91 92 93 94 95 96 97 "
+            "98 99")
+            .split(QLatin1Char(' '));
+    return codes.contains(code);
+}
+
+// Whether the digits of `text` begin with the two zeros of a call abroad followed by another
+// country's code ("00 56 9 1234 5678"): the two digits after the zeros are neither the country
+// code 55 nor one of Brazil's area codes, before which the zeros are a trunk prefix
+// ("0011987654321"). False while those two digits have not both come.
+bool foreignAfterTheZerosOfACallAbroad(const QString& text)
+{
+    const QString digits = digitsOf(text);
+    if (!digits.startsWith(QStringLiteral("00")))
+        return false;
+    const QString code = withoutLeadingZeros(digits).left(2);
+    return code.size() == 2 && code != kCountryCode && !isAreaCode(code);
+}
+
 // Whether the area code and number `digits` (10 or 11 of them) can be a phone in Brazil: eight
 // digits after the area code are a landline, which begins with 2 to 5; nine are a mobile, which
 // begins with 9.
@@ -159,7 +187,8 @@ common::MaskedResult phoneInput(const common::MaskedInput& input, const QString&
     const bool atAreaCode = input.start <= kAreaCodeFirstPlace;
     // A phone from abroad is refused as soon as its country code shows, typed or pasted.
     const bool runs = input.typed && !input.runBase.isNull();
-    if (!brazilianCountryCode(runs ? input.run + text : text))
+    const QString written = runs ? input.run + text : text;
+    if (!brazilianCountryCode(written) || foreignAfterTheZerosOfACallAbroad(written))
         return common::refusedInput(input, foreignText());
     if (!input.typed) {
         const bool afterOnlyAreaCode =

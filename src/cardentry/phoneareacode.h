@@ -37,10 +37,11 @@ bool areaCodeGoesIn(const QString& phone, const QString& areaCode, Qt::FocusReas
 //   digits run past the box's end.
 // - Into a box that holds only the temporary area code, a whole phone (10 or 11 digits, with
 //   or without its trunk 0) pasted or typed after it takes the box in its place.
-// - A "+" followed by a country code other than 55 ("+1 415 555 2671", "+598 ...") is refused
-//   in words as soon as the code shows; so is a whole phone whose number no Brazilian
-//   numbering holds (see phoneToStore), "00 1 415 555 2671" among them, its zeros being a
-//   trunk prefix.
+// - A "+" followed by a country code other than 55 ("+1 415 555 2671", "+598 ..."), or the two
+//   zeros of a call abroad followed by two digits that are neither 55 nor one of Brazil's area
+//   codes ("00 56 9 1234 5678"), is refused in words as soon as the code shows; so is a whole
+//   phone whose number no Brazilian numbering holds (see phoneToStore), "00 1 415 555 2671"
+//   among them, its zeros being a trunk prefix before the area code 14.
 // - Anything else that finds no place (a digit more than the phone holds, a letter) is refused
 //   in words (see common::refusedInput for what the box keeps).
 // Brackets, dashes, points, spaces and "+" are the phone's marks: they find their place or go

@@ -87,6 +87,27 @@ int pastSeparators(const MaskLayout& layout, int pos)
     return pos;
 }
 
+// The group of places that `pos` stands in, closed there: when its places before `pos` are all
+// typed, they are the group, moved to its end, the places they leave taking `fill` ("1_" closed
+// after the 1 shows "01", and so does "16" typed over from its first place with "1" and the
+// jump: what lay after the cursor is no part of what was typed).
+void closeGroup(const MaskLayout& layout, QString& shown, int pos, QChar fill)
+{
+    int first = pos;
+    while (first > 0 && layout.places.at(first - 1))
+        --first;
+    int end = pos;
+    while (end < layout.size() && layout.places.at(end))
+        ++end;
+    if (pos <= first || pos >= end)
+        return;
+    for (int p = first; p < pos; ++p)
+        if (shown.at(p) == layout.blank)
+            return;
+    const QString typed = shown.mid(first, pos - first);
+    shown.replace(first, end - first, QString(end - pos, fill) + typed);
+}
+
 } // namespace
 
 QChar maskBlank(const QString& mask)
@@ -131,6 +152,8 @@ MaskedResult layText(const MaskedInput& input, const QString& text, const Masked
                                      (separators.contains(c) && layout.chars.at(separator) != c)))
                 ++separator;
             if (separator < n) {
+                if (!extras.fill.isNull())
+                    closeGroup(layout, result.shown, pos, extras.fill);
                 pos = pastSeparators(layout, separator);
                 continue;
             }

@@ -37,10 +37,16 @@ struct MaskedResult
 // The characters a rule lets the text use besides the places: `jumps` move on to the next
 // separator of the mask, as the mask's own separators do ("1/2/26" leaves the day's and the
 // month's second places blank); `passed` go in nowhere and are no loss ("+", a space in a phone).
+// With a `fill`, a jump or a separator of the mask typed within a group closes it: what the
+// group holds before the cursor is moved to its end, the places before it written with `fill`
+// and what lay after the cursor dropped. A day typed as "1/" shows "01/", into an empty box or
+// over a date shown, so that a blank left in the box is only ever a place not typed yet or a
+// character rubbed out.
 struct MaskedExtras
 {
     QString jumps;
     QString passed;
+    QChar fill;
 };
 
 // `text` laid on the box as its mask lays what is typed: the replaced part emptied, then every

@@ -29,7 +29,9 @@ QString formatShortDate(const QDate& date)
 MaskedResult shortDateInput(const MaskedInput& input)
 {
     const QString text = input.typed ? input.text : input.text.trimmed();
-    const MaskedResult laid = layText(input, text, {QStringLiteral(".- "), {}});
+    // A day or a month of one digit closed by its slash (or a point, a dash, a space) shows
+    // with its leading zero ("1/1/27" shows "01/01/27").
+    const MaskedResult laid = layText(input, text, {QStringLiteral(".- "), {}, QLatin1Char('0')});
     if (laid.left.isEmpty())
         return laid;
     const QString places = placesOf(input.mask, laid.shown);
@@ -47,41 +49,35 @@ MaskedResult shortDateInput(const MaskedInput& input)
 
 ShownDate readShownDate(const QString& shown)
 {
-    const QStringList groups = shown.split(QLatin1Char('/'));
     bool anyDigit = false;
-    for (const QChar c : shown)
-        anyDigit = anyDigit || c.isDigit();
+    bool anyBlank = false;
+    for (const QChar c : shown) {
+        if (c.isDigit())
+            anyDigit = true;
+        else if (c == QLatin1Char('_') || c == QLatin1Char(' '))
+            anyBlank = true;
+        else if (c != QLatin1Char('/'))
+            return {ShownDate::Invalid, {}};
+    }
     if (!anyDigit)
         return {};
-    if (groups.size() != 3)
+    if (shown.count(QLatin1Char('/')) != 2)
         return {ShownDate::Invalid, {}};
-    QStringList digits;
-    for (const QString& group : groups) {
-        QString held;
-        bool blank = false;
-        for (const QChar c : group) {
-            if (c.isDigit()) {
-                if (blank)
-                    return {ShownDate::Incomplete, {}};
-                held += c;
-            } else if (c == QLatin1Char('_') || c == QLatin1Char(' ')) {
-                blank = true;
-            } else {
-                return {ShownDate::Invalid, {}};
-            }
-        }
-        digits << held;
-    }
-    if (const auto date = parseShortDate(digits.join(QLatin1Char('/'))))
+    if (anyBlank)
+        return {ShownDate::Incomplete, {}};
+    static const QRegularExpression whole(QStringLiteral("^\\d{2}/\\d{2}/\\d{2}$"));
+    if (!whole.match(shown).hasMatch())
+        return {ShownDate::Invalid, {}};
+    if (const auto date = parseShortDate(shown))
         return {ShownDate::Whole, *date};
     return {ShownDate::Invalid, {}};
 }
 
-QString incompleteDateText(const QString& shown)
+QString incompleteDateText(const QString& what, const QString& shown)
 {
-    return QStringLiteral("A data informada [ %1 ] está incompleta: falta um número do dia, do mês ou do "
+    return QStringLiteral("A %1 informada [ %2 ] está incompleta: falta um número do dia, do mês ou do "
                           "ano. Informe a data inteira. Ex.: 18/12/26 ou 18/12/2026")
-        .arg(shown.trimmed());
+        .arg(what, shown.trimmed());
 }
 
 bool isEmptyDateMask(const QString& text)

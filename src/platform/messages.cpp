@@ -6,18 +6,28 @@
 #include "platform/workwrites.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QList>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSet>
 #include <QSpacerItem>
 #include <QStyle>
+#include <QTextEdit>
 
 namespace platform::messages {
 
@@ -32,6 +42,117 @@ struct OpenBox
     ~OpenBox() { --g_openBoxes; }
     OpenBox(const OpenBox&) = delete;
     OpenBox& operator=(const OpenBox&) = delete;
+};
+
+// A box raised while the user types (the refusal of the key just typed, of an Enter that
+// closes a field, a box a timer raises while keys go into a field) would be answered by the
+// keys typed after it, before the user has read it: a space or a letter clicks its button,
+// and the keys after that go into the field behind it. So the keys are watched: a key typed
+// while a field that takes text has the focus makes the user one who types, until a click of
+// the mouse. A box raised while the user types takes from the keyboard only what answers it
+// on purpose (Enter, Escape, a move between its buttons, a key held with Ctrl or Alt); the
+// text keys of the run, the space among them, go nowhere: neither to its buttons nor, since
+// the box stays up, to the field behind it. Other boxes keep every key on their buttons.
+class TypingWatch : public QObject
+{
+public:
+    bool typing() const { return m_typing; }
+    void guard(QWidget* box) { m_guarded.append(box); }
+    void release(QWidget* box) { m_guarded.removeAll(box); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (isGuarded(watched) && isTextKey(*static_cast<const QKeyEvent*>(event)))
+                return true;
+            if (event->type() == QEvent::KeyPress)
+                m_typing = takesText(QApplication::focusWidget());
+            break;
+        case QEvent::InputMethod:
+            if (isGuarded(watched) && !static_cast<const QInputMethodEvent*>(event)->commitString().isEmpty())
+                return true;
+            m_typing = takesText(QApplication::focusWidget());
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TabletPress:
+        case QEvent::TouchBegin:
+            m_typing = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // A key that types text: what a run of typing holds, a space included, with no Ctrl, Alt
+    // or Meta held (Enter, Escape and Tab type no printable text).
+    static bool isTextKey(const QKeyEvent& key)
+    {
+        const Qt::KeyboardModifiers held = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        return held == Qt::NoModifier && !key.text().isEmpty() && key.text().at(0).isPrint();
+    }
+
+    static bool takesText(const QWidget* widget)
+    {
+        if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+            return combo->isEditable();
+        return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+               qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+    }
+
+    bool isGuarded(const QObject* watched) const
+    {
+        if (m_guarded.isEmpty() || !watched->isWidgetType())
+            return false;
+        const auto* widget = static_cast<const QWidget*>(watched);
+        for (const QPointer<QWidget>& box : m_guarded)
+            if (box && (box == widget || box->isAncestorOf(widget)))
+                return true;
+        return false;
+    }
+
+    bool m_typing = false;
+    QList<QPointer<QWidget>> m_guarded;
+};
+
+QPointer<TypingWatch> g_typingWatch;
+
+// Every program (and every test) watches the keys from the moment its application object is
+// made: the key that raises the first box is seen too.
+void watchTyping()
+{
+    g_typingWatch = new TypingWatch;
+    g_typingWatch->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(g_typingWatch);
+}
+Q_COREAPP_STARTUP_FUNCTION(watchTyping)
+
+// A box shown while the user types is kept from the keys of the run while it is up.
+class TypedOver
+{
+public:
+    explicit TypedOver(QWidget* box)
+    {
+        if (g_typingWatch && g_typingWatch->typing()) {
+            m_box = box;
+            g_typingWatch->guard(box);
+        }
+    }
+    ~TypedOver()
+    {
+        if (g_typingWatch && m_box)
+            g_typingWatch->release(m_box);
+    }
+    TypedOver(const TypedOver&) = delete;
+    TypedOver& operator=(const TypedOver&) = delete;
+
+private:
+    QWidget* m_box = nullptr;
 };
 
 // A short text makes a box narrower than its title, which a window manager then draws cut in
@@ -187,6 +308,7 @@ bool deliver(const Message& told, QWidget* parent)
         return m.kind != Kind::Question;
     }
     QMessageBox box(parent);
+    const TypedOver typedOver(&box);
     box.setWindowTitle(m.caption);
     // Texts carry names and values as typed or stored: never read them as markup.
     box.setTextFormat(Qt::PlainText);

@@ -378,7 +378,8 @@ bool TForm_cadastro::applyDateText()
         m_pending.insert(QStringLiteral("REALIZAR"), typed.date.toString(Qt::ISODate));
         return true;
     case common::ShownDate::Incomplete:
-        platform::messages::error(common::incompleteDateText(shown), QStringLiteral("Atenção"), this);
+        platform::messages::error(common::incompleteDateText(QStringLiteral("data do evento"), shown),
+                                  QStringLiteral("Atenção"), this);
         break;
     case common::ShownDate::Invalid:
         platform::messages::error(QStringLiteral("Data inválida!"), QStringLiteral("Atenção"), this);

@@ -231,6 +231,12 @@ private Q_SLOTS:
         QTest::newRow("landline beginning with 2") << "(21)23456-789_"
                                                    << ""
                                                    << "2123456789";
+        QTest::newRow("landline beginning with 1") << "(11)1234_-5678"
+                                                   << ""
+                                                   << "refused";
+        QTest::newRow("landline beginning with 0") << "(11)0234_-5678"
+                                                   << ""
+                                                   << "refused";
         QTest::newRow("landline beginning with 6") << "(11)63334-444_"
                                                    << ""
                                                    << "refused";
@@ -265,6 +271,18 @@ private Q_SLOTS:
         QTest::newRow("00 1 415 555 2671") << "00 1 415 555 2671"
                                            << ""
                                            << "refused";
+        QTest::newRow("00 56 9 1234 5678") << "00 56 9 1234 5678"
+                                           << ""
+                                           << "refused";
+        QTest::newRow("0056912345678") << "0056912345678"
+                                       << ""
+                                       << "refused";
+        QTest::newRow("00 55 11 98765 4321") << "00 55 11 98765 4321"
+                                             << ""
+                                             << "(11)98765-4321";
+        QTest::newRow("(11)1234-5678") << "(11)1234-5678"
+                                       << ""
+                                       << "refused";
         QTest::newRow("+598 2 123 4567") << "+598 2 123 4567"
                                          << ""
                                          << "refused";

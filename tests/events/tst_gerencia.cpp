@@ -565,9 +565,15 @@ void TestGerencia::creationDateAsTyped_data()
     QTest::newRow("new, 14122026 after a click") << false << false << "click"
                                                  << "14122026"
                                                  << "2026-12-14" << none;
+    const QString incomplete = QStringLiteral(
+        "A data da criação informada [ %1 ] está incompleta: falta um número do dia, do mês ou do ano. "
+        "Informe a data inteira. Ex.: 14/12/26 ou 14/12/2026");
+    QTest::newRow("new, 1/1/2027 after a click") << false << false << "click"
+                                                 << "1/1/2027"
+                                                 << "2027-01-01" << none;
     QTest::newRow("new, three digits of the year")
         << false << false << "Ctrl+A"
-        << "14/12/202" << none << invalid.arg(QStringLiteral("14/12/2_"));
+        << "14/12/202" << none << incomplete.arg(QStringLiteral("14/12/2_"));
     QTest::newRow("new, emptied") << false << false << "Ctrl+A" << none << none << noDate;
     QTest::newRow("edited, 14/12/2026 after a click") << true << false << "click"
                                                       << "14/12/2026"
@@ -582,9 +588,13 @@ void TestGerencia::creationDateAsTyped_data()
         << "31/02/26" << today << invalid.arg(QStringLiteral("31/02/26"));
     QTest::newRow("edited, a digit rubbed out")
         << true << false << "rubbed"
-        << "19/12/26" << today
-        << QStringLiteral("A data da criação informada [ _9/12/26 ] está incompleta: falta um número do dia, "
-                          "do mês ou do ano. Informe a data inteira. Ex.: 14/12/26 ou 14/12/2026");
+        << "19/12/26" << today << incomplete.arg(QStringLiteral("_9/12/26"));
+    QTest::newRow("edited, the day's second digit rubbed out")
+        << true << false << "rub2"
+        << "29/12/26" << today << incomplete.arg(QStringLiteral("2_/12/26"));
+    QTest::newRow("edited, the month's second digit rubbed out")
+        << true << false << "rub4"
+        << "28/11/27" << today << incomplete.arg(QStringLiteral("28/1_/27"));
     QTest::newRow("edited, emptied: the stored date stays")
         << true << false << "Ctrl+A" << none << today << none;
 }

@@ -218,7 +218,7 @@ private Q_SLOTS:
         QTest::newRow("date, 1/2/2026 typed") << "date"
                                               << "typed"
                                               << "1/2/2026"
-                                              << "1_/2_/26" << false;
+                                              << "01/02/26" << false;
         QTest::newRow("date, three digits of the year typed") << "date"
                                                               << "typed"
                                                               << "18/12/202"
@@ -393,8 +393,8 @@ private Q_SLOTS:
     }
 
     // A date box holds the date it shows, read with its blanks: a digit rubbed out leaves a
-    // blank before a digit of its group, which typing never does, and the box holds no date;
-    // "1/1/2027" typed shows "1_/1_/27", the 1st of January 2027.
+    // blank among the digits, wherever it stands, which typing never does, and the box holds
+    // no date; "1/1/2027" typed shows "01/01/27", the 1st of January 2027.
     void dateBoxHoldsWhatItShows_data()
     {
         QTest::addColumn<QString>("typed");
@@ -406,7 +406,9 @@ private Q_SLOTS:
         QTest::newRow("the day's first digit rubbed out") << "19/12/26" << 1 << "_9/12/26" << QDate();
         QTest::newRow("the month's first digit rubbed out") << "19/12/26" << 3 << "19/_2/26" << QDate();
         QTest::newRow("the year's first digit rubbed out") << "19/12/26" << 5 << "19/12/_6" << QDate();
-        QTest::newRow("1/1/2027") << "1/1/2027" << -1 << "1_/1_/27" << QDate(2027, 1, 1);
+        QTest::newRow("the day's second digit rubbed out") << "29/12/26" << 2 << "2_/12/26" << QDate();
+        QTest::newRow("the month's second digit rubbed out") << "28/11/27" << 4 << "28/1_/27" << QDate();
+        QTest::newRow("1/1/2027") << "1/1/2027" << -1 << "01/01/27" << QDate(2027, 1, 1);
     }
     void dateBoxHoldsWhatItShows()
     {

@@ -777,20 +777,29 @@ void TestCadastro::rubbedOutDigitIsRefused_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("refusal"); // empty: saved
     QTest::addColumn<QString>("storedDate");
-    const QString incomplete =
-        QStringLiteral("A data informada [ %1 ] está incompleta: falta um número do dia, do mês ou do ano. "
-                       "Informe a data inteira. Ex.: 18/12/26 ou 18/12/2026");
+    const QString incomplete = QStringLiteral(
+        "A data do evento informada [ %1 ] está incompleta: falta um número do dia, do mês ou do ano. "
+        "Informe a data inteira. Ex.: 18/12/26 ou 18/12/2026");
     QTest::newRow("the day's first digit rubbed out")
         << "date"
         << "19/12/26" << 1 << "_9/12/26" << incomplete.arg(QStringLiteral("_9/12/26")) << "2024-05-04";
+    QTest::newRow("the day's second digit rubbed out")
+        << "date"
+        << "29/12/26" << 2 << "2_/12/26" << incomplete.arg(QStringLiteral("2_/12/26")) << "2024-05-04";
     QTest::newRow("the month's first digit rubbed out")
         << "date"
         << "19/12/26" << 3 << "19/_2/26" << incomplete.arg(QStringLiteral("19/_2/26")) << "2024-05-04";
+    QTest::newRow("the month's second digit rubbed out")
+        << "date"
+        << "28/11/27" << 4 << "28/1_/27" << incomplete.arg(QStringLiteral("28/1_/27")) << "2024-05-04";
     QTest::newRow("the year's first digit rubbed out")
         << "date"
         << "19/12/26" << 5 << "19/12/_6" << incomplete.arg(QStringLiteral("19/12/_6")) << "2024-05-04";
+    QTest::newRow("the year's second digit rubbed out")
+        << "date"
+        << "19/12/26" << 6 << "19/12/2_" << incomplete.arg(QStringLiteral("19/12/2_")) << "2024-05-04";
     QTest::newRow("1/1/2027 typed") << "date"
-                                    << "1/1/2027" << -1 << "1_/1_/27"
+                                    << "1/1/2027" << -1 << "01/01/27"
                                     << ""
                                     << "2027-01-01";
     QTest::newRow("the hour's first digit rubbed out")
@@ -802,9 +811,9 @@ void TestCadastro::rubbedOutDigitIsRefused_data()
         << "2024-05-04";
 }
 
-// A blank before a digit of its group is a digit rubbed out, which typing never leaves: the
-// box is refused in words and nothing is stored; "1_/1_/27", as "1/1/2027" is typed, is the
-// 1st of January 2027.
+// A blank among the digits is a digit rubbed out, wherever it stands: the box is refused in
+// words naming it and nothing is stored. A day and a month of one digit typed ("1/1/2027")
+// show with their leading zeros ("01/01/27"), the 1st of January 2027.
 void TestCadastro::rubbedOutDigitIsRefused()
 {
     QFETCH(QString, box);

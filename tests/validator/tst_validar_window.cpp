@@ -81,6 +81,8 @@ private Q_SLOTS:
     void phoneWithABlankBetweenDigits();
     void phoneNoBrazilianNumberingHolds_data();
     void phoneNoBrazilianNumberingHolds();
+    void phoneRefusedWhileTyped_data();
+    void phoneRefusedWhileTyped();
     void saleDateAsTyped_data();
     void saleDateAsTyped();
     void saleDateCalendar_data();
@@ -885,6 +887,37 @@ void TestValidarWindow::phoneNoBrazilianNumberingHolds()
     QCOMPARE(w.store().records().first().Fone, fone);
 }
 
+void TestValidarWindow::phoneRefusedWhileTyped_data()
+{
+    testsupport::addPhoneRefusedWhileTypedRows();
+}
+
+// The refusal of a phone from abroad, raised as its country code is typed, is up while the
+// rest of the run is typed: no key of the run answers it, none goes into the phone box behind
+// it, and once the operator closes it and goes on no phone is stored: the card with none, or
+// nothing while the box holds the digit typed before the refused one.
+void TestValidarWindow::phoneRefusedWhileTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, told);
+    QFETCH(QString, shown);
+    TForm_validar w;
+    reachPhone(w, QString());
+    const QString leftUp = testsupport::typeInOneRun(typed);
+    QVERIFY2(leftUp.startsWith(told), qPrintable(leftUp));
+    QCOMPARE(w.ed_telefone->displayText(), shown);
+    validateWithSeller(w);
+    if (shown != QLatin1String("(__)_____-____")) {
+        QVERIFY2(
+            m_messages->texts().value(m_messages->texts().size() - 1).contains(QStringLiteral("incompleto")),
+            qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+        QCOMPARE(w.store().recordCount(), qint64(0));
+        return;
+    }
+    QVERIFY2(w.store().recordCount() == 1, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+    QCOMPARE(w.store().records().first().Fone, QString());
+}
+
 void TestValidarWindow::saleDateAsTyped_data()
 {
     QTest::addColumn<QString>("road"); // testsupport::putText's ("rubN": typed, then rubOut with N)
@@ -930,6 +963,15 @@ void TestValidarWindow::saleDateAsTyped_data()
     QTest::newRow("the month's first digit rubbed out") << "rub3"
                                                         << "19/12/26"
                                                         << "" << incomplete.arg(QStringLiteral("19/_2/26"));
+    QTest::newRow("the day's second digit rubbed out") << "rub2"
+                                                       << "29/12/26"
+                                                       << "" << incomplete.arg(QStringLiteral("2_/12/26"));
+    QTest::newRow("the month's second digit rubbed out") << "rub4"
+                                                         << "28/11/27"
+                                                         << "" << incomplete.arg(QStringLiteral("28/1_/27"));
+    QTest::newRow("three digits of the year typed") << "typed"
+                                                    << "15/12/202"
+                                                    << "" << incomplete.arg(QStringLiteral("15/12/2_"));
     QTest::newRow("the year's first digit rubbed out") << "rub5"
                                                        << "19/12/26"
                                                        << "" << incomplete.arg(QStringLiteral("19/12/_6"));

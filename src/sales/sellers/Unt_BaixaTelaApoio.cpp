@@ -27,7 +27,7 @@ QDate typedDate(const QLineEdit* edit, const QString& what)
     case common::ShownDate::Whole:
         return typed.date;
     case common::ShownDate::Incomplete:
-        throw common::UserError(common::incompleteDateText(edit->displayText()));
+        throw common::UserError(common::incompleteDateText(what, edit->displayText()));
     case common::ShownDate::Invalid:
         break;
     }

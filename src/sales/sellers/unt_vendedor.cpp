@@ -385,7 +385,8 @@ void TForm_vendedor::BTN_INCLUIRCARTClick()
     QDate date = QDate::currentDate();
     const common::ShownDate typed = common::readShownDate(DateEdit1->displayText());
     if (typed.kind == common::ShownDate::Incomplete)
-        throw common::UserError(common::incompleteDateText(DateEdit1->displayText()));
+        throw common::UserError(
+            common::incompleteDateText(QStringLiteral("data da entrega"), DateEdit1->displayText()));
     if (typed.kind == common::ShownDate::Invalid)
         throw common::UserError(QStringLiteral("A data \"%1\" não é válida.").arg(DateEdit1->text()));
     if (typed.kind == common::ShownDate::Whole)

@@ -376,6 +376,15 @@ void TestSellerWindows::datesFitOrAreRefused_data()
                                            << "16/12/2026"
                                            << "16/12/26"
                                            << "" << QDate(2026, 12, 16);
+        // A day and a month of one digit show with their leading zeros.
+        row("1/1/2027 typed") << "typed"
+                              << "1/1/2027"
+                              << "01/01/27"
+                              << "" << QDate(2027, 1, 1);
+        row("5/3/26 pasted") << "Ctrl+V"
+                             << "5/3/26"
+                             << "05/03/26"
+                             << "" << QDate(2026, 3, 5);
         row("16/12/2026 pasted from the box's menu") << "menu"
                                                      << "16/12/2026"
                                                      << "16/12/26"
@@ -461,35 +470,46 @@ void TestSellerWindows::rubbedOutDigitIsRefused_data()
 {
     QTest::addColumn<QString>(
         "box"); // "delivery" (ENTREGA DE CARTELAS), "return" or "payment" (the write-off)
-    QTest::addColumn<int>("rights"); // after "19/12/26" typed: Home, this many Right presses
-                                     // (which pass over the slashes) and a Backspace
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("rights"); // then Home, this many Right presses (which pass over the
+                                     // slashes) and a Backspace
     QTest::addColumn<QString>("shown");
-    for (const char* box : {"delivery", "return", "payment"}) {
-        QTest::newRow((QByteArray(box) + ": the day's first digit rubbed out").constData())
-            << QString::fromLatin1(box) << 1 << "_9/12/26";
-        QTest::newRow((QByteArray(box) + ": the month's first digit rubbed out").constData())
-            << QString::fromLatin1(box) << 3 << "19/_2/26";
+    QTest::addColumn<QString>("named"); // the box, as its refusal names it
+    const QList<std::pair<const char*, const char*>> boxes = {
+        {"delivery", "data da entrega"}, {"return", "data de devolução"}, {"payment", "data de pagamento"}};
+    for (const auto& [box, named] : boxes) {
+        const auto row = [box, named](const char* tag, const char* typed, int rights, const char* shown) {
+            QTest::newRow((QByteArray(box) + ": " + tag).constData())
+                << QString::fromLatin1(box) << QString::fromLatin1(typed) << rights
+                << QString::fromLatin1(shown) << QString::fromUtf8(named);
+        };
+        row("the day's first digit rubbed out", "19/12/26", 1, "_9/12/26");
+        row("the day's second digit rubbed out", "29/12/26", 2, "2_/12/26");
+        row("the month's first digit rubbed out", "19/12/26", 3, "19/_2/26");
+        row("the month's second digit rubbed out", "28/11/27", 4, "28/1_/27");
     }
 }
 
-// A blank before a digit of its group is a digit rubbed out, which typing never leaves: the
-// date is refused in words as incomplete and nothing is stored, instead of reading "_9/12/26"
-// as the 9th.
+// A blank among the digits is a digit rubbed out, wherever it stands: the date is refused in
+// words as incomplete, naming the box, and nothing is stored, instead of reading "_9/12/26" as
+// the 9th or "2_/12/26" as the 2nd.
 void TestSellerWindows::rubbedOutDigitIsRefused()
 {
     QFETCH(QString, box);
+    QFETCH(QString, typed);
     QFETCH(int, rights);
     QFETCH(QString, shown);
+    QFETCH(QString, named);
     Fixture f;
     f.seller(7, QStringLiteral("ANA"));
     const QString incomplete =
-        QStringLiteral("A data informada [ %1 ] está incompleta: falta um número do dia, do mês ou do ano. "
+        QStringLiteral("A %1 informada [ %2 ] está incompleta: falta um número do dia, do mês ou do ano. "
                        "Informe a data inteira. Ex.: 18/12/26 ou 18/12/2026")
-            .arg(shown);
+            .arg(named, shown);
     const auto rub = [&](QLineEdit* edit) {
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, QStringLiteral("19/12/26"));
+        QTest::keyClicks(edit, typed);
         testsupport::rubOut(edit, rights);
         QCOMPARE(edit->displayText(), shown);
     };

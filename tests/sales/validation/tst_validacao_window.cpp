@@ -1228,6 +1228,45 @@ private Q_SLOTS:
         QCOMPARE(ev.card(5, QStringLiteral("Fone")).toString(), fone);
     }
 
+    // The refusal of a phone from abroad, raised as its country code is typed, is up while the
+    // rest of the run is typed: no key of the run answers it, none goes into the phone box
+    // behind it, and once the operator closes it and goes on no phone is sold: the card with
+    // none, or nothing while the box holds the digit typed before the refused one.
+    void phoneRefusedWhileTyped_data() { testsupport::addPhoneRefusedWhileTypedRows(); }
+    void phoneRefusedWhileTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        QFETCH(QString, shown);
+        Event ev;
+        Answers answers;
+        TForm_validar::DDDValidacao.clear();
+        TForm_validar w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        w.CMB_TIPO->setCurrentIndex(0);
+        QTest::mouseClick(w.CheckBox2, Qt::LeftButton, {}, QPoint(6, w.CheckBox2->height() / 2));
+        typeCard(w, QStringLiteral("5"));
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(w.ed_comprador, QStringLiteral("ANA LIMA"));
+        QTest::keyClick(w.ed_comprador, Qt::Key_Tab);
+        QCOMPARE(w.focusWidget(), w.ed_telefone);
+        const QString leftUp = testsupport::typeInOneRun(typed);
+        QVERIFY2(leftUp.startsWith(told), qPrintable(leftUp));
+        QCOMPARE(w.ed_telefone->displayText(), shown);
+        QTest::mouseClick(w.Button7, Qt::LeftButton);
+        if (shown != QLatin1String("(__)_____-____")) {
+            QVERIFY2(ev.texts().value(ev.texts().size() - 1).contains(QStringLiteral("incompleto")),
+                     qPrintable(ev.texts().join(QLatin1Char('|'))));
+            QCOMPARE(ev.sold(), 0);
+            return;
+        }
+        QCOMPARE(ev.card(5, QStringLiteral("Validado")).toString(), QStringLiteral("Sim"));
+        QCOMPARE(ev.card(5, QStringLiteral("Fone")).toString(), QString());
+    }
+
     // A digit rubbed out in the middle of a phone leaves it incomplete: refused in words, the
     // focus back in the box and nothing sold. The two shapes a landline is typed in are sold.
     void phoneWithABlankBetweenDigits_data() { testsupport::addPhoneWithABlankBetweenDigitsRows(); }
@@ -1305,9 +1344,12 @@ private Q_SLOTS:
             << ""
             << "É obrigatório informar a Data quando se utiliza Campos Extras. Se for a "
                "data de hoje, Usar a Data de Hoje Automática";
+        const QString incomplete =
+            QStringLiteral("A Data da Venda informada [ %1 ] está incompleta: falta um número do dia, do mês "
+                           "ou do ano. Informe a data inteira. Ex.: 15/12/26 ou 15/12/2026");
         QTest::newRow("three digits of the year typed") << "typed"
                                                         << "15/12/202"
-                                                        << "" << invalid.arg(QStringLiteral("15/12/2_"));
+                                                        << "" << incomplete.arg(QStringLiteral("15/12/2_"));
         QTest::newRow("no such day typed") << "typed"
                                            << "31/02/26"
                                            << "" << invalid.arg(QStringLiteral("31/02/26"));
@@ -1317,9 +1359,6 @@ private Q_SLOTS:
             << "2026-12-15"
             << "A data informada [ 15/12/20267 ] não cabe no campo. Informe o dia, o mês e o ano, o ano "
                "com 2 ou 4 números, de 2000 a 2099. Ex.: 18/12/26 ou 18/12/2026";
-        const QString incomplete =
-            QStringLiteral("A Data da Venda informada [ %1 ] está incompleta: falta um número do dia, do mês "
-                           "ou do ano. Informe a data inteira. Ex.: 15/12/26 ou 15/12/2026");
         QTest::newRow("the day's first digit rubbed out") << "rub1"
                                                           << "19/12/26"
                                                           << "" << incomplete.arg(QStringLiteral("_9/12/26"));
@@ -1327,6 +1366,14 @@ private Q_SLOTS:
             << "rub3"
             << "19/12/26"
             << "" << incomplete.arg(QStringLiteral("19/_2/26"));
+        QTest::newRow("the day's second digit rubbed out")
+            << "rub2"
+            << "29/12/26"
+            << "" << incomplete.arg(QStringLiteral("2_/12/26"));
+        QTest::newRow("the month's second digit rubbed out")
+            << "rub4"
+            << "28/11/27"
+            << "" << incomplete.arg(QStringLiteral("28/1_/27"));
         QTest::newRow("the year's first digit rubbed out")
             << "rub5"
             << "19/12/26"
@@ -2397,18 +2444,29 @@ private Q_SLOTS:
         QTest::newRow("both emptied") << "Ctrl+A"
                                       << ""
                                       << "" << 25 << "";
+        QTest::newRow("1/12/26 after a click: DE shows 01/12/26") << "click"
+                                                                  << "1/12/26"
+                                                                  << "15/12/26" << 22 << "";
+        const QString incomplete =
+            QStringLiteral("A data informada em %1 [ %2 ] está incompleta: falta um número do dia, do "
+                           "mês ou do ano. Informe a data inteira (Ex.: 14/12/26 ou 14/12/2026), ou deixe "
+                           "o campo vazio para não limitar o período desse lado.");
         QTest::newRow("three digits of the year in DE")
             << "Ctrl+A"
             << "14/12/202"
-            << "15/12/26" << -1 << invalid.arg(QStringLiteral("DE"), "14/12/2_");
+            << "15/12/26" << -1 << incomplete.arg(QStringLiteral("DE"), "14/12/2_");
         QTest::newRow("a digit of DE rubbed out")
             << "rubbed"
             << "14/12/26"
-            << "" << -1
-            << QStringLiteral(
-                   "A data informada em DE [ _4/12/26 ] está incompleta: falta um número do dia, do "
-                   "mês ou do ano. Informe a data inteira (Ex.: 14/12/26 ou 14/12/2026), ou deixe "
-                   "o campo vazio para não limitar o período desse lado.");
+            << "" << -1 << incomplete.arg(QStringLiteral("DE"), "_4/12/26");
+        QTest::newRow("the day's second digit of DE rubbed out")
+            << "rub2"
+            << "14/12/26"
+            << "" << -1 << incomplete.arg(QStringLiteral("DE"), "1_/12/26");
+        QTest::newRow("the month's second digit of ATE rubbed out")
+            << "rub4"
+            << ""
+            << "15/12/26" << -1 << incomplete.arg(QStringLiteral("ATE"), "15/1_/26");
         QTest::newRow("no such day in ATE")
             << "click"
             << "14/12/26"
