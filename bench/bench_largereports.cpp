@@ -89,7 +89,7 @@ void soldReport(data::Database& db, const QString& cardFile)
     std::printf("sold-card report: %d records read in %.2f s, peak %.0f MB\n", records.size(),
                 clock.elapsed() / 1000.0, peakMb());
     clock.restart();
-    report::Report r = soldCardsReport(eventTitle(db), records.totals());
+    report::Report r = soldCardsReport(eventTitle(db), soldFilterText({}), records.totals());
     const report::PreparedReport pages = r.prepare(records);
     std::printf("  %lld pages laid out in %.2f s, peak %.0f MB\n", qlonglong(pages.pages.size()),
                 clock.elapsed() / 1000.0, peakMb());

@@ -62,8 +62,9 @@ int main(int argc, char** argv)
         if (!box || !box->isVisible() || !QTest::qWaitForWindowExposed(box))
             return;
         answerer.stop();
-        // The window manager frames the window after it maps it.
-        QTest::qWait(500);
+        // The window manager frames the window after it maps it: its frame is waited for,
+        // however long a busy machine makes that take.
+        QTest::qWaitFor([box] { return box->frameGeometry() != box->geometry(); }, 60000);
         say("screen", box->screen()->availableGeometry());
         say("frame", box->frameGeometry());
         QAbstractButton* ok = box->buttons().constFirst();

@@ -7,7 +7,7 @@
 // "prepared" adds 2,000 cards ready for a round and ends.
 // The page cache is cut to a few pages, so that every transaction spills changed pages
 // into the table file as a large run does. Prints "running" when the write to be killed
-// has begun.
+// has begun, and "committed" once the run's first cards or codes are committed.
 #include "common/cardmodel.h"
 #include "data/database.h"
 #include "data/table.h"
@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <cstdio>
+#include <utility>
 
 int main(int argc, char** argv)
 {
@@ -40,6 +41,15 @@ int main(int argc, char** argv)
         told = true;
         std::printf("running\n");
         std::fflush(stdout);
+    };
+    // A stop asked once and refused: the run commits what it has stored before it asks, so
+    // "committed" says the table holds work of the run for good, and the run goes on.
+    bool asked = false;
+    callbacks.stopRequested = [&asked] { return !std::exchange(asked, true); };
+    callbacks.confirmStop = [](int) {
+        std::printf("committed\n");
+        std::fflush(stdout);
+        return false;
     };
     try {
         if (mode == QLatin1String("generate")) {

@@ -987,8 +987,12 @@ void TestCrashSafety::killedRun()
     while (!worker.canReadLine())
         QVERIFY2(worker.waitForReadyRead(120000), worker.readAllStandardError().constData());
     QCOMPARE(worker.readLine().trimmed(), QByteArray("running"));
-    // Past the first commit, at a random moment of the run.
-    QTest::qSleep(int(QRandomGenerator::global()->bounded(1500, 3000)));
+    // Past the first commit, which the run says, at a random moment of the run: a busy
+    // machine moves the moment, never before the commit.
+    while (!worker.canReadLine())
+        QVERIFY2(worker.waitForReadyRead(120000), worker.readAllStandardError().constData());
+    QCOMPARE(worker.readLine().trimmed(), QByteArray("committed"));
+    QTest::qSleep(int(QRandomGenerator::global()->bounded(0, 1500)));
     QCOMPARE(worker.state(), QProcess::Running);
     ::kill(pid_t(worker.processId()), SIGKILL);
     worker.waitForFinished();

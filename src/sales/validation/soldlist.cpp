@@ -200,6 +200,37 @@ QString moneyText(qint64 cents)
     return common::moneyTextReais(cents);
 }
 
+QString soldFilterText(const SoldFilter& filter)
+{
+    const auto date = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    switch (filter.criterion) {
+    case Criterion::None:
+        break;
+    case Criterion::City:
+        return QStringLiteral("Cidade: ") + common::upperCaseLetters(filter.text.trimmed());
+    case Criterion::SaleDate:
+        // A side without a date leaves the period open there, as the filter reads it.
+        if (filter.from.isValid() && filter.to.isValid())
+            return QStringLiteral("Data Validação: de %1 até %2").arg(date(filter.from), date(filter.to));
+        if (filter.from.isValid())
+            return QStringLiteral("Data Validação: de %1 em diante").arg(date(filter.from));
+        if (filter.to.isValid())
+            return QStringLiteral("Data Validação: até %1").arg(date(filter.to));
+        return QStringLiteral("Data Validação: qualquer data");
+    case Criterion::BatchName:
+        return QStringLiteral("Nome do Lote: ") + filter.text.trimmed().toUpper();
+    case Criterion::Seller:
+        return QStringLiteral("Vendedor: ") + filter.sellerEntry.trimmed();
+    case Criterion::Card: {
+        bool ok = false;
+        const qint64 card = filter.text.trimmed().toLongLong(&ok);
+        return QStringLiteral("Nº da Cartela: ") +
+               (ok ? QStringLiteral("%1").arg(card, 6, 10, QLatin1Char('0')) : filter.text.trimmed());
+    }
+    }
+    return QStringLiteral("Todas as cartelas validadas");
+}
+
 QString eventTitle(data::Database& db)
 {
     QSqlQuery q = db.exec(kEventFile, QStringLiteral("SELECT Titulo FROM identifica LIMIT 1"));

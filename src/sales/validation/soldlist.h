@@ -26,6 +26,10 @@ struct SoldFilter
     QString sellerEntry; // the chosen entry of the seller list: code, "-", name
 };
 
+// What the filter keeps, in words, for the paper that prints its cards: "Data Validação: de
+// 13/12/2026 até 15/12/2026", "Cidade: CAMPINAS" ..., "Todas as cartelas validadas" without one.
+QString soldFilterText(const SoldFilter& filter);
+
 // Cards sold in the active event with the event's price per card, in card order. "Nº da
 // Cartela" with a text that is not a whole number throws common::UserError.
 QList<QSqlRecord> soldCards(data::Database& db, const QString& cardFile, const SoldFilter& filter = {});

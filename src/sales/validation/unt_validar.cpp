@@ -1196,8 +1196,7 @@ void TForm_validar::Btn_verClick()
     cmb_PesqValidada->setCurrentIndex(-1);
     Ed_CidVal->clear();
     m_lastCriterion = Criterion::None;
-    m_lastFilter = SoldFilter{};
-    openSoldList(m_lastFilter);
+    openSoldList(SoldFilter{});
     Panel_verValidadas->move(2, 130);
     Panel_verValidadas->show();
     Panel_verValidadas->raise();
@@ -1291,26 +1290,18 @@ void TForm_validar::BitBtn1Click()
     }
     f.sellerEntry = cmb_vendedor->currentText();
     openSoldList(f);
-    m_lastFilter = f;
     Panel_FiltroValidar->hide();
     if (f.criterion == Criterion::Card && m_sold->rowCount() == 0)
         m::warning(QStringLiteral("A Cartela informada ainda não foi Validada!"), m::kValtremonia, this);
 }
 
+// The report is the list on the screen: the filter last applied by "Filtrar", whatever the
+// filter panel holds now (a criterion or a date changed there without "Filtrar" has not
+// changed the list), and the paper says which filter that is.
 void TForm_validar::img_imprmirValidadasClick()
 {
-    SoldFilter f;
-    if (m_lastCriterion != Criterion::None) {
-        f.criterion = m_lastCriterion;
-        f.text = Ed_CidVal->text();
-        if (f.criterion == Criterion::SaleDate) {
-            f.from = periodDate(date_valid1, QStringLiteral("DE"));
-            f.to = periodDate(date_valid2, QStringLiteral("ATE"));
-        }
-        f.sellerEntry = cmb_vendedor->currentText();
-    }
-    const SoldCardsRecords records(db(), cardFile(), f);
-    report::Report r = soldCardsReport(eventTitle(db()), records.totals());
+    const SoldCardsRecords records(db(), cardFile(), m_soldFilter);
+    report::Report r = soldCardsReport(eventTitle(db()), soldFilterText(m_soldFilter), records.totals());
     previewWithGauge(r, records);
 }
 
@@ -1398,7 +1389,7 @@ void TForm_validar::ExcluirValidao1Click()
         ModoInvalidar = false;
         CartelaPronta = false;
         m_selection.reset();
-        platform::guarded([this] { openSoldList(m_lastFilter); }, this);
+        platform::guarded([this] { openSoldList(m_soldFilter); }, this);
     });
     ModoInvalidar = true;
     ED_CARTELA->setFocus();

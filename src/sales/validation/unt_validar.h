@@ -208,8 +208,9 @@ private:
     platform::Tone* m_tone = nullptr;
     SoldCardsModel* m_sold = nullptr;
     Criterion m_lastCriterion = Criterion::None;
-    SoldFilter m_lastFilter;
-    SoldFilter m_soldFilter; // the filter of the rows the sold-card list shows
+    // The filter of the rows the sold-card list shows: the one "Filtrar" last applied (none
+    // since "Ver Validadas"), which a refresh of the list and its print keep.
+    SoldFilter m_soldFilter;
     QList<Batch> m_batchRows;
     QList<QSqlRecord> m_batchCards;
     bool m_creating = false;

@@ -378,7 +378,7 @@ void TForm_validar::sendCardImages(const QString& list)
     }
     // The images sent are marked: the list shows them in green.
     if (Panel_verValidadas->isVisible())
-        openSoldList(m_lastFilter);
+        openSoldList(m_soldFilter);
 }
 
 void TForm_validar::img_whatsClick()

@@ -77,14 +77,14 @@ QVariant SoldCardsRecords::value(int row, const QString& field) const
     return {};
 }
 
-report::Report soldCardsReport(const QString& eventTitle, const SoldTotals& totals)
+report::Report soldCardsReport(const QString& eventTitle, const QString& filterText, const SoldTotals& totals)
 {
     report::Report r = report::list::a4(QStringLiteral("TQR_CartVend"),
                                         QStringLiteral("RELATÓRIO GERAL DE CARTELAS VALIDADAS DO BINGO"), 2);
 
-    Band header(QStringLiteral("PageHeaderBand1"), BandKind::PageHeader, 100);
+    Band header(QStringLiteral("PageHeaderBand1"), BandKind::PageHeader, 122);
     header.add(Element::shapeOf(QStringLiteral("QRShape1"), report::ShapeKind::Rectangle,
-                                QRectF(0, 0, kWidth, 62), QPen(Qt::black, 2)));
+                                QRectF(0, 0, kWidth, 84), QPen(Qt::black, 2)));
     header.add(text(QStringLiteral("QRLabel1"),
                     QStringLiteral("RELATÓRIO GERAL DE CARTELAS VALIDADAS DO BINGO"),
                     QRectF(0, 4, kWidth, 26), 13, true, Qt::AlignHCenter));
@@ -94,22 +94,28 @@ report::Report soldCardsReport(const QString& eventTitle, const SoldTotals& tota
                          Qt::AlignHCenter);
     title.shrinkToFit = true;
     header.add(title);
+    // Every page says which cards it lists: the paper of a filtered list is not taken for the
+    // whole event's.
+    Element filter = text(QStringLiteral("QRLabelFiltro"), filterText, QRectF(4, 60, kWidth - 8, 20), 10,
+                          false, Qt::AlignHCenter);
+    filter.shrinkToFit = true;
+    header.add(filter);
     for (int c = 0; c < 2; ++c) {
         const double x = c * kColumn;
         const QString n = QString::number(c + 1);
-        header.add(text(QStringLiteral("QRLabelCart") + n, QStringLiteral("Cart. Nº"), QRectF(x, 72, 60, 20),
+        header.add(text(QStringLiteral("QRLabelCart") + n, QStringLiteral("Cart. Nº"), QRectF(x, 94, 60, 20),
                         8, true));
         header.add(text(QStringLiteral("QRLabelPagou") + n, QStringLiteral("Pagou"),
-                        QRectF(x + 62, 72, 40, 20), 8, true));
+                        QRectF(x + 62, 94, 40, 20), 8, true));
         header.add(text(QStringLiteral("QRLabelValor") + n, QStringLiteral("Valor"),
-                        QRectF(x + 100, 72, 56, 20), 8, true, Qt::AlignRight));
+                        QRectF(x + 100, 94, 56, 20), 8, true, Qt::AlignRight));
         header.add(text(QStringLiteral("QRLabelLote") + n, QStringLiteral("Lote"),
-                        QRectF(x + 164, 72, 60, 20), 8, true));
+                        QRectF(x + 164, 94, 60, 20), 8, true));
         header.add(text(QStringLiteral("QRLabelVend") + n, QStringLiteral("Vendedor"),
-                        QRectF(x + 226, 72, 130, 20), 8, true));
+                        QRectF(x + 226, 94, 130, 20), 8, true));
     }
     header.add(Element::line(QStringLiteral("QRShape2"), report::LineDirection::Horizontal,
-                             QRectF(0, 94, kWidth, 0)));
+                             QRectF(0, 116, kWidth, 0)));
     r.addBand(header);
 
     Band detail(QStringLiteral("DetailBand1"), BandKind::Detail, 17);

@@ -44,9 +44,11 @@ private:
     qint64 m_priceCents = 0;
 };
 
-// The general report of sold cards: the event's title, card, "Sim", price, batch and seller
-// of each card in two columns, and the count and the money total.
-report::Report soldCardsReport(const QString& eventTitle, const SoldTotals& totals);
+// The general report of sold cards: the event's title and, under it, which cards the list
+// holds (`filterText`, see soldFilterText), card, "Sim", price, batch and seller of each card
+// in two columns, and the count and the money total.
+report::Report soldCardsReport(const QString& eventTitle, const QString& filterText,
+                               const SoldTotals& totals);
 
 // The cards of one batch in two columns, with their count.
 report::Report batchCardsReport(const QList<QSqlRecord>& rows);

@@ -15,6 +15,7 @@
 #include "sales/transfer/printtransfer.h"
 #include "shell/atrest.h"
 #include "sqlitereader.h"
+#include "stoppedprocess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1033,12 +1034,7 @@ void TestPrintTransfer::runningTransfersWorkFolderStays()
         said += held.readAllStandardOutput();
     QVERIFY2(said.contains("HELD\n"), said.constData());
     // Stopped: its lock is held by a process that lives.
-    const auto state = [&held] {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(held.processId()));
-        const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
-        return line.mid(line.lastIndexOf(')') + 2, 1);
-    };
-    QTRY_COMPARE(state(), QByteArray("T"));
+    QVERIFY(testsupport::waitUntilStopped(held.processId()));
     const QStringList work = temp.workFolders();
     QCOMPARE(work.size(), 1);
     // Older than a work folder a transfer has just made before it takes its lock.
@@ -1163,13 +1159,9 @@ void TestPrintTransfer::secondTransferIntoThePlaceRefused()
     while (!said.contains("HELD\n") && held.waitForReadyRead(30000))
         said += held.readAllStandardOutput();
     QVERIFY2(said.contains("HELD\n"), said.constData());
-    // Stopped before it is let go: a SIGCONT sent before its own SIGSTOP would leave it stopped.
-    const auto state = [&held] {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(held.processId()));
-        const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
-        return line.mid(line.lastIndexOf(')') + 2, 1);
-    };
-    QTRY_COMPARE(state(), QByteArray("T"));
+    // Stopped by its own hand, as it says HELD just before: a SIGCONT sent before the stop
+    // would be lost and leave it stopped for good.
+    QVERIFY(testsupport::waitUntilStopped(held.processId()));
     const QString working =
         QDir(second.target()).filePath(PrintTransfer::kFolderName + PrintTransfer::kWorkingSuffix);
     QVERIFY(QFileInfo(working).isDir());
@@ -1187,14 +1179,6 @@ void TestPrintTransfer::secondTransferIntoThePlaceRefused()
     QCOMPARE(listing(second.target()), place);
     QCOMPARE(listing(working), begun);
 
-    // Let go once it has stopped: a SIGCONT sent between its word and its stop would be lost,
-    // and it would then stop for good.
-    const auto state = [&held] {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(held.processId()));
-        const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
-        return line.mid(line.lastIndexOf(')') + 2, 1);
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(state(), QByteArray("T"), 60000);
     QCOMPARE(::kill(held.processId(), SIGCONT), 0);
     QVERIFY(held.waitForFinished(60000));
     said += held.readAllStandardOutput();

@@ -131,6 +131,48 @@ private Q_SLOTS:
         QCOMPARE(cardsOf(soldCards(*f.db, kCards, filter)), cards);
     }
 
+    void filterNamedOnThePaper_data()
+    {
+        QTest::addColumn<int>("criterion");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("named");
+        const QDate none;
+        QTest::newRow("none") << int(Criterion::None) << "" << none << none << "Todas as cartelas validadas";
+        QTest::newRow("city in capitals") << int(Criterion::City) << " santa bárbara d'oeste " << none << none
+                                          << "Cidade: SANTA BÁRBARA D'OESTE";
+        QTest::newRow("period") << int(Criterion::SaleDate) << "" << QDate(2026, 12, 13)
+                                << QDate(2026, 12, 15) << "Data Validação: de 13/12/2026 até 15/12/2026";
+        QTest::newRow("period without an end") << int(Criterion::SaleDate) << "" << QDate(2026, 12, 13)
+                                               << none << "Data Validação: de 13/12/2026 em diante";
+        QTest::newRow("period without a start") << int(Criterion::SaleDate) << "" << none << QDate(2027, 1, 2)
+                                                << "Data Validação: até 02/01/2027";
+        QTest::newRow("period open on both sides")
+            << int(Criterion::SaleDate) << "" << none << none << "Data Validação: qualquer data";
+        QTest::newRow("batch") << int(Criterion::BatchName) << "l01a" << none << none << "Nome do Lote: L01A";
+        QTest::newRow("seller") << int(Criterion::Seller) << "17-JOÃO D'ÁVILA" << none << none
+                                << "Vendedor: 17-JOÃO D'ÁVILA";
+        QTest::newRow("card") << int(Criterion::Card) << "12" << none << none << "Nº da Cartela: 000012";
+    }
+
+    // The words the printed list names its filter with, as the filter reads what was typed.
+    void filterNamedOnThePaper()
+    {
+        QFETCH(int, criterion);
+        QFETCH(QString, text);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, named);
+        SoldFilter filter;
+        filter.criterion = Criterion(criterion);
+        filter.text = text;
+        filter.sellerEntry = text;
+        filter.from = from;
+        filter.to = to;
+        QCOMPARE(soldFilterText(filter), named);
+    }
+
     // The city filter upper-cases every letter, accents included, of the typed city and of
     // the stored ones: a city stored with only a-z in capitals ("SãO PAULO/SP", as typing once
     // stored it) or as an order wrote it is found.

@@ -2119,7 +2119,8 @@ private Q_SLOTS:
     }
 
     // The report of the validated cards prints the event's title whole inside the frame at
-    // the top of each page, however long the title the event's box takes.
+    // the top of each page, however long the title the event's box takes, and under it, inside
+    // the frame too, which cards it lists.
     void eventTitleInsideTheReportFrame()
     {
         QFETCH(QString, title);
@@ -2142,7 +2143,8 @@ private Q_SLOTS:
         const platform::WriteOutcome written = report::writePdf(previews.reports.first(), pdf);
         QVERIFY2(written.written(), qPrintable(written.reason));
         const QList<outside::PdfWord> words = outside::pdfWords(pdf).value(0);
-        // The title's words: those after the report's heading and before the first column's heading.
+        // The title's and the filter's words: those after the report's heading and before the
+        // first column's heading.
         QStringList printed;
         QStringList beyond;
         bool inTitle = false;
@@ -2164,7 +2166,7 @@ private Q_SLOTS:
                               .arg(word.box.right())
                               .arg(word.box.bottom());
         }
-        QCOMPARE(printed.join(QLatin1Char(' ')), title);
+        QCOMPARE(printed.join(QLatin1Char(' ')), title + QStringLiteral(" Todas as cartelas validadas"));
         QVERIFY2(beyond.isEmpty(), qPrintable(QStringLiteral("frame %1,%2-%3,%4: ")
                                                   .arg(frame.left())
                                                   .arg(frame.top())
@@ -2517,14 +2519,16 @@ private Q_SLOTS:
             QVERIFY(w.Panel_FiltroValidar->isVisible());
             QCOMPARE(w.date_valid1->displayText(), shownFrom);
             QCOMPARE(w.date_valid2->displayText(), shownTo);
-            // The print asks the boxes again and refuses the same date.
+            // The print is the list shown, every sold card: the refused date filtered nothing.
             QTest::mouseClick(w.Image3, Qt::LeftButton);
             const int told = int(ev.texts().size());
             w.img_imprmirValidadas->click();
-            QCOMPARE(ev.texts().size(), told + 1);
-            QCOMPARE(ev.texts().last(), refused);
-            QVERIFY(previews.reports.isEmpty());
-            QVERIFY(w.Panel_FiltroValidar->isVisible());
+            QCOMPARE(ev.texts().size(), told);
+            QCOMPARE(previews.reports.size(), 1);
+            const QString text = pdfText(previews.reports.last());
+            QVERIFY2(text.contains(QStringLiteral("Todas as cartelas validadas")) &&
+                         text.contains(sales::validation::moneyText(25 * 500)),
+                     qPrintable(text));
             return;
         }
         QCOMPARE(ev.texts(), QStringList());
@@ -2535,6 +2539,119 @@ private Q_SLOTS:
         const QString text = pdfText(previews.reports.last());
         QVERIFY2(text.contains(sales::validation::moneyText(qint64(listed) * 500)), qPrintable(text));
         QCOMPARE(ev.texts(), QStringList());
+    }
+
+    void printIsTheListShown_data()
+    {
+        QTest::addColumn<QString>("change"); // what the user changes in the filter panel
+        QTest::addColumn<bool>("filtered");  // then "Filtrar" (else the panel's X)
+        QTest::addColumn<QList<qint64>>("cards");
+        QTest::addColumn<QString>("named"); // the filter the paper names
+        const QList<qint64> period{1, 2, 3, 4, 5, 6, 7, 8};
+        const QString periodNamed = QStringLiteral("Data Validação: de 13/12/2026 até 15/12/2026");
+        QTest::newRow("DE changed, closed by the X") << "DE 15/12/26" << false << period << periodNamed;
+        QTest::newRow("ATE changed, closed by the X") << "ATE 13/12/26" << false << period << periodNamed;
+        QTest::newRow("DE emptied, closed by the X") << "DE " << false << period << periodNamed;
+        QTest::newRow("a digit of DE rubbed out, closed by the X")
+            << "DE rubbed 15/12/26" << false << period << periodNamed;
+        QTest::newRow("city chosen and typed, closed by the X")
+            << "Cidade CAMPINAS" << false << period << periodNamed;
+        QTest::newRow("DE changed and Filtrar")
+            << "DE 15/12/26" << true << QList<qint64>{6, 7, 8}
+            << QStringLiteral("Data Validação: de 15/12/2026 até 15/12/2026");
+        QTest::newRow("ATE emptied and Filtrar")
+            << "ATE " << true << QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
+            << QStringLiteral("Data Validação: de 13/12/2026 em diante");
+        QTest::newRow("city chosen and Filtrar") << "Cidade CAMPINAS" << true << QList<qint64>{2, 4, 6, 8, 10}
+                                                 << QStringLiteral("Cidade: CAMPINAS");
+    }
+
+    // "Data Validação" 13/12/26 to 15/12/26 filtered, then the filter panel opened again and
+    // changed: the print is the list on the screen, the filter last applied, and the paper
+    // names that filter; a change left without "Filtrar" changes neither the list nor the print.
+    void printIsTheListShown()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, filtered);
+        QFETCH(QList<qint64>, cards);
+        QFETCH(QString, named);
+        REQUIRE_TOOL("pdftotext");
+        Event ev;
+        const QString table = ev.form.tabcart->sqlName();
+        const auto sell = [&](int first, int last, const QString& date) {
+            ev.form.tabcart->exec(
+                QStringLiteral("UPDATE %1 SET Validado = 'Sim', Pago = ?, Cidade = CASE WHEN "
+                               "Cartela % 2 = 0 THEN 'CAMPINAS' ELSE 'LIMEIRA' END WHERE "
+                               "Cartela BETWEEN ? AND ?")
+                    .arg(table),
+                {date, first, last});
+        };
+        sell(1, 3, QStringLiteral("2026-12-13"));
+        sell(4, 5, QStringLiteral("2026-12-14"));
+        sell(6, 8, QStringLiteral("2026-12-15"));
+        sell(9, 10, QStringLiteral("2026-12-16"));
+        TForm_validar w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.Btn_ver, Qt::LeftButton);
+        const auto choose = [&w](int criterion) {
+            QTest::mouseClick(w.cmb_PesqValidada, Qt::LeftButton);
+            QAbstractItemView* view = w.cmb_PesqValidada->view();
+            QVERIFY(QTest::qWaitFor([view] { return view->isVisible(); }));
+            // The list's own keys: a click right after the list opens is taken for the one
+            // that opened it.
+            QTest::keyClick(view, Qt::Key_Home);
+            for (int down = 0; down < criterion; ++down)
+                QTest::keyClick(view, Qt::Key_Down);
+            QTest::keyClick(view, Qt::Key_Return);
+            QTRY_VERIFY(!view->isVisible());
+            QCOMPARE(w.cmb_PesqValidada->currentIndex(), criterion);
+        };
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        choose(1);
+        testsupport::typeDate(w.date_valid1, QStringLiteral("Ctrl+A"), QStringLiteral("13/12/26"));
+        testsupport::typeDate(w.date_valid2, QStringLiteral("Ctrl+A"), QStringLiteral("15/12/26"));
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QCOMPARE(w.soldModel()->rowCount(), 8);
+
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        QVERIFY(w.Panel_FiltroValidar->isVisible());
+        const QString what = change.section(QLatin1Char(' '), 0, 0);
+        if (what == QLatin1String("Cidade")) {
+            choose(0);
+            QTest::keyClicks(w.Ed_CidVal, change.section(QLatin1Char(' '), 1));
+        } else {
+            const bool rubbed = change.section(QLatin1Char(' '), 1, 1) == QLatin1String("rubbed");
+            testsupport::typeDate(what == QLatin1String("DE") ? w.date_valid1 : w.date_valid2,
+                                  rubbed ? QStringLiteral("rubbed") : QStringLiteral("Ctrl+A"),
+                                  change.section(QLatin1Char(' '), rubbed ? 2 : 1));
+        }
+        QTest::mouseClick(filtered ? static_cast<QWidget*>(w.BitBtn1) : static_cast<QWidget*>(w.Image3),
+                          Qt::LeftButton);
+        QVERIFY(!w.Panel_FiltroValidar->isVisible());
+        QList<qint64> listed;
+        for (int row = 0; row < w.soldModel()->rowCount(); ++row)
+            listed << w.soldModel()->cartelaAt(row);
+        QCOMPARE(listed, cards);
+        const QString total = sales::validation::moneyText(qint64(cards.size()) * 500);
+        QCOMPARE(w.Lbl_TotalVend->text(), total);
+
+        PreviewCatcher previews;
+        QTest::mouseClick(w.img_imprmirValidadas, Qt::LeftButton);
+        QCOMPARE(ev.texts(), QStringList());
+        QCOMPARE(previews.reports.size(), 1);
+        QList<qint64> printed;
+        for (const report::PreparedPage& page : std::as_const(previews.reports.first().pages))
+            for (const report::DrawItem* card : page.itemsNamed(QStringLiteral("QRDBText1")))
+                printed << card->text.toLongLong();
+        QCOMPARE(printed, listed);
+        const QString text = pdfText(previews.reports.first());
+        QVERIFY2(text.contains(named), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Total...:")) && text.contains(total), qPrintable(text));
+        for (qint64 card = 1; card <= 10; ++card)
+            QCOMPARE(text.contains(QStringLiteral("%1").arg(card, 6, 10, QLatin1Char('0'))),
+                     cards.contains(card));
     }
 
     void sellerSearch_data()
