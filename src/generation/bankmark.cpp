@@ -53,7 +53,13 @@ MarkFile marksOf(const QString& file)
         result.damage = QStringLiteral("não pôde ser lido (%1)").arg(in.errorString());
         return result;
     }
-    if (in.readAll().contains('\0')) {
+    const QByteArray text = in.readAll();
+    // A read the drive refuses is told by the system's reason, never as a file of no mark.
+    if (in.error() != QFileDevice::NoError) {
+        result.damage = QStringLiteral("não pôde ser lido (%1)").arg(in.errorString());
+        return result;
+    }
+    if (text.contains('\0')) {
         result.damage = QStringLiteral("está danificado (tem bytes nulos no lugar do texto)");
         return result;
     }
@@ -218,14 +224,26 @@ Saved save(const QString& eventFolder, const common::CardModel& model)
 {
     Saved saved;
     saved.path = path(eventFolder, model);
+    if (!QFileInfo::exists(saved.path))
+        return saved;
     QFile in(saved.path);
-    if (in.open(QIODevice::ReadOnly))
-        saved.bytes = in.readAll();
+    if (in.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = in.readAll();
+        if (in.error() == QFileDevice::NoError) {
+            saved.bytes = bytes;
+            return saved;
+        }
+    }
+    saved.unread = in.errorString();
     return saved;
 }
 
 QString putBack(const Saved& saved)
 {
+    // A file that was there but could not be read is not removed for one that was never there.
+    if (!saved.unread.isEmpty())
+        return QStringLiteral("%1 não pôde ser lido antes (%2)")
+            .arg(QDir::toNativeSeparators(saved.path), saved.unread);
     QString reason;
     if (saved.bytes) {
         if (!platform::writeWholeFile(saved.path, *saved.bytes, {}, &reason))

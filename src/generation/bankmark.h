@@ -69,6 +69,7 @@ struct Saved
 {
     QString path;
     std::optional<QByteArray> bytes; // nothing when there was no file
+    QString unread;                  // why a file that was there could not be read
 };
 Saved save(const QString& eventFolder, const common::CardModel& model);
 // Puts the mark file back as save() found it (written whole, or removed when there was none).

@@ -3,12 +3,15 @@
 #include "common/usererror.h"
 #include "generation/bankmark.h"
 #include "generation/preparation.h"
+#include "refusedfilecalls.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <optional>
 
 using namespace generation;
 using fixture::sqlNumber;
@@ -52,6 +55,7 @@ private Q_SLOTS:
     void zeroEndsTheBingoOnTheBank_data();
     void zeroEndsTheBingoOnTheBank();
     void hundredAndFirstRenewalDropsTheOldest();
+    void markFileUnreadWhenSavedIsKept();
     void totalsOfTheModel_data();
     void totalsOfTheModel();
 };
@@ -313,15 +317,15 @@ void TestPreparation::zeroEndsTheBingoOnTheBank()
         QFile f(markFile);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(300, '\0'));
-    } else if (failure == QLatin1String("unreadable")) {
-        QVERIFY(QFile::setPermissions(markFile, {}));
-        if (QFile(markFile).open(QIODevice::ReadOnly))
-            QSKIP("this user reads every file");
     }
     const QByteArray markBefore = [&] {
         QFile f(markFile);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
+    // The drive refuses every read of the mark file (a sector gone bad), though it opens.
+    std::optional<testsupport::RefuseReadsAfter> unreadable;
+    if (failure == QLatin1String("unreadable"))
+        unreadable.emplace(QFileInfo(markFile).canonicalFilePath().toStdString(), 0);
     if (!failure.isEmpty()) {
         try {
             prep.zero();
@@ -331,7 +335,10 @@ void TestPreparation::zeroEndsTheBingoOnTheBank()
             if (failure == QLatin1String("damaged") || failure == QLatin1String("unreadable"))
                 QVERIFY2(e.text().contains(QDir::toNativeSeparators(markFile)), qPrintable(e.text()));
         }
-        QFile::setPermissions(markFile, QFile::ReadOwner | QFile::WriteOwner);
+        if (unreadable) {
+            QVERIFY(unreadable->refused() > 0);
+            unreadable.reset();
+        }
         QCOMPARE(sqlNumber(bank.cardFile(), "SELECT COUNT(*) FROM cartelas WHERE Validado='Sim'"), 3);
         QCOMPARE(preparedCards(bank), QStringLiteral("1..800/800"));
         if (failure == QLatin1String("clearing")) {
@@ -354,6 +361,31 @@ void TestPreparation::zeroEndsTheBingoOnTheBank()
 
 // The mark file keeps the newest 100 marks: the 101st renewal drops the oldest, and the bank's
 // own mark, with the renewals that led to it, stays.
+// A mark file the drive would not read when it was saved before a "Zerar" is kept as it is when
+// the "Zerar" is put back, never removed as if there had been none.
+void TestPreparation::markFileUnreadWhenSavedIsKept()
+{
+    fixture::Bank bank(20);
+    bank.addBareCards(10);
+    bankmark::ensure(bank.folder(), bank.model());
+    const QString markFile = bankmark::path(bank.folder(), bank.model());
+    QFile f(markFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    bankmark::Saved saved;
+    {
+        const testsupport::RefuseReadsAfter unreadable(QFileInfo(markFile).canonicalFilePath().toStdString(),
+                                                       0);
+        saved = bankmark::save(bank.folder(), bank.model());
+        QVERIFY(unreadable.refused() > 0);
+    }
+    const QString notBack = bankmark::putBack(saved);
+    QVERIFY2(notBack.contains(QStringLiteral("não pôde ser lido")), qPrintable(notBack));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+}
+
 void TestPreparation::hundredAndFirstRenewalDropsTheOldest()
 {
     fixture::Bank bank(20);
