@@ -113,9 +113,11 @@ void TestPrintModuleProgram::startAndCloseInATransferFolder()
     QTemporaryDir config;
     QProcess process;
     start(process, folder.path(), config.path());
+    // The card table takes its name first, then the raffle base: a busy machine can look in between.
     QVERIFY2(waitFor([&] { return data::fileExists(folder.path(), QStringLiteral("cartelas24.db")); }, 30000),
              qPrintable(process.readAllStandardError()));
-    QVERIFY(data::fileExists(folder.path(), QStringLiteral("RifaBase.db")));
+    QVERIFY2(waitFor([&] { return data::fileExists(folder.path(), QStringLiteral("RifaBase.db")); }, 30000),
+             qPrintable(process.readAllStandardError()));
     QVERIFY(!data::fileExists(folder.path(), QStringLiteral("bingo24.txt")));
     // The main window shows and reads the event before the session ends: the program then
     // waits for its user.
