@@ -138,8 +138,11 @@ void TestSplashOnScreen::splashSaysWhileTheCardBankIsChecked()
     requireOneSplashUntilTheMainWindow(kinds, said);
 }
 
-// The print module started in the folder the main program's transfer wrote: one splash
-// stays on the screen from its first steps until its main window is painted there.
+// The print module started in the folder the main program's transfer wrote, its tables
+// slow to read (each read of the event's and the bank's table waits 300 ms: a folder on a
+// slow drive), so that its start-up lasts long enough for a person, and the grabs, to see
+// it: one splash stays on the screen from its first steps until its main window is
+// painted there.
 void TestSplashOnScreen::printModuleKeepsOneSplash()
 {
     testsupport::TransferFolder folder(20, 30);
@@ -148,9 +151,23 @@ void TestSplashOnScreen::printModuleKeepsOneSplash()
     if (!QFile::exists(program))
         QVERIFY(QFile::copy(qEnvironmentVariable("VALT_PRINTMODULE"), program));
     QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner);
+
+    // The main window's show steps open the event's table and then the bank's, with the
+    // splash on the screen; the tracer slows only the reads of those two files.
+    const QStringList traced = {QStringLiteral("-o"),
+                                QStringLiteral("/dev/null"),
+                                QStringLiteral("-P"),
+                                folder.file(QStringLiteral("identifica.db")),
+                                QStringLiteral("-P"),
+                                folder.file(QStringLiteral("cartelas.db")),
+                                QStringLiteral("-e"),
+                                QStringLiteral("trace=read"),
+                                QStringLiteral("-e"),
+                                QStringLiteral("inject=read:delay_exit=300000"),
+                                program};
     QStringList kinds;
     QByteArray said;
-    watchStartUp(program, {}, kinds, said);
+    watchStartUp(QStringLiteral("strace"), traced, kinds, said);
     if (QTest::currentTestFailed())
         return;
     requireOneSplashUntilTheMainWindow(kinds, said);
