@@ -200,8 +200,8 @@ common::MaskedResult phoneInput(const common::MaskedInput& input, const QString&
             return common::withPlaces(input.mask, common::emptyShown(input.mask), 0, whole);
         }
     }
-    const common::MaskedResult laid =
-        common::layText(input, atAreaCode ? withoutLeadingZeros(text) : text, {QString(), kPhoneMarks});
+    const common::MaskedResult laid = common::layText(input, atAreaCode ? withoutLeadingZeros(text) : text,
+                                                      {QString(), kPhoneMarks, QChar()});
     if (laid.left.isEmpty())
         return laid;
     // A phone typed key by key, into the empty box or after the temporary area code alone,

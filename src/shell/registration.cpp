@@ -55,7 +55,7 @@ TypedTime readTypedTime(const QString& shown)
 common::MaskedResult timeInput(const common::MaskedInput& input)
 {
     const QString text = input.typed ? input.text : input.text.trimmed();
-    const common::MaskedResult laid = common::layText(input, text, {QStringLiteral(".hH "), {}});
+    const common::MaskedResult laid = common::layText(input, text, {QStringLiteral(".hH "), {}, QChar()});
     if (laid.left.isEmpty())
         return laid;
     return common::refusedInput(input,

@@ -64,7 +64,11 @@ int main(int argc, char** argv)
         answerer.stop();
         // The window manager frames the window after it maps it: its frame is waited for,
         // however long a busy machine makes that take.
-        QTest::qWaitFor([box] { return box->frameGeometry() != box->geometry(); }, 60000);
+        if (!QTest::qWaitFor([box] { return box->frameGeometry() != box->geometry(); }, 60000)) {
+            std::fputs("the window manager never framed the box\n", stderr);
+            QCoreApplication::exit(3);
+            return;
+        }
         say("screen", box->screen()->availableGeometry());
         say("frame", box->frameGeometry());
         QAbstractButton* ok = box->buttons().constFirst();
