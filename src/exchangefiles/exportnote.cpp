@@ -67,7 +67,14 @@ Found read(const QString& recordFile)
                            .arg(QDir::toNativeSeparators(recordFile), records.errorString());
         return found;
     }
-    const ExportNote actual = of(records.readAll(), found.note.bank);
+    const QByteArray bytes = records.readAll();
+    // A read the drive refuses is told by the system's reason, never as a file changed since.
+    if (records.error() != QFileDevice::NoError) {
+        found.damage = QStringLiteral("O arquivo %1 não pôde ser lido (%2).")
+                           .arg(QDir::toNativeSeparators(recordFile), records.errorString());
+        return found;
+    }
+    const ExportNote actual = of(bytes, found.note.bank);
     if (actual.checksum != found.note.checksum || actual.records != found.note.records) {
         found.damage = QStringLiteral("O arquivo %1, que diz para qual banco de cartelas as validações foram "
                                       "feitas, não é o de %2: %2 tem %3 registro(s) e foi alterado depois "

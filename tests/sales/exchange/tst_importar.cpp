@@ -16,7 +16,9 @@
 #include "platform/inifile.h"
 #include "platform/writeoutcome.h"
 #include "readonlyfolder.h"
+#include "refusedfilecalls.h"
 #include "sales/exchange/unt_importar.h"
+#include "sales/exchange/validatorimport.h"
 #include "sales/exchange/validatortransfer.h"
 #include "sales/validation/unt_validar.h"
 #include "unwritabletable.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -227,6 +230,20 @@ private Q_SLOTS:
         QCOMPARE(f.card(5, QStringLiteral("Validado")).toString(), QString());
         QCOMPARE(f.card(6, QStringLiteral("Validado")).toString(), QString());
         QVERIFY(QFile::exists(path));
+    }
+
+    // A record file whose reads the drive refuses (a sector gone bad) is refused with the
+    // system's reason, not as a file changed after the export that wrote its note.
+    void exportTheDriveWillNotReadIsToldSo()
+    {
+        Fixture f;
+        const QString path = f.exported(QStringLiteral("L09.dat"), {5, 6});
+        const testsupport::RefuseReadsAfter unreadable(QFileInfo(path).canonicalFilePath().toStdString(), 0);
+        const sales::exchange::BankCheck check = sales::exchange::checkBank(path, f.eventFolder(), f.model());
+        QVERIFY(unreadable.refused() > 0);
+        QCOMPARE(check.verdict, sales::exchange::BankCheck::Verdict::Refused);
+        QVERIFY2(check.text.contains(QStringLiteral("não pôde ser lido")), qPrintable(check.text));
+        QVERIFY2(!check.text.contains(QStringLiteral("foi alterado")), qPrintable(check.text));
     }
 
     // The validator exports the same name again while the file is on the list: the import
