@@ -28,6 +28,7 @@ private:
     void watchStartUp(const QString& program, const QStringList& arguments, QStringList& kinds,
                       QByteArray& said);
     static void requireOneSplashUntilTheMainWindow(const QStringList& kinds, const QByteArray& said);
+    static QStringList slowedReads(const QStringList& files, const QString& program);
     std::unique_ptr<VirtualDesktop> m_desktop;
 };
 
@@ -101,6 +102,18 @@ void TestSplashOnScreen::requireOneSplashUntilTheMainWindow(const QStringList& k
     QVERIFY2(!kinds.mid(first, mainWindow - first).contains(QStringLiteral("none")), said.constData());
 }
 
+// The tracer's arguments that start `program` with every plain read of `files` made to wait
+// 300 ms, as reads off a slow drive do.
+QStringList TestSplashOnScreen::slowedReads(const QStringList& files, const QString& program)
+{
+    QStringList arguments = {QStringLiteral("-o"), QStringLiteral("/dev/null")};
+    for (const QString& file : files)
+        arguments << QStringLiteral("-P") << file;
+    arguments << QStringLiteral("-e") << QStringLiteral("trace=read") << QStringLiteral("-e")
+              << QStringLiteral("inject=read:delay_exit=300000") << program;
+    return arguments;
+}
+
 // The program starts on a bank of some 4 MB whose reading the system makes slow (each read
 // of the bank file waits 300 ms: a bank just off a slow drive): the splash is on the
 // screen, painted, and its step line says how far the bank has been read. One splash stays
@@ -116,15 +129,7 @@ void TestSplashOnScreen::splashSaysWhileTheCardBankIsChecked()
     QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner);
 
     // The tracer slows only the reads of the bank under the working name it is checked under.
-    const QStringList traced = {QStringLiteral("-o"),
-                                QStringLiteral("/dev/null"),
-                                QStringLiteral("-P"),
-                                folder.file(QStringLiteral("cartelas.db")),
-                                QStringLiteral("-e"),
-                                QStringLiteral("trace=read"),
-                                QStringLiteral("-e"),
-                                QStringLiteral("inject=read:delay_exit=300000"),
-                                program};
+    const QStringList traced = slowedReads({folder.file(QStringLiteral("cartelas.db"))}, program);
     QStringList kinds;
     QByteArray said;
     watchStartUp(QStringLiteral("strace"), traced, kinds, said);
@@ -154,17 +159,8 @@ void TestSplashOnScreen::printModuleKeepsOneSplash()
 
     // The main window's show steps open the event's table and then the bank's, with the
     // splash on the screen; the tracer slows only the reads of those two files.
-    const QStringList traced = {QStringLiteral("-o"),
-                                QStringLiteral("/dev/null"),
-                                QStringLiteral("-P"),
-                                folder.file(QStringLiteral("identifica.db")),
-                                QStringLiteral("-P"),
-                                folder.file(QStringLiteral("cartelas.db")),
-                                QStringLiteral("-e"),
-                                QStringLiteral("trace=read"),
-                                QStringLiteral("-e"),
-                                QStringLiteral("inject=read:delay_exit=300000"),
-                                program};
+    const QStringList traced = slowedReads(
+        {folder.file(QStringLiteral("identifica.db")), folder.file(QStringLiteral("cartelas.db"))}, program);
     QStringList kinds;
     QByteArray said;
     watchStartUp(QStringLiteral("strace"), traced, kinds, said);
